@@ -1,0 +1,62 @@
+# One static library per source folder; its sources are the .cpp files of that
+# folder (not of sub-folders, which are libraries of their own). A folder with no
+# sources yet makes no library, so later folders can be declared up front.
+
+set(PELORUM_PCH_CORE <QString> <QStringList> <QList> <QByteArray> <QVariant> <memory> <vector> <functional>)
+
+function(pelorum_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
+       "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+  set(_has_cpp FALSE)
+  foreach(s IN LISTS _sources)
+    if(s MATCHES "\\.cpp$")
+      set(_has_cpp TRUE)
+    endif()
+  endforeach()
+  if(NOT _has_cpp)
+    return()
+  endif()
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  set(_deps "")
+  foreach(d IN LISTS ARG_DEPS)
+    if(d MATCHES "^pelorum_" AND NOT TARGET ${d})
+      continue()
+    endif()
+    list(APPEND _deps ${d})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${_deps})
+  target_precompile_headers(${name} PRIVATE ${PELORUM_PCH_CORE})
+endfunction()
+
+# One GoogleTest binary per test folder, registered with CTest. The shared test
+# main sets up the Qt application object, a scripted message service and a
+# private home folder.
+function(pelorum_test name dir)
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp"
+       "${PROJECT_SOURCE_DIR}/tests/${dir}/*.h")
+  if(NOT _sources)
+    return()
+  endif()
+  set(_deps "")
+  foreach(d IN LISTS ARG_DEPS)
+    if(d MATCHES "^pelorum_" AND NOT TARGET ${d})
+      return()
+    endif()
+    list(APPEND _deps ${d})
+  endforeach()
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE pelorum_testmain ${_deps} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${PELORUM_PCH_CORE})
+  set(_home "${CMAKE_BINARY_DIR}/testhome/${name}")
+  file(MAKE_DIRECTORY "${_home}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_CACHE_HOME=${_home}/.cache;PELORUM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

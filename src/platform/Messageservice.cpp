@@ -1,0 +1,135 @@
+#include "platform/Messageservice.h"
+
+#include <cstdio>
+
+namespace quarn::platform {
+
+MessageService::~MessageService() = default;
+
+namespace {
+
+// Used until the program or a test installs a service: never blocks.
+class FallbackMessageService final : public MessageService {
+public:
+    void showMessage(const QString& text, const QString& caption, MessageIcon) override
+    {
+        std::fprintf(stderr, "%s%s%s\n", qPrintable(caption), caption.isEmpty() ? "" : ": ",
+                     qPrintable(text));
+    }
+    bool askYesNo(const QString& text, const QString& caption, MessageIcon icon) override
+    {
+        showMessage(text, caption, icon);
+        return false;
+    }
+    Answer askYesNoCancel(const QString& text, const QString& caption, MessageIcon icon) override
+    {
+        showMessage(text, caption, icon);
+        return Answer::Cancel;
+    }
+    bool askOkCancel(const QString& text, const QString& caption, MessageIcon icon) override
+    {
+        showMessage(text, caption, icon);
+        return false;
+    }
+    bool askText(const QString& caption, const QString& prompt, QString&) override
+    {
+        showMessage(prompt, caption, MessageIcon::Question);
+        return false;
+    }
+};
+
+FallbackMessageService& fallback()
+{
+    static FallbackMessageService service;
+    return service;
+}
+
+MessageService* installed = nullptr;
+
+}  // namespace
+
+MessageService& messageService()
+{
+    return installed ? *installed : fallback();
+}
+
+MessageService* setMessageService(MessageService* service)
+{
+    MessageService* previous = installed;
+    installed = service;
+    return previous;
+}
+
+void RecordingMessageService::showMessage(const QString& text, const QString& caption, MessageIcon icon)
+{
+    calls_.push_back({Kind::Message, text, caption, icon});
+}
+
+Answer RecordingMessageService::nextAnswer(Answer fallbackAnswer)
+{
+    if (answers_.empty()) {
+        ++unscripted_;
+        return fallbackAnswer;
+    }
+    Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+bool RecordingMessageService::askYesNo(const QString& text, const QString& caption, MessageIcon icon)
+{
+    calls_.push_back({Kind::YesNo, text, caption, icon});
+    return nextAnswer(Answer::No) == Answer::Yes;
+}
+
+Answer RecordingMessageService::askYesNoCancel(const QString& text, const QString& caption, MessageIcon icon)
+{
+    calls_.push_back({Kind::YesNoCancel, text, caption, icon});
+    return nextAnswer(Answer::Cancel);
+}
+
+bool RecordingMessageService::askOkCancel(const QString& text, const QString& caption, MessageIcon icon)
+{
+    calls_.push_back({Kind::OkCancel, text, caption, icon});
+    const Answer a = nextAnswer(Answer::Cancel);
+    return a == Answer::Ok || a == Answer::Yes;
+}
+
+bool RecordingMessageService::askText(const QString& caption, const QString& prompt, QString& value)
+{
+    calls_.push_back({Kind::Text, prompt, caption, MessageIcon::Question});
+    if (texts_.empty()) {
+        ++unscripted_;
+        return false;
+    }
+    value = texts_.front();
+    texts_.pop_front();
+    return true;
+}
+
+QStringList RecordingMessageService::texts() const
+{
+    QStringList out;
+    for (const Call& c : calls_)
+        out << c.text;
+    return out;
+}
+
+QStringList RecordingMessageService::messages() const
+{
+    QStringList out;
+    for (const Call& c : calls_)
+        if (c.kind == Kind::Message)
+            out << c.text;
+    return out;
+}
+
+void RecordingMessageService::clear()
+{
+    calls_.clear();
+    answers_.clear();
+    texts_.clear();
+    unscripted_ = 0;
+}
+
+}  // namespace quarn::platform

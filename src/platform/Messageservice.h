@@ -1,0 +1,90 @@
+#pragma once
+// Message boxes, Yes/No questions and input boxes go through one service, so
+// that model code never opens a window itself and tests never block on one.
+// The program installs the Qt implementation at start; tests install the
+// recording implementation, which answers from a script.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace quarn::platform {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class MessageService {
+public:
+    virtual ~MessageService();
+    // A modal box with one OK button. An empty caption means the program's
+    // default caption.
+    virtual void showMessage(const QString& text, const QString& caption = {},
+                             MessageIcon icon = MessageIcon::None) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& caption = {},
+                          MessageIcon icon = MessageIcon::Question) = 0;
+    // Yes/No/Cancel question.
+    virtual Answer askYesNoCancel(const QString& text, const QString& caption = {},
+                                  MessageIcon icon = MessageIcon::Question) = 0;
+    // OK/Cancel question; true for OK.
+    virtual bool askOkCancel(const QString& text, const QString& caption = {},
+                             MessageIcon icon = MessageIcon::Question) = 0;
+    // Input box: value holds the proposal on entry and the text typed on exit;
+    // false when the user cancelled (value unchanged then).
+    virtual bool askText(const QString& caption, const QString& prompt, QString& value) = 0;
+};
+
+// The installed service. Without one installed, a fallback writes messages to
+// standard error and answers every question with No / Cancel.
+MessageService& messageService();
+// Installs a service (not owned; nullptr restores the fallback). Returns the
+// previous one.
+MessageService* setMessageService(MessageService* service);
+
+// Records every call and answers questions from a script. An unscripted
+// question gets No / Cancel and is counted, so a test can tell it was not
+// expected.
+class RecordingMessageService : public MessageService {
+public:
+    enum class Kind { Message, YesNo, YesNoCancel, OkCancel, Text };
+    struct Call {
+        Kind kind;
+        QString text;
+        QString caption;
+        MessageIcon icon;
+    };
+
+    void showMessage(const QString& text, const QString& caption = {},
+                     MessageIcon icon = MessageIcon::None) override;
+    bool askYesNo(const QString& text, const QString& caption = {},
+                  MessageIcon icon = MessageIcon::Question) override;
+    Answer askYesNoCancel(const QString& text, const QString& caption = {},
+                          MessageIcon icon = MessageIcon::Question) override;
+    bool askOkCancel(const QString& text, const QString& caption = {},
+                     MessageIcon icon = MessageIcon::Question) override;
+    bool askText(const QString& caption, const QString& prompt, QString& value) override;
+
+    // Script: answers are taken in order by the questions asked.
+    void scriptAnswer(Answer answer) { answers_.push_back(answer); }
+    // Texts typed into input boxes, in order; an empty script cancels.
+    void scriptText(const QString& text) { texts_.push_back(text); }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    // Texts of every call, in order.
+    QStringList texts() const;
+    // Texts of plain messages only.
+    QStringList messages() const;
+    int unscriptedQuestions() const { return unscripted_; }
+    void clear();
+
+private:
+    Answer nextAnswer(Answer fallback);
+
+    std::vector<Call> calls_;
+    std::deque<Answer> answers_;
+    std::deque<QString> texts_;
+    int unscripted_ = 0;
+};
+
+}  // namespace quarn::platform

@@ -1,0 +1,30 @@
+#include "platform/widgets/Pelorumapplication.h"
+
+#include "platform/Messageservice.h"
+#include "platform/Quarnerror.h"
+
+namespace quarn::platform {
+
+PelorumApplication::PelorumApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool PelorumApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        showException(e);
+    } catch (...) {
+        messageService().showMessage(QStringLiteral("予期しないエラーが発生しました。"), {}, MessageIcon::Error);
+    }
+    return false;
+}
+
+void showException(const std::exception& e)
+{
+    if (const auto* q = dynamic_cast<const EQuarnError*>(&e))
+        messageService().showMessage(q->Message(), {}, MessageIcon::Error);
+    else
+        messageService().showMessage(QString::fromUtf8(e.what()), {}, MessageIcon::Error);
+}
+
+}  // namespace quarn::platform

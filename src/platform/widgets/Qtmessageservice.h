@@ -1,0 +1,17 @@
+#pragma once
+// The message service as the user sees it: Qt message and input boxes.
+
+#include "platform/Messageservice.h"
+
+namespace quarn::platform {
+
+class QtMessageService final : public MessageService {
+public:
+    void showMessage(const QString& text, const QString& caption, MessageIcon icon) override;
+    bool askYesNo(const QString& text, const QString& caption, MessageIcon icon) override;
+    Answer askYesNoCancel(const QString& text, const QString& caption, MessageIcon icon) override;
+    bool askOkCancel(const QString& text, const QString& caption, MessageIcon icon) override;
+    bool askText(const QString& caption, const QString& prompt, QString& value) override;
+};
+
+}  // namespace quarn::platform

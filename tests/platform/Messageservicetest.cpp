@@ -1,0 +1,47 @@
+#include "common/Testsupport.h"
+#include "platform/Messageservice.h"
+#include "platform/Quarnerror.h"
+#include "platform/widgets/Pelorumapplication.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarn::platform;
+
+TEST(RecordingMessageService, AnswersFromScriptAndCountsUnscripted)
+{
+    RecordingMessageService s;
+    s.scriptAnswer(Answer::Yes);
+    s.scriptAnswer(Answer::Cancel);
+    s.scriptText(QStringLiteral("新しい名前"));
+    EXPECT_TRUE(s.askYesNo(QStringLiteral("上書きしますか？")));
+    EXPECT_EQ(s.askYesNoCancel(QStringLiteral("保存しますか？")), Answer::Cancel);
+    QString value = QStringLiteral("old");
+    EXPECT_TRUE(s.askText({}, QStringLiteral("名前"), value));
+    EXPECT_EQ(value, QStringLiteral("新しい名前"));
+    EXPECT_EQ(s.unscriptedQuestions(), 0);
+    EXPECT_FALSE(s.askYesNo(QStringLiteral("もう一度？")));
+    EXPECT_FALSE(s.askText({}, QStringLiteral("名前"), value));
+    EXPECT_EQ(value, QStringLiteral("新しい名前"));
+    EXPECT_EQ(s.unscriptedQuestions(), 2);
+    s.showMessage(QStringLiteral("完了"), {}, MessageIcon::Information);
+    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("完了")});
+    EXPECT_EQ(s.texts().size(), 6);
+}
+
+TEST(RecordingMessageService, IsInstalledForTests)
+{
+    pelorum::test::messages().clear();
+    messageService().showMessage(QStringLiteral("テスト"));
+    EXPECT_EQ(pelorum::test::messages().messages(), QStringList{QStringLiteral("テスト")});
+    pelorum::test::messages().clear();
+}
+
+TEST(ShowException, ShowsTheSystemErrorText)
+{
+    pelorum::test::messages().clear();
+    showException(quarn::EQuarnError(QStringLiteral("ID overflow")));
+    showException(std::runtime_error("plain"));
+    EXPECT_EQ(pelorum::test::messages().messages(),
+              (QStringList{QStringLiteral("ID overflow"), QStringLiteral("plain")}));
+    pelorum::test::messages().clear();
+}

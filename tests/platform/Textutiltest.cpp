@@ -1,0 +1,134 @@
+#include "platform/Codepage.h"
+#include "platform/Deliveredpath.h"
+#include "platform/Textutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quarn::platform;
+
+TEST(TrimControl, RemovesBlanksAndControlsButNotFullWidthSpace)
+{
+    EXPECT_EQ(trimControl(QStringLiteral(" \t\r\n1.5\x01 ")), QStringLiteral("1.5"));
+    EXPECT_EQ(trimControl(QStringLiteral("\u3000x\u3000")), QStringLiteral("\u3000x\u3000"));
+    EXPECT_EQ(trimControl(QStringLiteral("   ")), QString());
+    EXPECT_EQ(trimLeftControl(QStringLiteral(" a ")), QStringLiteral("a "));
+    EXPECT_EQ(trimRightControl(QStringLiteral(" a ")), QStringLiteral(" a"));
+}
+
+struct IntCase {
+    const char16_t* text;
+    bool ok;
+    int32_t value;
+};
+
+TEST(ToInt32, StrictGrammarAndRange)
+{
+    const IntCase cases[] = {
+        {u"0", true, 0},
+        {u"+12", true, 12},
+        {u"-12", true, -12},
+        {u"2147483647", true, 2147483647},
+        {u"-2147483648", true, std::numeric_limits<int32_t>::min()},
+        {u"2147483648", false, 0},
+        {u"-2147483649", false, 0},
+        {u"99999999999999999999999999999999999999", false, 0},
+        {u"", false, 0},
+        {u"-", false, 0},
+        {u" 1", false, 0},
+        {u"1 ", false, 0},
+        {u"１２", false, 0},  // full-width digits
+        {u"0x10", false, 0},
+        {u"1.0", false, 0},
+    };
+    for (const IntCase& c : cases) {
+        const auto r = toInt32(QString::fromUtf16(c.text));
+        EXPECT_EQ(r.has_value(), c.ok) << QString::fromUtf16(c.text).toStdString();
+        if (c.ok && r) {
+            EXPECT_EQ(*r, c.value);
+        }
+    }
+    EXPECT_EQ(toInt32Def(QStringLiteral("x"), -7), -7);
+}
+
+TEST(ToDouble, AcceptsPlainAndExponentFormsOnly)
+{
+    EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("1.5")), 1.5);
+    EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("-.5")), -0.5);
+    EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("+5.")), 5.0);
+    EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("1e3")), 1000.0);
+    EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("1.2E-2")), 0.012);
+    EXPECT_EQ(*toDouble(QStringLiteral("1e-999")), 0.0);
+    for (const char16_t* bad : {u"", u".", u"-", u"1e", u"1e+", u"1e999", u"nan", u"inf", u"1,5", u" 1",
+                                u"１", u"1.2.3", u"e5"})
+        EXPECT_FALSE(toDouble(QString::fromUtf16(bad)).has_value()) << QString::fromUtf16(bad).toStdString();
+    // A lone surrogate is just another refused character.
+    QString lone;
+    lone.append(QChar(0xD800));
+    EXPECT_FALSE(toDouble(lone).has_value());
+    EXPECT_FALSE(toInt32(lone).has_value());
+}
+
+TEST(Codepage932, RoundTripsMicrosoftExtensions)
+{
+    // Wave dash as Windows maps it, circled digit, IBM extension kanji.
+    const QString text = QStringLiteral("地質～①髙ｶﾅ");
+    bool ok = false;
+    const QByteArray bytes = toCp932(text, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(bytes.left(4), QByteArray("\x92\x6e\x8e\xbf"));
+    EXPECT_EQ(bytes.mid(4, 2), QByteArray("\x81\x60"));
+    EXPECT_EQ(bytes.mid(6, 2), QByteArray("\x87\x40"));
+    EXPECT_EQ(fromCp932(bytes, &ok), text);
+    EXPECT_TRUE(ok);
+}
+
+TEST(Codepage932, FlagsBadBytesAndMissingCharacters)
+{
+    bool ok = true;
+    const QString s = fromCp932(QByteArray("a\x81", 2), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(s.startsWith(u'a'));
+    ok = true;
+    toCp932(QStringLiteral("\U0001F600"), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Codepages, OtherJapaneseEncodingsRoundTrip)
+{
+    const QString text = QStringLiteral("ボーリング柱状図 N値");
+    for (Codepage cp : {Codepage::EucJp, Codepage::Iso2022Jp, Codepage::Utf7}) {
+        bool ok = false;
+        const QByteArray bytes = encodeText(text, cp, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(decodeBytes(bytes, cp, &ok), text);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(DeliveredPath, MatchesBackslashesAndLetterCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("BORING/DATA")));
+    QFile f(dir.path() + QStringLiteral("/BORING/DATA/BED0001.XML"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString expected = QDir(dir.path()).absolutePath() + QStringLiteral("/BORING/DATA/BED0001.XML");
+    EXPECT_EQ(resolveDeliveredPath(dir.path(), QStringLiteral("boring\\data\\bed0001.xml")), expected);
+    EXPECT_EQ(resolveDeliveredPath(dir.path(), QStringLiteral("BORING/./DATA/BED0001.XML")), expected);
+    EXPECT_TRUE(resolveDeliveredPath(dir.path(), QStringLiteral("BORING\\DATA\\BED0002.XML")).isEmpty());
+}
+
+TEST(DeliveredPath, RefusesPathsThatLeaveTheFolder)
+{
+    for (const char16_t* bad : {u"..\\secret", u"DATA/../../x", u"/etc/passwd", u"C:\\x.xml", u"\\\\server\\x", u""})
+        EXPECT_FALSE(isContainedRelativePath(QString::fromUtf16(bad))) << QString::fromUtf16(bad).toStdString();
+    EXPECT_TRUE(isContainedRelativePath(QStringLiteral("DATA\\BED0001.XML")));
+    EXPECT_TRUE(resolveDeliveredPath(QDir::tempPath(), QStringLiteral("../")).isEmpty());
+}
