@@ -3,7 +3,6 @@
 // one boring of it. Plain values filled by the management-file reader.
 
 #include "boringlog/Boringdrillingrecords.h"
-#include "boringlog/Boringtestrecords.h"
 #include "values/Numeric.h"
 
 #include <QString>

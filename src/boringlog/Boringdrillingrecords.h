@@ -4,7 +4,6 @@
 // records of "BORING.XML"). Depth is the lower end of every record, TopDepth
 // the upper end of a range record; code members hold -1 for none.
 
-#include "boringlog/Boringtestrecords.h"
 #include "boringlog/Rocksoil.h"
 #include "values/Depthrecord.h"
 #include "values/Numeric.h"

@@ -3,7 +3,6 @@
 // exchange document says about the survey and the boring. Plain value; the
 // take-in reads it for the project name, elevation, angle and coordinates.
 
-#include "boringlog/Boringtestrecords.h"
 #include "boringlog/Coodinate.h"
 #include "values/Numeric.h"
 

@@ -2,7 +2,6 @@
 // Groundwater logging tests with their detail rows, and titled remarks over a
 // depth range. Depth is the lower end, TopDepth the upper end.
 
-#include "boringlog/Boringtestrecords.h"
 #include "values/Depthrecord.h"
 #include "values/Numeric.h"
 

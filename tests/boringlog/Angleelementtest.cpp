@@ -82,7 +82,7 @@ TEST(AngleElement, DecimalFormUnderAnyLocale)
         {u"abc", u"", u"", u"", TCoodinate::kNoValue64},      {u"1e400", u"", u"", u"", TCoodinate::kNoValue64},
     };
     const QLocale previous;
-    for (const QLocale locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)}) {
         QLocale::setDefault(locale);
         for (const Case& c : cases) {
             TXmlData document;
