@@ -129,8 +129,9 @@ public:
     TSectionFrame(const TSectionFrame&) = delete;
     TSectionFrame& operator=(const TSectionFrame&) = delete;
 
-    // Moves to the next occurrence (the first one at the first call) and
-    // returns true, or false when none is left.
+    // Moves to the next occurrence (the first one at the first call), in
+    // document order, and returns true, or false when none is left. Lookups
+    // on the parent reader in between do not disturb the walk.
     bool Next();
     // The occurrence in hand; null before the first Next and after the last.
     TXmlNode* Current() const { return current_; }
@@ -157,6 +158,7 @@ private:
     QString name_;
     TSectionFrame* section_ = nullptr;
     TXmlNode* current_ = nullptr;
+    int next_ = 0;  // index of the parent's child where the walk goes on
     QSet<QString> reported_;
     bool ok_ = true;
 };

@@ -115,6 +115,9 @@ bool readBlowRows(TBedReadContext& context, TXmlElementReader& parent)
                 continue;
             data.BlowCount = row.GetTInt(NoValueInt);
             record.DetailData.push_back(data);
+            // Other lookups on the occurrence's reader between two rows must
+            // not send the walk back to the first row.
+            reader.ReadChild(name + u"_上端深度");
         }
         rows.Finish();
         context.records.SptDetails.push_back(record);
