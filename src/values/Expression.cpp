@@ -1,6 +1,8 @@
 #include "values/Expression.h"
 
-#include "values/Numbershim.h"
+#include "values/Numeric.h"
+#include "values/Numformat.h"
+#include "values/Numtext.h"
 
 #include "platform/Textutil.h"
 
@@ -772,15 +774,9 @@ int32_t TRoundObject::Calculate(double x, double y, double& result) const
     const double d = digitCount(y);
     if (d < 0.0)
         return status::DigitCount;
-    // A value that already carries no more than d decimals in its 17
-    // significant digits is its own rounding; scaling it by 10^d would only
-    // add binary noise or overflow to infinity. Zero, infinities and NaN
-    // pass unchanged.
-    if (!std::isfinite(x) || x == 0.0 || d > 308.0 || d + std::floor(std::log10(std::fabs(x))) + 1.0 >= 17.0) {
-        result = x;
-        return status::Success;
-    }
-    result = RoundByMode(x, static_cast<ecRoundMethod>(mode_), static_cast<int>(d));
+    // Beyond a few hundred decimals no double changes any more; the cap only
+    // keeps the conversion to int defined.
+    result = RoundByMode(x, static_cast<ecRoundMethod>(mode_), static_cast<int>(std::min(d, 400.0)));
     return status::Success;
 }
 
@@ -794,10 +790,6 @@ int32_t TAccuracyObject::Calculate(double x, double y, double& result) const
     const double d = digitCount(y);
     if (!(d >= 1.0 && d <= 4.0))
         return status::DigitCount;
-    if (!std::isfinite(x)) {
-        result = x;
-        return status::Success;
-    }
     result = RoundValueByMode(x, static_cast<ecAccuracy>(6 + static_cast<int>(d)), static_cast<ecRoundMethod>(mode_));
     return status::Success;
 }
@@ -1007,7 +999,7 @@ TParser::Result TParser::parseFactor(int depth)
     if (!t || isStopper(t->kind))
         return Result{}; // operand missing; the caller decides what that means
     if (t->kind == kind::Integer || t->kind == kind::Real) {
-        const double x = TextToFloat(t->text, NoValueDouble());
+        const double x = TextToFloat(t->text, NoValueDouble);
         if (IsNoValueDouble(x))
             return fail(status::UnexpectedToken);
         ++cursor_;

@@ -266,6 +266,10 @@ TEST(Evaluate, PrecedenceSignsBracketsAndFunctions)
         {u"round_up(-2.5,0)", -2.0},
         {u"round_up(2.01,1)", 2.1},
         {u"round(-2.5,0)", -3.0},
+        {u"round(1.005,2)", 1.01},     // binary artefacts never decide a digit
+        {u"round_down(0.29,2)", 0.29},
+        {u"round_up(1.1,2)", 1.1},
+        {u"round(0.285,2)", 0.29},
         {u"accuracy(12345,2)", 12000.0},
         {u"accuracy_down(0.012399,3)", 0.0123},
         {u"accuracy_up(0.012301,3)", 0.0124},
