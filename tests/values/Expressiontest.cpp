@@ -266,7 +266,7 @@ TEST(Evaluate, PrecedenceSignsBracketsAndFunctions)
         {u"round_up(-2.5,0)", -2.0},
         {u"round_up(2.01,1)", 2.1},
         {u"round(-2.5,0)", -3.0},
-        {u"round(1.005,2)", 1.01},     // binary artefacts never decide a digit
+        {u"round(1.005,2)", 1.01}, // binary artefacts never decide a digit
         {u"round_down(0.29,2)", 0.29},
         {u"round_up(1.1,2)", 1.1},
         {u"round(0.285,2)", 0.29},
