@@ -346,9 +346,15 @@ TEST_F(ZipFileIo, WriteEntryFromDevicesAndFiles)
     EXPECT_FALSE(zip.WriteEntryFile(QStringLiteral("x"), path("missing.XML"), false));
     EXPECT_FALSE(zip.Contains(QStringLiteral("x")));
 
-    // Names that no zip file can store are refused.
-    EXPECT_FALSE(zip.WriteEntry(QString(), QByteArray("x"), false));
+    // A name holding U+0000 would be cut short in the file: refused. The
+    // empty name is odd but storable, and comes back as it went.
     EXPECT_FALSE(zip.WriteEntry(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), QByteArray("x"), false));
+    EXPECT_FALSE(zip.Contains(QStringLiteral("a")));
+    ASSERT_TRUE(zip.WriteEntry(QString(), QByteArray("unnamed"), false));
+    ASSERT_TRUE(zip.Save(path("names.gxr"), true));
+    TZipFileIo back;
+    ASSERT_TRUE(back.Open(path("names.gxr"), 0));
+    EXPECT_EQ(read(back, QString()), "unnamed");
 }
 
 TEST_F(ZipFileIo, OverwriteWithAnUnreadableFileKeepsTheEntry)
