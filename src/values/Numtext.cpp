@@ -1,0 +1,290 @@
+#include "values/Numtext.h"
+
+#include "platform/Textutil.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace quarn {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isSign(QChar c)
+{
+    return c == u'+' || c == u'-';
+}
+
+// The exponent of a normalised text is written with at least two digits.
+QString twoDigitExponent(int64_t exponent)
+{
+    QString digits = QString::number(exponent < 0 ? -exponent : exponent);
+    if (digits.size() < 2)
+        digits.prepend(u'0');
+    return (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + digits;
+}
+
+} // namespace
+
+bool IsIntegerText(const QString& text)
+{
+    const QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return false;
+    if (!isSign(t[0]) && !isDigit(t[0]))
+        return false;
+    for (qsizetype i = 1; i < t.size(); ++i)
+        if (!isDigit(t[i]))
+            return false;
+    return true;
+}
+
+bool IsDecimalText(const QString& text)
+{
+    const QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return false;
+    bool point = t[0] == u'.';
+    if (!point && !isSign(t[0]) && !isDigit(t[0]))
+        return false;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (t[i] == u'.') {
+            if (point)
+                return false;
+            point = true;
+        } else if (!isDigit(t[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TextToBool(const QString& text)
+{
+    return !(text == QLatin1String("0") || text.toLower() == QLatin1String("false"));
+}
+
+int32_t TextToInt(const QString& text, int32_t defaultValue, int32_t signMode)
+{
+    const QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return defaultValue;
+    const int32_t value = platform::toInt32Def(t, NoValueInt);
+    if (IsNoValue(value) || (value < 0 && signMode == SignModeNonNegative))
+        return defaultValue;
+    return value;
+}
+
+double TextToFloat(const QString& text, double defaultValue)
+{
+    const QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return defaultValue;
+    const qsizetype n = t.size();
+    const qsizetype start = isSign(t[0]) ? 1 : 0;
+    bool point = false;
+    bool exponent = false;
+    for (qsizetype i = start; i < n; ++i) {
+        const QChar c = t[i];
+        if (isDigit(c))
+            continue;
+        if (c == u'.') {
+            if (point || exponent)
+                return defaultValue;
+            point = true;
+            continue;
+        }
+        if (c == u'e' || c == u'E') {
+            if (exponent || i == start || i == n - 1 || (i == start + 1 && t[start] == u'.'))
+                return defaultValue;
+            exponent = true;
+            const QChar next = t[i + 1];
+            if (!isDigit(next) && !isSign(next))
+                return defaultValue;
+            ++i;
+            continue;
+        }
+        return defaultValue;
+    }
+    return platform::toDoubleDef(t, defaultValue);
+}
+
+bool TextToTime(const QString& text, double& time)
+{
+    QString parts[3];
+    int part = 0;
+    int separators = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool separator =
+            u == u'-' || u == u'.' || u == u'/' || u == u':' || u == 0x30FB || u == 0xFF0F || u == 0xFF1A;
+        if (separator) {
+            ++separators;
+            if (separators >= 3)
+                break;
+            ++part;
+            continue;
+        }
+        if (u >= u'0' && u <= u'9') {
+            parts[part].append(c);
+        } else if (u >= 0xFF10 && u <= 0xFF19) {
+            parts[part].append(QChar(static_cast<char16_t>(u - 0xFF10 + u'0')));
+        } else {
+            return false;
+        }
+    }
+    if (separators == 0)
+        return false;
+    if (separators == 1)
+        parts[2] = QStringLiteral("00");
+    const int32_t h = platform::toInt32Def(parts[0], 25);
+    const int32_t m = platform::toInt32Def(parts[1], 61);
+    const int32_t s = platform::toInt32Def(parts[2], 61);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        return false;
+    time = (h * 3600.0 + m * 60.0 + s) / 86400.0;
+    return true;
+}
+
+TFixFloat TextToFixFloat(const QString& text, int decimals, int32_t signMode)
+{
+    TFixFloat value(decimals, NoValueInt, KindMaskFixFloat);
+    const QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return value;
+    if (value.SetText(t) && !value.IsNoValue() && value.GetRawValue() < 0 && signMode == SignModeNonNegative)
+        value.SetNoValue();
+    return value;
+}
+
+TDepth TextToDepth(const QString& text, int32_t signMode)
+{
+    TDepth depth;
+    const QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return depth;
+    depth = TDepth(t);
+    if (!depth.IsNoValue() && depth.GetRawValue() < 0 && signMode == SignModeNonNegative)
+        depth.SetNoValue();
+    return depth;
+}
+
+TExponential TextToExponential(const QString& text, int decimals, int32_t exponentDigits)
+{
+    TExponential value(decimals, exponentDigits, NoValueInt);
+    QString t = platform::trimControl(text);
+    if (t.isEmpty())
+        return value;
+    if (NormalizeExponentText(t, decimals))
+        value.SetText(t);
+    return value;
+}
+
+bool NormalizeExponentText(QString& text, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (n > 0 && isSign(text[0])) {
+        negative = text[0] == u'-';
+        i = 1;
+    }
+    // Mantissa: all its digits, and how many of them stand before the point.
+    QString digits;
+    bool point = false;
+    qsizetype digitsBeforePoint = 0;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'e' || c == u'E')
+            break;
+        if (isDigit(c)) {
+            digits.append(c);
+        } else if (c == u'.' && !point) {
+            point = true;
+            digitsBeforePoint = digits.size();
+        } else {
+            return false;
+        }
+    }
+    if (digits.isEmpty() && !point)
+        return false;
+    if (!point)
+        digitsBeforePoint = digits.size();
+
+    // Exponent part after the mark.
+    int64_t added = 0;
+    if (i < n) {
+        ++i; // the mark
+        if (i < n) {
+            bool minus = false;
+            if (isSign(text[i])) {
+                minus = text[i] == u'-';
+                ++i;
+                if (i >= n)
+                    return false;
+            }
+            for (; i < n; ++i) {
+                if (!isDigit(text[i]))
+                    return false;
+                added = added * 10 + (text[i].unicode() - u'0');
+                // Far beyond any exponent a value can carry: refused, not wrapped.
+                if (added > std::numeric_limits<int32_t>::max())
+                    return false;
+            }
+            if (minus)
+                added = -added;
+        }
+    }
+
+    const qsizetype firstNonZero = [&] {
+        for (qsizetype k = 0; k < digits.size(); ++k)
+            if (digits[k] != u'0')
+                return k;
+        return qsizetype(-1);
+    }();
+    if (firstNonZero < 0) {
+        text = QStringLiteral("0.") + QString(decimals, u'0') + QStringLiteral("E+00");
+        return true;
+    }
+    // Leading zeros are skipped before the point is placed, so the value is
+    // kept: "0012" is 1.2E+01 and "00.12" is 1.2E-01.
+    const int64_t exponent = static_cast<int64_t>(digitsBeforePoint) - firstNonZero - 1 + added;
+    if (exponent > std::numeric_limits<int32_t>::max() || exponent < std::numeric_limits<int32_t>::min())
+        return false;
+    QString fraction = digits.mid(firstNonZero + 1).left(decimals);
+    while (fraction.size() < decimals)
+        fraction.append(u'0');
+    QString result;
+    if (negative)
+        result.append(u'-');
+    result.append(digits[firstNonZero]);
+    result.append(u'.');
+    result.append(fraction);
+    result.append(twoDigitExponent(exponent));
+    text = result;
+    return true;
+}
+
+bool ValidateNumberText(QString& text, const QString& previousText, int decimals, bool negativesAllowed)
+{
+    text = platform::trimControl(text);
+    if (text.isEmpty())
+        return true;
+    TFixFloat value(decimals, NoValueInt, KindMaskFixFloat);
+    // A text that is no number is refused in both modes: the cell keeps its
+    // previous text instead of being wiped.
+    if (!value.SetText(text) || value.IsNoValue() || (value.GetRawValue() < 0 && !negativesAllowed)) {
+        text = previousText;
+        return false;
+    }
+    text = value.GetText();
+    return true;
+}
+
+} // namespace quarn
