@@ -179,57 +179,69 @@ bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject*
 }
 
 // ---------------------------------------------------------------------------
-// Index
+// Index: per key a chain of entries in table order (chains are short: as a
+// rule one entry per id and per object).
+
+template <typename Map, typename Key>
+void TIdManager::ChainInsert(Map& map, const Key& key, TInternalIdObject* entry,
+                             TInternalIdObject* TInternalIdObject::*next)
+{
+    using Entry = TInternalIdObject;
+    entry->*next = nullptr;
+    auto [it, inserted] = map.try_emplace(key, entry);
+    if (inserted)
+        return;
+    Entry** link = &it->second;
+    while (*link && (*link)->order < entry->order)
+        link = &((*link)->*next);
+    entry->*next = *link;
+    *link = entry;
+}
+
+template <typename Map, typename Key>
+void TIdManager::ChainRemove(Map& map, const Key& key, TInternalIdObject* entry,
+                             TInternalIdObject* TInternalIdObject::*next)
+{
+    using Entry = TInternalIdObject;
+    auto it = map.find(key);
+    if (it == map.end())
+        return;
+    Entry** link = &it->second;
+    while (*link && *link != entry)
+        link = &((*link)->*next);
+    if (*link)
+        *link = entry->*next;
+    entry->*next = nullptr;
+    if (!it->second)
+        map.erase(it);
+}
 
 void TIdManager::IndexId(TInternalIdObject* entry, int32_t newId)
 {
     if (entry->id == newId)
         return;
-    auto it = byId_.find(entry->id);
-    if (it != byId_.end()) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-        if (list.empty())
-            byId_.erase(it);
-    }
-    byId_[newId].push_back(entry);
+    ChainRemove(byId_, entry->id, entry, &TInternalIdObject::nextSameId);
+    ChainInsert(byId_, newId, entry, &TInternalIdObject::nextSameId);
 }
 
 void TIdManager::IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject)
 {
     if (entry->object == newObject)
         return;
-    if (entry->object) {
-        auto it = byObject_.find(entry->object);
-        if (it != byObject_.end()) {
-            auto& list = it->second;
-            list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-            if (list.empty())
-                byObject_.erase(it);
-        }
-    }
+    if (entry->object)
+        ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
+                    &TInternalIdObject::nextSameObject);
     if (newObject)
-        byObject_[newObject].push_back(entry);
+        ChainInsert(byObject_, static_cast<const TBasicIdObject*>(newObject), entry,
+                    &TInternalIdObject::nextSameObject);
 }
 
 void TIdManager::Unindex(TInternalIdObject* entry)
 {
-    auto it = byId_.find(entry->id);
-    if (it != byId_.end()) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-        if (list.empty())
-            byId_.erase(it);
-    }
-    if (entry->object) {
-        auto ot = byObject_.find(entry->object);
-        if (ot != byObject_.end()) {
-            auto& list = ot->second;
-            list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-            if (list.empty())
-                byObject_.erase(ot);
-        }
-    }
+    ChainRemove(byId_, entry->id, entry, &TInternalIdObject::nextSameId);
+    if (entry->object)
+        ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
+                    &TInternalIdObject::nextSameObject);
 }
 
 void TIdManager::RebuildIndex()
@@ -237,38 +249,68 @@ void TIdManager::RebuildIndex()
     byId_.clear();
     byObject_.clear();
     nextOrder_ = 1;
-    for (const auto& e : entries_) {
+    for (const auto& e : entries_)
         e->order = nextOrder_++;
-        byId_[e->id].push_back(e.get());
-        if (e->object)
-            byObject_[e->object].push_back(e.get());
+    // Walking from the end puts each new head in front: chains in order.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        TInternalIdObject* e = it->get();
+        auto& idHead = byId_[e->id];
+        e->nextSameId = idHead;
+        idHead = e;
+        if (e->object) {
+            auto& objectHead = byObject_[e->object];
+            e->nextSameObject = objectHead;
+            objectHead = e;
+        } else {
+            e->nextSameObject = nullptr;
+        }
     }
+}
+
+bool TIdManager::IsConsistent() const
+{
+    size_t byIdCount = 0;
+    for (const auto& [id, head] : byId_) {
+        for (const TInternalIdObject* e = head; e; e = e->nextSameId) {
+            if (e->id != id || (e->nextSameId && e->nextSameId->order <= e->order))
+                return false;
+            ++byIdCount;
+        }
+    }
+    size_t byObjectCount = 0;
+    size_t bound = 0;
+    for (const auto& [object, head] : byObject_) {
+        for (const TInternalIdObject* e = head; e; e = e->nextSameObject) {
+            if (e->object != object || (e->nextSameObject && e->nextSameObject->order <= e->order))
+                return false;
+            ++byObjectCount;
+        }
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (i > 0 && entries_[i - 1]->order >= entries_[i]->order)
+            return false;
+        if (entries_[i]->object)
+            ++bound;
+        if (FindEntryIndex(entries_[i]->id) == kNoId)
+            return false;
+    }
+    return byIdCount == entries_.size() && byObjectCount == bound;
 }
 
 TIdManager::TEntryPtr TIdManager::FirstEntryWithId(int32_t id) const
 {
     auto it = byId_.find(id);
-    if (it == byId_.end() || it->second.empty())
+    if (it == byId_.end() || !it->second)
         return {};
-    const TInternalIdObject* best = nullptr;
-    for (auto* e : it->second) {
-        if (!best || e->order < best->order)
-            best = e;
-    }
-    return const_cast<TInternalIdObject*>(best)->shared_from_this();
+    return it->second->shared_from_this();
 }
 
 TIdManager::TEntryPtr TIdManager::FirstEntryBoundTo(const TBasicIdObject* object) const
 {
     auto it = byObject_.find(object);
-    if (it == byObject_.end() || it->second.empty())
+    if (it == byObject_.end() || !it->second)
         return {};
-    const TInternalIdObject* best = nullptr;
-    for (auto* e : it->second) {
-        if (!best || e->order < best->order)
-            best = e;
-    }
-    return const_cast<TInternalIdObject*>(best)->shared_from_this();
+    return it->second->shared_from_this();
 }
 
 // ---------------------------------------------------------------------------
@@ -279,6 +321,9 @@ TIdManager::TIdManager(TIdManagerOwner* owner) : owner_(owner) {}
 TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source)
     : owner_(owner), maxId_(source.maxId_)
 {
+    entries_.reserve(source.entries_.size());
+    byId_.reserve(source.entries_.size());
+    byObject_.reserve(source.entries_.size());
     // Unbound entries of the source are not copied: nothing can bind them.
     for (const auto& e : source.entries_) {
         if (e->object)
@@ -341,34 +386,29 @@ TIdManager::TEntryPtr TIdManager::Append(int32_t id, TBasicIdObject* object)
     if (object)
         entry->cell = object->GetIdCellSerial();
     entries_.push_back(entry);
-    byId_[id].push_back(entry.get());
+    ChainInsert(byId_, id, entry.get(), &TInternalIdObject::nextSameId);
     if (object)
-        byObject_[object].push_back(entry.get());
+        ChainInsert(byObject_, static_cast<const TBasicIdObject*>(object), entry.get(),
+                    &TInternalIdObject::nextSameObject);
     return entry;
 }
 
 void TIdManager::RemoveEntry(const TInternalIdObject* entry)
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [entry](const TEntryPtr& e) { return e.get() == entry; });
-    if (it == entries_.end())
+    const int32_t position = PositionOf(entry);
+    if (position == kNoId)
         return;
-    Unindex(it->get());
-    entries_.erase(it);
+    Unindex(entries_[static_cast<size_t>(position)].get());
+    entries_.erase(entries_.begin() + position);
 }
 
 TIdManager::TEntryPtr TIdManager::FindEntry(int32_t id) const
 {
-    if (sorted_) {
-        auto it = std::partition_point(entries_.begin(), entries_.end(), [id](const TEntryPtr& e) {
-            if (e->object)
-                return e->object->GetId() < id;
-            return e->id == kNoId || e->id < id;
-        });
-        if (it != entries_.end() && (*it)->SortKey() == id)
-            return *it;
-        return {};
-    }
+    // Every look-up by id goes through the index, sorted table or not: it
+    // gives the first entry of the id in table order, which is what both the
+    // search by halving of a sorted table and the walk of an unsorted one
+    // find, and it does not chase every probed entry's object through
+    // memory (halving over 100 000 entries was several times slower).
     return FirstEntryWithId(id);
 }
 
@@ -415,10 +455,11 @@ void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source
             candidate = bound.get();
     }
     auto it = byId_.find(id);
-    if (it != byId_.end()) {
-        for (auto* e : it->second) {
-            if (!e->object && (!candidate || e->order < candidate->order))
+    for (TInternalIdObject* e = it != byId_.end() ? it->second : nullptr; e; e = e->nextSameId) {
+        if (!e->object) {
+            if (!candidate || e->order < candidate->order)
                 candidate = e;
+            break;  // the chain is in table order
         }
     }
     if (candidate)
@@ -472,13 +513,20 @@ TBasicIdObject* TIdManager::FindObject(int32_t id) const
     return e ? e->object : nullptr;
 }
 
+int32_t TIdManager::PositionOf(const TInternalIdObject* entry) const
+{
+    // Orders rise along the table, so the position is found by halving.
+    auto it = std::partition_point(entries_.begin(), entries_.end(),
+                                   [entry](const TEntryPtr& e) { return e->order < entry->order; });
+    if (it == entries_.end() || it->get() != entry)
+        return kNoId;
+    return static_cast<int32_t>(it - entries_.begin());
+}
+
 int32_t TIdManager::FindEntryIndex(int32_t id) const
 {
     TEntryPtr e = FindEntry(id);
-    if (!e)
-        return kNoId;
-    auto it = std::find(entries_.begin(), entries_.end(), e);
-    return static_cast<int32_t>(it - entries_.begin());
+    return e ? PositionOf(e.get()) : kNoId;
 }
 
 TBasicIdObject* TIdManager::GetObjectAt(int index) const

@@ -90,6 +90,10 @@ public:
         std::vector<TReferenceId*> references;
         uint64_t cell = 0;   // serial of the id cell it was last bound through
         uint64_t order = 0;  // rises along the table
+        // The index: further entries of the same id / the same object, in
+        // table order.
+        TInternalIdObject* nextSameId = nullptr;
+        TInternalIdObject* nextSameObject = nullptr;
     };
     using TEntryPtr = std::shared_ptr<TInternalIdObject>;
 
@@ -192,11 +196,16 @@ public:
     // more.
     void ForgetObject(const TBaseIdRefObject* object);
 
+    // Whether the look-up index agrees with the table (every entry found
+    // under its id and its object, chains in table order, nothing else).
+    bool IsConsistent() const;
+
     int32_t GetMaxId() const { return maxId_; }
     void SetMaxId(int32_t maxId) { maxId_ = maxId; }
 
 private:
     TEntryPtr FindEntry(int32_t id) const;
+    int32_t PositionOf(const TInternalIdObject* entry) const;
     TEntryPtr FirstEntryWithId(int32_t id) const;
     TEntryPtr FirstEntryBoundTo(const TBasicIdObject* object) const;
     TEntryPtr Append(int32_t id, TBasicIdObject* object);
@@ -205,6 +214,12 @@ private:
     void IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject);
     void Unindex(TInternalIdObject* entry);
     void RebuildIndex();
+    template <typename Map, typename Key>
+    static void ChainInsert(Map& map, const Key& key, TInternalIdObject* entry,
+                            TInternalIdObject* TInternalIdObject::*next);
+    template <typename Map, typename Key>
+    static void ChainRemove(Map& map, const Key& key, TInternalIdObject* entry,
+                            TInternalIdObject* TInternalIdObject::*next);
     void DropTable();
     void RemovePending(const TBasicIdObject* object);
     void ForgetIn(std::vector<TChangeRecord>& list, const TBaseIdRefObject* object);
@@ -222,6 +237,7 @@ private:
     bool copyTracking_ = true;
 
     uint64_t nextOrder_ = 1;
-    std::unordered_map<int32_t, std::vector<TInternalIdObject*>> byId_;
-    std::unordered_map<const TBasicIdObject*, std::vector<TInternalIdObject*>> byObject_;
+    // Heads of the chains of entries per id and per bound object.
+    std::unordered_map<int32_t, TInternalIdObject*> byId_;
+    std::unordered_map<const TBasicIdObject*, TInternalIdObject*> byObject_;
 };

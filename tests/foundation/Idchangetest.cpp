@@ -253,6 +253,7 @@ TEST_F(IdChange, ReactionsMayAddAndDropReferencesWhileTheyAreWalked)
     EXPECT_EQ(owners[0]->seen.size(), 2u);
     EXPECT_EQ(owners[4]->seen.size(), 1u);  // its single reference; the list item went
     EXPECT_EQ(owners[5]->seen.size(), 2u);
+    EXPECT_TRUE(manager->IsConsistent());
 
     // A release walks them the same way.
     auto doomed = std::make_unique<Thing>();

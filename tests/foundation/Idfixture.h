@@ -87,6 +87,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(manager->IsConsistent());
         SetCurrentIdManager(nullptr);
         manager.reset();
     }

@@ -61,6 +61,7 @@ TEST_F(IdLoading, RenumbersIntoOneToNAndReferencesFollow)
     ASSERT_EQ(r3.list.GetCount(), 1);  // 99 was never claimed
     EXPECT_EQ(r3.list.GetIdAt(0), 1);
     EXPECT_TRUE(manager->IsSorted());
+    EXPECT_TRUE(manager->IsConsistent());
     for (Thing* t : {&r1, &r2, &r3, &o3, &o7, &o8, &o40, &fresh})
         EXPECT_EQ(manager->FindObject(t->GetId()), t);
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
@@ -125,6 +126,7 @@ TEST_F(IdLoading, TwoObjectsStoredWithOneIdEndWithTwoIds)
     EXPECT_EQ(manager->FindObject(first.GetId()), &first);
     EXPECT_EQ(holder.ref.GetObject(), &second);
     EXPECT_GT(first.GetId(), second.GetId());  // the earlier got a fresh id
+    EXPECT_TRUE(manager->IsConsistent());
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
 }
 

@@ -128,6 +128,7 @@ TEST_F(IdRegistry, DestroyingCopiesSendsKindFourThenKindThree)
     EXPECT_EQ(observer.list.GetIdAt(0), x.GetId());
     EXPECT_EQ(observer.list.GetIdAt(1), y.GetId());
     EXPECT_EQ(manager->FindEntryIndex(id), kNoId);
+    EXPECT_TRUE(manager->IsConsistent());
 }
 
 TEST_F(IdRegistry, NamedCopyDestroyedBeforeTheLastSendsFourThenThree)
@@ -156,6 +157,7 @@ TEST_F(IdRegistry, ACopyOfTheRegistryOmitsUnboundEntries)
         EXPECT_EQ(copy.FindObject(a.GetId()), &a2);
         EXPECT_EQ(holder2.ref.GetId(), 99);
         EXPECT_EQ(copy.FindObject(b.GetId()), nullptr);
+        EXPECT_TRUE(copy.IsConsistent());
     }
     EXPECT_EQ(manager->FindObject(a.GetId()), &a);
 }
