@@ -1,6 +1,7 @@
 #include "values/Numtext.h"
 
 #include "platform/Textutil.h"
+#include "values/Datetext.h"
 
 #include <cstdint>
 #include <limits>
@@ -269,6 +270,14 @@ bool NormalizeExponentText(QString& text, int decimals)
     result.append(twoDigitExponent(exponent));
     text = result;
     return true;
+}
+
+double TextToDate(const QString& text)
+{
+    double date = 0.0;
+    if (!ParseJapaneseDate(platform::trimControl(text), date))
+        return 0.0;
+    return date;
 }
 
 bool ValidateNumberText(QString& text, const QString& previousText, int decimals, bool negativesAllowed)

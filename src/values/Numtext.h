@@ -58,6 +58,10 @@ TExponential TextToExponential(const QString& text, int decimals = 2, int32_t ex
 // text that is no number.
 bool NormalizeExponentText(QString& text, int decimals);
 
+// The date value of the trimmed text read by ParseJapaneseDate (Western and
+// era dates); 0 when the text is no date.
+double TextToDate(const QString& text);
+
 // Checks a typed number: trimmed in place; the empty text is accepted. A
 // number (not negative unless allowed) is rewritten with exactly `decimals`
 // decimals and accepted; anything else is refused: the previous text comes
