@@ -53,8 +53,7 @@ private:
 class TDelayEvaluationThread : public QObject {
     Q_OBJECT
 public:
-    TDelayEvaluationThread(TDelayEvaluation* owner, QObject* control, uint32_t delayMs,
-                           TDelayCallback callback);
+    TDelayEvaluationThread(TDelayEvaluation* owner, QObject* control, uint32_t delayMs, TDelayCallback callback);
     ~TDelayEvaluationThread() override;
 
     // Same control: the wait begins again at its next tick (true). Another

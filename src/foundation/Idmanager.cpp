@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kNoId = -2147483640;  // the no-value marker 0x80000008
+constexpr int32_t kNoId = -2147483640; // the no-value marker 0x80000008
 constexpr int32_t kPending = -1;
 
 TIdManager* g_current = nullptr;
@@ -35,8 +35,7 @@ void showMessage(const QString& text)
 // add, remove or destroy references of the same list: a reference is only
 // called while it is still listed, and one served already is not served
 // again.
-template <typename Serve>
-void serveEachListed(std::vector<TReferenceId*>& list, Serve serve)
+template <typename Serve> void serveEachListed(std::vector<TReferenceId*>& list, Serve serve)
 {
     const std::vector<TReferenceId*> snapshot = list;
     std::unordered_set<const TReferenceId*> served;
@@ -50,7 +49,7 @@ void serveEachListed(std::vector<TReferenceId*>& list, Serve serve)
     }
 }
 
-}  // namespace
+} // namespace
 
 TIdManagerOwner::~TIdManagerOwner() = default;
 
@@ -319,8 +318,7 @@ TIdManager::TEntryPtr TIdManager::FirstEntryBoundTo(const TBasicIdObject* object
 
 TIdManager::TIdManager(TIdManagerOwner* owner) : owner_(owner) {}
 
-TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source)
-    : owner_(owner), maxId_(source.maxId_)
+TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner_(owner), maxId_(source.maxId_)
 {
     entries_.reserve(source.entries_.size());
     byId_.reserve(source.entries_.size());
@@ -423,8 +421,8 @@ int32_t TIdManager::Register(TBasicIdObject* object, int32_t id)
     if (loading_ && id == kNoId) {
         // The stored id comes later (ReadIdTag), or a new one at the end of
         // the load.
-        if (object && object->HasIdCell()
-            && std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
+        if (object && object->HasIdCell() &&
+            std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
             pendingObjects_.push_back(object);
         return kPending;
     }
@@ -460,7 +458,7 @@ void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source
         if (!e->object) {
             if (!candidate || e->order < candidate->order)
                 candidate = e;
-            break;  // the chain is in table order
+            break; // the chain is in table order
         }
     }
     if (candidate)
@@ -692,7 +690,7 @@ QString cutUnits(const QString& t, qsizetype count)
     return t.left(count);
 }
 
-}  // namespace
+} // namespace
 
 QString TIdManager::NormaliseTag(const QString& name, bool asciiCheck) const
 {
@@ -765,8 +763,8 @@ void TIdManager::Compact()
             return ba;
         return ba ? a->object->GetId() < b->object->GetId() : a->id < b->id;
     });
-    auto lastBound = std::find_if(entries_.rbegin(), entries_.rend(),
-                                  [](const TEntryPtr& e) { return e->object != nullptr; });
+    auto lastBound =
+        std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
     if (lastBound == entries_.rend()) {
         DropTable();
         maxId_ = 0;
@@ -803,7 +801,8 @@ void TIdManager::EndLoading()
         if (p.oldId < 1 || static_cast<size_t>(p.oldId) > n)
             continue;
         if (taken[static_cast<size_t>(p.oldId)]) {
-            showMessage(QStringLiteral("A fatal error has occurred. Data may have been corrupted.\nAbort the program."));
+            showMessage(
+                QStringLiteral("A fatal error has occurred. Data may have been corrupted.\nAbort the program."));
             return;
         }
         p.newId = p.oldId;
@@ -844,8 +843,8 @@ void TIdManager::EndLoading()
             if (!e->object && !pair)
                 continue;
             if (!pair || !e->object) {
-                showMessage(QStringLiteral(
-                    "致命的なエラーが発生しました。データが破損した可能性があります。\n可能であれば別名でデータを保存してプログラムを終了してください"));
+                showMessage(QStringLiteral("致命的なエラーが発生しました。データが破損した可能性があります。\n可能であ"
+                                           "れば別名でデータを保存してプログラムを終了してください"));
                 break;
             }
             e->ChangeId(pair->newId);
@@ -904,7 +903,7 @@ struct InProgressGuard {
     ~InProgressGuard() { inProgress().erase(id); }
 };
 
-}  // namespace
+} // namespace
 
 bool TIdManager::NotifyChange(int32_t id, int kind, TBaseIdRefObject* sender)
 {
@@ -932,8 +931,7 @@ void TIdManager::StartRecording()
         recordMode_ = 1;
 }
 
-void TIdManager::RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender,
-                              bool start)
+void TIdManager::RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender, bool start)
 {
     if (recordMode_ == 0) {
         if (!start)
