@@ -31,24 +31,6 @@ void showMessage(const QString& text)
     quarn::platform::messageService().showMessage(text);
 }
 
-// Serves every reference of a list once, in list order, while the callee may
-// add, remove or destroy references of the same list: a reference is only
-// called while it is still listed, and one served already is not served
-// again.
-template <typename Serve> void serveEachListed(std::vector<TReferenceId*>& list, Serve serve)
-{
-    const std::vector<TReferenceId*> snapshot = list;
-    std::unordered_set<const TReferenceId*> served;
-    for (TReferenceId* reference : snapshot) {
-        if (served.count(reference))
-            continue;
-        if (std::find(list.begin(), list.end(), reference) == list.end())
-            continue;
-        served.insert(reference);
-        serve(reference);
-    }
-}
-
 } // namespace
 
 TIdManagerOwner::~TIdManagerOwner() = default;
@@ -77,6 +59,7 @@ TIdManager::TInternalIdObject::~TInternalIdObject()
     while (!references.empty()) {
         TReferenceId* reference = references.front();
         references.erase(references.begin());
+        ++erasures;
         if (reference->GetId() != id)
             continue;
         if (TReferenceIds* list = reference->ReplaceId(kNoId))
@@ -100,7 +83,23 @@ bool TIdManager::TInternalIdObject::EraseReference(const TReferenceId* reference
     if (it == references.end())
         return false;
     references.erase(it);
+    ++erasures;
     return true;
+}
+
+// Serves every reference of the list once, in list order, while the callee
+// may add, remove or destroy references of the same list: a reference is only
+// called while it is still listed (looked up only once something has left
+// the list), and one added meanwhile waits for the next notification.
+template <typename Serve> void TIdManager::TInternalIdObject::ServeEach(Serve serve)
+{
+    const std::vector<TReferenceId*> snapshot = references;
+    const uint64_t before = erasures;
+    for (TReferenceId* reference : snapshot) {
+        if (erasures != before && !HasReference(reference))
+            continue;
+        serve(reference);
+    }
 }
 
 void TIdManager::TInternalIdObject::SetObject(TBasicIdObject* target)
@@ -127,7 +126,7 @@ void TIdManager::TInternalIdObject::Detach()
     // the half-destroyed object up again.
     manager->IndexObject(this, nullptr);
     object = nullptr;
-    serveEachListed(references, [leaving](TReferenceId* r) { r->OnReferenceChanged(4, leaving); });
+    ServeEach([leaving](TReferenceId* r) { r->OnReferenceChanged(4, leaving); });
 }
 
 void TIdManager::TInternalIdObject::Release()
@@ -144,6 +143,7 @@ void TIdManager::TInternalIdObject::Release()
                 continue;
         } else {
             references.erase(references.begin());
+            ++erasures;
         }
         if (TReferenceIds* list = reference->ReplaceId(kNoId))
             list->RemoveInvalid();
@@ -156,6 +156,7 @@ void TIdManager::TInternalIdObject::Release()
     manager->IndexId(this, kNoId);
     id = kNoId;
     references.clear();
+    ++erasures;
 }
 
 void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
@@ -171,7 +172,7 @@ void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
 bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject* sender)
 {
     bool result = true;
-    serveEachListed(references, [&](TReferenceId* r) {
+    ServeEach([&](TReferenceId* r) {
         if (!r->OnReferenceChanged(kind, sender))
             result = false;
     });

@@ -81,6 +81,7 @@ public:
         void ChangeId(int32_t newId);
         bool NotifyReferences(int kind, TBaseIdRefObject* sender);
         bool HasReference(const TReferenceId* reference) const;
+        template <typename Serve> void ServeEach(Serve serve);
         bool EraseReference(const TReferenceId* reference);
         int32_t SortKey() const;
 
@@ -88,8 +89,9 @@ public:
         int32_t id;
         TBasicIdObject* object;
         std::vector<TReferenceId*> references;
-        uint64_t cell = 0;  // serial of the id cell it was last bound through
-        uint64_t order = 0; // rises along the table
+        uint64_t cell = 0;     // serial of the id cell it was last bound through
+        uint64_t order = 0;    // rises along the table
+        uint64_t erasures = 0; // references that left the list so far
         // The index: further entries of the same id / the same object, in
         // table order.
         TInternalIdObject* nextSameId = nullptr;
