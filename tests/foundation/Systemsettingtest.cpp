@@ -31,8 +31,9 @@ void writeFile(const QString& path, const QByteArray& content, const QDateTime& 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(content);
     f.flush(); // a write flushed later would move the time again
-    if (modified.isValid())
+    if (modified.isValid()) {
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
 }
 
 QByteArray readFile(const QString& path)
@@ -261,8 +262,9 @@ TEST_F(SystemSettingTest, PrepareSettingFileKeepsTheUsersNewerCopy)
             writeFile(userFile, "user", c.userTime);
         EXPECT_TRUE(setting.PrepareSettingFile(QStringLiteral("default.vrhach"), c.force)) << c.name;
         EXPECT_EQ(readFile(userFile), c.expected) << c.name;
-        if (c.expected == "setting")
+        if (c.expected == "setting") {
             EXPECT_EQ(modifiedOf(userFile), kMid) << c.name;
+        }
     }
 }
 

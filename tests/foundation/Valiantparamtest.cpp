@@ -48,20 +48,20 @@ struct KindCase {
 std::vector<KindCase> kindCases()
 {
     return {
-        {"float", TValiant(2.5), u"2.50000000"_qs},
-        {"float big", TValiant(123456.0), u"1.23456000E+05"_qs},
-        {"float none", TValiant(ecValiantType::float_), QString()},
-        {"fix_float", TValiant(TFixFloat(3, 12345)), u"12.345;3"_qs},
-        {"fix_float none", TValiant(ecValiantType::fix_float, 2), u";2"_qs},
-        {"numeric", TValiant(int32_t(-17)), u"-17"_qs},
-        {"numeric none", TValiant(ecValiantType::numeric), QString()},
-        {"percent", withText(ecValiantType::percent, "85"), u"85"_qs},
+        {"float", TValiant(2.5), u"2.50000000"_qs, {}},
+        {"float big", TValiant(123456.0), u"1.23456000E+05"_qs, {}},
+        {"float none", TValiant(ecValiantType::float_), QString(), {}},
+        {"fix_float", TValiant(TFixFloat(3, 12345)), u"12.345;3"_qs, {}},
+        {"fix_float none", TValiant(ecValiantType::fix_float, 2), u";2"_qs, {}},
+        {"numeric", TValiant(int32_t(-17)), u"-17"_qs, {}},
+        {"numeric none", TValiant(ecValiantType::numeric), QString(), {}},
+        {"percent", withText(ecValiantType::percent, "85"), u"85"_qs, {}},
         // Read back without ";", an exponential number takes 8 decimals.
         {"exp", exponential("1.25E-05"), u"1.25E-05"_qs, u"1.25000000E-05"_qs},
-        {"date", withText(ecValiantType::date, "2020/05/03"), u"43954.00000000"_qs},
-        {"time", withText(ecValiantType::time, "12:00:00"), u"0.50000000"_qs},
-        {"text", TValiant(u"粘性土 <&>"_qs), u"粘性土 <&>"_qs},
-        {"empty text", TValiant(QString()), QString()},
+        {"date", withText(ecValiantType::date, "2020/05/03"), u"43954.00000000"_qs, {}},
+        {"time", withText(ecValiantType::time, "12:00:00"), u"0.50000000"_qs, {}},
+        {"text", TValiant(u"粘性土 <&>"_qs), u"粘性土 <&>"_qs, {}},
+        {"empty text", TValiant(QString()), QString(), {}},
     };
 }
 
