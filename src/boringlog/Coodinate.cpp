@@ -1,6 +1,7 @@
 #include "boringlog/Coodinate.h"
 
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlelementreader.h"
 #include "platform/Textutil.h"
 
 #include <cstdint>
@@ -223,14 +224,15 @@ bool ReadAngleElement(quarn::TXmlNode* parent, const QString& name, bool decimal
         // gives no value instead of a position at 0 degrees.
         DecimalDegreesToTexts(element->text, coordinate.degree_text, coordinate.minute_text, coordinate.second_text);
     } else {
-        // The three children are looked up by name, in any order.
+        // By-name lookup: the three children may stand in any order, and
+        // the reader reports nothing in this mode.
+        quarn::TXmlElementReader reader(element);
         QString* const texts[] = {&coordinate.degree_text, &coordinate.minute_text, &coordinate.second_text};
         const char16_t* const suffixes[] = {u"_度", u"_分", u"_秒"};
         for (int i = 0; i < 3; ++i) {
-            const quarn::TXmlNode* child = element->FindChild(name + QStringView(suffixes[i]));
-            if (child == nullptr)
+            if (!reader.ReadChild(name + QStringView(suffixes[i])))
                 return false;
-            *texts[i] = child->text;
+            *texts[i] = reader.GetText();
         }
     }
     coordinate.Parse();

@@ -1,6 +1,9 @@
 #include "boringlog/Coodinate.h"
 
+#include "common/Testsupport.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
+#include "platform/Messageservice.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -65,6 +68,16 @@ TEST(AngleElement, MissingElementsReturnFalseAndLeaveTheValue)
     EXPECT_FALSE(ReadAngleElement(nullptr, QStringLiteral("緯度"), false, untouched));
     EXPECT_EQ(untouched.value, 7);
     EXPECT_TRUE(untouched.degree_text.isEmpty());
+
+    // An element without children reports nothing: no message box.
+    TXmlData emptyDocument;
+    TXmlNode* emptySite = parse(emptyDocument, QStringLiteral("<位置><緯度/></位置>"));
+    ASSERT_NE(emptySite, nullptr);
+    pelorum::test::messages().clear();
+    ClearErrorLists();
+    EXPECT_FALSE(ReadAngleElement(emptySite, QStringLiteral("緯度"), false, untouched));
+    EXPECT_TRUE(pelorum::test::messages().calls().empty());
+    EXPECT_TRUE(ErrorList().empty());
 }
 
 TEST(AngleElement, DecimalFormUnderAnyLocale)
