@@ -68,7 +68,7 @@ bool readRqds(TBedReadContext& context, TXmlElementReader& parent)
     return ReadRqdSection(context, parent, context.lists->rqds);
 }
 
-}  // namespace
+} // namespace
 
 int32_t TBedReadContext::Version() const
 {
@@ -260,4 +260,4 @@ TLogSectionHooks* SetLogSectionHooks(TLogSectionHooks* hooks)
     return previous;
 }
 
-}  // namespace quarn
+} // namespace quarn

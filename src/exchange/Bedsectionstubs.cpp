@@ -291,4 +291,4 @@ bool MergeDrillingCoreInfoLists(TBedReadContext&, std::vector<TDepthIntObject>&,
     return true;
 }
 
-}  // namespace quarn
+} // namespace quarn

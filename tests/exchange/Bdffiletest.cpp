@@ -45,7 +45,7 @@ std::vector<BdfEntrySpec> twoEntries()
     return {older, newer};
 }
 
-}  // namespace
+} // namespace
 
 TEST(BdfFile, OpensOnStreamAndByPathAndInflatesTheNewestEntry)
 {

@@ -46,8 +46,9 @@ QByteArray zlibZeros(qint64 size)
     QByteArray out = run(std::min(size, step), Z_FULL_FLUSH);
     qint64 left = size - std::min(size, step);
     uLong adler = adler32(0L, Z_NULL, 0);
-    adler = adler32_combine(adler, adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()),
-                                           static_cast<uInt>(std::min(size, step))),
+    adler = adler32_combine(adler,
+                            adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()),
+                                    static_cast<uInt>(std::min(size, step))),
                             static_cast<z_off_t>(std::min(size, step)));
     if (left >= step) {
         const QByteArray block = run(step, Z_FULL_FLUSH);
@@ -62,7 +63,8 @@ QByteArray zlibZeros(qint64 size)
     if (left > 0) {
         out.append(run(left, Z_FULL_FLUSH));
         adler = adler32_combine(
-            adler, adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()), static_cast<uInt>(left)),
+            adler,
+            adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()), static_cast<uInt>(left)),
             static_cast<z_off_t>(left));
     }
     out.append(run(0, Z_FINISH));
@@ -81,7 +83,7 @@ QByteArray paddedUnits(const QString& text, int units)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray buildBdf(const std::vector<BdfEntrySpec>& entries)
 {
@@ -111,4 +113,4 @@ QByteArray rawBdf(const QString& header, const QString& index, const QByteArray&
     return paddedUnits(header, 8) + utf16le(index) + data;
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

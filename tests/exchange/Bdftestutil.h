@@ -20,11 +20,11 @@ QByteArray zlibZeros(qint64 size);
 struct BdfEntrySpec {
     int id = 1;
     QString dateTime = QStringLiteral("2020/01/02 10:00:00");
-    QByteArray content;        // compressed unless `compressed` is given
-    QByteArray compressed;     // used as it is when not empty
-    QString storedId;          // the 8-byte id text; defaults to id
-    QString offsetField;       // overrides the computed hex offset
-    QString lengthField;       // overrides the computed hex length
+    QByteArray content;    // compressed unless `compressed` is given
+    QByteArray compressed; // used as it is when not empty
+    QString storedId;      // the 8-byte id text; defaults to id
+    QString offsetField;   // overrides the computed hex offset
+    QString lengthField;   // overrides the computed hex length
     QString name = QStringLiteral("BED0001.XML");
 };
 
@@ -36,4 +36,4 @@ QByteArray buildBdf(const std::vector<BdfEntrySpec>& entries);
 // index text placed at offset 16, and data appended after it.
 QByteArray rawBdf(const QString& header, const QString& index, const QByteArray& data = QByteArray());
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

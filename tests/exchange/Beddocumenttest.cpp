@@ -56,7 +56,7 @@ QByteArray containerBytes(const QString& xml)
     return buildBdf({entry});
 }
 
-}  // namespace
+} // namespace
 
 TEST(BedDocument, VersionAndAgencyFromTheDeclarationOrTheRoot)
 {
@@ -83,25 +83,72 @@ TEST(BedDocument, VersionAndAgencyFromTheDeclarationOrTheRoot)
     const Case cases[] = {
         {"0400.DTD", QStringLiteral("BED0400.DTD"), {}, spec(400), true, 400, 2, {}, false, {}},
         {"0110.dtd", QStringLiteral("BED0110.dtd"), {}, spec(110), true, 110, 1, {}, false, {}},
-        {"0300.dtd: extension not looked at", QStringLiteral("BED0300.dtd"), {}, spec(300), true, 300, 2, {}, false,
+        {"0300.dtd: extension not looked at",
+         QStringLiteral("BED0300.dtd"),
+         {},
+         spec(300),
+         true,
+         300,
+         2,
+         {},
+         false,
          {}},
         {"0201N.DTD", QStringLiteral("BED0201N.DTD"), {}, moa201, true, 201, 3, {}, false, {}},
         {"0210N.DTD", QStringLiteral("BED0210N.DTD"), {}, spec(210), false, 0, -1, kMoaVersion, false, {}},
         {"0500.DTD", QStringLiteral("BED0500.DTD"), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
         // No agency attribute: the purpose code without attributes sets it.
-        {"0500.DTD expanded", QStringLiteral("BED0500.DTD"), QStringLiteral("expand=\"true\""), expanded400, true,
-         400, 2, {}, true, {}},
-        {"expanded 300 Program", QStringLiteral("BED0400.DTD"),
-         QStringLiteral("expand=\"true\" version=\"300\" agency=\"Program\""), expanded300, true, 300, 9998, {}, true,
+        {"0500.DTD expanded",
+         QStringLiteral("BED0500.DTD"),
+         QStringLiteral("expand=\"true\""),
+         expanded400,
+         true,
+         400,
+         2,
+         {},
+         true,
          {}},
-        {"expand TRUE is not expanded", QStringLiteral("BED0400.DTD"),
-         QStringLiteral("expand=\"TRUE\" version=\"300\""), spec(400), true, 400, 2, {}, false, {}},
-        {"expanded without version", QStringLiteral("BED0110.DTD"), QStringLiteral("expand=\"true\" agency=\"MoA\""),
-         expanded400, true, 400, 3, {}, true, {}},
+        {"expanded 300 Program",
+         QStringLiteral("BED0400.DTD"),
+         QStringLiteral("expand=\"true\" version=\"300\" agency=\"Program\""),
+         expanded300,
+         true,
+         300,
+         9998,
+         {},
+         true,
+         {}},
+        {"expand TRUE is not expanded",
+         QStringLiteral("BED0400.DTD"),
+         QStringLiteral("expand=\"TRUE\" version=\"300\""),
+         spec(400),
+         true,
+         400,
+         2,
+         {},
+         false,
+         {}},
+        {"expanded without version",
+         QStringLiteral("BED0110.DTD"),
+         QStringLiteral("expand=\"true\" agency=\"MoA\""),
+         expanded400,
+         true,
+         400,
+         3,
+         {},
+         true,
+         {}},
         {"no DOCTYPE", QString(), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
         {"identifier A.DTD", QStringLiteral("A.DTD"), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
         {"digits no number", QStringLiteral("BED04a0.DTD"), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
-        {"stylesheet before the DOCTYPE", QStringLiteral("BED0400.DTD"), {}, spec(400), true, 400, 2, {}, false,
+        {"stylesheet before the DOCTYPE",
+         QStringLiteral("BED0400.DTD"),
+         {},
+         spec(400),
+         true,
+         400,
+         2,
+         {},
+         false,
          QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"BED.XSL\"?>\r\n")},
     };
     for (const Case& c : cases) {
@@ -140,8 +187,8 @@ TEST(BedDocument, ExpandedFlagFromTheCallerStoresAddOns)
 
 TEST(BedDocument, HeaderOnlyReadsNoSections)
 {
-    const QString text =
-        bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(spec(400)), QStringLiteral("<コア情報><フリー情報>a</フリー情報></コア情報>"));
+    const QString text = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(spec(400)),
+                                QStringLiteral("<コア情報><フリー情報>a</フリー情報></コア情報>"));
     TBoringLog full;
     EXPECT_TRUE(readText(text, full).ok);
     EXPECT_EQ(full.Records.FreeInformation, QStringList{QStringLiteral("a")});
@@ -238,21 +285,21 @@ TEST(BedDocument, CorePhotoLinkResolvesInsideTheDelivery)
 
     struct Case {
         const char* what;
-        QString linkElement;  // empty: no "core_data_file" child
+        QString linkElement; // empty: no "core_data_file" child
         QString expected;
         bool box;
     };
     const Case cases[] = {
         {"empty link", QStringLiteral("<core_data_file></core_data_file>"), QString(), false},
-        {"relative with backslashes and another case", QStringLiteral("<core_data_file>..\\pic\\corepic.xml</core_data_file>"),
-         picture, false},
+        {"relative with backslashes and another case",
+         QStringLiteral("<core_data_file>..\\pic\\corepic.xml</core_data_file>"), picture, false},
         {"stale absolute path, file beside the container",
          QStringLiteral("<core_data_file>C:\\Work\\Old\\CORE0001.XML</core_data_file>"), beside, false},
         {"found nowhere", QStringLiteral("<core_data_file>PIC\\NONE.XML</core_data_file>"), QString(), true},
         {"climbs out of the delivery", QStringLiteral("<core_data_file>..\\..\\x.xml</core_data_file>"), QString(),
          true},
-        {"absolute path to an existing file outside", QStringLiteral("<core_data_file>%1</core_data_file>").arg(top + QStringLiteral("/x.xml")),
-         QString(), true},
+        {"absolute path to an existing file outside",
+         QStringLiteral("<core_data_file>%1</core_data_file>").arg(top + QStringLiteral("/x.xml")), QString(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,8 +8,8 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -139,7 +139,8 @@ void parseBody(const QString& children, Body& body)
 
 QString color(const QString& depth, const QString& text)
 {
-    return QStringLiteral("<色調><色調_下端深度>%1</色調_下端深度><色調_色調名>%2</色調_色調名></色調>").arg(depth, text);
+    return QStringLiteral("<色調><色調_下端深度>%1</色調_下端深度><色調_色調名>%2</色調_色調名></色調>")
+        .arg(depth, text);
 }
 
 QStringList errors()
@@ -150,7 +151,7 @@ QStringList errors()
     return list;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LogSections, StepsTableIsInOrder)
 {
@@ -199,9 +200,9 @@ TEST(LogSections, StepsThatRunByVersionAndForm)
             if (!c.skipped.count(s))
                 expected.push_back(s);
         EXPECT_EQ(hooks.steps, expected);
-        EXPECT_EQ(hooks.merges, c.merges ? (QStringList{QStringLiteral("core lengths"),
-                                                         QStringLiteral("drilling core info")})
-                                         : QStringList());
+        EXPECT_EQ(hooks.merges,
+                  c.merges ? (QStringList{QStringLiteral("core lengths"), QStringLiteral("drilling core info")})
+                           : QStringList());
     }
 }
 
@@ -211,12 +212,15 @@ TEST(LogSections, InterleavedSectionsAreEachReadCompletely)
     hooks.readers[2] = readColors;
     hooks.readers[3] = readObservations;
     Body body;
-    parseBody(color(QStringLiteral("1.00"), QStringLiteral("a")) +
-                  QStringLiteral("<観察記事><観察記事_下端深度>2.00</観察記事_下端深度><観察記事_記事>x</観察記事_記事></観察記事>") +
-                  color(QStringLiteral("2.00"), QStringLiteral("b")) + QStringLiteral("<フリー情報>f</フリー情報>") +
-                  QStringLiteral("<観察記事><観察記事_下端深度>5.00</観察記事_下端深度><観察記事_記事>y</観察記事_記事></観察記事>") +
-                  color(QStringLiteral("3.00"), QStringLiteral("c")),
-              body);
+    parseBody(
+        color(QStringLiteral("1.00"), QStringLiteral("a")) +
+            QStringLiteral(
+                "<観察記事><観察記事_下端深度>2.00</観察記事_下端深度><観察記事_記事>x</観察記事_記事></観察記事>") +
+            color(QStringLiteral("2.00"), QStringLiteral("b")) + QStringLiteral("<フリー情報>f</フリー情報>") +
+            QStringLiteral(
+                "<観察記事><観察記事_下端深度>5.00</観察記事_下端深度><観察記事_記事>y</観察記事_記事></観察記事>") +
+            color(QStringLiteral("3.00"), QStringLiteral("c")),
+        body);
     TBoringLogRecords records;
     TBoringVersion version(400);
     ReadBoringLogSections(body.node, records, version, false);
@@ -238,7 +242,8 @@ TEST(LogSections, FreeInformationKeepsEmptyTextsInDocumentOrder)
     records.FreeInformation << QStringLiteral("before");
     TBoringVersion version(300);
     EXPECT_TRUE(ReadBoringLogSections(body.node, records, version, false));
-    EXPECT_EQ(records.FreeInformation, (QStringList{QStringLiteral("before"), QString(), QStringLiteral("二"), QString()}));
+    EXPECT_EQ(records.FreeInformation,
+              (QStringList{QStringLiteral("before"), QString(), QStringLiteral("二"), QString()}));
 }
 
 TEST(LogSections, SortingRunsBeforeTheMerges)

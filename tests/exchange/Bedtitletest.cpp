@@ -63,7 +63,7 @@ const QString kLatLong = QStringLiteral(
     "<緯度_度>35</緯度_度><緯度_分>0</緯度_分><緯度_秒>0</緯度_秒>"
     "<取得方法コード>1</取得方法コード><読取精度コード>2</読取精度コード><測地系>1</測地系></経度緯度情報>");
 
-}  // namespace
+} // namespace
 
 TEST(BedTitle, FillsTheBoringInformationOfAVersion400Title)
 {
@@ -120,9 +120,9 @@ TEST(BedTitle, BasicInformationAndPublishFlag)
     EXPECT_FALSE(readTitle(without400, at(400), flag, QString()).ok);
 
     TBoringLog codeMissing;
-    EXPECT_FALSE(
-        readTitle(codeMissing, at(400), flag, QStringLiteral("<公開フラグ><公開フラグ_備考>x</公開フラグ_備考></公開フラグ>"))
-            .ok);
+    EXPECT_FALSE(readTitle(codeMissing, at(400), flag,
+                           QStringLiteral("<公開フラグ><公開フラグ_備考>x</公開フラグ_備考></公開フラグ>"))
+                     .ok);
 
     TBoringLog remark;
     EXPECT_TRUE(readTitle(remark, at(400), flag,
@@ -245,18 +245,24 @@ TEST(BedTitle, LocalCoordinatesByVersion)
         std::vector<std::pair<QString, QString>> pairs;
     };
     const Case cases[] = {
-        {"201 with only the Y coordinate", 201, QStringLiteral("<ローカル座標><Y座標>12.5</Y座標></ローカル座標>"),
+        {"201 with only the Y coordinate",
+         201,
+         QStringLiteral("<ローカル座標><Y座標>12.5</Y座標></ローカル座標>"),
          {{QString(), QString()}, {QStringLiteral("Y座標"), QStringLiteral("12.5")}, {QString(), QString()}}},
         {"200 stops at a missing child, keeping the axes before",
          200,
-         QStringLiteral("<ローカル座標><X座標定義>x</X座標定義><X座標>1</X座標><Y座標定義>y</Y座標定義></ローカル座標>"),
+         QStringLiteral(
+             "<ローカル座標><X座標定義>x</X座標定義><X座標>1</X座標><Y座標定義>y</Y座標定義></ローカル座標>"),
          {{QStringLiteral("x"), QStringLiteral("1")}}},
-        {"210 reads every group", 210,
+        {"210 reads every group",
+         210,
          QStringLiteral("<ローカル座標><座標定義>a</座標定義><座標>1</座標></ローカル座標>"
                         "<ローカル座標><座標定義>b</座標定義><座標>2</座標></ローカル座標>"),
          {{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("2")}}},
-        {"201 reads only the first group", 201,
-         QStringLiteral("<ローカル座標><X座標定義>a</X座標定義></ローカル座標><ローカル座標><X座標>9</X座標></ローカル座標>"),
+        {"201 reads only the first group",
+         201,
+         QStringLiteral(
+             "<ローカル座標><X座標定義>a</X座標定義></ローカル座標><ローカル座標><X座標>9</X座標></ローカル座標>"),
          {{QStringLiteral("a"), QString()}, {QString(), QString()}, {QString(), QString()}}},
     };
     for (const Case& c : cases) {
@@ -317,8 +323,9 @@ TEST(BedTitle, PeriodCompanyAndBoringBasicsByVersion)
         const QString current = k.version > 300 ? QStringLiteral("<柱状図様式>12<") : QStringLiteral("<柱状図様式>1<");
         TBoringLog log;
         ASSERT_TRUE(readTitle(log, s, current, QStringLiteral("<柱状図様式>%1<").arg(k.code),
-                              k.expanded ? QStringLiteral("expand=\"true\" version=\"%1\" agency=\"Mlit\"").arg(k.version)
-                                         : QString())
+                              k.expanded
+                                  ? QStringLiteral("expand=\"true\" version=\"%1\" agency=\"Mlit\"").arg(k.version)
+                                  : QString())
                         .ok);
         EXPECT_EQ(log.Information.log_kind, k.kind);
     }
@@ -329,7 +336,8 @@ TEST(BedTitle, PeriodCompanyAndBoringBasicsByVersion)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.errors, QStringList{QStringLiteral("地盤勾配は必須です")});
     TBoringLog noSlope300;
-    EXPECT_TRUE(readTitle(noSlope300, at(300), QStringLiteral("<地盤勾配>20.00</地盤勾配>"), QString()).errors.isEmpty());
+    EXPECT_TRUE(
+        readTitle(noSlope300, at(300), QStringLiteral("<地盤勾配>20.00</地盤勾配>"), QString()).errors.isEmpty());
 
     // Version 400 names: "角度" and "方位"; 300: "掘進角度" and "掘進方向".
     TBoringLog angles400;
@@ -349,9 +357,11 @@ TEST(BedTitle, PeriodCompanyAndBoringBasicsByVersion)
 TEST(BedTitle, HammerAndRecorderGroups)
 {
     const QString hammer = QStringLiteral(
-        "<ハンマー落下用具><ハンマー落下用具_コード>2</ハンマー落下用具_コード><ハンマー落下用具_名称>半自動</ハンマー落下用具_名称></ハンマー落下用具>");
-    const QString recorder = QStringLiteral(
-        "<N値記録用具><N値記録用具_コード>2</N値記録用具_コード><N値記録用具_名称>野帳</N値記録用具_名称></N値記録用具>");
+        "<ハンマー落下用具><ハンマー落下用具_コード>2</ハンマー落下用具_コード><ハンマー落下用具_名称>半自動</"
+        "ハンマー落下用具_名称></ハンマー落下用具>");
+    const QString recorder =
+        QStringLiteral("<N値記録用具><N値記録用具_コード>2</N値記録用具_コード><N値記録用具_名称>野帳</"
+                       "N値記録用具_名称></N値記録用具>");
 
     TBoringLog noHammer201;
     Read r = readTitle(noHammer201, at(201), hammer, QString());
@@ -411,9 +421,11 @@ TEST(BedTitle, HammerAndRecorderGroups)
 TEST(BedTitle, MissingAndEmptyGroupsDoNotStopTheTitle)
 {
     TBoringLog missing;
-    Read r = readTitle(missing, at(400), QStringLiteral("<調査位置><調査位置住所>福井県</調査位置住所>"
-                                                         "<コード1次>5335</コード1次><コード2次>13</コード2次><コード3次>88</コード3次></調査位置>"),
-                       QString());
+    Read r = readTitle(
+        missing, at(400),
+        QStringLiteral("<調査位置><調査位置住所>福井県</調査位置住所>"
+                       "<コード1次>5335</コード1次><コード2次>13</コード2次><コード3次>88</コード3次></調査位置>"),
+        QString());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.errors, QStringList{QStringLiteral("調査位置がありません")});
     EXPECT_EQ(missing.Information.pump_name, QStringLiteral("MS"));
@@ -443,7 +455,8 @@ TEST(BedTitle, MissingAndEmptyGroupsDoNotStopTheTitle)
 TEST(BedTitle, TowerGroupAndMakerExtension)
 {
     const QString pump = QStringLiteral("</ポンプ>");
-    const QString tower = QStringLiteral("<櫓種類><櫓種類コード>3</櫓種類コード><櫓種類名称>三脚</櫓種類名称></櫓種類>");
+    const QString tower =
+        QStringLiteral("<櫓種類><櫓種類コード>3</櫓種類コード><櫓種類名称>三脚</櫓種類名称></櫓種類>");
     const QString maker = QStringLiteral("<クオーン拡張><整理番号>R-7</整理番号></クオーン拡張>");
 
     TBoringLog at210;
@@ -455,8 +468,9 @@ TEST(BedTitle, TowerGroupAndMakerExtension)
     // Up to 201 the group is "港湾局指定コード" with its port fields, required
     // up to 200.
     TBoringLog at200;
-    const Read r = readTitle(at200, at(200), pump,
-                             pump + QStringLiteral("<港湾局指定コード><櫓種類コード>7</櫓種類コード><港名>敦賀</港名></港湾局指定コード>"));
+    const Read r = readTitle(
+        at200, at(200), pump,
+        pump + QStringLiteral("<港湾局指定コード><櫓種類コード>7</櫓種類コード><港名>敦賀</港名></港湾局指定コード>"));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(at200.Information.tower_code, -1);
     EXPECT_EQ(at200.Information.port_name, QStringLiteral("敦賀"));
@@ -466,10 +480,12 @@ TEST(BedTitle, TowerGroupAndMakerExtension)
     // The agriculture ministry's 200 does not define it: a box, and the title
     // ends there, read.
     TBoringLog moa;
-    const Read m = readTitle(moa, at(200, true), pump,
-                             pump + QStringLiteral("<港湾局指定コード><櫓種類コード>1</櫓種類コード></港湾局指定コード>") + maker);
+    const Read m =
+        readTitle(moa, at(200, true), pump,
+                  pump + QStringLiteral("<港湾局指定コード><櫓種類コード>1</櫓種類コード></港湾局指定コード>") + maker);
     EXPECT_TRUE(m.ok);
-    EXPECT_EQ(m.boxes, QStringList{QStringLiteral("読み込みしたバージョンにおいて港湾局指定コードは定義されていません")});
+    EXPECT_EQ(m.boxes,
+              QStringList{QStringLiteral("読み込みしたバージョンにおいて港湾局指定コードは定義されていません")});
     EXPECT_TRUE(moa.Information.reference_number.isEmpty());
     EXPECT_EQ(moa.Version.agency, 3);
 

@@ -374,7 +374,7 @@ QString kindOf(const QString& path, const std::map<QString, QString>& kinds)
     return it == kinds.end() ? QString() : it->second;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ExchangeRealData, EveryDeliveredFileReads)
 {
@@ -395,7 +395,8 @@ TEST(ExchangeRealData, EveryDeliveredFileReads)
     EXPECT_EQ(logs, 1260);
     const QStringList logBoxes = boxes.messages();
     EXPECT_EQ(logBoxes.size(), 21);
-    EXPECT_EQ(logBoxes.count(QStringLiteral("櫓種類中にデータが存在しません")), logBoxes.size()) << logBoxes.join(u'|').toStdString();
+    EXPECT_EQ(logBoxes.count(QStringLiteral("櫓種類中にデータが存在しません")), logBoxes.size())
+        << logBoxes.join(u'|').toStdString();
 
     int indexes = 0;
     int groundTests = 0;
@@ -451,24 +452,28 @@ TEST(ExchangeRealData, FilesWithKnownTraps)
     // Shift_JIS declared, UTF-8 bytes, and a window that ends inside a character.
     for (const char* name : {"BOREHOLE_K-NET_BED10117000010013.xml", "BOREHOLE_K-NET_BED10118000010007.xml"}) {
         TBoringLog log;
-        ASSERT_TRUE(LoadBedFile(QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/") + QString::fromLatin1(name)), log))
+        ASSERT_TRUE(
+            LoadBedFile(QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/") + QString::fromLatin1(name)), log))
             << name;
         EXPECT_TRUE(log.Information.survey_name.contains(QStringLiteral("観測施設"))) << name;
     }
 
     // The hammer group spelled "ハンマ落下用具" in a version-3.00 file.
     TBoringLog hammer;
-    ASSERT_TRUE(LoadBedFile(QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/CBRDB_BEDCB0185336021310001.xml")), hammer));
+    ASSERT_TRUE(LoadBedFile(
+        QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/CBRDB_BEDCB0185336021310001.xml")), hammer));
     EXPECT_EQ(hammer.Version.number, 300);
     EXPECT_EQ(hammer.Information.hammer_code, 2);
     EXPECT_FALSE(errorTexts().contains(QStringLiteral("ハンマー落下用具がありません")));
 
     // Indexes with a stylesheet instruction before the DOCTYPE.
     TBedManagerSubData index;
-    EXPECT_TRUE(LoadBoringXml(QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000231451203601/BORING.XML")), index));
+    EXPECT_TRUE(LoadBoringXml(
+        QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000231451203601/BORING.XML")), index));
     TGroundTestData groundTests;
     EXPECT_TRUE(LoadGroundTestIndex(
-        QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000230751201304/TEST/GRNDTST.XML")), groundTests));
+        QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000230751201304/TEST/GRNDTST.XML")),
+        groundTests));
     pelorum::test::messages().clear();
 }
 
@@ -483,8 +488,10 @@ TEST(ExchangeRealData, ShiftJisDeliveriesReadLikeTheirUtf8Copies)
     int pairs = 0;
     for (const char* id : {"18000103101203239", "18000103101301603"}) {
         const QString original = sample + u'/' + QString::fromLatin1(id) + QStringLiteral("/BORING");
-        const QString copy = QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/") + QString::fromLatin1(id));
-        QDirIterator it(original, {QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+        const QString copy =
+            QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/") + QString::fromLatin1(id));
+        QDirIterator it(original, {QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = QDir(original).relativeFilePath(path);
@@ -512,7 +519,8 @@ TEST(ExchangeRealData, ShiftJisDeliveriesReadLikeTheirUtf8Copies)
 
     // The third delivery has no copy; it reads on its own.
     const QString third = sample + QStringLiteral("/18000103101300900/BORING");
-    QDirIterator it(third, {QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(third, {QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     int read = 0;
     while (it.hasNext()) {
         const QString path = it.next();

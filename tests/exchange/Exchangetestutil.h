@@ -13,11 +13,11 @@ class TXmlData;
 namespace pelorum::test {
 
 struct TitleSpec {
-    int version = 400;        // layout of the title: 110, 200, 201, 210, 300, 400
-    bool moa = false;         // the agriculture ministry's element names (200, 201)
-    bool expanded = false;    // the expanded form's required parts
+    int version = 400;     // layout of the title: 110, 200, 201, 210, 300, 400
+    bool moa = false;      // the agriculture ministry's element names (200, 201)
+    bool expanded = false; // the expanded form's required parts
     QString purpose = QStringLiteral("3");
-    QString purposeAttributes;  // e.g. "区分=\"1\""; empty for none
+    QString purposeAttributes; // e.g. "区分=\"1\""; empty for none
 };
 
 // "<基礎情報>" (versions above 299) and "<標題情報>" with every required group.
@@ -35,4 +35,4 @@ bool parseXml(const QString& text, quarn::TXmlData& document);
 // Writes bytes into dir/relativePath, making the folders; the full path.
 QString writeFile(const QString& dir, const QString& relativePath, const QByteArray& bytes);
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

@@ -33,7 +33,8 @@ QString childrenAngles()
 
 QString site(const QString& folder, const QString& position, const QString& extra = QString())
 {
-    return QStringLiteral("<試験情報><地点名>BV-1</地点名><フォルダ名>%1</フォルダ名>%2<位置情報>%3</位置情報>%4</試験情報>")
+    return QStringLiteral(
+               "<試験情報><地点名>BV-1</地点名><フォルダ名>%1</フォルダ名>%2<位置情報>%3</位置情報>%4</試験情報>")
         .arg(folder, QStringLiteral("<ボーリング交換用データファイル名>BED0001.XML</ボーリング交換用データファイル名>"),
              position, extra);
 }
@@ -46,7 +47,7 @@ bool readText(const QString& text, TGroundTestData& data)
     return ReadGroundTestIndex(buffer, data);
 }
 
-}  // namespace
+} // namespace
 
 TEST(GroundTestIndex, VersionsAndAgencies)
 {
@@ -81,10 +82,11 @@ TEST(GroundTestIndex, VersionsAndAgencies)
 TEST(GroundTestIndex, Version100ReadsDecimalAnglesAndNoDatum)
 {
     TGroundTestData data;
-    ASSERT_TRUE(readText(indexXml(QStringLiteral("GTST0100.DTD"),
-                                  site(QStringLiteral("BRG0001"),
-                                       QStringLiteral("<測地系>2</測地系><経度>139.7453</経度><緯度>35.5</緯度><標高>7.18</標高>"))),
-                         data));
+    ASSERT_TRUE(readText(
+        indexXml(QStringLiteral("GTST0100.DTD"),
+                 site(QStringLiteral("BRG0001"),
+                      QStringLiteral("<測地系>2</測地系><経度>139.7453</経度><緯度>35.5</緯度><標高>7.18</標高>"))),
+        data));
     EXPECT_EQ(data.version, 100);
     const TGroundTestPosition& p = data.GetSite(0).position;
     EXPECT_EQ(p.geodetic_system, 1);
@@ -96,9 +98,10 @@ TEST(GroundTestIndex, Version100ReadsDecimalAnglesAndNoDatum)
 
     // Version 110 wants the children form instead.
     TGroundTestData v110;
-    EXPECT_FALSE(readText(indexXml(QStringLiteral("GTST0110.DTD"),
-                                   site(QStringLiteral("BRG0001"), QStringLiteral("<経度>139.7453</経度><緯度>35.5</緯度>"))),
-                          v110));
+    EXPECT_FALSE(
+        readText(indexXml(QStringLiteral("GTST0110.DTD"),
+                          site(QStringLiteral("BRG0001"), QStringLiteral("<経度>139.7453</経度><緯度>35.5</緯度>"))),
+                 v110));
 }
 
 TEST(GroundTestIndex, DatumCodes)
@@ -109,28 +112,30 @@ TEST(GroundTestIndex, DatumCodes)
     };
     for (const Case& c : {Case{"5", 1}, Case{"0", 0}, Case{" 2 ", 2}, Case{"", 1}, Case{"x", 1}}) {
         TGroundTestData data;
-        ASSERT_TRUE(readText(indexXml(QStringLiteral("GTST0200.DTD"),
-                                      kBasics + site(QStringLiteral("BRG0001"),
-                                                     QStringLiteral("<測地系>%1</測地系>").arg(QString::fromLatin1(c.text)) +
-                                                         childrenAngles())),
-                             data));
+        ASSERT_TRUE(
+            readText(indexXml(QStringLiteral("GTST0200.DTD"),
+                              kBasics + site(QStringLiteral("BRG0001"),
+                                             QStringLiteral("<測地系>%1</測地系>").arg(QString::fromLatin1(c.text)) +
+                                                 childrenAngles())),
+                     data));
         EXPECT_EQ(data.GetSite(0).position.geodetic_system, c.system) << c.text;
     }
 }
 
 TEST(GroundTestIndex, SitesTestsAndComments)
 {
-    const QString test =
-        QStringLiteral("<各種試験情報><電子データシートファイル名>TS001.PDF</電子データシートファイル名>"
-                       "<データシート交換用データファイル名>TS001.XML</データシート交換用データファイル名>"
-                       "<試験コード>A1202</試験コード><試験名称>含水比</試験名称><試料番号>T1</試料番号>"
-                       "<試料採取情報>1</試料採取情報><試験上端深度>1.00</試験上端深度><試験下端深度>1.80</試験下端深度>"
-                       "<試験開始年月日>2013-09-10</試験開始年月日><試験終了年月日>平成25年9月11日</試験終了年月日>"
-                       "<試験者>粟生</試験者>"
-                       "<試料供試体写真情報><デジタル試料供試体写真ファイル名>P1.JPG</デジタル試料供試体写真ファイル名>"
-                       "<写真内容>供試体</写真内容></試料供試体写真情報>"
-                       "<各種試験コメント> a </各種試験コメント><各種試験コメント></各種試験コメント></各種試験情報>");
-    const QString second = QStringLiteral("<各種試験情報><試料採取情報>2</試料採取情報><試験上端深度></試験上端深度></各種試験情報>");
+    const QString test = QStringLiteral(
+        "<各種試験情報><電子データシートファイル名>TS001.PDF</電子データシートファイル名>"
+        "<データシート交換用データファイル名>TS001.XML</データシート交換用データファイル名>"
+        "<試験コード>A1202</試験コード><試験名称>含水比</試験名称><試料番号>T1</試料番号>"
+        "<試料採取情報>1</試料採取情報><試験上端深度>1.00</試験上端深度><試験下端深度>1.80</試験下端深度>"
+        "<試験開始年月日>2013-09-10</試験開始年月日><試験終了年月日>平成25年9月11日</試験終了年月日>"
+        "<試験者>粟生</試験者>"
+        "<試料供試体写真情報><デジタル試料供試体写真ファイル名>P1.JPG</デジタル試料供試体写真ファイル名>"
+        "<写真内容>供試体</写真内容></試料供試体写真情報>"
+        "<各種試験コメント> a </各種試験コメント><各種試験コメント></各種試験コメント></各種試験情報>");
+    const QString second =
+        QStringLiteral("<各種試験情報><試料採取情報>2</試料採取情報><試験上端深度></試験上端深度></各種試験情報>");
     const QString position = childrenAngles() + QStringLiteral("<位置情報コメント> 位置 </位置情報コメント>");
     const QString content =
         kBasics + site(QStringLiteral("BRG0001"), position, test + second) +
@@ -139,7 +144,8 @@ TEST(GroundTestIndex, SitesTestsAndComments)
                        "<電子土質試験結果一覧表ファイル名>STS0001.XML</電子土質試験結果一覧表ファイル名>"
                        "<位置情報>") +
         childrenAngles() +
-        QStringLiteral("</位置情報></試験情報><コメント> x </コメント><コメント></コメント><ソフトメーカ用TAG>T</ソフトメーカ用TAG>");
+        QStringLiteral("</位置情報></試験情報><コメント> x "
+                       "</コメント><コメント></コメント><ソフトメーカ用TAG>T</ソフトメーカ用TAG>");
     TGroundTestData data;
     ASSERT_TRUE(readText(indexXml(QStringLiteral("GTST0200.DTD"), content), data));
     ASSERT_EQ(data.GetSiteCount(), 2);
@@ -171,9 +177,10 @@ TEST(GroundTestIndex, SitesTestsAndComments)
 
     // Version 100 reads neither the test code nor the photos.
     TGroundTestData v100;
-    ASSERT_TRUE(readText(indexXml(QStringLiteral("GTST0100.DTD"),
-                                  site(QStringLiteral("BRG0001"), QStringLiteral("<経度>136.1</経度><緯度>36.1</緯度>"), test)),
-                         v100));
+    ASSERT_TRUE(
+        readText(indexXml(QStringLiteral("GTST0100.DTD"),
+                          site(QStringLiteral("BRG0001"), QStringLiteral("<経度>136.1</経度><緯度>36.1</緯度>"), test)),
+                 v100));
     EXPECT_TRUE(v100.GetSite(0).GetTest(0).test_code.isEmpty());
     EXPECT_TRUE(v100.GetSite(0).GetTest(0).photos.empty());
     EXPECT_EQ(v100.GetSite(0).GetTest(0).sample_number, QStringLiteral("T1"));
@@ -187,10 +194,15 @@ TEST(GroundTestIndex, IncompleteIndexesAreRefused)
     };
     const Case cases[] = {
         {"no site", kBasics},
-        {"site without name", kBasics + QString(site(QStringLiteral("B"), childrenAngles())).replace(QStringLiteral("<地点名>BV-1</地点名>"), QString())},
-        {"site without position", kBasics + QStringLiteral("<試験情報><地点名>a</地点名><フォルダ名>b</フォルダ名></試験情報>")},
-        {"position without latitude", kBasics + site(QStringLiteral("B"), childrenAngles().section(QStringLiteral("<緯度>"), 0, 0))},
-        {"second minute missing", kBasics + site(QStringLiteral("B"), QString(childrenAngles()).replace(QStringLiteral("<緯度_分>9</緯度_分>"), QString()))},
+        {"site without name", kBasics + QString(site(QStringLiteral("B"), childrenAngles()))
+                                            .replace(QStringLiteral("<地点名>BV-1</地点名>"), QString())},
+        {"site without position",
+         kBasics + QStringLiteral("<試験情報><地点名>a</地点名><フォルダ名>b</フォルダ名></試験情報>")},
+        {"position without latitude",
+         kBasics + site(QStringLiteral("B"), childrenAngles().section(QStringLiteral("<緯度>"), 0, 0))},
+        {"second minute missing",
+         kBasics + site(QStringLiteral("B"),
+                        QString(childrenAngles()).replace(QStringLiteral("<緯度_分>9</緯度_分>"), QString()))},
     };
     for (const Case& c : cases) {
         TGroundTestData data;
@@ -211,8 +223,8 @@ TEST(GroundTestIndex, FolderScanFindsResultListsOfDefaultNames)
     const QString sites = site(QStringLiteral("bor0001"), position) + site(QStringLiteral("SIT0002"), position) +
                           site(QStringLiteral("BOR001"), position) + site(QStringLiteral("BOR00001"), position) +
                           site(QStringLiteral("XYZ0001"), position);
-    const QString v110 = writeFile(dir.path(), QStringLiteral("GRNDTST.XML"),
-                                   indexXml(QStringLiteral("GTST0110.DTD"), sites).toUtf8());
+    const QString v110 =
+        writeFile(dir.path(), QStringLiteral("GRNDTST.XML"), indexXml(QStringLiteral("GTST0110.DTD"), sites).toUtf8());
     TGroundTestData data;
     ASSERT_TRUE(LoadGroundTestIndex(v110, data));
     ASSERT_EQ(data.GetSiteCount(), 5);
@@ -225,9 +237,9 @@ TEST(GroundTestIndex, FolderScanFindsResultListsOfDefaultNames)
         EXPECT_TRUE(data.GetSite(i).result_list_data_file_name.isEmpty()) << i;
     }
 
-    const QString v200 = writeFile(dir.path(), QStringLiteral("GRNDTST2.XML"),
-                                   indexXml(QStringLiteral("GTST0200.DTD"), kBasics + site(QStringLiteral("BOR0001"), position))
-                                       .toUtf8());
+    const QString v200 = writeFile(
+        dir.path(), QStringLiteral("GRNDTST2.XML"),
+        indexXml(QStringLiteral("GTST0200.DTD"), kBasics + site(QStringLiteral("BOR0001"), position)).toUtf8());
     TGroundTestData never;
     ASSERT_TRUE(LoadGroundTestIndex(v200, never));
     EXPECT_TRUE(never.GetSite(0).result_list_file_name.isEmpty());
@@ -239,9 +251,12 @@ TEST(GroundTestIndex, ChoosesOnlyPlainFileNamesInTheFolder)
     writeFile(dir.path(), QStringLiteral("Given.XML"), "<x/>");
     writeFile(dir.path(), QStringLiteral("sub/STB0001.XML"), "<x/>");
     const QString folder = dir.path();
-    EXPECT_EQ(ChooseExistingFile(QStringLiteral("given.xml"), QStringLiteral("STB0001.XML"), folder), QStringLiteral("Given.XML"));
-    EXPECT_EQ(ChooseExistingFile(QStringLiteral("none.xml"), QStringLiteral("given.XML"), folder), QStringLiteral("Given.XML"));
-    EXPECT_TRUE(ChooseExistingFile(QStringLiteral("sub/STB0001.XML"), QStringLiteral("..\\Given.XML"), folder + QStringLiteral("/sub"))
+    EXPECT_EQ(ChooseExistingFile(QStringLiteral("given.xml"), QStringLiteral("STB0001.XML"), folder),
+              QStringLiteral("Given.XML"));
+    EXPECT_EQ(ChooseExistingFile(QStringLiteral("none.xml"), QStringLiteral("given.XML"), folder),
+              QStringLiteral("Given.XML"));
+    EXPECT_TRUE(ChooseExistingFile(QStringLiteral("sub/STB0001.XML"), QStringLiteral("..\\Given.XML"),
+                                   folder + QStringLiteral("/sub"))
                     .isEmpty());
     EXPECT_TRUE(ChooseExistingFile(QStringLiteral("sub"), QStringLiteral(".."), folder).isEmpty());
     EXPECT_TRUE(ChooseExistingFile(QString(), QString(), folder).isEmpty());

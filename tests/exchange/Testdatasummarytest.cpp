@@ -16,8 +16,9 @@ using namespace pelorum::test;
 
 namespace {
 
-const QString kAngles = QStringLiteral("<経度><経度_度>135</経度_度><経度_分>44</経度_分><経度_秒>23.8800</経度_秒></経度>"
-                                       "<緯度><緯度_度>35</緯度_度><緯度_分>29</緯度_分><緯度_秒>55.6700</緯度_秒></緯度>");
+const QString kAngles =
+    QStringLiteral("<経度><経度_度>135</経度_度><経度_分>44</経度_分><経度_秒>23.8800</経度_秒></経度>"
+                   "<緯度><緯度_度>35</緯度_度><緯度_分>29</緯度_分><緯度_秒>55.6700</緯度_秒></緯度>");
 
 QString position(const QString& angles = kAngles)
 {
@@ -33,22 +34,24 @@ QString position(const QString& angles = kAngles)
 QString sheet(const QString& titleAttributes = QStringLiteral(" DTD_version=\"03\""), const QString& pos = position(),
               const QString& rootAttributes = QStringLiteral(" DTD_version=\"03\""))
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                          "<!DOCTYPE 土の含水比試験データシート情報 SYSTEM \"A1203_03.DTD\">\r\n"
-                          "<土の含水比試験データシート情報%1><標題情報%2>"
-                          "<試験コード>A1203</試験コード><試験名称>土の含水比試験</試験名称><規格番号>JIS A 1203</規格番号>"
-                          "<調査件名>調査</調査件名><試験開始年月日>2013-09-10</試験開始年月日>"
-                          "<試験終了年月日>2013-09-11</試験終了年月日><試験者>粟生</試験者>"
-                          "<調査業者名>修成</調査業者名><発注機関名称>福井県</発注機関名称>%3</標題情報>"
-                          "</土の含水比試験データシート情報>\r\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+               "<!DOCTYPE 土の含水比試験データシート情報 SYSTEM \"A1203_03.DTD\">\r\n"
+               "<土の含水比試験データシート情報%1><標題情報%2>"
+               "<試験コード>A1203</試験コード><試験名称>土の含水比試験</試験名称><規格番号>JIS A 1203</規格番号>"
+               "<調査件名>調査</調査件名><試験開始年月日>2013-09-10</試験開始年月日>"
+               "<試験終了年月日>2013-09-11</試験終了年月日><試験者>粟生</試験者>"
+               "<調査業者名>修成</調査業者名><発注機関名称>福井県</発注機関名称>%3</標題情報>"
+               "</土の含水比試験データシート情報>\r\n")
         .arg(rootAttributes, titleAttributes, pos);
 }
 
 QString list(const QString& pos = position())
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SOILTESTLIST DTD_version=\"3.00\"><標題情報>"
-                          "<調査名>一覧</調査名><調査業者名>修成</調査業者名><発注機関名称>福井県</発注機関名称>%1</標題情報>"
-                          "</SOILTESTLIST>\r\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SOILTESTLIST DTD_version=\"3.00\"><標題情報>"
+               "<調査名>一覧</調査名><調査業者名>修成</調査業者名><発注機関名称>福井県</発注機関名称>%1</標題情報>"
+               "</SOILTESTLIST>\r\n")
         .arg(pos);
 }
 
@@ -64,7 +67,7 @@ bool readList(const QString& text, TTestDataIndex& summary)
     return parseXml(text, document) && ReadTestDataListSummary(document, summary);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TestDataSummary, FullFormFillsTitleSiteAndSample)
 {
@@ -120,8 +123,8 @@ TEST(TestDataSummary, RootAndVersionOfTheTitle)
     TTestDataIndex noRoot;
     EXPECT_FALSE(readSheet(sheet(QStringLiteral(" DTD_version=\"03\""), position(), QString()), noRoot));
     TTestDataIndex emptyRoot;
-    EXPECT_FALSE(readSheet(sheet(QStringLiteral(" DTD_version=\"03\""), position(), QStringLiteral(" DTD_version=\"\"")),
-                           emptyRoot));
+    EXPECT_FALSE(readSheet(
+        sheet(QStringLiteral(" DTD_version=\"03\""), position(), QStringLiteral(" DTD_version=\"\"")), emptyRoot));
 }
 
 TEST(TestDataSummary, PositionCodes)
@@ -135,12 +138,15 @@ TEST(TestDataSummary, PositionCodes)
         int system;
     };
     const Case cases[] = {
-        {"method 4", QStringLiteral(">02</経緯度取得方法_コード>"), QStringLiteral(">4</経緯度取得方法_コード>"), -1, 2, 1},
-        {"method empty", QStringLiteral(">02</経緯度取得方法_コード>"), QStringLiteral("></経緯度取得方法_コード>"), -1, 2, 1},
+        {"method 4", QStringLiteral(">02</経緯度取得方法_コード>"), QStringLiteral(">4</経緯度取得方法_コード>"), -1, 2,
+         1},
+        {"method empty", QStringLiteral(">02</経緯度取得方法_コード>"), QStringLiteral("></経緯度取得方法_コード>"), -1,
+         2, 1},
         {"datum 99", QStringLiteral("<測地系>1<"), QStringLiteral("<測地系>99<"), 2, 2, 99},
         {"datum 3", QStringLiteral("<測地系>1<"), QStringLiteral("<測地系>3<"), 2, 2, -1},
         {"datum empty", QStringLiteral("<測地系>1<"), QStringLiteral("<測地系><"), 2, 2, -1},
-        {"precision empty", QStringLiteral("<経緯度読取精度>2<"), QStringLiteral("<経緯度読取精度><"), 2, NoValueInt, 1},
+        {"precision empty", QStringLiteral("<経緯度読取精度>2<"), QStringLiteral("<経緯度読取精度><"), 2, NoValueInt,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,8 +169,8 @@ TEST(TestDataSummary, RequiredElementsOfEachForm)
     };
     const Case cases[] = {
         {"local coordinate without its coordinate", QStringLiteral("<座標>10</座標>"), QString(), false, false},
-        {"no local coordinate", QStringLiteral("<ローカル座標><座標定義>X</座標定義><座標>10</座標></ローカル座標>"), QString(),
-         true, true},
+        {"no local coordinate", QStringLiteral("<ローカル座標><座標定義>X</座標定義><座標>10</座標></ローカル座標>"),
+         QString(), true, true},
         {"no top depth", QStringLiteral("<上端深度>1.00</上端深度>"), QString(), false, true},
         {"no sample number", QStringLiteral("<試料番号>T1</試料番号>"), QString(), true, true},
         {"no elevation", QStringLiteral("<標高>1.82</標高>"), QString(), false, false},
@@ -203,8 +209,10 @@ TEST(TestDataSummary, FilesAreLoadedAndUnreadableOnesRefused)
 
     TXmlData document;
     TTestDataIndex l;
-    EXPECT_TRUE(LoadTestDataSummaryXml(writeFile(dir.path(), QStringLiteral("STB0001.XML"), list().toUtf8()), l, document));
-    EXPECT_NE(document.GetRoot()->FindChild(QStringLiteral("SOILTESTLIST")), nullptr) << "the caller keeps the document";
+    EXPECT_TRUE(
+        LoadTestDataSummaryXml(writeFile(dir.path(), QStringLiteral("STB0001.XML"), list().toUtf8()), l, document));
+    EXPECT_NE(document.GetRoot()->FindChild(QStringLiteral("SOILTESTLIST")), nullptr)
+        << "the caller keeps the document";
 
     TTestDataIndex missing;
     EXPECT_FALSE(LoadTestDataSummary(dir.filePath(QStringLiteral("NONE.XML")), missing));
