@@ -307,3 +307,37 @@ TEST(BdfFile, DateTimesReadWithoutTheLocale)
             EXPECT_EQ(value, -99) << c.text;
     }
 }
+
+TEST(BdfFile, TruncatedOrSpoiltContainersGiveResultsNotCrashes)
+{
+    std::vector<BdfEntrySpec> specs = twoEntries();
+    specs[1].content = QByteArray(3000, 'a') + QByteArrayLiteral("<tail/>");
+    const QByteArray good = buildBdf(specs);
+
+    // Every prefix: the index area is cut first, then the entries.
+    int opened = 0;
+    for (qsizetype size = 0; size <= good.size(); size += 7) {
+        TBdfFile bdf;
+        if (!bdf.OpenStream(good.left(size)))
+            continue;
+        ++opened;
+        for (int i = 0; i < bdf.entry_count; ++i)
+            readEntry(bdf, i);
+    }
+    EXPECT_GT(opened, 0);
+
+    // Single bytes spoilt anywhere, with a fixed sequence.
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray spoilt = good;
+        const qsizetype at = static_cast<qsizetype>(next() % static_cast<uint32_t>(spoilt.size()));
+        spoilt[at] = static_cast<char>(next() & 0xFF);
+        TBdfFile bdf;
+        if (bdf.OpenStream(spoilt) && bdf.newest >= 0)
+            readEntry(bdf, bdf.newest);
+    }
+}

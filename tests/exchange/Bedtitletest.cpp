@@ -9,6 +9,7 @@
 #include "exchange/Beddocument.h"
 #include "platform/Messageservice.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace quarn;
@@ -497,4 +498,28 @@ TEST(BedTitle, TowerGroupAndMakerExtension)
     EXPECT_EQ(moaMachine.Information.tecris_code.GetRawValue(), 21801169);
     EXPECT_EQ(moaMachine.Information.machine_method, -1);
     EXPECT_EQ(mm.errors, QStringList{QStringLiteral("このバージョンにおいて試錐機_方法は定義されていません")});
+}
+
+TEST(BedTitle, AnyElementMissingGivesAResultInEveryVersion)
+{
+    // Each leaf element of the title removed in turn, and each group emptied:
+    // every read ends with a result and leaves the record in a sane state.
+    const QRegularExpression leaf(QStringLiteral("<([^/<>]+)>[^<]*</\\1>"));
+    const QRegularExpression group(QStringLiteral("<([^/<> ]+)>(<[^/][^<]*<[^<]*>)+</\\1>"));
+    for (const TitleSpec& spec :
+         {at(110), at(200), at(200, true), at(201), at(201, true), at(210), at(300), at(400), at(400, false, true)}) {
+        SCOPED_TRACE(spec.version);
+        const QString title = titleXml(spec);
+        for (const QRegularExpression* pattern : {&leaf, &group}) {
+            QRegularExpressionMatchIterator it = pattern->globalMatch(title);
+            EXPECT_TRUE(it.hasNext());
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                TBoringLog log;
+                readTitle(log, spec, m.captured(0),
+                          pattern == &leaf ? QString() : QStringLiteral("<%1/>").arg(m.captured(1)));
+                EXPECT_EQ(log.Information.lat_longs.size(), 1u) << m.captured(0).toStdString();
+            }
+        }
+    }
 }
