@@ -17,7 +17,7 @@ QByteArray zlibCompress(const QByteArray& bytes);
 // size is ever held).
 QByteArray zlibZeros(qint64 size);
 
-struct BdfEntrySpec {
+struct BdfEntryParts {
     int id = 1;
     QString dateTime = QStringLiteral("2020/01/02 10:00:00");
     QByteArray content;    // compressed unless `compressed` is given
@@ -30,7 +30,7 @@ struct BdfEntrySpec {
 
 // Header, index (line 0 "100", one line per entry) and entries. The index
 // area is reserved with room to spare and padded with zero units.
-QByteArray buildBdf(const std::vector<BdfEntrySpec>& entries);
+QByteArray buildBdf(const std::vector<BdfEntryParts>& entries);
 
 // A container from its raw parts: the header text (padded to 8 units), the
 // index text placed at offset 16, and data appended after it.

@@ -28,12 +28,12 @@ struct Read {
     QStringList errors;
 };
 
-// Reads a document of the spec's version whose title had `from` replaced by
+// Reads a document of the form's version whose title had `from` replaced by
 // `to` (all occurrences).
-Read readTitle(TBoringLog& log, const TitleSpec& spec, const QString& from = QString(), const QString& to = QString(),
+Read readTitle(TBoringLog& log, const TitleForm& form, const QString& from = QString(), const QString& to = QString(),
                const QString& rootAttributes = QString())
 {
-    QString title = titleXml(spec);
+    QString title = titleXml(form);
     if (!from.isEmpty()) {
         EXPECT_TRUE(title.contains(from)) << from.toStdString();
         title.replace(from, to);
@@ -41,8 +41,8 @@ Read readTitle(TBoringLog& log, const TitleSpec& spec, const QString& from = QSt
     messages().clear();
     TXmlData document;
     Read r;
-    if (parseXml(bedXml(systemIdFor(spec.version, spec.moa), rootAttributes, title), document))
-        r.ok = ReadBedDocument(log, document, spec.expanded);
+    if (parseXml(bedXml(systemIdFor(form.version, form.moa), rootAttributes, title), document))
+        r.ok = ReadBedDocument(log, document, form.expanded);
     r.boxes = messages().messages();
     for (const TErrorObject& e : ErrorList())
         r.errors << e.message;
@@ -50,9 +50,9 @@ Read readTitle(TBoringLog& log, const TitleSpec& spec, const QString& from = QSt
     return r;
 }
 
-TitleSpec at(int version, bool moa = false, bool expanded = false)
+TitleForm at(int version, bool moa = false, bool expanded = false)
 {
-    TitleSpec s;
+    TitleForm s;
     s.version = version;
     s.moa = moa;
     s.expanded = expanded;
@@ -156,7 +156,7 @@ TEST(BedTitle, PurposeCodeAndAgency)
 {
     struct Case {
         const char* what;
-        TitleSpec spec;
+        TitleForm form;
         QString purpose;
         QString attributes;
         int purposeCode;
@@ -173,7 +173,7 @@ TEST(BedTitle, PurposeCodeAndAgency)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TitleSpec s = c.spec;
+        TitleForm s = c.form;
         s.purpose = c.purpose;
         s.purposeAttributes = c.attributes;
         TBoringLog log;
@@ -188,7 +188,7 @@ TEST(BedTitle, PurposeCodeAndAgency)
 TEST(BedTitle, LatitudeLongitudeGroups)
 {
     // Expanded: every group is read and the last complete one kept.
-    TitleSpec expanded = at(400, false, true);
+    TitleForm expanded = at(400, false, true);
     TBoringLog two;
     const QString second = QString(kLatLong).replace(QStringLiteral("<経度_度>135"), QStringLiteral("<経度_度>136"));
     ASSERT_TRUE(readTitle(two, expanded, kLatLong, kLatLong + second).ok);
@@ -320,7 +320,7 @@ TEST(BedTitle, PeriodCompanyAndBoringBasicsByVersion)
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
-        TitleSpec s = at(k.version, false, k.expanded);
+        TitleForm s = at(k.version, false, k.expanded);
         const QString current = k.version > 300 ? QStringLiteral("<柱状図様式>12<") : QStringLiteral("<柱状図様式>1<");
         TBoringLog log;
         ASSERT_TRUE(readTitle(log, s, current, QStringLiteral("<柱状図様式>%1<").arg(k.code),
@@ -506,17 +506,17 @@ TEST(BedTitle, AnyElementMissingGivesAResultInEveryVersion)
     // every read ends with a result and leaves the record in a sane state.
     const QRegularExpression leaf(QStringLiteral("<([^/<>]+)>[^<]*</\\1>"));
     const QRegularExpression group(QStringLiteral("<([^/<> ]+)>(<[^/][^<]*<[^<]*>)+</\\1>"));
-    for (const TitleSpec& spec :
+    for (const TitleForm& form :
          {at(110), at(200), at(200, true), at(201), at(201, true), at(210), at(300), at(400), at(400, false, true)}) {
-        SCOPED_TRACE(spec.version);
-        const QString title = titleXml(spec);
+        SCOPED_TRACE(form.version);
+        const QString title = titleXml(form);
         for (const QRegularExpression* pattern : {&leaf, &group}) {
             QRegularExpressionMatchIterator it = pattern->globalMatch(title);
             EXPECT_TRUE(it.hasNext());
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();
                 TBoringLog log;
-                readTitle(log, spec, m.captured(0),
+                readTitle(log, form, m.captured(0),
                           pattern == &leaf ? QString() : QStringLiteral("<%1/>").arg(m.captured(1)));
                 EXPECT_EQ(log.Information.lat_longs.size(), 1u) << m.captured(0).toStdString();
             }

@@ -146,10 +146,10 @@ TEST(BoringXml, ExtendedIndexesFromTheRootOrAContainer)
         QStringLiteral("<基礎情報><公開フラグ><公開フラグ_コード>0</公開フラグ_コード></公開フラグ></基礎情報>") +
         entry(QStringLiteral("<調査基本情報><ファイル>LOG\\BED0001.XML</ファイル></調査基本情報>"));
     writeFile(dir.path(), QStringLiteral("log/bed0001.xml"), "<x/>");
-    BdfEntrySpec spec;
-    spec.content = indexXml(QStringLiteral("BRG0200.DTD"), content).toUtf8();
+    BdfEntryParts form;
+    form.content = indexXml(QStringLiteral("BRG0200.DTD"), content).toUtf8();
     TBedManagerSubData fromContainer;
-    const Loaded r = load(dir.path(), QStringLiteral("BORING.BDF"), buildBdf({spec}), fromContainer);
+    const Loaded r = load(dir.path(), QStringLiteral("BORING.BDF"), buildBdf({form}), fromContainer);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.boxes.isEmpty());
     EXPECT_FALSE(fromContainer.Published);

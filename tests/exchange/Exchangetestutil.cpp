@@ -19,21 +19,21 @@ QString element(const QString& name, const QString& text)
 
 } // namespace
 
-QString titleXml(const TitleSpec& spec)
+QString titleXml(const TitleForm& form)
 {
-    const int v = spec.version;
+    const int v = form.version;
     QString out;
     if (v > 299) {
         out += QStringLiteral("<基礎情報><適用規格>JIS A 0205-2008</適用規格>");
-        if (v > 399 || spec.expanded)
+        if (v > 399 || form.expanded)
             out += QStringLiteral("<公開フラグ><公開フラグ_コード>1</公開フラグ_コード></公開フラグ>");
         out += QStringLiteral("</基礎情報>");
     }
     out += QStringLiteral("<標題情報>");
-    const QString purposeTag = spec.purposeAttributes.isEmpty() ? QStringLiteral("調査目的")
-                                                                : QStringLiteral("調査目的 ") + spec.purposeAttributes;
+    const QString purposeTag = form.purposeAttributes.isEmpty() ? QStringLiteral("調査目的")
+                                                                : QStringLiteral("調査目的 ") + form.purposeAttributes;
     out += QStringLiteral("<調査基本情報><事業工事名>工事</事業工事名><調査名>調査</調査名>") +
-           QStringLiteral("<%1>%2</調査目的>").arg(purposeTag, spec.purpose) +
+           QStringLiteral("<%1>%2</調査目的>").arg(purposeTag, form.purpose) +
            QStringLiteral("<調査対象>1</調査対象><ボーリング名>B-1</ボーリング名>"
                           "<ボーリング総数>2</ボーリング総数><ボーリング連番>1</ボーリング連番></調査基本情報>");
     out += QStringLiteral("<経度緯度情報><経度_度>135</経度_度><経度_分>30</経度_分><経度_秒>15.5</経度_秒>"
@@ -42,7 +42,7 @@ QString titleXml(const TitleSpec& spec)
                           "</経度緯度情報>");
     out += QStringLiteral("<調査位置><調査位置住所>福井県</調査位置住所><コード1次>5335</コード1次>"
                           "<コード2次>13</コード2次><コード3次>88</コード3次></調査位置>");
-    const bool moa = spec.moa;
+    const bool moa = form.moa;
     out +=
         QStringLiteral("<発注機関>") +
         element(moa && v == 200 ? QStringLiteral("発注者機関事務所名") : QStringLiteral("発注機関名称"),
@@ -92,7 +92,7 @@ QString bedXml(const QString& systemId, const QString& rootAttributes, const QSt
         out += QStringLiteral("<!DOCTYPE ボーリング情報 SYSTEM \"%1\">\r\n").arg(systemId);
     out += QStringLiteral("<ボーリング情報%1%2>")
                .arg(rootAttributes.isEmpty() ? QString() : QStringLiteral(" "), rootAttributes);
-    out += title.isEmpty() ? titleXml(TitleSpec()) : title;
+    out += title.isEmpty() ? titleXml(TitleForm()) : title;
     out += body;
     out += QStringLiteral("</ボーリング情報>\r\n");
     return out;
