@@ -1,7 +1,10 @@
 #include "foundation/Referenceid.h"
 
+#include "dataio/Xmldocument.h"
 #include "foundation/Idmanager.h"
 #include "platform/Messageservice.h"
+#include "values/Numformat.h"
+#include "values/Numtext.h"
 
 #include <algorithm>
 
@@ -9,12 +12,9 @@ namespace {
 
 constexpr int32_t kNoId = -2147483640;
 
-}  // namespace
+} // namespace
 
-TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key)
-    : owner_(owner), key_(key), id_(kNoId)
-{
-}
+TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key) : owner_(owner), key_(key), id_(kNoId) {}
 
 TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key, int32_t id, bool modify)
     : owner_(owner), key_(key), id_(id), modify_(modify)
@@ -110,8 +110,7 @@ TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, int32_t id, boo
 }
 
 TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, const TIReferenceId& source)
-    : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), source.GetId(), false),
-      list_(list)
+    : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), source.GetId(), false), list_(list)
 {
 }
 
@@ -188,26 +187,84 @@ void TReferenceIds::RemoveInvalid()
     // The items dropped hold no id, so they are in no entry; the others stay
     // where they are.
     std::vector<std::unique_ptr<TIReferenceId>> dropped;
-    auto keep = std::stable_partition(items_.begin(), items_.end(),
-                                      [](const auto& item) { return item->GetId() != kNoId; });
+    auto keep =
+        std::stable_partition(items_.begin(), items_.end(), [](const auto& item) { return item->GetId() != kNoId; });
     std::move(keep, items_.end(), std::back_inserter(dropped));
     items_.erase(keep, items_.end());
 }
 
-// XML forms: TEMPORARY until the XML model is merged.
-bool TReferenceId::ReadXml(quarn::TXmlNode*)
+// ---------------------------------------------------------------------------
+// Stored forms
+
+bool TReferenceId::ReadXml(quarn::TXmlNode* element)
 {
-    return false;
+    if (!element)
+        return false;
+    if (TIdManager* manager = GetCurrentIdManager()) {
+        manager->SetReference(this, element);
+    } else {
+        const int32_t stored = TIdManager::StoredIdFromText(element->text);
+        id_ = stored > 0 ? stored : kNoId;
+        cached_ = false;
+    }
+    const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
+    modify_ = modify.isEmpty() ? false : quarn::TextToBool(modify);
+    return true;
 }
-bool TReferenceId::Load(quarn::TXmlNode*)
+
+bool TReferenceId::Load(quarn::TXmlNode* parent)
 {
-    return false;
+    quarn::TXmlNode* child = parent ? parent->FindChild(key_) : nullptr;
+    if (!child)
+        return false;
+    cached_ = false;
+    cachedEntry_.reset();
+    return ReadXml(child);
 }
-bool TReferenceId::LoadElement(quarn::TXmlNode*)
+
+bool TReferenceId::LoadElement(quarn::TXmlNode* element)
 {
-    return false;
+    if (!element || element->name != key_)
+        return false;
+    return ReadXml(element);
 }
-bool TReferenceId::Save(quarn::TXmlNode*)
+
+bool TReferenceId::Save(quarn::TXmlNode* parent)
 {
-    return false;
+    if (!parent)
+        return false;
+    quarn::TXmlNode* child = parent->AddChild(key_);
+    child->text = quarn::IntToDisplayText(id_);
+    child->attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify_));
+    return true;
+}
+
+bool TReferenceIds::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(key_) : nullptr;
+    if (!element)
+        return false;
+    Clear();
+    const QString itemName = QStringLiteral("ref_id");
+    for (int i = 0; i < element->GetCount(); ++i) {
+        quarn::TXmlNode* child = element->GetChild(i);
+        if (child->kind != quarn::XmlKindElement || child->name != itemName)
+            continue;
+        auto item = std::make_unique<TIReferenceId>(this, kNoId, false);
+        if (item->LoadElement(child))
+            items_.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool TReferenceIds::Save(quarn::TXmlNode* parent)
+{
+    if (!parent)
+        return false;
+    quarn::TXmlNode* element = parent->AddChild(key_);
+    for (const auto& item : items_) {
+        if (item->IsSet() && !item->Save(element))
+            return false;
+    }
+    return true;
 }

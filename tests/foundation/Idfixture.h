@@ -5,8 +5,10 @@
 #include "foundation/Idobject.h"
 #include "foundation/Referenceid.h"
 
+#include <QString>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,7 @@ public:
     std::function<void()> broadcastReaction;
 };
 
+// Stands for the document: archive entries kept as XML texts.
 class FakeOwner : public TIdManagerOwner {
 public:
     quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
@@ -73,6 +76,7 @@ public:
     TIdManager* GetDefaultIdManager() override { return defaultManager; }
 
     TIdManager* defaultManager = nullptr;
+    std::map<QString, QString> entries; // "folder/name" -> XML text
 };
 
 // A registry, current for the test. Objects made in the test body are gone
@@ -106,4 +110,4 @@ private:
     TIdManager* previous_;
 };
 
-}  // namespace idtest
+} // namespace idtest
