@@ -96,6 +96,9 @@ public:
     // out is given.
     bool FindByCode(int32_t codeType, int32_t code, TRockFormData* out) const;
 
+    // True when no name, entry or code form is kept (the program's state).
+    bool IsEmpty() const { return byName_.isEmpty() && byCode_.isEmpty() && entries_.empty(); }
+
     // Filling, for checking a filled registry's answers.
     void AddName(const QString& name, const TRockFormMatchList& list);
     void AddEntry(const TRockFormEntry& entry);
