@@ -1,0 +1,246 @@
+#include "dataio/Savebytempfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarn {
+
+namespace {
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Everything up to and including the last separator; empty for a bare name.
+QString folderPartOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+bool pathExists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(nativePath(path).constData(), &st) == 0;
+}
+
+bool syncFile(const QString& path)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Makes the renames themselves durable. A folder that refuses fsync (some
+// network file systems) is no reason to call the save failed: the renames
+// have been done.
+void syncFolder(const QString& filePath)
+{
+    QString folder = folderPartOf(filePath);
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void removeFile(const QString& path)
+{
+    ::unlink(nativePath(path).constData());
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+}
+
+// The platform's unique-name service in the Windows form: folder + the first
+// three characters of the prefix + up to four hexadecimal digits + ".TMP".
+// make(candidate) tries to create the name and reports errno semantics:
+// 0 made, EEXIST taken (try the next), anything else gives up.
+template <typename Make> QString reserveName(const QString& folder, const QString& prefix, Make make)
+{
+    const QString head = folder + prefix.left(3);
+    quint32 value = QRandomGenerator::global()->bounded(0x10000u);
+    for (int attempt = 0; attempt < 0x10000; ++attempt, value = (value + 1) & 0xFFFFu) {
+        if (value == 0)
+            continue;
+        const QString candidate = head + QString::number(value, 16).toUpper() + QStringLiteral(".TMP");
+        const int rc = make(candidate);
+        if (rc == 0)
+            return candidate;
+        if (rc != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+int createExclusive(const QString& path)
+{
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+// A second name for the previous version, so that it survives the rename of
+// the new file over the target. A hard link costs nothing; where the file
+// system has none, a flushed copy does the same job.
+bool copyFileSynced(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray buffer;
+    while (!in.atEnd()) {
+        buffer = in.read(1 << 20);
+        if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(buffer) != buffer.size())
+            return false;
+    }
+    if (!out.flush())
+        return false;
+    return ::fsync(out.handle()) == 0;
+}
+
+QString secondNameOf(const QString& target, const QString& prefix)
+{
+    const QString folder = folderPartOf(target);
+    bool noLinks = false;
+    QString name = reserveName(folder, prefix, [&](const QString& candidate) {
+        if (::link(nativePath(target).constData(), nativePath(candidate).constData()) == 0)
+            return 0;
+        const int err = errno;
+        if (err == EEXIST)
+            return EEXIST;
+        noLinks = true;
+        return err;
+    });
+    if (!name.isEmpty() || !noLinks)
+        return name;
+    name = reserveName(folder, prefix, createExclusive);
+    if (name.isEmpty())
+        return {};
+    if (!copyFileSynced(target, name)) {
+        removeFile(name);
+        return {};
+    }
+    return name;
+}
+
+} // namespace
+
+TSaveByTempFile::TSaveByTempFile() : prefix(QStringLiteral("QU~")) {}
+
+TSaveByTempFile::~TSaveByTempFile() = default;
+
+QString TSaveByTempFile::BackupNameOf(const QString& targetPath)
+{
+    // The extension starts at the last "." after the last separator.
+    const qsizetype slash = targetPath.lastIndexOf(u'/');
+    const qsizetype dot = targetPath.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash)
+        return targetPath + QStringLiteral(".bak");
+    return targetPath.left(dot) + QStringLiteral(".bak");
+}
+
+bool TSaveByTempFile::Begin(const QString& targetPath, bool direct)
+{
+    targetName = targetPath;
+    direct_ = direct;
+    const QString folder = folderPartOf(targetPath);
+    if (!folder.isEmpty() && !QDir(folder).exists())
+        QDir().mkpath(folder);
+    if (direct) {
+        tempName = targetPath;
+        return true;
+    }
+    const QString name = reserveName(folder, prefix, createExclusive);
+    if (name.isEmpty())
+        return false;
+    tempName = name;
+    return true;
+}
+
+bool TSaveByTempFile::Commit(bool keepBackup)
+{
+    if (direct_ || tempName == targetName) {
+        const bool ok = syncFile(targetName);
+        if (ok)
+            syncFolder(targetName);
+        return ok;
+    }
+    if (tempName.isEmpty() || targetName.isEmpty())
+        return false;
+
+    // The new content must be on disk before any name points at it.
+    if (!syncFile(tempName)) {
+        DiscardTemp();
+        return false;
+    }
+
+    const QString backupName = BackupNameOf(targetName);
+    // A target that is itself named *.bak has no separate backup name: its
+    // previous version cannot be kept, but it must not be lost before the new
+    // one stands either.
+    const bool withBackup = keepBackup && pathExists(targetName) && backupName != targetName;
+
+    if (!withBackup) {
+        // rename() replaces the target atomically: no moment without a file.
+        if (!renameFile(tempName, targetName)) {
+            DiscardTemp();
+            return false;
+        }
+        syncFolder(targetName);
+        return true;
+    }
+
+    // The old ".bak" stays until the new file stands; the previous version
+    // keeps a second name meanwhile and takes the ".bak" name last.
+    const QString previous = secondNameOf(targetName, prefix);
+    if (previous.isEmpty()) {
+        DiscardTemp();
+        return false;
+    }
+    if (!renameFile(tempName, targetName)) {
+        removeFile(previous);
+        DiscardTemp();
+        return false;
+    }
+    if (!renameFile(previous, backupName)) {
+        // Put the previous version back so that the save leaves things as
+        // they were; the new content is given up with the failed save. Should
+        // even that fail, the previous version stays under its second name.
+        renameFile(previous, targetName);
+        syncFolder(targetName);
+        return false;
+    }
+    // hideBackup has no form here: the ".bak" file keeps its name only.
+    syncFolder(targetName);
+    return true;
+}
+
+void TSaveByTempFile::DiscardTemp()
+{
+    if (tempName.isEmpty() || tempName == targetName)
+        return;
+    if (pathExists(tempName))
+        removeFile(tempName);
+}
+
+} // namespace quarn

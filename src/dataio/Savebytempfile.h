@@ -1,0 +1,61 @@
+#pragma once
+// Replacing a file on disk without ever overwriting it in place. The writer
+// asks Begin for a temporary name in the target's own folder, writes the
+// complete new content there, and Commit then turns the previous version into
+// the ".bak" file of the same base name (project.gxr -> project.bak) and gives
+// the temporary file the target's name.
+//
+// Commit is crash-safe: the temporary file is flushed to disk first, and the
+// renames are ordered so that at every moment the target path holds either the
+// previous version or the complete new one. After success the path holds the
+// new version and ".bak" the previous one; after any failure the path and the
+// ".bak" file are as they were before the save (the temporary file is removed).
+//
+// One saver serves one save; its destructor deletes no file.
+
+#include <QString>
+
+namespace quarn {
+
+class TSaveByTempFile {
+public:
+    TSaveByTempFile();
+    virtual ~TSaveByTempFile();
+
+    TSaveByTempFile(const TSaveByTempFile&) = delete;
+    TSaveByTempFile& operator=(const TSaveByTempFile&) = delete;
+
+    // Sets targetName, creates the target's folder (with every missing parent)
+    // when absent and, unless direct, reserves an empty temporary file named
+    // prefix + up to four hexadecimal digits + ".TMP" in that folder. With
+    // direct, tempName is the target itself. False when no temporary name
+    // could be made (tempName then stays as it was).
+    bool Begin(const QString& targetPath, bool direct);
+
+    // Moves the temporary file into place. With keepBackup an existing target
+    // becomes the ".bak" file (an older ".bak" is replaced); without it the
+    // previous target is simply replaced. False on any failure, with the target
+    // and the ".bak" file untouched and the temporary file deleted. After a
+    // direct Begin there is nothing to move: the file is flushed and kept, no
+    // backup is made.
+    bool Commit(bool keepBackup);
+
+    // Deletes the file at tempName when one exists (the writer's error path).
+    void DiscardTemp();
+
+    // targetName with its extension replaced by ".bak" (appended when the
+    // name has no extension).
+    static QString BackupNameOf(const QString& targetPath);
+
+    QString prefix;
+    QString targetName;
+    QString tempName;
+    // Has no form on this platform: a ".bak" file is never hidden, whatever
+    // this says. Kept so that writers can state their wish.
+    bool hideBackup = false;
+
+private:
+    bool direct_ = false;
+};
+
+} // namespace quarn

@@ -1,0 +1,158 @@
+#pragma once
+// The system's own XML document model: a tree of TXmlNode owned by a
+// TXmlData. The parser fills it from text (Xmlparser.cpp), the writer turns it
+// back into text (Xmlwriter.cpp), Xmlfile.h reads and writes it in its byte
+// encodings.
+//
+// Children are held by shared ownership; every pointer an operation returns
+// is non-owning and stays valid while a sequence holds the node. A shallow
+// copy shares the children. Each node has a child cursor that the walking
+// operations (FindChild, FindNextSibling, NextChild) use and move; readers of
+// delivered files walk with it.
+//
+// Destruction, deep copies, FindDescendant and the writer work without
+// recursion, so a tree of any depth neither overflows the stack nor needs a
+// depth check here; the parser refuses absurd nesting on its own.
+
+#include "dataio/Xmlentity.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace quarn {
+
+// Encoding codes of a document (and of Xmlfile.h). 0 asks for detection when
+// reading and means "the document's own code" when writing.
+enum : int {
+    XmlEncodingNone = 0,
+    XmlEncodingUtf16Le = 1,
+    XmlEncodingUtf16Be = 2,
+    XmlEncodingUtf8 = 3,
+    XmlEncodingUtf7 = 4,
+    XmlEncodingShiftJis = 5,
+    XmlEncodingIso2022Jp = 6,
+    XmlEncodingEucJp = 7,
+};
+
+// Node kinds.
+enum : int {
+    XmlKindElement = 0,      // also the document node
+    XmlKindInstruction = 1,  // <?name ...?>, the XML declaration among them
+    XmlKindDeclaration = 2,  // <!name ...>, DOCTYPE and what the parser takes for one
+};
+
+class TXmlNode {
+public:
+    explicit TXmlNode(TXmlNode* parent = nullptr);
+    // Shallow copies: the children are shared, the sequences are not.
+    TXmlNode(const TXmlNode& other);
+    TXmlNode& operator=(const TXmlNode& other);
+    void Assign(const TXmlNode& other);
+    virtual ~TXmlNode();
+
+    int kind = XmlKindElement;
+    QString name;  // compared exactly
+    QString text;  // decoded character content
+    TXmlAttribute attributes;
+
+    TXmlNode* GetParent() const { return parent_; }
+
+    int GetCount() const { return static_cast<int>(children_.size()); }
+    // index must be in [0, GetCount()).
+    TXmlNode* GetChild(int index) const { return children_[static_cast<size_t>(index)].get(); }
+
+    TXmlNode* AddChild(const QString& name);
+    TXmlNode* AddTextChild(const QString& name, const QString& text);
+    // index must be in [0, GetCount()].
+    TXmlNode* InsertChild(int index, const QString& name);
+    // Takes ownership of node and makes this node its parent.
+    TXmlNode* AddChildNode(std::unique_ptr<TXmlNode> node);
+    // Appends a deep copy of source (names, attribute texts and texts; every
+    // node of the copy has kind 0).
+    TXmlNode* AddTree(const TXmlNode& source);
+    // Deep copy assignment: this node takes kind, name, text and attributes
+    // of source and copies of all its descendants; the parent stays.
+    void AssignTree(const TXmlNode& source);
+    // Out-of-range indexes are ignored.
+    void DeleteChild(int index);
+    void ClearChildren();
+
+    void ResetCursor();
+    // First child named name (cursor on it), or null (cursor reset).
+    TXmlNode* FindChild(const QString& name);
+    // Next child after the cursor with the name of the child under it.
+    TXmlNode* FindNextSibling();
+    // The child after the cursor (the first one when the cursor is reset).
+    TXmlNode* NextChild();
+    // FindChild here, else FindDescendant in each child in order.
+    TXmlNode* FindDescendant(const QString& name);
+
+private:
+    friend class TXmlData;
+    void reestablishCursor(qsizetype index);
+
+    TXmlNode* parent_ = nullptr;
+    std::vector<std::shared_ptr<TXmlNode>> children_;
+    qsizetype cursor_ = -1;  // index, or -1 for the end position
+    bool beforeFirst_ = true;
+};
+
+class TXmlData {
+public:
+    TXmlData();
+    // With declaration true the document starts with <?xml version="1.1"
+    // encoding="utf-8"?> and has encoding code 3.
+    explicit TXmlData(bool declaration);
+    TXmlData(const TXmlData&) = delete;
+    TXmlData& operator=(const TXmlData&) = delete;
+    virtual ~TXmlData();
+
+    // Sets the encoding code and writes version and encoding name into the
+    // declaration node (the root's first child when named "xml", else a new
+    // one at index 0).
+    void SetDeclaration(int major, int minor, int encoding);
+    TXmlNode* GetRoot() { return &root_; }
+    const TXmlNode* GetRoot() const { return &root_; }
+    // Deep copy of the other document's tree and settings.
+    void Assign(const TXmlData& other);
+
+    // Reads the whole text into the tree; false at the first error, with its
+    // message in the XML error list (Errorlist.h). Keeps what was built before
+    // the error. The encoding code is only stored.
+    bool Parse(const QString& text, int encoding);
+    // Writes the tree with CR LF after every line and indent once per level;
+    // false only when memory runs out.
+    bool Serialize(QString& output, const QString& indent, bool shortEmptyElements);
+    // The text of node and its subtree at the given indentation, with the
+    // document's indent unit and empty-element form.
+    QString WriteNode(const TXmlNode& node, const QString& indentation) const;
+
+    // The first root child of kind 2 whose upper-cased name is "DOCTYPE".
+    TXmlNode* FindDoctype();
+    // The first token of the DOCTYPE's attribute text, or empty text.
+    QString GetDoctypeName();
+
+    int GetEncoding() const { return encoding_; }
+    void SetEncoding(int encoding) { encoding_ = encoding; }
+    const QString& GetIndentUnit() const { return indentUnit_; }
+    bool GetShortEmptyElements() const { return shortEmptyElements_; }
+
+    // Parser steps, exposed for tests.
+    // The tag that begins at the "<" at pos; pos is left on its closing ">".
+    // ok becomes false (and the message is recorded) when no ">" ends it.
+    static QString ReadTag(const QString& text, qsizetype& pos, qsizetype length, bool& ok);
+    // Name and attribute text of a tag text from "<" to ">".
+    static void SplitTag(const QString& tag, QString& name, QString& attributes);
+    static QString GetTagName(const QString& tag);
+    // Runs of blanks and tabs reduced to their first character, then trimmed.
+    static QString NormalizeText(QStringView piece);
+
+private:
+    TXmlNode root_;
+    QString indentUnit_;
+    bool shortEmptyElements_ = true;
+    int encoding_ = XmlEncodingUtf16Le;
+};
+
+}  // namespace quarn

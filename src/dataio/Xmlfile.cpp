@@ -1,0 +1,714 @@
+#include "dataio/Xmlfile.h"
+
+#include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
+#include "platform/Codepage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cstring>
+#include <new>
+
+namespace quarn {
+
+namespace {
+
+constexpr qsizetype WindowBytes = 256;
+constexpr int PlainAscii = 8;  // GuessXmlEncoding: no byte above 0x7F
+
+unsigned char at(const QByteArray& bytes, qsizetype i)
+{
+    return i >= 0 && i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+}
+
+bool startsWith(const QByteArray& bytes, const char* prefix)
+{
+    return bytes.startsWith(QByteArrayView(prefix));
+}
+
+// Writes "■" of Shift_JIS.
+void appendBlackSquare(QByteArray& out)
+{
+    out.append(static_cast<char>(0x81));
+    out.append(static_cast<char>(0xA1));
+}
+
+// CR LF, lone CR and lone LF all become CR LF; returns the bytes consumed.
+qsizetype appendLineEnd(const QByteArray& in, qsizetype i, QByteArray& out)
+{
+    out.append("\r\n", 2);
+    if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+        return 2;
+    return 1;
+}
+
+int aliasCode(const QByteArray& value)
+{
+    const QByteArray name = value.toLower();  // ASCII letters only
+    struct Alias {
+        const char* name;
+        int code;
+    };
+    static const Alias aliases[] = {
+        {"shift_jis", XmlEncodingShiftJis}, {"shift-jis", XmlEncodingShiftJis}, {"sjis", XmlEncodingShiftJis},
+        {"utf-8", XmlEncodingUtf8},         {"utf8", XmlEncodingUtf8},          {"utf_8", XmlEncodingUtf8},
+        {"jis", XmlEncodingIso2022Jp},      {"iso2022-jp", XmlEncodingIso2022Jp}, {"iso-2022-jp", XmlEncodingIso2022Jp},
+        {"euc", XmlEncodingEucJp},          {"euc-jp", XmlEncodingEucJp},
+        {"utf-16", XmlEncodingUtf16Le},     {"utf16", XmlEncodingUtf16Le},      {"utf_16", XmlEncodingUtf16Le},
+        {"utf-16le", XmlEncodingUtf16Le},   {"utf16le", XmlEncodingUtf16Le},    {"utf_16le", XmlEncodingUtf16Le},
+        {"utf-16be", XmlEncodingUtf16Be},   {"utf16be", XmlEncodingUtf16Be},    {"utf_16be", XmlEncodingUtf16Be},
+    };
+    for (const Alias& alias : aliases) {
+        if (name == alias.name)
+            return alias.code;
+    }
+    return XmlEncodingNone;
+}
+
+// UTF-7 as the delivered files' platform writes it: only the directly
+// encoded set of RFC 2152 (letters, digits, '(),-./:? and the blanks and line
+// ends) is written as it stands; everything else, "<" included, goes into
+// base64 runs. The file therefore starts with "+ADw-", which is how reading
+// recognises UTF-7. ICU would write "<" directly, and such a file would be
+// taken for Shift_JIS when read back.
+bool isUtf7Direct(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+        return true;
+    switch (c) {
+    case u'\'':
+    case u'(':
+    case u')':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'?':
+    case u' ':
+    case u'\t':
+    case u'\r':
+    case u'\n':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray encodeUtf7(const QString& text)
+{
+    static const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 2);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c == u'+') {
+            out.append("+-");
+            ++i;
+            continue;
+        }
+        if (isUtf7Direct(c)) {
+            out.append(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        out.append('+');
+        quint32 bits = 0;
+        int count = 0;
+        while (i < n && !isUtf7Direct(text[i].unicode())) {
+            bits = (bits << 16) | text[i].unicode();
+            count += 16;
+            while (count >= 6) {
+                count -= 6;
+                out.append(base64[(bits >> count) & 0x3F]);
+            }
+            bits &= (1u << count) - 1;
+            ++i;
+        }
+        if (count > 0)
+            out.append(base64[(bits << (6 - count)) & 0x3F]);
+        out.append('-');
+    }
+    return out;
+}
+
+QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    // The caller has skipped the one mark it expects; a second mark is text.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+}  // namespace
+
+QString JoinLinesCrLf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            out += u"\r\n";
+            if (i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += u"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.isEmpty() && !out.endsWith(u'\n'))
+        out += u"\r\n";
+    return out;
+}
+
+QString DecodeXmlBytes(const QByteArray& bytes, int encoding)
+{
+    QByteArrayView view(bytes);
+    switch (encoding) {
+    case XmlEncodingUtf16Le:
+        if (startsWith(bytes, "\xFF\xFE"))
+            view = view.sliced(2);
+        return decodeWith(QStringConverter::Utf16LE, view);
+    case XmlEncodingUtf16Be:
+        if (startsWith(bytes, "\xFE\xFF"))
+            view = view.sliced(2);
+        return decodeWith(QStringConverter::Utf16BE, view);
+    case XmlEncodingUtf8:
+        if (startsWith(bytes, "\xEF\xBB\xBF"))
+            view = view.sliced(3);
+        return decodeWith(QStringConverter::Utf8, view);
+    case XmlEncodingUtf7:
+        return platform::decodeBytes(bytes, platform::Codepage::Utf7);
+    case XmlEncodingShiftJis:
+        return platform::fromCp932(bytes);
+    default:
+        return QString();
+    }
+}
+
+bool IsMultiByteUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    bool multiByte = false;
+    qsizetype i = 0;
+    auto tail = [&](qsizetype k, unsigned char low, unsigned char high) {
+        return k < n && p[k] >= low && p[k] <= high;
+    };
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;  // overlong
+            else if (b == 0xED)
+                high = 0x9F;  // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;  // overlong
+            else if (b == 0xF4)
+                high = 0x8F;  // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (!tail(i + 1, low, high))
+            return false;
+        for (int k = 2; k < length; ++k) {
+            if (!tail(i + k, 0x80, 0xBF))
+                return false;
+        }
+        multiByte = true;
+        i += length;
+    }
+    return multiByte;
+}
+
+QByteArray MakeDetectionWindow(const QByteArray& content)
+{
+    QByteArray window(WindowBytes + 1, '\0');
+    std::memcpy(window.data(), content.constData(), static_cast<size_t>(qMin(content.size(), WindowBytes)));
+    return window;
+}
+
+int GetDeclaredXmlEncoding(const QByteArray& window)
+{
+    constexpr qsizetype last = WindowBytes - 2;  // position 254: the scan's end
+    qsizetype p = 0;
+    while (p <= last && at(window, p) != '<')
+        ++p;
+    if (p > last || window.mid(p + 1, 5) != "?xml ")
+        return XmlEncodingNone;
+    p += 5;  // the blank after "?xml"
+    char quote = 0;
+    bool found = false;
+    for (; p <= last; ++p) {
+        const char c = static_cast<char>(at(window, p));
+        if (quote) {
+            if (c == quote && at(window, p - 1) != '\\')
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '?' && at(window, p + 1) == '>') {
+            return XmlEncodingNone;
+        } else if (window.mid(p, 8) == "encoding") {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return XmlEncodingNone;
+    p += 8;
+    while (p <= last && at(window, p) == ' ')
+        ++p;
+    if (p > last || at(window, p) != '=')
+        return XmlEncodingNone;
+    ++p;
+    while (p <= last && at(window, p) == ' ')
+        ++p;
+    if (p > last || (at(window, p) != '"' && at(window, p) != '\''))
+        return XmlEncodingNone;
+    const char open = static_cast<char>(at(window, p));
+    const qsizetype begin = p + 1;
+    qsizetype close = begin;
+    while (close <= last + 1 && at(window, close) != open)
+        ++close;
+    if (close > last + 1)
+        return XmlEncodingNone;
+    return aliasCode(window.mid(begin, close - begin));
+}
+
+bool IsUtf8Tail(const QByteArray& window, qsizetype lead, int n)
+{
+    for (int k = 1; k <= n; ++k) {
+        if (lead + k >= window.size())
+            return false;
+        const unsigned char b = at(window, lead + k);
+        if (b < 0x80 || b > 0xBF)
+            return false;
+    }
+    return true;
+}
+
+int GuessXmlEncoding(const QByteArray& window)
+{
+    constexpr qsizetype last = WindowBytes - 2;  // lead bytes come from positions 0 to 254
+
+    // Shift_JIS pass (an ISO-2022-JP shift sequence wins at once).
+    bool afterLead = false;
+    bool invalid = false;
+    bool ascii = true;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const unsigned char b = at(window, i);
+        if (b == 0x1B && at(window, i + 1) == 0x24 && at(window, i + 2) == 0x42)
+            return XmlEncodingIso2022Jp;
+        if (afterLead) {
+            if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE))
+                afterLead = false;
+            else
+                invalid = true;
+            continue;
+        }
+        if (b >= 0x80)
+            ascii = false;
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF))
+            afterLead = true;
+        else if (b == 0x80 || b == 0xA0 || b >= 0xF0)
+            invalid = true;
+    }
+    if (ascii)
+        return PlainAscii;
+    if (!invalid)
+        return XmlEncodingShiftJis;
+
+    // UTF-8 pass, with the long lead bytes of the original UTF-8 definition.
+    bool utf8 = true;
+    for (qsizetype i = 0; i <= last;) {
+        const unsigned char b = at(window, i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int n = 0;
+        if (b >= 0xC2 && b <= 0xDF)
+            n = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            n = 2;
+        else if (b >= 0xF0 && b <= 0xF7)
+            n = 3;
+        else if (b >= 0xF8 && b <= 0xFB)
+            n = 4;
+        else if (b >= 0xFC && b <= 0xFD)
+            n = 5;
+        if (n == 0 || !IsUtf8Tail(window, i, n)) {
+            utf8 = false;
+            break;
+        }
+        i += n + 1;
+    }
+    if (utf8)
+        return XmlEncodingUtf8;
+
+    // EUC-JP pass.
+    afterLead = false;
+    invalid = false;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const unsigned char b = at(window, i);
+        if (b < 0x80)
+            continue;
+        if (afterLead) {
+            if (b >= 0xA1 && b <= 0xFE)
+                afterLead = false;
+            else
+                invalid = true;
+        } else if (b >= 0xA1 && b <= 0xFE) {
+            afterLead = true;
+        } else if (b == 0x8E && at(window, i + 1) >= 0xA0) {
+            ++i;
+        } else {
+            invalid = true;
+        }
+    }
+    return invalid ? XmlEncodingNone : XmlEncodingEucJp;
+}
+
+int DetectXmlEncoding(const QByteArray& content)
+{
+    const QByteArray window = MakeDetectionWindow(content);
+    const unsigned char b0 = at(window, 0);
+    const unsigned char b1 = at(window, 1);
+    const unsigned char b2 = at(window, 2);
+    switch (b0) {
+    case 0x00:
+        return b1 == '<' || b1 == ' ' ? XmlEncodingUtf16Be : XmlEncodingNone;
+    case ' ': {
+        if (b1 == 0x00)
+            return XmlEncodingUtf16Le;
+        qsizetype i = 1;
+        while (i < 128 && at(window, i) == ' ')
+            ++i;
+        if (i == 128)
+            return XmlEncodingNone;
+        if (at(window, i) == '+')
+            return XmlEncodingUtf7;
+        break;
+    }
+    case '+':
+        return b1 == 'A' ? XmlEncodingUtf7 : XmlEncodingNone;
+    case '<':
+        if (b1 == 0x00)
+            return XmlEncodingUtf16Le;
+        break;
+    case 0xEF:
+        return b1 == 0xBB && b2 == 0xBF ? XmlEncodingUtf8 : XmlEncodingNone;
+    case 0xFE:
+        return b1 == 0xFF ? XmlEncodingUtf16Be : XmlEncodingNone;
+    case 0xFF:
+        return b1 == 0xFE ? XmlEncodingUtf16Le : XmlEncodingNone;
+    default:
+        return XmlEncodingNone;
+    }
+    // Re-encoded deliveries keep a shift_jis declaration over UTF-8 bytes, and
+    // a UTF-8 character cut by the end of the window fails the window's UTF-8
+    // pass; content that is valid UTF-8 throughout and not plain ASCII is
+    // UTF-8, whatever the window would say.
+    if (IsMultiByteUtf8(content))
+        return XmlEncodingUtf8;
+    const int declared = GetDeclaredXmlEncoding(window);
+    const int guessed = GuessXmlEncoding(window);
+    if (guessed == XmlEncodingNone)
+        return declared;
+    if (guessed == PlainAscii)
+        return declared != XmlEncodingNone ? declared : XmlEncodingShiftJis;
+    return guessed;
+}
+
+int DetectXmlEncoding(QIODevice& stream)
+{
+    if (!stream.isOpen() || !stream.isReadable())
+        return XmlEncodingNone;
+    if (!stream.isSequential())
+        stream.seek(0);
+    return DetectXmlEncoding(stream.readAll());
+}
+
+bool JisPairToShiftJis(unsigned char first, unsigned char second, unsigned char out[2])
+{
+    if (first < 0x21 || first > 0x7E || second < 0x21 || second > 0x7E)
+        return false;
+    out[0] = static_cast<unsigned char>(((first - 0x21) >> 1) + (first <= 0x5E ? 0x81 : 0xC1));
+    if (first % 2 == 0)
+        out[1] = static_cast<unsigned char>(second + 0x7E);
+    else
+        out[1] = static_cast<unsigned char>(second + 0x1F + (second >= 0x60 ? 1 : 0));
+    return true;
+}
+
+QByteArray Iso2022JpToShiftJis(const QByteArray& in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    bool twoByte = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = at(in, i);
+        if (b == '\r' || b == '\n') {
+            i += appendLineEnd(in, i, out);
+        } else if (b == 0x1B && i + 2 < n && at(in, i + 1) == '$' && at(in, i + 2) == 'B') {
+            twoByte = true;
+            i += 3;
+        } else if (b == 0x1B && i + 2 < n && at(in, i + 1) == '(' && at(in, i + 2) == 'B') {
+            twoByte = false;
+            i += 3;
+        } else if (b == 0x1B) {
+            out.append(static_cast<char>(b));
+            ++i;
+        } else if (twoByte) {
+            unsigned char pair[2];
+            if (i + 1 < n && JisPairToShiftJis(b, at(in, i + 1), pair))
+                out.append(reinterpret_cast<const char*>(pair), 2);
+            else
+                appendBlackSquare(out);
+            i += 2;
+        } else {
+            out.append(static_cast<char>(b));
+            ++i;
+        }
+    }
+    return out;
+}
+
+QByteArray EucJpToShiftJis(const QByteArray& in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = at(in, i);
+        if (b == 0x8E) {
+            const unsigned char next = at(in, i + 1);
+            if (i + 1 < n && next >= 0xA0 && next <= 0xDF) {
+                out.append(static_cast<char>(next));  // half-width katakana
+                i += 2;
+            } else {
+                ++i;  // dropped; the next byte is read on its own
+            }
+        } else if (b < 0xA1 || b == 0xFF) {
+            if (b == '\r' || b == '\n') {
+                i += appendLineEnd(in, i, out);
+            } else {
+                out.append(static_cast<char>(b));
+                ++i;
+            }
+        } else {
+            unsigned char pair[2];
+            const int second = i + 1 < n ? at(in, i + 1) : 0;
+            if (second >= 0x80 && JisPairToShiftJis(static_cast<unsigned char>(b - 0x80),
+                                                    static_cast<unsigned char>(second - 0x80), pair))
+                out.append(reinterpret_cast<const char*>(pair), 2);
+            else
+                appendBlackSquare(out);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool replaceBufferContent(QBuffer& stream, QByteArray (*convert)(const QByteArray&))
+{
+    QByteArray converted = convert(stream.data());
+    stream.buffer() = std::move(converted);
+    stream.seek(0);
+    return true;
+}
+
+}  // namespace
+
+bool ConvertIso2022JpToShiftJis(QBuffer& stream)
+{
+    return replaceBufferContent(stream, Iso2022JpToShiftJis);
+}
+
+bool ConvertEucJpToShiftJis(QBuffer& stream)
+{
+    return replaceBufferContent(stream, EucJpToShiftJis);
+}
+
+bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
+{
+    text.clear();
+    if (!stream.isOpen() || !stream.isReadable())
+        return false;
+    if (!stream.isSequential())
+        stream.seek(0);
+    QByteArray bytes = stream.readAll();
+    if (encoding == XmlEncodingNone)
+        encoding = DetectXmlEncoding(bytes);
+    if (encoding < XmlEncodingUtf16Le || encoding > XmlEncodingEucJp)
+        return false;
+    if (encoding == XmlEncodingIso2022Jp || encoding == XmlEncodingEucJp) {
+        auto* buffer = qobject_cast<QBuffer*>(&stream);
+        if (encoding == XmlEncodingIso2022Jp)
+            bytes = Iso2022JpToShiftJis(bytes);
+        else
+            bytes = EucJpToShiftJis(bytes);
+        if (buffer) {
+            buffer->buffer() = bytes;
+            buffer->seek(0);
+        }
+        text = JoinLinesCrLf(DecodeXmlBytes(bytes, XmlEncodingShiftJis));
+        return true;
+    }
+    text = JoinLinesCrLf(DecodeXmlBytes(bytes, encoding));
+    return true;
+}
+
+bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
+{
+    try {
+        QString text;
+        int code = encoding;
+        if (!ReadTextWithEncoding(stream, text, code))
+            return false;
+        if (!document.Parse(text, code))
+            return ShowErrorMessage(QStringLiteral("XMLファイルの解析に失敗しました"));
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold decoded: a failed load, not a crash.
+        return false;
+    }
+}
+
+bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return LoadXmlFromStream(buffer, document, encoding);
+}
+
+bool SerializeXmlToText(QString& text, TXmlData& document, int& encoding, bool shortEmptyElements)
+{
+    if (encoding == XmlEncodingNone)
+        encoding = document.GetEncoding();
+    QString raw;
+    if (!document.Serialize(raw, QStringLiteral("  "), shortEmptyElements))
+        return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+    try {
+        text = JoinLinesCrLf(raw);
+    } catch (const std::bad_alloc&) {
+        return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+    }
+    return true;
+}
+
+QByteArray EncodeXmlText(const QString& text, int encoding, bool& ok)
+{
+    ok = true;
+    switch (encoding) {
+    // The marks are written by hand: the encoders leave them out of an empty
+    // text, and an empty document is still written with its mark.
+    case XmlEncodingUtf16Le: {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return QByteArray("\xFF\xFE", 2) + QByteArray(encoder.encode(text));
+    }
+    case XmlEncodingUtf16Be: {
+        QStringEncoder encoder(QStringConverter::Utf16BE);
+        return QByteArray("\xFE\xFF", 2) + QByteArray(encoder.encode(text));
+    }
+    case XmlEncodingUtf8:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case XmlEncodingUtf7:
+        return encodeUtf7(text);
+    case XmlEncodingShiftJis:
+        return platform::toCp932(text);
+    default:
+        ok = false;
+        return QByteArray();
+    }
+}
+
+bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements)
+{
+    try {
+        QString text;
+        int code = encoding;
+        if (!SerializeXmlToText(text, document, code, shortEmptyElements))
+            return false;
+        if (code == XmlEncodingNone)
+            code = XmlEncodingUtf16Le;
+        bool ok = false;
+        const QByteArray bytes = EncodeXmlText(text, code, ok);
+        if (!ok)
+            return false;
+        if (!stream.isOpen() || !stream.isWritable())
+            return false;
+        return stream.write(bytes) == bytes.size();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool SaveXmlToFile(const QString& path, TXmlData& document, int encoding, bool shortEmptyElements)
+{
+    try {
+        QString text;
+        int code = encoding;
+        if (!SerializeXmlToText(text, document, code, shortEmptyElements))
+            return false;
+        if (code == XmlEncodingNone)
+            return false;
+        bool ok = false;
+        const QByteArray bytes = EncodeXmlText(text, code, ok);
+        if (!ok)
+            return ShowErrorMessage(QStringLiteral("未対応のエンコード方式を選択しています"));
+        // Written beside the target and renamed over it only when complete:
+        // a full disk or a failed write must not destroy the previous file.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace quarn

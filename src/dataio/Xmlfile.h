@@ -1,0 +1,98 @@
+#pragma once
+// XML files and archive entries in their byte encodings. Reading turns bytes
+// into text (detecting the encoding when asked) and hands it to the parser;
+// writing serialises a document with two spaces per level and encodes it.
+//
+// Encoding codes (Xmldocument.h): 1 UTF-16LE, 2 UTF-16BE, 3 UTF-8, 4 UTF-7,
+// 5 Shift_JIS (code page 932), 6 ISO-2022-JP and 7 EUC-JP (read only: both are
+// converted to Shift_JIS bytes first). 0 asks for detection when reading and
+// means the document's own code when writing.
+//
+// Line ends come out as CR LF after every line, the last one included, both in
+// the text handed to the parser and in the bytes written. UTF-8 and UTF-16 are
+// written with a byte-order mark, UTF-7 and Shift_JIS without.
+//
+// Failures: nothing detected, or an unknown code, when loading: false without
+// a message. Parser failure: "XMLファイルの解析に失敗しました" in a message
+// box. Writer failure: "データのXML化に失敗しました". A file save in code 0,
+// or a stream save in 6, 7 or an unknown code: false without a message; a file
+// save in 6, 7 or an unknown code: "未対応のエンコード方式を選択しています".
+// Malformed byte sequences never fail a load by themselves: they decode to
+// U+FFFD (or "■" inside the Shift_JIS conversions). Nothing here throws.
+
+#include <QByteArray>
+#include <QString>
+
+class QBuffer;
+class QIODevice;
+
+namespace quarn {
+
+class TXmlData;
+
+// Reads the whole content of stream from its start, whatever its position.
+// For codes 6 and 7 an in-memory stream (QBuffer) has its content replaced by
+// the converted Shift_JIS bytes. On success the document holds the tree and
+// the code used.
+bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding);
+// Reads the whole file and continues as LoadXmlFromStream; false without a
+// message when the file cannot be read.
+bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding);
+// Writes at the stream's current position.
+bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements = true);
+// Writes the whole file to a temporary file in the same folder and puts it in
+// place of path only when everything was written, so a failed save leaves the
+// previous file as it was.
+bool SaveXmlToFile(const QString& path, TXmlData& document, int encoding, bool shortEmptyElements = true);
+
+// Steps of the above, exposed for tests and for readers that need them.
+
+// Detection (when encoding is 0), conversion of codes 6 and 7, decoding, and
+// line ends joined as CR LF after every line. False for a code outside 1..7.
+bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding);
+// Decodes bytes of code 1 to 5, skipping that code's byte-order mark.
+QString DecodeXmlBytes(const QByteArray& bytes, int encoding);
+// Splits at CR LF, lone CR and lone LF and ends every line with CR LF; an
+// empty text stays empty.
+QString JoinLinesCrLf(const QString& text);
+
+// The encoding code (0 to 7) of content, decided from its first bytes: byte
+// order marks, the UTF-16 and UTF-7 forms of "<", then the declaration and
+// the byte patterns of the first 256 bytes. Content that is valid UTF-8 as a
+// whole and holds multi-byte sequences is UTF-8 whatever it declares:
+// deliveries re-encoded to UTF-8 often keep their shift_jis declaration, and
+// Japanese UTF-8 may look like Shift_JIS within a short window.
+int DetectXmlEncoding(const QByteArray& content);
+int DetectXmlEncoding(QIODevice& stream);
+// The window is the first 256 bytes, zero-filled to 257.
+QByteArray MakeDetectionWindow(const QByteArray& content);
+// The code named by the declaration's encoding attribute (alias table), or 0.
+int GetDeclaredXmlEncoding(const QByteArray& window);
+// 0, 3, 5, 6 or 7 from byte patterns, or 8 for a window without any byte
+// above 0x7F.
+int GuessXmlEncoding(const QByteArray& window);
+// True when the n bytes after the lead byte at position lead all lie in
+// 0x80..0xBF (bytes beyond the window fail).
+bool IsUtf8Tail(const QByteArray& window, qsizetype lead, int n);
+// True when bytes are valid UTF-8 (no overlong forms, surrogates or values
+// above U+10FFFF) and hold at least one multi-byte sequence.
+bool IsMultiByteUtf8(const QByteArray& bytes);
+
+// JIS X 0208 pair (both bytes 0x21..0x7E) to Shift_JIS; false otherwise.
+bool JisPairToShiftJis(unsigned char first, unsigned char second, unsigned char out[2]);
+// Whole-content conversions to Shift_JIS bytes; line ends become CR LF and
+// pairs that do not convert become 0x81 0xA1 ("■").
+QByteArray Iso2022JpToShiftJis(const QByteArray& bytes);
+QByteArray EucJpToShiftJis(const QByteArray& bytes);
+// The same on an in-memory stream: its content is replaced, position 0.
+bool ConvertIso2022JpToShiftJis(QBuffer& stream);
+bool ConvertEucJpToShiftJis(QBuffer& stream);
+
+// Resolves code 0 to the document's code and serialises with two spaces per
+// level; text has CR LF after every line.
+bool SerializeXmlToText(QString& text, TXmlData& document, int& encoding, bool shortEmptyElements);
+// Bytes of text in code 1 to 5 with that code's byte-order mark; ok false for
+// any other code.
+QByteArray EncodeXmlText(const QString& text, int encoding, bool& ok);
+
+}  // namespace quarn

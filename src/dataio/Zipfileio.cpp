@@ -1,0 +1,589 @@
+#include "dataio/Zipfileio.h"
+
+#include "dataio/Savebytempfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <ctime>
+#include <zip.h>
+
+namespace quarn {
+
+// The archive file opened for reading. One handle is shared by every copy of
+// an archive, so that closing it through one copy closes it for all.
+class TZipHandle {
+public:
+    ~TZipHandle() { close(); }
+
+    bool open(const QString& path)
+    {
+        close();
+        // A zip archive holds at least its 22-byte end record; libzip would
+        // take some shorter files as empty archives.
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile() || info.size() < 22)
+            return false;
+        int error = 0;
+        archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        return archive != nullptr;
+    }
+
+    void close()
+    {
+        if (archive) {
+            zip_discard(archive);
+            archive = nullptr;
+        }
+    }
+
+    zip_t* archive = nullptr;
+};
+
+namespace {
+
+constexpr qint64 copyBufferSize = qint64(1) << 20;
+
+// The whole uncompressed content of the entry of that name. libzip checks the
+// sizes, the compression method and the CRC; any fault gives false. The
+// buffer grows with what is actually inflated, so a declared size is never
+// trusted for an allocation.
+bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out)
+{
+    out.clear();
+    const QByteArray key = name.toUtf8();
+    const zip_int64_t index = zip_name_locate(archive, key.constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
+    if (st.size > zip_uint64_t(TZipFileIo::MaxEntrySize))
+        return false;
+    zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    if (!file)
+        return false;
+    QByteArray content;
+    QByteArray buffer(qsizetype(std::min<zip_uint64_t>(st.size + 1, copyBufferSize)), Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (zip_uint64_t(content.size()) + zip_uint64_t(n) > st.size) {
+            ok = false;
+            break;
+        }
+        content.append(buffer.constData(), qsizetype(n));
+    }
+    if (zip_fclose(file) != 0)
+        ok = false;
+    if (!ok || zip_uint64_t(content.size()) != st.size)
+        return false;
+    out = std::move(content);
+    return true;
+}
+
+bool readWholeDevice(QIODevice& device, QByteArray& out)
+{
+    if (!device.isOpen() || !device.isReadable())
+        return false;
+    if (!device.isSequential()) {
+        if (device.size() > TZipFileIo::MaxEntrySize || !device.seek(0))
+            return false;
+    }
+    QByteArray content;
+    QByteArray buffer(qsizetype(copyBufferSize), Qt::Uninitialized);
+    for (;;) {
+        // read() tells an error (-1) from the end (0); a file that cannot be
+        // read must not pass for an empty one.
+        const qint64 n = device.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (content.size() + n > TZipFileIo::MaxEntrySize)
+            return false;
+        content.append(buffer.constData(), qsizetype(n));
+    }
+    out = std::move(content);
+    return true;
+}
+
+bool validEntryName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QChar(u'\0'));
+}
+
+// What zip_close would not write: an archive without entries (libzip removes
+// the file instead).
+bool writeEmptyArchive(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray record(22, '\0');
+    record[0] = 'P';
+    record[1] = 'K';
+    record[2] = 5;
+    record[3] = 6;
+    return file.write(record) == record.size() && file.flush();
+}
+
+} // namespace
+
+bool TZipFileIo::TArchiveFile::LoadFromStream(QIODevice& stream)
+{
+    QByteArray content;
+    if (!readWholeDevice(stream, content))
+        return false;
+    data = std::move(content);
+    held = true;
+    return true;
+}
+
+bool TZipFileIo::TArchiveFile::SaveToStream(QByteArray& out) const
+{
+    out = data;
+    return true;
+}
+
+TZipFileIo::TZipFileIo() : zipFile(std::make_shared<TZipHandle>()) {}
+
+TZipFileIo::~TZipFileIo()
+{
+    Reset();
+}
+
+TZipFileIo::TZipFileIo(const TZipFileIo& other) : zipFile(std::make_shared<TZipHandle>())
+{
+    Assign(other);
+}
+
+TZipFileIo& TZipFileIo::operator=(const TZipFileIo& other)
+{
+    Assign(other);
+    return *this;
+}
+
+void TZipFileIo::Assign(const TZipFileIo& other)
+{
+    if (&other == this)
+        return;
+    fileName = other.fileName;
+    openMode = other.openMode;
+    zipFile = other.zipFile;
+    entries.clear();
+    entries.reserve(other.entries.size());
+    for (const auto& entry : other.entries)
+        entries.push_back(std::make_shared<TArchiveFile>(*entry));
+}
+
+void TZipFileIo::Reset()
+{
+    fileName.clear();
+    openMode = 1;
+    CloseArchiveFile();
+    entries.clear();
+}
+
+bool TZipFileIo::Open(const QString& path, int mode)
+{
+    if (!OpenArchiveFile(path))
+        return false;
+    if (mode != 0 || path != fileName)
+        entries.clear();
+    fileName = path;
+    openMode = mode;
+    ListEntries();
+    return true;
+}
+
+bool TZipFileIo::Close(bool reset)
+{
+    CloseArchiveFile();
+    if (reset) {
+        fileName.clear();
+        openMode = 1;
+        entries.clear();
+    }
+    return true;
+}
+
+bool TZipFileIo::IsArchiveOpen() const
+{
+    return zipFile && zipFile->archive;
+}
+
+TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
+{
+    for (const auto& entry : entries) {
+        if (entry->name == name)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+const TZipFileIo::TArchiveFile* TZipFileIo::FindEntry(const QString& name) const
+{
+    return findEntry(name);
+}
+
+bool TZipFileIo::Contains(const QString& name) const
+{
+    return findEntry(name) != nullptr;
+}
+
+bool TZipFileIo::OpenArchiveFile(const QString& path)
+{
+    if (!zipFile)
+        zipFile = std::make_shared<TZipHandle>();
+    return zipFile->open(path);
+}
+
+void TZipFileIo::CloseArchiveFile()
+{
+    if (zipFile)
+        zipFile->close();
+}
+
+void TZipFileIo::ListEntries()
+{
+    if (!IsArchiveOpen())
+        return;
+    zip_t* archive = zipFile->archive;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        // A second entry of one name can never be reached by name, and a zip
+        // writer refuses to store it twice: listing it would only make every
+        // later save fail. Names already held (a reopen) stay as they are.
+        if (findEntry(name))
+            continue;
+        auto entry = std::make_shared<TArchiveFile>();
+        entry->sourceName = name;
+        entry->name = name;
+        entry->state = kept;
+        entries.push_back(std::move(entry));
+    }
+}
+
+bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out)
+{
+    if (entry.held)
+        return entry.SaveToStream(out);
+    if (entry.sourceName.isEmpty())
+        return false;
+    if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
+        return false;
+    const bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out);
+    // Between operations the file is not held open, so that a save can
+    // rename it.
+    CloseArchiveFile();
+    return ok;
+}
+
+bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache)
+{
+    out.clear();
+    TArchiveFile* entry = findEntry(name);
+    if (!entry)
+        return false;
+    // Written entries are held, an empty one included; the archive file has
+    // nothing (or only an older version) for them.
+    if (entry->held)
+        return entry->SaveToStream(out);
+    // With the initial mode, entries that are not held can be served only
+    // while the file opened by Open is still open.
+    if (!IsArchiveOpen() && openMode == 1)
+        return false;
+    QByteArray content;
+    if (!ReadFromArchive(*entry, content))
+        return false;
+    if (!noCache) {
+        entry->data = content;
+        entry->held = true;
+    }
+    out = std::move(content);
+    return true;
+}
+
+bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool overwrite)
+{
+    if (!validEntryName(name) || content.size() > MaxEntrySize)
+        return false;
+    if (TArchiveFile* entry = findEntry(name)) {
+        if (!overwrite)
+            return false;
+        entry->data = content;
+        entry->held = true;
+        entry->state = changed;
+        return true;
+    }
+    auto entry = std::make_shared<TArchiveFile>();
+    entry->name = name;
+    entry->state = added;
+    entry->data = content;
+    entry->held = true;
+    entries.push_back(std::move(entry));
+    return true;
+}
+
+bool TZipFileIo::WriteEntry(const QString& name, QIODevice& stream, bool overwrite)
+{
+    if (!validEntryName(name) || (!overwrite && findEntry(name)))
+        return false;
+    QByteArray content;
+    if (!readWholeDevice(stream, content))
+        return false;
+    return WriteEntry(name, content, overwrite);
+}
+
+bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bool overwrite)
+{
+    if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
+        return false;
+    if (!validEntryName(name) || (!overwrite && findEntry(name)))
+        return false;
+    // The new bytes are loaded before the entry is touched: a file that cannot
+    // be read leaves the entry as it was.
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray content;
+    if (!readWholeDevice(file, content))
+        return false;
+    return WriteEntry(name, content, overwrite);
+}
+
+bool TZipFileIo::DeleteEntry(const QString& name)
+{
+    TArchiveFile* entry = findEntry(name);
+    if (!entry)
+        return false;
+    entry->state = deleted;
+    entry->data.clear();
+    entry->held = false;
+    return true;
+}
+
+bool TZipFileIo::ExtractEntry(const QString& name, const QString& filePath)
+{
+    const TArchiveFile* entry = findEntry(name);
+    if (!entry || !IsSafeArchiveName(name) || filePath.isEmpty())
+        return false;
+    QByteArray content;
+    if (entry->held)
+        entry->SaveToStream(content);
+    else if (!ReadEntry(name, content, true))
+        return false;
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder, QString* writtenPath)
+{
+    if (!findEntry(name))
+        return false;
+    const QString path = ArchiveEntryDiskPath(folder, name);
+    if (path.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!ExtractEntry(name, path))
+        return false;
+    if (writtenPath)
+        *writtenPath = path;
+    return true;
+}
+
+bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
+{
+    TSaveByTempFile saver;
+    if (!saver.Begin(targetPath, false))
+        return false;
+
+    // Kept entries whose bytes are not held come from the previous archive
+    // file. When it is gone or unreadable they cannot be written, and the
+    // save must fail rather than drop them.
+    bool needPrevious = false;
+    for (const auto& entry : entries) {
+        if (entry->state == kept && !entry->held)
+            needPrevious = true;
+    }
+    bool ok = true;
+    zip_t* previous = nullptr;
+    if (needPrevious) {
+        if (OpenArchiveFile(fileName))
+            previous = zipFile->archive;
+        else
+            ok = false;
+    }
+
+    int written = 0;
+    zip_t* target = nullptr;
+    if (ok) {
+        int error = 0;
+        target = zip_open(QFile::encodeName(saver.tempName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ok = target != nullptr;
+    }
+    const time_t now = std::time(nullptr);
+    for (const auto& entry : entries) {
+        if (!ok)
+            break;
+        if (entry->state == deleted)
+            continue;
+        zip_source_t* source = nullptr;
+        if (entry->state == kept && !entry->held) {
+            const QByteArray sourceKey = entry->sourceName.toUtf8();
+            const zip_int64_t index = zip_name_locate(previous, sourceKey.constData(), ZIP_FL_ENC_GUESS);
+            zip_stat_t st;
+            zip_stat_init(&st);
+            // Asking for the content by its length (not "to the end", which
+            // libzip copies raw) makes libzip inflate it and check its CRC, so
+            // a damaged entry of the previous file fails the save instead of
+            // being copied on, and the copy is deflated like every entry. The
+            // copy streams, so no size cap is needed here.
+            if (index >= 0 && zip_stat_index(previous, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+                source = zip_source_zip(target, previous, zip_uint64_t(index), 0, 0, zip_int64_t(st.size));
+        } else {
+            source = zip_source_buffer(target, entry->data.constData(), zip_uint64_t(entry->data.size()), 0);
+        }
+        if (!source) {
+            ok = false;
+            break;
+        }
+        const QByteArray key = entry->name.toUtf8();
+        const zip_int64_t index = zip_file_add(target, key.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            ok = false;
+            break;
+        }
+        const auto at = zip_uint64_t(index);
+        if (zip_set_file_compression(target, at, ZIP_CM_DEFLATE, 0) != 0 ||
+            zip_file_set_external_attributes(target, at, 0, ZIP_OPSYS_DOS, 0) != 0 ||
+            zip_file_set_mtime(target, at, now, 0) != 0) {
+            ok = false;
+            break;
+        }
+        ++written;
+    }
+    if (target) {
+        if (ok && written > 0) {
+            // Everything is read and written here: a full disk, a damaged
+            // entry of the previous file or a vanished file all end up as a
+            // failed close.
+            if (zip_close(target) != 0) {
+                zip_discard(target);
+                ok = false;
+            }
+        } else {
+            zip_discard(target);
+            if (ok)
+                ok = writeEmptyArchive(saver.tempName);
+        }
+    }
+    CloseArchiveFile();
+
+    if (!ok) {
+        saver.DiscardTemp();
+        return false;
+    }
+    if (!saver.Commit(keepBackup))
+        return false;
+
+    std::vector<std::shared_ptr<TArchiveFile>> remaining;
+    remaining.reserve(entries.size());
+    for (auto& entry : entries) {
+        if (entry->state == deleted)
+            continue;
+        entry->sourceName = entry->name;
+        entry->state = kept;
+        remaining.push_back(entry);
+    }
+    entries = std::move(remaining);
+    fileName = targetPath;
+    return true;
+}
+
+QString JoinArchivePath(const QString& folder, const QString& name)
+{
+    if (name.isEmpty())
+        return folder;
+    const QString rest = name.startsWith(u'/') ? name.mid(1) : name;
+    if (folder.isEmpty())
+        return rest;
+    if (folder.endsWith(u'/'))
+        return folder + rest;
+    return folder + u'/' + rest;
+}
+
+QString ArchiveFolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0)
+        return {};
+    return path.left(slash);
+}
+
+QString ArchiveNameOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+bool IsSafeArchiveName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QChar(u'\0')))
+        return false;
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
+        return false;
+    if (name.size() >= 2 && name.at(1) == u':') {
+        const char16_t c = name.at(0).unicode();
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return false;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name.at(i) == u'/' || name.at(i) == u'\\') {
+            if (QStringView(name).mid(start, i - start) == u"..")
+                return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+QString ArchiveEntryDiskPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || !IsSafeArchiveName(name))
+        return {};
+    QString relative = name;
+    relative.replace(u'\\', u'/');
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(base + u'/' + relative);
+    const QString inside = base.endsWith(u'/') ? base : base + u'/';
+    if (!path.startsWith(inside) || path.size() <= inside.size())
+        return {};
+    return path;
+}
+
+} // namespace quarn

@@ -1,0 +1,186 @@
+#include "dataio/Savebytempfile.h"
+
+#include "Zipcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using pelorum::test::filesStartingWith;
+using pelorum::test::readFileBytes;
+using pelorum::test::writeFileBytes;
+using quarn::TSaveByTempFile;
+
+namespace {
+
+// One whole save through the saver, as every writer does it.
+bool saveText(const QString& target, const QByteArray& content, bool keepBackup = true)
+{
+    TSaveByTempFile saver;
+    if (!saver.Begin(target, false))
+        return false;
+    if (!writeFileBytes(saver.tempName, content)) {
+        saver.DiscardTemp();
+        return false;
+    }
+    return saver.Commit(keepBackup);
+}
+
+} // namespace
+
+TEST(SaveByTempFile, BackupFollowsEachSave)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("project.gxr"));
+    const QString backup = dir.filePath(QStringLiteral("project.bak"));
+
+    ASSERT_TRUE(saveText(target, "one"));
+    EXPECT_EQ(readFileBytes(target), "one");
+    EXPECT_FALSE(QFile::exists(backup));
+
+    ASSERT_TRUE(saveText(target, "two"));
+    EXPECT_EQ(readFileBytes(target), "two");
+    EXPECT_EQ(readFileBytes(backup), "one");
+
+    ASSERT_TRUE(saveText(target, "three"));
+    EXPECT_EQ(readFileBytes(target), "three");
+    EXPECT_EQ(readFileBytes(backup), "two");
+
+    // Nothing of the saves is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(SaveByTempFile, TemporaryFileIsReservedInTheTargetsFolder)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("a/b/c/data.json"));
+    TSaveByTempFile saver;
+    EXPECT_EQ(saver.prefix, QStringLiteral("QU~"));
+    ASSERT_TRUE(saver.Begin(target, false));
+    EXPECT_EQ(saver.targetName, target);
+    const QFileInfo temp(saver.tempName);
+    EXPECT_EQ(temp.absolutePath(), QFileInfo(target).absolutePath());
+    EXPECT_TRUE(temp.exists());
+    EXPECT_EQ(temp.size(), 0);
+    EXPECT_TRUE(temp.fileName().startsWith(QStringLiteral("QU~")));
+    EXPECT_TRUE(temp.fileName().endsWith(QStringLiteral(".TMP")));
+
+    // A second saver gets another name while the first one is still pending.
+    TSaveByTempFile other;
+    ASSERT_TRUE(other.Begin(target, false));
+    EXPECT_NE(other.tempName, saver.tempName);
+
+    saver.DiscardTemp();
+    other.DiscardTemp();
+    EXPECT_FALSE(QFile::exists(saver.tempName));
+    EXPECT_TRUE(filesStartingWith(dir.filePath(QStringLiteral("a/b/c")), QStringLiteral("QU~")).isEmpty());
+}
+
+TEST(SaveByTempFile, BackupNameReplacesTheExtension)
+{
+    const struct {
+        const char* target;
+        const char* backup;
+    } cases[] = {
+        {"/p/project.gxr", "/p/project.bak"}, {"/p/data.json", "/p/data.bak"},  {"/p/a.b.c", "/p/a.b.bak"},
+        {"/p/noext", "/p/noext.bak"},         {"/p.d/noext", "/p.d/noext.bak"}, {"plain.vrhach", "plain.bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSaveByTempFile::BackupNameOf(QString::fromUtf8(c.target)), QString::fromUtf8(c.backup)) << c.target;
+}
+
+TEST(SaveByTempFile, WithoutBackupThePreviousFileIsReplaced)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("data.json"));
+    const QString backup = dir.filePath(QStringLiteral("data.bak"));
+    ASSERT_TRUE(writeFileBytes(backup, "older backup"));
+    ASSERT_TRUE(saveText(target, "first", false));
+    ASSERT_TRUE(saveText(target, "second", false));
+    EXPECT_EQ(readFileBytes(target), "second");
+    EXPECT_EQ(readFileBytes(backup), "older backup");
+}
+
+TEST(SaveByTempFile, FailedCommitLeavesTargetAndBackupAsTheyWere)
+{
+    // Each case makes one step of the commit fail; afterwards the target and
+    // the ".bak" file must hold exactly what they held before, and no
+    // temporary file may remain.
+    enum class Fault { TemporaryFileGone, NewFileCannotTakeTheName, BackupCannotTakeTheName };
+    for (Fault fault : {Fault::TemporaryFileGone, Fault::NewFileCannotTakeTheName, Fault::BackupCannotTakeTheName}) {
+        SCOPED_TRACE(int(fault));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("project.gxr"));
+        const QString backup = dir.filePath(QStringLiteral("project.bak"));
+        ASSERT_TRUE(writeFileBytes(target, "previous"));
+        if (fault == Fault::BackupCannotTakeTheName) {
+            // A non-empty folder at the backup name refuses any rename onto it.
+            ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/inside")));
+        } else {
+            ASSERT_TRUE(writeFileBytes(backup, "older"));
+        }
+
+        TSaveByTempFile saver;
+        ASSERT_TRUE(saver.Begin(target, false));
+        ASSERT_TRUE(writeFileBytes(saver.tempName, "new"));
+        if (fault == Fault::TemporaryFileGone) {
+            QFile::remove(saver.tempName);
+        } else if (fault == Fault::NewFileCannotTakeTheName) {
+            // A folder cannot be renamed over a file.
+            QFile::remove(saver.tempName);
+            ASSERT_TRUE(QDir().mkpath(saver.tempName));
+        }
+        EXPECT_FALSE(saver.Commit(true));
+
+        EXPECT_EQ(readFileBytes(target), "previous");
+        if (fault == Fault::BackupCannotTakeTheName)
+            EXPECT_TRUE(QFileInfo(backup).isDir());
+        else
+            EXPECT_EQ(readFileBytes(backup), "older");
+        if (fault == Fault::NewFileCannotTakeTheName)
+            QDir(saver.tempName).removeRecursively();
+        EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty())
+            << filesStartingWith(dir.path(), QStringLiteral("QU~")).join(u' ').toStdString();
+    }
+}
+
+TEST(SaveByTempFile, TargetNamedLikeItsBackupIsNotLost)
+{
+    // "x.bak" has itself as backup name: deleting the old backup first would
+    // delete the only copy of the file.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("x.bak"));
+    ASSERT_TRUE(saveText(target, "one"));
+    ASSERT_TRUE(saveText(target, "two"));
+    EXPECT_EQ(readFileBytes(target), "two");
+}
+
+TEST(SaveByTempFile, BeginFailsWhereNoFileCanBeMade)
+{
+    QTemporaryDir dir;
+    // The folder part of the target is a file, so no folder can be made.
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(writeFileBytes(blocker, "x"));
+    TSaveByTempFile saver;
+    saver.tempName = QStringLiteral("unchanged");
+    EXPECT_FALSE(saver.Begin(blocker + QStringLiteral("/sub/data.json"), false));
+    EXPECT_EQ(saver.tempName, QStringLiteral("unchanged"));
+    EXPECT_EQ(saver.targetName, blocker + QStringLiteral("/sub/data.json"));
+}
+
+TEST(SaveByTempFile, DirectModeWritesTheTargetItself)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("direct.txt"));
+    ASSERT_TRUE(writeFileBytes(target, "old"));
+    TSaveByTempFile saver;
+    ASSERT_TRUE(saver.Begin(target, true));
+    EXPECT_EQ(saver.tempName, target);
+    ASSERT_TRUE(writeFileBytes(saver.tempName, "new"));
+    EXPECT_TRUE(saver.Commit(true));
+    saver.DiscardTemp(); // never deletes the target
+    EXPECT_EQ(readFileBytes(target), "new");
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("direct.bak"))));
+}

@@ -1,0 +1,296 @@
+// A save killed at any moment (power cut, crash, kill -9) must leave either the
+// previous project file or the complete new one at the path, never neither.
+// A forked child saves the project over and over, alternating between two
+// versions; the parent kills it at a random moment and checks what is on disk.
+// Random moments rarely hit the few microseconds between two renames, so a
+// second test traces the child's system calls and kills it right before and
+// right after each call that changes a name, flushes or deletes a file.
+
+#include "dataio/Zipfileio.h"
+
+#include "Zipcheck.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <csignal>
+#include <ctime>
+#include <map>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using pelorum::test::checkZipFile;
+using quarn::TZipFileIo;
+
+namespace {
+
+using Version = std::vector<std::pair<QString, QByteArray>>;
+
+QByteArray noise(int size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+// Two versions of one project: the registry entries differ, each has an entry
+// the other lacks, and the delivered originals (kept, copied from the
+// previous file at every save) are shared.
+Version makeVersion(int v)
+{
+    Version entries;
+    entries.push_back(
+        {QStringLiteral("options.xml"), QByteArray("<options version=\"") + QByteArray::number(v) + "\" />"});
+    for (int i = 0; i < 6; ++i) {
+        entries.push_back({QStringLiteral("original/B%1.PDF").arg(i), noise(48 * 1024, quint32(i))});
+    }
+    entries.push_back({QStringLiteral("strata.xml"), QByteArray(20000 + 5000 * v, char('a' + v))});
+    entries.push_back(
+        {v == 0 ? QStringLiteral("only0.xml") : QStringLiteral("only1.xml"), noise(30000, quint32(100 + v))});
+    return entries;
+}
+
+const Version& versionOf(int v)
+{
+    static const Version versions[2] = {makeVersion(0), makeVersion(1)};
+    return versions[v];
+}
+
+// Which version the file holds: 0 or 1, or -1 with the reason.
+int versionOnDisk(const QString& path, std::string& why)
+{
+    const auto check = checkZipFile(path);
+    if (!check.ok) {
+        why = check.error.toStdString();
+        return -1;
+    }
+    for (int v = 0; v < 2; ++v) {
+        const Version& expected = versionOf(v);
+        if (check.entries.size() != expected.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < expected.size() && same; ++i)
+            same = check.entries[i].name == expected[i].first && check.entries[i].content == expected[i].second;
+        if (same)
+            return v;
+    }
+    why = "entries match neither version";
+    return -1;
+}
+
+// Turns the open project into the other version and saves it.
+bool saveOtherVersion(TZipFileIo& zip, const QString& target)
+{
+    QByteArray options;
+    if (!zip.ReadEntry(QStringLiteral("options.xml"), options, true))
+        return false;
+    const int next = options.contains("version=\"0\"") ? 1 : 0;
+    const Version& now = versionOf(next);
+    zip.DeleteEntry(next == 1 ? QStringLiteral("only0.xml") : QStringLiteral("only1.xml"));
+    for (const auto& [name, content] : now) {
+        if (!name.startsWith(QStringLiteral("original/")))
+            zip.WriteEntry(name, content, true);
+    }
+    return zip.Save(target, true);
+}
+
+// The child of the random kills: saves for ever.
+[[noreturn]] void saveForever(const QString& target)
+{
+    TZipFileIo zip;
+    if (!zip.Open(target, 0))
+        _exit(2);
+    zip.Close(false);
+    for (;;) {
+        if (!saveOtherVersion(zip, target))
+            _exit(4);
+    }
+}
+
+void writeVersion(const QString& path, int v)
+{
+    TZipFileIo zip;
+    for (const auto& [name, content] : versionOf(v))
+        ASSERT_TRUE(zip.WriteEntry(name, content, false));
+    ASSERT_TRUE(zip.Save(path, false));
+}
+
+} // namespace
+
+TEST(ProjectSaveCrash, KilledSaveLeavesThePreviousOrTheNewFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("project.gxr"));
+    const QString backup = dir.filePath(QStringLiteral("project.bak"));
+    {
+        TZipFileIo zip;
+        for (const auto& [name, content] : versionOf(0))
+            ASSERT_TRUE(zip.WriteEntry(name, content, false));
+        ASSERT_TRUE(zip.Save(target, true));
+    }
+
+    const quint32 seed = quint32(std::time(nullptr));
+    QRandomGenerator random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::map<int, int> seen;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            saveForever(target);
+        // A few saves' worth of time, so kills land in every phase of one.
+        ::usleep(useconds_t(random.bounded(2000u, 60000u)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+
+        std::string why;
+        const int v = versionOnDisk(target, why);
+        ASSERT_GE(v, 0) << why;
+        ++seen[v];
+        if (QFile::exists(backup))
+            ASSERT_GE(versionOnDisk(backup, why), 0) << "backup: " << why;
+    }
+    // The child got saves done between the kills.
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+#if defined(__x86_64__)
+
+namespace {
+
+bool isNameOrFlushCall(long number)
+{
+    switch (number) {
+    case SYS_rename:
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_link:
+    case SYS_linkat:
+    case SYS_unlink:
+    case SYS_unlinkat:
+    case SYS_fsync:
+    case SYS_fdatasync:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs one save of the other version in a traced child. With killAt >= 0 the
+// child is killed at that stop (counting entry and exit stops of the calls
+// isNameOrFlushCall picks). Returns the number of such stops seen, or -1 when
+// tracing is not possible here.
+int tracedSave(const QString& target, int killAt, bool& completed)
+{
+    completed = false;
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(10);
+        ::raise(SIGSTOP);
+        TZipFileIo zip;
+        if (!zip.Open(target, 0))
+            _exit(2);
+        zip.Close(false);
+        _exit(saveOtherVersion(zip, target) ? 0 : 4);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    int stops = 0;
+    int pass = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(pass))) != 0)
+            break;
+        pass = 0;
+        if (::waitpid(child, &status, 0) != child)
+            break;
+        if (WIFEXITED(status)) {
+            completed = WEXITSTATUS(status) == 0;
+            return WEXITSTATUS(status) == 10 ? -1 : stops;
+        }
+        if (WIFSIGNALED(status))
+            return stops;
+        if (!WIFSTOPPED(status))
+            continue;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pass = WSTOPSIG(status); // the child's own signals go on
+            continue;
+        }
+        user_regs_struct regs{};
+        ::ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+        if (!isNameOrFlushCall(long(regs.orig_rax)))
+            continue;
+        if (stops == killAt) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return stops;
+        }
+        ++stops;
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return stops;
+}
+
+} // namespace
+
+TEST(ProjectSaveCrash, KillAroundEveryRenameLeavesThePreviousOrTheNewFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("project.gxr"));
+    const QString backup = dir.filePath(QStringLiteral("project.bak"));
+    const QString pristineTarget = dir.filePath(QStringLiteral("pristine/target"));
+    const QString pristineBackup = dir.filePath(QStringLiteral("pristine/backup"));
+    // The file holds version 0, its ".bak" an older version 1.
+    writeVersion(pristineTarget, 0);
+    writeVersion(pristineBackup, 1);
+    auto restore = [&] {
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        return QFile::copy(pristineTarget, target) && QFile::copy(pristineBackup, backup);
+    };
+
+    ASSERT_TRUE(restore());
+    bool completed = false;
+    const int stops = tracedSave(target, -1, completed);
+    if (stops < 0)
+        GTEST_SKIP() << "system calls cannot be traced here";
+    ASSERT_TRUE(completed);
+    ASSERT_GT(stops, 0);
+    std::string why;
+    EXPECT_EQ(versionOnDisk(target, why), 1) << why;
+    EXPECT_EQ(versionOnDisk(backup, why), 0) << why;
+
+    for (int killAt = 0; killAt < stops; ++killAt) {
+        SCOPED_TRACE(testing::Message() << "killed at stop " << killAt << " of " << stops);
+        ASSERT_TRUE(restore());
+        tracedSave(target, killAt, completed);
+        EXPECT_FALSE(completed);
+        const int v = versionOnDisk(target, why);
+        EXPECT_GE(v, 0) << why;
+        // The ".bak" is the older one until the new file stands, then the
+        // previous version.
+        EXPECT_GE(versionOnDisk(backup, why), 0) << "backup: " << why;
+    }
+}
+
+#endif

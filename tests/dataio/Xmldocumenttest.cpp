@@ -1,0 +1,249 @@
+#include "dataio/Xmldocument.h"
+
+#include "Xmltestutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using pelorum::test::dumpDocument;
+using pelorum::test::dumpNode;
+
+namespace {
+
+// Children named by the given letters, in order.
+void addChildren(TXmlNode& node, const char* names)
+{
+    for (const char* p = names; *p; ++p)
+        node.AddChild(QString(QChar(*p)));
+}
+
+// Index of child among node's children, -1 for null.
+int indexOf(const TXmlNode& node, const TXmlNode* child)
+{
+    for (int i = 0; i < node.GetCount(); ++i) {
+        if (node.GetChild(i) == child)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(XmlNodeCursor, FindChildAndFindNextSiblingWalkOneName)
+{
+    TXmlNode node;
+    EXPECT_EQ(node.FindChild(QStringLiteral("a")), nullptr);
+    TXmlNode* added = node.AddChild(QStringLiteral("a"));
+    EXPECT_EQ(node.NextChild(), added);
+
+    TXmlNode five;
+    addChildren(five, "abaca");
+    EXPECT_EQ(indexOf(five, five.FindChild(QStringLiteral("a"))), 0);
+    EXPECT_EQ(indexOf(five, five.FindNextSibling()), 2);
+    EXPECT_EQ(indexOf(five, five.FindNextSibling()), 4);
+    EXPECT_EQ(five.FindNextSibling(), nullptr);
+    EXPECT_EQ(five.FindNextSibling(), nullptr);
+    // The failed sibling search left the cursor on the last a.
+    EXPECT_EQ(five.NextChild(), nullptr);
+
+    EXPECT_EQ(five.FindChild(QStringLiteral("A")), nullptr);
+    EXPECT_EQ(five.FindNextSibling(), nullptr);  // a failed FindChild resets the cursor
+    EXPECT_EQ(indexOf(five, five.NextChild()), 0);
+}
+
+TEST(XmlNodeCursor, NextChildRunsOutAndRestartsAfterAnAddition)
+{
+    TXmlNode node;
+    addChildren(node, "xyz");
+    EXPECT_EQ(node.NextChild()->name, QStringLiteral("x"));
+    EXPECT_EQ(node.NextChild()->name, QStringLiteral("y"));
+    EXPECT_EQ(node.NextChild()->name, QStringLiteral("z"));
+    EXPECT_EQ(node.NextChild(), nullptr);
+    EXPECT_EQ(node.NextChild(), nullptr);
+    node.AddChild(QStringLiteral("w"));
+    EXPECT_EQ(node.NextChild()->name, QStringLiteral("x"));
+}
+
+TEST(XmlNodeCursor, ChangesKeepTheCursorIndex)
+{
+    TXmlNode node;
+    addChildren(node, "abc");
+    node.FindChild(QStringLiteral("b"));
+    node.InsertChild(0, QStringLiteral("n"));  // the cursor keeps index 1, now on a
+    EXPECT_EQ(node.NextChild()->name, QStringLiteral("b"));
+
+    struct Case {
+        int cursorOn;  // index found before the deletion
+        int deleted;
+        const char* next;  // name NextChild gives afterwards ("" for null)
+    } cases[] = {
+        {2, 2, "n"},  // deleting the cursor's child resets it
+        {2, 0, "c"},  // a deletion before it moves it back by one
+        {1, 3, "b"},  // a deletion after it changes nothing
+        {1, -1, "b"}, // out of range: nothing happens
+        {1, 4, "b"},
+    };
+    for (const Case& c : cases) {
+        TXmlNode probe;
+        addChildren(probe, "nabc");
+        probe.FindChild(probe.GetChild(c.cursorOn)->name);
+        probe.DeleteChild(c.deleted);
+        EXPECT_EQ(probe.GetCount(), c.deleted >= 0 && c.deleted < 4 ? 3 : 4);
+        TXmlNode* next = probe.NextChild();
+        EXPECT_EQ(next ? next->name : QString(), QString::fromLatin1(c.next))
+            << "cursor " << c.cursorOn << " deleted " << c.deleted;
+    }
+
+    TXmlNode cleared;
+    addChildren(cleared, "ab");
+    cleared.NextChild();
+    cleared.ClearChildren();
+    EXPECT_EQ(cleared.GetCount(), 0);
+    EXPECT_EQ(cleared.NextChild(), nullptr);
+}
+
+TEST(XmlNode, ShallowCopySharesChildrenButNotTheSequence)
+{
+    TXmlNode source;
+    source.name = QStringLiteral("s");
+    source.attributes.SetText(QStringLiteral("x=\"1\""));
+    addChildren(source, "ab");
+    source.FindChild(QStringLiteral("b"));
+
+    TXmlNode copy(source);
+    EXPECT_EQ(dumpNode(copy), QStringLiteral("s[x=\"1\"]{a,b}"));
+    EXPECT_EQ(copy.NextChild(), nullptr);  // same cursor index as the source: past b
+    copy.AddChild(QStringLiteral("c"));
+    EXPECT_EQ(source.GetCount(), 2);
+    copy.GetChild(0)->text = QStringLiteral("shared");
+    EXPECT_EQ(source.GetChild(0)->text, QStringLiteral("shared"));
+
+    TXmlNode other;
+    other.Assign(source);
+    other.Assign(other);
+    EXPECT_EQ(dumpNode(other), dumpNode(source));
+}
+
+TEST(XmlNode, AddTreeCopiesDeepAsElementsAndAssignTreeKeepsKinds)
+{
+    TXmlData document(true);
+    TXmlNode* root = document.GetRoot();
+    TXmlNode* a = root->AddChild(QStringLiteral("a"));
+    a->AddTextChild(QStringLiteral("b"), QStringLiteral("1"))->attributes.SetText(QStringLiteral("k='v'"));
+    a->AddChild(QStringLiteral("c"))->AddChild(QStringLiteral("d"));
+
+    TXmlNode target;
+    TXmlNode* declaration = target.AddTree(*root->GetChild(0));
+    EXPECT_EQ(declaration->kind, XmlKindElement);
+    EXPECT_EQ(declaration->attributes.GetText(), QStringLiteral("version=\"1.1\" encoding=\"utf-8\""));
+    TXmlNode* copy = target.AddTree(*a);
+    EXPECT_EQ(copy->GetParent(), &target);
+    EXPECT_EQ(copy->GetChild(1)->GetChild(0)->GetParent(), copy->GetChild(1));
+    EXPECT_EQ(dumpNode(*copy), QStringLiteral("a{b[k='v']\"1\",c{d}}"));
+
+    // A node may take a copy of itself or of its own child.
+    copy->AddTree(*copy);
+    EXPECT_EQ(dumpNode(*copy), QStringLiteral("a{b[k='v']\"1\",c{d},a{b[k='v']\"1\",c{d}}}"));
+    copy->AssignTree(*copy->GetChild(1));
+    EXPECT_EQ(dumpNode(*copy), QStringLiteral("c{d}"));
+    EXPECT_EQ(copy->GetParent(), &target);
+    EXPECT_EQ(copy->GetChild(0)->GetParent(), copy);
+
+    TXmlNode assigned;
+    assigned.AssignTree(*root);
+    EXPECT_EQ(assigned.GetChild(0)->kind, XmlKindInstruction);
+    EXPECT_EQ(dumpNode(assigned), QStringLiteral("{1:xml[version=\"1.1\" encoding=\"utf-8\"],a{b[k='v']\"1\",c{d}}}"));
+}
+
+TEST(XmlNode, FindDescendantSearchesDirectChildrenFirst)
+{
+    TXmlNode top;
+    TXmlNode* first = top.AddChild(QStringLiteral("first"));
+    TXmlNode* deep = first->AddChild(QStringLiteral("x"));
+    TXmlNode* second = top.AddChild(QStringLiteral("second"));
+    TXmlNode* shallow = second->AddChild(QStringLiteral("y"));
+    second->AddChild(QStringLiteral("x"));
+    EXPECT_EQ(top.FindDescendant(QStringLiteral("x")), deep);
+    EXPECT_EQ(top.FindDescendant(QStringLiteral("y")), shallow);
+    EXPECT_EQ(top.FindDescendant(QStringLiteral("second")), second);
+    EXPECT_EQ(top.FindDescendant(QStringLiteral("none")), nullptr);
+}
+
+TEST(XmlData, DeclarationIsSetOnceAndDoctypeNameRead)
+{
+    TXmlData document(true);
+    EXPECT_EQ(document.GetEncoding(), XmlEncodingUtf8);
+    document.SetDeclaration(1, 0, XmlEncodingShiftJis);
+    EXPECT_EQ(dumpDocument(document), QStringLiteral("1:xml[version=\"1.0\" encoding=\"shift_jis\"]"));
+    EXPECT_EQ(document.GetEncoding(), XmlEncodingShiftJis);
+
+    const struct {
+        int code;
+        const char* name;
+    } names[] = {{1, "utf-16"}, {2, "utf-16be"}, {3, "utf-8"}, {4, "utf-7"}, {5, "shift_jis"},
+                 {6, "jis"},    {7, "euc_jp"},   {0, "utf-16"}, {9, "utf-16"}};
+    for (const auto& n : names) {
+        TXmlData d;
+        d.GetRoot()->AddChild(QStringLiteral("r"));
+        d.SetDeclaration(1, 1, n.code);
+        EXPECT_EQ(d.GetRoot()->GetChild(0)->attributes.GetValue(QStringLiteral("encoding")),
+                  QString::fromLatin1(n.name));
+        EXPECT_EQ(d.GetRoot()->GetCount(), 2);
+    }
+
+    TXmlData plain;
+    EXPECT_EQ(plain.GetEncoding(), XmlEncodingUtf16Le);
+    EXPECT_EQ(plain.GetRoot()->GetCount(), 0);
+    EXPECT_EQ(plain.GetDoctypeName(), QString());
+    TXmlNode* doctype = plain.GetRoot()->AddChild(QStringLiteral("doctype"));
+    doctype->kind = XmlKindDeclaration;
+    doctype->attributes.SetText(QStringLiteral("ボーリング情報 SYSTEM \"BED0400.DTD\""));
+    EXPECT_EQ(plain.FindDoctype(), doctype);  // the name test ignores case
+    EXPECT_EQ(plain.GetDoctypeName(), QStringLiteral("ボーリング情報"));
+    doctype->kind = XmlKindElement;
+    EXPECT_EQ(plain.FindDoctype(), nullptr);
+}
+
+TEST(XmlData, AssignLeavesTwoIndependentTrees)
+{
+    TXmlData source(true);
+    source.GetRoot()->AddChild(QStringLiteral("a"))->AddTextChild(QStringLiteral("b"), QStringLiteral("1"));
+    QString ignored;
+    source.Serialize(ignored, QStringLiteral("\t"), false);
+
+    TXmlData copy;
+    copy.Assign(source);
+    copy.Assign(copy);
+    EXPECT_EQ(dumpDocument(copy), dumpDocument(source));
+    EXPECT_EQ(copy.GetEncoding(), XmlEncodingUtf8);
+    EXPECT_EQ(copy.GetIndentUnit(), QStringLiteral("\t"));
+    EXPECT_FALSE(copy.GetShortEmptyElements());
+
+    copy.GetRoot()->GetChild(1)->GetChild(0)->text = QStringLiteral("2");
+    EXPECT_EQ(source.GetRoot()->GetChild(1)->GetChild(0)->text, QStringLiteral("1"));
+}
+
+// A hostile file can nest far deeper than any real one; building, copying,
+// searching, writing and destroying such a tree must not recurse per level.
+TEST(XmlData, DeepTreesNeedNoCallStackPerLevel)
+{
+    constexpr int depth = 100000;
+    auto document = std::make_unique<TXmlData>();
+    TXmlNode* node = document->GetRoot();
+    for (int i = 0; i < depth; ++i)
+        node = node->AddChild(QStringLiteral("d"));
+    node->AddChild(QStringLiteral("leaf"));
+
+    TXmlData copy;
+    copy.Assign(*document);
+    TXmlNode holder;
+    holder.AddTree(*document->GetRoot()->GetChild(0));
+    EXPECT_NE(copy.GetRoot()->FindDescendant(QStringLiteral("leaf")), nullptr);
+
+    QString text;
+    ASSERT_TRUE(copy.Serialize(text, QString(), true));  // no indentation: the text stays linear in size
+    EXPECT_TRUE(text.startsWith(u"<d>\r\n<d>\r\n"));
+    EXPECT_EQ(text.count(u"<d>"), depth);
+    EXPECT_TRUE(text.contains(u"<leaf />\r\n</d>"));
+    document.reset();
+}

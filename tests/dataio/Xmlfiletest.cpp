@@ -1,0 +1,467 @@
+#include "dataio/Xmlfile.h"
+
+#include "common/Testsupport.h"
+#include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
+#include "platform/Codepage.h"
+#include "platform/Messageservice.h"
+#include "Xmltestutil.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace quarn;
+using pelorum::test::dumpDocument;
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+QByteArray cp932(const QString& text)
+{
+    return platform::toCp932(text);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Loads bytes from an in-memory stream; messages shown go to *shown.
+bool loadBytes(const QByteArray& bytes, TXmlData& document, int code, QStringList* shown = nullptr)
+{
+    auto& box = pelorum::test::messages();
+    box.clear();
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const bool ok = LoadXmlFromStream(buffer, document, code);
+    if (shown)
+        *shown = box.messages();
+    box.clear();
+    return ok;
+}
+
+// ASCII filler that takes a document to an exact byte position.
+QByteArray padTo(QByteArray bytes, qsizetype position)
+{
+    while (bytes.size() < position)
+        bytes.append('x');
+    return bytes;
+}
+
+const QByteArray ideographicSpaceUtf8 = QByteArray("\xE3\x80\x80");  // not valid Shift_JIS
+
+}  // namespace
+
+TEST(XmlEncodingDetection, FirstBytesDecide)
+{
+    struct Case {
+        const char* label;
+        QByteArray content;
+        int code;
+    } cases[] = {
+        {"empty", QByteArray(), 0},
+        {"UTF-16LE mark", bytesOf({0xFF, 0xFE}), 1},
+        {"UTF-16BE mark", bytesOf({0xFE, 0xFF, 0, '<'}), 2},
+        {"UTF-8 mark", QByteArray("\xEF\xBB\xBF<r/>"), 3},
+        {"broken UTF-8 mark", QByteArray("\xEF\x41<r/>"), 0},
+        {"0xFF alone", bytesOf({0xFF, 0x41}), 0},
+        {"UTF-16LE without mark", QByteArray("<\0r\0/\0>\0", 8), 1},
+        {"UTF-16LE blank first", QByteArray(" \0<\0", 4), 1},
+        {"UTF-16BE without mark", QByteArray("\0<\0r", 4), 2},
+        {"UTF-16BE blank first", QByteArray("\0 \0<", 4), 2},
+        {"zero then letter", QByteArray("\0x", 2), 0},
+        {"UTF-7", QByteArray("+ADw-?xml"), 4},
+        {"plus without A", QByteArray("+B"), 0},
+        {"UTF-7 after blanks", QByteArray("   +ADw-r"), 4},
+        {"blanks only", QByteArray(200, ' '), 0},
+        {"blanks then ASCII declaration", QByteArray("  <?xml version=\"1.0\"?><r/>"), 5},
+        {"line break first", QByteArray("\n<?xml version=\"1.0\"?><r/>"), 0},
+        {"tab first", QByteArray("\t<r/>"), 0},
+        {"letter first", QByteArray("r"), 0},
+        {"ASCII, shift_jis declared in upper case", QByteArray("<?xml version='1.0' encoding='SHIFT_JIS'?><r/>"), 5},
+        {"ASCII, no encoding attribute", QByteArray("<?xml version=\"1.0\"?><r/>"), 5},
+        {"ASCII, no declaration", QByteArray("<r/>"), 5},
+        {"ASCII, spaced utf-8", QByteArray("<?xml version='1.0' encoding = 'utf-8'?><r/>"), 3},
+        {"ASCII, euc-jp", QByteArray("<?xml version='1.0' encoding='EUC-JP'?><r/>"), 7},
+        {"ASCII, utf-16be", QByteArray("<?xml version='1.0' encoding='utf16be'?><r/>"), 2},
+        {"ASCII, utf-7 is not an alias", QByteArray("<?xml version='1.0' encoding='utf-7'?><r/>"), 5},
+        {"ASCII, euc_jp is not an alias", QByteArray("<?xml version='1.0' encoding='euc_jp'?><r/>"), 5},
+        {"Shift_JIS bytes override a utf-8 declaration",
+         QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><r>") + cp932(QStringLiteral("高橋　ｶﾅ")) + "</r>", 5},
+        {"ISO-2022-JP escape overrides the declaration",
+         QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\x1B$B0!\x1B(B</r>"), 6},
+        {"EUC-JP pair that Shift_JIS refuses", QByteArray("<r>\xA4\xA2\xF0\xA1</r>"), 7},
+        {"neither Shift_JIS, UTF-8 nor EUC-JP, declared utf-8",
+         QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\x80\x80</r>"), 3},
+        {"neither, no declaration", QByteArray("<r>\x80\x80</r>"), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DetectXmlEncoding(c.content), c.code) << c.label;
+    }
+}
+
+// Deliveries re-encoded to UTF-8 keep their shift_jis declaration, and
+// Japanese UTF-8 often passes the Shift_JIS test of the first 256 bytes.
+// Content that is valid UTF-8 throughout is UTF-8.
+TEST(XmlEncodingDetection, WholeContentValidUtf8IsUtf8)
+{
+    const QByteArray declaredSjis = "<?xml version=\"1.0\" encoding=\"shift_jis\"?>\r\n<r>";
+    // "ああ" in UTF-8 is also valid Shift_JIS.
+    const QByteArray looksSjis = declaredSjis + QStringLiteral("ああ").toUtf8() + "</r>";
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(looksSjis)), XmlEncodingShiftJis);
+    EXPECT_EQ(DetectXmlEncoding(looksSjis), XmlEncodingUtf8);
+
+    // A three-byte character starting at position 254 is cut by the window.
+    QByteArray cut = padTo(declaredSjis + ideographicSpaceUtf8, 254) + ideographicSpaceUtf8 + "</r>";
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(cut)), XmlEncodingNone);
+    EXPECT_EQ(DetectXmlEncoding(cut), XmlEncodingUtf8);
+    // The window's rules stay for content that is not valid UTF-8 as a whole.
+    EXPECT_EQ(DetectXmlEncoding(cut + "\xFF"), XmlEncodingShiftJis);
+    QByteArray cutUtf8Declared = cut;
+    cutUtf8Declared.replace("shift_jis", "utf-8\"   ");
+    EXPECT_EQ(DetectXmlEncoding(cutUtf8Declared + "\xFF"), XmlEncodingUtf8);
+
+    // Real Shift_JIS is not valid UTF-8, and ASCII holds no multi-byte sequence.
+    EXPECT_FALSE(IsMultiByteUtf8(cp932(QStringLiteral("ボーリング情報"))));
+    EXPECT_FALSE(IsMultiByteUtf8("<r/>"));
+    EXPECT_TRUE(IsMultiByteUtf8(QStringLiteral("<r>髙\U0001F600</r>").toUtf8()));
+    for (const char* bad : {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
+                            "\xE3\x80", "\x80"})
+        EXPECT_FALSE(IsMultiByteUtf8(QByteArray("a") + bad)) << QByteArray(bad).toHex().constData();
+}
+
+TEST(XmlEncodingDetection, DeclarationScan)
+{
+    struct Case {
+        const char* label;
+        QByteArray head;
+        int code;
+    } cases[] = {
+        {"double quotes", "<?xml version=\"1.0\" encoding=\"sjis\"?>", 5},
+        {"leading text before <", "  <?xml encoding='utf_8'?>", 3},
+        {"no blank after ?xml", "<?xmlencoding='utf-8'?>", 0},
+        {"not a declaration", "<r encoding='utf-8'/>", 0},
+        {"?> ends the scan", "<?xml version='1.0'?><r encoding='utf-8'/>", 0},
+        {"encoding inside quotes is not the attribute", "<?xml v='encoding=\"utf-8\"'?>", 0},
+        {"backslash keeps the quote open", "<?xml v='a\\' encoding='utf-8'?>", 0},
+        {"no =", "<?xml encoding 'utf-8'?>", 0},
+        {"unquoted", "<?xml encoding=utf-8?>", 0},
+        {"unknown name", "<?xml encoding='latin1'?>", 0},
+        {"iso-2022-jp", "<?xml encoding=\"ISO-2022-JP\"?>", 6},
+        {"utf-16le", "<?xml encoding=\"UTF-16LE\"?>", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetDeclaredXmlEncoding(MakeDetectionWindow(c.head)), c.code) << c.label;
+
+    // The value may end at position 255, not later.
+    QByteArray late = padTo("<?xml ", 250) + "encoding='sjis'?>";
+    EXPECT_EQ(GetDeclaredXmlEncoding(MakeDetectionWindow(padTo("<?xml ", 241) + "encoding='sjis'")), 5);
+    EXPECT_EQ(GetDeclaredXmlEncoding(MakeDetectionWindow(padTo("<?xml ", 242) + "encoding='sjis'")), 0);
+    EXPECT_EQ(GetDeclaredXmlEncoding(MakeDetectionWindow(late)), 0);
+}
+
+TEST(XmlEncodingDetection, ByteGuessEdges)
+{
+    // A lead byte at 254 looks past the window's end into the zero byte.
+    QByteArray utf8Cut = padTo("<r>", 254) + "\xC3\xA9";
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(utf8Cut)), XmlEncodingShiftJis);  // 0xC3 half-width
+    QByteArray utf8Edge = padTo("<r>\xC3\xA0", 253) + "\xC3\xA0";
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(utf8Edge)), XmlEncodingUtf8);
+    EXPECT_TRUE(IsUtf8Tail(QByteArray("\xE3\x80\x80"), 0, 2));
+    EXPECT_FALSE(IsUtf8Tail(QByteArray("\xE3\x80"), 0, 2));
+    EXPECT_FALSE(IsUtf8Tail(QByteArray("\xE3\x80\x41"), 0, 2));
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow("<r/>")), 8);
+    // Half-width katakana 0x8E pairs count as EUC-JP.
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow("<r>\x8E\xB1\xF0\xA1</r>")), XmlEncodingEucJp);
+}
+
+TEST(XmlJapaneseConversions, BytesAsExpected)
+{
+    unsigned char pair[2] = {0, 0};
+    EXPECT_TRUE(JisPairToShiftJis(0x30, 0x21, pair));
+    EXPECT_EQ(pair[0], 0x88);
+    EXPECT_EQ(pair[1], 0x9F);
+    EXPECT_TRUE(JisPairToShiftJis(0x21, 0x60, pair));  // odd first byte, second from 0x60 skips 0x7F
+    EXPECT_EQ(pair[1], 0x80);
+    EXPECT_TRUE(JisPairToShiftJis(0x5F, 0x21, pair));
+    EXPECT_EQ(pair[0], 0xE0);
+    EXPECT_FALSE(JisPairToShiftJis(0x20, 0x21, pair));
+    EXPECT_FALSE(JisPairToShiftJis(0x21, 0x7F, pair));
+
+    struct Case {
+        const char* label;
+        QByteArray in;
+        QByteArray out;
+    } iso[] = {
+        {"example", bytesOf({0x1B, 0x24, 0x42, 0x30, 0x21, 0x1B, 0x28, 0x42, 0x41, 0x0A}),
+         bytesOf({0x88, 0x9F, 0x41, 0x0D, 0x0A})},
+        {"CR and CR LF", QByteArray("a\rb\r\nc"), QByteArray("a\r\nb\r\nc")},
+        {"other escapes pass", bytesOf({0x1B, 0x24, 0x40, 0x1B, 0x28, 0x4A}), bytesOf({0x1B, 0x24, 0x40, 0x1B, 0x28, 0x4A})},
+        {"bad pair", bytesOf({0x1B, 0x24, 0x42, 0x30, 0x7F}), bytesOf({0x81, 0xA1})},
+        {"pair cut by the end", bytesOf({0x1B, 0x24, 0x42, 0x30}), bytesOf({0x81, 0xA1})},
+        {"line end in two-byte mode", bytesOf({0x1B, 0x24, 0x42, 0x0A, 0x30, 0x21}), bytesOf({0x0D, 0x0A, 0x88, 0x9F})},
+        {"escape cut by the end", bytesOf({0x41, 0x1B, 0x24}), bytesOf({0x41, 0x1B, 0x24})},
+    };
+    for (const Case& c : iso)
+        EXPECT_EQ(Iso2022JpToShiftJis(c.in).toHex(' '), c.out.toHex(' ')) << c.label;
+
+    Case euc[] = {
+        {"pair", bytesOf({0xB0, 0xA1}), bytesOf({0x88, 0x9F})},
+        {"half-width katakana", bytesOf({0x8E, 0xB1}), bytesOf({0xB1})},
+        {"lead before LF", bytesOf({0xB0, 0x0A, 0x41}), bytesOf({0x81, 0xA1, 0x41})},
+        {"0x8E before ASCII is dropped", bytesOf({0x8E, 0x41}), bytesOf({0x41})},
+        {"line ends", QByteArray("a\nb\r"), QByteArray("a\r\nb\r\n")},
+        {"0xFF copied", bytesOf({0xFF, 0x41}), bytesOf({0xFF, 0x41})},
+        {"pair cut by the end", bytesOf({0x41, 0xB0}), bytesOf({0x41, 0x81, 0xA1})},
+    };
+    for (const Case& c : euc)
+        EXPECT_EQ(EucJpToShiftJis(c.in).toHex(' '), c.out.toHex(' ')) << c.label;
+
+    QByteArray content = bytesOf({0xB0, 0xA1});
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(1);
+    EXPECT_TRUE(ConvertEucJpToShiftJis(buffer));
+    EXPECT_EQ(buffer.pos(), 0);
+    EXPECT_EQ(content, bytesOf({0x88, 0x9F}));
+}
+
+TEST(XmlLoad, OutcomesAndMessages)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        int code;
+        bool ok;
+        const char16_t* tree;
+        const char16_t* message;
+    } cases[] = {
+        {"empty stream", QByteArray(), 0, false, u"", u""},
+        {"mark only", bytesOf({0xFF, 0xFE}), 0, true, u"", u""},
+        {"blank line first", QByteArray("\r\n<?xml version=\"1.0\"?><r/>"), 0, false, u"", u""},
+        {"broken mark", QByteArray("\xEF\x41<r/>"), 0, false, u"", u""},
+        {"code out of range", QByteArray("<r/>"), 8, false, u"", u""},
+        {"negative code", QByteArray("<r/>"), -1, false, u"", u""},
+        {"parse failure", QByteArray("<r>1 > 0</r>"), 0, false, u"r", u"XMLファイルの解析に失敗しました"},
+        {"truncated file", QByteArray("<?xml version=\"1.0\"?>\r\n<r>\r\n  <a>1</a>\r\n  <a>"), 0, false,
+         u"1:xml[version=\"1.0\"],r{a\"1\",a}", u"XMLファイルの解析に失敗しました"},
+        {"UTF-8 mark skipped", QByteArray("\xEF\xBB\xBF<r>\xE9\xAB\x99</r>"), 0, true, u"r\"髙\"", u""},
+        {"UTF-8 given, mark skipped", QByteArray("\xEF\xBB\xBF<r/>"), 3, true, u"r", u""},
+        {"Shift_JIS", cp932(QStringLiteral("<r>ボーリング</r>")), 0, true, u"r\"ボーリング\"", u""},
+        {"Shift_JIS read as UTF-8 still loads", cp932(QStringLiteral("<r>ボ</r>")), 3, true, u"r\"\uFFFD{\"", u""},
+        {"UTF-16BE", QByteArray("\xFE\xFF\0<\0r\0/\0>", 10), 0, true, u"r", u""},
+        {"odd UTF-16 length", QByteArray("\xFF\xFE<\0r\0/\0>\0\0", 11), 0, true, u"r", u""},
+        {"line ends joined as CR LF", QByteArray("<r>a\nb\rc</r>"), 0, true, u"r\"a\r\nb\r\nc\"", u""},
+        {"ISO-2022-JP", QByteArray("<r>\x1B$B0!\x1B(B</r>"), 0, true, u"r\"亜\"", u""},
+        {"EUC-JP", QByteArray("<r>\xB0\xA1\x8E\xB1</r>"), 7, true, u"r\"亜ｱ\"", u""},
+        {"EUC-JP bad pair", QByteArray("<r>\xB0\x41</r>"), 7, true, u"r\"■\"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearErrorLists();
+        TXmlData document;
+        QStringList shown;
+        EXPECT_EQ(loadBytes(c.bytes, document, c.code, &shown), c.ok);
+        EXPECT_EQ(dumpDocument(document), QString::fromUtf16(c.tree));
+        EXPECT_TRUE(document.GetRoot()->text.isEmpty());  // no mark reached the parser
+        const QString message = QString::fromUtf16(c.message);
+        EXPECT_EQ(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+    ClearErrorLists();
+}
+
+TEST(XmlLoad, ReadsTheWholeStreamAndKeepsTheCodeUsed)
+{
+    QByteArray content = QByteArray("<r>\x1B$B0!\x1B(B</r>");
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(5);
+    TXmlData document;
+    ASSERT_TRUE(LoadXmlFromStream(buffer, document, 0));
+    EXPECT_EQ(document.GetEncoding(), XmlEncodingIso2022Jp);
+    EXPECT_EQ(content, QByteArray("<r>\x88\x9F</r>"));  // replaced by the Shift_JIS bytes
+    EXPECT_EQ(buffer.pos(), 0);
+
+    TXmlData missing;
+    EXPECT_FALSE(LoadXmlFromFile(QStringLiteral("/nonexistent/folder/none.xml"), missing, 0));
+}
+
+TEST(XmlSave, BytesPerEncoding)
+{
+    TXmlData document(true);
+    TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+    r->AddTextChild(QStringLiteral("名"), QStringLiteral("粘土\n砂"));
+    r->AddChild(QStringLiteral("e"));
+    const QString text = QStringLiteral("<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<r>\r\n  <名>粘土\r\n砂</名>\r\n"
+                                        "  <e />\r\n</r>\r\n");
+
+    struct Case {
+        int code;
+        QByteArray expected;
+    } cases[] = {
+        {3, QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {5, cp932(text)},
+        {1, QByteArray("\xFF\xFE", 2) +
+                QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(SaveXmlToStream(buffer, document, c.code));
+        EXPECT_EQ(buffer.data(), c.expected) << c.code;
+    }
+
+    QBuffer be;
+    be.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveXmlToStream(be, document, XmlEncodingUtf16Be));
+    EXPECT_TRUE(be.data().startsWith(QByteArrayView("\xFE\xFF\0<", 4)));
+    QBuffer utf7;
+    utf7.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveXmlToStream(utf7, document, XmlEncodingUtf7));
+    EXPECT_TRUE(utf7.data().startsWith("+ADw-?xml version+AD0AIg-1.1+ACI- encoding"));
+
+    // Written at the stream's position: after what it already holds.
+    QBuffer appended;
+    appended.open(QIODevice::WriteOnly);
+    appended.write("head");
+    ASSERT_TRUE(SaveXmlToStream(appended, document, XmlEncodingUtf8));
+    EXPECT_TRUE(appended.data().startsWith("head\xEF\xBB\xBF"));
+
+    // Code 0 is the document's code (3 here).
+    QBuffer own;
+    own.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveXmlToStream(own, document, 0));
+    EXPECT_EQ(own.data(), cases[0].expected);
+
+    TXmlData empty;
+    QBuffer emptyStream;
+    emptyStream.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveXmlToStream(emptyStream, empty, XmlEncodingUtf8));
+    EXPECT_EQ(emptyStream.data(), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST(XmlSave, RoundTripInEveryWritableEncoding)
+{
+    TXmlData document(true);
+    TXmlNode* doctype = document.GetRoot()->AddChild(QStringLiteral("DOCTYPE"));
+    doctype->kind = XmlKindDeclaration;
+    doctype->attributes.SetText(QStringLiteral("ボーリング情報 SYSTEM \"BED0400.DTD\""));
+    TXmlNode* boring = document.GetRoot()->AddChild(QStringLiteral("ボーリング情報"));
+    boring->attributes.SetValue(QStringLiteral("expand"), QStringLiteral("true"));
+    boring->AddTextChild(QStringLiteral("調査名"), QStringLiteral("県道＋橋梁 + 改良 <A&B> ～ ①"));
+    boring->AddTextChild(QStringLiteral("深度"), QStringLiteral("12.50"));
+    boring->AddChild(QStringLiteral("空"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int code : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(code);
+        const QString path = dir.filePath(QStringLiteral("rt%1.xml").arg(code));
+        ASSERT_TRUE(SaveXmlToFile(path, document, code));
+        for (const int readCode : {0, code}) {
+            TXmlData back;
+            ASSERT_TRUE(LoadXmlFromFile(path, back, readCode));
+            EXPECT_EQ(back.GetEncoding(), code);
+            EXPECT_EQ(dumpDocument(back), dumpDocument(document));
+            EXPECT_EQ(back.GetDoctypeName(), QStringLiteral("ボーリング情報"));
+        }
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(SaveXmlToStream(stream, document, code));
+        TXmlData back;
+        ASSERT_TRUE(LoadXmlFromStream(stream, back, 0));
+        EXPECT_EQ(dumpDocument(back), dumpDocument(document));
+        EXPECT_EQ(stream.data(), fileBytes(path));
+    }
+}
+
+TEST(XmlSave, RefusedCodesAndFailedWritesLeaveThePreviousFile)
+{
+    auto& box = pelorum::test::messages();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.xml"));
+    const QByteArray previous = "<previous/>\r\n";
+    ASSERT_TRUE(writeBytes(path, previous));
+
+    ClearErrorLists();
+    TXmlData euc;
+    ASSERT_TRUE(loadBytes(QByteArray("<r>\xB0\xA1</r>"), euc, XmlEncodingEucJp));
+    ASSERT_EQ(euc.GetEncoding(), XmlEncodingEucJp);
+    for (const int code : {0, 6, 7, 8, -1}) {
+        box.clear();
+        EXPECT_FALSE(SaveXmlToFile(path, euc, code)) << code;
+        EXPECT_EQ(box.messages(), QStringList{QStringLiteral("未対応のエンコード方式を選択しています")}) << code;
+        QBuffer stream;
+        stream.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(SaveXmlToStream(stream, euc, code));
+        EXPECT_TRUE(stream.data().isEmpty());
+        EXPECT_EQ(box.messages().size(), 1);
+    }
+    box.clear();
+    EXPECT_EQ(fileBytes(path), previous);
+
+    // A document whose own code is 0: a file save refuses silently, a stream
+    // save writes UTF-16LE.
+    TXmlData none;
+    ASSERT_TRUE(none.Parse(QStringLiteral("<r/>"), 0));
+    EXPECT_FALSE(SaveXmlToFile(path, none, 0));
+    EXPECT_TRUE(box.messages().isEmpty());
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(SaveXmlToStream(stream, none, 0));
+    EXPECT_TRUE(stream.data().startsWith(QByteArrayView("\xFF\xFE<\0", 4)));
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(SaveXmlToStream(readOnly, none, 3));
+    EXPECT_EQ(fileBytes(path), previous);
+
+    // The disk fills up in the middle of the save: the write fails and the
+    // previous file stays whole, with no temporary file left beside it.
+    TXmlData big(true);
+    TXmlNode* r = big.GetRoot()->AddChild(QStringLiteral("r"));
+    for (int i = 0; i < 2000; ++i)
+        r->AddTextChild(QStringLiteral("row"), QStringLiteral("値%1").arg(i));
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved4k = SaveXmlToFile(path, big, XmlEncodingUtf8);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved4k);
+    EXPECT_EQ(fileBytes(path), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("table.xml")});
+    EXPECT_TRUE(box.messages().isEmpty());
+
+    // And when the write succeeds the file is replaced.
+    ASSERT_TRUE(SaveXmlToFile(path, big, XmlEncodingUtf8));
+    TXmlData back;
+    ASSERT_TRUE(LoadXmlFromFile(path, back, 0));
+    EXPECT_EQ(back.GetRoot()->GetChild(1)->GetCount(), 2000);
+    EXPECT_FALSE(SaveXmlToFile(dir.filePath(QStringLiteral("missing/folder/x.xml")), big, XmlEncodingUtf8));
+}

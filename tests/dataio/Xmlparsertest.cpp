@@ -1,0 +1,199 @@
+#include "dataio/Xmlparser.h"
+
+#include "dataio/Errorlist.h"
+#include "Xmltestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+using namespace quarn;
+using pelorum::test::dumpDocument;
+using pelorum::test::messagesOf;
+using namespace std::literals;
+
+namespace {
+
+struct ParseCase {
+    const char* label;
+    std::u16string_view input;
+    bool ok;
+    std::u16string_view tree;  // dumpDocument of the result
+    const char16_t* message;   // the one XML error expected, or empty
+};
+
+QString fromView(std::u16string_view view)
+{
+    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+}  // namespace
+
+TEST(XmlParse, TreesAndMessagesOfTheParseTable)
+{
+    const ParseCase cases[] = {
+        {"declaration", u"<?xml version='1.0' encoding='Shift_JIS'?><r/>", true,
+         u"1:xml[version='1.0' encoding='Shift_JIS'],r", u""},
+        {"declaration without attributes", u"<?xml?><r/>", true, u"1:xml,r", u""},
+        {"empty element", u"<a/>", true, u"a", u""},
+        {"empty element with blank", u"<a />", true, u"a", u""},
+        {"empty element with attribute", u"<a x=\"1\"/>", true, u"a[x=\"1\"]", u""},
+        {"text around a child", u"<a>x<b/>y</a>", true, u"a\"xy\"{b}", u""},
+        {"blanks reduced", u"<a>  x   y  </a>", true, u"a\"x y\"", u""},
+        {"tabs reduced", u"<a>x\t\t y</a>", true, u"a\"x\ty\"", u""},
+        {"whitespace only", u"<a>\n  </a>", true, u"a", u""},
+        {"line break kept inside text", u"<a>x\r\ny</a>", true, u"a\"x\r\ny\"", u""},
+        {"named references", u"<a>&lt;b&gt; &amp;amp;</a>", true, u"a\"<b> &amp;\"", u""},
+        {"numeric references", u"<a>&#26178;&#x9AD9;&amp;#10;</a>", true, u"a\"時髙&#10;\"", u""},
+        {"stray > in text", u"<a>1 > 0</a>", false, u"a", u"予期しない位置に>が存在します"},
+        {"> inside a quoted attribute", u"<a title=\"1 > 0\"></a>", true, u"a[title=\"1 > 0\"]", u""},
+        {"mismatched closing tag", u"<a></b>", false, u"a", u"終了タグが一致しません(b)"},
+        {"closing tag at top level", u"</a>", false, u"", u"終了タグが一致しません(a)"},
+        {"inner element left open", u"<a><b></a>", false, u"a{b}", u"終了タグが一致しません(a)"},
+        {"unclosed tag", u"<a", false, u"", u"タグが閉じていません"},
+        {"unclosed quote", u"<a x='1>", false, u"", u"タグが閉じていません"},
+        {"empty closing tag at top level", u"</>", false, u"", u"XMLのネスト構造が異常です"},
+        {"comment dropped", u"<!-- x --><r/>", true, u"r", u""},
+        {"comment with hyphens only", u"<!----><r/>", true, u"r", u""},
+        {"comment with quote", u"<r><!-- it's --></r>", true, u"r", u""},
+        {"comment with > outside quotes", u"<!-- a > b -->", false, u"", u"予期しない位置に>が存在します"},
+        {"doctype", u"<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\"><ボーリング情報/>", true,
+         u"2:DOCTYPE[ボーリング情報 SYSTEM \"BED0400.DTD\"],ボーリング情報", u""},
+        {"doctype with entity subset", u"<!DOCTYPE r [<!ENTITY e \"x\">]><r/>", false,
+         u"2:DOCTYPE[r [<!ENTITY e \"x\"]", u"予期しない位置に>が存在します"},
+        {"cdata is a declaration node", u"<r><![CDATA[x]]></r>", true, u"r{2:[CDATA[x]]}", u""},
+        {"text after the last tag dropped", u"<r/>tail", true, u"r", u""},
+        {"empty text", u"", true, u"", u""},
+        {"text without markup", u"just text", true, u"", u""},
+        {"empty names", u"<r><></></r>", true, u"r{}", u""},
+        // Elements still open at the end: a truncated file must not load as if whole.
+        {"open elements at the end", u"<a><b>", false, u"a{b}", u"終了タグがありません(b)"},
+        {"truncated after text", u"<r><a>1</a><a>", false, u"r{a\"1\",a}", u"終了タグがありません(a)"},
+        // A line break after the name ends the name, as a blank does.
+        {"tag broken over lines", u"<a\r\n  x=\"1\"\r\n  y='2'>t</a>", true, u"a[x=\"1\"\r\n  y='2']\"t\"", u""},
+        {"empty element broken over lines", u"<a\nx=\"1\"\n/>", true, u"a[x=\"1\"]", u""},
+        {"NUL in text", u"<a>x\0y</a>"sv, true, u"a\"x\0y\""sv, u""},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearErrorLists();
+        TXmlData document;
+        EXPECT_EQ(document.Parse(fromView(c.input), 5), c.ok);
+        EXPECT_EQ(document.GetEncoding(), 5);
+        EXPECT_EQ(dumpDocument(document), fromView(c.tree));
+        const QString message = QString::fromUtf16(c.message);
+        EXPECT_EQ(messagesOf(XmlErrorList()), message.isEmpty() ? QStringList() : QStringList{message});
+        EXPECT_TRUE(ErrorList().empty());
+    }
+    ClearErrorLists();
+}
+
+TEST(XmlParse, BoringFileDoctypeNameAndAttributes)
+{
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
+        "<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\">\r\n"
+        "<ボーリング情報 DTD_version=\"4.00\" expand='true'>\r\n"
+        "  <標題情報>\r\n"
+        "    <調査名>県道 &amp; 橋梁</調査名>\r\n"
+        "  </標題情報>\r\n"
+        "</ボーリング情報>\r\n");
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(text, 0));
+    EXPECT_EQ(document.GetDoctypeName(), QStringLiteral("ボーリング情報"));
+    TXmlNode* boring = document.GetRoot()->FindChild(QStringLiteral("ボーリング情報"));
+    ASSERT_NE(boring, nullptr);
+    EXPECT_EQ(boring->attributes.GetValue(QStringLiteral("expand")), QStringLiteral("true"));
+    EXPECT_EQ(boring->attributes.GetValue(QStringLiteral("DTD_version")), QStringLiteral("4.00"));
+    EXPECT_EQ(boring->FindDescendant(QStringLiteral("調査名"))->text, QStringLiteral("県道 & 橋梁"));
+    EXPECT_EQ(boring->FindChild(QStringLiteral("標題情報"))->GetParent(), boring);
+}
+
+TEST(XmlParse, ParsingReplacesChildrenButAppendsTopLevelText)
+{
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(QStringLiteral("top<a/>"), 3));
+    ASSERT_TRUE(document.Parse(QStringLiteral("again<b/>"), 1));
+    EXPECT_EQ(dumpDocument(document), QStringLiteral("b"));
+    EXPECT_EQ(document.GetRoot()->text, QStringLiteral("topagain"));
+    EXPECT_EQ(document.GetEncoding(), 1);
+}
+
+TEST(XmlParse, StepsSplitTagsAndNormalizeText)
+{
+    struct SplitCase {
+        const char16_t* tag;
+        const char16_t* name;
+        const char16_t* attributes;
+    } splits[] = {
+        {u"<a>", u"a", u""},
+        {u"<a  x='1'  >", u"a", u"x='1'"},
+        {u"</a>", u"a", u""},
+        {u"<?xml v='1'?>", u"xml", u"v='1'?"},
+        {u"<!DOCTYPE r>", u"DOCTYPE", u"r"},
+        {u"<a/>", u"a/", u""},
+        {u"<>", u"", u""},
+        {u"</>", u"", u""},
+    };
+    for (const SplitCase& c : splits) {
+        QString name;
+        QString attributes;
+        TXmlData::SplitTag(QString::fromUtf16(c.tag), name, attributes);
+        EXPECT_EQ(name, QString::fromUtf16(c.name)) << QString::fromUtf16(c.tag).toStdString();
+        EXPECT_EQ(attributes, QString::fromUtf16(c.attributes)) << QString::fromUtf16(c.tag).toStdString();
+    }
+    EXPECT_EQ(TXmlData::NormalizeText(u"  a \t b  "), QStringLiteral("a b"));
+    EXPECT_EQ(TXmlData::NormalizeText(u"\t\ta"), QStringLiteral("a"));
+    EXPECT_EQ(TXmlData::NormalizeText(u"\r\n  \r\n"), QString());
+
+    ClearErrorLists();
+    const QString text = QStringLiteral("<a b='>'>rest");
+    qsizetype pos = 0;
+    bool ok = false;
+    EXPECT_EQ(TXmlData::ReadTag(text, pos, text.size(), ok), QStringLiteral("<a b='>'>"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(pos, 8);
+    // A comment ends at "-->" even inside quotes.
+    const QString comment = QStringLiteral("<!-- 'x --> y' -->");
+    pos = 0;
+    EXPECT_EQ(TXmlData::ReadTag(comment, pos, comment.size(), ok), QStringLiteral("<!-- 'x -->"));
+    EXPECT_TRUE(XmlErrorList().empty());
+}
+
+// Nesting is refused past a fixed depth, with a message, so hostile files
+// cannot drive readers that recurse over the tree off the stack.
+TEST(XmlParse, RefusesNestingBeyondTheLimit)
+{
+    ClearErrorLists();
+    QString within;
+    for (int i = 0; i < XmlMaxNestingDepth; ++i)
+        within += u"<d>";
+    for (int i = 0; i < XmlMaxNestingDepth; ++i)
+        within += u"</d>";
+    TXmlData document;
+    EXPECT_TRUE(document.Parse(within, 3));
+    EXPECT_TRUE(XmlErrorList().empty());
+
+    QString hostile;
+    for (int i = 0; i < 100000; ++i)
+        hostile += u"<d>";
+    EXPECT_FALSE(document.Parse(hostile, 3));
+    EXPECT_EQ(messagesOf(XmlErrorList()), QStringList{QStringLiteral("XMLのネストが深すぎます")});
+    ClearErrorLists();
+}
+
+TEST(XmlParse, HugeAttributeAndUnclosedTextStayLinear)
+{
+    // One unclosed quote over a long text is read once and refused.
+    QString text = QStringLiteral("<a x=\"");
+    text += QString(2000000, u'y');
+    ClearErrorLists();
+    TXmlData document;
+    EXPECT_FALSE(document.Parse(text, 3));
+    EXPECT_EQ(messagesOf(XmlErrorList()), QStringList{QStringLiteral("タグが閉じていません")});
+    text += u"\"/>";
+    ClearErrorLists();
+    EXPECT_TRUE(document.Parse(text, 3));
+    EXPECT_EQ(document.GetRoot()->GetChild(0)->attributes.GetValue(QStringLiteral("x")).size(), 2000000);
+    ClearErrorLists();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Compact text forms of XML trees and error lists, so that tests compare a
+// whole tree or list in one assertion.
+
+#include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pelorum::test {
+
+// kind:name[attributes]"text"{children}; only the parts that are set appear
+// (kind only when not 0). Children are separated by ",".
+inline QString dumpNode(const quarn::TXmlNode& node)
+{
+    QString out;
+    if (node.kind != 0)
+        out += QString::number(node.kind) + u':';
+    out += node.name;
+    if (!node.attributes.IsEmpty())
+        out += u'[' + node.attributes.GetText() + u']';
+    if (!node.text.isEmpty())
+        out += u'"' + node.text + u'"';
+    if (node.GetCount() > 0) {
+        out += u'{';
+        for (int i = 0; i < node.GetCount(); ++i) {
+            if (i > 0)
+                out += u',';
+            out += dumpNode(*node.GetChild(i));
+        }
+        out += u'}';
+    }
+    return out;
+}
+
+// The root's children only (the document node itself has no name).
+inline QString dumpDocument(const quarn::TXmlData& document)
+{
+    const quarn::TXmlNode& root = *document.GetRoot();
+    QStringList parts;
+    for (int i = 0; i < root.GetCount(); ++i)
+        parts << dumpNode(*root.GetChild(i));
+    return parts.join(u',');
+}
+
+inline QStringList messagesOf(const std::vector<quarn::TErrorObject>& list)
+{
+    QStringList out;
+    for (const quarn::TErrorObject& record : list)
+        out << record.message;
+    return out;
+}
+
+}  // namespace pelorum::test

@@ -1,0 +1,104 @@
+#include "dataio/Xmlwriter.h"
+
+#include "Xmltestutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using pelorum::test::dumpDocument;
+
+TEST(XmlWriter, WritesTheExactLayout)
+{
+    TXmlData document(true);
+    TXmlNode* a = document.GetRoot()->AddChild(QStringLiteral("a"));
+    TXmlNode* b = a->AddChild(QStringLiteral("b"));
+    b->AddTextChild(QStringLiteral("c"), QStringLiteral("12"));
+    b->AddChild(QStringLiteral("d"));
+    document.GetRoot()->text = QStringLiteral("never written");
+
+    QString text;
+    ASSERT_TRUE(document.Serialize(text, QStringLiteral("  "), true));
+    EXPECT_EQ(text, QStringLiteral("<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n"
+                                   "<a>\r\n"
+                                   "  <b>\r\n"
+                                   "    <c>12</c>\r\n"
+                                   "    <d />\r\n"
+                                   "  </b>\r\n"
+                                   "</a>\r\n"));
+    EXPECT_EQ(document.GetIndentUnit(), QStringLiteral("  "));
+    EXPECT_TRUE(document.GetShortEmptyElements());
+
+    ASSERT_TRUE(document.Serialize(text, QStringLiteral("\t"), false));
+    EXPECT_TRUE(text.contains(u"\r\n\t\t<d></d>\r\n"));
+    EXPECT_FALSE(document.GetShortEmptyElements());
+}
+
+TEST(XmlWriter, LeafFormsAndEscaping)
+{
+    struct Case {
+        const char* label;
+        int kind;
+        const char16_t* name;
+        const char16_t* attributes;
+        const char16_t* text;
+        bool shortEmpty;
+        const char16_t* line;
+    } cases[] = {
+        {"short empty", 0, u"a", u"x=\"1\"", u"", true, u"<a x=\"1\" />\r\n"},
+        {"long empty", 0, u"a", u"x=\"1\"", u"", false, u"<a x=\"1\"></a>\r\n"},
+        {"text escaped", 0, u"t", u"", u"a<b & 'c'", true, u"<t>a&lt;b &amp; &apos;c&apos;</t>\r\n"},
+        {"attributes as stored", 0, u"t", u"v='a &amp; b'  w=\"2\"", u"x", true,
+         u"<t v='a &amp; b'  w=\"2\">x</t>\r\n"},
+        {"instruction", 1, u"pi", u"", u"", true, u"<?pi?>\r\n"},
+        {"instruction with text", 1, u"xml", u"version=\"1.0\"", u"ignored", true, u"<?xml version=\"1.0\"?>\r\n"},
+        {"doctype", 2, u"DOCTYPE", u"ボーリング情報 SYSTEM \"BED0400.DTD\"", u"", true,
+         u"<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\">\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TXmlData document;
+        TXmlNode* node = document.GetRoot()->AddTextChild(QString::fromUtf16(c.name), QString::fromUtf16(c.text));
+        node->kind = c.kind;
+        node->attributes.SetText(QString::fromUtf16(c.attributes));
+        QString text;
+        ASSERT_TRUE(document.Serialize(text, QStringLiteral("  "), c.shortEmpty));
+        EXPECT_EQ(text, QString::fromUtf16(c.line));
+        EXPECT_EQ(document.WriteNode(*node, QStringLiteral("  ")), u"  " + QString::fromUtf16(c.line));
+    }
+}
+
+TEST(XmlWriter, TextBeforeChildrenOnItsOwnLine)
+{
+    TXmlData document;
+    TXmlNode* a = document.GetRoot()->AddTextChild(QStringLiteral("a"), QStringLiteral("x & y"));
+    a->AddChild(QStringLiteral("b"));
+    QString text;
+    ASSERT_TRUE(document.Serialize(text, QStringLiteral("  "), true));
+    EXPECT_EQ(text, QStringLiteral("<a>\r\n  x &amp; y\r\n  <b />\r\n</a>\r\n"));
+}
+
+TEST(XmlWriter, ParsingTheOutputGivesTheSameTree)
+{
+    TXmlData document(true);
+    TXmlNode* doctype = document.GetRoot()->AddChild(QStringLiteral("DOCTYPE"));
+    doctype->kind = XmlKindDeclaration;
+    doctype->attributes.SetText(QStringLiteral("r SYSTEM \"r.dtd\""));
+    TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+    r->attributes.SetValue(QStringLiteral("expand"), QStringLiteral("true & \"quoted\""));
+    r->text = QStringLiteral("head text");
+    r->AddTextChild(QStringLiteral("深度"), QStringLiteral("12.50"));
+    r->AddTextChild(QStringLiteral("名"), QStringLiteral("<粘土> & 'シルト' &#10;"));
+    r->AddChild(QStringLiteral("empty"))->attributes.SetValue(QStringLiteral("k"), QStringLiteral("v"));
+    TXmlNode* nested = r->AddChild(QStringLiteral("n"));
+    nested->AddChild(QStringLiteral("m"))->AddTextChild(QStringLiteral("o"), QStringLiteral("髙\U0001F600"));
+
+    for (const bool shortEmpty : {true, false}) {
+        QString text;
+        ASSERT_TRUE(document.Serialize(text, QStringLiteral("  "), shortEmpty));
+        TXmlData back;
+        ASSERT_TRUE(back.Parse(text, 3)) << text.toStdString();
+        EXPECT_EQ(dumpDocument(back), dumpDocument(document));
+        EXPECT_EQ(back.GetRoot()->GetChild(2)->attributes.GetValue(QStringLiteral("expand")),
+                  QStringLiteral("true & \"quoted\""));
+    }
+}
