@@ -1,5 +1,6 @@
 #include "foundation/Idmanager.h"
 
+#include "dataio/Xmldocument.h"
 #include "foundation/Idobject.h"
 #include "foundation/Referenceid.h"
 #include "platform/Messageservice.h"
@@ -597,6 +598,11 @@ bool TIdManager::SetReferenceFromText(TReferenceId* reference, const QString& te
     return AddReference(reference);
 }
 
+bool TIdManager::SetReference(TReferenceId* reference, quarn::TXmlNode* element)
+{
+    return SetReferenceFromText(reference, element ? element->text : QString());
+}
+
 int32_t TIdManager::StoredIdFromText(const QString& text)
 {
     const auto value = quarn::platform::toInt32(quarn::platform::trimControl(text));
@@ -604,6 +610,37 @@ int32_t TIdManager::StoredIdFromText(const QString& text)
     if (!value || *value <= 0)
         return kPending;
     return *value;
+}
+
+// ---------------------------------------------------------------------------
+// "id.xml"
+
+bool TIdManager::ReadXml()
+{
+    if (!owner_)
+        return false;
+    quarn::TXmlData document;
+    quarn::TXmlNode* root = owner_->ReadXmlEntry(QString(), QStringLiteral("id.xml"), document, QStringLiteral("id"));
+    if (!root)
+        return false;
+    Clear();
+    if (quarn::TXmlNode* maxId = root->FindChild(QStringLiteral("max_id"))) {
+        // An empty or non-numeric text leaves 0; a negative number is taken
+        // as it stands (the renumbering at the end of the load replaces it).
+        maxId_ = quarn::platform::toInt32(quarn::platform::trimControl(maxId->text)).value_or(0);
+    }
+    copyTracking_ = true;
+    return true;
+}
+
+bool TIdManager::WriteXml()
+{
+    if (!owner_)
+        return false;
+    quarn::TXmlData document(true);
+    quarn::TXmlNode* id = document.GetRoot()->AddChild(QStringLiteral("id"));
+    id->AddChild(QStringLiteral("max_id"))->text = QString::number(maxId_);
+    return owner_->WriteXmlEntry(QString(), QStringLiteral("id.xml"), document);
 }
 
 // ---------------------------------------------------------------------------
@@ -686,6 +723,12 @@ void TIdManager::SetLoading(bool loading)
     loading_ = loading;
     if (loading)
         pendingObjects_.clear();
+}
+
+int32_t TIdManager::RegisterFromXml(TBasicIdObject* object, quarn::TXmlNode* element)
+{
+    quarn::TXmlNode* idNode = element ? element->FindChild(QStringLiteral("id")) : nullptr;
+    return RegisterStoredId(object, idNode ? StoredIdFromText(idNode->text) : kPending);
 }
 
 int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)

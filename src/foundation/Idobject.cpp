@@ -1,7 +1,9 @@
 #include "foundation/Idobject.h"
 
 #include "foundation/Idmanager.h"
+#include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
+#include "values/Numformat.h"
 
 #include <atomic>
 
@@ -101,4 +103,66 @@ void TBasicIdObject::Reregister()
 {
     if (TIdManager* manager = GetCurrentIdManager())
         manager->Reregister(GetId(), this);
+}
+
+bool TBasicIdObject::ReadIdTag(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    const int32_t id = GetId();
+    if (id != kNoId && id != kPending) {
+        quarn::platform::messageService().showMessage(QStringLiteral(
+            "自動でIDがセットされています。IdManagerの読み込み時フラグが立っていない可能性があります"));
+        return false;
+    }
+    if (TIdManager* manager = GetCurrentIdManager())
+        SetId(manager->RegisterFromXml(this, element));
+    quarn::TXmlNode* tag = element->FindChild(QStringLiteral("tag"));
+    tag_ = tag ? tag->text : QString();
+    return true;
+}
+
+bool TBasicIdObject::WriteIdTag(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    element->AddTextChild(QStringLiteral("id"), quarn::IntToDisplayText(GetId()));
+    element->AddTextChild(QStringLiteral("tag"), tag_);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool TBasicParamedData::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(elementName_) : nullptr;
+    return element && ReadXml(element);
+}
+
+bool TBasicParamedData::LoadElement(quarn::TXmlNode* element)
+{
+    return element && element->name == elementName_ && ReadXml(element);
+}
+
+bool TBasicParamedData::Save(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->AddChild(elementName_) : nullptr;
+    return element && WriteXml(element);
+}
+
+bool TBasicIdParamedData::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(elementName_) : nullptr;
+    return element && ReadIdTag(element) && ReadXml(element);
+}
+
+bool TBasicIdParamedData::LoadElement(quarn::TXmlNode* element)
+{
+    return element && element->name == elementName_ && ReadIdTag(element) && ReadXml(element);
+}
+
+bool TBasicIdParamedData::Save(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->AddChild(elementName_) : nullptr;
+    return element && WriteIdTag(element) && WriteXml(element);
 }

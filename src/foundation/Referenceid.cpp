@@ -1,7 +1,10 @@
 #include "foundation/Referenceid.h"
 
 #include "foundation/Idmanager.h"
+#include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
+#include "values/Numformat.h"
+#include "values/Numtext.h"
 
 #include <algorithm>
 
@@ -194,20 +197,78 @@ void TReferenceIds::RemoveInvalid()
     items_.erase(keep, items_.end());
 }
 
-// XML forms: TEMPORARY until the XML model is merged.
-bool TReferenceId::ReadXml(quarn::TXmlNode*)
+// ---------------------------------------------------------------------------
+// Stored forms
+
+bool TReferenceId::ReadXml(quarn::TXmlNode* element)
 {
-    return false;
+    if (!element)
+        return false;
+    if (TIdManager* manager = GetCurrentIdManager()) {
+        manager->SetReference(this, element);
+    } else {
+        const int32_t stored = TIdManager::StoredIdFromText(element->text);
+        id_ = stored > 0 ? stored : kNoId;
+        cached_ = false;
+    }
+    const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
+    modify_ = modify.isEmpty() ? false : quarn::TextToBool(modify);
+    return true;
 }
-bool TReferenceId::Load(quarn::TXmlNode*)
+
+bool TReferenceId::Load(quarn::TXmlNode* parent)
 {
-    return false;
+    quarn::TXmlNode* child = parent ? parent->FindChild(key_) : nullptr;
+    if (!child)
+        return false;
+    cached_ = false;
+    cachedEntry_.reset();
+    return ReadXml(child);
 }
-bool TReferenceId::LoadElement(quarn::TXmlNode*)
+
+bool TReferenceId::LoadElement(quarn::TXmlNode* element)
 {
-    return false;
+    if (!element || element->name != key_)
+        return false;
+    return ReadXml(element);
 }
-bool TReferenceId::Save(quarn::TXmlNode*)
+
+bool TReferenceId::Save(quarn::TXmlNode* parent)
 {
-    return false;
+    if (!parent)
+        return false;
+    quarn::TXmlNode* child = parent->AddChild(key_);
+    child->text = quarn::IntToDisplayText(id_);
+    child->attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify_));
+    return true;
+}
+
+bool TReferenceIds::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(key_) : nullptr;
+    if (!element)
+        return false;
+    Clear();
+    const QString itemName = QStringLiteral("ref_id");
+    for (int i = 0; i < element->GetCount(); ++i) {
+        quarn::TXmlNode* child = element->GetChild(i);
+        if (child->kind != quarn::XmlKindElement || child->name != itemName)
+            continue;
+        auto item = std::make_unique<TIReferenceId>(this, kNoId, false);
+        if (item->LoadElement(child))
+            items_.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool TReferenceIds::Save(quarn::TXmlNode* parent)
+{
+    if (!parent)
+        return false;
+    quarn::TXmlNode* element = parent->AddChild(key_);
+    for (const auto& item : items_) {
+        if (item->IsSet() && !item->Save(element))
+            return false;
+    }
+    return true;
 }

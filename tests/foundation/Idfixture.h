@@ -5,7 +5,9 @@
 #include "foundation/Idobject.h"
 #include "foundation/Referenceid.h"
 
+#include <QString>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -65,6 +67,7 @@ public:
     std::function<void()> broadcastReaction;
 };
 
+// Stands for the document: archive entries kept as XML texts.
 class FakeOwner : public TIdManagerOwner {
 public:
     quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
@@ -73,6 +76,7 @@ public:
     TIdManager* GetDefaultIdManager() override { return defaultManager; }
 
     TIdManager* defaultManager = nullptr;
+    std::map<QString, QString> entries;  // "folder/name" -> XML text
 };
 
 // A registry, current for the test. Objects made in the test body are gone

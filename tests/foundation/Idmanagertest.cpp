@@ -2,6 +2,7 @@
 #include "Qtprint.h"
 
 #include "common/Testsupport.h"
+#include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
@@ -10,13 +11,21 @@
 using namespace idtest;
 
 namespace idtest {
-quarn::TXmlNode* FakeOwner::ReadXmlEntry(const QString&, const QString&, quarn::TXmlData&, const QString&)
+quarn::TXmlNode* FakeOwner::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                         const QString& topElement)
 {
-    return nullptr;
+    auto it = entries.find(folder + u'/' + name);
+    if (it == entries.end() || !document.Parse(it->second, quarn::XmlEncodingUtf8))
+        return nullptr;
+    return document.GetRoot()->FindChild(topElement);
 }
-bool FakeOwner::WriteXmlEntry(const QString&, const QString&, quarn::TXmlData&)
+bool FakeOwner::WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document)
 {
-    return false;
+    QString text;
+    if (!document.Serialize(text, QStringLiteral("  "), true))
+        return false;
+    entries[folder + u'/' + name] = text;
+    return true;
 }
 }  // namespace idtest
 
