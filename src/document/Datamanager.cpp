@@ -33,8 +33,7 @@ private:
 };
 
 // A destruction must never let an exception out.
-template <typename F>
-void quietly(F&& f)
+template <typename F> void quietly(F&& f)
 {
     try {
         f();
