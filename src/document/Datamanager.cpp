@@ -133,7 +133,8 @@ void TDataManager::ReleaseRegistries()
 
 void TDataManager::TakeOver(TDataManager& other)
 {
-    if (&other == this)
+    // A document that gave its registries away has nothing to take.
+    if (&other == this || !other.idManager_)
         return;
     SetCurrentDataManager(this);
     if (idManager_)

@@ -400,3 +400,35 @@ TEST_F(TakeInTest, PassesAfterLoadAndAfterImport)
     EXPECT_EQ(calls(), (std::vector<std::string>{"a.OnProjectLoaded", "b.OnProjectLoaded", "a.TakeInFromOriginals",
                                                  "b.TakeInFromOriginals"}));
 }
+
+TEST_F(TakeInTest, AnyNameBecomesATagAndSurvivesTheProjectFile)
+{
+    const QString names[] = {QString(),
+                             QStringLiteral("   "),
+                             QStringLiteral("𠮷𠮷𠮷𠮷𠮷"),
+                             QStringLiteral("北海道𠮷田地区"),
+                             QStringLiteral("<&>\"'"),
+                             QString(QChar(1)) + QStringLiteral("ctrl"),
+                             QString(5000, QChar(u'長')),
+                             QStringLiteral("B-1"),
+                             QStringLiteral("B-1")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        bool readAgain = false;
+        TProject* project = document()->FindOrAddProject(name, QString(), readAgain);
+        ASSERT_NE(project, nullptr);
+        EXPECT_TRUE(project->GetTag().isValidUtf16());
+        messages().scriptAnswer(Answer::Yes);
+        readAgain = false;
+        TSite* site = document()->FindOrAddBoringSite(project->GetId(), name, QString(), QString(), readAgain);
+        ASSERT_NE(site, nullptr);
+        EXPECT_TRUE(site->GetTag().isValidUtf16());
+    }
+    const QString path = tempPath(QStringLiteral("names.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const int sites = registry()->GetSiteCount();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_EQ(registry()->GetSiteCount(), sites);
+    EXPECT_NE(registry()->FindProjectByName(QStringLiteral("北海道𠮷田地区")), nullptr);
+    EXPECT_NE(registry()->FindProjectByName(QStringLiteral("<&>\"'")), nullptr);
+}

@@ -74,7 +74,7 @@ TEST_F(ValueFormatTest, RoundByOptionPerMethod)
     EXPECT_EQ(RoundByOption(kNoValue, 3), kNoValue);
 }
 
-TEST_F(ValueFormatTest, RoundingMendShowsInTheTexts)
+TEST_F(ValueFormatTest, BinaryArtefactsNeverDecideADigitOfTheText)
 {
     setRound(quarn::ecRoundMethod::round_down);
     EXPECT_EQ(FormatFixedByOption(0.29, 3), QStringLiteral("0.29"));
@@ -137,6 +137,7 @@ TEST_F(ValueFormatTest, VariantFormsAndPermeabilityUnit)
     GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::centimeter);
     // Rounded in m/s first, then shown in cm/s.
     EXPECT_EQ(FormatFixedByOptionVariant(0.000123456, 9), QStringLiteral("1.23E-02"));
+    EXPECT_EQ(FormatFixedByOptionVariant(0.0123, 3), QStringLiteral("1.00E+00"));
     setRound(quarn::ecRoundMethod::round_up);
     EXPECT_EQ(FormatFixedByOptionVariant(0.0001231, 8), QStringLiteral("1.3E-02"));
     GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::automatic);
