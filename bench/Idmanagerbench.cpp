@@ -106,4 +106,4 @@ void BM_RegistryCopy(benchmark::State& state)
 }
 BENCHMARK(BM_RegistryCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

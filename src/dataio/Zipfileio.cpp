@@ -119,9 +119,11 @@ bool readWholeDevice(QIODevice& device, QByteArray& out)
     return true;
 }
 
+// A zip file stores names as C strings: a U+0000 would cut the name short
+// and the entry would come back under another one.
 bool validEntryName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QChar(u'\0'));
+    return !name.contains(QChar(u'\0'));
 }
 
 // What zip_close would not write: an archive without entries (libzip removes
@@ -284,8 +286,6 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out)
 {
     if (entry.held)
         return entry.SaveToStream(out);
-    if (entry.sourceName.isEmpty())
-        return false;
     if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
         return false;
     const bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out);

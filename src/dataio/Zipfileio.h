@@ -85,8 +85,7 @@ public:
     // The content becomes the entry's bytes: a new entry (added) or, with
     // overwrite, the existing one (changed; a deleted entry comes back).
     // Without overwrite an existing name gives false with nothing changed.
-    // An empty name, a name holding U+0000 or content above MaxEntrySize is
-    // refused.
+    // A name holding U+0000 or content above MaxEntrySize is refused.
     bool WriteEntry(const QString& name, const QByteArray& content, bool overwrite);
     // The same with the whole content of a device (read from position 0).
     bool WriteEntry(const QString& name, QIODevice& stream, bool overwrite);

@@ -11,7 +11,7 @@ TBasicBoringLogSetting*& instance()
     return registered;
 }
 
-}  // namespace
+} // namespace
 
 TBasicBoringLogSetting::TBasicBoringLogSetting() : setting_(std::make_unique<quarn::TSystemSetting>())
 {

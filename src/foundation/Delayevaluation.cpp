@@ -24,7 +24,7 @@ uint32_t steadyTicks()
 
 constexpr int kTickMs = 5;
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -78,8 +78,8 @@ void TDelayEvaluation::ThreadEnded(TDelayEvaluationThread* wait)
 
 // ---------------------------------------------------------------------------
 
-TDelayEvaluationThread::TDelayEvaluationThread(TDelayEvaluation* owner, QObject* control,
-                                               uint32_t delayMs, TDelayCallback callback)
+TDelayEvaluationThread::TDelayEvaluationThread(TDelayEvaluation* owner, QObject* control, uint32_t delayMs,
+                                               TDelayCallback callback)
     : owner_(owner), control_(control), delay_(delayMs), callback_(std::move(callback))
 {
     startTick_ = GetTickCount();

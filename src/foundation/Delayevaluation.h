@@ -7,6 +7,8 @@
 // The wait ticks every 5 ms on the user-interface thread through a timer, so
 // the callback and every step run on that thread and nothing needs a lock.
 // Each tick tests the deadline first and only then looks at a pending restart.
+// A control destroyed while its wait is pending is passed to the callback as
+// null.
 
 #include <QObject>
 #include <QPointer>
@@ -53,8 +55,7 @@ private:
 class TDelayEvaluationThread : public QObject {
     Q_OBJECT
 public:
-    TDelayEvaluationThread(TDelayEvaluation* owner, QObject* control, uint32_t delayMs,
-                           TDelayCallback callback);
+    TDelayEvaluationThread(TDelayEvaluation* owner, QObject* control, uint32_t delayMs, TDelayCallback callback);
     ~TDelayEvaluationThread() override;
 
     // Same control: the wait begins again at its next tick (true). Another

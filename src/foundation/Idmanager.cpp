@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kNoId = -2147483640;  // the no-value marker 0x80000008
+constexpr int32_t kNoId = -2147483640; // the no-value marker 0x80000008
 constexpr int32_t kPending = -1;
 
 TIdManager* g_current = nullptr;
@@ -31,26 +31,7 @@ void showMessage(const QString& text)
     quarn::platform::messageService().showMessage(text);
 }
 
-// Serves every reference of a list once, in list order, while the callee may
-// add, remove or destroy references of the same list: a reference is only
-// called while it is still listed, and one served already is not served
-// again.
-template <typename Serve>
-void serveEachListed(std::vector<TReferenceId*>& list, Serve serve)
-{
-    const std::vector<TReferenceId*> snapshot = list;
-    std::unordered_set<const TReferenceId*> served;
-    for (TReferenceId* reference : snapshot) {
-        if (served.count(reference))
-            continue;
-        if (std::find(list.begin(), list.end(), reference) == list.end())
-            continue;
-        served.insert(reference);
-        serve(reference);
-    }
-}
-
-}  // namespace
+} // namespace
 
 TIdManagerOwner::~TIdManagerOwner() = default;
 
@@ -78,6 +59,7 @@ TIdManager::TInternalIdObject::~TInternalIdObject()
     while (!references.empty()) {
         TReferenceId* reference = references.front();
         references.erase(references.begin());
+        ++erasures;
         if (reference->GetId() != id)
             continue;
         if (TReferenceIds* list = reference->ReplaceId(kNoId))
@@ -101,7 +83,23 @@ bool TIdManager::TInternalIdObject::EraseReference(const TReferenceId* reference
     if (it == references.end())
         return false;
     references.erase(it);
+    ++erasures;
     return true;
+}
+
+// Serves every reference of the list once, in list order, while the callee
+// may add, remove or destroy references of the same list: a reference is only
+// called while it is still listed (looked up only once something has left
+// the list), and one added meanwhile waits for the next notification.
+template <typename Serve> void TIdManager::TInternalIdObject::ServeEach(Serve serve)
+{
+    const std::vector<TReferenceId*> snapshot = references;
+    const uint64_t before = erasures;
+    for (TReferenceId* reference : snapshot) {
+        if (erasures != before && !HasReference(reference))
+            continue;
+        serve(reference);
+    }
 }
 
 void TIdManager::TInternalIdObject::SetObject(TBasicIdObject* target)
@@ -128,7 +126,7 @@ void TIdManager::TInternalIdObject::Detach()
     // the half-destroyed object up again.
     manager->IndexObject(this, nullptr);
     object = nullptr;
-    serveEachListed(references, [leaving](TReferenceId* r) { r->OnReferenceChanged(4, leaving); });
+    ServeEach([leaving](TReferenceId* r) { r->OnReferenceChanged(4, leaving); });
 }
 
 void TIdManager::TInternalIdObject::Release()
@@ -145,6 +143,7 @@ void TIdManager::TInternalIdObject::Release()
                 continue;
         } else {
             references.erase(references.begin());
+            ++erasures;
         }
         if (TReferenceIds* list = reference->ReplaceId(kNoId))
             list->RemoveInvalid();
@@ -157,6 +156,7 @@ void TIdManager::TInternalIdObject::Release()
     manager->IndexId(this, kNoId);
     id = kNoId;
     references.clear();
+    ++erasures;
 }
 
 void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
@@ -172,7 +172,7 @@ void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
 bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject* sender)
 {
     bool result = true;
-    serveEachListed(references, [&](TReferenceId* r) {
+    ServeEach([&](TReferenceId* r) {
         if (!r->OnReferenceChanged(kind, sender))
             result = false;
     });
@@ -319,8 +319,7 @@ TIdManager::TEntryPtr TIdManager::FirstEntryBoundTo(const TBasicIdObject* object
 
 TIdManager::TIdManager(TIdManagerOwner* owner) : owner_(owner) {}
 
-TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source)
-    : owner_(owner), maxId_(source.maxId_)
+TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner_(owner), maxId_(source.maxId_)
 {
     entries_.reserve(source.entries_.size());
     byId_.reserve(source.entries_.size());
@@ -423,8 +422,8 @@ int32_t TIdManager::Register(TBasicIdObject* object, int32_t id)
     if (loading_ && id == kNoId) {
         // The stored id comes later (ReadIdTag), or a new one at the end of
         // the load.
-        if (object && object->HasIdCell()
-            && std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
+        if (object && object->HasIdCell() &&
+            std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
             pendingObjects_.push_back(object);
         return kPending;
     }
@@ -460,7 +459,7 @@ void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source
         if (!e->object) {
             if (!candidate || e->order < candidate->order)
                 candidate = e;
-            break;  // the chain is in table order
+            break; // the chain is in table order
         }
     }
     if (candidate)
@@ -692,7 +691,7 @@ QString cutUnits(const QString& t, qsizetype count)
     return t.left(count);
 }
 
-}  // namespace
+} // namespace
 
 QString TIdManager::NormaliseTag(const QString& name, bool asciiCheck) const
 {
@@ -765,8 +764,8 @@ void TIdManager::Compact()
             return ba;
         return ba ? a->object->GetId() < b->object->GetId() : a->id < b->id;
     });
-    auto lastBound = std::find_if(entries_.rbegin(), entries_.rend(),
-                                  [](const TEntryPtr& e) { return e->object != nullptr; });
+    auto lastBound =
+        std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
     if (lastBound == entries_.rend()) {
         DropTable();
         maxId_ = 0;
@@ -803,7 +802,8 @@ void TIdManager::EndLoading()
         if (p.oldId < 1 || static_cast<size_t>(p.oldId) > n)
             continue;
         if (taken[static_cast<size_t>(p.oldId)]) {
-            showMessage(QStringLiteral("A fatal error has occurred. Data may have been corrupted.\nAbort the program."));
+            showMessage(
+                QStringLiteral("A fatal error has occurred. Data may have been corrupted.\nAbort the program."));
             return;
         }
         p.newId = p.oldId;
@@ -844,8 +844,8 @@ void TIdManager::EndLoading()
             if (!e->object && !pair)
                 continue;
             if (!pair || !e->object) {
-                showMessage(QStringLiteral(
-                    "致命的なエラーが発生しました。データが破損した可能性があります。\n可能であれば別名でデータを保存してプログラムを終了してください"));
+                showMessage(QStringLiteral("致命的なエラーが発生しました。データが破損した可能性があります。\n可能であ"
+                                           "れば別名でデータを保存してプログラムを終了してください"));
                 break;
             }
             e->ChangeId(pair->newId);
@@ -904,7 +904,7 @@ struct InProgressGuard {
     ~InProgressGuard() { inProgress().erase(id); }
 };
 
-}  // namespace
+} // namespace
 
 bool TIdManager::NotifyChange(int32_t id, int kind, TBaseIdRefObject* sender)
 {
@@ -932,8 +932,7 @@ void TIdManager::StartRecording()
         recordMode_ = 1;
 }
 
-void TIdManager::RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender,
-                              bool start)
+void TIdManager::RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender, bool start)
 {
     if (recordMode_ == 0) {
         if (!start)

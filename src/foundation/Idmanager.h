@@ -32,7 +32,7 @@
 namespace quarn {
 class TXmlData;
 class TXmlNode;
-}  // namespace quarn
+} // namespace quarn
 
 class TBaseIdRefObject;
 class TBasicIdObject;
@@ -47,8 +47,8 @@ public:
     // Parses the archive entry folder/name into document; its top element
     // named topElement, or null when the entry is missing, unreadable or has
     // another top element.
-    virtual quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name,
-                                          quarn::TXmlData& document, const QString& topElement) = 0;
+    virtual quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                          const QString& topElement) = 0;
     // Serialises document into the archive entry folder/name.
     virtual bool WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document) = 0;
     // The registry of the default document.
@@ -81,6 +81,7 @@ public:
         void ChangeId(int32_t newId);
         bool NotifyReferences(int kind, TBaseIdRefObject* sender);
         bool HasReference(const TReferenceId* reference) const;
+        template <typename Serve> void ServeEach(Serve serve);
         bool EraseReference(const TReferenceId* reference);
         int32_t SortKey() const;
 
@@ -88,8 +89,9 @@ public:
         int32_t id;
         TBasicIdObject* object;
         std::vector<TReferenceId*> references;
-        uint64_t cell = 0;   // serial of the id cell it was last bound through
-        uint64_t order = 0;  // rises along the table
+        uint64_t cell = 0;     // serial of the id cell it was last bound through
+        uint64_t order = 0;    // rises along the table
+        uint64_t erasures = 0; // references that left the list so far
         // The index: further entries of the same id / the same object, in
         // table order.
         TInternalIdObject* nextSameId = nullptr;
@@ -185,8 +187,7 @@ public:
     bool IsRecording() const { return recordMode_ != 0; }
     int32_t GetRecordMode() const { return recordMode_; }
     void StartRecording();
-    void RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender,
-                      bool start = false);
+    void RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender, bool start = false);
     bool FlushRecording();
     void EndRecording(bool replay);
     void Broadcast(int kind, const QString& text);

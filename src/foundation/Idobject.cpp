@@ -1,7 +1,7 @@
 #include "foundation/Idobject.h"
 
-#include "foundation/Idmanager.h"
 #include "dataio/Xmldocument.h"
+#include "foundation/Idmanager.h"
 #include "platform/Messageservice.h"
 #include "values/Numformat.h"
 
@@ -18,7 +18,7 @@ uint64_t nextCellSerial()
     return ++serial;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -111,8 +111,8 @@ bool TBasicIdObject::ReadIdTag(quarn::TXmlNode* element)
         return false;
     const int32_t id = GetId();
     if (id != kNoId && id != kPending) {
-        quarn::platform::messageService().showMessage(QStringLiteral(
-            "自動でIDがセットされています。IdManagerの読み込み時フラグが立っていない可能性があります"));
+        quarn::platform::messageService().showMessage(
+            QStringLiteral("自動でIDがセットされています。IdManagerの読み込み時フラグが立っていない可能性があります"));
         return false;
     }
     if (TIdManager* manager = GetCurrentIdManager())

@@ -62,7 +62,7 @@ public:
         ~TIId();
 
         int32_t id;
-        const uint64_t serial;  // unique per cell for the life of the process
+        const uint64_t serial; // unique per cell for the life of the process
     };
 
     // Registers the object in the current registry: a new id, or -1 (waiting

@@ -123,4 +123,4 @@ bool TDepthParam::Save(TXmlNode* parent)
     return WriteXmlText(parent, value_.GetText());
 }
 
-}  // namespace quarn::param
+} // namespace quarn::param

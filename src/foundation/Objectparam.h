@@ -89,4 +89,4 @@ private:
     TDepth value_;
 };
 
-}  // namespace quarn::param
+} // namespace quarn::param

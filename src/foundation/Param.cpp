@@ -61,8 +61,7 @@ bool readMember(TJsonObject* object, const QString& key, T& value, Convert conve
     }
 }
 
-template <typename T, typename Convert>
-bool readItem(TBasicJsonObject* item, T& value, Convert convert)
+template <typename T, typename Convert> bool readItem(TBasicJsonObject* item, T& value, Convert convert)
 {
     try {
         if (!item)
@@ -74,7 +73,7 @@ bool readItem(TBasicJsonObject* item, T& value, Convert convert)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool TBasicParam::ReadJsonBool(TJsonObject* object, bool& value) const
 {
@@ -231,8 +230,7 @@ bool TBasicParam::WriteXmlInt(TXmlNode* parent, int32_t value) const
 // ---------------------------------------------------------------------------
 // Boolean, integer, text
 
-template <typename T>
-bool TParam<T>::LoadJson(TJsonObject* object, bool demanded)
+template <typename T> bool TParam<T>::LoadJson(TJsonObject* object, bool demanded)
 {
     if (!HasJsonMember(object))
         return ResultWhenMissing(demanded);
@@ -244,8 +242,7 @@ bool TParam<T>::LoadJson(TJsonObject* object, bool demanded)
         return ReadJsonText(object, value_);
 }
 
-template <typename T>
-bool TParam<T>::LoadJsonValue(TBasicJsonObject* item)
+template <typename T> bool TParam<T>::LoadJsonValue(TBasicJsonObject* item)
 {
     if constexpr (std::is_same_v<T, bool>)
         return ReadJsonBoolValue(item, value_);
@@ -255,8 +252,7 @@ bool TParam<T>::LoadJsonValue(TBasicJsonObject* item)
         return ReadJsonTextValue(item, value_);
 }
 
-template <typename T>
-bool TParam<T>::SaveJson(TJsonObject* object)
+template <typename T> bool TParam<T>::SaveJson(TJsonObject* object)
 {
     if constexpr (std::is_same_v<T, bool>)
         return WriteJsonBool(object, value_);
@@ -266,8 +262,7 @@ bool TParam<T>::SaveJson(TJsonObject* object)
         return WriteJsonText(object, value_);
 }
 
-template <typename T>
-bool TParam<T>::SaveJsonValue(TBasicJsonArray* container)
+template <typename T> bool TParam<T>::SaveJsonValue(TBasicJsonArray* container)
 {
     if constexpr (std::is_same_v<T, bool>)
         return WriteJsonBoolValue(container, value_);
@@ -277,8 +272,7 @@ bool TParam<T>::SaveJsonValue(TBasicJsonArray* container)
         return WriteJsonTextValue(container, value_);
 }
 
-template <typename T>
-bool TParam<T>::Load(TXmlNode* parent, bool demanded)
+template <typename T> bool TParam<T>::Load(TXmlNode* parent, bool demanded)
 {
     bool found;
     if constexpr (std::is_same_v<T, bool>)
@@ -290,8 +284,7 @@ bool TParam<T>::Load(TXmlNode* parent, bool demanded)
     return found || ResultWhenMissing(demanded);
 }
 
-template <typename T>
-bool TParam<T>::LoadNode(TXmlNode* element)
+template <typename T> bool TParam<T>::LoadNode(TXmlNode* element)
 {
     if constexpr (std::is_same_v<T, bool>)
         return ReadNodeBool(element, value_);
@@ -301,8 +294,7 @@ bool TParam<T>::LoadNode(TXmlNode* element)
         return ReadNodeText(element, value_);
 }
 
-template <typename T>
-bool TParam<T>::Save(TXmlNode* parent)
+template <typename T> bool TParam<T>::Save(TXmlNode* parent)
 {
     if constexpr (std::is_same_v<T, bool>)
         return WriteXmlBool(parent, value_);
@@ -312,8 +304,7 @@ bool TParam<T>::Save(TXmlNode* parent)
         return WriteXmlText(parent, value_);
 }
 
-template <typename T>
-bool TParam<T>::LoadNodeOr(TXmlNode* element, const T& fallback)
+template <typename T> bool TParam<T>::LoadNodeOr(TXmlNode* element, const T& fallback)
 {
     const bool ok = LoadNode(element);
     if (!ok)
@@ -476,7 +467,7 @@ TXmlNode* childOf(TXmlNode* parent, const QString& name)
     return parent ? parent->FindChild(name) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 QString ReadChildText(TXmlNode* parent, const QString& name, const QString& fallback)
 {
@@ -502,4 +493,4 @@ bool ReadChildBool(TXmlNode* parent, const QString& name, bool fallback)
     return child ? TextToBool(child->text) : fallback;
 }
 
-}  // namespace quarn::param
+} // namespace quarn::param

@@ -30,7 +30,7 @@ class TXmlNode;
 class TBasicJsonObject;
 class TBasicJsonArray;
 class TJsonObject;
-}  // namespace quarn
+} // namespace quarn
 
 namespace quarn::param {
 
@@ -99,8 +99,7 @@ private:
 };
 
 // Boolean, 32-bit integer (no value 0x80000008) and text.
-template <typename T>
-class TParam : public TBasicParam {
+template <typename T> class TParam : public TBasicParam {
 public:
     TParam(const QString& key, const T& initial) : TBasicParam(key), value_(initial) {}
     TParam(const TParam&) = default;
@@ -135,8 +134,7 @@ extern template class TParam<QString>;
 
 // The converter of one enumeration: FromText sets a value from its name,
 // ToText gives the name of a value. Each stored enumeration specialises it.
-template <typename E, typename S = QString>
-struct TSetParamFuncObject;
+template <typename E, typename S = QString> struct TSetParamFuncObject;
 
 // A value of an enumeration, held as a 32-bit integer and stored by name.
 template <typename E, typename S = QString, typename F = TSetParamFuncObject<E, S>>
@@ -266,4 +264,4 @@ int32_t ReadChildInt(TXmlNode* parent, const QString& name, int32_t fallback);
 double ReadChildDouble(TXmlNode* parent, const QString& name, double fallback);
 bool ReadChildBool(TXmlNode* parent, const QString& name, bool fallback);
 
-}  // namespace quarn::param
+} // namespace quarn::param

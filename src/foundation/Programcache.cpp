@@ -50,7 +50,7 @@ bool groupExists(QSettings& s, const QString& group)
     throw EQuarnError(QStringLiteral("Invalid data type for '%1'").arg(name));
 }
 
-}  // namespace
+} // namespace
 
 TProgramCache::~TProgramCache() = default;
 
@@ -199,4 +199,4 @@ void SetProgramCacheFile(const QString& iniFile)
     cacheFile() = iniFile;
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -68,7 +68,7 @@ private:
     QString ValueKey(const QString& name) const;
 
     std::unique_ptr<QSettings> registry_;
-    QString openGroup_;  // the group of the open key (or sub-key)
+    QString openGroup_; // the group of the open key (or sub-key)
     bool writable_ = false;
 };
 
@@ -79,4 +79,4 @@ bool CreateProgramCache(std::shared_ptr<TProgramCache>& holder);
 // store (tests, portable set-ups); the empty text restores the user's store.
 void SetProgramCacheFile(const QString& iniFile);
 
-}  // namespace quarn
+} // namespace quarn

@@ -1,7 +1,7 @@
 #include "foundation/Referenceid.h"
 
-#include "foundation/Idmanager.h"
 #include "dataio/Xmldocument.h"
+#include "foundation/Idmanager.h"
 #include "platform/Messageservice.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
@@ -12,12 +12,9 @@ namespace {
 
 constexpr int32_t kNoId = -2147483640;
 
-}  // namespace
+} // namespace
 
-TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key)
-    : owner_(owner), key_(key), id_(kNoId)
-{
-}
+TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key) : owner_(owner), key_(key), id_(kNoId) {}
 
 TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key, int32_t id, bool modify)
     : owner_(owner), key_(key), id_(id), modify_(modify)
@@ -113,8 +110,7 @@ TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, int32_t id, boo
 }
 
 TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, const TIReferenceId& source)
-    : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), source.GetId(), false),
-      list_(list)
+    : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), source.GetId(), false), list_(list)
 {
 }
 
@@ -191,8 +187,8 @@ void TReferenceIds::RemoveInvalid()
     // The items dropped hold no id, so they are in no entry; the others stay
     // where they are.
     std::vector<std::unique_ptr<TIReferenceId>> dropped;
-    auto keep = std::stable_partition(items_.begin(), items_.end(),
-                                      [](const auto& item) { return item->GetId() != kNoId; });
+    auto keep =
+        std::stable_partition(items_.begin(), items_.end(), [](const auto& item) { return item->GetId() != kNoId; });
     std::move(keep, items_.end(), std::back_inserter(dropped));
     items_.erase(keep, items_.end());
 }

@@ -16,10 +16,9 @@ namespace quarn::param {
 
 namespace detail {
 
-template <typename E, int N>
-struct TNameTable {
+template <typename E, int N> struct TNameTable {
     const char16_t* names[N];
-    int unnamed;  // the index whose name a value without a name is written as
+    int unnamed; // the index whose name a value without a name is written as
 
     bool FromText(const QString& text, E& value) const
     {
@@ -29,7 +28,7 @@ struct TNameTable {
                 return true;
             }
         }
-        return true;  // an unknown name keeps the value
+        return true; // an unknown name keeps the value
     }
     bool ToText(E value, QString& text) const
     {
@@ -39,27 +38,24 @@ struct TNameTable {
     }
 };
 
-}  // namespace detail
+} // namespace detail
 
-template <>
-struct TSetParamFuncObject<ecSPT60Line, QString> {
+template <> struct TSetParamFuncObject<ecSPT60Line, QString> {
     static constexpr detail::TNameTable<ecSPT60Line, 4> table{{u"ssl60", u"just50", u"over50", u"ssl50"}, 0};
     bool FromText(const QString& text, ecSPT60Line& value) const { return table.FromText(text, value); }
     bool ToText(ecSPT60Line value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<ecSPTOver50, QString> {
+template <> struct TSetParamFuncObject<ecSPTOver50, QString> {
     static constexpr detail::TNameTable<ecSPTOver50, 3> table{{u"normal", u"fixed", u"limit"}, 0};
     bool FromText(const QString& text, ecSPTOver50& value) const { return table.FromText(text, value); }
     bool ToText(ecSPTOver50 value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<ecSPTArrow, QString> {
+template <> struct TSetParamFuncObject<ecSPTArrow, QString> {
     static constexpr detail::TNameTable<ecSPTArrow, 3> table{{u"none", u"inside", u"outside"}, 2};
     bool FromText(const QString& text, ecSPTArrow& value) const { return table.FromText(text, value); }
     bool ToText(ecSPTArrow value, QString& text) const { return table.ToText(value, text); }
 };
 
-}  // namespace quarn::param
+} // namespace quarn::param

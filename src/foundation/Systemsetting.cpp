@@ -64,8 +64,8 @@ bool copyKeepingTime(const QString& source, const QString& target)
         // write permission given for the moment.
         const auto permissions = copy.permissions();
         copy.setPermissions(permissions | QFileDevice::WriteOwner);
-        const bool ok = copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
-            && copy.setFileTime(modified, QFileDevice::FileModificationTime);
+        const bool ok = copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+                        copy.setFileTime(modified, QFileDevice::FileModificationTime);
         copy.close();
         copy.setPermissions(permissions);
         return ok;
@@ -91,7 +91,7 @@ void copyWholeFolder(const QString& source, const QString& target)
     }
 }
 
-}  // namespace
+} // namespace
 
 void SetSystemFolders(const TSystemFolders& folders)
 {
@@ -113,9 +113,7 @@ TSystemFolders GetSystemFolders()
 }
 
 TSystemSetting::TSystemSetting()
-    : company_(QStringLiteral("QuarnSoftware")),
-      product_(QStringLiteral("Pelorum")),
-      sub_(QStringLiteral("Pelorum"))
+    : company_(QStringLiteral("QuarnSoftware")), product_(QStringLiteral("Pelorum")), sub_(QStringLiteral("Pelorum"))
 {
     currentSetting() = this;
     std::shared_ptr<TProgramCache> cache;
@@ -215,8 +213,8 @@ bool TSystemSetting::IsBackFileHidden()
     return hiddenState_ == 1;
 }
 
-bool TSystemSetting::CopyIfNewer(const QString& name, const QString& targetFolder,
-                                 const QString& sourceFolder, bool force)
+bool TSystemSetting::CopyIfNewer(const QString& name, const QString& targetFolder, const QString& sourceFolder,
+                                 bool force)
 {
     try {
         const QString t = joinPath(targetFolder, name);
@@ -284,8 +282,7 @@ bool TSystemSetting::PrepareSettingFile(const QString& name, bool force)
     }
 }
 
-bool TSystemSetting::PrepareProgramCache(std::shared_ptr<TProgramCache>& holder, int level,
-                                         QString& keyPath)
+bool TSystemSetting::PrepareProgramCache(std::shared_ptr<TProgramCache>& holder, int level, QString& keyPath)
 {
     CreateProgramCache(holder);
     keyPath = QStringLiteral("Software\\") + company_;
@@ -316,4 +313,4 @@ TSystemSetting* GetSystemSetting()
     return currentSetting();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -59,8 +59,7 @@ public:
     // when the user has no copy or an older one (always with force).
     bool PrepareSettingFile(const QString& name, bool force);
     bool CopyShippedFile(const QString& name, bool force);
-    bool CopyIfNewer(const QString& name, const QString& targetFolder, const QString& sourceFolder,
-                     bool force);
+    bool CopyIfNewer(const QString& name, const QString& targetFolder, const QString& sourceFolder, bool force);
     void CopyFolderTree(const QString& targetFolder, const QString& sourceFolder);
     QString GetShippedDataFolder() const;
 
@@ -77,7 +76,7 @@ private:
     QString company_;
     QString product_;
     QString sub_;
-    int hiddenState_ = 0;  // 0 unknown, 1 hidden, 2 not hidden
+    int hiddenState_ = 0; // 0 unknown, 1 hidden, 2 not hidden
     QString userRoot_;
 };
 
@@ -85,4 +84,4 @@ private:
 // first use.
 TSystemSetting* GetSystemSetting();
 
-}  // namespace quarn
+} // namespace quarn

@@ -113,8 +113,8 @@ void TBasicUndoRedo::TrimHistory(bool changed)
     }
     std::vector<TUndoObjectPtr> kept;
     for (const auto& object : tracked_) {
-        const bool inHistory = std::any_of(history_.begin(), history_.end(),
-                                           [&object](const TUndoStep& s) { return s.after == object; });
+        const bool inHistory =
+            std::any_of(history_.begin(), history_.end(), [&object](const TUndoStep& s) { return s.after == object; });
         if (inHistory && !InBaselines(object.get()))
             kept.push_back(object);
     }
@@ -128,7 +128,7 @@ struct BusyGuard {
     explicit BusyGuard(bool& f) : flag(f) { flag = true; }
     ~BusyGuard() { flag = false; }
 };
-}  // namespace
+} // namespace
 
 bool TBasicUndoRedo::Undo()
 {
@@ -177,4 +177,4 @@ void TBasicUndoRedo::Clear()
     position_ = -1;
 }
 
-}  // namespace quarn::undo
+} // namespace quarn::undo

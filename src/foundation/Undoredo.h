@@ -69,8 +69,7 @@ protected:
     virtual TUndoObjectPtr CopyUndoObject(const TUndoObjectPtr& previous) = 0;
     // Stores the owner's present state into the new object; false refuses
     // the step.
-    virtual bool TakeSnapshot(const void* owner, const TUndoObjectPtr& newObject,
-                              const TUndoStep& pendingStep) = 0;
+    virtual bool TakeSnapshot(const void* owner, const TUndoObjectPtr& newObject, const TUndoStep& pendingStep) = 0;
     // Makes the owner's state that of the undo object. The undo object must
     // go on representing the state it captured: a later Record may take it as
     // the previous state of its step.
@@ -107,4 +106,4 @@ private:
     int number_;
 };
 
-}  // namespace quarn::undo
+} // namespace quarn::undo

@@ -67,7 +67,7 @@ void setReal(TValiant& value, double real)
     value.SetDouble(value.GetType() == kTime ? real * kSecondsPerDay : real);
 }
 
-}  // namespace
+} // namespace
 
 QString TValiantParam::StorageText(const TValiant& value)
 {
@@ -196,7 +196,7 @@ bool TValiantParam::SaveJsonBody(TJsonObject* object)
     return true;
 }
 
-}  // namespace quarn
+} // namespace quarn
 
 // ---------------------------------------------------------------------------
 

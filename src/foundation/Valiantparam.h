@@ -46,7 +46,7 @@ public:
     static void ReadStorageText(TValiant& value, const QString& text);
 };
 
-}  // namespace quarn
+} // namespace quarn
 
 class TOValiantParam : public quarn::param::TBasicParam {
 public:

@@ -10,6 +10,7 @@
 
 #include "Zipcheck.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <map>
@@ -138,6 +140,18 @@ TEST(ProjectSaveCrash, KilledSaveLeavesThePreviousOrTheNewFile)
         ASSERT_TRUE(zip.Save(target, true));
     }
 
+    // Kill within a few saves' time, measured here so that a slow machine
+    // still sees saves complete between the kills.
+    QElapsedTimer timer;
+    timer.start();
+    {
+        TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(target, 0));
+        zip.Close(false);
+        ASSERT_TRUE(saveOtherVersion(zip, dir.filePath(QStringLiteral("timing.gxr"))));
+    }
+    const quint32 window = quint32(std::max<qint64>(4000, timer.nsecsElapsed() / 1000 * 4));
+
     const quint32 seed = quint32(std::time(nullptr));
     QRandomGenerator random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -148,8 +162,7 @@ TEST(ProjectSaveCrash, KilledSaveLeavesThePreviousOrTheNewFile)
         ASSERT_GE(child, 0);
         if (child == 0)
             saveForever(target);
-        // A few saves' worth of time, so kills land in every phase of one.
-        ::usleep(useconds_t(random.bounded(2000u, 60000u)));
+        ::usleep(useconds_t(random.bounded(window)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

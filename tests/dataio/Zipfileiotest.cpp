@@ -313,6 +313,28 @@ TEST_F(ZipFileIo, ReopenWithModeZeroKeepsHeldEntriesWithoutDoubles)
     EXPECT_EQ(read(zip, QStringLiteral("options.xml")), "edited");
 }
 
+TEST_F(ZipFileIo, SecondEntryOfOneNameIsNotListed)
+{
+    // Other zip writers allow two entries of one name; only the first can be
+    // reached by name, and listing both would make every save fail.
+    TZipFileIo zip;
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("a.xml"), QByteArray("first"), false));
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("b.xml"), QByteArray("second"), false));
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("c.xml"), QByteArray("third"), false));
+    ASSERT_TRUE(zip.Save(path("p.gxr"), true));
+    QByteArray bytes = readFileBytes(path("p.gxr"));
+    ASSERT_EQ(bytes.count("b.xml"), 2); // local and central header
+    bytes.replace("b.xml", "a.xml");
+    ASSERT_TRUE(writeFileBytes(path("dup.gxr"), bytes));
+
+    TZipFileIo opened;
+    ASSERT_TRUE(opened.Open(path("dup.gxr"), 0));
+    EXPECT_EQ(namesOf(opened), QStringList({QStringLiteral("a.xml"), QStringLiteral("c.xml")}));
+    EXPECT_EQ(read(opened, QStringLiteral("a.xml")), "first");
+    ASSERT_TRUE(opened.WriteEntry(QStringLiteral("d.xml"), QByteArray("fourth"), false));
+    EXPECT_TRUE(opened.Save(path("dup.gxr"), true));
+}
+
 TEST_F(ZipFileIo, EntryWithAnEmptyListIsAValidEmptyArchive)
 {
     TZipFileIo zip;
@@ -346,9 +368,15 @@ TEST_F(ZipFileIo, WriteEntryFromDevicesAndFiles)
     EXPECT_FALSE(zip.WriteEntryFile(QStringLiteral("x"), path("missing.XML"), false));
     EXPECT_FALSE(zip.Contains(QStringLiteral("x")));
 
-    // Names that no zip file can store are refused.
-    EXPECT_FALSE(zip.WriteEntry(QString(), QByteArray("x"), false));
+    // A name holding U+0000 would be cut short in the file: refused. The
+    // empty name is odd but storable, and comes back as it went.
     EXPECT_FALSE(zip.WriteEntry(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), QByteArray("x"), false));
+    EXPECT_FALSE(zip.Contains(QStringLiteral("a")));
+    ASSERT_TRUE(zip.WriteEntry(QString(), QByteArray("unnamed"), false));
+    ASSERT_TRUE(zip.Save(path("names.gxr"), true));
+    TZipFileIo back;
+    ASSERT_TRUE(back.Open(path("names.gxr"), 0));
+    EXPECT_EQ(read(back, QString()), "unnamed");
 }
 
 TEST_F(ZipFileIo, OverwriteWithAnUnreadableFileKeepsTheEntry)

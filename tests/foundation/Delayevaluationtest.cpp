@@ -49,17 +49,14 @@ protected:
         while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    void at(uint32_t ms)
-    {
-        clock.now = ms;
-    }
+    void at(uint32_t ms) { clock.now = ms; }
 
     TestClock clock;
     std::vector<QObject*> calls;
     QObject a, b;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DelayEvaluation, RepeatedChangesOfOneControlFireOnceAfterTheLast)
 {
@@ -103,7 +100,7 @@ TEST_F(DelayEvaluation, AChangeOfAnotherControlEndsTheFirstWaitSilently)
 TEST_F(DelayEvaluation, CancelAndDestructionNeverCallBack)
 {
     TDelayEvaluation idle;
-    idle.Cancel();  // nothing pending: nothing happens
+    idle.Cancel(); // nothing pending: nothing happens
     EXPECT_FALSE(idle.IsPending());
 
     TDelayEvaluation ev;
@@ -136,7 +133,7 @@ TEST_F(DelayEvaluation, DelayZeroMeansTheDefault)
     ASSERT_EQ(calls.size(), 1u);
 
     at(1000);
-    ev.Start(&a, 0);  // the wait above has ended: a new one
+    ev.Start(&a, 0); // the wait above has ended: a new one
     at(1799);
     pumpTicks();
     EXPECT_EQ(calls.size(), 1u);
@@ -153,7 +150,7 @@ TEST_F(DelayEvaluation, DeadlineIsTestedBeforeARestart)
     ev.Start(&a);
     pumpTicks();
     at(798);
-    ev.Start(&a);  // less than one tick before the deadline
+    ev.Start(&a); // less than one tick before the deadline
     at(800);
     pumpTicks(1);
     EXPECT_EQ(calls.size(), 1u);

@@ -29,7 +29,7 @@ public:
     int postponed = 0;
 };
 
-}  // namespace
+} // namespace
 
 using IdChange = Registry;
 
@@ -45,16 +45,16 @@ TEST_F(IdChange, EveryReferenceIsToldAndOneRefusalMakesItFalse)
 
     first.accept = false;
     EXPECT_FALSE(manager->NotifyChange(target.GetId(), 2, &target));
-    EXPECT_EQ(second.seen.size(), 2u);  // still served after the refusal
+    EXPECT_EQ(second.seen.size(), 2u); // still served after the refusal
     EXPECT_TRUE(first.ref.IsModified());
 
-    second.ClearFlag();  // a cleared flag: marked, not told
+    second.ClearFlag(); // a cleared flag: marked, not told
     first.accept = true;
     EXPECT_TRUE(manager->NotifyChange(target.GetId(), 2, nullptr));
     EXPECT_EQ(second.seen.size(), 2u);
     EXPECT_TRUE(second.list.GetAt(0)->IsModified());
 
-    EXPECT_FALSE(manager->NotifyChange(12345, 2, nullptr));  // no entry
+    EXPECT_FALSE(manager->NotifyChange(12345, 2, nullptr)); // no entry
 }
 
 TEST_F(IdChange, AnnouncedChangeRunsTheOwnReactionFirst)
@@ -63,7 +63,7 @@ TEST_F(IdChange, AnnouncedChangeRunsTheOwnReactionFirst)
     watcher.ref.SetId(target.GetId());
     target.accept = false;
     EXPECT_TRUE(target.Change(2, 2, &target));
-    EXPECT_TRUE(watcher.seen.empty());  // refused by itself: nobody is told
+    EXPECT_TRUE(watcher.seen.empty()); // refused by itself: nobody is told
     target.accept = true;
     EXPECT_TRUE(target.Change(2, 2, &target));
     EXPECT_EQ(watcher.seen, (std::vector<Seen>{{2, 1, &target}}));
@@ -89,7 +89,7 @@ TEST_F(IdChange, ACycleOfReferencesEndsWithNothingDeliveredTwice)
         return std::count_if(t.seen.begin(), t.seen.end(), [](const Seen& s) { return s.detail == 1; });
     };
     EXPECT_EQ(throughReferences(b), 1);
-    EXPECT_EQ(throughReferences(a), 1);  // back at a once; the id under way stops it there
+    EXPECT_EQ(throughReferences(a), 1); // back at a once; the id under way stops it there
 }
 
 TEST_F(IdChange, RecordsMergeByObjectAndDetail)
@@ -107,7 +107,7 @@ TEST_F(IdChange, RecordsMergeByObjectAndDetail)
     EXPECT_TRUE(manager->FlushRecording());
     EXPECT_EQ(x.replayed, (std::vector<Seen>{{3, 1, &s1}, {2, 2, &s3}}));
 
-    manager->RecordChange(&x, 2, 1, &s1);  // recording is off: nothing kept
+    manager->RecordChange(&x, 2, 1, &s1); // recording is off: nothing kept
     EXPECT_TRUE(manager->GetChanges().empty());
     EXPECT_FALSE(manager->FlushRecording());
     manager->RecordChange(&x, 2, 1, &s1, true);
@@ -126,7 +126,7 @@ TEST_F(IdChange, AReplayedReactionThatRecordsMakesASecondPass)
     manager->StartRecording();
     manager->RecordChange(&x, 2, 1, nullptr);
     EXPECT_TRUE(manager->FlushRecording());
-    EXPECT_EQ(flushDuringReplay, 1);  // during a replay: true, nothing done
+    EXPECT_EQ(flushDuringReplay, 1); // during a replay: true, nothing done
     EXPECT_EQ(x.replayed.size(), 1u);
     EXPECT_EQ(y.replayed.size(), 1u);
     EXPECT_EQ(z.replayed.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(IdChange, AfterAFlushALaterChangeIsReactedToAtOnce)
     site.Change(2, 2, &site);
     EXPECT_EQ(dataSet.immediate, 0);
     EXPECT_TRUE(manager->FlushRecording());
-    EXPECT_EQ(dataSet.postponed, 1);  // merged
+    EXPECT_EQ(dataSet.postponed, 1); // merged
     EXPECT_FALSE(manager->IsRecording());
     site.Change(2, 2, &site);
     EXPECT_EQ(dataSet.immediate, 1);
@@ -203,12 +203,12 @@ TEST_F(IdChange, BroadcastReachesBoundEntriesOnly)
 {
     Thing a, holder;
     auto b = std::make_unique<Thing>();
-    holder.ref.SetId(500);  // unbound entry
+    holder.ref.SetId(500); // unbound entry
     a.broadcastReaction = [&] { b.reset(); };
     manager->Broadcast(2, QStringLiteral("代表N値"));
     EXPECT_EQ(a.broadcasts, QStringList{QStringLiteral("代表N値")});
     EXPECT_EQ(holder.broadcasts, QStringList{QStringLiteral("代表N値")});
-    EXPECT_EQ(b, nullptr);  // destroyed by a's reaction before its turn
+    EXPECT_EQ(b, nullptr); // destroyed by a's reaction before its turn
 }
 
 TEST_F(IdChange, AClosingRegistryRefuses)
@@ -241,17 +241,17 @@ TEST_F(IdChange, ReactionsMayAddAndDropReferencesWhileTheyAreWalked)
     owners[1]->reaction = [&](int kind, int, TBaseIdRefObject*) {
         ++calls;
         if (owners[3]) {
-            owners[3].reset();  // a later owner with two references goes
+            owners[3].reset(); // a later owner with two references goes
             owners[4]->list.Clear();
             added.push_back(std::make_unique<Thing>());
-            added.back()->ref.SetId(target.GetId());  // a new reference joins
+            added.back()->ref.SetId(target.GetId()); // a new reference joins
         }
         if (kind == 3)
             owners[5]->ref.SetId(kNoId);
     };
     EXPECT_TRUE(manager->NotifyChange(target.GetId(), 2, &target));
     EXPECT_EQ(owners[0]->seen.size(), 2u);
-    EXPECT_EQ(owners[4]->seen.size(), 1u);  // its single reference; the list item went
+    EXPECT_EQ(owners[4]->seen.size(), 1u); // its single reference; the list item went
     EXPECT_EQ(owners[5]->seen.size(), 2u);
     EXPECT_TRUE(manager->IsConsistent());
 
@@ -286,7 +286,7 @@ TEST_F(IdChange, ListItemsStayRegisteredAsTheListGrowsAndThins)
         holder.list.Add(targets.back()->GetId());
     }
     for (int i = 0; i < 200; i += 3)
-        targets[static_cast<size_t>(i)].reset();  // items drop out as ids go
+        targets[static_cast<size_t>(i)].reset(); // items drop out as ids go
     int expected = 0;
     for (const auto& t : targets) {
         if (!t)
@@ -297,11 +297,10 @@ TEST_F(IdChange, ListItemsStayRegisteredAsTheListGrowsAndThins)
         EXPECT_EQ(holder.seen.size(), 1u);
     }
     EXPECT_EQ(holder.list.GetCount(), expected);
-    Thing copy(holder);  // a copy of the owner: its items report to the copy
+    Thing copy(holder); // a copy of the owner: its items report to the copy
     copy.seen.clear();
     holder.seen.clear();
     EXPECT_TRUE(manager->NotifyChange(holder.list.GetIdAt(0), 2, nullptr));
     EXPECT_EQ(copy.seen.size(), 1u);
     EXPECT_EQ(holder.seen.size(), 1u);
-
 }

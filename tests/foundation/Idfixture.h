@@ -7,8 +7,8 @@
 
 #include <QString>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -76,7 +76,7 @@ public:
     TIdManager* GetDefaultIdManager() override { return defaultManager; }
 
     TIdManager* defaultManager = nullptr;
-    std::map<QString, QString> entries;  // "folder/name" -> XML text
+    std::map<QString, QString> entries; // "folder/name" -> XML text
 };
 
 // A registry, current for the test. Objects made in the test body are gone
@@ -110,4 +110,4 @@ private:
     TIdManager* previous_;
 };
 
-}  // namespace idtest
+} // namespace idtest

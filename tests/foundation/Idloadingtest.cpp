@@ -17,7 +17,7 @@ void readId(TIdManager& m, Thing& t, const QString& stored)
     t.SetId(m.RegisterStoredId(&t, TIdManager::StoredIdFromText(stored)));
 }
 
-}  // namespace
+} // namespace
 
 using IdLoading = Registry;
 
@@ -25,16 +25,16 @@ TEST_F(IdLoading, RenumbersIntoOneToNAndReferencesFollow)
 {
     manager->ClearSorted();
     manager->SetLoading(true);
-    Thing r1, r2, r3;  // objects holding references, stored ids 10, 11, 12
+    Thing r1, r2, r3; // objects holding references, stored ids 10, 11, 12
     readId(*manager, r1, QStringLiteral("10"));
-    manager->SetReferenceFromText(&r1.ref, QStringLiteral("7"));  // read before its object
+    manager->SetReferenceFromText(&r1.ref, QStringLiteral("7")); // read before its object
     Thing o3, o7, o8, o40, fresh;
     readId(*manager, o3, QStringLiteral("3"));
     readId(*manager, o7, QStringLiteral("7"));
     readId(*manager, o8, QStringLiteral("8"));
     manager->SetReferenceFromText(&r2.ref, QStringLiteral("40"));
     readId(*manager, o40, QStringLiteral("40"));
-    readId(*manager, fresh, QString());  // no usable id: waits
+    readId(*manager, fresh, QString()); // no usable id: waits
     readId(*manager, r2, QStringLiteral("11"));
     readId(*manager, r3, QStringLiteral("12"));
     r3.list.Add(99);
@@ -58,7 +58,7 @@ TEST_F(IdLoading, RenumbersIntoOneToNAndReferencesFollow)
     EXPECT_EQ(r1.ref.GetObject(), &o7);
     EXPECT_EQ(r2.ref.GetObject(), &o40);
     EXPECT_EQ(r2.ref.GetId(), 6);
-    ASSERT_EQ(r3.list.GetCount(), 1);  // 99 was never claimed
+    ASSERT_EQ(r3.list.GetCount(), 1); // 99 was never claimed
     EXPECT_EQ(r3.list.GetIdAt(0), 1);
     EXPECT_TRUE(manager->IsSorted());
     EXPECT_TRUE(manager->IsConsistent());
@@ -100,7 +100,7 @@ TEST_F(IdLoading, CompactIdsStayAndMaxIdFollows)
     readId(*manager, a, QStringLiteral("2"));
     readId(*manager, b, QStringLiteral("1"));
     readId(*manager, c, QStringLiteral("3"));
-    readId(*manager, d, QStringLiteral("-4"));  // negative: no id
+    readId(*manager, d, QStringLiteral("-4")); // negative: no id
     manager->SetLoading(false);
     manager->EndLoading();
     EXPECT_EQ(a.GetId(), 2);
@@ -122,10 +122,10 @@ TEST_F(IdLoading, TwoObjectsStoredWithOneIdEndWithTwoIds)
     manager->EndLoading();
     EXPECT_NE(first.GetId(), second.GetId());
     EXPECT_GT(first.GetId(), 0);
-    EXPECT_EQ(manager->FindObject(second.GetId()), &second);  // the later keeps the entry
+    EXPECT_EQ(manager->FindObject(second.GetId()), &second); // the later keeps the entry
     EXPECT_EQ(manager->FindObject(first.GetId()), &first);
     EXPECT_EQ(holder.ref.GetObject(), &second);
-    EXPECT_GT(first.GetId(), second.GetId());  // the earlier got a fresh id
+    EXPECT_GT(first.GetId(), second.GetId()); // the earlier got a fresh id
     EXPECT_TRUE(manager->IsConsistent());
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
 }
@@ -158,7 +158,7 @@ TEST_F(IdLoading, AnEmptyProjectEndsEmpty)
     holder.SetId(manager->RegisterStoredId(&holder, 3));
     manager->SetLoading(false);
     {
-        manager->SetLoading(true);  // a second load empties the pending list
+        manager->SetLoading(true); // a second load empties the pending list
         manager->SetLoading(false);
     }
     holder.ref.SetId(12);
@@ -182,10 +182,10 @@ TEST_F(IdLoading, ReportNewIdsListsWhatACopyGained)
     std::vector<std::unique_ptr<Thing>> things;
     for (int i = 0; i < 40; ++i)
         things.push_back(std::make_unique<Thing>());
-    Thing holder;
-    holder.ref.SetId(1000);  // an unbound entry of the default registry
+    TReferenceId dangling(nullptr, u"x"_qs);
+    dangling.SetId(1000); // an unbound entry of the default registry
     std::vector<int32_t> ids{7};
-    EXPECT_FALSE(manager->ReportNewIds(ids));  // the default registry itself
+    EXPECT_FALSE(manager->ReportNewIds(ids)); // the default registry itself
     EXPECT_EQ(ids, std::vector<int32_t>{7});
 
     TIdManager copy(&owner, *manager);
@@ -194,14 +194,13 @@ TEST_F(IdLoading, ReportNewIdsListsWhatACopyGained)
         std::vector<std::unique_ptr<Thing>> copies;
         for (const auto& t : things)
             copies.push_back(std::make_unique<Thing>(*t));
-        Thing h2(holder);
+        TReferenceId copiedReference(nullptr, dangling);
         Thing n1, n2;
-        EXPECT_EQ(n1.GetId(), 42);
-        EXPECT_EQ(n2.GetId(), 43);
+        EXPECT_EQ(n1.GetId(), 41);
+        EXPECT_EQ(n2.GetId(), 42);
         ids.clear();
         EXPECT_TRUE(copy.ReportNewIds(ids));
-        // holder (41) was copied; 1000 is held by both.
-        EXPECT_EQ(ids, (std::vector<int32_t>{42, 43}));
+        EXPECT_EQ(ids, (std::vector<int32_t>{41, 42})); // 1000 is held by both
         copies.clear();
     }
 }

@@ -27,7 +27,7 @@ bool FakeOwner::WriteXmlEntry(const QString& folder, const QString& name, quarn:
     entries[folder + u'/' + name] = text;
     return true;
 }
-}  // namespace idtest
+} // namespace idtest
 
 using IdRegistry = Registry;
 
@@ -95,7 +95,7 @@ TEST_F(IdRegistry, CopyTrackingDecidesWhoIsNamed)
     {
         Thing tracked(a);
         EXPECT_EQ(manager->FindObject(a.GetId()), &tracked);
-        EXPECT_TRUE(tracked.GetFlag());  // a copy starts reacting
+        EXPECT_TRUE(tracked.GetFlag()); // a copy starts reacting
     }
     manager->Reregister(a.GetId(), &a);
     EXPECT_EQ(manager->FindObject(a.GetId()), &a);
@@ -115,10 +115,10 @@ TEST_F(IdRegistry, DestroyingCopiesSendsKindFourThenKindThree)
     observer.list.Add(id);
     observer.list.Add(y.GetId());
     observer.ref.SetId(id);
-    auto named = std::make_unique<Thing>(*a);  // tracking on: the copy takes a's entry
-    auto other = std::make_unique<Thing>(*a);  // a is no longer named: this copy is not either
+    auto named = std::make_unique<Thing>(*a); // tracking on: the copy takes a's entry
+    auto other = std::make_unique<Thing>(*a); // a is no longer named: this copy is not either
     EXPECT_EQ(manager->FindObject(id), named.get());
-    other.reset();  // not the named one: nothing
+    other.reset(); // not the named one: nothing
     EXPECT_TRUE(observer.seen.empty());
     TBaseIdRefObject* const namedPtr = named.get();
     named.reset();
@@ -128,7 +128,7 @@ TEST_F(IdRegistry, DestroyingCopiesSendsKindFourThenKindThree)
     EXPECT_EQ(a->GetId(), id);
     observer.seen.clear();
 
-    a.reset();  // the last share: the id goes
+    a.reset(); // the last share: the id goes
     ASSERT_EQ(observer.seen.size(), 2u);
     EXPECT_EQ(observer.seen[0].kind, 3);
     EXPECT_EQ(observer.seen[1].kind, 3);
@@ -145,7 +145,7 @@ TEST_F(IdRegistry, NamedCopyDestroyedBeforeTheLastSendsFourThenThree)
     Thing observer;
     auto a = std::make_unique<Thing>();
     observer.ref.SetId(a->GetId());
-    a.reset();  // named and last: 4, then 3
+    a.reset(); // named and last: 4, then 3
     ASSERT_EQ(observer.seen.size(), 2u);
     EXPECT_EQ(observer.seen[0].kind, 4);
     EXPECT_EQ(observer.seen[1].kind, 3);
@@ -154,7 +154,7 @@ TEST_F(IdRegistry, NamedCopyDestroyedBeforeTheLastSendsFourThenThree)
 TEST_F(IdRegistry, ACopyOfTheRegistryOmitsUnboundEntries)
 {
     Thing a, b, holder;
-    holder.ref.SetId(99);  // an id no object has: an unbound entry
+    holder.ref.SetId(99); // an id no object has: an unbound entry
     EXPECT_EQ(manager->GetCount(), 4);
     TIdManager copy(&owner, *manager);
     EXPECT_EQ(copy.GetCount(), 3);
@@ -181,7 +181,7 @@ TEST_F(IdRegistry, ACellFromAnotherRegistryReleasesNothing)
     Thing b, holder;
     holder.ref.SetId(b.GetId());
     ASSERT_EQ(b.GetId(), 1);
-    a.reset();  // destroyed while the other registry is current
+    a.reset(); // destroyed while the other registry is current
     EXPECT_EQ(b.GetId(), 1);
     EXPECT_EQ(other.FindObject(1), &b);
     EXPECT_TRUE(holder.ref.IsSet());
@@ -194,19 +194,19 @@ TEST_F(IdRegistry, GetObjectNeverHandsOutADestroyedObject)
     auto a = std::make_unique<Thing>();
     holder.ref.SetId(a->GetId());
     EXPECT_EQ(holder.ref.GetObject(), a.get());
-    auto c = std::make_unique<Thing>(*a);  // takes over the entry
+    auto c = std::make_unique<Thing>(*a); // takes over the entry
     // a is no longer the named object: its end sends nothing, but the cached
     // look-up must not hand it out afterwards.
     a.reset();
     EXPECT_EQ(holder.ref.GetObject(true), c.get());
-    c.reset();  // the last share
+    c.reset(); // the last share
     EXPECT_EQ(holder.ref.GetObject(true), nullptr);
 
     auto d = std::make_unique<Thing>();
     auto keep = std::make_unique<Thing>(*d);
     holder.ref.SetId(d->GetId());
     EXPECT_EQ(holder.ref.GetObject(), keep.get());
-    keep.reset();  // named copy destroyed, the id lives on in d
+    keep.reset(); // named copy destroyed, the id lives on in d
     EXPECT_EQ(holder.ref.GetObject(true), nullptr);
     manager->Reregister(d->GetId(), d.get());
     EXPECT_EQ(holder.ref.GetObject(true), d.get());
@@ -215,9 +215,9 @@ TEST_F(IdRegistry, GetObjectNeverHandsOutADestroyedObject)
 TEST_F(IdRegistry, ReferencesToMissingIdsAndMovingThem)
 {
     Thing holder;
-    EXPECT_FALSE(holder.ref.SetId(50));  // no entry yet
+    EXPECT_FALSE(holder.ref.SetId(50)); // no entry yet
     EXPECT_EQ(holder.ref.GetObject(), nullptr);
-    EXPECT_TRUE(holder.ref.SetId(50));   // unchanged: true
+    EXPECT_TRUE(holder.ref.SetId(50)); // unchanged: true
     EXPECT_FALSE(holder.ref.SetId(kNoId));
     EXPECT_FALSE(holder.ref.IsSet());
     EXPECT_FALSE(manager->SetReferenceFromText(&holder.ref, QStringLiteral("-3")));
@@ -228,8 +228,9 @@ TEST_F(IdRegistry, ReferencesToMissingIdsAndMovingThem)
     const struct {
         const char* text;
         int32_t id;
-    } texts[] = {{"", -1}, {"   ", -1}, {"abc", -1}, {"-1", -1}, {"0", -1}, {"2147483648", -1},
-                 {" 17 ", 17}, {"2147483647", 2147483647}, {"+5", 5}, {"1e3", -1}};
+    } texts[] = {{"", -1},  {"   ", -1},        {"abc", -1},  {"-1", -1},
+                 {"0", -1}, {"2147483648", -1}, {" 17 ", 17}, {"2147483647", 2147483647},
+                 {"+5", 5}, {"1e3", -1}};
     for (const auto& t : texts)
         EXPECT_EQ(TIdManager::StoredIdFromText(QString::fromUtf8(t.text)), t.id) << t.text;
 }
@@ -244,9 +245,9 @@ TEST_F(IdRegistry, AnAppendBelowTheLastIdEndsTheSortedSearch)
     manager->EndLoading();
     ASSERT_TRUE(manager->IsSorted());
     Thing holder;
-    holder.ref.SetId(9);  // appended above: order kept
+    holder.ref.SetId(9); // appended above: order kept
     EXPECT_TRUE(manager->IsSorted());
-    Thing late;            // id 7 (after holder's 6) lands below 9
+    Thing late; // id 7 (after holder's 6) lands below 9
     EXPECT_FALSE(manager->IsSorted());
     EXPECT_EQ(manager->FindObject(late.GetId()), &late);
     EXPECT_EQ(manager->FindObject(holder.GetId()), &holder);
@@ -277,9 +278,9 @@ TEST_F(IdRegistry, TagsFromNames)
         const char* name;
         const char* tag;
     } cases[] = {
-        {"平成30年度 地質調査", "H30"}, {"昭和60年度調査", "S60"},  {"令和2年度道路改良", "R2年度"},
+        {"平成30年度 地質調査", "H30"}, {"昭和60年度調査", "S60"},      {"令和2年度道路改良", "R2年度"},
         {"東北道", "東北道"},           {"ボーリング調査", "ボーリン"}, {"BOR-12", "BOR-12"},
-        {"BOR-1 (2020)", "BOR-"},      {"北海道𠮷田地区", "北海道"},   {"  \tK-1\r\n", "K-1"},
+        {"BOR-1 (2020)", "BOR-"},       {"北海道𠮷田地区", "北海道"},   {"  \tK-1\r\n", "K-1"},
         {"平成元年平成", "H元年H"},     {"調査昭和", "調査昭和"},
     };
     for (const auto& c : cases) {
@@ -298,7 +299,7 @@ TEST_F(IdRegistry, TagsFromNames)
     EXPECT_EQ(manager->NormaliseTag(QStringLiteral("ABC")), QStringLiteral("ABC(3)"));
     EXPECT_EQ(manager->FindIndexByTag(QStringLiteral("ABC(2)")), manager->FindEntryIndex(abc2.GetId()));
     EXPECT_EQ(manager->FindIndexByTag(QStringLiteral("abc")), kNoId);
-    Thing blank;  // the empty tag is taken now
+    Thing blank; // the empty tag is taken now
     EXPECT_EQ(manager->NormaliseTag(QStringLiteral("  ")), QStringLiteral("(2)"));
     Thing h30(QStringLiteral("H30"));
     EXPECT_EQ(manager->NormaliseTag(QStringLiteral("平成30年度")), QStringLiteral("H30(2)"));

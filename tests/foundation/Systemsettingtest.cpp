@@ -1,7 +1,7 @@
+#include "foundation/Systemsetting.h"
 #include "foundation/Boringlogsetting.h"
 #include "foundation/Pelorumsetting.h"
 #include "foundation/Programcache.h"
-#include "foundation/Systemsetting.h"
 
 #include "Qtprint.h"
 #include "common/Testsupport.h"
@@ -30,9 +30,10 @@ void writeFile(const QString& path, const QByteArray& content, const QDateTime& 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(content);
-    f.flush();  // a write flushed later would move the time again
-    if (modified.isValid())
+    f.flush(); // a write flushed later would move the time again
+    if (modified.isValid()) {
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
 }
 
 QByteArray readFile(const QString& path)
@@ -80,7 +81,7 @@ protected:
     TSystemFolders folders;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SystemSettingTest, KeyPathsOfTheLevels)
 {
@@ -125,7 +126,7 @@ TEST_F(SystemSettingTest, ProgramCacheReadsLikeTheRegistry)
     EXPECT_TRUE(cache.ReadBool(QStringLiteral("Number"), false));
     EXPECT_THROW(cache.ReadInteger(QStringLiteral("Absent"), 0), EQuarnError);
     EXPECT_THROW(cache.ReadInteger(QStringLiteral("Letters"), 0), EQuarnError);
-    EXPECT_FALSE(cache.WriteString(QStringLiteral("Text"), QStringLiteral("x")));  // opened for reading
+    EXPECT_FALSE(cache.WriteString(QStringLiteral("Text"), QStringLiteral("x"))); // opened for reading
 
     // Sub-keys open side by side below the first key.
     ASSERT_TRUE(cache.OpenSubKey(QStringLiteral("a")));
@@ -145,7 +146,7 @@ TEST_F(SystemSettingTest, ProgramCacheReadsLikeTheRegistry)
 
 TEST_F(SystemSettingTest, SettingDataFolderChoosesTheUserRoot)
 {
-    const QString other = root + QStringLiteral("/documents");  // Documents in another case
+    const QString other = root + QStringLiteral("/documents"); // Documents in another case
     QDir().mkpath(other);
     struct Case {
         const char* name;
@@ -243,15 +244,13 @@ TEST_F(SystemSettingTest, PrepareSettingFileKeepsTheUsersNewerCopy)
 {
     struct Case {
         const char* name;
-        QDateTime userTime;  // invalid: no user copy
+        QDateTime userTime; // invalid: no user copy
         bool force;
         QByteArray expected;
     };
     const Case cases[] = {
-        {"user copy newer", kNew, false, "user"},
-        {"user copy as old", kMid, false, "user"},
-        {"user copy older", kOld, false, "setting"},
-        {"no user copy", QDateTime(), false, "setting"},
+        {"user copy newer", kNew, false, "user"},    {"user copy as old", kMid, false, "user"},
+        {"user copy older", kOld, false, "setting"}, {"no user copy", QDateTime(), false, "setting"},
         {"forced", kNew, true, "setting"},
     };
     TSystemSetting setting;
@@ -263,8 +262,9 @@ TEST_F(SystemSettingTest, PrepareSettingFileKeepsTheUsersNewerCopy)
             writeFile(userFile, "user", c.userTime);
         EXPECT_TRUE(setting.PrepareSettingFile(QStringLiteral("default.vrhach"), c.force)) << c.name;
         EXPECT_EQ(readFile(userFile), c.expected) << c.name;
-        if (c.expected == "setting")
+        if (c.expected == "setting") {
             EXPECT_EQ(modifiedOf(userFile), kMid) << c.name;
+        }
     }
 }
 
@@ -282,15 +282,15 @@ TEST_F(SystemSettingTest, BackFileHiddenIsReadOnceKnown)
 {
     {
         TSystemSetting setting;
-        EXPECT_FALSE(setting.IsBackFileHidden());  // no key
+        EXPECT_FALSE(setting.IsBackFileHidden()); // no key
     }
     setValue(QStringLiteral("BackFileHidden"), QStringLiteral("yes"));
     TSystemSetting setting;
-    EXPECT_FALSE(setting.IsBackFileHidden());  // no number: the default, asked again later
+    EXPECT_FALSE(setting.IsBackFileHidden()); // no number: the default, asked again later
     setValue(QStringLiteral("BackFileHidden"), 1);
     EXPECT_TRUE(setting.IsBackFileHidden());
     setValue(QStringLiteral("BackFileHidden"), 0);
-    EXPECT_TRUE(setting.IsBackFileHidden());  // known now
+    EXPECT_TRUE(setting.IsBackFileHidden()); // known now
     TSystemSetting fresh;
     EXPECT_FALSE(fresh.IsBackFileHidden());
 }

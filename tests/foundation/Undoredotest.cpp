@@ -45,8 +45,7 @@ protected:
     }
     void RestoreObject(const void* owner, const TUndoObjectPtr& object) override
     {
-        const_cast<Owner*>(static_cast<const Owner*>(owner))->value =
-            *static_cast<IntState*>(object.get())->state;
+        const_cast<Owner*>(static_cast<const Owner*>(owner))->value = *static_cast<IntState*>(object.get())->state;
     }
 };
 
@@ -64,7 +63,7 @@ void edit(IntHistory& h, Owner& o, std::initializer_list<int> values)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(UndoRedo, FreshHistoryRefusesEverythingUntilBaselineIsSet)
 {
@@ -89,7 +88,7 @@ TEST(UndoRedo, DepthKeepsTenStepsAndMovesTheBaseline)
     EXPECT_EQ(h.GetPosition(), 9);
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(h.Undo()) << i;
-    EXPECT_EQ(o.value, 1);  // the state after the first step, which fell out
+    EXPECT_EQ(o.value, 1); // the state after the first step, which fell out
     EXPECT_FALSE(h.Undo());
     EXPECT_EQ(h.GetPosition(), -1);
     ASSERT_EQ(h.GetBaselines().size(), 1u);
@@ -217,7 +216,6 @@ TEST(UndoRedo, RestoringAnEmptyObjectShowsTheErrorAndThrows)
     EXPECT_THROW(h.Redo(), quarn::EQuarnError);
     EXPECT_EQ(h.GetPosition(), -1);
     EXPECT_FALSE(h.IsBusy());
-    EXPECT_EQ(pelorum::test::messages().messages(),
-              QStringList{QStringLiteral("UNDO REDO SYSTEM ERROR: NULL OBJECT")});
+    EXPECT_EQ(pelorum::test::messages().messages(), QStringList{QStringLiteral("UNDO REDO SYSTEM ERROR: NULL OBJECT")});
     EXPECT_EQ(pelorum::test::messages().calls().back().caption, QString());
 }

@@ -43,8 +43,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        presses.push_back({e->key(), e->matches(QKeySequence::Paste), e->matches(QKeySequence::Copy),
-                           e->matches(QKeySequence::Cut)});
+        presses.push_back(
+            {e->key(), e->matches(QKeySequence::Paste), e->matches(QKeySequence::Copy), e->matches(QKeySequence::Cut)});
     }
 };
 
@@ -74,7 +74,7 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QApplication::sendEvent(target, &e);
 }
 
-}  // namespace
+} // namespace
 
 TEST(EditControl, EnterMovesAlongTheFocusChain)
 {
@@ -95,7 +95,7 @@ TEST(EditControl, EnterMovesAlongTheFocusChain)
     const int items = form.combo->count();
     press(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(form.first->hasFocus());
-    EXPECT_EQ(form.combo->count(), items);  // the combo box never saw the Enter
+    EXPECT_EQ(form.combo->count(), items); // the combo box never saw the Enter
 }
 
 TEST(EditControl, EnterReachesTheEditWhenTheFlagIsCleared)
@@ -141,7 +141,7 @@ TEST(EditControl, ClipboardAndDeleteByKindOfControl)
     EXPECT_EQ(form.first->text(), QStringLiteral("bcd"));
     form.first->deselect();
     form.first->setCursorPosition(0);
-    helper.Delete(form.first);  // nothing selected: nothing deleted
+    helper.Delete(form.first); // nothing selected: nothing deleted
     EXPECT_EQ(form.first->text(), QStringLiteral("bcd"));
 
     form.combo->setEditText(QStringLiteral("xyz"));

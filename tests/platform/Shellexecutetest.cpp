@@ -41,7 +41,7 @@ QString waitForOutput(const QString& dir)
     return QString::fromUtf8(f.readAll());
 }
 
-}  // namespace
+} // namespace
 
 TEST(ShellExecute, ParametersReachTheProgramAsOneArgument)
 {
@@ -75,8 +75,7 @@ TEST(ShellExecute, ProgramFormWithoutParametersPassesNone)
     ASSERT_TRUE(dir.isValid());
     const QString probe = writeProbe(dir.path());
     const QString quoted = u'"' + probe + u'"';
-    ASSERT_TRUE(ShellExecuteProgram(reinterpret_cast<const char16_t*>(quoted.utf16()), false,
-                                    nullptr, nullptr));
+    ASSERT_TRUE(ShellExecuteProgram(reinterpret_cast<const char16_t*>(quoted.utf16()), false, nullptr, nullptr));
     EXPECT_EQ(waitForOutput(dir.path()), QStringLiteral("0\n"));
 }
 
@@ -101,7 +100,7 @@ TEST(ShellExecute, RefusedRequests)
     ASSERT_TRUE(dir.isValid());
     const QString probe = writeProbe(dir.path());
     qint64 pid = 77;
-    EXPECT_FALSE(ShellExecuteFile(probe, true, &pid, QString()));  // "properties"
+    EXPECT_FALSE(ShellExecuteFile(probe, true, &pid, QString())); // "properties"
     EXPECT_EQ(pid, 0);
     EXPECT_FALSE(ShellExecuteFile(QString(), false, nullptr, QString()));
     EXPECT_FALSE(ShellExecuteFile(dir.path() + QStringLiteral("/missing"), false, nullptr, QString()));

@@ -59,7 +59,7 @@ bool isEnter(int key)
     return key == 13 || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-}  // namespace
+} // namespace
 
 TEditControl::TEditControl(QWidget* form) : form_(form) {}
 
@@ -114,7 +114,7 @@ void TEditControl::Delete(QWidget* control)
         return;
     }
     if (qobject_cast<QComboBox*>(control))
-        return;  // a fixed list has no text to delete
+        return; // a fixed list has no text to delete
     sendKey(control, Qt::Key_Delete, Qt::NoModifier);
 }
 
@@ -160,4 +160,4 @@ void TEditControl::Paste(QWidget* control)
         sendStandardKey(control, QKeySequence::Paste);
 }
 
-}  // namespace quarn
+} // namespace quarn

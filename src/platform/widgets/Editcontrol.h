@@ -46,4 +46,4 @@ private:
     QWidget* form_;
 };
 
-}  // namespace quarn
+} // namespace quarn

@@ -66,15 +66,15 @@ bool startDesktopEntry(const QString& path, const QString& parameter, qint64* pr
     bool placed = false;
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString& w = words[i];
-        if (w == QLatin1String("%f") || w == QLatin1String("%F") || w == QLatin1String("%u")
-            || w == QLatin1String("%U")) {
+        if (w == QLatin1String("%f") || w == QLatin1String("%F") || w == QLatin1String("%u") ||
+            w == QLatin1String("%U")) {
             if (!parameter.isEmpty() && !placed)
                 arguments << parameter;
             placed = true;
             continue;
         }
         if (w.size() == 2 && w[0] == u'%' && w[1] != u'%')
-            continue;  // %i, %c, %k and the deprecated codes
+            continue; // %i, %c, %k and the deprecated codes
         QString literal = w;
         literal.replace(QLatin1String("%%"), QLatin1String("%"));
         arguments << literal;
@@ -89,8 +89,7 @@ bool startDesktopEntry(const QString& path, const QString& parameter, qint64* pr
     return startProgram(program, arguments, processHandle);
 }
 
-bool execute(const QString& rawFile, bool showProperties, qint64* processHandle,
-             const QString& parameter)
+bool execute(const QString& rawFile, bool showProperties, qint64* processHandle, const QString& parameter)
 {
     if (processHandle)
         *processHandle = 0;
@@ -123,18 +122,16 @@ bool execute(const QString& rawFile, bool showProperties, qint64* processHandle,
     return false;
 }
 
-}  // namespace
+} // namespace
 
-bool ShellExecuteProgram(const char16_t* file, bool showProperties, qint64* processHandle,
-                         const char16_t* parameters)
+bool ShellExecuteProgram(const char16_t* file, bool showProperties, qint64* processHandle, const char16_t* parameters)
 {
     const QString f = file ? QString::fromUtf16(file) : QString();
     const QString p = parameters ? QString::fromUtf16(parameters) : QString();
     return execute(f, showProperties, processHandle, p);
 }
 
-bool ShellExecuteFile(const QString& file, bool showProperties, qint64* processHandle,
-                      const QString& parameters)
+bool ShellExecuteFile(const QString& file, bool showProperties, qint64* processHandle, const QString& parameters)
 {
     return execute(file, showProperties, processHandle, parameters);
 }

@@ -15,16 +15,14 @@
 #include <QtGlobal>
 
 // file and parameters: zero-terminated UTF-16 strings; parameters may be null.
-bool ShellExecuteProgram(const char16_t* file, bool showProperties, qint64* processHandle,
-                         const char16_t* parameters);
+bool ShellExecuteProgram(const char16_t* file, bool showProperties, qint64* processHandle, const char16_t* parameters);
 // The same with texts; empty parameters mean none.
-bool ShellExecuteFile(const QString& file, bool showProperties, qint64* processHandle,
-                      const QString& parameters);
+bool ShellExecuteFile(const QString& file, bool showProperties, qint64* processHandle, const QString& parameters);
 
 // Known folders, named as the Windows shell names them.
 enum TKnownFolderId {
-    FOLDERID_CommonPrograms,  // the system-wide applications folder (launchers)
-    FOLDERID_Programs,        // the user's applications folder
+    FOLDERID_CommonPrograms, // the system-wide applications folder (launchers)
+    FOLDERID_Programs,       // the user's applications folder
     FOLDERID_Documents,
     FOLDERID_RoamingAppData,
     FOLDERID_Desktop,

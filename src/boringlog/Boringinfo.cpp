@@ -1,0 +1,7 @@
+#include "boringlog/Boringinfo.h"
+
+namespace quarn {
+
+TBoringInfo::TBoringInfo() : lat_longs(1) {}
+
+} // namespace quarn

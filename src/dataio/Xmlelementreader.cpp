@@ -1,0 +1,264 @@
+#include "dataio/Xmlelementreader.h"
+
+#include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
+#include "platform/Textutil.h"
+#include "values/Numtext.h"
+
+namespace quarn {
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The integer conversion readers rely on: blanks before the number, an
+// optional sign and decimal digits within 32 bits; anything after the digits,
+// a trailing blank included, gives the default.
+int32_t textToIntDef(const QString& text, int32_t defaultValue)
+{
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    return platform::toInt32Def(text.mid(start), defaultValue);
+}
+
+// Blanks, an optional sign, then one or more digits.
+bool isSignedDigitRun(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (!isAsciiDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isDigitRun(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
+{
+    if (node_)
+        node_->ResetCursor();
+}
+
+TXmlElementReader::~TXmlElementReader() = default;
+
+bool TXmlElementReader::Open(const QString& name)
+{
+    if (!node_ || node_->name != name)
+        return AddErrorMessage(name + u"がありません");
+    if (node_->GetCount() == 0)
+        return ShowErrorMessage(name + u"中にデータが存在しません");
+    node_->ResetCursor();
+    return true;
+}
+
+bool TXmlElementReader::Close()
+{
+    return true;
+}
+
+bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
+{
+    TXmlNode* found = nullptr;
+    if (node_)
+        found = fromFirst ? node_->FindChild(name) : node_->FindNextSibling();
+    if (found) {
+        current_ = found;
+        lastFound_ = true;
+        currentName_ = name;
+    } else {
+        lastFound_ = false;
+    }
+    return found != nullptr;
+}
+
+bool TXmlElementReader::ReadChild(const QString& name, const QString&)
+{
+    const bool found = lookup(name, true);
+    fresh_ = true;
+    return found;
+}
+
+bool TXmlElementReader::FindChild(const QString& name, const QString&)
+{
+    const bool found = lookup(name, fresh_ || name != currentName_);
+    fresh_ = false;
+    return found;
+}
+
+TXmlNode* TXmlElementReader::NextChild()
+{
+    if (lastFound_) {
+        current_ = node_ ? node_->NextChild() : nullptr;
+        return current_;
+    }
+    lastFound_ = true;
+    return current_;
+}
+
+QString TXmlElementReader::GetText() const
+{
+    return current_ ? current_->text : QString();
+}
+
+bool TXmlElementReader::GetBool() const
+{
+    return TextToBool(platform::trimControl(GetText()));
+}
+
+int32_t TXmlElementReader::GetInt(int32_t defaultValue) const
+{
+    const QString text = GetText();
+    if (text.isEmpty())
+        return defaultValue;
+    return textToIntDef(text, defaultValue);
+}
+
+TInt TXmlElementReader::GetTInt(int32_t defaultValue) const
+{
+    TInt value(NoValueInt, KindMaskInt);
+    const QString text = GetText();
+    if (text.isEmpty())
+        value.SetRaw(defaultValue);
+    else
+        value.SetText(text);
+    return value;
+}
+
+double TXmlElementReader::GetFloat(double defaultValue) const
+{
+    const QString text = GetText();
+    if (text.isEmpty())
+        return defaultValue;
+    return TextToFloat(text, defaultValue);
+}
+
+bool TXmlElementReader::IsDecimalText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return true;
+    // Each part is checked as a run of digits, not converted to a 32-bit
+    // integer: delivered coordinates such as 35.12345678901 have more
+    // decimals than 32 bits hold, and must not read as empty.
+    return isSignedDigitRun(QStringView(text).left(point)) && isDigitRun(QStringView(text).mid(point + 1));
+}
+
+TFixFloat TXmlElementReader::GetFixFloat(int decimals) const
+{
+    TFixFloat value(decimals, NoValueInt, KindMaskFixFloat);
+    const QString text = GetText();
+    if (IsDecimalText(text))
+        value.SetText(text);
+    return value;
+}
+
+TMeter TXmlElementReader::GetMeter() const
+{
+    TMeter value(NoValueInt, KindMaskMeter);
+    const QString text = GetText();
+    if (IsDecimalText(text))
+        value.SetText(text);
+    return value;
+}
+
+TDepth TXmlElementReader::GetDepth() const
+{
+    const QString text = GetText();
+    if (!IsDecimalText(text))
+        return TDepth();
+    return TDepth(text);
+}
+
+TExponential TXmlElementReader::GetExponential() const
+{
+    TExponential value(2, 2);
+    const QString text = GetText();
+    if (text.isEmpty())
+        return value;
+    const qsizetype mark = text.toUpper().indexOf(u'E');
+    if (mark >= 0) {
+        if (!IsDecimalText(text.left(mark)))
+            return value;
+        const int32_t exponent = textToIntDef(text.mid(mark + 1), NoValueInt);
+        if (exponent == NoValueInt || exponent <= -100 || exponent >= 100)
+            return value;
+    } else if (!IsDecimalText(text)) {
+        return value;
+    }
+    value.SetText(text);
+    return value;
+}
+
+QString TXmlElementReader::ReadText(const QString& name, const QString& defaultText)
+{
+    return ReadChild(name) ? GetText() : defaultText;
+}
+
+bool TXmlElementReader::ReadBool(const QString& name, bool defaultValue)
+{
+    return ReadChild(name) ? GetBool() : defaultValue;
+}
+
+int32_t TXmlElementReader::ReadInt(const QString& name, int32_t defaultValue)
+{
+    return ReadChild(name) ? GetInt(defaultValue) : defaultValue;
+}
+
+double TXmlElementReader::ReadFloat(const QString& name, double defaultValue)
+{
+    return ReadChild(name) ? GetFloat(defaultValue) : defaultValue;
+}
+
+TDepth TXmlElementReader::ReadDepth(const QString& name, const TDepth& defaultDepth)
+{
+    if (!ReadChild(name))
+        return defaultDepth;
+    const TDepth depth = GetDepth();
+    return depth.IsNoValue() ? defaultDepth : depth;
+}
+
+TDepth TXmlElementReader::ReadDepth(const QString& name, int32_t defaultRaw)
+{
+    return ReadDepth(name, TDepth(defaultRaw));
+}
+
+bool TXmlElementReader::ReportRequired() const
+{
+    return AddErrorMessage(currentName_ + u"は必須です");
+}
+
+bool TXmlElementReader::ReportUndefined() const
+{
+    return AddErrorMessage(u"このバージョンにおいて" + currentName_ + u"は定義されていません");
+}
+
+QString BoolToXmlText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace quarn

@@ -1,0 +1,106 @@
+#pragma once
+// The validating element reader: the small object through which a reader of
+// delivered files takes one XML element apart. Make one on the stack per
+// element, check the element with Open, look children up with ReadChild,
+// FindChild or NextChild, convert the found child's text with the getters,
+// and end with Close.
+//
+// The walk state is the node's own child cursor, so two readers over the same
+// node at the same time disturb each other. The node must outlive the reader.
+//
+// The reader records only what it can see itself: a missing or misnamed
+// element ("...がありません", error list) and an element without children
+// ("...中にデータが存在しません", message box). Whether a missing child is a
+// fault depends on the file's format version; the caller reports it with
+// ReportRequired or ReportUndefined. Texts that do not convert give the
+// default or an empty value; nothing here throws on outside text.
+
+#include "values/Numeric.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace quarn {
+
+class TXmlNode;
+
+class TXmlElementReader {
+public:
+    // Resets the node's child cursor when node is not null.
+    explicit TXmlElementReader(TXmlNode* node);
+    ~TXmlElementReader();
+    TXmlElementReader(const TXmlElementReader&) = delete;
+    TXmlElementReader& operator=(const TXmlElementReader&) = delete;
+
+    // True when the node exists, is named name and holds children.
+    bool Open(const QString& name);
+    // Always true; readers return it as their last step.
+    bool Close();
+
+    // First child named name, searched from the first child. The second
+    // argument is not read.
+    bool ReadChild(const QString& name, const QString& text = QString());
+    // The next child named name: after ReadChild, or for another name than
+    // the last lookup's, the first such child; otherwise the next one after
+    // the node's cursor.
+    bool FindChild(const QString& name, const QString& text = QString());
+    // The child after the node's cursor (the first one after Open). After a
+    // failed lookup it only gives the current child back once, unmoved.
+    TXmlNode* NextChild();
+
+    TXmlNode* GetNode() const { return node_; }
+    TXmlNode* GetCurrent() const { return current_; }
+    const QString& GetCurrentName() const { return currentName_; }
+
+    // Getters of the current child's text; with no current child each
+    // behaves as for the empty text.
+    QString GetText() const;
+    // Trimmed; false for "false" in any letter case and for "0", true for
+    // every other text, the empty text included.
+    bool GetBool() const;
+    // Blanks before the number, an optional sign and decimal digits; no
+    // trimming after it, so "12 " gives the default.
+    int32_t GetInt(int32_t defaultValue) const;
+    // Kind 0x102; the default as raw value for the empty text, else the
+    // integer parse of TInt ("12a" gives 12).
+    TInt GetTInt(int32_t defaultValue) const;
+    double GetFloat(double defaultValue) const;
+    // A text that holds a point must be digits, the point and digits (blanks
+    // and a sign only in front); a text without a point passes and is left to
+    // the value's own parse. Digit runs of any length pass.
+    static bool IsDecimalText(const QString& text);
+    // Empty unless IsDecimalText accepts the text and the value's parse does.
+    TFixFloat GetFixFloat(int decimals) const;
+    TMeter GetMeter() const;
+    TDepth GetDepth() const;
+    // Two decimals, two exponent digits; the exponent must lie within ±99.
+    TExponential GetExponential() const;
+
+    // Lookup and get in one step; a missing child gives the default.
+    QString ReadText(const QString& name, const QString& defaultText = QString());
+    bool ReadBool(const QString& name, bool defaultValue);
+    int32_t ReadInt(const QString& name, int32_t defaultValue);
+    double ReadFloat(const QString& name, double defaultValue);
+    // A copy of the default when the child is missing or its depth is empty.
+    TDepth ReadDepth(const QString& name, const TDepth& defaultDepth);
+    TDepth ReadDepth(const QString& name, int32_t defaultRaw);
+
+    // Record the current name (the child of the last successful lookup) in
+    // the error list; both return false.
+    bool ReportRequired() const;
+    bool ReportUndefined() const;
+
+private:
+    bool lookup(const QString& name, bool fromFirst);
+
+    TXmlNode* node_;
+    TXmlNode* current_ = nullptr;
+    bool lastFound_ = true;
+    QString currentName_;
+    bool fresh_ = true;
+};
+
+// "1" for true, "0" for false: how writers store booleans.
+QString BoolToXmlText(bool value);
+
+} // namespace quarn

@@ -1,0 +1,240 @@
+#include "dataio/Xmlelementreader.h"
+
+#include "Xmltestutil.h"
+#include "common/Testsupport.h"
+#include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
+#include "platform/Messageservice.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using pelorum::test::messagesOf;
+
+namespace {
+
+// An element with children named by the letters, each holding its letter
+// and position as text ("a0", "b1", ...).
+std::unique_ptr<TXmlNode> element(const char* name, const char* children)
+{
+    auto node = std::make_unique<TXmlNode>();
+    node->name = QString::fromUtf8(name);
+    int i = 0;
+    for (const char* p = children; *p; ++p, ++i)
+        node->AddTextChild(QString(QChar(*p)), QString(QChar(*p)) + QString::number(i));
+    return node;
+}
+
+// A reader positioned on one child holding text.
+struct OneValue {
+    explicit OneValue(const QString& text)
+    {
+        node.name = QStringLiteral("e");
+        node.AddTextChild(QStringLiteral("v"), text);
+        reader.ReadChild(QStringLiteral("v"));
+    }
+    TXmlNode node;
+    TXmlElementReader reader{&node};
+};
+
+} // namespace
+
+TEST(XmlElementReader, OpenChecksNameAndChildren)
+{
+    auto& box = pelorum::test::messages();
+    box.clear();
+    ClearErrorLists();
+    auto site = element("調査位置", "ab");
+    TXmlElementReader reader(site.get());
+    EXPECT_TRUE(reader.Open(QStringLiteral("調査位置")));
+    EXPECT_TRUE(ErrorList().empty());
+    EXPECT_FALSE(reader.Open(QStringLiteral("標題情報")));
+    EXPECT_EQ(messagesOf(ErrorList()), QStringList{QStringLiteral("標題情報がありません")});
+
+    TXmlElementReader none(nullptr);
+    EXPECT_FALSE(none.Open(QStringLiteral("ボーリング情報")));
+    EXPECT_FALSE(none.ReadChild(QStringLiteral("a")));
+    EXPECT_EQ(none.NextChild(), nullptr);
+    EXPECT_EQ(none.GetText(), QString());
+    EXPECT_EQ(ErrorList().back().message, QStringLiteral("ボーリング情報がありません"));
+
+    TXmlNode empty;
+    empty.name = QStringLiteral("コア");
+    TXmlElementReader emptyReader(&empty);
+    EXPECT_FALSE(emptyReader.Open(QStringLiteral("コア")));
+    EXPECT_EQ(box.messages(), QStringList{QStringLiteral("コア中にデータが存在しません")});
+    EXPECT_TRUE(reader.Close());
+    box.clear();
+    ClearErrorLists();
+}
+
+TEST(XmlElementReader, FindChildWalksOneNameAndRestarts)
+{
+    auto node = element("e", "aba");
+    TXmlElementReader reader(node.get());
+    ASSERT_TRUE(reader.Open(QStringLiteral("e")));
+    EXPECT_TRUE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a0"));
+    EXPECT_TRUE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a2"));
+    EXPECT_FALSE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_FALSE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a2")); // a failed lookup keeps the current child
+
+    EXPECT_TRUE(reader.ReadChild(QStringLiteral("a")));
+    EXPECT_TRUE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a0")); // ReadChild restarts the walk
+
+    EXPECT_TRUE(reader.FindChild(QStringLiteral("b")));
+    EXPECT_TRUE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a0")); // another name restarts too
+
+    // A failed lookup of another name resets the node's cursor while the
+    // current name stays a, so the walk of a cannot go on.
+    EXPECT_FALSE(reader.FindChild(QStringLiteral("c")));
+    EXPECT_EQ(reader.GetCurrentName(), QStringLiteral("a"));
+    EXPECT_FALSE(reader.FindChild(QStringLiteral("a")));
+}
+
+TEST(XmlElementReader, NextChildAfterOpenAndAfterAFailedLookup)
+{
+    auto node = element("e", "abc");
+    TXmlElementReader reader(node.get());
+    ASSERT_TRUE(reader.Open(QStringLiteral("e")));
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("a0"));
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1"));
+    EXPECT_FALSE(reader.ReadChild(QStringLiteral("x")));
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1")); // given back once, unmoved
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("a0")); // the failed lookup reset the cursor
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1"));
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("c2"));
+    EXPECT_EQ(reader.NextChild(), nullptr);
+    EXPECT_EQ(reader.GetText(), QString());
+    EXPECT_EQ(reader.GetInt(7), 7);
+}
+
+TEST(XmlElementReader, TextGetters)
+{
+    struct BoolCase {
+        const char16_t* text;
+        bool value;
+    } bools[] = {{u"FALSE", false}, {u" false ", false}, {u"0", false}, {u"", true},
+                 {u"no", true},     {u"00", true},       {u"1", true}};
+    for (const BoolCase& c : bools)
+        EXPECT_EQ(OneValue(QString::fromUtf16(c.text)).reader.GetBool(), c.value)
+            << QString::fromUtf16(c.text).toStdString();
+
+    struct IntCase {
+        const char16_t* text;
+        int32_t value;
+    } ints[] = {{u"", 5},    {u"12", 12},        {u" 12", 12},
+                {u"12 ", 5}, {u"1.5", 5},        {u"-3", -3},
+                {u"+4", 4},  {u"2147483648", 5}, {u"-2147483648", INT32_MIN},
+                {u"abc", 5}};
+    for (const IntCase& c : ints)
+        EXPECT_EQ(OneValue(QString::fromUtf16(c.text)).reader.GetInt(5), c.value)
+            << QString::fromUtf16(c.text).toStdString();
+
+    EXPECT_EQ(OneValue(QString()).reader.GetTInt(42).GetRawValue(), 42);
+    EXPECT_EQ(OneValue(QStringLiteral("12a")).reader.GetTInt(42).GetRawValue(), 12);
+    EXPECT_EQ(OneValue(QStringLiteral("7")).reader.GetTInt(42).GetKind(), KindMaskInt);
+
+    EXPECT_EQ(OneValue(QString()).reader.GetFloat(-1.0), -1.0);
+    EXPECT_EQ(OneValue(QStringLiteral("1.5e-3")).reader.GetFloat(-1.0), 1.5e-3);
+    EXPECT_EQ(OneValue(QStringLiteral("1e")).reader.GetFloat(NoValueDouble), NoValueDouble);
+    EXPECT_EQ(OneValue(QStringLiteral("粘土")).reader.GetText(), QStringLiteral("粘土"));
+}
+
+TEST(XmlElementReader, DecimalTextAndNumberValues)
+{
+    struct Case {
+        const char16_t* text;
+        bool decimal;
+    } cases[] = {
+        {u"12", true},
+        {u"abc", true},
+        {u"-0.5", true},
+        {u".5", false},
+        {u"1.", false},
+        {u"1.5 ", false},
+        {u"1.2.3", false},
+        {u"", false},
+        {u"-.5", false},
+        {u"1.-5", false},
+        {u"35.12345678901", true}, // more decimals than 32 bits hold
+        {u"12345678901234.5", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TXmlElementReader::IsDecimalText(QString::fromUtf16(c.text)), c.decimal)
+            << QString::fromUtf16(c.text).toStdString();
+    }
+
+    EXPECT_EQ(OneValue(QStringLiteral("1.234")).reader.GetFixFloat(2).GetRawValue(), 123);
+    EXPECT_EQ(OneValue(QStringLiteral("1.234")).reader.GetFixFloat(2).GetKind(), KindMaskFixFloat);
+    EXPECT_TRUE(OneValue(QStringLiteral(".5")).reader.GetFixFloat(2).IsNoValue());
+    EXPECT_TRUE(OneValue(QStringLiteral("abc")).reader.GetFixFloat(2).IsNoValue());
+    EXPECT_EQ(OneValue(QStringLiteral("35.12345678901")).reader.GetFixFloat(6).GetRawValue(), 35123457);
+    EXPECT_EQ(OneValue(QStringLiteral("2.5")).reader.GetMeter().GetRawValue(), 250000);
+    EXPECT_EQ(OneValue(QStringLiteral("2.5")).reader.GetMeter().GetKind(), KindMaskMeter);
+
+    EXPECT_EQ(OneValue(QStringLiteral("12.35")).reader.GetDepth().GetRawValue(), 1235000);
+    EXPECT_TRUE(OneValue(QStringLiteral("1.")).reader.GetDepth().IsNoValue());
+    EXPECT_TRUE(OneValue(QStringLiteral("深さ")).reader.GetDepth().IsNoValue());
+}
+
+TEST(XmlElementReader, ExponentialWithinTwoDigits)
+{
+    const TExponential value = OneValue(QStringLiteral("1.5e3")).reader.GetExponential();
+    EXPECT_EQ(value.GetRawValue(), 150);
+    EXPECT_EQ(value.GetDecimals(), 2);
+    EXPECT_EQ(value.GetExponent(), 3);
+    EXPECT_EQ(value.GetExponentDigits(), 2);
+    const TExponential negative = OneValue(QStringLiteral("2.0E-99")).reader.GetExponential();
+    EXPECT_EQ(negative.GetExponent(), -99);
+    EXPECT_EQ(negative.GetRawValue(), 200);
+    EXPECT_EQ(OneValue(QStringLiteral("12")).reader.GetExponential().GetExponent(), 1);
+    for (const char16_t* text : {u"1.5E100", u"1.5E-100", u"E5", u"2E", u"", u"1.5E+", u".5E3", u"x"})
+        EXPECT_TRUE(OneValue(QString::fromUtf16(text)).reader.GetExponential().IsNoValue())
+            << QString::fromUtf16(text).toStdString();
+}
+
+TEST(XmlElementReader, ReadFormsAndReports)
+{
+    ClearErrorLists();
+    TXmlNode node;
+    node.name = QStringLiteral("e");
+    node.AddTextChild(QStringLiteral("調査名"), QStringLiteral("県道"));
+    node.AddTextChild(QStringLiteral("孔口標高"), QStringLiteral("12.50"));
+    node.AddTextChild(QStringLiteral("空"), QString());
+    node.AddTextChild(QStringLiteral("数"), QStringLiteral("3"));
+    node.AddTextChild(QStringLiteral("可"), QStringLiteral("0"));
+    TXmlElementReader reader(&node);
+    EXPECT_EQ(reader.ReadText(QStringLiteral("調査名")), QStringLiteral("県道"));
+    EXPECT_EQ(reader.ReadText(QStringLiteral("無し"), QStringLiteral("既定")), QStringLiteral("既定"));
+    EXPECT_EQ(reader.ReadInt(QStringLiteral("数"), -1), 3);
+    EXPECT_EQ(reader.ReadInt(QStringLiteral("無し"), -1), -1);
+    EXPECT_FALSE(reader.ReadBool(QStringLiteral("可"), true));
+    EXPECT_TRUE(reader.ReadBool(QStringLiteral("無し"), true));
+    EXPECT_EQ(reader.ReadFloat(QStringLiteral("孔口標高"), 0.0), 12.5);
+    EXPECT_EQ(reader.ReadFloat(QStringLiteral("無し"), -2.0), -2.0);
+
+    const TDepth fallback(int32_t{500000});
+    EXPECT_EQ(reader.ReadDepth(QStringLiteral("孔口標高"), fallback).GetRawValue(), 1250000);
+    EXPECT_EQ(reader.ReadDepth(QStringLiteral("無し"), fallback).GetRawValue(), 500000);
+    EXPECT_EQ(reader.ReadDepth(QStringLiteral("空"), fallback).GetRawValue(), 500000);
+    EXPECT_EQ(reader.ReadDepth(QStringLiteral("調査名"), int32_t{700000}).GetRawValue(), 700000);
+    EXPECT_TRUE(ErrorList().empty()); // a missing child records nothing
+
+    ASSERT_TRUE(reader.ReadChild(QStringLiteral("調査名")));
+    EXPECT_FALSE(reader.ReadChild(QStringLiteral("無し")));
+    EXPECT_FALSE(reader.ReportRequired());
+    EXPECT_FALSE(reader.ReportUndefined());
+    EXPECT_EQ(messagesOf(ErrorList()),
+              QStringList({QStringLiteral("調査名は必須です"),
+                           QStringLiteral("このバージョンにおいて調査名は定義されていません")}));
+    EXPECT_TRUE(XmlErrorList().empty());
+    ClearErrorLists();
+
+    EXPECT_EQ(BoolToXmlText(true), QStringLiteral("1"));
+    EXPECT_EQ(BoolToXmlText(false), QStringLiteral("0"));
+}
