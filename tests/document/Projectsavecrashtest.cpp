@@ -104,8 +104,9 @@ protected:
     {
         const QString version = versionOf(target_);
         EXPECT_TRUE(version == QStringLiteral("v1") || version == QStringLiteral("v2")) << version.toStdString();
-        if (saved)
+        if (saved) {
             EXPECT_EQ(version, QStringLiteral("v2"));
+        }
         if (QFile::exists(backup_)) {
             const QString old = versionOf(backup_);
             EXPECT_TRUE(old == QStringLiteral("v0") || old == QStringLiteral("v1")) << "backup " << old.toStdString();
