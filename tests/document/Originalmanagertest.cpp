@@ -3,6 +3,7 @@
 
 #include "Documenttestsupport.h"
 
+#include "document/Groupmanager.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -332,4 +333,45 @@ TEST_F(OriginalTest, StoredTestFilesReadBack)
     EXPECT_TRUE(originals()->ReadTestList(
         test, {QStringLiteral("sample"), QStringLiteral("absent"), QStringLiteral("code")}, texts));
     EXPECT_EQ(texts, QStringList({"S-1", "", "A1203"}));
+}
+
+TEST_F(OriginalTest, DeletingSitesAndProjectsTakesTheirRecordsAndFiles)
+{
+    const QString source = WriteFile(tempPath(QStringLiteral("f.bin")), "delivered");
+    bool readAgain = false;
+    TProject* project = document()->FindOrAddProject(QStringLiteral("P"), source, readAgain);
+    const int32_t projectId = project->GetId();
+    TSite* first = document()->FindOrAddBoringSite(projectId, QStringLiteral("B-1"), source, QString(), readAgain);
+    TSite* second = document()->FindOrAddBoringSite(projectId, QStringLiteral("B-2"), source, QString(), readAgain);
+    const int32_t firstId = first->GetId();
+    const int32_t secondId = second->GetId();
+    original::TProject* record = originals()->FindProject(projectId);
+    const QString firstEntry = originals()->FindBoring(firstId)->GetXmlEntry();
+    const QString indexEntry = record->GetIndexEntry();
+    ASSERT_EQ(firstEntry, indexEntry.left(indexEntry.lastIndexOf(u'/')) + QStringLiteral("/DATA/f.bin"));
+    const auto stateOf = [this](const QString& name) {
+        const quarn::TZipFileIo::TArchiveFile* entry = document()->GetArchive()->FindEntry(name);
+        return entry ? entry->state : -1;
+    };
+
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    registry->DeleteSite(firstId);
+    EXPECT_EQ(registry->FindSite(firstId), nullptr);
+    EXPECT_EQ(originals()->FindBoring(firstId), nullptr);
+    EXPECT_NE(originals()->FindBoring(secondId), nullptr);
+    EXPECT_EQ(stateOf(firstEntry), quarn::TZipFileIo::deleted);
+    EXPECT_FALSE(project->GetSites().Contains(firstId));
+    EXPECT_TRUE(project->GetSites().Contains(secondId));
+
+    registry->DeleteProject(projectId);
+    EXPECT_EQ(registry->FindProject(projectId), nullptr);
+    EXPECT_EQ(registry->FindSite(secondId), nullptr);
+    EXPECT_EQ(originals()->FindProject(projectId), nullptr);
+    EXPECT_EQ(stateOf(indexEntry), quarn::TZipFileIo::deleted);
+    EXPECT_FALSE(document()->GetGroupManager()->GetWholeGroup()->ContainsSite(secondId));
+    // Unknown and undefined ids change nothing.
+    const int projects = registry->GetProjectCount();
+    registry->DeleteProject(quarn::NoValueInt);
+    registry->DeleteSite(987654);
+    EXPECT_EQ(registry->GetProjectCount(), projects);
 }
