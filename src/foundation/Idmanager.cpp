@@ -53,13 +53,34 @@ TIdManager::TInternalIdObject::TInternalIdObject(TIdManager* m, int32_t i, TBasi
 {
 }
 
+// Keeps the positions of the reference list fixed while it is walked;
+// holes left meanwhile are closed up when the last walk ends.
+class TIdManager::TInternalIdObject::TWalk {
+public:
+    explicit TWalk(TInternalIdObject& entry) : entry_(entry) { ++entry_.walks; }
+    ~TWalk()
+    {
+        if (--entry_.walks == 0)
+            entry_.CompactReferences();
+    }
+    TWalk(const TWalk&) = delete;
+    TWalk& operator=(const TWalk&) = delete;
+
+private:
+    TInternalIdObject& entry_;
+};
+
 TIdManager::TInternalIdObject::~TInternalIdObject()
 {
     // Every reference still listed under this id is reset; a list drops it.
-    while (!references.empty()) {
-        TReferenceId* reference = references.front();
-        references.erase(references.begin());
-        ++erasures;
+    // References listed by the resets themselves are met too (the walk goes
+    // by position up to the current end).
+    ++walks;
+    for (size_t i = 0; i < references.size(); ++i) {
+        TReferenceId* reference = references[i];
+        if (!reference)
+            continue;
+        Unlink(reference);
         if (reference->GetId() != id)
             continue;
         if (TReferenceIds* list = reference->ReplaceId(kNoId))
@@ -72,33 +93,65 @@ int32_t TIdManager::TInternalIdObject::SortKey() const
     return object ? object->GetId() : id;
 }
 
-bool TIdManager::TInternalIdObject::HasReference(const TReferenceId* reference) const
+std::vector<TReferenceId*> TIdManager::TInternalIdObject::GetReferences() const
 {
-    return std::find(references.begin(), references.end(), reference) != references.end();
+    std::vector<TReferenceId*> listed;
+    listed.reserve(liveReferences);
+    for (TReferenceId* reference : references) {
+        if (reference)
+            listed.push_back(reference);
+    }
+    return listed;
 }
 
-bool TIdManager::TInternalIdObject::EraseReference(const TReferenceId* reference)
+void TIdManager::TInternalIdObject::Link(TReferenceId* reference)
 {
-    auto it = std::find(references.begin(), references.end(), reference);
-    if (it == references.end())
-        return false;
-    references.erase(it);
-    ++erasures;
-    return true;
+    reference->listedIn_ = this;
+    reference->slot_ = references.size();
+    references.push_back(reference);
+    ++liveReferences;
+}
+
+void TIdManager::TInternalIdObject::Unlink(TReferenceId* reference)
+{
+    references[reference->slot_] = nullptr;
+    reference->listedIn_ = nullptr;
+    --liveReferences;
+    if (walks == 0)
+        CompactReferences();
+}
+
+void TIdManager::TInternalIdObject::CompactReferences()
+{
+    // Amortised: the holes are closed up only once they are at least as
+    // many as the listed references (and never while a walk runs).
+    const size_t holes = references.size() - liveReferences;
+    if (walks != 0 || holes == 0 || holes < liveReferences)
+        return;
+    size_t kept = 0;
+    for (TReferenceId* reference : references) {
+        if (!reference)
+            continue;
+        reference->slot_ = kept;
+        references[kept++] = reference;
+    }
+    references.resize(kept);
+    if (kept == 0)
+        references.shrink_to_fit();
 }
 
 // Serves every reference of the list once, in list order, while the callee
-// may add, remove or destroy references of the same list: a reference is only
-// called while it is still listed (looked up only once something has left
-// the list), and one added meanwhile waits for the next notification.
+// may add, remove or destroy references of the same list: the walk goes by
+// position over the list as it stood at the start, a reference that left is
+// a hole and is passed over, and one added meanwhile (at the end) waits for
+// the next notification.
 template <typename Serve> void TIdManager::TInternalIdObject::ServeEach(Serve serve)
 {
-    const std::vector<TReferenceId*> snapshot = references;
-    const uint64_t before = erasures;
-    for (TReferenceId* reference : snapshot) {
-        if (erasures != before && !HasReference(reference))
-            continue;
-        serve(reference);
+    TWalk walk(*this);
+    const size_t count = references.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (TReferenceId* reference = references[i])
+            serve(reference);
     }
 }
 
@@ -129,24 +182,30 @@ void TIdManager::TInternalIdObject::Detach()
     ServeEach([leaving](TReferenceId* r) { r->OnReferenceChanged(4, leaving); });
 }
 
-void TIdManager::TInternalIdObject::Release()
+void TIdManager::TInternalIdObject::Release(TBasicIdObject* lastHolder)
 {
-    TBasicIdObject* const sender = object;
-    std::unordered_set<const TReferenceId*> served;
-    while (!references.empty()) {
-        TReferenceId* reference = references.front();
-        if (!served.count(reference)) {
-            served.insert(reference);
-            reference->OnReferenceChanged(3, sender);
-            // The reaction may have dropped or destroyed it.
-            if (!EraseReference(reference))
+    TBasicIdObject* const sender = object ? object : lastHolder;
+    {
+        TWalk walk(*this);
+        // Each reference hears of the release once, then is reset; a list
+        // drops it. The walk runs to the current end, so references that the
+        // reactions list under the id are released as well.
+        std::unordered_set<const TReferenceId*> served;
+        for (size_t i = 0; i < references.size(); ++i) {
+            TReferenceId* reference = references[i];
+            if (!reference)
                 continue;
-        } else {
-            references.erase(references.begin());
-            ++erasures;
+            if (served.insert(reference).second) {
+                reference->OnReferenceChanged(3, sender);
+                // The reaction may have dropped or destroyed it (its slot is
+                // then a hole; one listed again sits further on).
+                if (references[i] != reference)
+                    continue;
+            }
+            Unlink(reference);
+            if (TReferenceIds* list = reference->ReplaceId(kNoId))
+                list->RemoveInvalid();
         }
-        if (TReferenceIds* list = reference->ReplaceId(kNoId))
-            list->RemoveInvalid();
     }
     if (object) {
         object->SetId(kNoId);
@@ -155,8 +214,6 @@ void TIdManager::TInternalIdObject::Release()
     }
     manager->IndexId(this, kNoId);
     id = kNoId;
-    references.clear();
-    ++erasures;
 }
 
 void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
@@ -165,8 +222,10 @@ void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
         object->SetId(newId);
     manager->IndexId(this, newId);
     id = newId;
-    for (TReferenceId* reference : std::vector<TReferenceId*>(references))
-        reference->ReplaceId(newId);
+    for (TReferenceId* reference : references) {
+        if (reference)
+            reference->ReplaceId(newId);
+    }
 }
 
 bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject* sender)
@@ -488,7 +547,7 @@ void TIdManager::Unregister(TBasicIdObject* object)
         e->Detach();
 }
 
-void TIdManager::ReleaseId(int32_t id, uint64_t cellSerial)
+void TIdManager::ReleaseId(int32_t id, uint64_t cellSerial, TBasicIdObject* lastHolder)
 {
     TEntryPtr e = FirstEntryWithId(id);
     if (!e)
@@ -503,7 +562,7 @@ void TIdManager::ReleaseId(int32_t id, uint64_t cellSerial)
         e->object = nullptr;
         return;
     }
-    e->Release();
+    e->Release(lastHolder);
     RemoveEntry(e.get());
 }
 
@@ -551,24 +610,25 @@ bool TIdManager::AddReference(TReferenceId* reference)
     if (!reference || reference->id_ == kNoId)
         return false;
     TEntryPtr e = FindEntry(reference->id_);
+    if (reference->listedIn_ && reference->listedIn_ != e.get())
+        reference->listedIn_->Unlink(reference);
     if (!e) {
-        Append(reference->id_, nullptr)->references.push_back(reference);
+        Append(reference->id_, nullptr)->Link(reference);
         return false;
     }
-    if (!e->HasReference(reference))
-        e->references.push_back(reference);
+    if (!reference->listedIn_)
+        e->Link(reference);
     return true;
 }
 
 bool TIdManager::RemoveReference(TReferenceId* reference)
 {
-    if (closing_ || !reference)
+    if (closing_ || !reference || !reference->listedIn_)
         return false;
-    TEntryPtr e = FindEntry(reference->id_);
-    if (!e || !e->EraseReference(reference))
-        return false;
+    // It leaves the entry it is listed in, whichever registry is current.
+    reference->listedIn_->Unlink(reference);
     reference->id_ = kNoId;
-    reference->cached_ = false;
+    reference->DropCache();
     return true;
 }
 
@@ -581,7 +641,7 @@ bool TIdManager::SetReferenceId(TReferenceId* reference, int32_t id)
     if (reference->id_ != kNoId)
         RemoveReference(reference);
     reference->id_ = id;
-    reference->cached_ = false;
+    reference->DropCache();
     return AddReference(reference);
 }
 
@@ -593,7 +653,7 @@ bool TIdManager::SetReferenceFromText(TReferenceId* reference, const QString& te
     if (reference->id_ != kNoId)
         RemoveReference(reference);
     reference->id_ = stored > 0 ? stored : kNoId;
-    reference->cached_ = false;
+    reference->DropCache();
     return AddReference(reference);
 }
 

@@ -71,27 +71,39 @@ public:
 
         int32_t GetIdValue() const { return id; }
         TBasicIdObject* GetObjectPtr() const { return object; }
-        const std::vector<TReferenceId*>& GetReferences() const { return references; }
+        // The references listed under the id, in registration order.
+        std::vector<TReferenceId*> GetReferences() const;
+        int GetReferenceCount() const { return static_cast<int>(liveReferences); }
 
     private:
         friend class TIdManager;
+        friend class TReferenceId;
+        class TWalk;
         void SetObject(TBasicIdObject* target);
         void Detach();
-        void Release();
+        void Release(TBasicIdObject* lastHolder);
         void ChangeId(int32_t newId);
         bool NotifyReferences(int kind, TBaseIdRefObject* sender);
-        bool HasReference(const TReferenceId* reference) const;
         template <typename Serve> void ServeEach(Serve serve);
-        bool EraseReference(const TReferenceId* reference);
+        // A reference is listed in at most one entry and knows it (and its
+        // slot), so joining, testing and leaving cost the same for one
+        // reference as for a hundred thousand.
+        void Link(TReferenceId* reference);
+        void Unlink(TReferenceId* reference);
+        void CompactReferences();
         int32_t SortKey() const;
 
         TIdManager* manager;
         int32_t id;
         TBasicIdObject* object;
+        // Registration order; a reference that leaves leaves a hole, closed
+        // up once holes outnumber the listed, and never while a walk runs
+        // (walks go by position).
         std::vector<TReferenceId*> references;
-        uint64_t cell = 0;     // serial of the id cell it was last bound through
-        uint64_t order = 0;    // rises along the table
-        uint64_t erasures = 0; // references that left the list so far
+        size_t liveReferences = 0;
+        int walks = 0;
+        uint64_t cell = 0;  // serial of the id cell it was last bound through
+        uint64_t order = 0; // rises along the table
         // The index: further entries of the same id / the same object, in
         // table order.
         TInternalIdObject* nextSameId = nullptr;
@@ -129,9 +141,10 @@ public:
     void RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source);
     void Reregister(int32_t id, TBasicIdObject* object);
     void Unregister(TBasicIdObject* object);
-    // Called by an id cell whose last holder let go: releases the first
-    // entry of the id only when it was bound through that cell.
-    void ReleaseId(int32_t id, uint64_t cellSerial);
+    // Called when the last holder of an id cell lets go: releases the first
+    // entry of the id only when it was bound through that cell. lastHolder,
+    // when known, is named to the references as the sender of kind 3.
+    void ReleaseId(int32_t id, uint64_t cellSerial, TBasicIdObject* lastHolder = nullptr);
 
     TBasicIdObject* FindObject(int32_t id) const;
     int32_t FindEntryIndex(int32_t id) const;

@@ -71,11 +71,17 @@ TBasicIdObject::TBasicIdObject(const TBasicIdObject& source)
 
 TBasicIdObject::~TBasicIdObject()
 {
-    if (GetId() != kNoId) {
-        if (TIdManager* manager = GetCurrentIdManager())
-            manager->Unregister(this);
+    TIdManager* manager = GetCurrentIdManager();
+    if (GetId() != kNoId && manager)
+        manager->Unregister(this);
+    // The last share releases the id. It is released here rather than by the
+    // cell, so that the references hear which object went (as with kind 4:
+    // an address in destruction, for comparison only).
+    if (manager && cell_ && cell_.use_count() == 1 && cell_->id != kNoId && cell_->id != kPending) {
+        const int32_t id = cell_->id;
+        cell_->id = kNoId;
+        manager->ReleaseId(id, cell_->serial, this);
     }
-    // Letting go of the last share releases the id (TIId's destructor).
     cell_.reset();
 }
 

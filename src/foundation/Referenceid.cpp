@@ -3,6 +3,7 @@
 #include "dataio/Xmldocument.h"
 #include "foundation/Idmanager.h"
 #include "platform/Messageservice.h"
+#include "platform/Quarnerror.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 
@@ -22,10 +23,42 @@ TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key, int32_t 
     Register();
 }
 
+TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key, const TBasicIdObject* object)
+    : owner_(owner), key_(key), id_(object ? object->GetId() : kNoId)
+{
+    Register();
+}
+
 TReferenceId::TReferenceId(TBaseIdRefObject* owner, const TReferenceId& source)
     : owner_(owner), key_(source.key_), id_(source.id_), modify_(false)
 {
     Register();
+}
+
+TReferenceId& TReferenceId::operator=(const TReferenceId& other)
+{
+    if (!owner_)
+        throw quarn::EQuarnError(QString());
+    if (&other == this)
+        return *this;
+    if (other.id_ != id_) {
+        TIdManager* manager = GetCurrentIdManager();
+        if (id_ != kNoId) {
+            if (!manager || !manager->RemoveReference(this)) {
+                // Not listed in the current registry: it still leaves the
+                // entry it is listed in.
+                if (listedIn_)
+                    listedIn_->Unlink(this);
+            }
+        }
+        id_ = other.id_;
+        if (id_ != kNoId && manager)
+            manager->AddReference(this);
+    }
+    key_ = other.key_;
+    modify_ = other.modify_;
+    DropCache();
+    return *this;
 }
 
 void TReferenceId::Register()
@@ -38,17 +71,23 @@ void TReferenceId::Register()
 
 TReferenceId::~TReferenceId()
 {
-    if (id_ != kNoId) {
-        if (TIdManager* manager = GetCurrentIdManager())
-            manager->RemoveReference(this);
-    }
+    // Leaves the very entry it is listed in, whichever registry is current
+    // and even while that one closes: a registry never keeps a reference
+    // that no longer exists.
+    if (listedIn_)
+        listedIn_->Unlink(this);
+}
+
+void TReferenceId::DropCache()
+{
+    cached_ = false;
+    cachedEntry_.reset();
 }
 
 TReferenceIds* TReferenceId::ReplaceId(int32_t id)
 {
     id_ = id;
-    cached_ = false;
-    cachedEntry_.reset();
+    DropCache();
     return nullptr;
 }
 
@@ -63,11 +102,21 @@ bool TReferenceId::SetId(int32_t id)
         return true;
     TIdManager* manager = GetCurrentIdManager();
     if (!manager) {
+        if (listedIn_)
+            listedIn_->Unlink(this);
         id_ = id;
-        cached_ = false;
+        DropCache();
         return false;
     }
     return manager->SetReferenceId(this, id);
+}
+
+bool TReferenceId::Reset()
+{
+    if (id_ == kNoId)
+        return true;
+    TIdManager* manager = GetCurrentIdManager();
+    return manager && manager->RemoveReference(this);
 }
 
 TBasicIdObject* TReferenceId::GetObject(bool useCache)
@@ -92,6 +141,10 @@ TBasicIdObject* TReferenceId::GetObject(bool useCache)
 
 bool TReferenceId::OnReferenceChanged(int kind, TBaseIdRefObject* sender)
 {
+    // The target was destroyed while its id lives on: the next look-up asks
+    // the registry again.
+    if (kind == 4)
+        DropCache();
     modify_ = true;
     if (!owner_ || !owner_->GetFlag())
         return true;
@@ -127,6 +180,7 @@ TReferenceIds::TReferenceIds(TBaseIdRefObject* owner, const QString& key) : owne
 TReferenceIds::TReferenceIds(TBaseIdRefObject* owner, const TReferenceIds& source)
     : TBaseIdRefObject(source), owner_(owner), key_(source.key_)
 {
+    source.Prune();
     items_.reserve(source.items_.size());
     for (const auto& item : source.items_)
         items_.push_back(std::make_unique<TIReferenceId>(this, *item));
@@ -151,8 +205,15 @@ void TReferenceIds::Add(int32_t id, bool modify)
     items_.push_back(std::make_unique<TIReferenceId>(this, id, modify));
 }
 
+void TReferenceIds::AddObject(const TBasicIdObject* object)
+{
+    if (object)
+        Add(object->GetId(), false);
+}
+
 bool TReferenceIds::Contains(int32_t id) const
 {
+    Prune();
     return std::any_of(items_.begin(), items_.end(), [id](const auto& item) { return item->GetId() == id; });
 }
 
@@ -160,22 +221,29 @@ void TReferenceIds::Clear()
 {
     // Items leave one by one, so a reaction to one never meets a half-built
     // list.
+    prunePending_ = false;
     std::vector<std::unique_ptr<TIReferenceId>> old;
     old.swap(items_);
     while (!old.empty())
         old.pop_back();
 }
 
+int TReferenceIds::GetCount() const
+{
+    Prune();
+    return static_cast<int>(items_.size());
+}
+
 int32_t TReferenceIds::GetIdAt(int index) const
 {
-    if (index < 0 || index >= GetCount())
-        return kNoId;
-    return items_[static_cast<size_t>(index)]->GetId();
+    TIReferenceId* item = GetAt(index);
+    return item ? item->GetId() : kNoId;
 }
 
 TReferenceIds::TIReferenceId* TReferenceIds::GetAt(int index) const
 {
-    if (index < 0 || index >= GetCount())
+    Prune();
+    if (index < 0 || index >= static_cast<int>(items_.size()))
         return nullptr;
     return items_[static_cast<size_t>(index)].get();
 }
@@ -184,8 +252,16 @@ void TReferenceIds::RemoveInvalid()
 {
     if (TIdManager* manager = GetCurrentIdManager(); manager && manager->IsClosing())
         return;
+    prunePending_ = true;
+}
+
+void TReferenceIds::Prune() const
+{
+    if (!prunePending_)
+        return;
+    prunePending_ = false;
     // The items dropped hold no id, so they are in no entry; the others stay
-    // where they are.
+    // where they are (held by pointer, nothing re-registers).
     std::vector<std::unique_ptr<TIReferenceId>> dropped;
     auto keep =
         std::stable_partition(items_.begin(), items_.end(), [](const auto& item) { return item->GetId() != kNoId; });
@@ -203,9 +279,11 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
     if (TIdManager* manager = GetCurrentIdManager()) {
         manager->SetReference(this, element);
     } else {
+        if (listedIn_)
+            listedIn_->Unlink(this);
         const int32_t stored = TIdManager::StoredIdFromText(element->text);
         id_ = stored > 0 ? stored : kNoId;
-        cached_ = false;
+        DropCache();
     }
     const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
     modify_ = modify.isEmpty() ? false : quarn::TextToBool(modify);
@@ -217,8 +295,7 @@ bool TReferenceId::Load(quarn::TXmlNode* parent)
     quarn::TXmlNode* child = parent ? parent->FindChild(key_) : nullptr;
     if (!child)
         return false;
-    cached_ = false;
-    cachedEntry_.reset();
+    DropCache();
     return ReadXml(child);
 }
 
@@ -261,6 +338,7 @@ bool TReferenceIds::Save(quarn::TXmlNode* parent)
 {
     if (!parent)
         return false;
+    Prune();
     quarn::TXmlNode* element = parent->AddChild(key_);
     for (const auto& item : items_) {
         if (item->IsSet() && !item->Save(element))

@@ -9,14 +9,18 @@
 // Stored forms: <key modify="false">12</key> (empty text for no id); a list
 // is <key> with one <ref_id> per item whose id is set.
 //
-// The look-up cache holds the registry entry, not the object, so an object
-// destroyed while its id lives on (in a copy or an undo snapshot) is never
-// handed out. List items are held at stable addresses, so growing or
-// thinning a list never leaves the registry with a moved reference.
+// The look-up cache holds the registry entry, not the object, and is dropped
+// when the target is destroyed while its id lives on, so a destroyed object
+// is never handed out. List items are held at stable addresses, so growing
+// or thinning a list never leaves the registry with a moved reference. A
+// reference knows the registry entry it is listed in and leaves exactly that
+// one when it is destroyed, whichever registry is current then.
 
+#include "foundation/Idmanager.h"
 #include "foundation/Idobject.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,17 +29,23 @@ namespace quarn {
 class TXmlNode;
 }
 
-class TIdManager;
 class TReferenceIds;
 
 class TReferenceId {
 public:
     // Unset and not registered.
     TReferenceId(TBaseIdRefObject* owner, const QString& key);
+    // Registered under the id when it is set.
+    TReferenceId(TBaseIdRefObject* owner, const QString& key, int32_t id, bool modify);
+    // Registered under the object's id (modify false); unset for null.
+    TReferenceId(TBaseIdRefObject* owner, const QString& key, const TBasicIdObject* object);
     // A copy for a new owner: same key and id, modify false, registered.
     TReferenceId(TBaseIdRefObject* owner, const TReferenceId& source);
     TReferenceId(const TReferenceId&) = delete;
-    TReferenceId& operator=(const TReferenceId&) = delete;
+    // Takes the other's id (moving between registry entries when it
+    // differs), key and modify flag; the owner stays. Throws EQuarnError
+    // (without message) when this reference has no owner.
+    TReferenceId& operator=(const TReferenceId& other);
 
     // Stores an id without any registry bookkeeping and forgets the cached
     // target; the list that holds an item, null for a single reference. Only
@@ -57,6 +67,10 @@ public:
     // Moves the reference to another id in the current registry; true when
     // the registry already had an entry for the id.
     bool SetId(int32_t id);
+    // Leaves the registry and becomes unset: true, also for an unset
+    // reference; false (the id kept) while the registry is closing or when
+    // the reference is not listed.
+    bool Reset();
     // The target in the current registry (null when unset or absent).
     TBasicIdObject* GetObject(bool useCache = true);
 
@@ -64,13 +78,16 @@ public:
     const QString& GetKey() const { return key_; }
     bool IsModified() const { return modify_; }
     void SetModified(bool modify) { modify_ = modify; }
+    // Whether a registry entry lists this reference.
+    bool IsListed() const { return listedIn_ != nullptr; }
 
 protected:
-    TReferenceId(TBaseIdRefObject* owner, const QString& key, int32_t id, bool modify);
     void Register();
 
 private:
     friend class TIdManager;
+    friend class TIdManager::TInternalIdObject;
+    void DropCache();
 
     TBaseIdRefObject* owner_;
     QString key_;
@@ -78,6 +95,9 @@ private:
     bool modify_ = false;
     std::weak_ptr<void> cachedEntry_;
     bool cached_ = false;
+    // The registry entry that lists this reference, and the position there.
+    TIdManager::TInternalIdObject* listedIn_ = nullptr;
+    size_t slot_ = 0;
 };
 
 class TReferenceIds : public TBaseIdRefObject {
@@ -108,16 +128,20 @@ public:
     bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
 
     // The element named by the key is required; the list is then replaced by
-    // one item per "ref_id" child that reads, in file order.
+    // one item per "ref_id" child that reads, in file order (duplicates and
+    // unset ids included).
     bool Load(quarn::TXmlNode* parent);
     bool Save(quarn::TXmlNode* parent);
     // An id already in the list shows "重複登録動作あり" and adds nothing.
     void Add(int32_t id, bool modify = false);
+    // Add of the object's id with modify false; nothing for null.
+    void AddObject(const TBasicIdObject* object);
     bool Contains(int32_t id) const;
     void Clear();
-    int GetCount() const { return static_cast<int>(items_.size()); }
+    int GetCount() const;
     // The id at an index; the undefined id outside the list.
     int32_t GetIdAt(int index) const;
+    // The item at an index; null outside the list.
     TIReferenceId* GetAt(int index) const;
     // Drops every item whose id is undefined; nothing while the current
     // registry is closing.
@@ -127,7 +151,14 @@ public:
     const QString& GetKey() const { return key_; }
 
 private:
+    // The drop asked for by RemoveInvalid is carried out here, before the
+    // list is next looked at or changed: a registry that releases a thousand
+    // ids named by one list calls RemoveInvalid a thousand times, and the
+    // list is then thinned once.
+    void Prune() const;
+
     TBaseIdRefObject* owner_;
     QString key_;
-    std::vector<std::unique_ptr<TIReferenceId>> items_;
+    mutable std::vector<std::unique_ptr<TIReferenceId>> items_;
+    mutable bool prunePending_ = false;
 };
