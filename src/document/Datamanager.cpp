@@ -222,7 +222,7 @@ void TDataManager::MarkClosing()
 
 void TDataManager::NotifySiteChanged(int kind, int32_t siteId)
 {
-    sampleIdManager_->UpdateLayers();
+    sampleIdManager_->OnSiteChanged(kind, siteId);
     organizeManager_->BroadcastSiteChanged(kind, siteId);
     testDataManager_->Refresh();
     graphManager_->OnSiteChanged(kind, siteId);
@@ -242,6 +242,12 @@ void TDataManager::CallOnIdObjects()
 void TDataManager::AddTestData(const std::shared_ptr<TBasicTestDataObject>& object)
 {
     testDataManager_->Add(object);
+}
+
+void TDataManager::AddTestData(const TBasicDocumentTest* test)
+{
+    if (TTestDataManager* testData = GetCurrentTestDataManager())
+        testData->RebuildForTest(test);
 }
 
 bool TDataManager::HasBoringSite() const

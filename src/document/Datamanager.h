@@ -34,6 +34,7 @@ class TXmlNode;
 class TZipFileIo;
 } // namespace quarn
 
+class TBasicDocumentTest;
 class TBasicTestDataObject;
 class TCalcRegistry;
 class TGraphRegistry;
@@ -73,6 +74,9 @@ public:
     // Every organized-test row takes over its site's enabled state.
     void CallOnIdObjects();
     void AddTestData(const std::shared_ptr<TBasicTestDataObject>& object);
+    // An organized test changed: the current document's test data that draw
+    // on it are rebuilt.
+    void AddTestData(const TBasicDocumentTest* test);
     // Whether some site is a boring (the soil-property map can be made).
     bool HasBoringSite() const;
 

@@ -93,7 +93,9 @@ bool TDataManager::LoadFromFile(const QString& path)
     }
     idManager_->EndLoading();
     if (ok) {
-        // A first project stored without an id gets one only now.
+        // A first project stored without an id gets one only now, and so do
+        // sites stored without one, which their projects list only now.
+        projectSiteManager_->CompleteSiteLists();
         originalManager_->EnsureFirstProject(projectSiteManager_.get());
     }
     testDataManager_->Refresh();

@@ -12,7 +12,10 @@
 #include "document/Testdatamanager.h"
 #include "values/Numeric.h"
 
+#include <algorithm>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 TProjectSiteManager::TProjectSiteManager(TDataManager* owner) : owner_(owner)
 {
@@ -53,29 +56,104 @@ bool TProjectSiteManager::ReadXml()
         return false;
     ReleaseAll(sites_);
     ReleaseAll(projects_);
-    if (quarn::TXmlNode* list = top->FindChild(QStringLiteral("projects"))) {
-        for (int i = 0; i < list->GetCount(); ++i) {
-            quarn::TXmlNode* element = list->GetChild(i);
-            if (element->kind != quarn::XmlKindElement || element->name != QStringLiteral("project"))
-                continue;
-            auto project = std::make_shared<TProject>();
-            if (!project->LoadElement(element))
-                return false;
-            projects_.push_back(std::move(project));
-        }
+    return ReadProjects(top) && ReadSites(top) && CheckRelations();
+}
+
+namespace {
+
+// The elements named name among the children of the first child listName of
+// top, in file order; none without that child.
+std::vector<quarn::TXmlNode*> listedElements(quarn::TXmlNode* top, const QString& listName, const QString& name)
+{
+    std::vector<quarn::TXmlNode*> elements;
+    quarn::TXmlNode* list = top->FindChild(listName);
+    if (!list)
+        return elements;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* element = list->GetChild(i);
+        if (element->kind == quarn::XmlKindElement && element->name == name)
+            elements.push_back(element);
     }
-    if (quarn::TXmlNode* list = top->FindChild(QStringLiteral("sites"))) {
-        for (int i = 0; i < list->GetCount(); ++i) {
-            quarn::TXmlNode* element = list->GetChild(i);
-            if (element->kind != quarn::XmlKindElement || element->name != QStringLiteral("site"))
-                continue;
-            auto site = std::make_shared<TSite>();
-            if (!site->LoadElement(element))
-                return false;
-            sites_.push_back(std::move(site));
-        }
+    return elements;
+}
+
+} // namespace
+
+bool TProjectSiteManager::ReadProjects(quarn::TXmlNode* top)
+{
+    for (quarn::TXmlNode* element : listedElements(top, QStringLiteral("projects"), QStringLiteral("project"))) {
+        auto project = std::make_shared<TProject>();
+        if (!project->LoadElement(element))
+            return false;
+        projects_.push_back(std::move(project));
     }
     return true;
+}
+
+bool TProjectSiteManager::ReadSites(quarn::TXmlNode* top)
+{
+    for (quarn::TXmlNode* element : listedElements(top, QStringLiteral("sites"), QStringLiteral("site"))) {
+        auto site = std::make_shared<TSite>();
+        if (!site->LoadElement(element))
+            return false;
+        sites_.push_back(std::move(site));
+    }
+    return true;
+}
+
+bool TProjectSiteManager::CheckRelations()
+{
+    // The first object of each id, as the linear look-ups would find it, so
+    // that a file of many sites is checked in one pass.
+    std::unordered_map<int32_t, TSite*> siteById;
+    for (const auto& site : sites_)
+        siteById.try_emplace(site->GetId(), site.get());
+    std::unordered_map<int32_t, TProject*> projectById;
+    for (const auto& project : projects_)
+        projectById.try_emplace(project->GetId(), project.get());
+
+    // Every listed site exists and names the project that lists it.
+    std::unordered_map<const TProject*, std::unordered_set<int32_t>> listed;
+    for (const auto& project : projects_) {
+        std::unordered_set<int32_t>& ids = listed[project.get()];
+        const TReferenceIds& list = project->GetSites();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const int32_t siteId = list.GetIdAt(i);
+            auto found = siteById.find(siteId);
+            if (found == siteById.end() || found->second->GetProjectId() != project->GetId())
+                return false;
+            ids.insert(siteId);
+        }
+    }
+    // Every site's project exists; a project that does not list its site
+    // gets it at the end of its list. A site stored without a usable id has
+    // none until the load ends: CompleteSiteLists lists it then.
+    for (const auto& site : sites_) {
+        auto found = projectById.find(site->GetProjectId());
+        if (quarn::IsNoValue(site->GetProjectId()) || found == projectById.end())
+            return false;
+        if (site->GetId() > 0 && listed[found->second].insert(site->GetId()).second)
+            found->second->GetSites().AddObject(site.get());
+    }
+    return true;
+}
+
+void TProjectSiteManager::CompleteSiteLists()
+{
+    std::unordered_map<int32_t, TProject*> projectById;
+    for (const auto& project : projects_)
+        projectById.try_emplace(project->GetId(), project.get());
+    std::unordered_map<const TProject*, std::unordered_set<int32_t>> listed;
+    for (const auto& project : projects_) {
+        std::unordered_set<int32_t>& ids = listed[project.get()];
+        for (int i = 0; i < project->GetSites().GetCount(); ++i)
+            ids.insert(project->GetSites().GetIdAt(i));
+    }
+    for (const auto& site : sites_) {
+        auto found = projectById.find(site->GetProjectId());
+        if (found != projectById.end() && site->GetId() > 0 && listed[found->second].insert(site->GetId()).second)
+            found->second->GetSites().AddObject(site.get());
+    }
 }
 
 bool TProjectSiteManager::WriteXml()
@@ -123,6 +201,15 @@ TProject* TProjectSiteManager::FindProjectByName(const QString& name) const
     return nullptr;
 }
 
+TProject* TProjectSiteManager::FindUnnamedProject() const
+{
+    for (const auto& project : projects_) {
+        if (project->GetName().isEmpty())
+            return project.get();
+    }
+    return nullptr;
+}
+
 TSite* TProjectSiteManager::AddSite(int32_t projectId)
 {
     std::shared_ptr<TSite> site;
@@ -163,6 +250,28 @@ TSite* TProjectSiteManager::FindSiteByName(int32_t projectId, const QString& nam
     return nullptr;
 }
 
+void TProjectSiteManager::CollectSitesOfProject(int32_t projectId, std::vector<TSite*>& sites) const
+{
+    sites.clear();
+    for (const auto& site : sites_) {
+        if (site->GetProjectId() == projectId)
+            sites.push_back(site.get());
+    }
+}
+
+bool TProjectSiteManager::IsSiteBefore(int32_t a, int32_t b) const
+{
+    for (const auto& site : sites_) {
+        const int32_t id = site->GetId();
+        if (id == b)
+            return false;
+        if (id == a)
+            return true;
+    }
+    // Neither is listed: neither comes first.
+    return false;
+}
+
 bool TProjectSiteManager::HasSiteOfType(int32_t type) const
 {
     for (const auto& site : sites_) {
@@ -177,19 +286,34 @@ void TProjectSiteManager::DeleteDataOfSite(TSite* site)
     if (!owner_ || !site)
         return;
     const int32_t id = site->GetId();
+    // The test data first, while the site's samples and rows still tell
+    // which values are the site's.
+    if (TTestDataManager* testData = owner_->GetTestDataManager())
+        testData->RemoveDataOfSite(site);
     if (TOrganizeRegistry* organize = owner_->GetOrganizeRegistry())
         organize->DeleteDataOfSite(id);
-    owner_->GetSampleIdManager()->DeleteSamplesOfSite(id);
+    if (TSampleIdManager* samples = owner_->GetSampleIdManager())
+        samples->DeleteSamplesOfSite(id);
     owner_->NotifySiteChanged(3, id);
 }
 
 void TProjectSiteManager::DeleteSite(int32_t siteId)
 {
-    TSite* site = FindSite(siteId);
+    // The site is held here while what hangs on it goes, whatever the
+    // reactions do to the list.
+    std::shared_ptr<TSite> site;
+    if (TSite* found = FindSite(siteId)) {
+        for (const auto& held : sites_) {
+            if (held.get() == found) {
+                site = held;
+                break;
+            }
+        }
+    }
     if (!site)
         return;
     const int32_t projectId = site->GetProjectId();
-    DeleteDataOfSite(site);
+    DeleteDataOfSite(site.get());
     if (owner_) {
         if (original::TProject* record = owner_->GetOriginalManager()->FindProject(projectId))
             record->RemoveSite(siteId);
@@ -197,17 +321,42 @@ void TProjectSiteManager::DeleteSite(int32_t siteId)
     TProject* project = FindProject(projectId);
     // The site leaves the list before it is destroyed: reactions to its
     // release may walk the list.
-    std::shared_ptr<TSite> removed;
-    for (auto it = sites_.begin(); it != sites_.end(); ++it) {
-        if (it->get() == site) {
-            removed = std::move(*it);
-            sites_.erase(it);
-            break;
+    auto it = std::find(sites_.begin(), sites_.end(), site);
+    if (it != sites_.end())
+        sites_.erase(it);
+    site.reset();
+    if (project && FindProject(projectId) == project)
+        project->GetSites().RemoveInvalid();
+}
+
+void TProjectSiteManager::DeleteSitesOfProject(TProject* project)
+{
+    const int32_t projectId = project->GetId();
+    // A copy is walked: the notices of the deletions may reach code that
+    // looks at the list.
+    const std::vector<std::shared_ptr<TSite>> scanned = sites_;
+    std::unordered_set<const TSite*> removed;
+    for (const auto& site : scanned) {
+        if (site->GetProjectId() == projectId) {
+            DeleteDataOfSite(site.get());
+            removed.insert(site.get());
         }
     }
-    removed.reset();
-    if (project)
-        project->GetSites().RemoveInvalid();
+    if (removed.empty())
+        return;
+    std::vector<std::shared_ptr<TSite>> kept;
+    std::vector<std::shared_ptr<TSite>> gone;
+    kept.reserve(sites_.size());
+    for (auto& site : sites_) {
+        if (removed.count(site.get()))
+            gone.push_back(std::move(site));
+        else
+            kept.push_back(std::move(site));
+    }
+    sites_.swap(kept);
+    // The removed sites go here, outside the list, and in site order.
+    std::reverse(gone.begin(), gone.end());
+    ReleaseAll(gone);
 }
 
 void TProjectSiteManager::DeleteProject(int32_t projectId)
@@ -215,22 +364,13 @@ void TProjectSiteManager::DeleteProject(int32_t projectId)
     TProject* project = FindProject(projectId);
     if (!project)
         return;
-    std::vector<std::shared_ptr<TSite>> kept;
-    for (const auto& site : sites_) {
-        if (site->GetProjectId() == projectId)
-            DeleteDataOfSite(site.get());
-        else
-            kept.push_back(site);
-    }
-    if (kept.size() != sites_.size())
-        sites_.swap(kept);
-    ReleaseAll(kept); // the removed sites go here, outside the list
+    DeleteSitesOfProject(project);
     if (owner_)
         owner_->GetOriginalManager()->RemoveProject(projectId);
-    std::shared_ptr<TProject> removed;
+    // The project may have gone meanwhile (a reaction); look again.
     for (auto it = projects_.begin(); it != projects_.end(); ++it) {
         if (it->get() == project) {
-            removed = std::move(*it);
+            std::shared_ptr<TProject> removed = std::move(*it);
             projects_.erase(it);
             break;
         }

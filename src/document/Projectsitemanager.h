@@ -8,11 +8,21 @@
 //
 // Look-ups are linear, the first match wins, and hand out plain pointers
 // that stay valid while the object is in the registry.
+//
+// Reading checks that the two relations agree: every id of a project's site
+// list names a site of that project, and every site's project exists; a site
+// that its project does not list is added to the list (a repair, not an
+// error). Deleting a site or a project takes everything that hangs on it
+// with it.
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace quarn {
+class TXmlNode;
+}
 
 class TDataManager;
 class TProject;
@@ -33,24 +43,43 @@ public:
 
     // Both lists emptied, then one new unnamed project.
     void Clear();
+    // "project_site.xml". False when the entry is missing or damaged, an
+    // object does not read, or the relations contradict each other; the
+    // registry then holds what was read so far.
     bool ReadXml();
     bool WriteXml();
+    // After a load has settled the ids: every site whose project does not
+    // list it is appended to that project's list (the sites that waited for
+    // an id while the entry was read).
+    void CompleteSiteLists();
 
+    // A new unnamed project at the end.
     TProject* AddProject();
     int GetProjectCount() const { return static_cast<int>(projects_.size()); }
+    // index in 0 to count - 1.
     TProject* GetProject(int index) const { return projects_[static_cast<size_t>(index)].get(); }
     // Null for the undefined id.
     TProject* FindProject(int32_t projectId) const;
+    // The empty name finds the first unnamed project.
     TProject* FindProjectByName(const QString& name) const;
+    TProject* FindUnnamedProject() const;
 
     // A new site at the end: its project id set, listed by its project (when
     // it exists) and by the whole data set (when there is one). Null when no
     // site could be made.
     TSite* AddSite(int32_t projectId);
+    // Null for the undefined id.
     TSite* FindSite(int32_t siteId) const;
     TSite* FindSiteByName(int32_t projectId, const QString& name) const;
     int GetSiteCount() const { return static_cast<int>(sites_.size()); }
+    // index in 0 to count - 1.
     TSite* GetSite(int index) const { return sites_[static_cast<size_t>(index)].get(); }
+    // sites emptied, then every site of the project in site order.
+    void CollectSitesOfProject(int32_t projectId, std::vector<TSite*>& sites) const;
+    // The site order: a listed site comes before a later one and before an
+    // unlisted id; false for the same id and for two unlisted ids, so that
+    // rows sorted with it are in a strict weak order.
+    bool IsSiteBefore(int32_t a, int32_t b) const;
     // Whether some site is a boring.
     bool HasSiteOfType(int32_t type) const;
 
@@ -60,7 +89,13 @@ public:
     void DeleteProject(int32_t projectId);
 
 private:
+    bool ReadProjects(quarn::TXmlNode* top);
+    bool ReadSites(quarn::TXmlNode* top);
+    bool CheckRelations();
+    // In the order test data, organized tests, samples, then the notice of
+    // the deletion (kind 3) while the site is still listed.
     void DeleteDataOfSite(TSite* site);
+    void DeleteSitesOfProject(TProject* project);
 
     TDataManager* owner_;
     std::vector<std::shared_ptr<TProject>> projects_;

@@ -2,19 +2,53 @@
 
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
+#include "document/Listrelease.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "values/Numeric.h"
+
+#include <unordered_map>
 
 TSampleIdManager::TSampleIdManager(TDataManager* owner) : owner_(owner) {}
 
-TSampleIdManager::TSampleIdManager(TDataManager* owner, const TSampleIdManager&) : owner_(owner) {}
+TSampleIdManager::TSampleIdManager(TDataManager* owner, const TSampleIdManager& source) : owner_(owner)
+{
+    samples_.reserve(source.samples_.size());
+    for (const auto& sample : source.samples_)
+        samples_.push_back(std::make_shared<TSampleId>(*sample));
+}
 
-void TSampleIdManager::Clear() {}
+TSampleIdManager::~TSampleIdManager()
+{
+    ReleaseAll(samples_);
+}
+
+void TSampleIdManager::Clear()
+{
+    ReleaseAll(samples_);
+}
 
 bool TSampleIdManager::ReadXml()
 {
     if (!owner_)
         return false;
     quarn::TXmlData xml;
-    return owner_->ReadXmlEntry(QString(), QStringLiteral("sample_id.xml"), xml, QStringLiteral("root")) != nullptr;
+    quarn::TXmlNode* root =
+        owner_->ReadXmlEntry(QString(), QStringLiteral("sample_id.xml"), xml, QStringLiteral("root"));
+    if (!root)
+        return false;
+    ReleaseAll(samples_);
+    for (int i = 0; i < root->GetCount(); ++i) {
+        quarn::TXmlNode* child = root->GetChild(i);
+        if (child->kind != quarn::XmlKindElement || child->name != QStringLiteral("sample_id"))
+            continue;
+        auto sample = std::make_shared<TSampleId>(QString());
+        if (!sample->LoadElement(child))
+            return false;
+        samples_.push_back(std::move(sample));
+    }
+    return true;
 }
 
 bool TSampleIdManager::WriteXml()
@@ -22,10 +56,95 @@ bool TSampleIdManager::WriteXml()
     if (!owner_)
         return false;
     quarn::TXmlData xml(true);
-    xml.GetRoot()->AddChild(QStringLiteral("root"));
+    quarn::TXmlNode* root = xml.GetRoot()->AddChild(QStringLiteral("root"));
+    for (const auto& sample : samples_) {
+        if (!sample->Save(root))
+            return false;
+    }
     return owner_->WriteXmlEntry(QString(), QStringLiteral("sample_id.xml"), xml);
 }
 
-void TSampleIdManager::UpdateLayers() {}
+TSampleId* TSampleIdManager::AddSample(int32_t siteId, const QString& name)
+{
+    if (!name.isEmpty()) {
+        if (TSampleId* sample = FindSampleBySiteAndName(siteId, name))
+            return sample;
+    }
+    try {
+        auto sample = std::make_shared<TSampleId>(QString());
+        sample->SetSiteId(siteId);
+        sample->SetSampleName(name);
+        samples_.push_back(sample);
+        return sample.get();
+    } catch (...) {
+        // No id left, or no memory: the caller goes on without a sample.
+        return nullptr;
+    }
+}
 
-void TSampleIdManager::DeleteSamplesOfSite(int32_t) {}
+TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
+{
+    for (const auto& sample : samples_) {
+        if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
+            return sample.get();
+    }
+    return nullptr;
+}
+
+TSampleId* TSampleIdManager::FindSample(int32_t id) const
+{
+    if (quarn::IsNoValue(id))
+        return nullptr;
+    for (const auto& sample : samples_) {
+        if (sample->GetId() == id)
+            return sample.get();
+    }
+    return nullptr;
+}
+
+bool TSampleIdManager::CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>& ids) const
+{
+    ids.clear();
+    for (const auto& sample : samples_) {
+        if (sample->GetSiteId() == siteId)
+            ids.push_back(sample->GetId());
+    }
+    return true;
+}
+
+void TSampleIdManager::UpdateLayers()
+{
+    // The first site of each id, as FindSite gives it, looked up once.
+    std::unordered_map<int32_t, TSite*> siteById;
+    if (TProjectSiteManager* sites = owner_ ? owner_->GetProjectSiteManager() : nullptr) {
+        for (int i = 0; i < sites->GetSiteCount(); ++i)
+            siteById.try_emplace(sites->GetSite(i)->GetId(), sites->GetSite(i));
+    }
+    for (const auto& sample : samples_) {
+        auto found = siteById.find(sample->GetSiteId());
+        TSite* site = found != siteById.end() ? found->second : nullptr;
+        sample->SetLayerId(site ? site->GetLayerIdForRange(sample->GetStDepth(), sample->GetEdDepth())
+                                : quarn::NoValueInt);
+    }
+}
+
+void TSampleIdManager::OnSiteChanged(int, int32_t)
+{
+    UpdateLayers();
+}
+
+void TSampleIdManager::DeleteSamplesOfSite(int32_t siteId)
+{
+    std::vector<std::shared_ptr<TSampleId>> kept;
+    kept.reserve(samples_.size());
+    for (const auto& sample : samples_) {
+        if (sample->GetSiteId() != siteId)
+            kept.push_back(sample);
+    }
+    if (kept.size() == samples_.size())
+        return;
+    // The removed samples go after the new list stands: their release
+    // reaches whatever refers to them.
+    samples_.swap(kept);
+    ReleaseAll(kept);
+}

@@ -5,7 +5,10 @@
 #include "document/Listrelease.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "values/Depthrecord.h"
 #include "values/Numeric.h"
+
+#include <cmath>
 
 namespace {
 
@@ -217,4 +220,93 @@ bool TSite::IsEnabled() const
         return false;
     const TProject* project = GetCurrentProjectSiteManager()->FindProject(GetProjectId());
     return project ? project->GetEnabled() : true;
+}
+
+TProject* TSite::GetProject() const
+{
+    TProjectSiteManager* registry = GetCurrentProjectSiteManager();
+    return registry ? registry->FindProject(GetProjectId()) : nullptr;
+}
+
+QString TSite::GetDisplayName() const
+{
+    QString prefix = QStringLiteral("(調査名不明)");
+    if (const TProject* project = GetProject()) {
+        if (!project->GetTag().isEmpty())
+            prefix = u'[' + project->GetTag() + u']';
+        else if (!project->GetName().isEmpty())
+            prefix = u'[' + project->GetName() + u']';
+    }
+    return prefix + GetName();
+}
+
+bool TSite::SetLayerDepths(const std::vector<quarn::TDepthIntObject>& records)
+{
+    if (records.size() == layers_.size()) {
+        bool differs = false;
+        for (size_t i = 0; i < records.size() && !differs; ++i) {
+            const TLayerDepth& layer = *layers_[i];
+            differs = records[i].Value != layer.GetLayerId() ||
+                      quarn::TBasicNumeric::NotEquals(records[i].Depth, layer.GetLowerDepth());
+        }
+        if (!differs)
+            return false;
+    }
+
+    // Each boundary serves one record at most: a layer that occurs twice in
+    // a boring takes its boundaries in order, then new ones, so that no
+    // boundary stands twice in the sequence (nor its id twice in the file).
+    std::vector<bool> used(layers_.size(), false);
+    std::vector<std::shared_ptr<TLayerDepth>> rebuilt;
+    rebuilt.reserve(records.size());
+    for (const quarn::TDepthIntObject& record : records) {
+        std::shared_ptr<TLayerDepth> boundary;
+        for (size_t i = 0; i < layers_.size(); ++i) {
+            if (!used[i] && layers_[i]->GetLayerId() == record.Value) {
+                used[i] = true;
+                boundary = layers_[i];
+                break;
+            }
+        }
+        if (boundary) {
+            if (quarn::TBasicNumeric::NotEquals(boundary->GetLowerDepth(), record.Depth))
+                boundary->SetLowerDepth(record.Depth);
+        } else {
+            boundary = std::make_shared<TLayerDepth>(this);
+            boundary->SetLayerId(record.Value);
+            boundary->SetLowerDepth(record.Depth);
+        }
+        rebuilt.push_back(std::move(boundary));
+    }
+    // The boundaries left over go after the new sequence stands: their
+    // release reaches whatever refers to them.
+    layers_.swap(rebuilt);
+    ReleaseAll(rebuilt);
+
+    GetCurrentDataManager()->NotifySiteChanged(2, GetId());
+    return true;
+}
+
+int32_t TSite::GetLayerIdForRange(const quarn::TDepth& top, const quarn::TDepth& bottom) const
+{
+    for (const auto& layer : layers_) {
+        const quarn::TDepth& lower = layer->GetLowerDepth();
+        if (quarn::TFixFloat::LessOrEqual(lower, top))
+            continue;
+        return quarn::TFixFloat::LessOrEqual(bottom, lower) ? layer->GetLayerId() : quarn::NoValueInt;
+    }
+    return quarn::NoValueInt;
+}
+
+double TSite::DepthToElevation(const quarn::TDepth& depth) const
+{
+    const double angle = GetAngle();
+    const quarn::TMeter& elevation = GetElevation();
+    if (quarn::IsNoValueDouble(angle) || elevation.IsNoValue() || depth.IsNoValue())
+        return quarn::NoValueDouble;
+    // The boring logs give 90 for a vertical boring drilled downward; the
+    // general rule would put its depths above the ground.
+    if (angle == 90.0)
+        return elevation.GetValue() - depth.GetValue();
+    return elevation.GetValue() + depth.GetValue() * std::sin(angle * 3.141592653589793 / 180.0);
 }

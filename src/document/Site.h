@@ -15,6 +15,10 @@
 //
 // Reading fails only without "project_id"; a depth record that does not read
 // is left out; a present but odd value never fails.
+//
+// GetLayerIdForRange is the one rule by which samples, organized tests and
+// diagrams place a depth range in a layer: the range belongs to the first
+// boundary deeper than its top, provided its bottom does not go deeper.
 
 #include "document/Enumnames.h"
 #include "foundation/Idobject.h"
@@ -26,6 +30,12 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace quarn {
+class TDepthIntObject;
+}
+
+class TProject;
 
 enum class ecSiteType : int32_t { unknown = 0, site = 1, boring = 2, sounding = 3 };
 
@@ -214,6 +224,30 @@ public:
     // The site's switch and, when the current document's registry finds the
     // project, the project's; a project that cannot be found counts as on.
     bool IsEnabled() const;
+    // The project in the current document's registry, or null.
+    TProject* GetProject() const;
+    // "[tag]" or "[name]" of the project, else "(調査名不明)", directly
+    // followed by the site's name.
+    QString GetDisplayName() const;
+
+    // Replaces the layer boundaries by the records (depth: lower depth,
+    // value: layer id). False, and no notice, when they hold the same layers
+    // and depths in the same order. Otherwise each record takes an unused
+    // boundary of its layer (the first, keeping its id and taking the new
+    // depth) or a new one; a boundary serves one record at most, so a layer
+    // met twice gets two boundaries. Boundaries left over go; the current
+    // document hears of the change (kind 2).
+    bool SetLayerDepths(const std::vector<quarn::TDepthIntObject>& records);
+    // The layer of the first boundary below the top, when the bottom does
+    // not reach past it; the undefined id when the range crosses that
+    // boundary, lies below the last one or there is none. An undefined depth
+    // counts as above every defined one.
+    int32_t GetLayerIdForRange(const quarn::TDepth& top, const quarn::TDepth& bottom) const;
+    // The elevation at a depth along the boring: elevation + depth ×
+    // sin(angle); a vertical boring (angle 90 or -90) gives elevation −
+    // depth. The no-value double when the angle, the elevation or the depth
+    // is missing.
+    double DepthToElevation(const quarn::TDepth& depth) const;
 
 private:
     quarn::param::TParam<QString> name_;

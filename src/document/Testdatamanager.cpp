@@ -4,23 +4,49 @@
 #include "document/Datamanager.h"
 #include "document/Listfile.h"
 #include "document/Listrelease.h"
+#include "document/Testdatatype.h"
 
 namespace {
 
 const QString kFolder = QStringLiteral("test_data/");
 const QString kListName = QStringLiteral("_test_data_list.xml");
 
+TTestDataFactory& factory()
+{
+    static TTestDataFactory slot;
+    return slot;
+}
+
 } // namespace
 
 TBasicTestDataObject::~TBasicTestDataObject() = default;
+
+bool TBasicTestDataObject::UsesTest(const TBasicDocumentTest*) const
+{
+    return false;
+}
+
+void TBasicTestDataObject::RemoveTestDataOf(TSite*) {}
+
+void SetTestDataFactory(TTestDataFactory maker)
+{
+    factory() = std::move(maker);
+}
 
 TTestDataManager::TTestDataManager(TDataManager* owner) : owner_(owner) {}
 
 TTestDataManager::TTestDataManager(TDataManager* owner, const TTestDataManager& source) : owner_(owner)
 {
     items_.reserve(source.items_.size());
-    for (const auto& item : source.items_)
-        items_.push_back(item->Clone());
+    for (const auto& item : source.items_) {
+        if (std::shared_ptr<TBasicTestDataObject> copy = item->Clone())
+            items_.push_back(std::move(copy));
+    }
+}
+
+TTestDataManager::~TTestDataManager()
+{
+    ReleaseAll(items_);
 }
 
 void TTestDataManager::Clear()
@@ -30,13 +56,39 @@ void TTestDataManager::Clear()
 
 bool TTestDataManager::ReadXml()
 {
-    std::vector<TListFileItem> items;
-    if (!ReadListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"), items))
+    std::vector<TListFileItem> listed;
+    if (!ReadListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"), listed))
         return false;
-    // No listed entry can be made into an object yet; the refresh at the end
-    // of the load rebuilds the objects from the organized tests.
     ReleaseAll(items_);
+    for (const TListFileItem& item : listed) {
+        if (std::shared_ptr<TBasicTestDataObject> object = CreateFromEntry(item.fileName, item.rootName))
+            items_.push_back(std::move(object));
+    }
     return true;
+}
+
+std::shared_ptr<TBasicTestDataObject> TTestDataManager::CreateFromEntry(const QString& fileName,
+                                                                        const QString& rootName)
+{
+    if (!owner_)
+        return nullptr;
+    quarn::TXmlData xml;
+    quarn::TXmlNode* element = owner_->ReadXmlEntry(kFolder, fileName, xml, rootName);
+    if (!element)
+        return nullptr;
+    quarn::TXmlNode* type = element->FindChild(QStringLiteral("type"));
+    if (!type)
+        return nullptr;
+    try {
+        std::shared_ptr<TBasicTestDataObject> object = CreateByType(test_data::TestDataTypeFromText(type->text));
+        if (!object || !object->LoadElement(element))
+            return nullptr;
+        return object;
+    } catch (...) {
+        // A stored entry is outside input: whatever goes wrong in making its
+        // object, the entry gives none and reading goes on.
+        return nullptr;
+    }
 }
 
 bool TTestDataManager::WriteXml()
@@ -64,24 +116,49 @@ void TTestDataManager::Add(const std::shared_ptr<TBasicTestDataObject>& object)
 
 void TTestDataManager::Refresh()
 {
+    Rebuild(nullptr);
+}
+
+void TTestDataManager::RebuildForTest(const TBasicDocumentTest* test)
+{
+    if (test)
+        Rebuild(test);
+}
+
+void TTestDataManager::Rebuild(const TBasicDocumentTest* onlyFor)
+{
     std::vector<std::shared_ptr<TBasicTestDataObject>> refreshed;
-    for (int32_t code = 1; code <= 48; ++code) {
+    for (int32_t code = 1; code <= test_data::TestDataTypeCount; ++code) {
         std::shared_ptr<TBasicTestDataObject> object = FindByType(code);
         if (!object)
             object = CreateByType(code);
         if (!object)
             continue;
-        object->RebuildTestData();
+        if (!onlyFor || object->UsesTest(onlyFor))
+            object->RebuildTestData();
         if (object->GetValueCount() > 0)
             refreshed.push_back(std::move(object));
     }
+    // Objects left out (further ones of a code, ones without values) go
+    // after the new list stands: their release reaches whatever refers to
+    // them.
     items_.swap(refreshed);
     ReleaseAll(refreshed);
 }
 
-std::shared_ptr<TBasicTestDataObject> TTestDataManager::CreateByType(int32_t) const
+void TTestDataManager::RemoveDataOfSite(TSite* site)
 {
-    return nullptr;
+    // A copy is walked: dropping values may reach code that looks here.
+    const std::vector<std::shared_ptr<TBasicTestDataObject>> items = items_;
+    for (const auto& item : items)
+        item->RemoveTestDataOf(site);
+}
+
+std::shared_ptr<TBasicTestDataObject> TTestDataManager::CreateByType(int32_t code) const
+{
+    if (code < 1 || code > test_data::TestDataTypeCount || !factory())
+        return nullptr;
+    return factory()(code);
 }
 
 std::shared_ptr<TBasicTestDataObject> TTestDataManager::FindByType(int32_t code) const
@@ -89,6 +166,15 @@ std::shared_ptr<TBasicTestDataObject> TTestDataManager::FindByType(int32_t code)
     for (const auto& item : items_) {
         if (item->GetTestDataType() == code)
             return item;
+    }
+    return nullptr;
+}
+
+TBasicTestDataObject* TTestDataManager::FindTestData(int32_t id) const
+{
+    for (const auto& item : items_) {
+        if (item->GetId() == id)
+            return item.get();
     }
     return nullptr;
 }

@@ -139,6 +139,7 @@ void DocumentTest::SetUp()
 void DocumentTest::TearDown()
 {
     SetImportHooks({});
+    SetTestDataFactory({});
     RemoveFakeRegistries();
     if (dynamic_cast<FakeOrganize*>(document()->GetOrganizeRegistry()) ||
         dynamic_cast<FakeStrata*>(document()->GetStrataRegistry()))

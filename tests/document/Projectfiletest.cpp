@@ -381,11 +381,10 @@ TEST_F(ProjectFileTest, OddButReadableFilesOpen)
     EXPECT_TRUE(EntryNames(resaved).contains(QStringLiteral("../escape.xml")));
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("../escape.xml"))));
 
-    const QByteArray twice =
-        "<project_site><projects><project><id>1</id><site><ref_id>3</ref_id><ref_id>4</ref_id></site></project>"
-        "</projects><sites><site><id>3</id><name>a</name><project_id>1</project_id></site>"
-        "<site><id>3</id><name>b</name><project_id>1</project_id></site>"
-        "<site><id>-5</id><name>c</name><project_id>1</project_id></site></sites></project_site>";
+    const QByteArray twice = "<project_site><projects><project><id>1</id><site><ref_id>3</ref_id></site></project>"
+                             "</projects><sites><site><id>3</id><name>a</name><project_id>1</project_id></site>"
+                             "<site><id>3</id><name>b</name><project_id>1</project_id></site>"
+                             "<site><id>-5</id><name>c</name><project_id>1</project_id></site></sites></project_site>";
     const QString dup = tempPath(QStringLiteral("dup.gxr"));
     ASSERT_TRUE(writeZip(dup, entriesOf(good, QStringLiteral("project_site.xml"), &twice)));
     document()->Clear();
@@ -398,4 +397,12 @@ TEST_F(ProjectFileTest, OddButReadableFilesOpen)
         ids.insert(registry->GetSite(i)->GetId());
     }
     EXPECT_EQ(ids.size(), 3u);
+    // The two sites that waited for their ids are listed by their project
+    // under those ids.
+    const TReferenceIds& listed = registry->GetProject(0)->GetSites();
+    ASSERT_EQ(listed.GetCount(), 3);
+    std::set<int32_t> listedIds;
+    for (int i = 0; i < listed.GetCount(); ++i)
+        listedIds.insert(listed.GetIdAt(i));
+    EXPECT_EQ(listedIds, ids);
 }

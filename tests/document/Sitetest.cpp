@@ -2,11 +2,15 @@
 // announces and its enabled state.
 
 #include "Documenttestsupport.h"
+#include "Registrytestsupport.h"
 
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "values/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace doctest;
 
@@ -14,9 +18,7 @@ namespace {
 
 quarn::TDepth depth(double metres)
 {
-    quarn::TDepth d;
-    d.SetValue(metres);
-    return d;
+    return Depth(metres);
 }
 
 QStringList childNames(quarn::TXmlNode* node)
@@ -231,4 +233,166 @@ TEST_F(SiteTest, EnabledFollowsTheSiteAndItsProject)
     site->SetEnabled(true);
     site->SetProjectId(9999); // no such project: counts as enabled
     EXPECT_TRUE(site->IsEnabled());
+}
+
+TEST_F(SiteTest, DisplayNameNamesTheProjectByTagOrName)
+{
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TProject* project = registry->AddProject();
+    TSite* site = registry->AddSite(project->GetId());
+    site->SetName(QStringLiteral("B-1"));
+    EXPECT_EQ(site->GetProject(), project);
+    EXPECT_EQ(site->GetDisplayName(), QStringLiteral("(調査名不明)B-1")); // no tag, no name
+    project->SetName(QStringLiteral("N"));
+    EXPECT_EQ(site->GetDisplayName(), QStringLiteral("[N]B-1"));
+    project->SetTag(QStringLiteral("T"));
+    EXPECT_EQ(site->GetDisplayName(), QStringLiteral("[T]B-1"));
+    site->SetProjectId(987654);
+    EXPECT_EQ(site->GetProject(), nullptr);
+    EXPECT_EQ(site->GetDisplayName(), QStringLiteral("(調査名不明)B-1"));
+}
+
+TEST_F(SiteTest, LayerOfADepthRange)
+{
+    const int32_t a = NewLayerId();
+    const int32_t b = NewLayerId();
+    const int32_t c = NewLayerId();
+    TSite site;
+    ASSERT_TRUE(site.SetLayerDepths(Records({{a, 5.0}, {b, 10.0}})));
+    const quarn::TDepth none;
+    struct Case {
+        double top;
+        double bottom;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {0.0, 5.0, a},
+        {-1.0, 2.0, a},
+        {5.0, 7.0, b},
+        {4.0, 6.0, quarn::NoValueInt},
+        {10.0, 12.0, quarn::NoValueInt},
+        {5.0, 10.0, b},
+        {9.99, 10.0, b},
+        {12.0, 11.0, quarn::NoValueInt},
+        {3.0, 1.0, a}, // top and bottom are not checked against each other
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(site.GetLayerIdForRange(Depth(k.top), Depth(k.bottom)), k.layer) << k.top << "-" << k.bottom;
+    // An undefined depth counts as above every defined one.
+    EXPECT_EQ(site.GetLayerIdForRange(none, none), a);
+    EXPECT_EQ(site.GetLayerIdForRange(none, Depth(7.0)), quarn::NoValueInt);
+
+    // A boundary without depth never receives a range.
+    TSite undefinedFirst;
+    EXPECT_FALSE(undefinedFirst.SetLayerDepths({})); // nothing to replace
+    auto boundary = std::make_shared<TLayerDepth>(&undefinedFirst);
+    boundary->SetLayerId(c);
+    undefinedFirst.AddLayerDepth(boundary);
+    auto second = std::make_shared<TLayerDepth>(&undefinedFirst);
+    second->SetLayerId(a);
+    second->SetLowerDepth(Depth(5.0));
+    undefinedFirst.AddLayerDepth(second);
+    EXPECT_EQ(undefinedFirst.GetLayerIdForRange(none, none), a);
+    EXPECT_EQ(undefinedFirst.GetLayerIdForRange(Depth(1.0), Depth(2.0)), a);
+
+    TSite bare;
+    EXPECT_EQ(bare.GetLayerIdForRange(Depth(0.0), Depth(1.0)), quarn::NoValueInt);
+    EXPECT_EQ(bare.GetLayerIdForRange(none, none), quarn::NoValueInt);
+}
+
+TEST_F(SiteTest, SetLayerDepthsKeepsBoundariesOfTheirLayerAndNotifiesOnce)
+{
+    // The recording organized-test registry hears the document's notices.
+    SetOrganizeRegistryFactory([](TDataManager* owner) { return std::make_shared<FakeOrganize>(owner); });
+    RenewDefaultDocument();
+    const int32_t a = NewLayerId();
+    const int32_t b = NewLayerId();
+    const int32_t c = NewLayerId();
+    TSite* site =
+        document()->GetProjectSiteManager()->AddSite(document()->GetProjectSiteManager()->GetProject(0)->GetId());
+    const std::string notice = "organize.BroadcastSiteChanged(2," + std::to_string(site->GetId()) + ")";
+    const auto notices = [&notice] { return std::count(calls().begin(), calls().end(), notice); };
+
+    ASSERT_TRUE(site->SetLayerDepths(Records({{a, 5.0}, {b, 10.0}})));
+    TLayerDepth* first = site->GetLayerDepth(0);
+    TLayerDepth* second = site->GetLayerDepth(1);
+    const int32_t firstId = first->GetId();
+    const int32_t secondId = second->GetId();
+    EXPECT_EQ(first->GetOwner(), site);
+    EXPECT_NE(firstId, secondId);
+
+    calls().clear();
+    EXPECT_FALSE(site->SetLayerDepths(Records({{a, 5.0}, {b, 10.0}})));
+    EXPECT_EQ(notices(), 0);
+
+    // One depth changed: the same objects and ids, the new depth, one notice.
+    EXPECT_TRUE(site->SetLayerDepths(Records({{a, 5.0}, {b, 12.5}})));
+    EXPECT_EQ(notices(), 1);
+    ASSERT_EQ(site->GetLayerDepthCount(), 2);
+    EXPECT_EQ(site->GetLayerDepth(0), first);
+    EXPECT_EQ(site->GetLayerDepth(1), second);
+    EXPECT_EQ(second->GetId(), secondId);
+    EXPECT_DOUBLE_EQ(second->GetLowerDepth().GetValue(), 12.5);
+
+    // Another order: rebuilt from the same objects.
+    EXPECT_TRUE(site->SetLayerDepths(Records({{b, 3.0}, {a, 8.0}})));
+    EXPECT_EQ(site->GetLayerDepth(0), second);
+    EXPECT_EQ(site->GetLayerDepth(1), first);
+
+    // A layer met twice takes its boundary once, then a new one; a boundary
+    // left over goes with its id.
+    EXPECT_TRUE(site->SetLayerDepths(Records({{a, 2.0}, {c, 4.0}, {a, 6.0}})));
+    ASSERT_EQ(site->GetLayerDepthCount(), 3);
+    EXPECT_EQ(site->GetLayerDepth(0), first);
+    EXPECT_NE(site->GetLayerDepth(2), first);
+    EXPECT_EQ(site->GetLayerDepth(2)->GetLayerId(), a);
+    EXPECT_EQ(site->GetLayerDepth(2)->GetOwner(), site);
+    EXPECT_EQ(document()->GetIdManager()->FindObject(secondId), nullptr);
+    quarn::TXmlData xml(true);
+    ASSERT_TRUE(site->Save(xml.GetRoot()));
+    quarn::TXmlNode* layers = xml.GetRoot()->FindChild(QStringLiteral("site"))->FindChild(QStringLiteral("layers"));
+    ASSERT_EQ(layers->GetCount(), 3);
+    QStringList stored;
+    for (int i = 0; i < layers->GetCount(); ++i)
+        stored.append(layers->GetChild(i)->FindChild(QStringLiteral("id"))->text);
+    stored.removeDuplicates();
+    EXPECT_EQ(stored.size(), 3);
+
+    calls().clear();
+    EXPECT_TRUE(site->SetLayerDepths({})); // all go
+    EXPECT_EQ(site->GetLayerDepthCount(), 0);
+    EXPECT_EQ(document()->GetIdManager()->FindObject(firstId), nullptr);
+    EXPECT_EQ(notices(), 1);
+}
+
+TEST_F(SiteTest, ElevationOfADepth)
+{
+    struct Case {
+        double elevation; // NaN: none
+        double angle;     // NoValueDouble: none
+        double depth;     // NaN: none
+        double expected;  // NoValueDouble: none
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {12.5, -90.0, 3.0, 9.5},
+        {12.5, 90.0, 3.0, 9.5}, // vertical, drilled downward
+        {12.5, 30.0, 3.0, 14.0},
+        {12.5, -30.0, 3.0, 11.0},
+        {0.0, 0.0, 3.0, 0.0},
+        {12.5, quarn::NoValueDouble, 3.0, quarn::NoValueDouble},
+        {none, -90.0, 3.0, quarn::NoValueDouble},
+        {12.5, -90.0, none, quarn::NoValueDouble},
+    };
+    for (const Case& k : cases) {
+        TSite site;
+        if (!std::isnan(k.elevation))
+            site.SetElevation(quarn::TMeter(k.elevation));
+        site.SetAngle(k.angle);
+        const double got = site.DepthToElevation(std::isnan(k.depth) ? quarn::TDepth() : Depth(k.depth));
+        if (k.expected == quarn::NoValueDouble)
+            EXPECT_EQ(got, quarn::NoValueDouble) << k.elevation << " " << k.angle << " " << k.depth;
+        else
+            EXPECT_NEAR(got, k.expected, 1e-9) << k.elevation << " " << k.angle << " " << k.depth;
+    }
 }

@@ -1,7 +1,7 @@
 // The stand-ins of the registries above the document (organized tests,
-// strata, calculations, diagrams) and the sample and test-data registries
-// still without items: their entries, copies and answers. The subsystems
-// that bring the real registries replace these tests with their own.
+// strata, calculations, diagrams): their entries, copies and answers, beside
+// the empty sample and test-data registries. The subsystems that bring the
+// real registries replace these tests with their own.
 
 #include "Documenttestsupport.h"
 
@@ -10,7 +10,6 @@
 #include "document/Organizemanager.h"
 #include "document/Sampleidmanager.h"
 #include "document/Stratagraphymanager.h"
-#include "document/Testdatamanager.h"
 
 using namespace doctest;
 
@@ -90,36 +89,4 @@ TEST_F(StandInTest, AnswersUntilTheRealRegistriesLand)
     EXPECT_EQ(copied->GetLayerIdAt(0), layer->GetId());
     EXPECT_EQ(copy->GetIdManager()->FindObject(layer->GetId()), copied->GetLayerManager().GetLayer(0));
     holder.Release();
-}
-
-TEST_F(StandInTest, TestDataRegistryKeepsRefreshesAndWritesItsObjects)
-{
-    TTestDataManager* registry = document()->GetTestDataManager();
-    registry->Add(std::make_shared<FakeTestData>(9, 2));
-    registry->Add(std::make_shared<FakeTestData>(3, 1));
-    registry->Add(std::make_shared<FakeTestData>(3, 1)); // a second of one code
-    registry->Add(std::make_shared<FakeTestData>(5, 0)); // no values
-    calls().clear();
-    registry->Refresh();
-    EXPECT_EQ(calls(), (std::vector<std::string>{"testdata.Rebuild(3)", "testdata.Rebuild(5)", "testdata.Rebuild(9)"}));
-    ASSERT_EQ(registry->GetCount(), 2);
-    EXPECT_EQ(registry->GetItem(0)->GetTestDataType(), 3);
-    EXPECT_EQ(registry->GetItem(1)->GetTestDataType(), 9);
-    EXPECT_EQ(registry->CreateByType(0), nullptr);
-    EXPECT_EQ(registry->CreateByType(49), nullptr);
-    EXPECT_EQ(registry->FindByType(0), nullptr);
-
-    ASSERT_TRUE(registry->WriteXml());
-    quarn::TXmlData xml;
-    quarn::TXmlNode* root = document()->ReadXmlEntry(
-        QStringLiteral("test_data/"), QStringLiteral("_test_data_list.xml"), xml, QStringLiteral("root"));
-    ASSERT_NE(root, nullptr);
-    quarn::TXmlNode* list = root->FindChild(QStringLiteral("test_datas"));
-    ASSERT_EQ(list->GetCount(), 2);
-    EXPECT_EQ(list->GetChild(0)->FindChild(QStringLiteral("filename"))->text, QStringLiteral("fake_data_object.xml"));
-    EXPECT_EQ(list->GetChild(0)->FindChild(QStringLiteral("root_name"))->text, QStringLiteral("fake_data_object"));
-    quarn::TXmlData entry;
-    EXPECT_NE(document()->ReadXmlEntry(QStringLiteral("test_data/"), QStringLiteral("fake_data_object.xml"), entry,
-                                       QStringLiteral("fake_data_object")),
-              nullptr);
 }

@@ -1,0 +1,262 @@
+// Samples and the sample registry: the sample element, the layer of a
+// sample's depth range, copies, finding and adding samples, the layers after
+// a change of boundaries, the entry "sample_id.xml" and removal by site.
+
+#include "Documenttestsupport.h"
+#include "Registrytestsupport.h"
+
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+
+#include <memory>
+#include <vector>
+
+using namespace doctest;
+
+namespace {
+
+QStringList childNames(quarn::TXmlNode* node)
+{
+    QStringList names;
+    for (int i = 0; i < node->GetCount(); ++i)
+        names.append(node->GetChild(i)->name);
+    return names;
+}
+
+} // namespace
+
+class SampleTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        layerA = NewLayerId();
+        layerB = NewLayerId();
+        TProjectSiteManager* registry = document()->GetProjectSiteManager();
+        site = registry->AddSite(registry->GetProject(0)->GetId());
+        site->SetLayerDepths(Records({{layerA, 5.0}, {layerB, 10.0}}));
+    }
+    TSampleIdManager* samples() const { return document()->GetSampleIdManager(); }
+
+    int32_t layerA = 0;
+    int32_t layerB = 0;
+    TSite* site = nullptr;
+};
+
+TEST_F(SampleTest, ElementReadsAndWritesItsFieldsInOrder)
+{
+    TSampleId* sample = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    sample->SetDepthRange(Depth(2.0), Depth(2.5), quarn::NoValueInt);
+    quarn::TXmlData xml(true);
+    ASSERT_TRUE(sample->Save(xml.GetRoot()));
+    quarn::TXmlNode* element = xml.GetRoot()->FindChild(QStringLiteral("sample_id"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(childNames(element),
+              QStringList({"id", "tag", "sample_name", "site_id", "layer_id", "st_depth", "ed_depth"}));
+    EXPECT_EQ(element->FindChild(QStringLiteral("layer_id"))->text, QString::number(layerA));
+
+    struct Case {
+        const char* what;
+        QString body; // after id and tag
+        bool ok;
+    };
+    const Case cases[] = {
+        {"references only", QStringLiteral("<site_id>4</site_id><layer_id></layer_id>"), true},
+        {"no layer", QStringLiteral("<sample_name>x</sample_name><site_id>4</site_id>"), false},
+        {"no site", QStringLiteral("<layer_id>4</layer_id>"), false},
+        {"odd depths", QStringLiteral("<site_id>4</site_id><layer_id /><st_depth>abc</st_depth>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadingDocument loading;
+        quarn::TXmlData in;
+        ASSERT_TRUE(in.Parse(QStringLiteral("<sample_id><id>9</id><tag /></sample_id>"), quarn::XmlEncodingUtf8));
+        quarn::TXmlData body;
+        ASSERT_TRUE(body.Parse(QStringLiteral("<b>") + c.body + QStringLiteral("</b>"), quarn::XmlEncodingUtf8));
+        quarn::TXmlNode* target = in.GetRoot()->FindChild(QStringLiteral("sample_id"));
+        quarn::TXmlNode* parts = body.GetRoot()->FindChild(QStringLiteral("b"));
+        for (int i = 0; i < parts->GetCount(); ++i)
+            target->AddTree(*parts->GetChild(i));
+        TSampleId read{QString()};
+        EXPECT_EQ(read.LoadElement(target), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(read.GetSampleName().isEmpty());
+            EXPECT_EQ(read.GetSiteId(), 4);
+            EXPECT_EQ(read.GetLayerId(), quarn::NoValueInt);
+            EXPECT_TRUE(read.GetStDepth().IsNoValue());
+            EXPECT_TRUE(read.GetEdDepth().IsNoValue());
+        }
+    }
+}
+
+TEST_F(SampleTest, LayerFollowsTheDepthRangeUnlessGiven)
+{
+    TSampleId* sample = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    struct Case {
+        double top;
+        double bottom;
+        int32_t layer;
+    };
+    const Case cases[] = {
+        {2.0, 5.0, layerA}, {5.0, 6.0, layerB}, {4.0, 6.0, quarn::NoValueInt}, {11.0, 12.0, quarn::NoValueInt}};
+    for (const Case& c : cases) {
+        sample->SetDepthRange(Depth(c.top), Depth(c.bottom), quarn::NoValueInt);
+        EXPECT_EQ(sample->GetLayerId(), c.layer) << c.top << "-" << c.bottom;
+        EXPECT_DOUBLE_EQ(sample->GetStDepth().GetValue(), c.top);
+        EXPECT_DOUBLE_EQ(sample->GetEdDepth().GetValue(), c.bottom);
+    }
+    sample->SetDepthRange(Depth(2.0), Depth(3.0), layerB); // given: taken as it is
+    EXPECT_EQ(sample->GetLayerId(), layerB);
+
+    TSampleId* orphan = samples()->AddSample(987654, QStringLiteral("T-2"));
+    orphan->SetDepthRange(Depth(2.0), Depth(3.0), quarn::NoValueInt);
+    EXPECT_EQ(orphan->GetLayerId(), quarn::NoValueInt);
+    EXPECT_DOUBLE_EQ(orphan->GetEdDepth().GetValue(), 3.0);
+}
+
+TEST_F(SampleTest, CopyIsIndependent)
+{
+    TSampleId* sample = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    sample->SetDepthRange(Depth(1.0), Depth(2.0), quarn::NoValueInt);
+    TSampleId copy(*sample);
+    EXPECT_EQ(copy.GetId(), sample->GetId());
+    EXPECT_EQ(copy.GetSampleName(), QStringLiteral("T-1"));
+    EXPECT_EQ(copy.GetSiteId(), site->GetId());
+    EXPECT_EQ(copy.GetLayerId(), layerA);
+    EXPECT_DOUBLE_EQ(copy.GetEdDepth().GetValue(), 2.0);
+    copy.SetLayerId(layerB);
+    EXPECT_EQ(sample->GetLayerId(), layerA);
+}
+
+TEST_F(SampleTest, AddingAndFinding)
+{
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TSite* other = registry->AddSite(registry->GetProject(0)->GetId());
+    TSampleId* first = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    EXPECT_EQ(samples()->AddSample(site->GetId(), QStringLiteral("T-1")), first);
+    TSampleId* elsewhere = samples()->AddSample(other->GetId(), QStringLiteral("T-1"));
+    EXPECT_NE(elsewhere, first);
+    TSampleId* unnamed1 = samples()->AddSample(site->GetId(), QString());
+    TSampleId* unnamed2 = samples()->AddSample(site->GetId(), QString());
+    EXPECT_NE(unnamed1, unnamed2);
+    ASSERT_EQ(samples()->GetSampleCount(), 4);
+    EXPECT_EQ(samples()->GetSample(3), unnamed2);
+    EXPECT_EQ(unnamed1->GetLayerId(), quarn::NoValueInt); // the caller sets the range
+    EXPECT_TRUE(unnamed1->GetStDepth().IsNoValue());
+
+    EXPECT_EQ(samples()->FindSampleBySiteAndName(other->GetId(), QStringLiteral("T-1")), elsewhere);
+    EXPECT_EQ(samples()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("t-1")), nullptr);
+    EXPECT_EQ(samples()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("T-1 ")), nullptr);
+    EXPECT_EQ(samples()->FindSample(elsewhere->GetId()), elsewhere);
+    EXPECT_EQ(samples()->FindSample(quarn::NoValueInt), nullptr);
+
+    std::vector<int32_t> ids{1, 2, 3};
+    EXPECT_TRUE(samples()->CollectSamplesOfSite(site->GetId(), ids));
+    EXPECT_EQ(ids, (std::vector<int32_t>{first->GetId(), unnamed1->GetId(), unnamed2->GetId()}));
+    EXPECT_TRUE(samples()->CollectSamplesOfSite(987654, ids));
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(SampleTest, NewBoundariesGiveEverySampleTheLayerOfItsRange)
+{
+    TSampleId* shallow = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    shallow->SetDepthRange(Depth(1.0), Depth(2.0), quarn::NoValueInt);
+    TSampleId* deep = samples()->AddSample(site->GetId(), QStringLiteral("T-2"));
+    deep->SetDepthRange(Depth(6.0), Depth(7.0), quarn::NoValueInt);
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TSite* gone = registry->AddSite(registry->GetProject(0)->GetId());
+    gone->SetLayerDepths(Records({{layerA, 9.0}}));
+    TSampleId* orphaned = samples()->AddSample(gone->GetId(), QStringLiteral("T-3"));
+    orphaned->SetDepthRange(Depth(1.0), Depth(2.0), quarn::NoValueInt);
+    ASSERT_EQ(deep->GetLayerId(), layerB);
+    ASSERT_EQ(orphaned->GetLayerId(), layerA);
+
+    // The boundary at 5.00 moves to 6.50: the deep sample now crosses it.
+    ASSERT_TRUE(site->SetLayerDepths(Records({{layerA, 6.5}, {layerB, 10.0}})));
+    EXPECT_EQ(shallow->GetLayerId(), layerA);
+    EXPECT_EQ(deep->GetLayerId(), quarn::NoValueInt);
+    ASSERT_TRUE(site->SetLayerDepths(Records({{layerB, 2.0}, {layerA, 10.0}})));
+    EXPECT_EQ(shallow->GetLayerId(), layerB);
+    EXPECT_EQ(deep->GetLayerId(), layerA);
+
+    // A sample whose site is no longer there has no layer after the update.
+    orphaned->SetSiteId(987654);
+    samples()->UpdateLayers();
+    EXPECT_EQ(orphaned->GetLayerId(), quarn::NoValueInt);
+}
+
+TEST_F(SampleTest, SamplesComeBackFromTheProjectFile)
+{
+    // No samples: "root" without children, which reads back as none.
+    ASSERT_TRUE(samples()->WriteXml());
+    {
+        quarn::TXmlData xml;
+        quarn::TXmlNode* root = document()->ReadXmlEntry(QString(), u"sample_id.xml"_qs, xml, u"root"_qs);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetCount(), 0);
+        EXPECT_TRUE(samples()->ReadXml());
+        EXPECT_EQ(samples()->GetSampleCount(), 0);
+    }
+
+    TSampleId* a = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    a->SetDepthRange(Depth(1.0), Depth(1.8), quarn::NoValueInt);
+    TSampleId* b = samples()->AddSample(site->GetId(), QStringLiteral("T-2"));
+    b->SetDepthRange(Depth(4.0), Depth(6.0), quarn::NoValueInt); // crosses: no layer
+    const QString path = tempPath(QStringLiteral("samples.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    // The stand-in layers are not stored, so the load renumbers the ids
+    // above them; the samples keep their order and their site.
+    ASSERT_EQ(samples()->GetSampleCount(), 2);
+    EXPECT_EQ(samples()->GetSample(0)->GetSampleName(), QStringLiteral("T-1"));
+    EXPECT_EQ(samples()->GetSample(1)->GetSampleName(), QStringLiteral("T-2"));
+    const TSite* loadedSite = document()->GetProjectSiteManager()->GetSite(0);
+    EXPECT_EQ(samples()->GetSample(0)->GetSiteId(), loadedSite->GetId());
+    EXPECT_EQ(samples()->FindSampleBySiteAndName(loadedSite->GetId(), QStringLiteral("T-2")), samples()->GetSample(1));
+    EXPECT_DOUBLE_EQ(samples()->GetSample(0)->GetEdDepth().GetValue(), 1.8);
+    EXPECT_EQ(samples()->GetSample(1)->GetLayerId(), quarn::NoValueInt);
+
+    // A sample without its layer reference fails the open; the document
+    // stays as it was.
+    const QString before = Snapshot(document());
+    const QByteArray broken = "<root><sample_id><id>50</id><site_id>3</site_id></sample_id></root>";
+    const QString bad = tempPath(QStringLiteral("bad.gxr"));
+    ASSERT_TRUE(WriteZip(bad, ZipEntriesOf(path, QStringLiteral("sample_id.xml"), &broken)));
+    EXPECT_FALSE(document()->Open(bad));
+    EXPECT_EQ(Snapshot(document()), before);
+    EXPECT_EQ(samples()->GetSampleCount(), 2);
+    const QString missing = tempPath(QStringLiteral("missing.gxr"));
+    ASSERT_TRUE(WriteZip(missing, ZipEntriesOf(path, QStringLiteral("sample_id.xml"))));
+    EXPECT_FALSE(document()->Open(missing));
+    EXPECT_EQ(samples()->GetSampleCount(), 2);
+}
+
+TEST_F(SampleTest, DeletingTheSamplesOfASiteTakesEveryReferenceToThem)
+{
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TSite* other = registry->AddSite(registry->GetProject(0)->GetId());
+    TSampleId* mine = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    TSampleId* theirs = samples()->AddSample(other->GetId(), QStringLiteral("T-1"));
+    TSampleId* mine2 = samples()->AddSample(site->GetId(), QStringLiteral("T-2"));
+    const int32_t mineId = mine->GetId();
+    RefWatcher single("single", mineId);
+    TReferenceIds list(&single, QStringLiteral("samples"));
+    list.Add(mineId);
+    list.Add(theirs->GetId());
+    list.Add(mine2->GetId());
+
+    samples()->DeleteSamplesOfSite(987654); // none: nothing changes
+    EXPECT_EQ(samples()->GetSampleCount(), 3);
+    samples()->DeleteSamplesOfSite(site->GetId());
+    ASSERT_EQ(samples()->GetSampleCount(), 1);
+    EXPECT_EQ(samples()->GetSample(0), theirs);
+    EXPECT_FALSE(single.ref.IsSet());
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetIdAt(0), theirs->GetId());
+    EXPECT_EQ(samples()->FindSample(mineId), nullptr);
+}
