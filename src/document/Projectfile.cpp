@@ -93,9 +93,12 @@ bool TDataManager::LoadFromFile(const QString& path)
     }
     idManager_->EndLoading();
     if (ok) {
-        // A first project stored without an id gets one only now, and so do
-        // sites stored without one, which their projects list only now.
-        projectSiteManager_->CompleteSiteLists();
+        // With the ids settled the relations of projects and sites are
+        // checked again: sites stored without an id are listed under their
+        // new ones, and an id that two entries of a damaged file claimed
+        // (the later object takes it) fails the load. A first project stored
+        // without an id gets its record only now.
+        ok = projectSiteManager_->CheckRelations();
         originalManager_->EnsureFirstProject(projectSiteManager_.get());
     }
     testDataManager_->Refresh();

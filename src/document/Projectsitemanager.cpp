@@ -127,7 +127,7 @@ bool TProjectSiteManager::CheckRelations()
     }
     // Every site's project exists; a project that does not list its site
     // gets it at the end of its list. A site stored without a usable id has
-    // none until the load ends: CompleteSiteLists lists it then.
+    // none until the load ends: the check after the load lists it then.
     for (const auto& site : sites_) {
         auto found = projectById.find(site->GetProjectId());
         if (quarn::IsNoValue(site->GetProjectId()) || found == projectById.end())
@@ -136,24 +136,6 @@ bool TProjectSiteManager::CheckRelations()
             found->second->GetSites().AddObject(site.get());
     }
     return true;
-}
-
-void TProjectSiteManager::CompleteSiteLists()
-{
-    std::unordered_map<int32_t, TProject*> projectById;
-    for (const auto& project : projects_)
-        projectById.try_emplace(project->GetId(), project.get());
-    std::unordered_map<const TProject*, std::unordered_set<int32_t>> listed;
-    for (const auto& project : projects_) {
-        std::unordered_set<int32_t>& ids = listed[project.get()];
-        for (int i = 0; i < project->GetSites().GetCount(); ++i)
-            ids.insert(project->GetSites().GetIdAt(i));
-    }
-    for (const auto& site : sites_) {
-        auto found = projectById.find(site->GetProjectId());
-        if (found != projectById.end() && site->GetId() > 0 && listed[found->second].insert(site->GetId()).second)
-            found->second->GetSites().AddObject(site.get());
-    }
 }
 
 bool TProjectSiteManager::WriteXml()

@@ -48,10 +48,13 @@ public:
     // registry then holds what was read so far.
     bool ReadXml();
     bool WriteXml();
-    // After a load has settled the ids: every site whose project does not
-    // list it is appended to that project's list (the sites that waited for
-    // an id while the entry was read).
-    void CompleteSiteLists();
+    // Every id of a project's site list names a site of that project, and
+    // every site's project exists (false otherwise); a site that its project
+    // does not list is appended to the list. ReadXml runs it, and the load
+    // again once the ids are settled: sites stored without an id get theirs
+    // only then, and an id that another entry of the file claimed as well
+    // has moved to that entry's object.
+    bool CheckRelations();
 
     // A new unnamed project at the end.
     TProject* AddProject();
@@ -91,7 +94,6 @@ public:
 private:
     bool ReadProjects(quarn::TXmlNode* top);
     bool ReadSites(quarn::TXmlNode* top);
-    bool CheckRelations();
     // In the order test data, organized tests, samples, then the notice of
     // the deletion (kind 3) while the site is still listed.
     void DeleteDataOfSite(TSite* site);

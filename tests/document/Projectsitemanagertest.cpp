@@ -9,9 +9,13 @@
 #include "document/Groupmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <string>
@@ -400,4 +404,118 @@ TEST_F(ProjectSiteTest, AContradictingFileLeavesTheOpenDocumentUnchanged)
         EXPECT_EQ(Snapshot(document()), before);
         EXPECT_EQ(GetCurrentDataManager(), document());
     }
+}
+
+TEST_F(ProjectSiteTest, MutatedRegistryEntriesOpenConsistentOrFailWithoutHarm)
+{
+    // A document with projects, sites, boundaries, samples and data sets.
+    InstallTableFactory();
+    SourceValues() = {{1, 1}};
+    TProject* p = registry()->AddProject();
+    TProject* q = registry()->AddProject();
+    for (int i = 0; i < 4; ++i) {
+        TSite* s = registry()->AddSite(i % 2 ? p->GetId() : q->GetId());
+        s->SetName(QStringLiteral("B-%1").arg(i));
+        s->SetLayerDepths(Records({{9001, 1.0 + i}, {9002, 8.0}}));
+        document()
+            ->GetSampleIdManager()
+            ->AddSample(s->GetId(), QStringLiteral("T"))
+            ->SetDepthRange(Depth(0.5), Depth(0.9), quarn::NoValueInt);
+    }
+    document()->GetGroupManager()->AddGroup()->AddSite(registry()->GetSite(1)->GetId());
+    document()->GetTestDataManager()->Refresh();
+    const QString good = tempPath(QStringLiteral("good.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(good));
+
+    const QStringList entries{QStringLiteral("project_site.xml"), QStringLiteral("sample_id.xml"),
+                              QStringLiteral("test_data/wet_density_data_object.xml")};
+    const QStringList replacements{QString(), u"-1"_qs, u"0"_qs, u"abc"_qs, u"99999999999"_qs, u"1"_qs,
+                                   u"3"_qs,   u"4"_qs,  u"5"_qs, u"6"_qs,   u" 7 "_qs};
+    const QStringList droppable{u"project_id"_qs, u"site"_qs,     u"ref_id"_qs, u"layer_id"_qs, u"site_id"_qs,
+                                u"layers"_qs,     u"projects"_qs, u"type"_qs,   u"id"_qs};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    int opened = 0;
+    for (int round = 0; round < 120; ++round) {
+        const QString entry = entries[static_cast<int>(next(static_cast<uint32_t>(entries.size())))];
+        QString text = QString::fromUtf8(EntryBytes(good, entry));
+        for (int change = 0; change < 1 + static_cast<int>(next(3)); ++change) {
+            if (next(2) == 0) {
+                // One number (an id, a reference) becomes something else.
+                static const QRegularExpression number(QStringLiteral(">(-?[0-9]+)<"));
+                std::vector<QRegularExpressionMatch> found;
+                for (auto it = number.globalMatch(text); it.hasNext();)
+                    found.push_back(it.next());
+                if (found.empty())
+                    continue;
+                const QRegularExpressionMatch& m = found[next(static_cast<uint32_t>(found.size()))];
+                text.replace(m.capturedStart(1), m.capturedLength(1),
+                             replacements[static_cast<int>(next(static_cast<uint32_t>(replacements.size())))]);
+            } else {
+                // One element goes.
+                const QString name = droppable[static_cast<int>(next(static_cast<uint32_t>(droppable.size())))];
+                const qsizetype start = text.indexOf(u'<' + name + u'>');
+                const qsizetype end = text.indexOf(QStringLiteral("</") + name + u'>', start);
+                if (start >= 0 && end > start)
+                    text.remove(start, end - start + name.size() + 3);
+            }
+        }
+        const QByteArray bytes = text.toUtf8();
+        const QString path = tempPath(QStringLiteral("m%1.gxr").arg(round));
+        ASSERT_TRUE(WriteZip(path, ZipEntriesOf(good, entry, &bytes)));
+        document()->Clear();
+        const QString cleared = Snapshot(document());
+        if (!document()->Open(path)) {
+            EXPECT_EQ(Snapshot(document()), cleared) << round;
+            continue;
+        }
+        ++opened;
+        // What opens is consistent: every site's project exists and lists
+        // it, every listed site is the project's own.
+        for (int i = 0; i < registry()->GetSiteCount(); ++i) {
+            const TSite* s = registry()->GetSite(i);
+            const TProject* owner = registry()->FindProject(s->GetProjectId());
+            ASSERT_NE(owner, nullptr) << round;
+            EXPECT_TRUE(owner->GetSites().Contains(s->GetId())) << round;
+        }
+        for (int i = 0; i < registry()->GetProjectCount(); ++i) {
+            const TReferenceIds& listed = registry()->GetProject(i)->GetSites();
+            for (int k = 0; k < listed.GetCount(); ++k) {
+                const TSite* s = registry()->FindSite(listed.GetIdAt(k));
+                ASSERT_NE(s, nullptr) << round;
+                EXPECT_EQ(s->GetProjectId(), registry()->GetProject(i)->GetId()) << round;
+            }
+        }
+        EXPECT_TRUE(document()->GetIdManager()->IsConsistent()) << round;
+        EXPECT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("again.gxr")))) << round;
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_LT(opened, 120);
+    RemoveTableFactory();
+}
+
+TEST_F(ProjectSiteTest, ASiteIdThatALaterEntryClaimsFailsTheOpen)
+{
+    InstallTableFactory();
+    SourceValues() = {{1, 1}};
+    TSite* s = registry()->AddSite(registry()->GetProject(0)->GetId());
+    document()->GetTestDataManager()->Refresh();
+    const QString good = tempPath(QStringLiteral("good.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(good));
+    // The test-data entry, read after the sites, names its object with the
+    // site's id: the object takes the id, and the project's list would name
+    // it instead of the site.
+    QByteArray stolen = EntryBytes(good, QStringLiteral("test_data/wet_density_data_object.xml"));
+    const int32_t ownId = document()->GetTestDataManager()->GetItem(0)->GetId();
+    stolen.replace(QStringLiteral("<id>%1</id>").arg(ownId).toUtf8(),
+                   QStringLiteral("<id>%1</id>").arg(s->GetId()).toUtf8());
+    const QString bad = tempPath(QStringLiteral("bad.gxr"));
+    ASSERT_TRUE(WriteZip(bad, ZipEntriesOf(good, QStringLiteral("test_data/wet_density_data_object.xml"), &stolen)));
+    const QString before = Snapshot(document());
+    EXPECT_FALSE(document()->Open(bad));
+    EXPECT_EQ(Snapshot(document()), before);
+    RemoveTableFactory();
 }
