@@ -74,6 +74,7 @@ bool TDataManager::RunTakeIn(Importer&& importer)
     if (ok) {
         copy->Rebuild();
         TakeOver(*copy);
+        modified_ = true;
     }
     holder.Release();
     return ok;
@@ -92,8 +93,10 @@ bool TDataManager::Open(const QString& path)
             AfterLoad();
             throw;
         }
-        if (ok)
+        if (ok) {
             TakeOver(*fresh);
+            modified_ = false;
+        }
         holder.Release();
     }
     AfterLoad();
