@@ -68,7 +68,7 @@ private:
     QList<QLayoutItem*> items_;
 };
 
-}  // namespace
+} // namespace
 
 TButtonGroup::TButtonGroup(const QSize& buttonSize, QWidget* parent)
     : QScrollArea(parent), buttonSize_(buttonSize), panel_(new QWidget)

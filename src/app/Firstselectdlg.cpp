@@ -111,8 +111,8 @@ void TFirstSelectDialog::HistoryListDblClick()
 void TFirstSelectDialog::SelectFileButtonClick()
 {
     QString file;
-    if (!quarn::platform::messageService().askOpenFileName(OpenDataDialogTitle(), openFilter_,
-                                                            QStringLiteral("gxr"), file))
+    if (!quarn::platform::messageService().askOpenFileName(OpenDataDialogTitle(), openFilter_, QStringLiteral("gxr"),
+                                                           file))
         return;
     path_ = file;
     accept();

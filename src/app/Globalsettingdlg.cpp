@@ -33,13 +33,13 @@ struct TItemMapping {
 const TItemMapping& Mapping(int group)
 {
     static constexpr TItemMapping mappings[] = {
-        {5, {1, 2, 3, 4, 5}},  // compliant standard: item i is i + 1
-        {2, {0, 1}},           // rounding: half up, down (round up has no item)
-        {2, {1, 0}},           // SPT length in mm: true, false
-        {2, {0, 1}},           // density: Mg/m^3, g/cm^3
-        {2, {1, 0}},           // deformation modulus: MN/m^2, kN/m^2
-        {2, {2, 1}},           // permeability: m/s, cm/s (automatic has no item)
-        {2, {0, 1}},           // shear resistance angle, internal friction angle
+        {5, {1, 2, 3, 4, 5}}, // compliant standard: item i is i + 1
+        {2, {0, 1}},          // rounding: half up, down (round up has no item)
+        {2, {1, 0}},          // SPT length in mm: true, false
+        {2, {0, 1}},          // density: Mg/m^3, g/cm^3
+        {2, {1, 0}},          // deformation modulus: MN/m^2, kN/m^2
+        {2, {2, 1}},          // permeability: m/s, cm/s (automatic has no item)
+        {2, {0, 1}},          // shear resistance angle, internal friction angle
     };
     return mappings[group];
 }
@@ -91,21 +91,21 @@ void StoreValue(TProjectDocument& document, int group, int value)
     }
 }
 
-}  // namespace
+} // namespace
 
 TGlobalSettingDialog::TGlobalSettingDialog(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("全般設定"));
 
-    CompliantStandardRadios = new TRadioGroup(
-        QStringLiteral("デフォルトの適用基準"),
-        {QStringLiteral("建築基礎構造物設計指針"), QStringLiteral("道路土工"), QStringLiteral("道路橋示方書・同解説"),
-         QStringLiteral("NEXCO 設計要領"), QStringLiteral("鉄道構造物等設計標準・同解説")},
-        this);
+    CompliantStandardRadios = new TRadioGroup(QStringLiteral("デフォルトの適用基準"),
+                                              {QStringLiteral("建築基礎構造物設計指針"), QStringLiteral("道路土工"),
+                                               QStringLiteral("道路橋示方書・同解説"), QStringLiteral("NEXCO 設計要領"),
+                                               QStringLiteral("鉄道構造物等設計標準・同解説")},
+                                              this);
     RoundMethodRadios =
         new TRadioGroup(QStringLiteral("値の丸め方"), {QStringLiteral("四捨五入"), QStringLiteral("切り捨て")}, this);
-    SptLengthRadios = new TRadioGroup(QStringLiteral("N値分母(貫入量)の単位"),
-                                      {QStringLiteral("mm"), QStringLiteral("cm")}, this);
+    SptLengthRadios =
+        new TRadioGroup(QStringLiteral("N値分母(貫入量)の単位"), {QStringLiteral("mm"), QStringLiteral("cm")}, this);
     DensityUnitRadios =
         new TRadioGroup(QStringLiteral("密度の単位"), {QStringLiteral("Mg/㎥"), QStringLiteral("g/C㎥")}, this);
     DeformationModulusUnitRadios =
@@ -137,14 +137,17 @@ namespace {
 
 TRadioGroup* GroupAt(const TGlobalSettingDialog& dialog, int group)
 {
-    TRadioGroup* const groups[] = {dialog.CompliantStandardRadios,      dialog.RoundMethodRadios,
-                                   dialog.SptLengthRadios,              dialog.DensityUnitRadios,
-                                   dialog.DeformationModulusUnitRadios, dialog.PermeabilityUnitRadios,
+    TRadioGroup* const groups[] = {dialog.CompliantStandardRadios,
+                                   dialog.RoundMethodRadios,
+                                   dialog.SptLengthRadios,
+                                   dialog.DensityUnitRadios,
+                                   dialog.DeformationModulusUnitRadios,
+                                   dialog.PermeabilityUnitRadios,
                                    dialog.ShearResistanceNameRadios};
     return groups[group];
 }
 
-}  // namespace
+} // namespace
 
 void TGlobalSettingDialog::LoadFromOptions()
 {

@@ -24,7 +24,7 @@ QString decodeHistory(const QByteArray& bytes)
     return quarn::platform::fromCp932(bytes);
 }
 
-}  // namespace
+} // namespace
 
 QStringList ReadHistoryLines(const QString& fileName)
 {

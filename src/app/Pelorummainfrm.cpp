@@ -41,11 +41,11 @@ const QString UnsavedChangesQuestion = QStringLiteral("編集中のデータは�
 QPushButton* PanelButton(const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
-    button->setMinimumHeight(35);
+    button->setMinimumSize(180, 35);
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TPelorumMainForm::TPelorumMainForm(QWidget* owner) : QMainWindow(owner)
 {
@@ -166,11 +166,10 @@ void TPelorumMainForm::CreateTabs()
     StrataSummaryTableButton = PanelButton(QStringLiteral("地質総括表"), StrataPage);
     {
         auto* grid = new QGridLayout;
-        QPushButton* const order[] = {LayerSettingButton,      GroupSetupButton,        StratigraphyButton,
-                                      DepthLayerButton,        LayerInfoOrganizeButton, StrataSummaryTableButton};
+        QPushButton* const order[] = {LayerSettingButton, GroupSetupButton,        StratigraphyButton,
+                                      DepthLayerButton,   LayerInfoOrganizeButton, StrataSummaryTableButton};
         int n = 0;
         for (QPushButton* button : order) {
-            button->setMinimumWidth(180);
             button->setEnabled(false);
             grid->addWidget(button, n / 3, n % 3);
             ++n;
@@ -219,8 +218,8 @@ void TPelorumMainForm::CreateTabs()
     CalcSheetList->setObjectName(QStringLiteral("CalcSheetList"));
     {
         auto* panel = new QVBoxLayout;
-        for (QPushButton* button : {CalcSetupButton, AddDefinedSheetButton, AuxiliaryTableButton,
-                                    GroundConstantButton, CalicurationMethodTextButton}) {
+        for (QPushButton* button : {CalcSetupButton, AddDefinedSheetButton, AuxiliaryTableButton, GroundConstantButton,
+                                    CalicurationMethodTextButton}) {
             button->setEnabled(false);
             panel->addWidget(button);
         }
@@ -569,8 +568,8 @@ void TPelorumMainForm::ShowHistoryWriteFailure()
         return;
     const QString file = historyWriteFailure_;
     historyWriteFailure_.clear();
-    messageService().showMessage(QStringLiteral("最近使用したファイルの履歴を書き込めませんでした\n") + file,
-                                 {}, quarn::platform::MessageIcon::Warning);
+    messageService().showMessage(QStringLiteral("最近使用したファイルの履歴を書き込めませんでした\n") + file, {},
+                                 quarn::platform::MessageIcon::Warning);
 }
 
 void TPelorumMainForm::BuildHistoryMenu()
@@ -590,7 +589,7 @@ void TPelorumMainForm::BuildHistoryMenu()
     for (int i = 0; i < count; ++i) {
         // Only the accelerator's "&" is one; the path's are shown as written.
         const QString caption = QStringLiteral("(&") + HistoryAccelerators[i] + QLatin1Char(')') +
-                  QString(history_->at(i)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+                                QString(history_->at(i)).replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* item = new QAction(caption, mfHistory);
         item->setData(i);
         connect(item, &QAction::triggered, this,

@@ -68,7 +68,7 @@ TProjectDocument*& installed()
     return document;
 }
 
-}  // namespace
+} // namespace
 
 TProjectDocument& GetCurrentProjectDocument()
 {

@@ -9,13 +9,13 @@
 
 // The options by their stored values (TDocumentOptions).
 struct TProjectOptionValues {
-    int compliantStandard = 1;       // 0 other, 1 construction ... 5 railroad
-    int roundMethod = 0;             // 0 round half up, 1 round down, 2 round up
+    int compliantStandard = 1; // 0 other, 1 construction ... 5 railroad
+    int roundMethod = 0;       // 0 round half up, 1 round down, 2 round up
     bool sptLengthMm = true;
-    int densityUnit = 0;             // 0 Mg/m^3, 1 g/cm^3
-    int deformationModulusUnit = 1;  // 0 kN/m^2, 1 MN/m^2
-    int permeabilityUnit = 2;        // 0 automatic, 1 centimeter, 2 meter
-    int shearResistanceName = 0;     // 0 shear resistance angle, 1 inner friction angle
+    int densityUnit = 0;            // 0 Mg/m^3, 1 g/cm^3
+    int deformationModulusUnit = 1; // 0 kN/m^2, 1 MN/m^2
+    int permeabilityUnit = 2;       // 0 automatic, 1 centimeter, 2 meter
+    int shearResistanceName = 0;    // 0 shear resistance angle, 1 inner friction angle
 
     bool operator==(const TProjectOptionValues&) const = default;
 };

@@ -26,4 +26,4 @@ QString toQtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-}  // namespace quarn::platform
+} // namespace quarn::platform

@@ -13,4 +13,4 @@ namespace quarn::platform {
 // A trailing description without patterns is dropped.
 QString toQtFileFilter(const QString& filter);
 
-}  // namespace quarn::platform
+} // namespace quarn::platform

@@ -128,4 +128,4 @@ QByteArray AppTest::readBytes(const QString& path) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-}  // namespace apptest
+} // namespace apptest

@@ -89,4 +89,4 @@ protected:
     std::unique_ptr<CountingMainForm> window_;
 };
 
-}  // namespace apptest
+} // namespace apptest

@@ -1,7 +1,7 @@
 // The first-select dialog, run as the start-up runs it.
 
-#include "app/Apptestsupport.h"
 #include "app/Firstselectdlg.h"
+#include "app/Apptestsupport.h"
 #include "app/Productnames.h"
 
 #include <QListWidget>
@@ -20,7 +20,7 @@ TFirstSelectDialog& asDialog(QDialog& d)
     return dynamic_cast<TFirstSelectDialog&>(d);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(AppTest, FirstSelectWithoutHistoryOffersNoEdit)
 {
@@ -30,9 +30,9 @@ TEST_F(AppTest, FirstSelectWithoutHistoryOffersNoEdit)
         auto& dialog = asDialog(d);
         editEnabled = dialog.EditButton->isEnabled();
         count = dialog.HistoryList->count();
-        dialog.EditButton->click();  // disabled: nothing happens
+        dialog.EditButton->click(); // disabled: nothing happens
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        dialog.HistoryListDblClick();  // nothing to open
+        dialog.HistoryListDblClick(); // nothing to open
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         dialog.CreateNewButton->click();
         return dialog.result();

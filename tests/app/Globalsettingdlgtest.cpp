@@ -1,7 +1,7 @@
 // The global-setting dialog over the current document's options.
 
-#include "app/Apptestsupport.h"
 #include "app/Globalsettingdlg.h"
+#include "app/Apptestsupport.h"
 #include "app/Radiogroup.h"
 
 #include <QPushButton>
@@ -19,9 +19,9 @@ TGlobalSettingDialog& asDialog(QDialog& d)
 
 TRadioGroup* groupOf(TGlobalSettingDialog& d, int group)
 {
-    TRadioGroup* const groups[] = {d.CompliantStandardRadios,      d.RoundMethodRadios,      d.SptLengthRadios,
-                                   d.DensityUnitRadios,            d.DeformationModulusUnitRadios,
-                                   d.PermeabilityUnitRadios,       d.ShearResistanceNameRadios};
+    TRadioGroup* const groups[] = {
+        d.CompliantStandardRadios,      d.RoundMethodRadios,      d.SptLengthRadios,          d.DensityUnitRadios,
+        d.DeformationModulusUnitRadios, d.PermeabilityUnitRadios, d.ShearResistanceNameRadios};
     return groups[group];
 }
 
@@ -31,7 +31,7 @@ QString shownText(TRadioGroup* group)
     return index < 0 ? QString() : group->Item(index)->text();
 }
 
-}  // namespace
+} // namespace
 
 class GlobalSettingTest : public AppTest {
 protected:
@@ -75,7 +75,7 @@ int& valueOf(TProjectOptionValues& o, int group, int& spt)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GlobalSettingTest, EveryItemStoresItsValue)
 {
@@ -84,7 +84,7 @@ TEST_F(GlobalSettingTest, EveryItemStoresItsValue)
         int group;
         int item;
         QString caption;
-        int start;  // a stored value the item changes
+        int start; // a stored value the item changes
         int expected;
     };
     const Case cases[] = {

@@ -1,7 +1,7 @@
 // The history file on disk and the list rules, apart from the window.
 
-#include "app/Apptestsupport.h"
 #include "app/Historyfile.h"
+#include "app/Apptestsupport.h"
 #include "platform/Codepage.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@ QByteArray utf16(const QString& text, QStringEncoder::Encoding encoding)
     return encoder(text);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(AppTest, HistoryFileIsUtf8WithMarkAndCrLfAfterEveryLine)
 {
@@ -27,8 +27,8 @@ TEST_F(AppTest, HistoryFileIsUtf8WithMarkAndCrLfAfterEveryLine)
                             QStringLiteral("/x/y.gxr")};
     const QString file = tempPath(QStringLiteral("history_file.dat"));
     ASSERT_TRUE(WriteHistoryFile(file, paths));
-    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + paths[0].toUtf8() + "\r\n" + paths[1].toUtf8() +
-                                "\r\n" + paths[2].toUtf8() + "\r\n";
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + paths[0].toUtf8() + "\r\n" + paths[1].toUtf8() + "\r\n" +
+                                paths[2].toUtf8() + "\r\n";
     EXPECT_EQ(readBytes(file), expected);
     EXPECT_EQ(ReadHistoryLines(file), paths + QStringList{}) << "every character comes back";
 
@@ -80,8 +80,7 @@ TEST_F(AppTest, BadHistoryFilesGiveAShorterHistory)
 
     // A NUL inside a line is no path; the next line still counts.
     const QByteArray nul = QByteArray("\xEF\xBB\xBF") + kept.toUtf8() + QByteArray("\0x", 2) + "\r\n" + kept.toUtf8();
-    EXPECT_EQ(ExistingHistoryPaths(ReadHistoryLines(makeFile(QStringLiteral("nul.dat"), nul))),
-              QStringList{kept});
+    EXPECT_EQ(ExistingHistoryPaths(ReadHistoryLines(makeFile(QStringLiteral("nul.dat"), nul))), QStringList{kept});
 
     // A huge file is read as far as the limit only.
     QByteArray huge = QByteArray("\xEF\xBB\xBF") + kept.toUtf8() + "\r\n";

@@ -47,7 +47,7 @@ QStringList menuCaptions(const QMenu* menu)
     return captions;
 }
 
-}  // namespace
+} // namespace
 
 class CommandTest : public AppTest {
 protected:
@@ -266,8 +266,7 @@ TEST_F(CommandTest, AHistoryItemWhoseFileIsGoneOnlyMovesUp)
     EXPECT_TRUE(document_.calls.isEmpty());
     EXPECT_TRUE(messages().calls().empty()) << "no question, no message";
     EXPECT_EQ(window().GetHistory(), (QStringList{b, a}));
-    EXPECT_EQ(menuCaptions(window().mfHistory),
-              (QStringList{QStringLiteral("(&1)") + b, QStringLiteral("(&2)") + a}));
+    EXPECT_EQ(menuCaptions(window().mfHistory), (QStringList{QStringLiteral("(&1)") + b, QStringLiteral("(&2)") + a}));
     EXPECT_EQ(readBytes(historyFile()), before) << "the file is written by the next open only";
     EXPECT_TRUE(window().refreshes.isEmpty());
     EXPECT_EQ(window().TakeHistoryEntry(5), QString());
@@ -297,7 +296,8 @@ TEST_F(CommandTest, AnUnwritableSettingFolderStillUpdatesCaptionAndTabs)
     // The same after a save.
     messages().clear();
     EXPECT_TRUE(window().SaveProjectFile(tempPath(QStringLiteral("b.gxr"))));
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Pelorum - [") + tempPath(QStringLiteral("b.gxr")) + QLatin1Char(']'));
+    EXPECT_EQ(window().windowTitle(),
+              QStringLiteral("Pelorum - [") + tempPath(QStringLiteral("b.gxr")) + QLatin1Char(']'));
     EXPECT_EQ(messages().messages().size(), 1);
 }
 

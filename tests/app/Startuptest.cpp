@@ -22,7 +22,7 @@ const QString LoneQuote = QStringLiteral("コマンドラインの引数が正�
 const QString Unclosed = QStringLiteral("ファイル名の括りが\"で終わっていません");
 const QString NoFile = QStringLiteral("存在しないファイルを指定しています");
 
-}  // namespace
+} // namespace
 
 TEST_F(AppTest, CommandLineRules)
 {
@@ -32,15 +32,18 @@ TEST_F(AppTest, CommandLineRules)
         const char* name;
         QStringList arguments;
         bool ok;
-        QString path;     // when ok
-        QString message;  // when refused
+        QString path;    // when ok
+        QString message; // when refused
     };
     const Case cases[] = {
         {"no arguments", {}, true, {}, {}},
         {"blank-only arguments count as none", {QStringLiteral("  "), QStringLiteral("\t\r\n")}, true, {}, {}},
         {"one existing file", {project}, true, project, {}},
-        {"blanks and control characters trimmed", {QStringLiteral(" \t") + project + QStringLiteral("\x01 ")},
-         true, project, {}},
+        {"blanks and control characters trimmed",
+         {QStringLiteral(" \t") + project + QStringLiteral("\x01 ")},
+         true,
+         project,
+         {}},
         {"a blank second argument drops out", {project, QStringLiteral(" ")}, true, project, {}},
         {"an existing file in quotes", {q + project + q}, true, project, {}},
         {"two non-blank arguments", {project, project}, false, {}, TooMany},
@@ -177,8 +180,7 @@ TEST_F(AppTest, TheWindowOpensOnTheTakeInTabWithItsToolBarHiddenAndCtrlOStillOpe
 {
     auto& w = window();
     ASSERT_EQ(w.JobTabs->count(), 4);
-    const QStringList tabs{w.JobTabs->tabText(0), w.JobTabs->tabText(1), w.JobTabs->tabText(2),
-                           w.JobTabs->tabText(3)};
+    const QStringList tabs{w.JobTabs->tabText(0), w.JobTabs->tabText(1), w.JobTabs->tabText(2), w.JobTabs->tabText(3)};
     EXPECT_EQ(tabs, (QStringList{QStringLiteral("取り込み・整理"), QStringLiteral("層区分・データセット"),
                                  QStringLiteral("図"), QStringLiteral("解析")}));
     EXPECT_EQ(w.JobTabs->currentIndex(), 0);

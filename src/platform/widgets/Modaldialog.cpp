@@ -12,7 +12,7 @@ ModalRunner& installedRunner()
     return runner;
 }
 
-}  // namespace
+} // namespace
 
 int execModal(QDialog& dialog)
 {
@@ -55,4 +55,4 @@ void ScriptedModalRunner::clear()
     unscripted_ = 0;
 }
 
-}  // namespace quarn::platform
+} // namespace quarn::platform

@@ -43,4 +43,4 @@ private:
     int unscripted_ = 0;
 };
 
-}  // namespace quarn::platform
+} // namespace quarn::platform
