@@ -7,7 +7,9 @@
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -49,17 +51,22 @@ TEST_F(RealDocumentTest, ASavedProjectOpensAgainAndABrokenOneChangesNothing)
     EXPECT_FALSE(GetDefaultDataManager()->IsModified());
     EXPECT_EQ(GetDefaultDataManager()->GetPath(), path);
 
+    // From the history item.
     GetDefaultDataManager()->Clear();
     ASSERT_EQ(GetCurrentOptions().GetRoundMethod(), quarn::ecRoundMethod(0));
-    EXPECT_TRUE(window().OpenProjectFile(path));
+    ASSERT_EQ(window().mfHistory->actions().size(), 1);
+    window().mfHistory->actions().front()->trigger();
     EXPECT_EQ(GetCurrentOptions().GetRoundMethod(), quarn::ecRoundMethod(1));
     EXPECT_EQ(GetCurrentOptions().GetDeformationModulusUnit(), quarn::ecPressureUnit::kN_m2);
+    EXPECT_EQ(GetDefaultDataManager()->GetPath(), path);
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Pelorum - [") + path + QLatin1Char(']'));
     EXPECT_EQ(window().GetHistory(), QStringList{path});
 
     messages().clear();
     const QString broken = makeFile(QStringLiteral("broken.gxr"), "PK\x03\x04 not really a zip");
-    EXPECT_FALSE(window().OpenProjectFile(broken));
+    // From the menu.
+    messages().scriptFile(broken);
+    window().aOpen->trigger();
     EXPECT_EQ(messages().messages(), QStringList{QStringLiteral("読み込みに失敗しました")});
     EXPECT_EQ(GetDefaultDataManager()->GetPath(), path);
     EXPECT_EQ(GetCurrentOptions().GetRoundMethod(), quarn::ecRoundMethod(1));
