@@ -33,8 +33,7 @@ private:
 };
 
 // A destruction must never let an exception out.
-template <typename F>
-void quietly(F&& f)
+template <typename F> void quietly(F&& f)
 {
     try {
         f();
@@ -134,7 +133,8 @@ void TDataManager::ReleaseRegistries()
 
 void TDataManager::TakeOver(TDataManager& other)
 {
-    if (&other == this)
+    // A document that gave its registries away has nothing to take.
+    if (&other == this || !other.idManager_)
         return;
     SetCurrentDataManager(this);
     if (idManager_)

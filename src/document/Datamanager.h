@@ -18,7 +18,7 @@
 // the find-or-add operations of the take-in in Takein.cpp. Everything runs on
 // the user-interface thread.
 
-#include "document/Boringhachdata.h"
+#include "foundation/Boringhachdata.h"
 #include "document/Documentoptions.h"
 #include "foundation/Idmanager.h"
 
@@ -121,8 +121,8 @@ public:
     TProject* FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain);
     // readAgain on return: true when the boring is to be read (a new boring
     // whose exchange file was stored, or one read again).
-    TSite* FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath,
-                               const QString& pdfPath, bool& readAgain);
+    TSite* FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath, const QString& pdfPath,
+                               bool& readAgain);
     // readAgain is neither read nor changed.
     TSite* FindOrAddSite(int32_t projectId, const QString& name, bool& readAgain);
 
@@ -144,8 +144,7 @@ public:
 
 private:
     void ReleaseRegistries();
-    template <typename Importer>
-    bool RunTakeIn(Importer&& importer);
+    template <typename Importer> bool RunTakeIn(Importer&& importer);
 
     bool closing_ = false;
     bool modified_ = false;

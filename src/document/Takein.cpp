@@ -64,8 +64,7 @@ QString fileNameOf(const QString& path)
 
 } // namespace
 
-template <typename Importer>
-bool TDataManager::RunTakeIn(Importer&& importer)
+template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
 {
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;

@@ -9,6 +9,7 @@
 #include "document/Datamanager.h"
 #include "document/Importseam.h"
 #include "document/Registryseam.h"
+#include "document/Testdatamanager.h"
 #include "platform/Messageservice.h"
 
 #include <QByteArray>
@@ -53,8 +54,7 @@ public:
     bool SaveToArchive() override;
     void BroadcastSiteChanged(int kind, int32_t siteId) override
     {
-        calls().push_back("organize.BroadcastSiteChanged(" + std::to_string(kind) + "," + std::to_string(siteId) +
-                          ")");
+        calls().push_back("organize.BroadcastSiteChanged(" + std::to_string(kind) + "," + std::to_string(siteId) + ")");
     }
     int GetTestCount() const override { return static_cast<int>(tests_.size()); }
     TBasicDocumentTest* GetTest(int index) const override { return tests_[static_cast<size_t>(index)].get(); }
@@ -131,6 +131,36 @@ public:
     TDataManager* owner_;
 };
 
+// A test-data object of one property code that notes its rebuilds.
+class FakeTestData : public TBasicTestDataObject {
+public:
+    explicit FakeTestData(int32_t code, int values = 1)
+        : TBasicTestDataObject(QStringLiteral("fake_data_object")), code_(code), values_(values)
+    {
+    }
+    int32_t GetTestDataType() const override { return code_; }
+    std::shared_ptr<TBasicTestDataObject> Clone() const override { return std::make_shared<FakeTestData>(*this); }
+    int GetValueCount() const override { return values_; }
+    void RebuildTestData() override { calls().push_back("testdata.Rebuild(" + std::to_string(code_) + ")"); }
+    bool ReadXml(quarn::TXmlNode*) override { return true; }
+    bool WriteXml(quarn::TXmlNode*) override { return true; }
+
+    int32_t code_;
+    int values_;
+};
+
+// An organized-test row: an id object that notes its enabled update.
+class FakeRow : public TBasicIdParamedData, public TBasicDocumentRow {
+public:
+    explicit FakeRow(std::string name) : TBasicIdParamedData(QStringLiteral("row")), name_(std::move(name)) {}
+    void UpdateEnabled() override { calls().push_back(name_ + ".UpdateEnabled"); }
+    bool ReadXml(quarn::TXmlNode*) override { return true; }
+    bool WriteXml(quarn::TXmlNode*) override { return true; }
+
+private:
+    std::string name_;
+};
+
 // Installs the four fakes as factories for documents made from now on.
 void InstallFakeRegistries();
 // Puts the stand-ins back.
@@ -162,5 +192,11 @@ QByteArray EntryBytes(const QString& zipPath, const QString& entry);
 QString WriteFile(const QString& path, const QByteArray& content);
 // The text of the XML document as the writer lays it out.
 QString XmlText(quarn::TXmlData& document);
+// The compression method of every entry of a zip file, from its central
+// directory (8 is deflate); empty when the file is no zip.
+std::vector<int> EntryMethods(const QString& zipPath);
+// Ids and names of what a document holds, to compare a document before and
+// after an operation.
+QString Snapshot(TDataManager* document);
 
 } // namespace doctest
