@@ -251,6 +251,11 @@ bool TXmlElementReader::ReportRequired() const
     return AddErrorMessage(currentName_ + u"は必須です");
 }
 
+bool TXmlElementReader::ReportRequired(const QString& name) const
+{
+    return AddErrorMessage(name + u"は必須です");
+}
+
 bool TXmlElementReader::ReportUndefined() const
 {
     return AddErrorMessage(u"このバージョンにおいて" + currentName_ + u"は定義されていません");
