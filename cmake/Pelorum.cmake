@@ -4,8 +4,26 @@
 
 set(PELORUM_PCH_CORE <QString> <QStringList> <QList> <QByteArray> <QVariant> <memory> <vector> <functional>)
 
+# A declared library that has no sources yet stands for its own dependencies,
+# so links reach past it to what exists.
+function(pelorum_resolve_deps out)
+  set(_result "")
+  foreach(d IN LISTS ARGN)
+    if(d MATCHES "^pelorum_" AND NOT TARGET ${d})
+      get_property(_sub GLOBAL PROPERTY PELORUM_DEPS_${d})
+      pelorum_resolve_deps(_expanded ${_sub})
+      list(APPEND _result ${_expanded})
+    else()
+      list(APPEND _result ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _result)
+  set(${out} "${_result}" PARENT_SCOPE)
+endfunction()
+
 function(pelorum_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set_property(GLOBAL PROPERTY PELORUM_DEPS_${name} "${ARG_DEPS}")
   file(GLOB _sources CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
        "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
@@ -20,13 +38,7 @@ function(pelorum_library name dir)
   endif()
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  set(_deps "")
-  foreach(d IN LISTS ARG_DEPS)
-    if(d MATCHES "^pelorum_" AND NOT TARGET ${d})
-      continue()
-    endif()
-    list(APPEND _deps ${d})
-  endforeach()
+  pelorum_resolve_deps(_deps ${ARG_DEPS})
   target_link_libraries(${name} PUBLIC ${_deps})
   target_precompile_headers(${name} PRIVATE ${PELORUM_PCH_CORE})
 endfunction()

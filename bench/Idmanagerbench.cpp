@@ -1,0 +1,109 @@
+// Look-ups by id in a sorted table against the same look-ups with the sorted
+// search off, and a registry copy (every object copied and bound through
+// RegisterCopy) at two table sizes: the copy should grow with the table, not
+// with its square.
+
+#include "foundation/Idmanager.h"
+#include "foundation/Idobject.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+class Item : public TBasicIdObject {
+public:
+    Item() = default;
+    Item(const Item&) = default;
+};
+
+class NoOwner : public TIdManagerOwner {
+public:
+    quarn::TXmlNode* ReadXmlEntry(const QString&, const QString&, quarn::TXmlData&, const QString&) override
+    {
+        return nullptr;
+    }
+    bool WriteXmlEntry(const QString&, const QString&, quarn::TXmlData&) override { return false; }
+    TIdManager* GetDefaultIdManager() override { return nullptr; }
+};
+
+struct Table {
+    NoOwner owner;
+    TIdManager manager{&owner};
+    std::vector<std::unique_ptr<Item>> items;
+    explicit Table(int n)
+    {
+        SetCurrentIdManager(&manager);
+        items.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            items.push_back(std::make_unique<Item>());
+    }
+    ~Table()
+    {
+        SetCurrentIdManager(&manager);
+        manager.SetClosing();
+        items.clear();
+        SetCurrentIdManager(nullptr);
+    }
+};
+
+std::vector<int32_t> randomIds(int n, int count)
+{
+    std::mt19937 gen(12345);
+    std::uniform_int_distribution<int32_t> pick(1, n);
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    for (auto& id : ids)
+        id = pick(gen);
+    return ids;
+}
+
+void FindObject(benchmark::State& state, bool sorted)
+{
+    const int n = 100000;
+    Table table(n);
+    sorted ? table.manager.SetSorted() : table.manager.ClearSorted();
+    const std::vector<int32_t> ids = randomIds(n, 4096);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.manager.FindObject(ids[i++ & 4095]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FindObjectSorted(benchmark::State& state)
+{
+    FindObject(state, true);
+}
+void BM_FindObjectNotSorted(benchmark::State& state)
+{
+    FindObject(state, false);
+}
+BENCHMARK(BM_FindObjectSorted);
+BENCHMARK(BM_FindObjectNotSorted);
+
+void BM_RegistryCopy(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Table table(n);
+    for (auto _ : state) {
+        NoOwner owner;
+        auto copy = std::make_unique<TIdManager>(&owner, table.manager);
+        SetCurrentIdManager(copy.get());
+        std::vector<std::unique_ptr<Item>> copies;
+        copies.reserve(table.items.size());
+        for (const auto& item : table.items)
+            copies.push_back(std::make_unique<Item>(*item));
+        state.PauseTiming();
+        copy->SetClosing();
+        copies.clear();
+        copy.reset();
+        SetCurrentIdManager(&table.manager);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RegistryCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,1035 @@
+#include "foundation/Idmanager.h"
+
+#include "dataio/Xmldocument.h"
+#include "foundation/Idobject.h"
+#include "foundation/Referenceid.h"
+#include "platform/Messageservice.h"
+#include "platform/Quarnerror.h"
+#include "platform/Textutil.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <unordered_set>
+
+namespace {
+
+constexpr int32_t kNoId = -2147483640; // the no-value marker 0x80000008
+constexpr int32_t kPending = -1;
+
+TIdManager* g_current = nullptr;
+
+// Ids whose notification is under way, shared by every registry.
+std::set<int32_t>& inProgress()
+{
+    static std::set<int32_t> ids;
+    return ids;
+}
+
+void showMessage(const QString& text)
+{
+    quarn::platform::messageService().showMessage(text);
+}
+
+} // namespace
+
+TIdManagerOwner::~TIdManagerOwner() = default;
+
+TIdManager* GetCurrentIdManager()
+{
+    return g_current;
+}
+
+void SetCurrentIdManager(TIdManager* manager)
+{
+    g_current = manager;
+}
+
+// ---------------------------------------------------------------------------
+// Entries
+
+TIdManager::TInternalIdObject::TInternalIdObject(TIdManager* m, int32_t i, TBasicIdObject* o)
+    : manager(m), id(i), object(o)
+{
+}
+
+TIdManager::TInternalIdObject::~TInternalIdObject()
+{
+    // Every reference still listed under this id is reset; a list drops it.
+    while (!references.empty()) {
+        TReferenceId* reference = references.front();
+        references.erase(references.begin());
+        ++erasures;
+        if (reference->GetId() != id)
+            continue;
+        if (TReferenceIds* list = reference->ReplaceId(kNoId))
+            list->RemoveInvalid();
+    }
+}
+
+int32_t TIdManager::TInternalIdObject::SortKey() const
+{
+    return object ? object->GetId() : id;
+}
+
+bool TIdManager::TInternalIdObject::HasReference(const TReferenceId* reference) const
+{
+    return std::find(references.begin(), references.end(), reference) != references.end();
+}
+
+bool TIdManager::TInternalIdObject::EraseReference(const TReferenceId* reference)
+{
+    auto it = std::find(references.begin(), references.end(), reference);
+    if (it == references.end())
+        return false;
+    references.erase(it);
+    ++erasures;
+    return true;
+}
+
+// Serves every reference of the list once, in list order, while the callee
+// may add, remove or destroy references of the same list: a reference is only
+// called while it is still listed (looked up only once something has left
+// the list), and one added meanwhile waits for the next notification.
+template <typename Serve> void TIdManager::TInternalIdObject::ServeEach(Serve serve)
+{
+    const std::vector<TReferenceId*> snapshot = references;
+    const uint64_t before = erasures;
+    for (TReferenceId* reference : snapshot) {
+        if (erasures != before && !HasReference(reference))
+            continue;
+        serve(reference);
+    }
+}
+
+void TIdManager::TInternalIdObject::SetObject(TBasicIdObject* target)
+{
+    manager->IndexObject(this, target);
+    object = target;
+    if (!target) {
+        manager->IndexId(this, kNoId);
+        id = kNoId;
+        return;
+    }
+    cell = target->GetIdCellSerial();
+    const int32_t objectId = target->GetId();
+    if (objectId != kNoId && objectId != kPending) {
+        manager->IndexId(this, objectId);
+        id = objectId;
+    }
+}
+
+void TIdManager::TInternalIdObject::Detach()
+{
+    TBasicIdObject* const leaving = object;
+    // Unbound before the references hear of it, so that no reaction can look
+    // the half-destroyed object up again.
+    manager->IndexObject(this, nullptr);
+    object = nullptr;
+    ServeEach([leaving](TReferenceId* r) { r->OnReferenceChanged(4, leaving); });
+}
+
+void TIdManager::TInternalIdObject::Release()
+{
+    TBasicIdObject* const sender = object;
+    std::unordered_set<const TReferenceId*> served;
+    while (!references.empty()) {
+        TReferenceId* reference = references.front();
+        if (!served.count(reference)) {
+            served.insert(reference);
+            reference->OnReferenceChanged(3, sender);
+            // The reaction may have dropped or destroyed it.
+            if (!EraseReference(reference))
+                continue;
+        } else {
+            references.erase(references.begin());
+            ++erasures;
+        }
+        if (TReferenceIds* list = reference->ReplaceId(kNoId))
+            list->RemoveInvalid();
+    }
+    if (object) {
+        object->SetId(kNoId);
+        manager->IndexObject(this, nullptr);
+        object = nullptr;
+    }
+    manager->IndexId(this, kNoId);
+    id = kNoId;
+    references.clear();
+    ++erasures;
+}
+
+void TIdManager::TInternalIdObject::ChangeId(int32_t newId)
+{
+    if (object)
+        object->SetId(newId);
+    manager->IndexId(this, newId);
+    id = newId;
+    for (TReferenceId* reference : std::vector<TReferenceId*>(references))
+        reference->ReplaceId(newId);
+}
+
+bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject* sender)
+{
+    bool result = true;
+    ServeEach([&](TReferenceId* r) {
+        if (!r->OnReferenceChanged(kind, sender))
+            result = false;
+    });
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Index: per key a chain of entries in table order (chains are short: as a
+// rule one entry per id and per object).
+
+template <typename Map, typename Key>
+void TIdManager::ChainInsert(Map& map, const Key& key, TInternalIdObject* entry,
+                             TInternalIdObject* TInternalIdObject::*next)
+{
+    using Entry = TInternalIdObject;
+    entry->*next = nullptr;
+    auto [it, inserted] = map.try_emplace(key, entry);
+    if (inserted)
+        return;
+    Entry** link = &it->second;
+    while (*link && (*link)->order < entry->order)
+        link = &((*link)->*next);
+    entry->*next = *link;
+    *link = entry;
+}
+
+template <typename Map, typename Key>
+void TIdManager::ChainRemove(Map& map, const Key& key, TInternalIdObject* entry,
+                             TInternalIdObject* TInternalIdObject::*next)
+{
+    using Entry = TInternalIdObject;
+    auto it = map.find(key);
+    if (it == map.end())
+        return;
+    Entry** link = &it->second;
+    while (*link && *link != entry)
+        link = &((*link)->*next);
+    if (*link)
+        *link = entry->*next;
+    entry->*next = nullptr;
+    if (!it->second)
+        map.erase(it);
+}
+
+void TIdManager::IndexId(TInternalIdObject* entry, int32_t newId)
+{
+    if (entry->id == newId)
+        return;
+    ChainRemove(byId_, entry->id, entry, &TInternalIdObject::nextSameId);
+    ChainInsert(byId_, newId, entry, &TInternalIdObject::nextSameId);
+}
+
+void TIdManager::IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject)
+{
+    if (entry->object == newObject)
+        return;
+    if (entry->object)
+        ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
+                    &TInternalIdObject::nextSameObject);
+    if (newObject)
+        ChainInsert(byObject_, static_cast<const TBasicIdObject*>(newObject), entry,
+                    &TInternalIdObject::nextSameObject);
+}
+
+void TIdManager::Unindex(TInternalIdObject* entry)
+{
+    ChainRemove(byId_, entry->id, entry, &TInternalIdObject::nextSameId);
+    if (entry->object)
+        ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
+                    &TInternalIdObject::nextSameObject);
+}
+
+void TIdManager::RebuildIndex()
+{
+    byId_.clear();
+    byObject_.clear();
+    nextOrder_ = 1;
+    for (const auto& e : entries_)
+        e->order = nextOrder_++;
+    // Walking from the end puts each new head in front: chains in order.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        TInternalIdObject* e = it->get();
+        auto& idHead = byId_[e->id];
+        e->nextSameId = idHead;
+        idHead = e;
+        if (e->object) {
+            auto& objectHead = byObject_[e->object];
+            e->nextSameObject = objectHead;
+            objectHead = e;
+        } else {
+            e->nextSameObject = nullptr;
+        }
+    }
+}
+
+bool TIdManager::IsConsistent() const
+{
+    size_t byIdCount = 0;
+    for (const auto& [id, head] : byId_) {
+        for (const TInternalIdObject* e = head; e; e = e->nextSameId) {
+            if (e->id != id || (e->nextSameId && e->nextSameId->order <= e->order))
+                return false;
+            ++byIdCount;
+        }
+    }
+    size_t byObjectCount = 0;
+    size_t bound = 0;
+    for (const auto& [object, head] : byObject_) {
+        for (const TInternalIdObject* e = head; e; e = e->nextSameObject) {
+            if (e->object != object || (e->nextSameObject && e->nextSameObject->order <= e->order))
+                return false;
+            ++byObjectCount;
+        }
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (i > 0 && entries_[i - 1]->order >= entries_[i]->order)
+            return false;
+        if (entries_[i]->object)
+            ++bound;
+        if (FindEntryIndex(entries_[i]->id) == kNoId)
+            return false;
+    }
+    return byIdCount == entries_.size() && byObjectCount == bound;
+}
+
+TIdManager::TEntryPtr TIdManager::FirstEntryWithId(int32_t id) const
+{
+    auto it = byId_.find(id);
+    if (it == byId_.end() || !it->second)
+        return {};
+    return it->second->shared_from_this();
+}
+
+TIdManager::TEntryPtr TIdManager::FirstEntryBoundTo(const TBasicIdObject* object) const
+{
+    auto it = byObject_.find(object);
+    if (it == byObject_.end() || !it->second)
+        return {};
+    return it->second->shared_from_this();
+}
+
+// ---------------------------------------------------------------------------
+// Table
+
+TIdManager::TIdManager(TIdManagerOwner* owner) : owner_(owner) {}
+
+TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner_(owner), maxId_(source.maxId_)
+{
+    entries_.reserve(source.entries_.size());
+    byId_.reserve(source.entries_.size());
+    byObject_.reserve(source.entries_.size());
+    // Unbound entries of the source are not copied: nothing can bind them.
+    for (const auto& e : source.entries_) {
+        if (e->object)
+            Append(e->object->GetId(), nullptr);
+    }
+}
+
+TIdManager::~TIdManager()
+{
+    DropTable();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void TIdManager::DropTable()
+{
+    // The table is empty and consistent before any entry is destroyed: the
+    // references an entry resets may reach the registry again.
+    std::vector<TEntryPtr> old;
+    old.swap(entries_);
+    byId_.clear();
+    byObject_.clear();
+    while (!old.empty())
+        old.pop_back();
+}
+
+void TIdManager::Clear()
+{
+    DropTable();
+    maxId_ = 0;
+    recordMode_ = 0;
+    changes_.clear();
+    laterChanges_.clear();
+}
+
+void TIdManager::SetClosing()
+{
+    closing_ = true;
+    DropTable();
+}
+
+int32_t TIdManager::NewId()
+{
+    if (maxId_ < 0 || maxId_ == std::numeric_limits<int32_t>::max()) {
+        const QString text = QStringLiteral("ID overflow");
+        showMessage(text);
+        throw quarn::EQuarnError(text);
+    }
+    return ++maxId_;
+}
+
+TIdManager::TEntryPtr TIdManager::Append(int32_t id, TBasicIdObject* object)
+{
+    // Registrations append ids above every id in the table; anything else
+    // (a reference to a lower id, a stored id read late) breaks the order.
+    if (sorted_ && !entries_.empty() && id <= entries_.back()->SortKey())
+        sorted_ = false;
+    auto entry = std::make_shared<TInternalIdObject>(this, id, object);
+    entry->order = nextOrder_++;
+    if (object)
+        entry->cell = object->GetIdCellSerial();
+    entries_.push_back(entry);
+    ChainInsert(byId_, id, entry.get(), &TInternalIdObject::nextSameId);
+    if (object)
+        ChainInsert(byObject_, static_cast<const TBasicIdObject*>(object), entry.get(),
+                    &TInternalIdObject::nextSameObject);
+    return entry;
+}
+
+void TIdManager::RemoveEntry(const TInternalIdObject* entry)
+{
+    const int32_t position = PositionOf(entry);
+    if (position == kNoId)
+        return;
+    Unindex(entries_[static_cast<size_t>(position)].get());
+    entries_.erase(entries_.begin() + position);
+}
+
+TIdManager::TEntryPtr TIdManager::FindEntry(int32_t id) const
+{
+    // Every look-up by id goes through the index, sorted table or not: it
+    // gives the first entry of the id in table order, which is what both the
+    // search by halving of a sorted table and the walk of an unsorted one
+    // find, and it does not chase every probed entry's object through
+    // memory (halving over 100 000 entries was several times slower).
+    return FirstEntryWithId(id);
+}
+
+TIdManager::TEntryPtr TIdManager::FindEntryShared(int32_t id) const
+{
+    return FindEntry(id);
+}
+
+int32_t TIdManager::Register(TBasicIdObject* object, int32_t id)
+{
+    if (loading_ && id == kNoId) {
+        // The stored id comes later (ReadIdTag), or a new one at the end of
+        // the load.
+        if (object && object->HasIdCell() &&
+            std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
+            pendingObjects_.push_back(object);
+        return kPending;
+    }
+    TEntryPtr existing;
+    if (id != kNoId && id != kPending)
+        existing = FindEntry(id);
+    if (!existing) {
+        if (id == kNoId || id == kPending)
+            id = NewId();
+        else if (id > maxId_)
+            maxId_ = id;
+        Append(id, object);
+        if (object && object->GetId() == kPending)
+            object->SetId(id);
+        return id;
+    }
+    existing->SetObject(object);
+    return id;
+}
+
+void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source)
+{
+    if (!copy)
+        return;
+    const int32_t id = copy->GetId();
+    TInternalIdObject* candidate = nullptr;
+    if (copyTracking_) {
+        if (TEntryPtr bound = FirstEntryBoundTo(source))
+            candidate = bound.get();
+    }
+    auto it = byId_.find(id);
+    for (TInternalIdObject* e = it != byId_.end() ? it->second : nullptr; e; e = e->nextSameId) {
+        if (!e->object) {
+            if (!candidate || e->order < candidate->order)
+                candidate = e;
+            break; // the chain is in table order
+        }
+    }
+    if (candidate)
+        candidate->SetObject(copy);
+}
+
+void TIdManager::Reregister(int32_t id, TBasicIdObject* object)
+{
+    if (TEntryPtr e = FirstEntryWithId(id))
+        e->SetObject(object);
+}
+
+void TIdManager::RemovePending(const TBasicIdObject* object)
+{
+    auto it = std::find(pendingObjects_.begin(), pendingObjects_.end(), object);
+    if (it != pendingObjects_.end())
+        pendingObjects_.erase(it);
+}
+
+void TIdManager::Unregister(TBasicIdObject* object)
+{
+    if (closing_)
+        return;
+    RemovePending(object);
+    if (TEntryPtr e = FirstEntryBoundTo(object))
+        e->Detach();
+}
+
+void TIdManager::ReleaseId(int32_t id, uint64_t cellSerial)
+{
+    TEntryPtr e = FirstEntryWithId(id);
+    if (!e)
+        return;
+    // Only the cell the entry was last bound through may release it: a cell
+    // from before a File > New, an open or a take-in must not reset a live
+    // object's id.
+    if (e->cell == 0 || e->cell != cellSerial)
+        return;
+    if (closing_) {
+        IndexObject(e.get(), nullptr);
+        e->object = nullptr;
+        return;
+    }
+    e->Release();
+    RemoveEntry(e.get());
+}
+
+TBasicIdObject* TIdManager::FindObject(int32_t id) const
+{
+    TEntryPtr e = FindEntry(id);
+    return e ? e->object : nullptr;
+}
+
+int32_t TIdManager::PositionOf(const TInternalIdObject* entry) const
+{
+    // Orders rise along the table, so the position is found by halving.
+    auto it = std::partition_point(entries_.begin(), entries_.end(),
+                                   [entry](const TEntryPtr& e) { return e->order < entry->order; });
+    if (it == entries_.end() || it->get() != entry)
+        return kNoId;
+    return static_cast<int32_t>(it - entries_.begin());
+}
+
+int32_t TIdManager::FindEntryIndex(int32_t id) const
+{
+    TEntryPtr e = FindEntry(id);
+    return e ? PositionOf(e.get()) : kNoId;
+}
+
+TBasicIdObject* TIdManager::GetObjectAt(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return entries_[static_cast<size_t>(index)]->object;
+}
+
+const TIdManager::TInternalIdObject* TIdManager::GetEntryAt(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return entries_[static_cast<size_t>(index)].get();
+}
+
+// ---------------------------------------------------------------------------
+// References
+
+bool TIdManager::AddReference(TReferenceId* reference)
+{
+    if (!reference || reference->id_ == kNoId)
+        return false;
+    TEntryPtr e = FindEntry(reference->id_);
+    if (!e) {
+        Append(reference->id_, nullptr)->references.push_back(reference);
+        return false;
+    }
+    if (!e->HasReference(reference))
+        e->references.push_back(reference);
+    return true;
+}
+
+bool TIdManager::RemoveReference(TReferenceId* reference)
+{
+    if (closing_ || !reference)
+        return false;
+    TEntryPtr e = FindEntry(reference->id_);
+    if (!e || !e->EraseReference(reference))
+        return false;
+    reference->id_ = kNoId;
+    reference->cached_ = false;
+    return true;
+}
+
+bool TIdManager::SetReferenceId(TReferenceId* reference, int32_t id)
+{
+    if (!reference)
+        return false;
+    if (reference->id_ == id)
+        return true;
+    if (reference->id_ != kNoId)
+        RemoveReference(reference);
+    reference->id_ = id;
+    reference->cached_ = false;
+    return AddReference(reference);
+}
+
+bool TIdManager::SetReferenceFromText(TReferenceId* reference, const QString& text)
+{
+    if (!reference)
+        return false;
+    const int32_t stored = StoredIdFromText(text);
+    if (reference->id_ != kNoId)
+        RemoveReference(reference);
+    reference->id_ = stored > 0 ? stored : kNoId;
+    reference->cached_ = false;
+    return AddReference(reference);
+}
+
+bool TIdManager::SetReference(TReferenceId* reference, quarn::TXmlNode* element)
+{
+    return SetReferenceFromText(reference, element ? element->text : QString());
+}
+
+int32_t TIdManager::StoredIdFromText(const QString& text)
+{
+    const auto value = quarn::platform::toInt32(quarn::platform::trimControl(text));
+    // Ids run from 1 up; anything else is no id.
+    if (!value || *value <= 0)
+        return kPending;
+    return *value;
+}
+
+// ---------------------------------------------------------------------------
+// "id.xml"
+
+bool TIdManager::ReadXml()
+{
+    if (!owner_)
+        return false;
+    quarn::TXmlData document;
+    quarn::TXmlNode* root = owner_->ReadXmlEntry(QString(), QStringLiteral("id.xml"), document, QStringLiteral("id"));
+    if (!root)
+        return false;
+    Clear();
+    if (quarn::TXmlNode* maxId = root->FindChild(QStringLiteral("max_id"))) {
+        // An empty or non-numeric text leaves 0; a negative number is taken
+        // as it stands (the renumbering at the end of the load replaces it).
+        maxId_ = quarn::platform::toInt32(quarn::platform::trimControl(maxId->text)).value_or(0);
+    }
+    copyTracking_ = true;
+    return true;
+}
+
+bool TIdManager::WriteXml()
+{
+    if (!owner_)
+        return false;
+    quarn::TXmlData document(true);
+    quarn::TXmlNode* id = document.GetRoot()->AddChild(QStringLiteral("id"));
+    id->AddChild(QStringLiteral("max_id"))->text = QString::number(maxId_);
+    return owner_->WriteXmlEntry(QString(), QStringLiteral("id.xml"), document);
+}
+
+// ---------------------------------------------------------------------------
+// Tags
+
+int32_t TIdManager::FindIndexByTag(const QString& tag) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const TBasicIdObject* o = entries_[i]->object;
+        if (o && o->GetTag() == tag)
+            return static_cast<int32_t>(i);
+    }
+    return kNoId;
+}
+
+QString TIdManager::MakeUniqueTag(const QString& text) const
+{
+    if (FindIndexByTag(text) == kNoId)
+        return text;
+    for (int64_t n = 2;; ++n) {
+        const QString candidate = text + u'(' + QString::number(n) + u')';
+        if (FindIndexByTag(candidate) == kNoId)
+            return candidate;
+    }
+}
+
+namespace {
+
+bool passesAsciiCheck(const QString& t)
+{
+    static const QString signs = QStringLiteral("-_~=(){}[]<>!\"#$%&'|+*@`;:,.?/\\");
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        const bool alnum = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (!alnum && !signs.contains(c))
+            return false;
+    }
+    return true;
+}
+
+// The first count UTF-16 units; a cut that would split a surrogate pair is
+// made before the pair, so the tag stays valid text (and survives UTF-8).
+QString cutUnits(const QString& t, qsizetype count)
+{
+    if (t.size() <= count)
+        return t;
+    if (count > 0 && t[count - 1].isHighSurrogate() && t[count].isLowSurrogate())
+        --count;
+    return t.left(count);
+}
+
+} // namespace
+
+QString TIdManager::NormaliseTag(const QString& name, bool asciiCheck) const
+{
+    QString t = quarn::platform::trimControl(name);
+    if (!asciiCheck)
+        return MakeUniqueTag(cutUnits(t, 4));
+    if (passesAsciiCheck(t))
+        return MakeUniqueTag(t);
+    if (t.startsWith(QStringLiteral("昭和")))
+        t.replace(QStringLiteral("昭和"), QStringLiteral("S"));
+    else if (t.startsWith(QStringLiteral("平成")))
+        t.replace(QStringLiteral("平成"), QStringLiteral("H"));
+    else if (t.startsWith(QStringLiteral("令和")))
+        t.replace(QStringLiteral("令和"), QStringLiteral("R"));
+    if (t.size() <= 4)
+        return MakeUniqueTag(t);
+    const char16_t third = t[2].unicode();
+    if (third >= u'0' && third <= u'9')
+        return MakeUniqueTag(cutUnits(t, 3));
+    return MakeUniqueTag(cutUnits(t, 4));
+}
+
+// ---------------------------------------------------------------------------
+// Loading and renumbering
+
+void TIdManager::SetLoading(bool loading)
+{
+    loading_ = loading;
+    if (loading)
+        pendingObjects_.clear();
+}
+
+int32_t TIdManager::RegisterFromXml(TBasicIdObject* object, quarn::TXmlNode* element)
+{
+    quarn::TXmlNode* idNode = element ? element->FindChild(QStringLiteral("id")) : nullptr;
+    return RegisterStoredId(object, idNode ? StoredIdFromText(idNode->text) : kPending);
+}
+
+int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)
+{
+    if (!object || storedId <= 0)
+        return kPending;
+    if (TEntryPtr e = FindEntry(storedId)) {
+        TBasicIdObject* earlier = e->object;
+        if (earlier && earlier != object && earlier->GetIdCellSerial() != object->GetIdCellSerial()) {
+            // Two objects stored with one id: the later takes the entry, the
+            // earlier waits for a fresh id at the end of the load, so that no
+            // two live objects leave the load with one id.
+            earlier->SetId(kPending);
+            if (std::find(pendingObjects_.begin(), pendingObjects_.end(), earlier) == pendingObjects_.end())
+                pendingObjects_.push_back(earlier);
+        }
+        e->SetObject(object);
+        RemovePending(object);
+        return storedId;
+    }
+    if (storedId > maxId_)
+        maxId_ = storedId;
+    Append(storedId, object);
+    RemovePending(object);
+    return storedId;
+}
+
+void TIdManager::Compact()
+{
+    std::stable_sort(entries_.begin(), entries_.end(), [](const TEntryPtr& a, const TEntryPtr& b) {
+        const bool ba = a->object != nullptr;
+        const bool bb = b->object != nullptr;
+        if (ba != bb)
+            return ba;
+        return ba ? a->object->GetId() < b->object->GetId() : a->id < b->id;
+    });
+    auto lastBound =
+        std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
+    if (lastBound == entries_.rend()) {
+        DropTable();
+        maxId_ = 0;
+        RebuildIndex();
+        return;
+    }
+    const auto keep = static_cast<size_t>(entries_.rend() - lastBound);
+    std::vector<TEntryPtr> removed(std::make_move_iterator(entries_.begin() + static_cast<std::ptrdiff_t>(keep)),
+                                   std::make_move_iterator(entries_.end()));
+    entries_.resize(keep);
+    RebuildIndex();
+    // Unclaimed ids go: their references are reset and lists drop them.
+    while (!removed.empty())
+        removed.pop_back();
+}
+
+void TIdManager::EndLoading()
+{
+    Compact();
+    const size_t n = entries_.size();
+    struct Pair {
+        int32_t oldId;
+        int32_t newId;
+    };
+    std::vector<Pair> pairs;
+    pairs.reserve(n);
+    for (const auto& e : entries_)
+        pairs.push_back({e->object ? e->object->GetId() : e->id, -1});
+
+    std::vector<bool> taken(n + 1, false);
+    taken[0] = true;
+    int32_t highest = 0;
+    for (Pair& p : pairs) {
+        if (p.oldId < 1 || static_cast<size_t>(p.oldId) > n)
+            continue;
+        if (taken[static_cast<size_t>(p.oldId)]) {
+            showMessage(
+                QStringLiteral("A fatal error has occurred. Data may have been corrupted.\nAbort the program."));
+            return;
+        }
+        p.newId = p.oldId;
+        taken[static_cast<size_t>(p.oldId)] = true;
+        highest = std::max(highest, p.oldId);
+    }
+    size_t cursor = 1;
+    for (Pair& p : pairs) {
+        if (p.newId != -1)
+            continue;
+        while (cursor <= n && taken[cursor])
+            ++cursor;
+        if (cursor <= n) {
+            p.newId = static_cast<int32_t>(cursor);
+            taken[cursor] = true;
+        } else {
+            p.newId = highest + 1;
+        }
+        highest = std::max(highest, p.newId);
+    }
+
+    if (pairs.size() == entries_.size()) {
+        // Each entry takes the first unmatched pair of its object's id.
+        std::unordered_map<int32_t, std::vector<size_t>> byOld;
+        for (size_t i = pairs.size(); i-- > 0;)
+            byOld[pairs[i].oldId].push_back(i);
+        const std::vector<TEntryPtr> table = entries_;
+        for (const auto& e : table) {
+            const int32_t key = e->object ? e->object->GetId() : e->id;
+            const Pair* pair = nullptr;
+            auto it = byOld.find(key);
+            if (it != byOld.end() && !it->second.empty()) {
+                pair = &pairs[it->second.back()];
+                it->second.pop_back();
+            }
+            if (pair && pair->newId == pair->oldId)
+                continue;
+            if (!e->object && !pair)
+                continue;
+            if (!pair || !e->object) {
+                showMessage(QStringLiteral("致命的なエラーが発生しました。データが破損した可能性があります。\n可能であ"
+                                           "れば別名でデータを保存してプログラムを終了してください"));
+                break;
+            }
+            e->ChangeId(pair->newId);
+        }
+        Compact();
+        maxId_ = entries_.empty() ? 0 : entries_.back()->SortKey();
+    }
+
+    const std::vector<TBasicIdObject*> pending = pendingObjects_;
+    for (TBasicIdObject* object : pending) {
+        // An object destroyed meanwhile has left the list already.
+        if (std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
+            continue;
+        if (object->HasIdCell())
+            Register(object, kPending);
+    }
+    pendingObjects_.clear();
+    Compact();
+    SetSorted();
+}
+
+bool TIdManager::ReportNewIds(std::vector<int32_t>& ids) const
+{
+    TIdManager* defaultManager = owner_ ? owner_->GetDefaultIdManager() : nullptr;
+    if (!defaultManager || defaultManager == this)
+        return false;
+    auto collect = [](const TIdManager& m) {
+        std::vector<int32_t> all;
+        all.reserve(m.entries_.size());
+        for (const auto& e : m.entries_)
+            all.push_back(e->SortKey());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<int32_t> theirs = collect(*defaultManager);
+    const std::vector<int32_t> mine = collect(*this);
+    size_t j = 0;
+    for (const int32_t id : mine) {
+        while (j < theirs.size() && theirs[j] < id)
+            ++j;
+        if (j == theirs.size() || theirs[j] != id)
+            ids.push_back(id);
+    }
+    return !ids.empty();
+}
+
+// ---------------------------------------------------------------------------
+// Change propagation and recording
+
+namespace {
+
+// Takes the id out of the set under way even when a reaction throws.
+struct InProgressGuard {
+    int32_t id;
+    explicit InProgressGuard(int32_t i) : id(i) { inProgress().insert(id); }
+    ~InProgressGuard() { inProgress().erase(id); }
+};
+
+} // namespace
+
+bool TIdManager::NotifyChange(int32_t id, int kind, TBaseIdRefObject* sender)
+{
+    if (closing_)
+        return false;
+    const bool wasRecording = recordMode_ != 0;
+    TEntryPtr e = FindEntry(id);
+    if (!e)
+        return false;
+    if (inProgress().count(id))
+        return true;
+    bool result;
+    {
+        InProgressGuard guard(id);
+        result = e->NotifyReferences(kind, sender);
+    }
+    if (inProgress().empty() && recordMode_ != 0 && !wasRecording)
+        EndRecording(true);
+    return result;
+}
+
+void TIdManager::StartRecording()
+{
+    if (recordMode_ == 0)
+        recordMode_ = 1;
+}
+
+void TIdManager::RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender, bool start)
+{
+    if (recordMode_ == 0) {
+        if (!start)
+            return;
+        recordMode_ = 1;
+    }
+    std::vector<TChangeRecord>& target = recordMode_ == 1 ? changes_ : laterChanges_;
+    for (TChangeRecord& r : target) {
+        if (r.object && r.object == object && r.detail == detail) {
+            if (kind == 3)
+                r.kind = 3;
+            return;
+        }
+    }
+    target.push_back({object, kind, detail, sender});
+}
+
+bool TIdManager::FlushRecording()
+{
+    if (closing_ || recordMode_ == 0)
+        return false;
+    if (recordMode_ == 2 || recordMode_ == 3)
+        return true;
+    recordMode_ = 2;
+    bool result = true;
+    try {
+        for (;;) {
+            laterChanges_.clear();
+            for (size_t i = 0; i < changes_.size(); ++i) {
+                const TChangeRecord r = changes_[i];
+                if (r.object && !r.object->OnRecordedChange(r.kind, r.detail, r.sender))
+                    result = false;
+            }
+            if (laterChanges_.empty())
+                break;
+            changes_ = std::move(laterChanges_);
+            laterChanges_.clear();
+        }
+    } catch (...) {
+        // A reaction that throws ends recording; nothing stays half replayed.
+        changes_.clear();
+        laterChanges_.clear();
+        recordMode_ = 0;
+        throw;
+    }
+    // The replay ends recording: a change after it is reacted to at once
+    // (a stop requested meanwhile ends it the same way).
+    changes_.clear();
+    laterChanges_.clear();
+    recordMode_ = 0;
+    return result;
+}
+
+void TIdManager::EndRecording(bool replay)
+{
+    if (recordMode_ == 3)
+        return;
+    if (recordMode_ == 2) {
+        recordMode_ = 3;
+        return;
+    }
+    if (replay)
+        FlushRecording();
+    changes_.clear();
+    laterChanges_.clear();
+    recordMode_ = 0;
+}
+
+void TIdManager::Broadcast(int kind, const QString& text)
+{
+    const std::vector<TEntryPtr> table = entries_;
+    for (const auto& e : table) {
+        // An entry unbound meanwhile (its object destroyed) is skipped.
+        if (e->object)
+            e->object->OnDataChanged(kind, text);
+    }
+}
+
+void TIdManager::ForgetIn(std::vector<TChangeRecord>& list, const TBaseIdRefObject* object)
+{
+    const bool replaying = recordMode_ == 2 || recordMode_ == 3;
+    for (TChangeRecord& r : list) {
+        if (r.sender == object)
+            r.sender = nullptr;
+        if (r.object == object)
+            r.object = nullptr;
+    }
+    // Outside a replay nothing walks the lists, so the records can go.
+    if (!replaying)
+        list.erase(std::remove_if(list.begin(), list.end(), [](const TChangeRecord& r) { return !r.object; }),
+                   list.end());
+}
+
+void TIdManager::ForgetObject(const TBaseIdRefObject* object)
+{
+    if (changes_.empty() && laterChanges_.empty())
+        return;
+    ForgetIn(changes_, object);
+    ForgetIn(laterChanges_, object);
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The object-id registry of one document. It issues ids (1 to 2147483647, the
+// next one above the highest issued or read), maps each id to the object that
+// bears it and to the references that point at it, follows an id through
+// copies, undo snapshots, a load and its renumbering, delivers a change of an
+// object to every reference of its id (optionally recording the reactions and
+// replaying them merged), and makes short unique tags from names.
+//
+// All registration goes to the current registry (a process-wide pointer that
+// the document switches with the current document). The registry owns no
+// object and no reference: each leaves it before it is destroyed.
+//
+// Safety the registry keeps on its own:
+// - an entry remembers the id cell of the object it last bound, and a cell
+//   that lets go of its id releases only an entry bound through that cell (a
+//   stale cell from a cleared or another registry releases nothing);
+// - walks over an entry's references tolerate reactions that add, remove or
+//   destroy references, and walks over the table tolerate reactions that add
+//   or remove entries;
+// - a destroyed object's change records are taken out (and it is nulled as a
+//   sender), so a replay never reaches it;
+// - an object destroyed before the end of a load leaves the pending list;
+// - a look-up index by id and by object keeps binding, copying and loading
+//   from walking the whole table.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace quarn {
+class TXmlData;
+class TXmlNode;
+} // namespace quarn
+
+class TBaseIdRefObject;
+class TBasicIdObject;
+class TIdManager;
+class TReferenceId;
+
+// What the registry needs of the document that owns it (the document
+// implements it; tests use a fake).
+class TIdManagerOwner {
+public:
+    virtual ~TIdManagerOwner();
+    // Parses the archive entry folder/name into document; its top element
+    // named topElement, or null when the entry is missing, unreadable or has
+    // another top element.
+    virtual quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                          const QString& topElement) = 0;
+    // Serialises document into the archive entry folder/name.
+    virtual bool WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document) = 0;
+    // The registry of the default document.
+    virtual TIdManager* GetDefaultIdManager() = 0;
+};
+
+TIdManager* GetCurrentIdManager();
+void SetCurrentIdManager(TIdManager* manager);
+
+class TIdManager {
+public:
+    // One entry of the table.
+    class TInternalIdObject : public std::enable_shared_from_this<TInternalIdObject> {
+    public:
+        TInternalIdObject(TIdManager* manager, int32_t id, TBasicIdObject* object);
+        TInternalIdObject(const TInternalIdObject&) = delete;
+        TInternalIdObject& operator=(const TInternalIdObject&) = delete;
+        // References to the id that disappears are reset, never left dangling.
+        ~TInternalIdObject();
+
+        int32_t GetIdValue() const { return id; }
+        TBasicIdObject* GetObjectPtr() const { return object; }
+        const std::vector<TReferenceId*>& GetReferences() const { return references; }
+
+    private:
+        friend class TIdManager;
+        void SetObject(TBasicIdObject* target);
+        void Detach();
+        void Release();
+        void ChangeId(int32_t newId);
+        bool NotifyReferences(int kind, TBaseIdRefObject* sender);
+        bool HasReference(const TReferenceId* reference) const;
+        template <typename Serve> void ServeEach(Serve serve);
+        bool EraseReference(const TReferenceId* reference);
+        int32_t SortKey() const;
+
+        TIdManager* manager;
+        int32_t id;
+        TBasicIdObject* object;
+        std::vector<TReferenceId*> references;
+        uint64_t cell = 0;     // serial of the id cell it was last bound through
+        uint64_t order = 0;    // rises along the table
+        uint64_t erasures = 0; // references that left the list so far
+        // The index: further entries of the same id / the same object, in
+        // table order.
+        TInternalIdObject* nextSameId = nullptr;
+        TInternalIdObject* nextSameObject = nullptr;
+    };
+    using TEntryPtr = std::shared_ptr<TInternalIdObject>;
+
+    // A postponed reaction.
+    struct TChangeRecord {
+        TBaseIdRefObject* object;
+        int32_t kind;
+        int32_t detail;
+        TBaseIdRefObject* sender;
+    };
+
+    explicit TIdManager(TIdManagerOwner* owner);
+    // A registry copy: the source's counter and one unbound entry per bound
+    // source entry; the document then copies its objects into it.
+    TIdManager(TIdManagerOwner* owner, const TIdManager& source);
+    TIdManager(const TIdManager&) = delete;
+    TIdManager& operator=(const TIdManager&) = delete;
+    ~TIdManager();
+
+    TIdManagerOwner* GetOwner() const { return owner_; }
+    void SetOwner(TIdManagerOwner* owner) { owner_ = owner; }
+
+    void Clear();
+    void SetClosing();
+    bool IsClosing() const { return closing_; }
+
+    // Shows "ID overflow" and throws EQuarnError when no id is left.
+    int32_t NewId();
+    // The object's id; -1 (deferred) in loading mode for the undefined id.
+    int32_t Register(TBasicIdObject* object, int32_t id);
+    void RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source);
+    void Reregister(int32_t id, TBasicIdObject* object);
+    void Unregister(TBasicIdObject* object);
+    // Called by an id cell whose last holder let go: releases the first
+    // entry of the id only when it was bound through that cell.
+    void ReleaseId(int32_t id, uint64_t cellSerial);
+
+    TBasicIdObject* FindObject(int32_t id) const;
+    int32_t FindEntryIndex(int32_t id) const;
+    int GetCount() const { return static_cast<int>(entries_.size()); }
+    TBasicIdObject* GetObjectAt(int index) const;
+    const TInternalIdObject* GetEntryAt(int index) const;
+    // The entry of an id (shared, so a caller may keep it for a look-up).
+    TEntryPtr FindEntryShared(int32_t id) const;
+
+    bool AddReference(TReferenceId* reference);
+    bool RemoveReference(TReferenceId* reference);
+    // The id read from the element's text; an empty, non-numeric, negative or
+    // zero text gives the undefined id. Moves the reference even when the id
+    // stays.
+    bool SetReference(TReferenceId* reference, quarn::TXmlNode* element);
+    bool SetReferenceFromText(TReferenceId* reference, const QString& text);
+    bool SetReferenceId(TReferenceId* reference, int32_t id);
+
+    void DisableTracking() { copyTracking_ = false; }
+    void EnableTracking() { copyTracking_ = true; }
+    bool IsTracking() const { return copyTracking_; }
+    void SetSorted() { sorted_ = true; }
+    void ClearSorted() { sorted_ = false; }
+    bool IsSorted() const { return sorted_; }
+
+    int32_t FindIndexByTag(const QString& tag) const;
+    QString MakeUniqueTag(const QString& text) const;
+    QString NormaliseTag(const QString& name, bool asciiCheck = true) const;
+
+    // "id.xml" in the archive's root folder, through the owner.
+    bool ReadXml();
+    bool WriteXml();
+
+    // Loading and renumbering.
+    void SetLoading(bool loading);
+    bool IsLoading() const { return loading_; }
+    // Binds the object to the id of the element's "id" child; -1 when the
+    // element holds no usable id (the object then gets a new id at the end
+    // of the load).
+    int32_t RegisterFromXml(TBasicIdObject* object, quarn::TXmlNode* element);
+    // The same with the stored id already read (-1 or less: none).
+    int32_t RegisterStoredId(TBasicIdObject* object, int32_t storedId);
+    // A stored id text: the trimmed decimal text when it is an id (1 to
+    // 2147483647), else -1.
+    static int32_t StoredIdFromText(const QString& text);
+    void EndLoading();
+    void Compact();
+    bool ReportNewIds(std::vector<int32_t>& ids) const;
+    const std::vector<TBasicIdObject*>& GetPendingObjects() const { return pendingObjects_; }
+
+    // Change propagation and recording.
+    bool NotifyChange(int32_t id, int kind, TBaseIdRefObject* sender);
+    bool IsRecording() const { return recordMode_ != 0; }
+    int32_t GetRecordMode() const { return recordMode_; }
+    void StartRecording();
+    void RecordChange(TBaseIdRefObject* object, int kind, int detail, TBaseIdRefObject* sender, bool start = false);
+    bool FlushRecording();
+    void EndRecording(bool replay);
+    void Broadcast(int kind, const QString& text);
+    const std::vector<TChangeRecord>& GetChanges() const { return changes_; }
+    const std::vector<TChangeRecord>& GetLaterChanges() const { return laterChanges_; }
+    // Called by a destroyed object: its records go, and it is no sender any
+    // more.
+    void ForgetObject(const TBaseIdRefObject* object);
+
+    // Whether the look-up index agrees with the table (every entry found
+    // under its id and its object, chains in table order, nothing else).
+    bool IsConsistent() const;
+
+    int32_t GetMaxId() const { return maxId_; }
+    void SetMaxId(int32_t maxId) { maxId_ = maxId; }
+
+private:
+    TEntryPtr FindEntry(int32_t id) const;
+    int32_t PositionOf(const TInternalIdObject* entry) const;
+    TEntryPtr FirstEntryWithId(int32_t id) const;
+    TEntryPtr FirstEntryBoundTo(const TBasicIdObject* object) const;
+    TEntryPtr Append(int32_t id, TBasicIdObject* object);
+    void RemoveEntry(const TInternalIdObject* entry);
+    void IndexId(TInternalIdObject* entry, int32_t newId);
+    void IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject);
+    void Unindex(TInternalIdObject* entry);
+    void RebuildIndex();
+    template <typename Map, typename Key>
+    static void ChainInsert(Map& map, const Key& key, TInternalIdObject* entry,
+                            TInternalIdObject* TInternalIdObject::*next);
+    template <typename Map, typename Key>
+    static void ChainRemove(Map& map, const Key& key, TInternalIdObject* entry,
+                            TInternalIdObject* TInternalIdObject::*next);
+    void DropTable();
+    void RemovePending(const TBasicIdObject* object);
+    void ForgetIn(std::vector<TChangeRecord>& list, const TBaseIdRefObject* object);
+
+    TIdManagerOwner* owner_;
+    bool loading_ = false;
+    bool closing_ = false;
+    std::vector<TEntryPtr> entries_;
+    int32_t maxId_ = 0;
+    bool sorted_ = false;
+    int32_t recordMode_ = 0;
+    std::vector<TChangeRecord> changes_;
+    std::vector<TChangeRecord> laterChanges_;
+    std::vector<TBasicIdObject*> pendingObjects_;
+    bool copyTracking_ = true;
+
+    uint64_t nextOrder_ = 1;
+    // Heads of the chains of entries per id and per bound object.
+    std::unordered_map<int32_t, TInternalIdObject*> byId_;
+    std::unordered_map<const TBasicIdObject*, TInternalIdObject*> byObject_;
+};

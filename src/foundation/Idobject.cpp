@@ -1,0 +1,168 @@
+#include "foundation/Idobject.h"
+
+#include "dataio/Xmldocument.h"
+#include "foundation/Idmanager.h"
+#include "platform/Messageservice.h"
+#include "values/Numformat.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr int32_t kNoId = -2147483640;
+constexpr int32_t kPending = -1;
+
+uint64_t nextCellSerial()
+{
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+bool TBaseIdRefObject::OnChange(int, int, TBaseIdRefObject*)
+{
+    return true;
+}
+
+TBaseIdRefObject::~TBaseIdRefObject()
+{
+    // A record waiting for the replay must not reach a destroyed object.
+    if (TIdManager* manager = GetCurrentIdManager())
+        manager->ForgetObject(this);
+}
+
+bool TBaseIdRefObject::Change(int, int, TBaseIdRefObject*)
+{
+    return true;
+}
+
+bool TBaseIdRefObject::OnRecordedChange(int, int, TBaseIdRefObject*)
+{
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TBasicIdObject::TIId::TIId(int32_t i) : id(i), serial(nextCellSerial()) {}
+
+TBasicIdObject::TIId::~TIId()
+{
+    if (id == kNoId || id == kPending)
+        return;
+    if (TIdManager* manager = GetCurrentIdManager())
+        manager->ReleaseId(id, serial);
+}
+
+TBasicIdObject::TBasicIdObject(const QString& tag) : cell_(std::make_shared<TIId>(kNoId)), tag_(tag)
+{
+    if (TIdManager* manager = GetCurrentIdManager())
+        cell_->id = manager->Register(this, kNoId);
+}
+
+TBasicIdObject::TBasicIdObject(const TBasicIdObject& source)
+    : TBaseIdRefObject(), cell_(source.cell_), tag_(source.tag_)
+{
+    if (TIdManager* manager = GetCurrentIdManager())
+        manager->RegisterCopy(this, &source);
+}
+
+TBasicIdObject::~TBasicIdObject()
+{
+    if (GetId() != kNoId) {
+        if (TIdManager* manager = GetCurrentIdManager())
+            manager->Unregister(this);
+    }
+    // Letting go of the last share releases the id (TIId's destructor).
+    cell_.reset();
+}
+
+void TBasicIdObject::SetId(int32_t id)
+{
+    if (cell_)
+        cell_->id = id;
+}
+
+bool TBasicIdObject::Change(int kind, int detail, TBaseIdRefObject* sender)
+{
+    if (OnChange(kind, detail, sender)) {
+        if (TIdManager* manager = GetCurrentIdManager())
+            manager->NotifyChange(GetId(), kind, sender);
+    }
+    return true;
+}
+
+bool TBasicIdObject::OnDataChanged(int, const QString&)
+{
+    return true;
+}
+
+void TBasicIdObject::Reregister()
+{
+    if (TIdManager* manager = GetCurrentIdManager())
+        manager->Reregister(GetId(), this);
+}
+
+bool TBasicIdObject::ReadIdTag(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    const int32_t id = GetId();
+    if (id != kNoId && id != kPending) {
+        quarn::platform::messageService().showMessage(
+            QStringLiteral("自動でIDがセットされています。IdManagerの読み込み時フラグが立っていない可能性があります"));
+        return false;
+    }
+    if (TIdManager* manager = GetCurrentIdManager())
+        SetId(manager->RegisterFromXml(this, element));
+    quarn::TXmlNode* tag = element->FindChild(QStringLiteral("tag"));
+    tag_ = tag ? tag->text : QString();
+    return true;
+}
+
+bool TBasicIdObject::WriteIdTag(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    element->AddTextChild(QStringLiteral("id"), quarn::IntToDisplayText(GetId()));
+    element->AddTextChild(QStringLiteral("tag"), tag_);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool TBasicParamedData::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(elementName_) : nullptr;
+    return element && ReadXml(element);
+}
+
+bool TBasicParamedData::LoadElement(quarn::TXmlNode* element)
+{
+    return element && element->name == elementName_ && ReadXml(element);
+}
+
+bool TBasicParamedData::Save(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->AddChild(elementName_) : nullptr;
+    return element && WriteXml(element);
+}
+
+bool TBasicIdParamedData::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(elementName_) : nullptr;
+    return element && ReadIdTag(element) && ReadXml(element);
+}
+
+bool TBasicIdParamedData::LoadElement(quarn::TXmlNode* element)
+{
+    return element && element->name == elementName_ && ReadIdTag(element) && ReadXml(element);
+}
+
+bool TBasicIdParamedData::Save(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->AddChild(elementName_) : nullptr;
+    return element && WriteIdTag(element) && WriteXml(element);
+}

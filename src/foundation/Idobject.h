@@ -1,0 +1,142 @@
+#pragma once
+// The four bases of every persistent object.
+//
+// - TBaseIdRefObject: the reaction flag and the change operations.
+// - TBasicIdObject: an id in a cell shared with the object's copies (so a
+//   renumbering reaches every copy at once) and a tag; registered in the
+//   current id registry from construction to destruction.
+// - TBasicParamedData / TBasicIdParamedData: written as one XML element whose
+//   children are the object's parameters (after "id" and "tag" for the id
+//   form).
+//
+// Change values: kind 2 the sender's content changed, 3 the sender's id was
+// released (the object and all its copies are gone), 4 the sender was
+// destroyed while its id may live on; detail 1 the change arrived through a
+// reference of the receiver, 2 it comes from a part the receiver owns.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace quarn {
+class TXmlNode;
+}
+
+class TBaseIdRefObject {
+public:
+    TBaseIdRefObject() = default;
+    TBaseIdRefObject(const TBaseIdRefObject& other) : flag_(other.flag_) {}
+    TBaseIdRefObject& operator=(const TBaseIdRefObject& other)
+    {
+        flag_ = other.flag_;
+        return *this;
+    }
+
+    // The reaction to a change that reaches this object; false refuses it.
+    virtual bool OnChange(int kind, int detail, TBaseIdRefObject* sender);
+    // A destroyed object takes its postponed reactions out of the current
+    // registry.
+    virtual ~TBaseIdRefObject();
+    // Announces a change of this object; objects without an id do nothing.
+    virtual bool Change(int kind, int detail, TBaseIdRefObject* sender);
+    // The postponed reaction, called when the registry replays a record.
+    virtual bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender);
+    virtual void SetFlag() { flag_ = true; }
+    virtual void ClearFlag() { flag_ = false; }
+
+    bool GetFlag() const { return flag_; }
+
+private:
+    bool flag_ = true;
+};
+
+class TBasicIdObject : public TBaseIdRefObject {
+public:
+    // The id cell shared by an object and its copies. When its last holder
+    // lets it go, it asks the current registry to release the id.
+    class TIId {
+    public:
+        explicit TIId(int32_t id);
+        TIId(const TIId&) = delete;
+        TIId& operator=(const TIId&) = delete;
+        ~TIId();
+
+        int32_t id;
+        const uint64_t serial; // unique per cell for the life of the process
+    };
+
+    // Registers the object in the current registry: a new id, or -1 (waiting
+    // for the stored id) in loading mode. Throws EQuarnError when the
+    // registry has run out of ids.
+    explicit TBasicIdObject(const QString& tag = QString());
+    // The copy shares the source's id cell; no id is issued.
+    TBasicIdObject(const TBasicIdObject& source);
+    TBasicIdObject& operator=(const TBasicIdObject&) = delete;
+    ~TBasicIdObject() override;
+
+    // Own reaction first; when it accepts, every reference of the id is told.
+    bool Change(int kind, int detail, TBaseIdRefObject* sender) override;
+    // The reaction to a registry broadcast; the base accepts.
+    virtual bool OnDataChanged(int kind, const QString& text);
+
+    int32_t GetId() const { return cell_ ? cell_->id : -2147483640; }
+    void SetId(int32_t id);
+    bool HasIdCell() const { return cell_ != nullptr; }
+    uint64_t GetIdCellSerial() const { return cell_ ? cell_->serial : 0; }
+    const QString& GetTag() const { return tag_; }
+    void SetTag(const QString& tag) { tag_ = tag; }
+
+    // Reads "id" (through the registry) and "tag". Refused, with a message,
+    // for an object that got its id at construction.
+    bool ReadIdTag(quarn::TXmlNode* element);
+    bool WriteIdTag(quarn::TXmlNode* element);
+    // Binds this object to its id in the current registry again.
+    void Reregister();
+
+private:
+    std::shared_ptr<TIId> cell_;
+    QString tag_;
+};
+
+class TBasicParamedData : public TBaseIdRefObject {
+public:
+    explicit TBasicParamedData(const QString& elementName) : elementName_(elementName) {}
+    TBasicParamedData(const TBasicParamedData&) = default;
+    TBasicParamedData& operator=(const TBasicParamedData&) = default;
+
+    virtual bool ReadXml(quarn::TXmlNode* element) = 0;
+    virtual bool WriteXml(quarn::TXmlNode* element) = 0;
+
+    // The first child of parent with the element name.
+    bool Load(quarn::TXmlNode* parent);
+    // The element itself, which must bear the element name.
+    bool LoadElement(quarn::TXmlNode* element);
+    // Appends the element and writes the object into it.
+    bool Save(quarn::TXmlNode* parent);
+
+    const QString& GetElementName() const { return elementName_; }
+
+private:
+    QString elementName_;
+};
+
+class TBasicIdParamedData : public TBasicIdObject {
+public:
+    TBasicIdParamedData(const QString& elementName, const QString& tag = QString())
+        : TBasicIdObject(tag), elementName_(elementName)
+    {
+    }
+    TBasicIdParamedData(const TBasicIdParamedData&) = default;
+
+    virtual bool ReadXml(quarn::TXmlNode* element) = 0;
+    virtual bool WriteXml(quarn::TXmlNode* element) = 0;
+
+    bool Load(quarn::TXmlNode* parent);
+    bool LoadElement(quarn::TXmlNode* element);
+    bool Save(quarn::TXmlNode* parent);
+
+    const QString& GetElementName() const { return elementName_; }
+
+private:
+    QString elementName_;
+};

@@ -1,0 +1,270 @@
+#include "foundation/Referenceid.h"
+
+#include "dataio/Xmldocument.h"
+#include "foundation/Idmanager.h"
+#include "platform/Messageservice.h"
+#include "values/Numformat.h"
+#include "values/Numtext.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kNoId = -2147483640;
+
+} // namespace
+
+TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key) : owner_(owner), key_(key), id_(kNoId) {}
+
+TReferenceId::TReferenceId(TBaseIdRefObject* owner, const QString& key, int32_t id, bool modify)
+    : owner_(owner), key_(key), id_(id), modify_(modify)
+{
+    Register();
+}
+
+TReferenceId::TReferenceId(TBaseIdRefObject* owner, const TReferenceId& source)
+    : owner_(owner), key_(source.key_), id_(source.id_), modify_(false)
+{
+    Register();
+}
+
+void TReferenceId::Register()
+{
+    if (id_ == kNoId)
+        return;
+    if (TIdManager* manager = GetCurrentIdManager())
+        manager->AddReference(this);
+}
+
+TReferenceId::~TReferenceId()
+{
+    if (id_ != kNoId) {
+        if (TIdManager* manager = GetCurrentIdManager())
+            manager->RemoveReference(this);
+    }
+}
+
+TReferenceIds* TReferenceId::ReplaceId(int32_t id)
+{
+    id_ = id;
+    cached_ = false;
+    cachedEntry_.reset();
+    return nullptr;
+}
+
+bool TReferenceId::IsSet() const
+{
+    return id_ != kNoId;
+}
+
+bool TReferenceId::SetId(int32_t id)
+{
+    if (id == id_)
+        return true;
+    TIdManager* manager = GetCurrentIdManager();
+    if (!manager) {
+        id_ = id;
+        cached_ = false;
+        return false;
+    }
+    return manager->SetReferenceId(this, id);
+}
+
+TBasicIdObject* TReferenceId::GetObject(bool useCache)
+{
+    if (id_ == kNoId)
+        return nullptr;
+    if (useCache && cached_) {
+        // The entry, not the object, is what is kept: it is unbound the
+        // moment its object is destroyed, so a destroyed object is never
+        // handed out.
+        if (auto held = std::static_pointer_cast<TIdManager::TInternalIdObject>(cachedEntry_.lock())) {
+            if (held->GetIdValue() == id_)
+                return held->GetObjectPtr();
+        }
+    }
+    TIdManager* manager = GetCurrentIdManager();
+    TIdManager::TEntryPtr entry = manager ? manager->FindEntryShared(id_) : nullptr;
+    cachedEntry_ = entry;
+    cached_ = entry != nullptr;
+    return entry ? entry->GetObjectPtr() : nullptr;
+}
+
+bool TReferenceId::OnReferenceChanged(int kind, TBaseIdRefObject* sender)
+{
+    modify_ = true;
+    if (!owner_ || !owner_->GetFlag())
+        return true;
+    if (owner_->OnChange(kind, 1, sender)) {
+        modify_ = false;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, int32_t id, bool modify)
+    : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), id, modify), list_(list)
+{
+}
+
+TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, const TIReferenceId& source)
+    : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), source.GetId(), false), list_(list)
+{
+}
+
+TReferenceIds* TReferenceIds::TIReferenceId::ReplaceId(int32_t id)
+{
+    TReferenceId::ReplaceId(id);
+    return list_;
+}
+
+TReferenceIds::TIReferenceId::~TIReferenceId() = default;
+
+TReferenceIds::TReferenceIds(TBaseIdRefObject* owner, const QString& key) : owner_(owner), key_(key) {}
+
+TReferenceIds::TReferenceIds(TBaseIdRefObject* owner, const TReferenceIds& source)
+    : TBaseIdRefObject(source), owner_(owner), key_(source.key_)
+{
+    items_.reserve(source.items_.size());
+    for (const auto& item : source.items_)
+        items_.push_back(std::make_unique<TIReferenceId>(this, *item));
+}
+
+TReferenceIds::~TReferenceIds()
+{
+    Clear();
+}
+
+bool TReferenceIds::OnChange(int kind, int detail, TBaseIdRefObject* sender)
+{
+    return owner_ ? owner_->OnChange(kind, detail, sender) : true;
+}
+
+void TReferenceIds::Add(int32_t id, bool modify)
+{
+    if (Contains(id)) {
+        quarn::platform::messageService().showMessage(QStringLiteral("重複登録動作あり"));
+        return;
+    }
+    items_.push_back(std::make_unique<TIReferenceId>(this, id, modify));
+}
+
+bool TReferenceIds::Contains(int32_t id) const
+{
+    return std::any_of(items_.begin(), items_.end(), [id](const auto& item) { return item->GetId() == id; });
+}
+
+void TReferenceIds::Clear()
+{
+    // Items leave one by one, so a reaction to one never meets a half-built
+    // list.
+    std::vector<std::unique_ptr<TIReferenceId>> old;
+    old.swap(items_);
+    while (!old.empty())
+        old.pop_back();
+}
+
+int32_t TReferenceIds::GetIdAt(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return kNoId;
+    return items_[static_cast<size_t>(index)]->GetId();
+}
+
+TReferenceIds::TIReferenceId* TReferenceIds::GetAt(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return items_[static_cast<size_t>(index)].get();
+}
+
+void TReferenceIds::RemoveInvalid()
+{
+    if (TIdManager* manager = GetCurrentIdManager(); manager && manager->IsClosing())
+        return;
+    // The items dropped hold no id, so they are in no entry; the others stay
+    // where they are.
+    std::vector<std::unique_ptr<TIReferenceId>> dropped;
+    auto keep =
+        std::stable_partition(items_.begin(), items_.end(), [](const auto& item) { return item->GetId() != kNoId; });
+    std::move(keep, items_.end(), std::back_inserter(dropped));
+    items_.erase(keep, items_.end());
+}
+
+// ---------------------------------------------------------------------------
+// Stored forms
+
+bool TReferenceId::ReadXml(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    if (TIdManager* manager = GetCurrentIdManager()) {
+        manager->SetReference(this, element);
+    } else {
+        const int32_t stored = TIdManager::StoredIdFromText(element->text);
+        id_ = stored > 0 ? stored : kNoId;
+        cached_ = false;
+    }
+    const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
+    modify_ = modify.isEmpty() ? false : quarn::TextToBool(modify);
+    return true;
+}
+
+bool TReferenceId::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* child = parent ? parent->FindChild(key_) : nullptr;
+    if (!child)
+        return false;
+    cached_ = false;
+    cachedEntry_.reset();
+    return ReadXml(child);
+}
+
+bool TReferenceId::LoadElement(quarn::TXmlNode* element)
+{
+    if (!element || element->name != key_)
+        return false;
+    return ReadXml(element);
+}
+
+bool TReferenceId::Save(quarn::TXmlNode* parent)
+{
+    if (!parent)
+        return false;
+    quarn::TXmlNode* child = parent->AddChild(key_);
+    child->text = quarn::IntToDisplayText(id_);
+    child->attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify_));
+    return true;
+}
+
+bool TReferenceIds::Load(quarn::TXmlNode* parent)
+{
+    quarn::TXmlNode* element = parent ? parent->FindChild(key_) : nullptr;
+    if (!element)
+        return false;
+    Clear();
+    const QString itemName = QStringLiteral("ref_id");
+    for (int i = 0; i < element->GetCount(); ++i) {
+        quarn::TXmlNode* child = element->GetChild(i);
+        if (child->kind != quarn::XmlKindElement || child->name != itemName)
+            continue;
+        auto item = std::make_unique<TIReferenceId>(this, kNoId, false);
+        if (item->LoadElement(child))
+            items_.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool TReferenceIds::Save(quarn::TXmlNode* parent)
+{
+    if (!parent)
+        return false;
+    quarn::TXmlNode* element = parent->AddChild(key_);
+    for (const auto& item : items_) {
+        if (item->IsSet() && !item->Save(element))
+            return false;
+    }
+    return true;
+}

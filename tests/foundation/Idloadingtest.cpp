@@ -1,0 +1,206 @@
+#include "Idfixture.h"
+#include "Qtprint.h"
+
+#include "common/Testsupport.h"
+#include "platform/Messageservice.h"
+
+#include <gtest/gtest.h>
+
+using namespace idtest;
+
+namespace {
+
+// Reads an object the way a loader does: made in loading mode, then its
+// stored id (the text of its "id" child) is taken.
+void readId(TIdManager& m, Thing& t, const QString& stored)
+{
+    t.SetId(m.RegisterStoredId(&t, TIdManager::StoredIdFromText(stored)));
+}
+
+} // namespace
+
+using IdLoading = Registry;
+
+TEST_F(IdLoading, RenumbersIntoOneToNAndReferencesFollow)
+{
+    manager->ClearSorted();
+    manager->SetLoading(true);
+    Thing r1, r2, r3; // objects holding references, stored ids 10, 11, 12
+    readId(*manager, r1, QStringLiteral("10"));
+    manager->SetReferenceFromText(&r1.ref, QStringLiteral("7")); // read before its object
+    Thing o3, o7, o8, o40, fresh;
+    readId(*manager, o3, QStringLiteral("3"));
+    readId(*manager, o7, QStringLiteral("7"));
+    readId(*manager, o8, QStringLiteral("8"));
+    manager->SetReferenceFromText(&r2.ref, QStringLiteral("40"));
+    readId(*manager, o40, QStringLiteral("40"));
+    readId(*manager, fresh, QString()); // no usable id: waits
+    readId(*manager, r2, QStringLiteral("11"));
+    readId(*manager, r3, QStringLiteral("12"));
+    r3.list.Add(99);
+    r3.list.Add(8);
+    EXPECT_EQ(fresh.GetId(), -1);
+    manager->SetLoading(false);
+    manager->EndLoading();
+
+    // n = 7: 3 and 7 keep their ids; 8, 10, 11, 12, 40 take the free
+    // numbers 1, 2, 4, 5, 6 in order; the object without id comes last.
+    EXPECT_EQ(o3.GetId(), 3);
+    EXPECT_EQ(o7.GetId(), 7);
+    EXPECT_EQ(o8.GetId(), 1);
+    EXPECT_EQ(r1.GetId(), 2);
+    EXPECT_EQ(r2.GetId(), 4);
+    EXPECT_EQ(r3.GetId(), 5);
+    EXPECT_EQ(o40.GetId(), 6);
+    EXPECT_EQ(fresh.GetId(), 8);
+    EXPECT_EQ(manager->GetMaxId(), 8);
+    EXPECT_EQ(r1.ref.GetId(), 7);
+    EXPECT_EQ(r1.ref.GetObject(), &o7);
+    EXPECT_EQ(r2.ref.GetObject(), &o40);
+    EXPECT_EQ(r2.ref.GetId(), 6);
+    ASSERT_EQ(r3.list.GetCount(), 1); // 99 was never claimed
+    EXPECT_EQ(r3.list.GetIdAt(0), 1);
+    EXPECT_TRUE(manager->IsSorted());
+    EXPECT_TRUE(manager->IsConsistent());
+    for (Thing* t : {&r1, &r2, &r3, &o3, &o7, &o8, &o40, &fresh})
+        EXPECT_EQ(manager->FindObject(t->GetId()), t);
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+TEST_F(IdLoading, ThePartsExample)
+{
+    // Objects 3, 7, 8, 40 and one without "id"; references to 7, 40 and 99.
+    manager->SetLoading(true);
+    Thing o3, o7, o8, o40, none;
+    readId(*manager, o3, QStringLiteral("3"));
+    readId(*manager, o7, QStringLiteral("7"));
+    readId(*manager, o8, QStringLiteral("8"));
+    readId(*manager, o40, QStringLiteral("40"));
+    manager->SetReferenceFromText(&o3.ref, QStringLiteral("7"));
+    manager->SetReferenceFromText(&o7.ref, QStringLiteral("40"));
+    o8.list.Add(99);
+    manager->SetLoading(false);
+    manager->EndLoading();
+    EXPECT_EQ(o3.GetId(), 3);
+    EXPECT_EQ(o7.GetId(), 1);
+    EXPECT_EQ(o8.GetId(), 2);
+    EXPECT_EQ(o40.GetId(), 4);
+    EXPECT_EQ(none.GetId(), 5);
+    EXPECT_EQ(o3.ref.GetId(), 1);
+    EXPECT_EQ(o7.ref.GetId(), 4);
+    EXPECT_EQ(o8.list.GetCount(), 0);
+    EXPECT_EQ(manager->GetMaxId(), 5);
+}
+
+TEST_F(IdLoading, CompactIdsStayAndMaxIdFollows)
+{
+    manager->SetMaxId(0);
+    manager->SetLoading(true);
+    Thing a, b, c, d;
+    readId(*manager, a, QStringLiteral("2"));
+    readId(*manager, b, QStringLiteral("1"));
+    readId(*manager, c, QStringLiteral("3"));
+    readId(*manager, d, QStringLiteral("-4")); // negative: no id
+    manager->SetLoading(false);
+    manager->EndLoading();
+    EXPECT_EQ(a.GetId(), 2);
+    EXPECT_EQ(b.GetId(), 1);
+    EXPECT_EQ(c.GetId(), 3);
+    EXPECT_EQ(d.GetId(), 4);
+    EXPECT_EQ(manager->GetMaxId(), 4);
+}
+
+TEST_F(IdLoading, TwoObjectsStoredWithOneIdEndWithTwoIds)
+{
+    manager->SetLoading(true);
+    Thing first, second, holder;
+    readId(*manager, first, QStringLiteral("5"));
+    readId(*manager, second, QStringLiteral("5"));
+    manager->SetReferenceFromText(&holder.ref, QStringLiteral("5"));
+    readId(*manager, holder, QStringLiteral("6"));
+    manager->SetLoading(false);
+    manager->EndLoading();
+    EXPECT_NE(first.GetId(), second.GetId());
+    EXPECT_GT(first.GetId(), 0);
+    EXPECT_EQ(manager->FindObject(second.GetId()), &second); // the later keeps the entry
+    EXPECT_EQ(manager->FindObject(first.GetId()), &first);
+    EXPECT_EQ(holder.ref.GetObject(), &second);
+    EXPECT_GT(first.GetId(), second.GetId()); // the earlier got a fresh id
+    EXPECT_TRUE(manager->IsConsistent());
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+TEST_F(IdLoading, AnObjectDroppedWhileLoadingIsNeverVisited)
+{
+    manager->SetLoading(true);
+    auto dropped = std::make_unique<Thing>();
+    auto stored = std::make_unique<Thing>();
+    readId(*manager, *stored, QStringLiteral("4"));
+    auto droppedAfterRead = std::make_unique<Thing>();
+    readId(*manager, *droppedAfterRead, QStringLiteral("9"));
+    Thing kept;
+    EXPECT_EQ(manager->GetPendingObjects().size(), 2u);
+    dropped.reset();
+    droppedAfterRead.reset();
+    EXPECT_EQ(manager->GetPendingObjects().size(), 1u);
+    manager->SetLoading(false);
+    manager->EndLoading();
+    EXPECT_EQ(stored->GetId(), 1);
+    EXPECT_EQ(kept.GetId(), 2);
+    EXPECT_EQ(manager->GetCount(), 2);
+}
+
+TEST_F(IdLoading, AnEmptyProjectEndsEmpty)
+{
+    manager->SetMaxId(77);
+    manager->SetLoading(true);
+    Thing holder;
+    holder.SetId(manager->RegisterStoredId(&holder, 3));
+    manager->SetLoading(false);
+    {
+        manager->SetLoading(true); // a second load empties the pending list
+        manager->SetLoading(false);
+    }
+    holder.ref.SetId(12);
+    manager->EndLoading();
+    EXPECT_EQ(holder.GetId(), 1);
+    EXPECT_FALSE(holder.ref.IsSet());
+
+    FakeOwner o;
+    TIdManager empty(&o);
+    CurrentScope scope(&empty);
+    empty.SetMaxId(30);
+    empty.SetLoading(true);
+    empty.SetLoading(false);
+    empty.EndLoading();
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_EQ(empty.GetMaxId(), 0);
+}
+
+TEST_F(IdLoading, ReportNewIdsListsWhatACopyGained)
+{
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int i = 0; i < 40; ++i)
+        things.push_back(std::make_unique<Thing>());
+    TReferenceId dangling(nullptr, u"x"_qs);
+    dangling.SetId(1000); // an unbound entry of the default registry
+    std::vector<int32_t> ids{7};
+    EXPECT_FALSE(manager->ReportNewIds(ids)); // the default registry itself
+    EXPECT_EQ(ids, std::vector<int32_t>{7});
+
+    TIdManager copy(&owner, *manager);
+    {
+        CurrentScope scope(&copy);
+        std::vector<std::unique_ptr<Thing>> copies;
+        for (const auto& t : things)
+            copies.push_back(std::make_unique<Thing>(*t));
+        TReferenceId copiedReference(nullptr, dangling);
+        Thing n1, n2;
+        EXPECT_EQ(n1.GetId(), 41);
+        EXPECT_EQ(n2.GetId(), 42);
+        ids.clear();
+        EXPECT_TRUE(copy.ReportNewIds(ids));
+        EXPECT_EQ(ids, (std::vector<int32_t>{41, 42})); // 1000 is held by both
+        copies.clear();
+    }
+}

@@ -1,0 +1,306 @@
+#include "Idfixture.h"
+#include "Qtprint.h"
+
+#include "common/Testsupport.h"
+#include "dataio/Xmldocument.h"
+#include "platform/Messageservice.h"
+#include "platform/Quarnerror.h"
+
+#include <gtest/gtest.h>
+
+using namespace idtest;
+
+namespace idtest {
+quarn::TXmlNode* FakeOwner::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                         const QString& topElement)
+{
+    auto it = entries.find(folder + u'/' + name);
+    if (it == entries.end() || !document.Parse(it->second, quarn::XmlEncodingUtf8))
+        return nullptr;
+    return document.GetRoot()->FindChild(topElement);
+}
+bool FakeOwner::WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document)
+{
+    QString text;
+    if (!document.Serialize(text, QStringLiteral("  "), true))
+        return false;
+    entries[folder + u'/' + name] = text;
+    return true;
+}
+} // namespace idtest
+
+using IdRegistry = Registry;
+
+TEST_F(IdRegistry, IssuesIdsFromOneAndAgainAfterClear)
+{
+    auto a = std::make_unique<Thing>();
+    Thing b, c;
+    EXPECT_EQ(a->GetId(), 1);
+    EXPECT_EQ(b.GetId(), 2);
+    EXPECT_EQ(c.GetId(), 3);
+    EXPECT_EQ(manager->GetMaxId(), 3);
+    EXPECT_EQ(manager->FindObject(2), &b);
+
+    manager->Clear();
+    EXPECT_EQ(manager->GetCount(), 0);
+    Thing d;
+    EXPECT_EQ(d.GetId(), 1);
+    Thing holder;
+    holder.ref.SetId(d.GetId());
+    // The old object with id 1 goes after the table was cleared: its cell did
+    // not come from this table and must not release the new object's id.
+    a.reset();
+    EXPECT_EQ(d.GetId(), 1);
+    EXPECT_EQ(manager->FindObject(1), &d);
+    EXPECT_EQ(holder.ref.GetId(), 1);
+    EXPECT_TRUE(holder.seen.empty());
+}
+
+TEST_F(IdRegistry, OverflowShowsTheMessageAndIssuesNothing)
+{
+    for (const int32_t maxId : {2147483647, -5}) {
+        pelorum::test::messages().clear();
+        manager->SetMaxId(maxId);
+        const int count = manager->GetCount();
+        EXPECT_THROW(Thing t, quarn::EQuarnError) << maxId;
+        EXPECT_EQ(pelorum::test::messages().messages(), QStringList{QStringLiteral("ID overflow")});
+        EXPECT_EQ(manager->GetMaxId(), maxId);
+        EXPECT_EQ(manager->GetCount(), count);
+    }
+    manager->SetMaxId(10);
+    Thing t;
+    EXPECT_EQ(t.GetId(), 11);
+}
+
+TEST_F(IdRegistry, CopiesShareTheIdAndTheRenumbering)
+{
+    manager->SetLoading(true);
+    Thing a;
+    EXPECT_EQ(a.GetId(), -1);
+    EXPECT_EQ(manager->RegisterStoredId(&a, 7), 7);
+    a.SetId(7);
+    Thing b(a);
+    EXPECT_EQ(b.GetId(), 7);
+    manager->SetLoading(false);
+    manager->EndLoading();
+    EXPECT_EQ(a.GetId(), 1);
+    EXPECT_EQ(b.GetId(), 1);
+    EXPECT_TRUE(manager->IsSorted());
+}
+
+TEST_F(IdRegistry, CopyTrackingDecidesWhoIsNamed)
+{
+    Thing a;
+    a.ClearFlag();
+    {
+        Thing tracked(a);
+        EXPECT_EQ(manager->FindObject(a.GetId()), &tracked);
+        EXPECT_TRUE(tracked.GetFlag()); // a copy starts reacting
+    }
+    manager->Reregister(a.GetId(), &a);
+    EXPECT_EQ(manager->FindObject(a.GetId()), &a);
+    manager->DisableTracking();
+    Thing snapshot(a);
+    manager->EnableTracking();
+    EXPECT_EQ(manager->FindObject(a.GetId()), &a);
+    EXPECT_EQ(snapshot.GetId(), a.GetId());
+}
+
+TEST_F(IdRegistry, DestroyingCopiesSendsKindFourThenKindThree)
+{
+    Thing x, y, observer;
+    auto a = std::make_unique<Thing>();
+    const int32_t id = a->GetId();
+    observer.list.Add(x.GetId());
+    observer.list.Add(id);
+    observer.list.Add(y.GetId());
+    observer.ref.SetId(id);
+    auto named = std::make_unique<Thing>(*a); // tracking on: the copy takes a's entry
+    auto other = std::make_unique<Thing>(*a); // a is no longer named: this copy is not either
+    EXPECT_EQ(manager->FindObject(id), named.get());
+    other.reset(); // not the named one: nothing
+    EXPECT_TRUE(observer.seen.empty());
+    TBaseIdRefObject* const namedPtr = named.get();
+    named.reset();
+    EXPECT_EQ(observer.seen, (std::vector<Seen>{{4, 1, namedPtr}, {4, 1, namedPtr}}));
+    EXPECT_EQ(manager->FindObject(id), nullptr);
+    EXPECT_EQ(observer.ref.GetId(), id);
+    EXPECT_EQ(a->GetId(), id);
+    observer.seen.clear();
+
+    a.reset(); // the last share: the id goes
+    ASSERT_EQ(observer.seen.size(), 2u);
+    EXPECT_EQ(observer.seen[0].kind, 3);
+    EXPECT_EQ(observer.seen[1].kind, 3);
+    EXPECT_FALSE(observer.ref.IsSet());
+    ASSERT_EQ(observer.list.GetCount(), 2);
+    EXPECT_EQ(observer.list.GetIdAt(0), x.GetId());
+    EXPECT_EQ(observer.list.GetIdAt(1), y.GetId());
+    EXPECT_EQ(manager->FindEntryIndex(id), kNoId);
+    EXPECT_TRUE(manager->IsConsistent());
+}
+
+TEST_F(IdRegistry, NamedCopyDestroyedBeforeTheLastSendsFourThenThree)
+{
+    Thing observer;
+    auto a = std::make_unique<Thing>();
+    observer.ref.SetId(a->GetId());
+    a.reset(); // named and last: 4, then 3
+    ASSERT_EQ(observer.seen.size(), 2u);
+    EXPECT_EQ(observer.seen[0].kind, 4);
+    EXPECT_EQ(observer.seen[1].kind, 3);
+}
+
+TEST_F(IdRegistry, ACopyOfTheRegistryOmitsUnboundEntries)
+{
+    Thing a, b, holder;
+    holder.ref.SetId(99); // an id no object has: an unbound entry
+    EXPECT_EQ(manager->GetCount(), 4);
+    TIdManager copy(&owner, *manager);
+    EXPECT_EQ(copy.GetCount(), 3);
+    EXPECT_EQ(copy.GetMaxId(), manager->GetMaxId());
+    {
+        CurrentScope scope(&copy);
+        Thing a2(a);
+        Thing holder2(holder);
+        EXPECT_EQ(copy.FindObject(a.GetId()), &a2);
+        EXPECT_EQ(holder2.ref.GetId(), 99);
+        EXPECT_EQ(copy.FindObject(b.GetId()), nullptr);
+        EXPECT_TRUE(copy.IsConsistent());
+    }
+    EXPECT_EQ(manager->FindObject(a.GetId()), &a);
+}
+
+TEST_F(IdRegistry, ACellFromAnotherRegistryReleasesNothing)
+{
+    auto a = std::make_unique<Thing>();
+    EXPECT_EQ(a->GetId(), 1);
+    FakeOwner otherOwner;
+    TIdManager other(&otherOwner);
+    CurrentScope scope(&other);
+    Thing b, holder;
+    holder.ref.SetId(b.GetId());
+    ASSERT_EQ(b.GetId(), 1);
+    a.reset(); // destroyed while the other registry is current
+    EXPECT_EQ(b.GetId(), 1);
+    EXPECT_EQ(other.FindObject(1), &b);
+    EXPECT_TRUE(holder.ref.IsSet());
+    EXPECT_TRUE(holder.seen.empty());
+}
+
+TEST_F(IdRegistry, GetObjectNeverHandsOutADestroyedObject)
+{
+    Thing holder;
+    auto a = std::make_unique<Thing>();
+    holder.ref.SetId(a->GetId());
+    EXPECT_EQ(holder.ref.GetObject(), a.get());
+    auto c = std::make_unique<Thing>(*a); // takes over the entry
+    // a is no longer the named object: its end sends nothing, but the cached
+    // look-up must not hand it out afterwards.
+    a.reset();
+    EXPECT_EQ(holder.ref.GetObject(true), c.get());
+    c.reset(); // the last share
+    EXPECT_EQ(holder.ref.GetObject(true), nullptr);
+
+    auto d = std::make_unique<Thing>();
+    auto keep = std::make_unique<Thing>(*d);
+    holder.ref.SetId(d->GetId());
+    EXPECT_EQ(holder.ref.GetObject(), keep.get());
+    keep.reset(); // named copy destroyed, the id lives on in d
+    EXPECT_EQ(holder.ref.GetObject(true), nullptr);
+    manager->Reregister(d->GetId(), d.get());
+    EXPECT_EQ(holder.ref.GetObject(true), d.get());
+}
+
+TEST_F(IdRegistry, ReferencesToMissingIdsAndMovingThem)
+{
+    Thing holder;
+    EXPECT_FALSE(holder.ref.SetId(50)); // no entry yet
+    EXPECT_EQ(holder.ref.GetObject(), nullptr);
+    EXPECT_TRUE(holder.ref.SetId(50)); // unchanged: true
+    EXPECT_FALSE(holder.ref.SetId(kNoId));
+    EXPECT_FALSE(holder.ref.IsSet());
+    EXPECT_FALSE(manager->SetReferenceFromText(&holder.ref, QStringLiteral("-3")));
+    EXPECT_FALSE(holder.ref.IsSet());
+    Thing a;
+    EXPECT_TRUE(manager->SetReferenceFromText(&holder.ref, QStringLiteral(" %1 ").arg(a.GetId())));
+    EXPECT_EQ(holder.ref.GetObject(), &a);
+    const struct {
+        const char* text;
+        int32_t id;
+    } texts[] = {{"", -1},  {"   ", -1},        {"abc", -1},  {"-1", -1},
+                 {"0", -1}, {"2147483648", -1}, {" 17 ", 17}, {"2147483647", 2147483647},
+                 {"+5", 5}, {"1e3", -1}};
+    for (const auto& t : texts)
+        EXPECT_EQ(TIdManager::StoredIdFromText(QString::fromUtf8(t.text)), t.id) << t.text;
+}
+
+TEST_F(IdRegistry, AnAppendBelowTheLastIdEndsTheSortedSearch)
+{
+    manager->SetLoading(true);
+    manager->SetLoading(false);
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int i = 0; i < 5; ++i)
+        things.push_back(std::make_unique<Thing>());
+    manager->EndLoading();
+    ASSERT_TRUE(manager->IsSorted());
+    Thing holder;
+    holder.ref.SetId(9); // appended above: order kept
+    EXPECT_TRUE(manager->IsSorted());
+    Thing late; // id 7 (after holder's 6) lands below 9
+    EXPECT_FALSE(manager->IsSorted());
+    EXPECT_EQ(manager->FindObject(late.GetId()), &late);
+    EXPECT_EQ(manager->FindObject(holder.GetId()), &holder);
+    for (const auto& t : things)
+        EXPECT_EQ(manager->FindObject(t->GetId()), t.get());
+}
+
+TEST_F(IdRegistry, SortedAndWalkedLookUpsAgree)
+{
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int i = 0; i < 50; ++i)
+        things.push_back(std::make_unique<Thing>());
+    things.erase(things.begin() + 10, things.begin() + 20);
+    for (const bool sorted : {false, true}) {
+        sorted ? manager->SetSorted() : manager->ClearSorted();
+        for (const auto& t : things) {
+            EXPECT_EQ(manager->FindObject(t->GetId()), t.get());
+            EXPECT_EQ(manager->GetObjectAt(manager->FindEntryIndex(t->GetId())), t.get());
+        }
+        for (int32_t id : {11, 15, 20, 0, 51, -1, kNoId})
+            EXPECT_EQ(manager->FindObject(id), nullptr) << id;
+    }
+}
+
+TEST_F(IdRegistry, TagsFromNames)
+{
+    const struct {
+        const char* name;
+        const char* tag;
+    } cases[] = {
+        {"平成30年度 地質調査", "H30"}, {"昭和60年度調査", "S60"},      {"令和2年度道路改良", "R2年度"},
+        {"東北道", "東北道"},           {"ボーリング調査", "ボーリン"}, {"BOR-12", "BOR-12"},
+        {"BOR-1 (2020)", "BOR-"},       {"北海道𠮷田地区", "北海道"},   {"  \tK-1\r\n", "K-1"},
+        {"平成元年平成", "H元年H"},     {"調査昭和", "調査昭和"},
+    };
+    for (const auto& c : cases) {
+        const QString tag = manager->NormaliseTag(QString::fromUtf8(c.name), true);
+        EXPECT_EQ(tag, QString::fromUtf8(c.tag)) << c.name;
+        // A cut never leaves half of a surrogate pair behind.
+        EXPECT_EQ(QString::fromUtf8(tag.toUtf8()), tag) << c.name;
+    }
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("   "), true), QString());
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("𠮷𠮷𠮷"), false), QStringLiteral("𠮷𠮷"));
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("abcdef"), false), QStringLiteral("abcd"));
+
+    Thing abc(QStringLiteral("ABC"));
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("ABC")), QStringLiteral("ABC(2)"));
+    Thing abc2(QStringLiteral("ABC(2)"));
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("ABC")), QStringLiteral("ABC(3)"));
+    EXPECT_EQ(manager->FindIndexByTag(QStringLiteral("ABC(2)")), manager->FindEntryIndex(abc2.GetId()));
+    EXPECT_EQ(manager->FindIndexByTag(QStringLiteral("abc")), kNoId);
+    Thing blank; // the empty tag is taken now
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("  ")), QStringLiteral("(2)"));
+    Thing h30(QStringLiteral("H30"));
+    EXPECT_EQ(manager->NormaliseTag(QStringLiteral("平成30年度")), QStringLiteral("H30(2)"));
+}
