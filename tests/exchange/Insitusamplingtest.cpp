@@ -127,7 +127,8 @@ TEST(PSWaveSections, ReadEachWaveIntoItsTable)
     EXPECT_TRUE(records.PWaves[1].Velocity.IsNoValue());
     ASSERT_EQ(records.SWaves.size(), 1u);
     EXPECT_EQ(records.SWaves[0].Velocity.GetRawValue(), 300);
-    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("P波試験_速度は必須です")});
+    EXPECT_EQ(errorTexts(),
+              (QStringList{QStringLiteral("土質岩種区分がありません"), QStringLiteral("P波試験_速度は必須です")}));
 
     const QString bare = group(QStringLiteral("S波試験"), {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_速度", "1"}});
     TBoringLogRecords v200;
@@ -306,5 +307,5 @@ TEST(SoilTestResults, Version110StepsOverThem)
     TBoringLogRecords records;
     readLogBody(results + sample + results, 110, records);
     EXPECT_EQ(records.Samplings.size(), 1u);
-    EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("地質区分がありません")});
 }

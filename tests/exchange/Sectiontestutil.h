@@ -9,7 +9,22 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <ostream>
 #include <utility>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << '}';
+}
 
 namespace quarn {
 class TBoringLogRecords;
