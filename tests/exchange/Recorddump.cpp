@@ -30,6 +30,11 @@ QString text(const QString& value)
 {
     return u'[' + value + u']';
 }
+// " " and the items joined with "|", or nothing for no items.
+QString items(const QStringList& list)
+{
+    return list.isEmpty() ? QString() : u' ' + list.join(u'|');
+}
 QString range(const TBasicRangeDepthDataObject& r)
 {
     return num(r.TopDepth) + u".." + num(r.Depth);
@@ -62,9 +67,9 @@ QString codeRow(const TBoringLogTable& t)
 
 QString judgement(const TJudgementTable& t)
 {
-    QString s = u"items=" + t.ItemNames.join(u'|');
+    QString s = u"items" + items(t.ItemNames);
     for (const TJudgementRow& row : t.Rows)
-        s += u" {" + raw(row.Code) + u' ' + text(row.Symbol) + u' ' + row.Descriptions.join(u'|') + u'}';
+        s += u" {" + raw(row.Code) + u' ' + text(row.Symbol) + items(row.Descriptions) + u'}';
     return s;
 }
 
@@ -78,7 +83,7 @@ QString ints(const std::vector<int32_t>& values)
     QStringList parts;
     for (int32_t v : values)
         parts.append(raw(v));
-    return parts.join(u',');
+    return parts.isEmpty() ? QString() : u' ' + parts.join(u',');
 }
 
 }  // namespace
@@ -155,8 +160,7 @@ QString dumpRecords(const TBoringLogRecords& r)
     w.table("28 その他原位置試験", r.SiteTests,
             [](const TSiteTest& x) -> QString { return range(x) + u' ' + text(x.TestName) + text(x.Result); });
     w.table("29 試料採取", r.Samplings, [](const TSampling& x) -> QString {
-        return range(x) + u' ' + text(x.SampleNumber) + u' ' + raw(x.MethodCode) + text(x.Method) + u' ' +
-               x.TestNames.join(u'|');
+        return range(x) + u' ' + text(x.SampleNumber) + u' ' + raw(x.MethodCode) + text(x.Method) + items(x.TestNames);
     });
     w.table("30 地盤分類", r.GroundClasses, [](const TDepthTextObject& x) -> QString { return num(x.Depth) + u' ' + text(x.Text); });
     w.table("31 地質時代", r.GeologicalAges, [](const TGeologicalAge& x) -> QString {
@@ -197,7 +201,8 @@ QString dumpRecords(const TBoringLogRecords& r)
         QStringList lengths;
         for (const TInt& l : x.CoreLengths)
             lengths.append(num(l));
-        return num(x.Depth) + u' ' + mark(x.MaxCoreLength) + u' ' + mark(x.Rqd) + u' ' + lengths.join(u',');
+        return num(x.Depth) + u' ' + mark(x.MaxCoreLength) + u' ' + mark(x.Rqd) +
+               (lengths.isEmpty() ? QString() : u' ' + lengths.join(u','));
     });
     w.table("43 コア質量", r.CoreMasses, [](const TCoreMass& x) -> QString { return num(x.Depth) + u' ' + num(x.Mass); });
     w.table("44 保孔管", r.ProtectionTubes,
@@ -207,10 +212,10 @@ QString dumpRecords(const TBoringLogRecords& r)
     });
     w.table("46 地下水検層試験", r.GroundwaterFlows, [](const TGroundwaterFlow& x) -> QString {
         return range(x) + u' ' + num(x.number) + u' ' + num(x.drilling_depth) + u' ' + num(x.water_level) + u' ' +
-               raw(x.method_code) + u' ' + num(x.electrolyte_concentration) + u' ' + ints(x.measuring_times);
+               raw(x.method_code) + u' ' + num(x.electrolyte_concentration) + ints(x.measuring_times);
     });
     w.table("47 地下水検層試験詳細データ", r.GroundwaterFlowDetails, [](const TGroundwaterFlowDetail& x) -> QString {
-        return num(x.Depth) + u' ' + num(x.number) + u' ' + ints(x.resistivities);
+        return num(x.Depth) + u' ' + num(x.number) + ints(x.resistivities);
     });
     w.table("48 地下水検層試験判定結果", r.GroundwaterFlowResults,
             [](const TRangeDepthTextObject& x) -> QString { return range(x) + u' ' + text(x.Text); });
