@@ -53,7 +53,7 @@ bool isDigitRun(QStringView text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
 {
@@ -266,4 +266,4 @@ QString BoolToXmlText(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -111,4 +111,4 @@ private:
 // "1" for true, "0" for false: how writers store booleans.
 QString BoolToXmlText(bool value);
 
-}  // namespace quarn
+} // namespace quarn

@@ -96,7 +96,7 @@ bool parseTime(QStringView text, double& fraction)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ParseBdfDateTime(const QString& text, double& value)
 {
@@ -299,4 +299,4 @@ bool TBdfFile::ReadEntry(int index, QIODevice& output) const
     return ok;
 }
 
-}  // namespace quarn
+} // namespace quarn

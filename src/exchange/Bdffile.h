@@ -39,7 +39,7 @@ public:
     int64_t offset = 0;
     int64_t length = 0;
     double date_time = 0;
-    int32_t kind = -1;  // 1, 2 or 3; -1 for any other value
+    int32_t kind = -1; // 1, 2 or 3; -1 for any other value
     std::array<double, 4> dates{0, 0, 0, 0};
     QString name;
 };
@@ -92,4 +92,4 @@ bool ParseBdfDateTime(const QString& text, double& value);
 // range.
 int64_t ParseBdfHex(const QString& text);
 
-}  // namespace quarn
+} // namespace quarn

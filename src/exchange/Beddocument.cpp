@@ -51,13 +51,18 @@ int32_t agencyFromAttribute(const QString& value)
 int32_t agencyFromVersion(int32_t number, bool variant)
 {
     switch (number) {
-    case 110: return 1;
+    case 110:
+        return 1;
     case 200:
-    case 201: return variant ? 3 : 2;
+    case 201:
+        return variant ? 3 : 2;
     case 210:
-    case 300: return 1;
-    case 400: return 2;
-    default: return 0;
+    case 300:
+        return 1;
+    case 400:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -67,8 +72,7 @@ bool isFile(const QString& path)
 }
 
 // Readers of outside files end here: whatever goes wrong inside gives false.
-template <class F>
-bool guarded(F&& read)
+template <class F> bool guarded(F&& read)
 {
     try {
         return read();
@@ -93,8 +97,8 @@ bool readDocument(TBoringLog& log, TXmlData& document, bool expanded, bool heade
     TBoringVersion version(0);
     if (root->attributes.GetValue(QStringLiteral("expand")) == u"true") {
         expanded = true;
-        version.number = platform::toInt32Def(platform::trimControl(root->attributes.GetValue(QStringLiteral("version"))),
-                                              400);
+        version.number =
+            platform::toInt32Def(platform::trimControl(root->attributes.GetValue(QStringLiteral("version"))), 400);
         version.agency = agencyFromAttribute(root->attributes.GetValue(QStringLiteral("agency")));
     } else {
         const int32_t agency = agencyFromVersion(declared.number, declared.variant);
@@ -142,7 +146,7 @@ bool loadXml(const QString& path, TXmlData& document, bool& fromContainer, bool 
     return LoadXmlFromStream(text, document, XmlEncodingNone);
 }
 
-}  // namespace
+} // namespace
 
 TBasicBedState::~TBasicBedState() = default;
 
@@ -246,4 +250,4 @@ bool LoadBedFile(const QString& path, TBoringLog& log)
     return LinkCorePhotoFile(path, log, false, nullptr);
 }
 
-}  // namespace quarn
+} // namespace quarn

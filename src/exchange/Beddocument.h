@@ -76,4 +76,4 @@ QString ResolveCorePhotoLink(const QString& containerPath, const QString& link);
 // empty without one.
 QString BedFileExtension(const QString& path);
 
-}  // namespace quarn
+} // namespace quarn

@@ -130,4 +130,4 @@ bool MergeCoreLengthLists(TBedReadContext& context, std::vector<TDepthIntObject>
 bool MergeDrillingCoreInfoLists(TBedReadContext& context, std::vector<TDepthIntObject>& drillingSpeeds,
                                 std::vector<TDepthIntObject>& coreRecoveries);
 
-}  // namespace quarn
+} // namespace quarn

@@ -68,7 +68,7 @@ bool readRqds(TBedReadContext& context, TXmlElementReader& parent)
     return ReadRqdSection(context, parent, context.lists->rqds);
 }
 
-}  // namespace
+} // namespace
 
 int32_t TBedReadContext::Version() const
 {
@@ -209,8 +209,21 @@ TSectionFrame::TSectionFrame(TXmlElementReader& parent, const QString& name, TSe
 
 bool TSectionFrame::Next()
 {
-    current_ = parent_.FindChild(name_) ? parent_.GetCurrent() : nullptr;
-    return current_ != nullptr;
+    // The walk keeps its own place instead of the reader's cursor, so that
+    // the reader of an occurrence may look its other children up between two
+    // rows without sending the walk back to the first row.
+    current_ = nullptr;
+    const TXmlNode* node = parent_.GetNode();
+    if (!node)
+        return false;
+    while (next_ < node->GetCount()) {
+        TXmlNode* child = node->GetChild(next_++);
+        if (child->name == name_) {
+            current_ = child;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TSectionFrame::Require(TXmlElementReader& reader, const QString& childName)
@@ -247,4 +260,4 @@ TLogSectionHooks* SetLogSectionHooks(TLogSectionHooks* hooks)
     return previous;
 }
 
-}  // namespace quarn
+} // namespace quarn

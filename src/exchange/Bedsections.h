@@ -54,8 +54,8 @@ public:
 
     TBoringLogRecords& records;
     TBoringVersion& version;
-    bool expanded;                       // the program's extended form
-    TLogSectionLists* lists = nullptr;   // set by the master for one read
+    bool expanded;                     // the program's extended form
+    TLogSectionLists* lists = nullptr; // set by the master for one read
 };
 
 // A section reader: reads every occurrence of its section among the children
@@ -65,8 +65,8 @@ using TLogSectionReader = bool (*)(TBedReadContext& context, TXmlElementReader& 
 
 // One of the 56 steps of the log-body read.
 struct TLogSectionStep {
-    int number;              // 1 to 56
-    const char16_t* reader;  // the reader's name, for tests and diagnostics
+    int number;             // 1 to 56
+    const char16_t* reader; // the reader's name, for tests and diagnostics
     bool (*applies)(int32_t version, bool expanded);
     TLogSectionReader read;
 };
@@ -129,8 +129,9 @@ public:
     TSectionFrame(const TSectionFrame&) = delete;
     TSectionFrame& operator=(const TSectionFrame&) = delete;
 
-    // Moves to the next occurrence (the first one at the first call) and
-    // returns true, or false when none is left.
+    // Moves to the next occurrence (the first one at the first call), in
+    // document order, and returns true, or false when none is left. Lookups
+    // on the parent reader in between do not disturb the walk.
     bool Next();
     // The occurrence in hand; null before the first Next and after the last.
     TXmlNode* Current() const { return current_; }
@@ -157,6 +158,7 @@ private:
     QString name_;
     TSectionFrame* section_ = nullptr;
     TXmlNode* current_ = nullptr;
+    int next_ = 0; // index of the parent's child where the walk goes on
     QSet<QString> reported_;
     bool ok_ = true;
 };
@@ -175,4 +177,4 @@ public:
 // previous ones.
 TLogSectionHooks* SetLogSectionHooks(TLogSectionHooks* hooks);
 
-}  // namespace quarn
+} // namespace quarn

@@ -38,7 +38,7 @@ bool findOrReport(TXmlElementReader& reader, const QString& name, bool required)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int TTitleReadContext::Version() const
 {
@@ -134,7 +134,8 @@ bool ReadTitleInformation(TTitleReadContext& context, TXmlNode* node)
     const QString tower = v <= 201 ? QStringLiteral("港湾局指定コード") : QStringLiteral("櫓種類");
     if (title.FindChild(tower)) {
         if (context.Agency() == 3 && v >= 200 && v <= 210) {
-            ShowErrorMessage(QStringLiteral("読み込みしたバージョンにおいて") + tower + QStringLiteral("は定義されていません"));
+            ShowErrorMessage(QStringLiteral("読み込みしたバージョンにおいて") + tower +
+                             QStringLiteral("は定義されていません"));
             return true;
         }
         ReadTitleTower(context, title.GetCurrent(), tower);
@@ -336,7 +337,7 @@ bool ReadTitleOrderer(TTitleReadContext& context, TXmlNode* node)
         return false;
     context.info.orderer_name = reader.GetText();
     if (!reader.ReadChild(moa && (v == 200 || v == 201) ? QStringLiteral("発注者機関コード")
-                                                         : QStringLiteral("テクリスコード")))
+                                                        : QStringLiteral("テクリスコード")))
         return false;
     context.info.tecris_code = reader.GetTInt(NoValueInt);
     return reader.Close();
@@ -429,28 +430,21 @@ int LogKindFromTitleCode(int code, int version, bool expanded)
     // Old layout: 1 soil (32 + 16 + 2), 2 rock (32 + 8 + 1), 3 landslide
     // (32 + 8 + 4), 9 other. New layout: 11 soil all-core (64 + 8 + 2), 12 soil
     // standard penetration (64 + 16 + 2), 21 rock (64 + 8 + 1), 31 and 32 the
-    // landslide forms, 99 other.
-    int oldLayout = 0;
-    switch (code) {
-    case 1: oldLayout = 50; break;
-    case 2: oldLayout = 41; break;
-    case 3: oldLayout = 44; break;
-    case 9: oldLayout = 2048; break;
-    default: break;
+    // landslide forms, 99 other. The expanded form knows both.
+    struct Row {
+        int code;
+        int kind;
+        bool newLayout;
+    };
+    static constexpr Row rows[] = {
+        {1, 50, false}, {2, 41, false}, {3, 44, false}, {9, 2048, false}, {11, 74, true},
+        {12, 82, true}, {21, 73, true}, {31, 76, true}, {32, 84, true},   {99, 2048, true},
+    };
+    for (const Row& row : rows) {
+        if (row.code == code)
+            return (expanded || row.newLayout == (version > 300)) ? row.kind : 0;
     }
-    int newLayout = 0;
-    switch (code) {
-    case 11: newLayout = 74; break;
-    case 12: newLayout = 82; break;
-    case 21: newLayout = 73; break;
-    case 31: newLayout = 76; break;
-    case 32: newLayout = 84; break;
-    case 99: newLayout = 2048; break;
-    default: break;
-    }
-    if (expanded)
-        return oldLayout ? oldLayout : newLayout;
-    return version > 300 ? newLayout : oldLayout;
+    return 0;
 }
 
 bool ReadTitleBoringBasics(TTitleReadContext& context, TXmlNode* node)
@@ -479,7 +473,7 @@ bool ReadTitleBoringBasics(TTitleReadContext& context, TXmlNode* node)
     info.log_kind = LogKindFromTitleCode(readInt(reader), v, context.expanded);
     if (reader.FindChild(v <= 300 ? QStringLiteral("掘進角度") : QStringLiteral("角度")))
         info.angle = reader.GetFixFloat(2);
-    const QString azimuth = v == 110   ? QStringLiteral("掘進方位")
+    const QString azimuth = v == 110              ? QStringLiteral("掘進方位")
                             : v > 110 && v <= 300 ? QStringLiteral("掘進方向")
                                                   : QStringLiteral("方位");
     if (reader.FindChild(azimuth))
@@ -610,10 +604,9 @@ bool ReadTitleMakerExtension(TTitleReadContext& context, TXmlNode* node)
     TXmlElementReader reader(node);
     if (!reader.Open(QStringLiteral("クオーン拡張")))
         return true;
-    context.info.reference_number =
-        reader.FindChild(QStringLiteral("整理番号")) ? reader.GetText() : QString();
+    context.info.reference_number = reader.FindChild(QStringLiteral("整理番号")) ? reader.GetText() : QString();
     reader.Close();
     return true;
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -70,12 +70,11 @@ bool ReadTitleMakerExtension(TTitleReadContext& context, TXmlNode* node);
 
 // One angle from the three children name + "_度", "_分", "_秒" of the group;
 // false when one is missing (the texts read before stay).
-bool ReadTitleAngle(TTitleReadContext& context, TXmlElementReader& group, TCoodinate& coordinate,
-                    const QString& name);
+bool ReadTitleAngle(TTitleReadContext& context, TXmlElementReader& group, TCoodinate& coordinate, const QString& name);
 
 // The "柱状図様式" code as log-kind flags (1 rock, 2 soil, 4 landslide,
 // 8 all-core, 16 standard penetration test, 32 old layout, 64 new layout,
 // 2048 other); 0 for a code the version does not list.
 int LogKindFromTitleCode(int code, int version, bool expanded);
 
-}  // namespace quarn
+} // namespace quarn

@@ -181,7 +181,7 @@ void readExtendedGroups(TBmdReadContext& context, TXmlElementReader& boring, TBe
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ReadBmdBoring(TBmdReadContext& context, TXmlNode* element)
 {
@@ -199,8 +199,8 @@ bool ReadBmdBoring(TBmdReadContext& context, TXmlNode* element)
     const bool decimal = v <= 130;
     readAngleTexts(boring, QStringLiteral("経度"), entry.LongitudeDegrees, entry.LongitudeMinutes,
                    entry.LongitudeSeconds, decimal);
-    readAngleTexts(boring, QStringLiteral("緯度"), entry.LatitudeDegrees, entry.LatitudeMinutes,
-                   entry.LatitudeSeconds, decimal);
+    readAngleTexts(boring, QStringLiteral("緯度"), entry.LatitudeDegrees, entry.LatitudeMinutes, entry.LatitudeSeconds,
+                   decimal);
 
     if ((v >= 140 || context.extended) && boring.FindChild(QStringLiteral("測地系"))) {
         // The index keeps the first boring's datum only.
@@ -230,4 +230,4 @@ bool ReadBmdBoring(TBmdReadContext& context, TXmlNode* element)
     return true;
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -20,11 +20,11 @@ public:
     {
     }
     TBedManagerSubData& index;
-    int32_t version;  // 120 ... 200 from the declaration, or the root's "version"
-    bool extended;    // out of a container, or expand="true" on the root
+    int32_t version; // 120 ... 200 from the declaration, or the root's "version"
+    bool extended;   // out of a container, or expand="true" on the root
 };
 
 // Reads element into a fresh entry and appends it to the index. True.
 bool ReadBmdBoring(TBmdReadContext& context, TXmlNode* element);
 
-}  // namespace quarn
+} // namespace quarn

@@ -37,12 +37,18 @@ int32_t agencyFromAttribute(const QString& value)
 int32_t logVersionFromIndexVersion(int32_t version)
 {
     switch (version) {
-    case 120: return 110;
-    case 130: return 200;
-    case 140: return 201;
-    case 150: return 210;
-    case 200: return 400;
-    default: return 0;
+    case 120:
+        return 110;
+    case 130:
+        return 200;
+    case 140:
+        return 201;
+    case 150:
+        return 210;
+    case 200:
+        return 400;
+    default:
+        return 0;
     }
 }
 
@@ -216,17 +222,27 @@ bool loadBoringXml(const QString& path, TBedManagerSubData& index)
     int32_t agency = -1;
     if (root->attributes.GetValue(QStringLiteral("expand")) == u"true") {
         extended = true;
-        version = platform::toInt32Def(platform::trimControl(root->attributes.GetValue(QStringLiteral("version"))), 200);
+        version =
+            platform::toInt32Def(platform::trimControl(root->attributes.GetValue(QStringLiteral("version"))), 200);
         agency = agencyFromAttribute(root->attributes.GetValue(QStringLiteral("agency")));
     } else {
         version = declared.number;
         switch (version) {
-        case 120: agency = 1; break;
+        case 120:
+            agency = 1;
+            break;
         case 130:
-        case 140: agency = declared.variant ? 3 : 2; break;
-        case 150: agency = 1; break;
-        case 200: agency = 2; break;
-        default: return ShowErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
+        case 140:
+            agency = declared.variant ? 3 : 2;
+            break;
+        case 150:
+            agency = 1;
+            break;
+        case 200:
+            agency = 2;
+            break;
+        default:
+            return ShowErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
         }
     }
     index.LogVersion = logVersionFromIndexVersion(version);
@@ -239,7 +255,7 @@ bool loadBoringXml(const QString& path, TBedManagerSubData& index)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool LoadBmdFile(const QString& path, TXmlData& document, bool& fromContainer)
 {
@@ -268,4 +284,4 @@ bool LoadBoringXml(const QString& path, TBedManagerSubData& index)
     }
 }
 
-}  // namespace quarn
+} // namespace quarn

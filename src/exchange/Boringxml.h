@@ -32,4 +32,4 @@ bool LoadBoringXml(const QString& path, TBedManagerSubData& index);
 // out of a container.
 bool LoadBmdFile(const QString& path, TXmlData& document, bool& fromContainer);
 
-}  // namespace quarn
+} // namespace quarn

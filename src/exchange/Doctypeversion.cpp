@@ -21,7 +21,7 @@ bool isFourAsciiDigits(QStringView text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ParseSystemIdentifierVersion(const QString& quotedIdentifier, TDoctypeVersion& version)
 {
@@ -57,4 +57,4 @@ bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version)
     return ParseSystemIdentifierVersion(words[2], version);
 }
 
-}  // namespace quarn
+} // namespace quarn

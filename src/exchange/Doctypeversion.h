@@ -13,8 +13,8 @@ namespace quarn {
 class TXmlData;
 
 struct TDoctypeVersion {
-    int32_t number = 0;    // the four digits as a number: "0200" gives 200
-    bool variant = false;  // the agriculture ministry's "N" form
+    int32_t number = 0;   // the four digits as a number: "0200" gives 200
+    bool variant = false; // the agriculture ministry's "N" form
 };
 
 // From the first DOCTYPE declaration among the document's top-level nodes,
@@ -28,4 +28,4 @@ bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version);
 // the quotes).
 bool ParseSystemIdentifierVersion(const QString& quotedIdentifier, TDoctypeVersion& version);
 
-}  // namespace quarn
+} // namespace quarn

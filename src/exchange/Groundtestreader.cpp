@@ -43,10 +43,17 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
     int32_t agency = 0;
     switch (declared.number) {
     case 100:
-    case 110: agency = declared.variant ? 3 : 2; break;
-    case 120: agency = declared.variant ? 0 : 1; break;
-    case 200: agency = declared.variant ? 0 : 2; break;
-    default: break;
+    case 110:
+        agency = declared.variant ? 3 : 2;
+        break;
+    case 120:
+        agency = declared.variant ? 0 : 1;
+        break;
+    case 200:
+        agency = declared.variant ? 0 : 2;
+        break;
+    default:
+        break;
     }
     if (agency == 0)
         return false;
@@ -56,7 +63,7 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
     return ReadGroundTestRoot(root, data);
 }
 
-}  // namespace
+} // namespace
 
 bool LoadGroundTestIndex(const QString& path, TGroundTestData& data)
 {
@@ -243,10 +250,9 @@ bool ResolveSiteFiles(const QString& folder, TGroundTestData& data)
             continue;
         const QString base = listPrefix + site.folder_name.mid(3, 4);
         site.result_list_file_name = ChooseExistingFile(site.result_list_file_name, base + u".XML", folder);
-        site.result_list_data_file_name =
-            ChooseExistingFile(site.result_list_data_file_name, base + u".PDF", folder);
+        site.result_list_data_file_name = ChooseExistingFile(site.result_list_data_file_name, base + u".PDF", folder);
     }
     return true;
 }
 
-}  // namespace quarn
+} // namespace quarn

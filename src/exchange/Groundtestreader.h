@@ -54,4 +54,4 @@ bool ResolveSiteFiles(const QString& folder, TGroundTestData& data);
 // count: a name with a separator, "." or ".." is never looked up.
 QString ChooseExistingFile(const QString& given, const QString& defaultName, const QString& folder);
 
-}  // namespace quarn
+} // namespace quarn

@@ -62,8 +62,7 @@ bool readSummary(TXmlData& document, TTestDataIndex& summary, bool fullForm)
     return fullForm ? ReadSummarySample(position, summary) : true;
 }
 
-template <class F>
-bool guarded(F&& read)
+template <class F> bool guarded(F&& read)
 {
     try {
         return read();
@@ -72,7 +71,7 @@ bool guarded(F&& read)
     }
 }
 
-}  // namespace
+} // namespace
 
 TXmlNode* FindSummaryTitle(TXmlNode* documentNode, TTestDataIndex& summary)
 {
@@ -229,4 +228,4 @@ bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlDa
     return guarded([&] { return loadDocument(path, document) && readSummary(document, summary, false); });
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -45,4 +45,4 @@ bool ReadLocalCoordinates(TXmlElementReader& position, TTestDataIndex& summary);
 // The sample rows of "位置情報" (full form).
 bool ReadSummarySample(TXmlElementReader& position, TTestDataIndex& summary);
 
-}  // namespace quarn
+} // namespace quarn

@@ -37,7 +37,7 @@ QString matchEntry(const QString& folder, const QString& part)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 bool isAbsoluteDeliveredPath(const QString& path)
 {
@@ -101,4 +101,4 @@ QString resolveDeliveredPathWithin(const QString& rootDir, const QString& startD
     return current;
 }
 
-}  // namespace quarn::platform
+} // namespace quarn::platform

@@ -31,4 +31,4 @@ bool isAbsoluteDeliveredPath(const QString& path);
 // The part of the path after its last "/" or "\".
 QString deliveredFileName(const QString& path);
 
-}  // namespace quarn::platform
+} // namespace quarn::platform

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace quarn;
-using pelorum::test::BdfEntrySpec;
+using pelorum::test::BdfEntryParts;
 using pelorum::test::buildBdf;
 using pelorum::test::rawBdf;
 
@@ -32,20 +32,20 @@ bool readEntry(const TBdfFile& bdf, int index)
     return bdf.ReadEntry(index, out);
 }
 
-std::vector<BdfEntrySpec> twoEntries()
+std::vector<BdfEntryParts> twoEntries()
 {
-    BdfEntrySpec older;
+    BdfEntryParts older;
     older.id = 1;
     older.dateTime = QStringLiteral("2019/12/31 23:59:59");
     older.content = QByteArrayLiteral("<old/>");
-    BdfEntrySpec newer;
+    BdfEntryParts newer;
     newer.id = 2;
     newer.dateTime = QStringLiteral("2020-1-1 0:00");
     newer.content = QByteArrayLiteral("<new>content</new>");
     return {older, newer};
 }
 
-}  // namespace
+} // namespace
 
 TEST(BdfFile, OpensOnStreamAndByPathAndInflatesTheNewestEntry)
 {
@@ -93,15 +93,15 @@ TEST(BdfFile, OutputIsWrittenAtItsPositionAndRewound)
 
 TEST(BdfFile, FirstOfEqualLatestDatesWinsAndDayZeroIsNeverChosen)
 {
-    std::vector<BdfEntrySpec> specs = twoEntries();
-    specs[0].dateTime = specs[1].dateTime = QStringLiteral("2021/05/05 12:00");
+    std::vector<BdfEntryParts> parts = twoEntries();
+    parts[0].dateTime = parts[1].dateTime = QStringLiteral("2021/05/05 12:00");
     TBdfFile bdf;
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     EXPECT_EQ(bdf.newest, 0);
 
-    specs[0].dateTime = QStringLiteral("1899/12/30");
-    specs[1].dateTime = QStringLiteral("1899/12/29 10:00");
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    parts[0].dateTime = QStringLiteral("1899/12/30");
+    parts[1].dateTime = QStringLiteral("1899/12/29 10:00");
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     EXPECT_EQ(bdf.entry_count, 2);
     EXPECT_EQ(bdf.newest, -1);
 }
@@ -172,10 +172,10 @@ TEST(BdfFile, PathThatNamesNoFileOpensEmpty)
 
 TEST(BdfFile, EntryIdMustMatchTheIndex)
 {
-    std::vector<BdfEntrySpec> specs = twoEntries();
-    specs[1].storedId = QStringLiteral("7");
+    std::vector<BdfEntryParts> parts = twoEntries();
+    parts[1].storedId = QStringLiteral("7");
     TBdfFile bdf;
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     EXPECT_FALSE(readEntry(bdf, 1));
     EXPECT_TRUE(readEntry(bdf, 0));
 }
@@ -199,11 +199,11 @@ TEST(BdfFile, RefusesOffsetsAndLengthsOutsideTheContainer)
         {"offset beyond 64 bits", QStringLiteral("10000000000000000"), QString()},
     };
     for (const Case& c : cases) {
-        std::vector<BdfEntrySpec> specs = twoEntries();
-        specs[1].offsetField = c.offset;
-        specs[1].lengthField = c.length;
+        std::vector<BdfEntryParts> parts = twoEntries();
+        parts[1].offsetField = c.offset;
+        parts[1].lengthField = c.length;
         TBdfFile bdf;
-        ASSERT_TRUE(bdf.OpenStream(buildBdf(specs))) << c.what;
+        ASSERT_TRUE(bdf.OpenStream(buildBdf(parts))) << c.what;
         EXPECT_FALSE(readEntry(bdf, 1)) << c.what;
         EXPECT_TRUE(readEntry(bdf, 0)) << c.what;
     }
@@ -214,37 +214,37 @@ TEST(BdfFile, RefusesTruncatedAndCorruptData)
     const QByteArray content(20000, 'x');
     const QByteArray compressed = pelorum::test::zlibCompress(content);
 
-    std::vector<BdfEntrySpec> specs = twoEntries();
-    specs[1].compressed = compressed.left(compressed.size() / 2);
+    std::vector<BdfEntryParts> parts = twoEntries();
+    parts[1].compressed = compressed.left(compressed.size() / 2);
     TBdfFile bdf;
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     EXPECT_FALSE(readEntry(bdf, 1)) << "truncated stream";
 
     QByteArray corrupt = compressed;
     corrupt[0] = 'Q';
-    specs[1].compressed = corrupt;
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    parts[1].compressed = corrupt;
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     EXPECT_FALSE(readEntry(bdf, 1)) << "bad zlib header";
 
-    specs[1].compressed = content;
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    parts[1].compressed = content;
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     EXPECT_FALSE(readEntry(bdf, 1)) << "not compressed at all";
 }
 
 TEST(BdfFile, StopsAnEntryThatInflatesPastTheCeiling)
 {
-    std::vector<BdfEntrySpec> specs = twoEntries();
-    specs[1].compressed = pelorum::test::zlibZeros(qint64(1) << 30);
+    std::vector<BdfEntryParts> parts = twoEntries();
+    parts[1].compressed = pelorum::test::zlibZeros(qint64(1) << 30);
     TBdfFile bdf;
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     QBuffer out;
     out.open(QIODevice::ReadWrite);
     EXPECT_FALSE(bdf.ReadEntry(1, out));
     EXPECT_LE(out.size(), TBdfFile::kMaxInflatedBytes);
 
     // Exactly at the ceiling is still read.
-    specs[1].compressed = pelorum::test::zlibZeros(TBdfFile::kMaxInflatedBytes);
-    ASSERT_TRUE(bdf.OpenStream(buildBdf(specs)));
+    parts[1].compressed = pelorum::test::zlibZeros(TBdfFile::kMaxInflatedBytes);
+    ASSERT_TRUE(bdf.OpenStream(buildBdf(parts)));
     QBuffer atCeiling;
     atCeiling.open(QIODevice::ReadWrite);
     EXPECT_TRUE(bdf.ReadEntry(1, atCeiling));
@@ -305,5 +305,39 @@ TEST(BdfFile, DateTimesReadWithoutTheLocale)
             EXPECT_NEAR(value, c.value, 1e-9) << c.text;
         else
             EXPECT_EQ(value, -99) << c.text;
+    }
+}
+
+TEST(BdfFile, TruncatedOrSpoiltContainersGiveResultsNotCrashes)
+{
+    std::vector<BdfEntryParts> parts = twoEntries();
+    parts[1].content = QByteArray(3000, 'a') + QByteArrayLiteral("<tail/>");
+    const QByteArray good = buildBdf(parts);
+
+    // Every prefix: the index area is cut first, then the entries.
+    int opened = 0;
+    for (qsizetype size = 0; size <= good.size(); size += 7) {
+        TBdfFile bdf;
+        if (!bdf.OpenStream(good.left(size)))
+            continue;
+        ++opened;
+        for (int i = 0; i < bdf.entry_count; ++i)
+            readEntry(bdf, i);
+    }
+    EXPECT_GT(opened, 0);
+
+    // Single bytes spoilt anywhere, with a fixed sequence.
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray spoilt = good;
+        const qsizetype at = static_cast<qsizetype>(next() % static_cast<uint32_t>(spoilt.size()));
+        spoilt[at] = static_cast<char>(next() & 0xFF);
+        TBdfFile bdf;
+        if (bdf.OpenStream(spoilt) && bdf.newest >= 0)
+            readEntry(bdf, bdf.newest);
     }
 }

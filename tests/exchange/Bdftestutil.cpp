@@ -46,8 +46,9 @@ QByteArray zlibZeros(qint64 size)
     QByteArray out = run(std::min(size, step), Z_FULL_FLUSH);
     qint64 left = size - std::min(size, step);
     uLong adler = adler32(0L, Z_NULL, 0);
-    adler = adler32_combine(adler, adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()),
-                                           static_cast<uInt>(std::min(size, step))),
+    adler = adler32_combine(adler,
+                            adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()),
+                                    static_cast<uInt>(std::min(size, step))),
                             static_cast<z_off_t>(std::min(size, step)));
     if (left >= step) {
         const QByteArray block = run(step, Z_FULL_FLUSH);
@@ -62,7 +63,8 @@ QByteArray zlibZeros(qint64 size)
     if (left > 0) {
         out.append(run(left, Z_FULL_FLUSH));
         adler = adler32_combine(
-            adler, adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()), static_cast<uInt>(left)),
+            adler,
+            adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.constData()), static_cast<uInt>(left)),
             static_cast<z_off_t>(left));
     }
     out.append(run(0, Z_FINISH));
@@ -81,25 +83,25 @@ QByteArray paddedUnits(const QString& text, int units)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
-QByteArray buildBdf(const std::vector<BdfEntrySpec>& entries)
+QByteArray buildBdf(const std::vector<BdfEntryParts>& entries)
 {
     const qint64 indexArea = 4096;
     const qint64 dataStart = 16 + indexArea;
     QByteArray data;
     QStringList lines{QStringLiteral("100")};
-    for (const BdfEntrySpec& spec : entries) {
-        const QByteArray body = spec.compressed.isEmpty() ? zlibCompress(spec.content) : spec.compressed;
+    for (const BdfEntryParts& form : entries) {
+        const QByteArray body = form.compressed.isEmpty() ? zlibCompress(form.content) : form.compressed;
         const qint64 offset = dataStart + data.size();
-        const QString idText = spec.storedId.isNull() ? QString::number(spec.id) : spec.storedId;
+        const QString idText = form.storedId.isNull() ? QString::number(form.id) : form.storedId;
         data.append(paddedUnits(idText, 4));
         data.append(body);
-        const QString offsetField = spec.offsetField.isNull() ? QString::number(offset, 16) : spec.offsetField;
-        const QString lengthField = spec.lengthField.isNull() ? QString::number(body.size(), 16) : spec.lengthField;
+        const QString offsetField = form.offsetField.isNull() ? QString::number(offset, 16) : form.offsetField;
+        const QString lengthField = form.lengthField.isNull() ? QString::number(body.size(), 16) : form.lengthField;
         lines << QStringLiteral("%1,%2,%3,%4,1,2020/01/01,,,,%5")
-                     .arg(spec.id)
-                     .arg(offsetField, lengthField, spec.dateTime, spec.name);
+                     .arg(form.id)
+                     .arg(offsetField, lengthField, form.dateTime, form.name);
     }
     QByteArray index = utf16le(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     index.append(QByteArray(indexArea - index.size(), '\0'));
@@ -111,4 +113,4 @@ QByteArray rawBdf(const QString& header, const QString& index, const QByteArray&
     return paddedUnits(header, 8) + utf16le(index) + data;
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

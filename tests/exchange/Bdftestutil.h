@@ -17,23 +17,23 @@ QByteArray zlibCompress(const QByteArray& bytes);
 // size is ever held).
 QByteArray zlibZeros(qint64 size);
 
-struct BdfEntrySpec {
+struct BdfEntryParts {
     int id = 1;
     QString dateTime = QStringLiteral("2020/01/02 10:00:00");
-    QByteArray content;        // compressed unless `compressed` is given
-    QByteArray compressed;     // used as it is when not empty
-    QString storedId;          // the 8-byte id text; defaults to id
-    QString offsetField;       // overrides the computed hex offset
-    QString lengthField;       // overrides the computed hex length
+    QByteArray content;    // compressed unless `compressed` is given
+    QByteArray compressed; // used as it is when not empty
+    QString storedId;      // the 8-byte id text; defaults to id
+    QString offsetField;   // overrides the computed hex offset
+    QString lengthField;   // overrides the computed hex length
     QString name = QStringLiteral("BED0001.XML");
 };
 
 // Header, index (line 0 "100", one line per entry) and entries. The index
 // area is reserved with room to spare and padded with zero units.
-QByteArray buildBdf(const std::vector<BdfEntrySpec>& entries);
+QByteArray buildBdf(const std::vector<BdfEntryParts>& entries);
 
 // A container from its raw parts: the header text (padded to 8 units), the
 // index text placed at offset 16, and data appended after it.
 QByteArray rawBdf(const QString& header, const QString& index, const QByteArray& data = QByteArray());
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

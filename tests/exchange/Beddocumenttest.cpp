@@ -42,37 +42,37 @@ ReadResult readText(const QString& text, TBoringLog& log, bool expanded = false,
     return result;
 }
 
-TitleSpec spec(int version)
+TitleForm form(int version)
 {
-    TitleSpec s;
+    TitleForm s;
     s.version = version;
     return s;
 }
 
 QByteArray containerBytes(const QString& xml)
 {
-    BdfEntrySpec entry;
+    BdfEntryParts entry;
     entry.content = xml.toUtf8();
     return buildBdf({entry});
 }
 
-}  // namespace
+} // namespace
 
 TEST(BedDocument, VersionAndAgencyFromTheDeclarationOrTheRoot)
 {
-    TitleSpec expanded300 = spec(300);
+    TitleForm expanded300 = form(300);
     expanded300.expanded = true;
     expanded300.purposeAttributes = QStringLiteral("区分=\"1\"");
-    TitleSpec expanded400 = spec(400);
+    TitleForm expanded400 = form(400);
     expanded400.expanded = true;
-    TitleSpec moa201 = spec(201);
+    TitleForm moa201 = form(201);
     moa201.moa = true;
 
     struct Case {
         const char* what;
         QString systemId;
         QString rootAttributes;
-        TitleSpec title;
+        TitleForm title;
         bool ok;
         int number;
         int agency;
@@ -81,27 +81,74 @@ TEST(BedDocument, VersionAndAgencyFromTheDeclarationOrTheRoot)
         QString beforeDoctype;
     };
     const Case cases[] = {
-        {"0400.DTD", QStringLiteral("BED0400.DTD"), {}, spec(400), true, 400, 2, {}, false, {}},
-        {"0110.dtd", QStringLiteral("BED0110.dtd"), {}, spec(110), true, 110, 1, {}, false, {}},
-        {"0300.dtd: extension not looked at", QStringLiteral("BED0300.dtd"), {}, spec(300), true, 300, 2, {}, false,
+        {"0400.DTD", QStringLiteral("BED0400.DTD"), {}, form(400), true, 400, 2, {}, false, {}},
+        {"0110.dtd", QStringLiteral("BED0110.dtd"), {}, form(110), true, 110, 1, {}, false, {}},
+        {"0300.dtd: extension not looked at",
+         QStringLiteral("BED0300.dtd"),
+         {},
+         form(300),
+         true,
+         300,
+         2,
+         {},
+         false,
          {}},
         {"0201N.DTD", QStringLiteral("BED0201N.DTD"), {}, moa201, true, 201, 3, {}, false, {}},
-        {"0210N.DTD", QStringLiteral("BED0210N.DTD"), {}, spec(210), false, 0, -1, kMoaVersion, false, {}},
-        {"0500.DTD", QStringLiteral("BED0500.DTD"), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
+        {"0210N.DTD", QStringLiteral("BED0210N.DTD"), {}, form(210), false, 0, -1, kMoaVersion, false, {}},
+        {"0500.DTD", QStringLiteral("BED0500.DTD"), {}, form(400), false, 0, -1, kNotReadable, false, {}},
         // No agency attribute: the purpose code without attributes sets it.
-        {"0500.DTD expanded", QStringLiteral("BED0500.DTD"), QStringLiteral("expand=\"true\""), expanded400, true,
-         400, 2, {}, true, {}},
-        {"expanded 300 Program", QStringLiteral("BED0400.DTD"),
-         QStringLiteral("expand=\"true\" version=\"300\" agency=\"Program\""), expanded300, true, 300, 9998, {}, true,
+        {"0500.DTD expanded",
+         QStringLiteral("BED0500.DTD"),
+         QStringLiteral("expand=\"true\""),
+         expanded400,
+         true,
+         400,
+         2,
+         {},
+         true,
          {}},
-        {"expand TRUE is not expanded", QStringLiteral("BED0400.DTD"),
-         QStringLiteral("expand=\"TRUE\" version=\"300\""), spec(400), true, 400, 2, {}, false, {}},
-        {"expanded without version", QStringLiteral("BED0110.DTD"), QStringLiteral("expand=\"true\" agency=\"MoA\""),
-         expanded400, true, 400, 3, {}, true, {}},
-        {"no DOCTYPE", QString(), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
-        {"identifier A.DTD", QStringLiteral("A.DTD"), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
-        {"digits no number", QStringLiteral("BED04a0.DTD"), {}, spec(400), false, 0, -1, kNotReadable, false, {}},
-        {"stylesheet before the DOCTYPE", QStringLiteral("BED0400.DTD"), {}, spec(400), true, 400, 2, {}, false,
+        {"expanded 300 Program",
+         QStringLiteral("BED0400.DTD"),
+         QStringLiteral("expand=\"true\" version=\"300\" agency=\"Program\""),
+         expanded300,
+         true,
+         300,
+         9998,
+         {},
+         true,
+         {}},
+        {"expand TRUE is not expanded",
+         QStringLiteral("BED0400.DTD"),
+         QStringLiteral("expand=\"TRUE\" version=\"300\""),
+         form(400),
+         true,
+         400,
+         2,
+         {},
+         false,
+         {}},
+        {"expanded without version",
+         QStringLiteral("BED0110.DTD"),
+         QStringLiteral("expand=\"true\" agency=\"MoA\""),
+         expanded400,
+         true,
+         400,
+         3,
+         {},
+         true,
+         {}},
+        {"no DOCTYPE", QString(), {}, form(400), false, 0, -1, kNotReadable, false, {}},
+        {"identifier A.DTD", QStringLiteral("A.DTD"), {}, form(400), false, 0, -1, kNotReadable, false, {}},
+        {"digits no number", QStringLiteral("BED04a0.DTD"), {}, form(400), false, 0, -1, kNotReadable, false, {}},
+        {"stylesheet before the DOCTYPE",
+         QStringLiteral("BED0400.DTD"),
+         {},
+         form(400),
+         true,
+         400,
+         2,
+         {},
+         false,
          QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"BED.XSL\"?>\r\n")},
     };
     for (const Case& c : cases) {
@@ -129,7 +176,7 @@ TEST(BedDocument, RefusesADocumentWithoutItsRootAndClearsTheErrorLists)
 
 TEST(BedDocument, ExpandedFlagFromTheCallerStoresAddOns)
 {
-    TitleSpec s = spec(400);
+    TitleForm s = form(400);
     s.expanded = true;
     TBoringLog log;
     EXPECT_TRUE(readText(bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(s), kAddOns), log, true).ok);
@@ -140,8 +187,8 @@ TEST(BedDocument, ExpandedFlagFromTheCallerStoresAddOns)
 
 TEST(BedDocument, HeaderOnlyReadsNoSections)
 {
-    const QString text =
-        bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(spec(400)), QStringLiteral("<コア情報><フリー情報>a</フリー情報></コア情報>"));
+    const QString text = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(form(400)),
+                                QStringLiteral("<コア情報><フリー情報>a</フリー情報></コア情報>"));
     TBoringLog full;
     EXPECT_TRUE(readText(text, full).ok);
     EXPECT_EQ(full.Records.FreeInformation, QStringList{QStringLiteral("a")});
@@ -154,8 +201,8 @@ TEST(BedDocument, HeaderOnlyReadsNoSections)
 TEST(BedDocument, LoadsByFileKind)
 {
     QTemporaryDir dir;
-    const QString xml = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(spec(400)), kAddOns);
-    TitleSpec expanded = spec(400);
+    const QString xml = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(form(400)), kAddOns);
+    TitleForm expanded = form(400);
     expanded.expanded = true;
     const QString expandedXml = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(expanded), kAddOns);
 
@@ -192,7 +239,7 @@ TEST(BedDocument, LoadsByFileKind)
 
 TEST(BedDocument, LoadsFromBytesPlainOrContainer)
 {
-    TitleSpec expanded = spec(400);
+    TitleForm expanded = form(400);
     expanded.expanded = true;
     const QString xml = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(expanded), kAddOns);
     TBoringLog plain;
@@ -210,7 +257,7 @@ TEST(BedDocument, StateVersion100ReadsAnyNameAsXml)
 {
     QTemporaryDir dir;
     const QString path = writeFile(dir.path(), QStringLiteral("LOG.BDF"),
-                                   bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(spec(400))).toUtf8());
+                                   bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(form(400))).toUtf8());
     TBoringLog log;
     EXPECT_FALSE(LinkCorePhotoFile(path, log, false, nullptr));
     const TBedState100 asXml(true);
@@ -233,26 +280,26 @@ TEST(BedDocument, CorePhotoLinkResolvesInsideTheDelivery)
     const QString beside = writeFile(data, QStringLiteral("Core0001.xml"), "<x/>");
     writeFile(top, QStringLiteral("x.xml"), "<x/>");
     writeFile(dir.path(), QStringLiteral("outside/x.xml"), "<x/>");
-    TitleSpec expanded = spec(400);
+    TitleForm expanded = form(400);
     expanded.expanded = true;
 
     struct Case {
         const char* what;
-        QString linkElement;  // empty: no "core_data_file" child
+        QString linkElement; // empty: no "core_data_file" child
         QString expected;
         bool box;
     };
     const Case cases[] = {
         {"empty link", QStringLiteral("<core_data_file></core_data_file>"), QString(), false},
-        {"relative with backslashes and another case", QStringLiteral("<core_data_file>..\\pic\\corepic.xml</core_data_file>"),
-         picture, false},
+        {"relative with backslashes and another case",
+         QStringLiteral("<core_data_file>..\\pic\\corepic.xml</core_data_file>"), picture, false},
         {"stale absolute path, file beside the container",
          QStringLiteral("<core_data_file>C:\\Work\\Old\\CORE0001.XML</core_data_file>"), beside, false},
         {"found nowhere", QStringLiteral("<core_data_file>PIC\\NONE.XML</core_data_file>"), QString(), true},
         {"climbs out of the delivery", QStringLiteral("<core_data_file>..\\..\\x.xml</core_data_file>"), QString(),
          true},
-        {"absolute path to an existing file outside", QStringLiteral("<core_data_file>%1</core_data_file>").arg(top + QStringLiteral("/x.xml")),
-         QString(), true},
+        {"absolute path to an existing file outside",
+         QStringLiteral("<core_data_file>%1</core_data_file>").arg(top + QStringLiteral("/x.xml")), QString(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +319,7 @@ TEST(BedDocument, CorePhotoLinkResolvesInsideTheDelivery)
 TEST(BedDocument, CorePhotoLinkOnlyForFullContainerReads)
 {
     QTemporaryDir dir;
-    TitleSpec expanded = spec(400);
+    TitleForm expanded = form(400);
     expanded.expanded = true;
     const QString xml = bedXml(QStringLiteral("BED0400.DTD"), {}, titleXml(expanded),
                                QStringLiteral("<core_data_file>NONE.XML</core_data_file>"));

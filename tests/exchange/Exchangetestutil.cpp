@@ -17,23 +17,23 @@ QString element(const QString& name, const QString& text)
     return QStringLiteral("<%1>%2</%1>").arg(name, text);
 }
 
-}  // namespace
+} // namespace
 
-QString titleXml(const TitleSpec& spec)
+QString titleXml(const TitleForm& form)
 {
-    const int v = spec.version;
+    const int v = form.version;
     QString out;
     if (v > 299) {
         out += QStringLiteral("<基礎情報><適用規格>JIS A 0205-2008</適用規格>");
-        if (v > 399 || spec.expanded)
+        if (v > 399 || form.expanded)
             out += QStringLiteral("<公開フラグ><公開フラグ_コード>1</公開フラグ_コード></公開フラグ>");
         out += QStringLiteral("</基礎情報>");
     }
     out += QStringLiteral("<標題情報>");
-    const QString purposeTag =
-        spec.purposeAttributes.isEmpty() ? QStringLiteral("調査目的") : QStringLiteral("調査目的 ") + spec.purposeAttributes;
+    const QString purposeTag = form.purposeAttributes.isEmpty() ? QStringLiteral("調査目的")
+                                                                : QStringLiteral("調査目的 ") + form.purposeAttributes;
     out += QStringLiteral("<調査基本情報><事業工事名>工事</事業工事名><調査名>調査</調査名>") +
-           QStringLiteral("<%1>%2</調査目的>").arg(purposeTag, spec.purpose) +
+           QStringLiteral("<%1>%2</調査目的>").arg(purposeTag, form.purpose) +
            QStringLiteral("<調査対象>1</調査対象><ボーリング名>B-1</ボーリング名>"
                           "<ボーリング総数>2</ボーリング総数><ボーリング連番>1</ボーリング連番></調査基本情報>");
     out += QStringLiteral("<経度緯度情報><経度_度>135</経度_度><経度_分>30</経度_分><経度_秒>15.5</経度_秒>"
@@ -42,13 +42,14 @@ QString titleXml(const TitleSpec& spec)
                           "</経度緯度情報>");
     out += QStringLiteral("<調査位置><調査位置住所>福井県</調査位置住所><コード1次>5335</コード1次>"
                           "<コード2次>13</コード2次><コード3次>88</コード3次></調査位置>");
-    const bool moa = spec.moa;
-    out += QStringLiteral("<発注機関>") +
-           element(moa && v == 200 ? QStringLiteral("発注者機関事務所名") : QStringLiteral("発注機関名称"),
-                   QStringLiteral("福井県")) +
-           element(moa && (v == 200 || v == 201) ? QStringLiteral("発注者機関コード") : QStringLiteral("テクリスコード"),
-                   QStringLiteral("21801169")) +
-           QStringLiteral("</発注機関>");
+    const bool moa = form.moa;
+    out +=
+        QStringLiteral("<発注機関>") +
+        element(moa && v == 200 ? QStringLiteral("発注者機関事務所名") : QStringLiteral("発注機関名称"),
+                QStringLiteral("福井県")) +
+        element(moa && (v == 200 || v == 201) ? QStringLiteral("発注者機関コード") : QStringLiteral("テクリスコード"),
+                QStringLiteral("21801169")) +
+        QStringLiteral("</発注機関>");
     if (v > 110)
         out += QStringLiteral("<調査期間><調査期間_開始年月日>2013-01-29</調査期間_開始年月日>"
                               "<調査期間_終了年月日>2013-02-01</調査期間_終了年月日></調査期間>");
@@ -58,8 +59,8 @@ QString titleXml(const TitleSpec& spec)
                               "<調査期間_終了月>4</調査期間_終了月><調査期間_終了日>1</調査期間_終了日></調査期間>");
     out += QStringLiteral("<調査会社><調査会社_名称>株式会社</調査会社_名称><調査会社_TEL>0778</調査会社_TEL>");
     for (const char16_t* role : {u"主任技師", u"現場代理人", u"コア鑑定者", u"ボーリング責任者"}) {
-        const QString name = QStringLiteral("調査会社_") + QString::fromUtf16(role) +
-                             (v > 300 ? QStringLiteral("_氏名") : QString());
+        const QString name =
+            QStringLiteral("調査会社_") + QString::fromUtf16(role) + (v > 300 ? QStringLiteral("_氏名") : QString());
         out += element(name, QString::fromUtf16(role) + QStringLiteral("氏"));
     }
     out += QStringLiteral("</調査会社>");
@@ -89,9 +90,9 @@ QString bedXml(const QString& systemId, const QString& rootAttributes, const QSt
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + beforeDoctype;
     if (!systemId.isEmpty())
         out += QStringLiteral("<!DOCTYPE ボーリング情報 SYSTEM \"%1\">\r\n").arg(systemId);
-    out += QStringLiteral("<ボーリング情報%1%2>").arg(rootAttributes.isEmpty() ? QString() : QStringLiteral(" "),
-                                                   rootAttributes);
-    out += title.isEmpty() ? titleXml(TitleSpec()) : title;
+    out += QStringLiteral("<ボーリング情報%1%2>")
+               .arg(rootAttributes.isEmpty() ? QString() : QStringLiteral(" "), rootAttributes);
+    out += title.isEmpty() ? titleXml(TitleForm()) : title;
     out += body;
     out += QStringLiteral("</ボーリング情報>\r\n");
     return out;
@@ -115,4 +116,4 @@ QString writeFile(const QString& dir, const QString& relativePath, const QByteAr
     return QFileInfo(path).absoluteFilePath();
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test
