@@ -43,7 +43,8 @@ QString realDataDir()
 {
     const QByteArray env = qgetenv("PELORUM_REALDATA");
     // This file lies in <repository>/bench/.
-    const QString beside = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../shared/realdata");
+    const QString beside =
+        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../shared/realdata");
     const QFileInfo info(env.isEmpty() ? beside : QString::fromLocal8Bit(env));
     return info.isDir() ? info.canonicalFilePath() : QString();
 }
@@ -131,7 +132,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -78,4 +78,4 @@ bool ReadRemarkSection(TBedReadContext& context, TXmlElementReader& parent)
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -12,4 +12,4 @@ namespace quarn {
 // 1, 2, 3, 4 and 9 stay; every other value gives -1.
 int32_t CasingKindFromCode(int32_t code);
 
-}  // namespace quarn
+} // namespace quarn

@@ -34,4 +34,4 @@ int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed)
     return std::find(listed.begin(), listed.end(), code) != listed.end() ? code : -1;
 }
 
-}  // namespace quarn
+} // namespace quarn

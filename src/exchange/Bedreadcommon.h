@@ -31,4 +31,4 @@ void ReportRequiredElement(const QString& name);
 // included).
 int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed);
 
-}  // namespace quarn
+} // namespace quarn

@@ -34,14 +34,14 @@ bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, co
 
 bool ReadCoreRecoverySection(TBedReadContext& context, TXmlElementReader& parent, std::vector<TDepthIntObject>& list)
 {
-    return ReadCoreListSection(context, parent, QStringLiteral("コア採取率"), QStringLiteral("コア採取率_採取率"),
-                               210, list);
+    return ReadCoreListSection(context, parent, QStringLiteral("コア採取率"), QStringLiteral("コア採取率_採取率"), 210,
+                               list);
 }
 
 bool ReadMaxCoreLengthSection(TBedReadContext& context, TXmlElementReader& parent, std::vector<TDepthIntObject>& list)
 {
-    return ReadCoreListSection(context, parent, QStringLiteral("最大コア長"), QStringLiteral("最大コア長_コア長"),
-                               210, list);
+    return ReadCoreListSection(context, parent, QStringLiteral("最大コア長"), QStringLiteral("最大コア長_コア長"), 210,
+                               list);
 }
 
 bool ReadRqdSection(TBedReadContext& context, TXmlElementReader& parent, std::vector<TDepthIntObject>& list)
@@ -101,9 +101,8 @@ bool MergeCoreLengthLists(TBedReadContext& context, std::vector<TDepthIntObject>
         table.push_back(record);
     }
     for (const TDepthIntObject& entry : rqds) {
-        auto found = std::find_if(table.begin(), table.end(), [&](const TCoreLengthInfo& record) {
-            return record.Depth.Equals(entry.Depth);
-        });
+        auto found = std::find_if(table.begin(), table.end(),
+                                  [&](const TCoreLengthInfo& record) { return record.Depth.Equals(entry.Depth); });
         if (found != table.end()) {
             found->Rqd = TSInt(entry.Value, 1);
         } else {
@@ -113,10 +112,9 @@ bool MergeCoreLengthLists(TBedReadContext& context, std::vector<TDepthIntObject>
             table.push_back(record);
         }
     }
-    std::stable_sort(table.begin(), table.end(), [](const TCoreLengthInfo& a, const TCoreLengthInfo& b) {
-        return LessByDepth(a, b);
-    });
+    std::stable_sort(table.begin(), table.end(),
+                     [](const TCoreLengthInfo& a, const TCoreLengthInfo& b) { return LessByDepth(a, b); });
     return true;
 }
 
-}  // namespace quarn
+} // namespace quarn

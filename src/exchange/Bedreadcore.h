@@ -21,4 +21,4 @@ namespace quarn {
 bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, const QString& group,
                          const QString& valueName, int32_t reportUpTo, std::vector<TDepthIntObject>& list);
 
-}  // namespace quarn
+} // namespace quarn

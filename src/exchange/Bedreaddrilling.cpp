@@ -79,9 +79,8 @@ bool MergeDrillingCoreInfoLists(TBedReadContext& context, std::vector<TDepthIntO
     // The walk includes records that earlier recoveries appended, so two
     // recoveries at a depth without a speed leave the later one.
     for (const TDepthIntObject& entry : coreRecoveries) {
-        auto found = std::find_if(table.begin(), table.end(), [&](const TDrillingCoreInfo& record) {
-            return record.Depth.Equals(entry.Depth);
-        });
+        auto found = std::find_if(table.begin(), table.end(),
+                                  [&](const TDrillingCoreInfo& record) { return record.Depth.Equals(entry.Depth); });
         if (found != table.end()) {
             found->RecoveryRate = TSInt(entry.Value, 1);
         } else {
@@ -91,9 +90,8 @@ bool MergeDrillingCoreInfoLists(TBedReadContext& context, std::vector<TDepthIntO
             table.push_back(record);
         }
     }
-    std::stable_sort(table.begin(), table.end(), [](const TDrillingCoreInfo& a, const TDrillingCoreInfo& b) {
-        return LessByDepth(a, b);
-    });
+    std::stable_sort(table.begin(), table.end(),
+                     [](const TDrillingCoreInfo& a, const TDrillingCoreInfo& b) { return LessByDepth(a, b); });
     return true;
 }
 
@@ -203,4 +201,4 @@ bool ReadWaterSupplySection(TBedReadContext& context, TXmlElementReader& parent)
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

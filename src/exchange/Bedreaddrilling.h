@@ -15,4 +15,4 @@ namespace quarn {
 // 1, 2, 3, 4, 5 and 9 stay; every other value gives -1.
 int32_t WaterSupplyKindFromCode(int32_t code);
 
-}  // namespace quarn
+} // namespace quarn

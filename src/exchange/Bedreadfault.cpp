@@ -59,4 +59,4 @@ bool ReadFaultFractureSection(TBedReadContext& context, TXmlElementReader& paren
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -11,4 +11,4 @@ namespace quarn {
 // 1 to 7 and 9 stay; every other value gives -1.
 int32_t FaultPropertyFromCode(int32_t code);
 
-}  // namespace quarn
+} // namespace quarn

@@ -33,7 +33,8 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
 {
     const int32_t version = context.Version();
     const bool tracer = version > 300;
-    const QString group = tracer ? QStringLiteral("トレーサーによる地下水流動層検層") : QStringLiteral("地下水検層試験");
+    const QString group =
+        tracer ? QStringLiteral("トレーサーによる地下水流動層検層") : QStringLiteral("地下水検層試験");
     const QString timeName = group + u"_測定時間";
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
@@ -54,7 +55,8 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
         if (!frame.Require(reader, group + u"_孔内水位"))
             continue;
         record.water_level = reader.GetDepth();
-        if (!frame.Require(reader, group + (tracer ? QStringLiteral("_検層方法コード") : QStringLiteral("_試験方法コード"))))
+        if (!frame.Require(reader,
+                           group + (tracer ? QStringLiteral("_検層方法コード") : QStringLiteral("_試験方法コード"))))
             continue;
         record.method_code = LoggingMethodFromCode(GetIntValue(reader));
         if (!frame.Require(reader, group + u"_電解質溶液濃度"))
@@ -113,7 +115,7 @@ bool readDetails(TBedReadContext& context, TXmlElementReader& parent, bool trace
     return frame.Finish();
 }
 
-}  // namespace
+} // namespace
 
 bool ReadGroundwaterLoggingDetailSection(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -128,9 +130,10 @@ bool ReadTracerLoggingDetailSection(TBedReadContext& context, TXmlElementReader&
 bool ReadGroundwaterLoggingJudgementSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const bool tracer = context.Version() > 300;
-    const QString group = tracer ? QStringLiteral("トレーサーによる地下水流動層検層判定結果")
-                                 : QStringLiteral("地下水検層試験判定結果");
-    const QString textName = group + (tracer ? QStringLiteral("_地下水流動層検層結果") : QStringLiteral("_地下水検層結果"));
+    const QString group =
+        tracer ? QStringLiteral("トレーサーによる地下水流動層検層判定結果") : QStringLiteral("地下水検層試験判定結果");
+    const QString textName =
+        group + (tracer ? QStringLiteral("_地下水流動層検層結果") : QStringLiteral("_地下水検層結果"));
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -150,4 +153,4 @@ bool ReadGroundwaterLoggingJudgementSection(TBedReadContext& context, TXmlElemen
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -23,4 +23,4 @@ bool ReadTracerLoggingDetailSection(TBedReadContext& context, TXmlElementReader&
 // empty text giving none; an item that is no whole number gives no value.
 std::vector<int32_t> SplitMeasuringTimes(const QString& text);
 
-}  // namespace quarn
+} // namespace quarn

@@ -169,4 +169,4 @@ bool ReadSiteTestSection(TBedReadContext& context, TXmlElementReader& parent)
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -23,4 +23,4 @@ int32_t PermeabilityTestFromCode(int32_t code);
 bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
                        std::vector<TPSWave>& table);
 
-}  // namespace quarn
+} // namespace quarn

@@ -15,7 +15,7 @@ QString byVersion(const TBedReadContext& context, const char16_t* upTo300, const
     return QString::fromUtf16(context.Version() > 300 ? from400 : upTo300);
 }
 
-}  // namespace
+} // namespace
 
 bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -170,8 +170,7 @@ bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, cons
 
 bool ReadHardnessTableSection(TBedReadContext& context, TXmlElementReader& parent)
 {
-    return ReadJudgementTableSection(context, parent, QStringLiteral("硬軟区分判定表"),
-                                     context.records.HardnessCodes);
+    return ReadJudgementTableSection(context, parent, QStringLiteral("硬軟区分判定表"), context.records.HardnessCodes);
 }
 
 bool ReadHardnessSection(TBedReadContext& context, TXmlElementReader& parent)
@@ -207,8 +206,7 @@ bool ReadFractureSection(TBedReadContext& context, TXmlElementReader& parent)
 
 bool ReadWeatheringTableSection(TBedReadContext& context, TXmlElementReader& parent)
 {
-    return ReadJudgementTableSection(context, parent,
-                                     byVersion(context, u"風化区分判定表", u"風化の程度区分判定表"),
+    return ReadJudgementTableSection(context, parent, byVersion(context, u"風化区分判定表", u"風化の程度区分判定表"),
                                      context.records.WeatheringCodes);
 }
 
@@ -264,4 +262,4 @@ bool ReadRockGradeSection(TBedReadContext& context, TXmlElementReader& parent)
     return ReadJudgementSection(context, parent, QStringLiteral("岩級区分"), context.records.RockClasses);
 }
 
-}  // namespace quarn
+} // namespace quarn

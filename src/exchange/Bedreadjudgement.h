@@ -33,4 +33,4 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
 bool ReadRangeJudgementSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
                                std::vector<TRangeDepthIntObject>& table);
 
-}  // namespace quarn
+} // namespace quarn

@@ -31,7 +31,7 @@ void readHeadLoss(TBedReadContext& context, TXmlElementReader& reader, const QSt
     RestartChildSearch(reader);
 }
 
-}  // namespace
+} // namespace
 
 bool ReadLugeonSection(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -119,4 +119,4 @@ bool ReadLugeonDetailSection(TBedReadContext& context, TXmlElementReader& parent
     return result;
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -14,4 +14,4 @@ int32_t LugeonPressureMethodFromCode(int32_t code);
 // 1 and 2 stay; every other value gives -1.
 int32_t LugeonValueKindFromCode(int32_t code);
 
-}  // namespace quarn
+} // namespace quarn

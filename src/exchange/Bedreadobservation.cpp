@@ -36,7 +36,7 @@ bool readColors(TBedReadContext& context, TXmlElementReader& parent, const QStri
     return frame.Finish();
 }
 
-}  // namespace
+} // namespace
 
 bool ReadColorStateSection(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -86,4 +86,4 @@ bool ReadObservationFrameSection(TBedReadContext& context, TXmlElementReader& pa
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

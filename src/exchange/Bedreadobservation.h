@@ -14,4 +14,4 @@ bool ReadColorStateSection(TBedReadContext& context, TXmlElementReader& parent);
 // Every other version: "色調_下端深度" and "色調_色調名" are required.
 bool ReadColorNameSection(TBedReadContext& context, TXmlElementReader& parent);
 
-}  // namespace quarn
+} // namespace quarn

@@ -86,4 +86,4 @@ bool ReadPoreSizeSection(TBedReadContext& context, TXmlElementReader& parent)
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -19,4 +19,4 @@ int32_t WallProtectionFromCode(int32_t code);
 // text kept.
 void WaterSupplyKindFromText(const QString& text, int32_t& code, QString& kind);
 
-}  // namespace quarn
+} // namespace quarn

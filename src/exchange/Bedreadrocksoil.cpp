@@ -53,7 +53,7 @@ bool decomposeName(TRockSoil& layer)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ReadGeologyClassSection(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -139,11 +139,11 @@ void CorrectMetamorphicRockCode(TRockSoil& layer)
         const char16_t* name;
         int32_t corrected;
     } rows[] = {
-        {312050000, u"石英片岩", 312150000},      {312060000, u"黒色片岩", 312160000},
-        {312070000, u"緑色片岩", 312050000},      {312080000, u"角閃岩", 312060000},
+        {312050000, u"石英片岩", 312150000},       {312060000, u"黒色片岩", 312160000},
+        {312070000, u"緑色片岩", 312050000},       {312080000, u"角閃岩", 312060000},
         {312090000, u"エクロジャイト", 312070000}, {312100000, u"グラニュライト", 312080000},
-        {312110000, u"石灰珪質岩", 312090000},    {312120000, u"大理石", 312110000},
-        {312130000, u"珪岩", 312120000},          {312140000, u"蛇紋岩", 312130000},
+        {312110000, u"石灰珪質岩", 312090000},     {312120000, u"大理石", 312110000},
+        {312130000, u"珪岩", 312120000},           {312140000, u"蛇紋岩", 312130000},
         {312150000, u"スカルン", 312140000},
     };
     // Only the row of the delivered code is tried; the new code is not looked
@@ -248,7 +248,7 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
     return finishLayers(context, frame, missingMessage);
 }
 
-}  // namespace
+} // namespace
 
 bool ReadRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows)
 {
@@ -266,8 +266,8 @@ bool ReadRockSoilClassSection(TBedReadContext& context, TXmlElementReader& paren
 {
     const QString g = QStringLiteral("岩石土区分");
     // The message keeps the name of versions 200 to 210.
-    return readLayers(context, parent, g, g + u"_岩石土名", g + u"_岩石土記号", QStringLiteral("土質岩種区分がありません"),
-                      ReadRockSoilCode);
+    return readLayers(context, parent, g, g + u"_岩石土名", g + u"_岩石土記号",
+                      QStringLiteral("土質岩種区分がありません"), ReadRockSoilCode);
 }
 
 bool ReadEngineeringGeologySection(TBedReadContext& context, TXmlElementReader& parent)
@@ -277,4 +277,4 @@ bool ReadEngineeringGeologySection(TBedReadContext& context, TXmlElementReader& 
                       g + u"がありません", ReadEngineeringRockSoilCode);
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -48,4 +48,4 @@ int32_t RockGroupKindFromCode(int32_t code);
 // mark of a rewritten code stays.
 void CorrectMetamorphicRockCode(TRockSoil& layer);
 
-}  // namespace quarn
+} // namespace quarn

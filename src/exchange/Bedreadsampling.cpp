@@ -79,8 +79,8 @@ bool ReadGroundClassSection(TBedReadContext& context, TXmlElementReader& parent)
     // The children keep their version-110 names in every version.
     const QString symbolName = QStringLiteral("地盤分類_工学的分類記号");
     const bool reportMissing = context.Version() <= 200;
-    TSectionFrame frame(parent, context.Version() == 110 ? QStringLiteral("地盤分類")
-                                                         : QStringLiteral("地盤材料の工学的分類"));
+    TSectionFrame frame(parent,
+                        context.Version() == 110 ? QStringLiteral("地盤分類") : QStringLiteral("地盤材料の工学的分類"));
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthTextObject record;
@@ -100,7 +100,8 @@ bool ReadGroundClassSection(TBedReadContext& context, TXmlElementReader& parent)
 bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const int32_t version = context.Version();
-    const QString nameChild = version <= 210 ? QStringLiteral("地質時代_時代名") : QStringLiteral("地質時代_地質時代名");
+    const QString nameChild =
+        version <= 210 ? QStringLiteral("地質時代_時代名") : QStringLiteral("地質時代_地質時代名");
     TSectionFrame frame(parent, QStringLiteral("地質時代"));
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -177,4 +178,4 @@ bool ReadStratumSection(TBedReadContext& context, TXmlElementReader& parent)
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -19,4 +19,4 @@ int32_t SamplingMethodFromCode(int32_t code);
 // 450 only from 400 on, 501 to 510 only up to 300.
 int32_t SamplingMethodForVersion(int32_t code, int32_t version);
 
-}  // namespace quarn
+} // namespace quarn

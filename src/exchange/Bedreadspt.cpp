@@ -21,8 +21,8 @@ void CentimetresToMillimetres(TSInt& value)
     if (value.IsNoValue())
         return;
     const int64_t product = static_cast<int64_t>(value.GetRawValue()) * 10;
-    if (product < std::numeric_limits<int32_t>::min() || product > std::numeric_limits<int32_t>::max()
-        || product == NoValueInt) {
+    if (product < std::numeric_limits<int32_t>::min() || product > std::numeric_limits<int32_t>::max() ||
+        product == NoValueInt) {
         value.SetNoValue();
         return;
     }
@@ -90,7 +90,7 @@ bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimet
     return frame.Finish();
 }
 
-}  // namespace
+} // namespace
 
 bool ReadSptCentimetreSection(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -102,8 +102,7 @@ bool ReadSptMillimetreSection(TBedReadContext& context, TXmlElementReader& paren
     return readSpts(context, parent, false);
 }
 
-bool ReadSptBlowRows(TBedReadContext& context, TXmlElementReader& group, TSPTDetail& detail,
-                     TSectionFrame& section)
+bool ReadSptBlowRows(TBedReadContext& context, TXmlElementReader& group, TSPTDetail& detail, TSectionFrame& section)
 {
     TSectionFrame rows(group, QStringLiteral("標準貫入試験詳細データ_打撃"), section);
     bool complete = true;
@@ -162,4 +161,4 @@ bool ReadSptDetailSection(TBedReadContext& context, TXmlElementReader& parent)
     return result;
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -26,8 +26,7 @@ bool ReadSptMillimetreSection(TBedReadContext& context, TXmlElementReader& paren
 // detail. A row without one of its three numbers is dropped alone (reported
 // once through the section's frame) and the group keeps its other rows.
 // False when a row was dropped.
-bool ReadSptBlowRows(TBedReadContext& context, TXmlElementReader& group, TSPTDetail& detail,
-                     TSectionFrame& section);
+bool ReadSptBlowRows(TBedReadContext& context, TXmlElementReader& group, TSPTDetail& detail, TSectionFrame& section);
 
 // Looks the optional child up; when present, target takes its whole number
 // with mark 0 (no value for an empty text or no number); when absent target
@@ -39,4 +38,4 @@ void ReadOptionalCode(TXmlElementReader& reader, const QString& name, TSInt& tar
 // to the no-value marker. The mark is kept.
 void CentimetresToMillimetres(TSInt& value);
 
-}  // namespace quarn
+} // namespace quarn

@@ -65,7 +65,7 @@ bool readSplitDate(TSectionFrame& frame, TXmlElementReader& reader, const QStrin
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ReadWaterLevel110(TBedReadContext& context, TXmlElementReader& parent)
 {
@@ -189,4 +189,4 @@ bool ReadDrillingProgress(TBedReadContext& context, TXmlElementReader& parent)
     return frame.Finish();
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -24,4 +24,4 @@ int32_t RemoveKindWord(QString& text, const QString& word, int32_t value);
 // digit 1 to 5 or 9); remark loses the words that were found.
 int32_t KindCodeFromRemark(QString& remark);
 
-}  // namespace quarn
+} // namespace quarn

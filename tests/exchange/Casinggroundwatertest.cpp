@@ -12,15 +12,15 @@ using namespace pelorum::test;
 
 TEST(CasingPipeSection, KindCodes)
 {
-    const std::pair<const char*, int> kinds[] = {{"1", 1}, {"4", 4}, {"9", 9}, {"5", -1},
+    const std::pair<const char*, int> kinds[] = {{"1", 1},  {"4", 4},   {"9", 9}, {"5", -1},
                                                  {"0", -1}, {"-1", -1}, {"", -1}, {"x", -1}};
     for (const auto& [delivered, held] : kinds) {
         SCOPED_TRACE(delivered);
         TBoringLogRecords records;
-        ASSERT_TRUE(runSection(ReadCasingPipeSection,
-                               group(QStringLiteral("保孔管"), {{"_下端深度", "20.00"}, {"_種別コード", delivered},
-                                                             {"_種別コード", "1"}}),
-                               300, records));
+        ASSERT_TRUE(runSection(
+            ReadCasingPipeSection,
+            group(QStringLiteral("保孔管"), {{"_下端深度", "20.00"}, {"_種別コード", delivered}, {"_種別コード", "1"}}),
+            300, records));
         ASSERT_EQ(records.ProtectionTubes.size(), 1u);
         EXPECT_EQ(records.ProtectionTubes[0].KindCode, held);
         EXPECT_TRUE(records.ProtectionTubes[0].Remark.isEmpty());
@@ -30,11 +30,14 @@ TEST(CasingPipeSection, KindCodes)
 TEST(CasingPipeSection, InstrumentsAndRemarksAreSortedByTheirBottomDepth)
 {
     const QString body =
-        group(QStringLiteral("計測機器"), {{"_上端深度", "5.00"}, {"_下端深度", "9.00"}, {"_機器種別", ""}, {"_備考", "b"}}) +
+        group(QStringLiteral("計測機器"),
+              {{"_上端深度", "5.00"}, {"_下端深度", "9.00"}, {"_機器種別", ""}, {"_備考", "b"}}) +
         group(QStringLiteral("計測機器"), {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_機器種別", "水位計"}}) +
-        group(QStringLiteral("備考"), {{"_タイトル", "t1"}, {"_上端深度", "x"}, {"_下端深度", "7.00"}, {"_備考内容", "c1"}}) +
+        group(QStringLiteral("備考"),
+              {{"_タイトル", "t1"}, {"_上端深度", "x"}, {"_下端深度", "7.00"}, {"_備考内容", "c1"}}) +
         group(QStringLiteral("備考"), {{"_タイトル", "t2"}, {"_上端深度", "1.00"}, {"_下端深度", "3.00"}}) +
-        group(QStringLiteral("備考"), {{"_タイトル", "t3"}, {"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_備考内容", "c3"}});
+        group(QStringLiteral("備考"),
+              {{"_タイトル", "t3"}, {"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_備考内容", "c3"}});
     TBoringLogRecords records;
     readLogBody(body, 200, records);
     ASSERT_EQ(records.MeasuringEquipments.size(), 2u);
@@ -78,7 +81,7 @@ QString times(int version, const QStringList& texts)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GroundwaterLogging, MeasuringTimesByVersion)
 {

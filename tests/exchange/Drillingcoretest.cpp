@@ -18,10 +18,10 @@ TEST(PoreSizeSection, Version110WaterTextBecomesAWaterSupplyRecord)
 {
     auto hole = [](const char* bottom, const char* water) -> QString {
         return group(QStringLiteral("孔径孔壁保護"), {{"_上端深度", "0.00"},
-                                                  {"_下端深度", bottom},
-                                                  {"_孔径", "66"},
-                                                  {"_孔壁保護", "ケーシング"},
-                                                  {"_送水条件", water}});
+                                                      {"_下端深度", bottom},
+                                                      {"_孔径", "66"},
+                                                      {"_孔壁保護", "ケーシング"},
+                                                      {"_送水条件", water}});
     };
     TBoringLogRecords records;
     ASSERT_TRUE(runSection(ReadPoreSizeSection110, hole("5.00", "清水") + hole("9.00", "気泡") + hole("12.00", ""), 110,
@@ -43,10 +43,10 @@ TEST(PoreSizeSection, LaterVersionsReadCodeMethodAndReason)
 {
     auto hole = [](const char* code) -> QString {
         return group(QStringLiteral("孔径孔壁保護"), {{"_孔壁保護実施理由", "崩壊"},
-                                                  {"_下端深度", "5.00"},
-                                                  {"_孔径", "86.5"},
-                                                  {"_孔壁保護コード", code},
-                                                  {"_孔壁保護方法", "泥水"}});
+                                                      {"_下端深度", "5.00"},
+                                                      {"_孔径", "86.5"},
+                                                      {"_孔壁保護コード", code},
+                                                      {"_孔壁保護方法", "泥水"}});
     };
     const std::pair<const char*, int> codes[] = {{"1", 1}, {"9", 9}, {"4", -1}, {"0", -1}, {"-1", -1}, {"x", -1}};
     for (const auto& [delivered, held] : codes) {
@@ -80,7 +80,7 @@ QString recovery(const char* depth, const char* value)
     return group(QStringLiteral("コア採取率"), {{"_下端深度", depth}, {"_採取率", value}});
 }
 
-}  // namespace
+} // namespace
 
 TEST(DrillingCoreInfo, MergeOfSpeedsAndRecoveries)
 {
@@ -136,20 +136,20 @@ TEST(DrillingCoreInfo, RepeatedDepthsInTheMerge)
 TEST(DrillingCoreInfo, AnExpandedDocumentReadsItsOwnGroupsAndBypassesTheLists)
 {
     const QString info = group(QStringLiteral("コア掘進情報"), {{"_下端深度", "1.00"},
-                                                             {"_掘進速度", "12"},
-                                                             {"_掘進長", "100"},
-                                                             {"コア採取率_コア採取長", "95"},
-                                                             {"コア採取率_採取率", "95"},
-                                                             {"コア採取率_開始時間", "9:00"},
-                                                             {"コア採取率_終了時間", "9:30"}});
+                                                                {"_掘進速度", "12"},
+                                                                {"_掘進長", "100"},
+                                                                {"コア採取率_コア採取長", "95"},
+                                                                {"コア採取率_採取率", "95"},
+                                                                {"コア採取率_開始時間", "9:00"},
+                                                                {"コア採取率_終了時間", "9:30"}});
     QString withoutEnd = info;
     withoutEnd.remove(xmlElement(QStringLiteral("コア採取率_終了時間"), "9:30"));
     const QString lengths = group(QStringLiteral("コア長情報"), {{"_下端深度", "1.00"},
-                                                              {"_最大コア長", "30"},
-                                                              {"_RQD", "80"},
-                                                              {"_コア長", "10"},
-                                                              {"_コア長", ""},
-                                                              {"_コア長", "25"}});
+                                                                 {"_最大コア長", "30"},
+                                                                 {"_RQD", "80"},
+                                                                 {"_コア長", "10"},
+                                                                 {"_コア長", ""},
+                                                                 {"_コア長", "25"}});
     const QString body = info + withoutEnd + speed(QStringLiteral("掘進速度"), "2.00", "5") + recovery("2.00", "50") +
                          lengths + group(QStringLiteral("最大コア長"), {{"_下端深度", "3.00"}, {"_コア長", "9"}});
     TBoringLogRecords records;
@@ -203,11 +203,11 @@ TEST(DrillingConditions, WaterSupplyKindsByVersion)
 {
     auto supply = [](const char* code, const QString& kind) -> QString {
         return group(QStringLiteral("送水条件"), {{"_下端深度", "1.00"},
-                                                {"_送水圧", "0.5"},
-                                                {"_送水量", "30"},
-                                                {"_排水量", "25"},
-                                                {"_送水種類コード", code},
-                                                {"_送水種類", kind}});
+                                                  {"_送水圧", "0.5"},
+                                                  {"_送水量", "30"},
+                                                  {"_排水量", "25"},
+                                                  {"_送水種類コード", code},
+                                                  {"_送水種類", kind}});
     };
     struct Case {
         const char* name;
@@ -248,9 +248,9 @@ TEST(FaultFractureSection, CodesAndVersionMessages)
         return xmlElement(g, content);
     };
     const QString g = QStringLiteral("断層破砕帯区分");
-    for (const auto& [version, code, held] : {std::tuple{400, "7", 7}, std::tuple{300, "7", -1},
-                                              std::tuple{400, "8", -1}, std::tuple{200, "0", -1},
-                                              std::tuple{210, "9", 9}}) {
+    for (const auto& [version, code, held] :
+         {std::tuple{400, "7", 7}, std::tuple{300, "7", -1}, std::tuple{400, "8", -1}, std::tuple{200, "0", -1},
+          std::tuple{210, "9", 9}}) {
         SCOPED_TRACE(std::to_string(version) + " " + code);
         TBoringLogRecords records;
         runSection(ReadFaultFractureSection, zone(g, {{"_性状コード", code}, {"_性状", "粘土化"}, {"_備考", "n"}}),
@@ -270,9 +270,10 @@ TEST(FaultFractureSection, CodesAndVersionMessages)
     ASSERT_EQ(v110.FaultFractureZones.size(), 1u);
     EXPECT_EQ(v110.FaultFractureZones[0].PropertyCode, -1);
     EXPECT_TRUE(v110.FaultFractureZones[0].Remark.isEmpty());
-    EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("このバージョンにおいて断層区分_性状コードは定義されていません"),
-                                         QStringLiteral("断層区分_性状は必須です"),
-                                         QStringLiteral("このバージョンにおいて断層区分_備考は定義されていません")}));
+    EXPECT_EQ(errorTexts(),
+              (QStringList{QStringLiteral("このバージョンにおいて断層区分_性状コードは定義されていません"),
+                           QStringLiteral("断層区分_性状は必須です"),
+                           QStringLiteral("このバージョンにおいて断層区分_備考は定義されていません")}));
     TBoringLogRecords v201;
     runSection(ReadFaultFractureSection, zone(g, {}), 201, v201);
     EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("断層破砕帯区分_性状は必須です"),
@@ -325,7 +326,7 @@ bool readRqds(TBedReadContext& context, TXmlElementReader& parent)
     return ReadRqdSection(context, parent, g_list);
 }
 
-}  // namespace
+} // namespace
 
 TEST(CoreLengths, MissingValuesAreReportedInTheVersionsThatRequireThem)
 {
@@ -348,8 +349,8 @@ TEST(CoreLengths, MissingValuesAreReportedInTheVersionsThatRequireThem)
             EXPECT_TRUE(runSection(c.reader, group(c.group, {{"_下端深度", "1.00"}}), version, records));
             ASSERT_EQ(g_list.size(), 1u);
             EXPECT_EQ(g_list[0].Value, NoValueInt);
-            EXPECT_EQ(errorTexts(), version <= c.lastReported ? QStringList{c.value + QStringLiteral("は必須です")}
-                                                               : QStringList());
+            EXPECT_EQ(errorTexts(),
+                      version <= c.lastReported ? QStringList{c.value + QStringLiteral("は必須です")} : QStringList());
         }
     }
     g_list.clear();

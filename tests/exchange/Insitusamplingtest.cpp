@@ -19,7 +19,7 @@ QString loading(const QString& g, const QString& method, const QString& extra = 
                              xmlElement(g + "_降伏圧", "56.7") + xmlElement(g + "_変形係数", "1.23E+04") + extra);
 }
 
-}  // namespace
+} // namespace
 
 TEST(PoreLoadingSection, MethodCodesAndGroupNameByVersion)
 {
@@ -31,7 +31,7 @@ TEST(PoreLoadingSection, MethodCodesAndGroupNameByVersion)
         int expected;
     };
     const Case cases[] = {
-        {110, "13", -1}, {300, "13", -1}, {400, "13", 13}, {300, "1", 1}, {300, "3", 3},
+        {110, "13", -1}, {300, "13", -1}, {400, "13", 13}, {300, "1", 1},  {300, "3", 3},
         {400, "1", -1},  {400, "2", -1},  {400, "3", -1},  {400, "4", -1}, {200, "99", 99},
     };
     for (const Case& c : cases) {
@@ -74,7 +74,8 @@ TEST(PoreLoadingSection, ValuesAndVersionMessages)
     ASSERT_EQ(v110.PoreLoadings.size(), 1u);
     EXPECT_TRUE(v110.PoreLoadings[0].LoadingPattern.isEmpty());
     EXPECT_TRUE(v110.PoreLoadings[0].SecantModulus.IsNoValue());
-    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("このバージョンにおいて孔内水平載荷試験_載荷パターンは定義されていません")});
+    EXPECT_EQ(errorTexts(),
+              QStringList{QStringLiteral("このバージョンにおいて孔内水平載荷試験_載荷パターンは定義されていません")});
 
     TBoringLogRecords v200;
     runSection(ReadPoreLoadingSection, loading(g, "11"), 200, v200);
@@ -88,10 +89,10 @@ TEST(PermeabilitySection, UnitConversionAndTestCodes)
 {
     auto permeability = [](const char* code, const char* coefficient) -> QString {
         return group(QStringLiteral("透水試験"), {{"_上端深度", "3.00"},
-                                                {"_下端深度", "4.00"},
-                                                {"_試験コード", code},
-                                                {"_試験方法", "単孔式"},
-                                                {"_透水係数", coefficient}});
+                                                  {"_下端深度", "4.00"},
+                                                  {"_試験コード", code},
+                                                  {"_試験方法", "単孔式"},
+                                                  {"_透水係数", coefficient}});
     };
     for (int version : {110, 200, 201, 210, 300, 400}) {
         SCOPED_TRACE(version);
@@ -117,8 +118,8 @@ TEST(PSWaveSections, ReadEachWaveIntoItsTable)
         return group(g, {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_起振方式", "板たたき"}, {"_速度", velocity}});
     };
     const QString withoutVelocity = group(QStringLiteral("P波試験"), {{"_上端深度", "2.00"}, {"_下端深度", "3.00"}});
-    const QString body = wave(QStringLiteral("P波試験"), "1500") + withoutVelocity + wave(QStringLiteral("P波試験"), "1500.5") +
-                         wave(QStringLiteral("S波試験"), "300");
+    const QString body = wave(QStringLiteral("P波試験"), "1500") + withoutVelocity +
+                         wave(QStringLiteral("P波試験"), "1500.5") + wave(QStringLiteral("S波試験"), "300");
     TBoringLogRecords records;
     readLogBody(body, 300, records);
     ASSERT_EQ(records.PWaves.size(), 2u);
@@ -130,7 +131,8 @@ TEST(PSWaveSections, ReadEachWaveIntoItsTable)
     EXPECT_EQ(errorTexts(),
               (QStringList{QStringLiteral("土質岩種区分がありません"), QStringLiteral("P波試験_速度は必須です")}));
 
-    const QString bare = group(QStringLiteral("S波試験"), {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_速度", "1"}});
+    const QString bare =
+        group(QStringLiteral("S波試験"), {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_速度", "1"}});
     TBoringLogRecords v200;
     runSection(ReadSWaveSection, bare, 200, v200);
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("S波試験_起振方式は必須です")});
@@ -159,9 +161,8 @@ TEST(SamplingSection, MethodCodesPerVersion)
         int v110, v200, v201, v210, v300, v400;
     };
     const Case cases[] = {
-        {500, 999, 999, 999, -1, -1, -1},   {999, -1, -1, -1, 999, 999, 999},
-        {450, -1, -1, -1, -1, -1, 450},     {505, 505, 505, 505, 505, 505, -1},
-        {150, -1, -1, -1, -1, -1, -1},      {100, 100, 100, 100, 100, 100, 100},
+        {500, 999, 999, 999, -1, -1, -1},     {999, -1, -1, -1, 999, 999, 999}, {450, -1, -1, -1, -1, -1, 450},
+        {505, 505, 505, 505, 505, 505, -1},   {150, -1, -1, -1, -1, -1, -1},    {100, 100, 100, 100, 100, 100, 100},
         {NoValueInt, -1, -1, -1, -1, -1, -1},
     };
     for (const Case& c : cases) {
@@ -178,8 +179,8 @@ TEST(SamplingSection, GroupsTestNamesAndTheVersion110Name)
     auto sample = [](const QString& g, const QString& testNames) -> QString {
         return xmlElement(g, xmlElement(g + "_試験名", "含水比") + xmlElement(g + "_上端深度", "1.00") +
                                  xmlElement(g + "_下端深度", "1.50") + xmlElement(g + "_試料番号", "T-1") +
-                                 xmlElement(g + "_採取方法コード", "200") + xmlElement(g + "_採取方法", "固定ピストン") +
-                                 testNames);
+                                 xmlElement(g + "_採取方法コード", "200") +
+                                 xmlElement(g + "_採取方法", "固定ピストン") + testNames);
     };
     const QString g = QStringLiteral("試料採取");
     TBoringLogRecords records;
@@ -205,8 +206,8 @@ TEST(SamplingSection, GroupsTestNamesAndTheVersion110Name)
 TEST(GroundClassAndStrata, NamesAndRequiredReports)
 {
     const QString newGroup = QStringLiteral("地盤材料の工学的分類");
-    const QString good = xmlElement(newGroup, xmlElement("地盤分類_下端深度", "3.00") +
-                                                  xmlElement("地盤分類_工学的分類記号", "(SF)"));
+    const QString good =
+        xmlElement(newGroup, xmlElement("地盤分類_下端深度", "3.00") + xmlElement("地盤分類_工学的分類記号", "(SF)"));
     const QString ownPrefix = xmlElement(newGroup, xmlElement(newGroup + "_下端深度", "4.00"));
     const QString withoutSymbol = xmlElement(newGroup, xmlElement("地盤分類_下端深度", "5.00"));
     TBoringLogRecords v400;
@@ -221,7 +222,8 @@ TEST(GroundClassAndStrata, NamesAndRequiredReports)
     runSection(ReadGroundClassSection, withoutSymbol, 201, v201);
     EXPECT_TRUE(errorTexts().isEmpty());
     TBoringLogRecords v110;
-    runSection(ReadGroundClassSection, good + xmlElement("地盤分類", xmlElement("地盤分類_下端深度", "6.00")), 110, v110);
+    runSection(ReadGroundClassSection, good + xmlElement("地盤分類", xmlElement("地盤分類_下端深度", "6.00")), 110,
+               v110);
     ASSERT_EQ(v110.GroundClasses.size(), 1u);
     EXPECT_EQ(v110.GroundClasses[0].Depth.GetRawValue(), 600000);
 
@@ -234,9 +236,11 @@ TEST(GroundClassAndStrata, NamesAndRequiredReports)
     runSection(ReadStratumSection, stratum, 210, s210);
     EXPECT_TRUE(errorTexts().isEmpty());
     TBoringLogRecords s110;
-    runSection(ReadStratumSection,
-               group(QStringLiteral("地層区分"), {{"_上端深度", "0.00"}, {"_下端深度", "5.00"}, {"_地層名", "沖積層"}}) + stratum,
-               110, s110);
+    runSection(
+        ReadStratumSection,
+        group(QStringLiteral("地層区分"), {{"_上端深度", "0.00"}, {"_下端深度", "5.00"}, {"_地層名", "沖積層"}}) +
+            stratum,
+        110, s110);
     ASSERT_EQ(s110.StrataUnits.size(), 1u);
     EXPECT_EQ(s110.StrataUnits[0].Text, QStringLiteral("沖積層"));
 }
@@ -264,7 +268,9 @@ TEST(GeologicalAgeSection, CodesByVersion)
         {"210 five digits", 210, age({{"地質時代_コード", "11100"}}), 111010000, 111010000},
         {"210 none", 210, age({{"地質時代_コード", "99999"}}), 0, 0},
         {"300 limits", 300,
-         age({{"地質時代_コード", "11100"}, {"地質時代_地質時代名", "x"}, {"地質時代_形成年代上限", "111010000"},
+         age({{"地質時代_コード", "11100"},
+              {"地質時代_地質時代名", "x"},
+              {"地質時代_形成年代上限", "111010000"},
               {"地質時代_形成年代下限", "111020000"}}),
          111010000, 111020000},
     };
@@ -280,10 +286,10 @@ TEST(GeologicalAgeSection, CodesByVersion)
 
 TEST(GeologicalAgeSection, VersionMessages)
 {
-    const QString withCode = xmlElement(QStringLiteral("地質時代"),
-                                        xmlElement("地質時代_上端深度", "0.00") + xmlElement("地質時代_下端深度", "8.00") +
-                                            xmlElement("地質時代_コード", "11100") +
-                                            xmlElement("地質時代_変成年代上限", "130000000"));
+    const QString withCode =
+        xmlElement(QStringLiteral("地質時代"),
+                   xmlElement("地質時代_上端深度", "0.00") + xmlElement("地質時代_下端深度", "8.00") +
+                       xmlElement("地質時代_コード", "11100") + xmlElement("地質時代_変成年代上限", "130000000"));
     TBoringLogRecords v300;
     runSection(ReadGeologicalAgeSection, withCode, 300, v300);
     ASSERT_EQ(v300.GeologicalAges.size(), 1u);
@@ -302,8 +308,9 @@ TEST(GeologicalAgeSection, VersionMessages)
 TEST(SoilTestResults, Version110StepsOverThem)
 {
     const QString results = xmlElement(QStringLiteral("土質試験結果"), xmlElement("土質試験結果_上端深度", "1.00"));
-    const QString sample = group(QStringLiteral("採取試料"),
-                                 {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_試料番号", "1"}, {"_採取方法コード", "100"}});
+    const QString sample =
+        group(QStringLiteral("採取試料"),
+              {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_試料番号", "1"}, {"_採取方法コード", "100"}});
     TBoringLogRecords records;
     readLogBody(results + sample + results, 110, records);
     EXPECT_EQ(records.Samplings.size(), 1u);

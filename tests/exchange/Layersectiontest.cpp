@@ -1,7 +1,7 @@
 // Layers of every format version, colours and observation notes.
 
-#include "Sectiontestutil.h"
 #include "Exchangetestutil.h"
+#include "Sectiontestutil.h"
 #include "boringlog/Boringlog.h"
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
@@ -23,9 +23,13 @@ QString layer110(const char* depth, const char* name, const char* code)
 
 QString layer200(const char* depth, const char* name, const char* code)
 {
-    return group(QStringLiteral("土質岩種区分"),
-                 {{"_下端深度", depth}, {"_土質岩種区分1", name}, {"_土質岩種記号1", "S"}, {"_分類コード1", code},
-                  {"_土質岩種区分2", ""}, {"_土質岩種記号2", ""}, {"_分類コード2", ""}});
+    return group(QStringLiteral("土質岩種区分"), {{"_下端深度", depth},
+                                                  {"_土質岩種区分1", name},
+                                                  {"_土質岩種記号1", "S"},
+                                                  {"_分類コード1", code},
+                                                  {"_土質岩種区分2", ""},
+                                                  {"_土質岩種記号2", ""},
+                                                  {"_分類コード2", ""}});
 }
 
 // A version-300 or 400 layer with rock groups given as lists of rock codes.
@@ -33,7 +37,8 @@ QString layerNew(int version, const QString& depth, const QString& name,
                  const std::vector<std::pair<QString, QStringList>>& groups = {})
 {
     const QString g = version > 300 ? QStringLiteral("工学的地質区分名現場土質名") : QStringLiteral("岩石土区分");
-    const QString nameChild = g + (version > 300 ? QStringLiteral("_工学的地質区分名現場土質名") : QStringLiteral("_岩石土名"));
+    const QString nameChild =
+        g + (version > 300 ? QStringLiteral("_工学的地質区分名現場土質名") : QStringLiteral("_岩石土名"));
     QString content = xmlElement(g + "_下端深度", depth) + xmlElement(nameChild, name);
     for (const auto& [groupCode, rocks] : groups) {
         QString codes;
@@ -46,7 +51,7 @@ QString layerNew(int version, const QString& depth, const QString& name,
     return xmlElement(g, content);
 }
 
-}  // namespace
+} // namespace
 
 TEST(LayerSection, EachVersionFillsTheReaderOwnedFields)
 {
@@ -86,7 +91,9 @@ TEST(LayerSection, EachVersionFillsTheReaderOwnedFields)
         const QString g = version > 300 ? QStringLiteral("工学的地質区分名現場土質名") : QStringLiteral("岩石土区分");
         QString body = layerNew(version, "4.00", "砂岩", {{"1", {"211100000"}}});
         body.replace(QStringLiteral("</%1>").arg(g),
-                     xmlElement(g + (version > 300 ? QStringLiteral("_工学的地質区分名現場土質名記号") : QStringLiteral("_岩石土記号")), "Ss") +
+                     xmlElement(g + (version > 300 ? QStringLiteral("_工学的地質区分名現場土質名記号")
+                                                   : QStringLiteral("_岩石土記号")),
+                                "Ss") +
                          QStringLiteral("</%1>").arg(g));
         ASSERT_TRUE(runSection(ReadRockSoilSection, body, version, records));
         ASSERT_EQ(records.RockSoils.size(), 1u);
@@ -160,10 +167,9 @@ TEST(LayerSection, Version200ReportsItsOptionalChildrenInTableOrder)
     runSection(ReadRockSoilSection, bare + bare, 200, v200);
     ASSERT_EQ(v200.RockSoils.size(), 2u);
     EXPECT_TRUE(v200.RockSoils[0].Codes[0].Symbol.isEmpty());
-    const QStringList perLayer = {QStringLiteral("土質岩種区分_土質岩種記号1は必須です"),
-                                  QStringLiteral("土質岩種区分_土質岩種区分2は必須です"),
-                                  QStringLiteral("土質岩種区分_土質岩種記号2は必須です"),
-                                  QStringLiteral("土質岩種区分_分類コード2は必須です")};
+    const QStringList perLayer = {
+        QStringLiteral("土質岩種区分_土質岩種記号1は必須です"), QStringLiteral("土質岩種区分_土質岩種区分2は必須です"),
+        QStringLiteral("土質岩種区分_土質岩種記号2は必須です"), QStringLiteral("土質岩種区分_分類コード2は必須です")};
     EXPECT_EQ(errorTexts(), perLayer + perLayer);
     TBoringLogRecords v201;
     runSection(ReadRockSoilSection, bare, 201, v201);
@@ -221,7 +227,7 @@ GroupRead readFirstGroup(int version, const QString& layer)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LayerSection, RockGroupKinds)
 {
@@ -335,7 +341,8 @@ TEST(ColorSection, VersionLayouts)
     EXPECT_FALSE(runSection(ReadColorSection, state + stateWithoutCode + named, 110, v110));
     ASSERT_EQ(v110.ColorTones.size(), 1u);
     EXPECT_EQ(v110.ColorTones[0].Text, QStringLiteral("褐"));
-    EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("色調_コードは必須です"), QStringLiteral("色調_状態は必須です")}));
+    EXPECT_EQ(errorTexts(),
+              (QStringList{QStringLiteral("色調_コードは必須です"), QStringLiteral("色調_状態は必須です")}));
 
     TBoringLogRecords v300;
     EXPECT_FALSE(runSection(ReadColorSection, state + stateWithoutCode + named, 300, v300));

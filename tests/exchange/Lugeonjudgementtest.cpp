@@ -29,7 +29,7 @@ QString lugeonWith(const QString& child, const QString& text)
     return lugeon("1", xmlElement(QStringLiteral("ルジオン試験_") + child, text));
 }
 
-}  // namespace
+} // namespace
 
 TEST(LugeonSection, ReadsEveryFieldAndMapsItsCodes)
 {
@@ -47,7 +47,7 @@ TEST(LugeonSection, ReadsEveryFieldAndMapsItsCodes)
     EXPECT_EQ(test.PressureStart.GetRawValue(), 100);
     EXPECT_EQ(test.InjectionStart.GetRawValue(), 150);
     EXPECT_EQ(test.LugeonValueClass, 2);
-    EXPECT_EQ(test.LugeonValue.GetRawValue(), 346);  // held with two decimals
+    EXPECT_EQ(test.LugeonValue.GetRawValue(), 346); // held with two decimals
     EXPECT_EQ(test.CriticalPressure.GetRawValue(), 980);
     EXPECT_TRUE(test.HeadLossPipe.IsNoValue());
 
@@ -82,8 +82,9 @@ TEST(LugeonSection, HeadLossIsTakenUpTo201AndReportedUndefinedFrom210)
     EXPECT_TRUE(v400.Lugeons[0].HeadLossPipe.IsNoValue());
     EXPECT_TRUE(v400.Lugeons[0].HeadLossPacker.IsNoValue());
     EXPECT_EQ(errorTexts(),
-              (QStringList{QStringLiteral("このバージョンにおいてルジオン試験_損失水頭補正値_注水管は定義されていません"),
-                           QStringLiteral("このバージョンにおいてルジオン試験_損失水頭補正値_パッカーは定義されていません")}));
+              (QStringList{
+                  QStringLiteral("このバージョンにおいてルジオン試験_損失水頭補正値_注水管は定義されていません"),
+                  QStringLiteral("このバージョンにおいてルジオン試験_損失水頭補正値_パッカーは定義されていません")}));
 }
 
 TEST(LugeonSection, Version110KeepsItsTestsWithOneMessage)
@@ -94,8 +95,8 @@ TEST(LugeonSection, Version110KeepsItsTestsWithOneMessage)
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("このバージョンにおいてルジオン試験は定義されていません")});
 
     // A test that lacks a required child is dropped alone.
-    const QString broken = xmlElement(QStringLiteral("ルジオン試験"),
-                                      xmlElement(QStringLiteral("ルジオン試験_試験番号"), "3"));
+    const QString broken =
+        xmlElement(QStringLiteral("ルジオン試験"), xmlElement(QStringLiteral("ルジオン試験_試験番号"), "3"));
     TBoringLogRecords mended;
     EXPECT_FALSE(runSection(ReadLugeonSection, lugeon("1") + broken + lugeon("2"), 300, mended));
     EXPECT_EQ(mended.Lugeons.size(), 2u);
@@ -104,10 +105,10 @@ TEST(LugeonSection, Version110KeepsItsTestsWithOneMessage)
 
 TEST(LugeonDetailSection, PressureNameFollowsTheVersion)
 {
-    const QString oldStep = group(QStringLiteral("ルジオン試験詳細データ"),
-                                  {{QStringLiteral("_試験番号"), QStringLiteral("1")},
-                                   {QStringLiteral("_注入圧力"), QStringLiteral("0.500")},
-                                   {QStringLiteral("_注入量"), QStringLiteral("12.34")}});
+    const QString oldStep =
+        group(QStringLiteral("ルジオン試験詳細データ"), {{QStringLiteral("_試験番号"), QStringLiteral("1")},
+                                                         {QStringLiteral("_注入圧力"), QStringLiteral("0.500")},
+                                                         {QStringLiteral("_注入量"), QStringLiteral("12.34")}});
     TBoringLogRecords v200;
     ASSERT_TRUE(runSection(ReadLugeonDetailSection, oldStep, 200, v200));
     ASSERT_EQ(v200.LugeonDetails.size(), 1u);
@@ -130,17 +131,18 @@ TEST(LugeonDetailSection, PressureNameFollowsTheVersion)
 
 TEST(DensityConsistencySection, MissingPartsAreReportedUpTo200InTheirOrder)
 {
-    const QString body = group(QStringLiteral("相対密度稠度"), {{QStringLiteral("_下端深度"), QStringLiteral("2.50")},
-                                                             {QStringLiteral("相対稠度_コード"), QStringLiteral("3")}});
+    const QString body =
+        group(QStringLiteral("相対密度稠度"), {{QStringLiteral("_下端深度"), QStringLiteral("2.50")},
+                                               {QStringLiteral("相対稠度_コード"), QStringLiteral("3")}});
     TBoringLogRecords v200;
     ASSERT_TRUE(runSection(ReadDensityConsistencySection, body, 200, v200));
     ASSERT_EQ(v200.DensityConsistencies.size(), 1u);
     EXPECT_EQ(v200.DensityConsistencies[0].Depth.GetRawValue(), 250000);
     EXPECT_EQ(v200.DensityConsistencies[0].ConsistencyCode.GetRawValue(), 3);
     EXPECT_TRUE(v200.DensityConsistencies[0].DensityCode.IsNoValue());
-    EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("相対密度_コードは必須です"),
-                                         QStringLiteral("相対密度_状態は必須です"),
-                                         QStringLiteral("相対稠度_状態は必須です")}));
+    EXPECT_EQ(errorTexts(),
+              (QStringList{QStringLiteral("相対密度_コードは必須です"), QStringLiteral("相対密度_状態は必須です"),
+                           QStringLiteral("相対稠度_状態は必須です")}));
     TBoringLogRecords v201;
     runSection(ReadDensityConsistencySection, body, 201, v201);
     EXPECT_EQ(v201.DensityConsistencies.size(), 1u);
@@ -149,10 +151,12 @@ TEST(DensityConsistencySection, MissingPartsAreReportedUpTo200InTheirOrder)
 
 TEST(JudgementTables, CodeRowsReportTheirOptionalPartsUpTo201)
 {
-    const QString withoutDivision = group(QStringLiteral("風化区分判定表"), {{QStringLiteral("_コード"), QStringLiteral("1")},
-                                                                        {QStringLiteral("_記号"), QStringLiteral("α")},
-                                                                        {QStringLiteral("_説明"), QStringLiteral("新鮮")}});
-    const QString withoutSymbol = group(QStringLiteral("風化区分判定表"), {{QStringLiteral("_コード"), QStringLiteral("2")}});
+    const QString withoutDivision =
+        group(QStringLiteral("風化区分判定表"), {{QStringLiteral("_コード"), QStringLiteral("1")},
+                                                 {QStringLiteral("_記号"), QStringLiteral("α")},
+                                                 {QStringLiteral("_説明"), QStringLiteral("新鮮")}});
+    const QString withoutSymbol =
+        group(QStringLiteral("風化区分判定表"), {{QStringLiteral("_コード"), QStringLiteral("2")}});
     TBoringLogRecords v201;
     EXPECT_FALSE(runSection(ReadWeatheringTableSection, withoutDivision + withoutSymbol + withoutDivision, 201, v201));
     ASSERT_EQ(v201.WeatheringCodes.size(), 2u);
@@ -178,9 +182,9 @@ TEST(JudgementTables, CrushingTableNestsItemNamesRowsAndDescriptions)
         return xmlElement(g + "_判定", content);
     };
     const QString withoutSymbol = xmlElement(g + "_判定", xmlElement(g + "_コード", "9"));
-    const QString table = xmlElement(g, xmlElement(g + "_項目名", "形状") + row("1", "C1", {"a"}) +
-                                            xmlElement(g + "_項目名", "硬さ") + withoutSymbol +
-                                            row("2", "C2", {"b", "c"}) + row("3", "C3", {}));
+    const QString table =
+        xmlElement(g, xmlElement(g + "_項目名", "形状") + row("1", "C1", {"a"}) + xmlElement(g + "_項目名", "硬さ") +
+                          withoutSymbol + row("2", "C2", {"b", "c"}) + row("3", "C3", {}));
     TBoringLogRecords records;
     EXPECT_FALSE(runSection(ReadCrushingTableSection, table, 400, records));
     ASSERT_EQ(records.FractureDegreeJudgements.size(), 1u);
@@ -196,9 +200,10 @@ TEST(JudgementTables, CrushingTableNestsItemNamesRowsAndDescriptions)
 
 TEST(JudgementSections, CodeDefaultsAndVersionMessages)
 {
-    const QString withoutCode = group(QStringLiteral("硬軟区分"), {{QStringLiteral("_下端深度"), QStringLiteral("1.00")}});
+    const QString withoutCode =
+        group(QStringLiteral("硬軟区分"), {{QStringLiteral("_下端深度"), QStringLiteral("1.00")}});
     const QString emptyCode = group(QStringLiteral("硬軟区分"), {{QStringLiteral("_下端深度"), QStringLiteral("2.00")},
-                                                              {QStringLiteral("_硬軟区分"), QString()}});
+                                                                 {QStringLiteral("_硬軟区分"), QString()}});
     TBoringLogRecords v210;
     ASSERT_TRUE(runSection(ReadHardnessSection, withoutCode + emptyCode, 210, v210));
     ASSERT_EQ(v210.Hardnesses.size(), 2u);
@@ -211,8 +216,8 @@ TEST(JudgementSections, CodeDefaultsAndVersionMessages)
     EXPECT_TRUE(errorTexts().isEmpty());
 
     const QString crushing = group(QStringLiteral("破砕度"), {{QStringLiteral("_上端深度"), QStringLiteral("1.00")},
-                                                             {QStringLiteral("_下端深度"), QStringLiteral("2.00")},
-                                                             {QStringLiteral("_破砕度"), QStringLiteral("4")}});
+                                                              {QStringLiteral("_下端深度"), QStringLiteral("2.00")},
+                                                              {QStringLiteral("_破砕度"), QStringLiteral("4")}});
     TBoringLogRecords old;
     EXPECT_TRUE(runSection(ReadCrushingSection, crushing + crushing, 300, old));
     ASSERT_EQ(old.FractureDegrees.size(), 2u);
@@ -234,37 +239,51 @@ QString allJudgements(bool version400Names)
         return QString::fromUtf8(version400Names ? from400 : upTo300);
     };
     QString body;
-    const QString tables[] = {name("硬軟区分判定表", "硬軟区分判定表"), name("コア形状区分判定表", "ボーリングコアの形状区分判定表"),
-                              name("割れ目区分判定表", "割れ目の状態区分判定表"), name("風化区分判定表", "風化の程度区分判定表"),
-                              name("変質区分判定表", "熱水変質の程度区分判定表")};
+    const QString tables[] = {
+        name("硬軟区分判定表", "硬軟区分判定表"), name("コア形状区分判定表", "ボーリングコアの形状区分判定表"),
+        name("割れ目区分判定表", "割れ目の状態区分判定表"), name("風化区分判定表", "風化の程度区分判定表"),
+        name("変質区分判定表", "熱水変質の程度区分判定表")};
     for (const QString& t : tables)
         body += group(t, {{"_コード", "1"}, {"_記号", "A"}, {"_区分", "x"}, {"_説明", "y"}});
     for (const QString t : {QStringLiteral("破砕度判定表"), QStringLiteral("岩級区分判定表")})
-        body += xmlElement(t, xmlElement(t + "_項目名", "i") +
-                                  xmlElement(t + "_判定", xmlElement(t + "_コード", "1") + xmlElement(t + "_記号", "A")));
-    const QString sections[] = {name("硬軟区分", "硬軟区分"), name("コア形状区分", "ボーリングコアの形状区分"),
-                                name("割れ目区分", "割れ目の状態区分"), name("風化区分", "風化の程度区分"),
-                                name("変質区分", "熱水変質の程度区分"), QStringLiteral("岩級区分")};
+        body +=
+            xmlElement(t, xmlElement(t + "_項目名", "i") +
+                              xmlElement(t + "_判定", xmlElement(t + "_コード", "1") + xmlElement(t + "_記号", "A")));
+    const QString sections[] = {
+        name("硬軟区分", "硬軟区分"),           name("コア形状区分", "ボーリングコアの形状区分"),
+        name("割れ目区分", "割れ目の状態区分"), name("風化区分", "風化の程度区分"),
+        name("変質区分", "熱水変質の程度区分"), QStringLiteral("岩級区分")};
     for (const QString& s : sections)
         body += group(s, {{"_下端深度", "1.00"}, {"_" + s, "1"}});
     body += group(QStringLiteral("破砕度"), {{"_上端深度", "0.50"}, {"_下端深度", "1.00"}, {"_破砕度", "1"}});
     body += group(QStringLiteral("相対密度稠度"), {{"_下端深度", "1.00"},
-                                                {"相対密度_コード", "1"},
-                                                {"相対密度_状態", "a"},
-                                                {"相対稠度_コード", "2"},
-                                                {"相対稠度_状態", "b"}});
+                                                   {"相対密度_コード", "1"},
+                                                   {"相対密度_状態", "a"},
+                                                   {"相対稠度_コード", "2"},
+                                                   {"相対稠度_状態", "b"}});
     return body;
 }
 
 std::vector<size_t> judgementSizes(const TBoringLogRecords& r)
 {
-    return {r.DensityConsistencies.size(), r.HardnessCodes.size(), r.CoreShapeCodes.size(), r.CrackStateCodes.size(),
-            r.WeatheringCodes.size(), r.AlterationCodes.size(), r.FractureDegreeJudgements.size(),
-            r.RockClassJudgements.size(), r.Hardnesses.size(), r.CoreShapes.size(), r.CrackStates.size(),
-            r.Weatherings.size(), r.Alterations.size(), r.FractureDegrees.size(), r.RockClasses.size()};
+    return {r.DensityConsistencies.size(),
+            r.HardnessCodes.size(),
+            r.CoreShapeCodes.size(),
+            r.CrackStateCodes.size(),
+            r.WeatheringCodes.size(),
+            r.AlterationCodes.size(),
+            r.FractureDegreeJudgements.size(),
+            r.RockClassJudgements.size(),
+            r.Hardnesses.size(),
+            r.CoreShapes.size(),
+            r.CrackStates.size(),
+            r.Weatherings.size(),
+            r.Alterations.size(),
+            r.FractureDegrees.size(),
+            r.RockClasses.size()};
 }
 
-}  // namespace
+} // namespace
 
 TEST(JudgementSections, AllFifteenTablesFillUnderTheNamesOfTheirVersion)
 {
@@ -280,10 +299,8 @@ TEST(JudgementSections, AllFifteenTablesFillUnderTheNamesOfTheirVersion)
     // hardness, crushing and rock grade keep their names.
     TBoringLogRecords newNamesIn300;
     readLogBody(allJudgements(true), 300, newNamesIn300);
-    EXPECT_EQ(judgementSizes(newNamesIn300),
-              (std::vector<size_t>{1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(judgementSizes(newNamesIn300), (std::vector<size_t>{1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}));
     TBoringLogRecords oldNamesIn400;
     readLogBody(allJudgements(false), 400, oldNamesIn400);
-    EXPECT_EQ(judgementSizes(oldNamesIn400),
-              (std::vector<size_t>{1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(judgementSizes(oldNamesIn400), (std::vector<size_t>{1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}));
 }

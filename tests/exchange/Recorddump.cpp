@@ -42,8 +42,7 @@ QString range(const TBasicRangeDepthDataObject& r)
 
 class Writer {
 public:
-    template <typename T, typename F>
-    void table(const char* name, const std::vector<T>& rows, F line)
+    template <typename T, typename F> void table(const char* name, const std::vector<T>& rows, F line)
     {
         out_ += QStringLiteral("# %1 (%2)\n").arg(QString::fromUtf8(name)).arg(rows.size());
         for (const T& row : rows)
@@ -86,7 +85,7 @@ QString ints(const std::vector<int32_t>& values)
     return parts.isEmpty() ? QString() : u' ' + parts.join(u',');
 }
 
-}  // namespace
+} // namespace
 
 QString dumpRecords(const TBoringLogRecords& r)
 {
@@ -103,9 +102,12 @@ QString dumpRecords(const TBoringLogRecords& r)
         }
         return s;
     });
-    w.table("2 色調", r.ColorTones, [](const TDepthTextObject& x) -> QString { return num(x.Depth) + u' ' + text(x.Text); });
-    w.table("3 観察記事", r.Observations, [](const TRangeDepthTextObject& x) -> QString { return range(x) + u' ' + text(x.Text); });
-    w.table("4 観察記事枠線", r.ObservationFrameLines, [](const TBasicDepthDataObject& x) -> QString { return num(x.Depth); });
+    w.table("2 色調", r.ColorTones,
+            [](const TDepthTextObject& x) -> QString { return num(x.Depth) + u' ' + text(x.Text); });
+    w.table("3 観察記事", r.Observations,
+            [](const TRangeDepthTextObject& x) -> QString { return range(x) + u' ' + text(x.Text); });
+    w.table("4 観察記事枠線", r.ObservationFrameLines,
+            [](const TBasicDepthDataObject& x) -> QString { return num(x.Depth); });
     w.table("5 標準貫入試験", r.Spts, [](const TSPT& x) -> QString {
         QString s = range(x);
         for (const TSIntPair& i : x.Intervals)
@@ -144,7 +146,8 @@ QString dumpRecords(const TBoringLogRecords& r)
     w.table("19 割れ目区分", r.CrackStates, depthInt);
     w.table("20 風化区分", r.Weatherings, depthInt);
     w.table("21 変質区分", r.Alterations, depthInt);
-    w.table("22 破砕度", r.FractureDegrees, [](const TRangeDepthIntObject& x) -> QString { return range(x) + u' ' + raw(x.Value); });
+    w.table("22 破砕度", r.FractureDegrees,
+            [](const TRangeDepthIntObject& x) -> QString { return range(x) + u' ' + raw(x.Value); });
     w.table("23 岩級区分", r.RockClasses, depthInt);
     w.table("24 孔内載荷試験", r.PoreLoadings, [](const TPoreLoading& x) -> QString {
         return num(x.Depth) + u' ' + raw(x.MethodCode) + text(x.Method) + text(x.LoadingPattern) + u' ' +
@@ -154,7 +157,9 @@ QString dumpRecords(const TBoringLogRecords& r)
     w.table("25 透水試験", r.Permeabilities, [](const TPermeability& x) -> QString {
         return range(x) + u' ' + raw(x.TestCode) + text(x.TestMethod) + u' ' + expo(x.Coefficient);
     });
-    auto wave = [](const TPSWave& x) -> QString { return range(x) + u' ' + text(x.ExcitationMethod) + u' ' + num(x.Velocity); };
+    auto wave = [](const TPSWave& x) -> QString {
+        return range(x) + u' ' + text(x.ExcitationMethod) + u' ' + num(x.Velocity);
+    };
     w.table("26 P波試験", r.PWaves, wave);
     w.table("27 S波試験", r.SWaves, wave);
     w.table("28 その他原位置試験", r.SiteTests,
@@ -162,12 +167,14 @@ QString dumpRecords(const TBoringLogRecords& r)
     w.table("29 試料採取", r.Samplings, [](const TSampling& x) -> QString {
         return range(x) + u' ' + text(x.SampleNumber) + u' ' + raw(x.MethodCode) + text(x.Method) + items(x.TestNames);
     });
-    w.table("30 地盤分類", r.GroundClasses, [](const TDepthTextObject& x) -> QString { return num(x.Depth) + u' ' + text(x.Text); });
+    w.table("30 地盤分類", r.GroundClasses,
+            [](const TDepthTextObject& x) -> QString { return num(x.Depth) + u' ' + text(x.Text); });
     w.table("31 地質時代", r.GeologicalAges, [](const TGeologicalAge& x) -> QString {
         return range(x) + u' ' + num(x.LegacyCode) + text(x.Name) + u' ' + num(x.FormationUpper) + u' ' +
                num(x.FormationLower) + u' ' + num(x.MetamorphismUpper) + u' ' + num(x.MetamorphismLower);
     });
-    w.table("32 地層岩体区分", r.StrataUnits, [](const TRangeDepthTextObject& x) -> QString { return range(x) + u' ' + text(x.Text); });
+    w.table("32 地層岩体区分", r.StrataUnits,
+            [](const TRangeDepthTextObject& x) -> QString { return range(x) + u' ' + text(x.Text); });
     w.table("33 孔内水位", r.WaterLevels, [](const TBoreholeWaterLevel& x) -> QString {
         return text(x.MeasuredDate) + u' ' + raw(x.DrillingStateCode) + text(x.DrillingState) + u' ' +
                num(x.WaterLevel) + u' ' + num(x.KindCode) + text(x.KindRemark) + (x.Draw ? u" draw" : u" hidden");
@@ -188,7 +195,8 @@ QString dumpRecords(const TBoringLogRecords& r)
     });
     w.table("37 コアチューブビット", r.CoreTubeBits,
             [](const TTubeBit& x) -> QString { return num(x.Depth) + u' ' + text(x.CoreTubeName) + text(x.BitName); });
-    w.table("38 給圧条件", r.FeedPressures, [](const TPressingCondition& x) -> QString { return num(x.Depth) + u' ' + num(x.FeedPressure); });
+    w.table("38 給圧条件", r.FeedPressures,
+            [](const TPressingCondition& x) -> QString { return num(x.Depth) + u' ' + num(x.FeedPressure); });
     w.table("39 回転数", r.Rotations, depthInt);
     w.table("40 送水条件", r.WaterSupplies, [](const TWaterSupply& x) -> QString {
         return num(x.Depth) + u' ' + num(x.SupplyPressure) + u' ' + num(x.SupplyRate) + u' ' + num(x.DrainRate) + u' ' +
@@ -204,7 +212,8 @@ QString dumpRecords(const TBoringLogRecords& r)
         return num(x.Depth) + u' ' + mark(x.MaxCoreLength) + u' ' + mark(x.Rqd) +
                (lengths.isEmpty() ? QString() : u' ' + lengths.join(u','));
     });
-    w.table("43 コア質量", r.CoreMasses, [](const TCoreMass& x) -> QString { return num(x.Depth) + u' ' + num(x.Mass); });
+    w.table("43 コア質量", r.CoreMasses,
+            [](const TCoreMass& x) -> QString { return num(x.Depth) + u' ' + num(x.Mass); });
     w.table("44 保孔管", r.ProtectionTubes,
             [](const TProtectionTube& x) -> QString { return num(x.Depth) + u' ' + raw(x.KindCode) + text(x.Remark); });
     w.table("45 計測機器", r.MeasuringEquipments, [](const TMeasuringEquipment& x) -> QString {
@@ -219,7 +228,8 @@ QString dumpRecords(const TBoringLogRecords& r)
     });
     w.table("48 地下水検層試験判定結果", r.GroundwaterFlowResults,
             [](const TRangeDepthTextObject& x) -> QString { return range(x) + u' ' + text(x.Text); });
-    w.table("49 備考", r.Remarks, [](const TRemark& x) -> QString { return range(x) + u' ' + text(x.title) + text(x.content); });
+    w.table("49 備考", r.Remarks,
+            [](const TRemark& x) -> QString { return range(x) + u' ' + text(x.title) + text(x.content); });
     QString out = w.result();
     out += QStringLiteral("# 50 フリー情報 (%1)\n").arg(r.FreeInformation.size());
     for (const QString& free : r.FreeInformation)
@@ -227,4 +237,4 @@ QString dumpRecords(const TBoringLogRecords& r)
     return out;
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

@@ -13,4 +13,4 @@ namespace pelorum::test {
 
 QString dumpRecords(const quarn::TBoringLogRecords& records);
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

@@ -42,17 +42,24 @@ QString withEveryText(const QString& body, const QString& replacement)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SectionBadInput, IrregularValuesUnderEveryVersionAndForm)
 {
     const QString bodies[] = {fixtureBody("bed0200.xml"), fixtureBody("bed0400.xml")};
     ASSERT_FALSE(bodies[0].isEmpty());
     ASSERT_FALSE(bodies[1].isEmpty());
-    const QString texts[] = {QString(), QStringLiteral("x"), QStringLiteral("99999999999999999999"),
-                             QStringLiteral("-2147483648"), QStringLiteral("2147483647"), QStringLiteral("-2147483640"),
-                             QStringLiteral("1.5E+999"), QStringLiteral("12."), QStringLiteral(" 3,4 "),
-                             QStringLiteral("泥水 被圧 清水"), QStringLiteral("9999999999.99999")};
+    const QString texts[] = {QString(),
+                             QStringLiteral("x"),
+                             QStringLiteral("99999999999999999999"),
+                             QStringLiteral("-2147483648"),
+                             QStringLiteral("2147483647"),
+                             QStringLiteral("-2147483640"),
+                             QStringLiteral("1.5E+999"),
+                             QStringLiteral("12."),
+                             QStringLiteral(" 3,4 "),
+                             QStringLiteral("泥水 被圧 清水"),
+                             QStringLiteral("9999999999.99999")};
     struct Form {
         int version;
         bool expanded;

@@ -39,14 +39,15 @@ QString readDump(const QString& fixture)
     return dump;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SectionGolden, EverySectionOfVersion200And400)
 {
     for (const char* name : {"bed0200", "bed0400"}) {
         SCOPED_TRACE(name);
         const QString actual = readDump(QString::fromUtf8(name) + u".xml");
-        const QString expected = readText(QDir(testDataDir()).filePath(QStringLiteral("sections/%1.golden.txt").arg(name)));
+        const QString expected =
+            readText(QDir(testDataDir()).filePath(QStringLiteral("sections/%1.golden.txt").arg(name)));
         if (actual != expected) {
             // Left beside the build for review; the golden file is never rewritten here.
             QFile out(QDir::temp().filePath(QStringLiteral("%1.actual.txt").arg(name)));

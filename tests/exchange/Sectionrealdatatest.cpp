@@ -129,11 +129,12 @@ Counts countOccurrences(TXmlNode* body, int version)
         nameChild = layerName + u"_工学的地質区分名現場土質名";
         layerRequired = {depthChild, nameChild};
     }
-    const QStringList sptRequired = {QStringLiteral("標準貫入試験_開始深度"), QStringLiteral("標準貫入試験_合計打撃回数"),
+    const QStringList sptRequired = {QStringLiteral("標準貫入試験_開始深度"),
+                                     QStringLiteral("標準貫入試験_合計打撃回数"),
                                      QStringLiteral("標準貫入試験_合計貫入量")};
     const QStringList waterRequired =
-        version == 110 ? QStringList{QStringLiteral("孔内水位_測定年"), QStringLiteral("孔内水位_測定月"),
-                                     QStringLiteral("孔内水位_測定日"), QStringLiteral("孔内水位_掘削深度"),
+        version == 110 ? QStringList{QStringLiteral("孔内水位_測定年"),   QStringLiteral("孔内水位_測定月"),
+                                     QStringLiteral("孔内水位_測定日"),   QStringLiteral("孔内水位_掘削深度"),
                                      QStringLiteral("孔内水位_孔内水位"), QStringLiteral("孔内水位_水位種別")}
                        : QStringList{QStringLiteral("孔内水位_測定年月日"),
                                      version > 300 ? QStringLiteral("孔内水位_削孔状況コード")
@@ -161,7 +162,7 @@ Counts countOccurrences(TXmlNode* body, int version)
     return counts;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SectionRealData, EveryBoringFileMatchesTheCountsOfItsXmlTree)
 {
@@ -205,8 +206,8 @@ TEST(SectionRealData, Version300WrittenWithThe110Names)
 {
     PELORUM_REQUIRE_REALDATA(dir);
     TBoringLog log;
-    ASSERT_TRUE(LoadBedFile(QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/CBRDB_BEDCB0185336020750001.xml")),
-                            log));
+    ASSERT_TRUE(
+        LoadBedFile(QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/CBRDB_BEDCB0185336020750001.xml")), log));
     EXPECT_EQ(log.Version.number, 300);
     EXPECT_TRUE(log.Records.ColorTones.empty());
     EXPECT_TRUE(log.Records.WaterLevels.empty());
@@ -220,7 +221,8 @@ TEST(SectionRealData, ShiftJisOriginalsReadLikeTheirUtf8Copies)
     PELORUM_REQUIRE_REALDATA(dir);
     int pairs = 0;
     for (const char* id : {"18000103101203239", "18000103101301603"}) {
-        const QDir original(QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata-detail-sample/%1/BORING/DATA").arg(id)));
+        const QDir original(
+            QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata-detail-sample/%1/BORING/DATA").arg(id)));
         const QDir copy(QDir(dir).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/%1/DATA").arg(id)));
         for (const QString& name : original.entryList({QStringLiteral("BED*.XML")}, QDir::Files, QDir::Name)) {
             SCOPED_TRACE(name.toStdString());

@@ -18,14 +18,14 @@ struct ParsedBody {
 
     explicit ParsedBody(const QString& children)
     {
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") +
-                             xmlElement(kBodyName, children);
+        const QString text =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + xmlElement(kBodyName, children);
         if (parseXml(text, document))
             body = document.GetRoot()->FindChild(kBodyName);
     }
 };
 
-}  // namespace
+} // namespace
 
 QString xmlElement(const QString& name, const QString& content)
 {
@@ -71,4 +71,4 @@ QStringList errorTexts()
     return texts;
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

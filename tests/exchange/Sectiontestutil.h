@@ -51,4 +51,4 @@ void readLogBody(const QString& children, int version, quarn::TBoringLogRecords&
 // The messages of the error list, oldest first.
 QStringList errorTexts();
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

@@ -15,30 +15,30 @@ QString sptCentimetres(const QString& top, const QString& p1, const QString& p2,
                        const QString& total)
 {
     return group(QStringLiteral("標準貫入試験"), {{QStringLiteral("_開始深度"), top},
-                                                 {QStringLiteral("_0_10打撃回数"), QStringLiteral("3")},
-                                                 {QStringLiteral("_0_10貫入量"), p1},
-                                                 {QStringLiteral("_10_20打撃回数"), QStringLiteral("4")},
-                                                 {QStringLiteral("_10_20貫入量"), p2},
-                                                 {QStringLiteral("_20_30打撃回数"), QStringLiteral("5")},
-                                                 {QStringLiteral("_20_30貫入量"), p3},
-                                                 {QStringLiteral("_合計打撃回数"), QStringLiteral("12")},
-                                                 {QStringLiteral("_合計貫入量"), total},
-                                                 {QStringLiteral("_備考"), QStringLiteral("自沈")}});
+                                                  {QStringLiteral("_0_10打撃回数"), QStringLiteral("3")},
+                                                  {QStringLiteral("_0_10貫入量"), p1},
+                                                  {QStringLiteral("_10_20打撃回数"), QStringLiteral("4")},
+                                                  {QStringLiteral("_10_20貫入量"), p2},
+                                                  {QStringLiteral("_20_30打撃回数"), QStringLiteral("5")},
+                                                  {QStringLiteral("_20_30貫入量"), p3},
+                                                  {QStringLiteral("_合計打撃回数"), QStringLiteral("12")},
+                                                  {QStringLiteral("_合計貫入量"), total},
+                                                  {QStringLiteral("_備考"), QStringLiteral("自沈")}});
 }
 
 QString sptMillimetres(const QString& top, const QString& p1, const QString& p2, const QString& p3,
                        const QString& total)
 {
     return group(QStringLiteral("標準貫入試験"), {{QStringLiteral("_開始深度"), top},
-                                                 {QStringLiteral("_0_100打撃回数"), QStringLiteral("3")},
-                                                 {QStringLiteral("_0_100貫入量"), p1},
-                                                 {QStringLiteral("_100_200打撃回数"), QStringLiteral("4")},
-                                                 {QStringLiteral("_100_200貫入量"), p2},
-                                                 {QStringLiteral("_200_300打撃回数"), QStringLiteral("5")},
-                                                 {QStringLiteral("_200_300貫入量"), p3},
-                                                 {QStringLiteral("_合計打撃回数"), QStringLiteral("12")},
-                                                 {QStringLiteral("_合計貫入量"), total},
-                                                 {QStringLiteral("_備考"), QStringLiteral("自沈")}});
+                                                  {QStringLiteral("_0_100打撃回数"), QStringLiteral("3")},
+                                                  {QStringLiteral("_0_100貫入量"), p1},
+                                                  {QStringLiteral("_100_200打撃回数"), QStringLiteral("4")},
+                                                  {QStringLiteral("_100_200貫入量"), p2},
+                                                  {QStringLiteral("_200_300打撃回数"), QStringLiteral("5")},
+                                                  {QStringLiteral("_200_300貫入量"), p3},
+                                                  {QStringLiteral("_合計打撃回数"), QStringLiteral("12")},
+                                                  {QStringLiteral("_合計貫入量"), total},
+                                                  {QStringLiteral("_備考"), QStringLiteral("自沈")}});
 }
 
 void expectSameSpt(const TSPT& a, const TSPT& b)
@@ -56,7 +56,7 @@ void expectSameSpt(const TSPT& a, const TSPT& b)
     EXPECT_EQ(a.Remark, b.Remark);
 }
 
-}  // namespace
+} // namespace
 
 TEST(SptSection, CentimetresBecomeMillimetresAndTheSameTestIn400ReadsAlike)
 {
@@ -91,11 +91,11 @@ TEST(SptSection, CentimetresBecomeMillimetresAndTheSameTestIn400ReadsAlike)
 
 TEST(SptSection, MissingAndEmptyValues)
 {
-    const QString withoutThirdBlows = group(QStringLiteral("標準貫入試験"),
-                                            {{QStringLiteral("_開始深度"), QStringLiteral("1.15")},
-                                             {QStringLiteral("_20_30貫入量"), QStringLiteral("10")},
-                                             {QStringLiteral("_合計打撃回数"), QStringLiteral("3")},
-                                             {QStringLiteral("_合計貫入量"), QString()}});
+    const QString withoutThirdBlows =
+        group(QStringLiteral("標準貫入試験"), {{QStringLiteral("_開始深度"), QStringLiteral("1.15")},
+                                               {QStringLiteral("_20_30貫入量"), QStringLiteral("10")},
+                                               {QStringLiteral("_合計打撃回数"), QStringLiteral("3")},
+                                               {QStringLiteral("_合計貫入量"), QString()}});
     TBoringLogRecords records;
     ASSERT_TRUE(runSection(ReadSptSection, withoutThirdBlows, 300, records));
     ASSERT_EQ(records.Spts.size(), 1u);
@@ -112,8 +112,9 @@ TEST(SptSection, MissingAndEmptyValues)
 
 TEST(SptSection, AGroupWithoutItsTotalIsDroppedAloneAndReportedOnce)
 {
-    const QString noTotal = group(QStringLiteral("標準貫入試験"), {{QStringLiteral("_開始深度"), QStringLiteral("2.15")},
-                                                                   {QStringLiteral("_合計打撃回数"), QStringLiteral("3")}});
+    const QString noTotal =
+        group(QStringLiteral("標準貫入試験"), {{QStringLiteral("_開始深度"), QStringLiteral("2.15")},
+                                               {QStringLiteral("_合計打撃回数"), QStringLiteral("3")}});
     const QString body = sptCentimetres("1.15", "10", "10", "10", "30") + noTotal + noTotal +
                          sptCentimetres("3.15", "10", "10", "10", "30");
     TBoringLogRecords records;
@@ -164,7 +165,8 @@ QString blowRow(const QString& blows, const QString& penetration, const QString&
     return QStringLiteral("<%1%2>").arg(name, attributes) +
            xmlElement(QStringLiteral("標準貫入試験詳細データ_打撃回数"), blows) +
            xmlElement(QStringLiteral("標準貫入試験詳細データ_貫入量"), penetration) +
-           xmlElement(QStringLiteral("標準貫入試験詳細データ_累積貫入量"), cumulative) + QStringLiteral("</%1>").arg(name);
+           xmlElement(QStringLiteral("標準貫入試験詳細データ_累積貫入量"), cumulative) +
+           QStringLiteral("</%1>").arg(name);
 }
 
 QString detail(const QString& top, const QString& rows)
@@ -173,12 +175,12 @@ QString detail(const QString& top, const QString& rows)
                       xmlElement(QStringLiteral("標準貫入試験詳細データ_開始深度"), top) + rows);
 }
 
-}  // namespace
+} // namespace
 
 TEST(SptDetailSection, CumulativePenetrationAndEndDepth)
 {
-    const QString body = detail(QStringLiteral("3.00"), blowRow("1", "20", "0") + blowRow("1", "", "99") +
-                                                           blowRow("2", "30", "0"));
+    const QString body =
+        detail(QStringLiteral("3.00"), blowRow("1", "20", "0") + blowRow("1", "", "99") + blowRow("2", "30", "0"));
     TBoringLogRecords records;
     ASSERT_TRUE(runSection(ReadSptDetailSection, body, 400, records));
     ASSERT_EQ(records.SptDetails.size(), 1u);
@@ -195,9 +197,9 @@ TEST(SptDetailSection, ARowWithoutARequiredChildIsDroppedAndTheGroupStays)
 {
     const QString broken = xmlElement(QStringLiteral("標準貫入試験詳細データ_打撃"),
                                       xmlElement(QStringLiteral("標準貫入試験詳細データ_打撃回数"), "1"));
-    const QString body = detail(QStringLiteral("3.00"), blowRow("1", "20", "20") + broken + broken +
-                                                           blowRow("1", "10", "30")) +
-                         detail(QStringLiteral("4.00"), blowRow("1", "5", "5"));
+    const QString body =
+        detail(QStringLiteral("3.00"), blowRow("1", "20", "20") + broken + broken + blowRow("1", "10", "30")) +
+        detail(QStringLiteral("4.00"), blowRow("1", "5", "5"));
     TBoringLogRecords records;
     EXPECT_FALSE(runSection(ReadSptDetailSection, body, 400, records));
     ASSERT_EQ(records.SptDetails.size(), 2u);
@@ -228,9 +230,10 @@ TEST(SptDetailSection, UndefinedBefore210IsReportedOnceAfterTheLastGroup)
 
 TEST(SptDetailSection, RejectCountsOnlyInTheExpandedFormAndOnlyAsLowerCaseYes)
 {
-    const QString body = detail(QStringLiteral("1.00"), blowRow("1", "10", "10", QStringLiteral(" reject=\"yes\"")) +
-                                                           blowRow("1", "10", "20", QStringLiteral(" reject=\"Yes\"")) +
-                                                           blowRow("1", "10", "30"));
+    const QString body =
+        detail(QStringLiteral("1.00"), blowRow("1", "10", "10", QStringLiteral(" reject=\"yes\"")) +
+                                           blowRow("1", "10", "20", QStringLiteral(" reject=\"Yes\"")) +
+                                           blowRow("1", "10", "30"));
     TBoringLogRecords expanded;
     runSection(ReadSptDetailSection, body, 400, expanded, true);
     ASSERT_EQ(expanded.SptDetails.size(), 1u);

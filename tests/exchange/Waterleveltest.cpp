@@ -14,14 +14,14 @@ namespace {
 QString level400(const QString& remark, const QString& extra = QString())
 {
     return group(QStringLiteral("孔内水位"), {{"_測定年月日", "2020-04-01"},
-                                            {"_削孔状況コード", "2"},
-                                            {"_削孔状況", "作業終了時"},
-                                            {"_孔内水位", "3.20"},
-                                            {"_水位種別備考", remark}})
+                                              {"_削孔状況コード", "2"},
+                                              {"_削孔状況", "作業終了時"},
+                                              {"_孔内水位", "3.20"},
+                                              {"_水位種別備考", remark}})
         .replace(QStringLiteral("</孔内水位>"), extra + QStringLiteral("</孔内水位>"));
 }
 
-}  // namespace
+} // namespace
 
 TEST(WaterLevelSection, KindCodeFromAVersion400Remark)
 {
@@ -50,7 +50,8 @@ TEST(WaterLevelSection, KindCodeFromAVersion400Remark)
 
 TEST(WaterLevelSection, Version400KindCodeElementIsUndefinedUnlessExpanded)
 {
-    const QString body = level400(QStringLiteral("清水 不圧"), xmlElement(QStringLiteral("孔内水位_水位種別コード"), "23"));
+    const QString body =
+        level400(QStringLiteral("清水 不圧"), xmlElement(QStringLiteral("孔内水位_水位種別コード"), "23"));
     TBoringLogRecords plain;
     runSection(ReadWaterLevelSection, body, 400, plain);
     ASSERT_EQ(plain.WaterLevels.size(), 1u);
@@ -58,7 +59,8 @@ TEST(WaterLevelSection, Version400KindCodeElementIsUndefinedUnlessExpanded)
     EXPECT_EQ(plain.WaterLevels[0].DrillingStateCode, 3);
     EXPECT_EQ(plain.WaterLevels[0].DrillingState, QStringLiteral("作業終了時"));
     EXPECT_EQ(plain.WaterLevels[0].WaterLevel.GetRawValue(), 320000);
-    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("このバージョンにおいて孔内水位_水位種別コードは定義されていません")});
+    EXPECT_EQ(errorTexts(),
+              QStringList{QStringLiteral("このバージョンにおいて孔内水位_水位種別コードは定義されていません")});
 
     TBoringLogRecords expanded;
     runSection(ReadWaterLevelSection, body, 400, expanded, true);
@@ -72,9 +74,9 @@ TEST(WaterLevelSection, DrillingStatesAndVersionNames)
 {
     auto level300 = [](const char* state, const char* kind) -> QString {
         return group(QStringLiteral("孔内水位"), {{"_測定年月日", "2020-04-01"},
-                                                {"_掘削状況コード", state},
-                                                {"_孔内水位", "1.00"},
-                                                {"_水位種別コード", kind}});
+                                                  {"_掘削状況コード", state},
+                                                  {"_孔内水位", "1.00"},
+                                                  {"_水位種別コード", kind}});
     };
     const std::pair<const char*, int> states[] = {{"0", 1}, {"3", 4}, {"9", 9}, {"5", -1}, {"", -1}};
     for (const auto& [delivered, held] : states) {
@@ -92,8 +94,8 @@ TEST(WaterLevelSection, DrillingStatesAndVersionNames)
     EXPECT_TRUE(v400.WaterLevels.empty());
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("孔内水位_削孔状況コードは必須です")});
 
-    const QString withoutKind = group(QStringLiteral("孔内水位"),
-                                      {{"_測定年月日", "x"}, {"_掘削状況コード", "1"}, {"_孔内水位", "1.00"}});
+    const QString withoutKind =
+        group(QStringLiteral("孔内水位"), {{"_測定年月日", "x"}, {"_掘削状況コード", "1"}, {"_孔内水位", "1.00"}});
     TBoringLogRecords v200;
     runSection(ReadWaterLevelSection, withoutKind, 200, v200);
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("孔内水位_水位種別コードは必須です")});
@@ -137,9 +139,9 @@ TEST(WaterLevelSection, Version110DateAndDrawFlag)
 
 TEST(DrillingProgressSection, NamesAndCasingByVersion)
 {
-    const QString v400Group = group(QStringLiteral("削孔工程"), {{"_測定年月日", "2020-04-02"},
-                                                              {"_削孔深度", "10.00"},
-                                                              {"_ケーシング下端深度", "3.00"}});
+    const QString v400Group =
+        group(QStringLiteral("削孔工程"),
+              {{"_測定年月日", "2020-04-02"}, {"_削孔深度", "10.00"}, {"_ケーシング下端深度", "3.00"}});
     const QString oldGroup = group(QStringLiteral("掘削工程"), {{"_測定年月日", "2020-04-01"}, {"_掘進深度", "5.00"}});
     TBoringLogRecords v400;
     runSection(ReadDrillingProgressSection, v400Group + oldGroup, 400, v400);
