@@ -25,6 +25,19 @@ bool takeFromNameMap(const TRockFormDatas& registry, const QString& text, int32_
     return true;
 }
 
+// No soil noun is longer than 13 characters (a 10-character bracket form
+// behind a grade of up to three), so a text ending in more "層" than that is
+// no soil name, and without registry entries nothing else can match it:
+// the retries for those "層" can be left out at once instead of one by one.
+qsizetype surplusLayerMarks(const QString& text)
+{
+    constexpr qsizetype kLongestSoilNoun = 13;
+    qsizetype run = 0;
+    while (run < text.size() && text.at(text.size() - 1 - run) == u'層')
+        ++run;
+    return run > kLongestSoilNoun ? run - kLongestSoilNoun : 0;
+}
+
 bool isSoilGroupCode(int32_t code)
 {
     const uint32_t u = uint32_t(code);
@@ -76,6 +89,8 @@ bool FindRockSoilCode(const QString& name, const TRockFormDatas& registry, int32
         if (!matchedText.endsWith(u'層'))
             break;
         text = matchedText.chopped(1);
+        if (registry.IsEmpty())
+            text.chop(surplusLayerMarks(text));
     }
 
     // Leading characters dropped one at a time. An empty registry answers

@@ -18,7 +18,7 @@
 // the find-or-add operations of the take-in in Takein.cpp. Everything runs on
 // the user-interface thread.
 
-#include "document/Boringhachdata.h"
+#include "foundation/Boringhachdata.h"
 #include "document/Documentoptions.h"
 #include "foundation/Idmanager.h"
 

@@ -150,6 +150,8 @@ public:
     TBoringHachData& operator=(const TBoringHachData&) = default;
     virtual ~TBoringHachData() = default;
 
+    // True when all four lists are empty.
+    bool IsEmpty() const { return rock.empty() && form.empty() && mrock.empty() && mform.empty(); }
     // The list of code type 1 to 4; none for any other value.
     THachEntries* GetCategory(int32_t codeType);
     const THachEntries* GetCategory(int32_t codeType) const;

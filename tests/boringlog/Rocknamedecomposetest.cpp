@@ -281,3 +281,32 @@ TEST_F(RockNameDecomposeTest, RecordNameAgainstItsCodes)
     EXPECT_EQ(empty.GetRockCount(), 0);
     EXPECT_TRUE(box.calls().empty());
 }
+
+TEST_F(RockNameDecomposeTest, DeliveredNamesOfAnyShape)
+{
+    fillRocks();
+    QString longName;
+    for (int i = 0; i < 2000; ++i)
+        longName += QStringLiteral("砂岩・(泥岩互層)）");
+    const QString names[] = {
+        QStringLiteral("((("),         QStringLiteral(")))"),        QStringLiteral("("),
+        QStringLiteral(")"),           QStringLiteral("・・・"),     QStringLiteral("互層互層"),
+        QStringLiteral("混在層混在層"), QStringLiteral("優勢互層"),   QStringLiteral("砂(礫(シルト))"),
+        QStringLiteral("砂)礫(シルト"), QStringLiteral("\U00020BB7岩(\U00020BB7"), QString(QChar(0xD842)),
+        QStringLiteral("砂\u0000礫"),   QStringLiteral("\u3000"),     QStringLiteral("ＳＡＮＤ（砂）"),
+        QStringLiteral("(・)互層"),     QString(5000, u'層'),         longName,
+    };
+    auto& box = pelorum::test::messages();
+    box.clear();
+    for (const QString& name : names) {
+        TRockSoil record;
+        record.Name = name;
+        EXPECT_NO_THROW(record.AnalyzeName());
+        ASSERT_GE(record.GetRockCount(), 1);
+        ASSERT_GE(record.Rocks[0].GetRockClassCount(), 1);
+        if (record.Rocks[0].Kind != 1) {
+            EXPECT_GE(record.Rocks[0].GetRockClassCount(), 2);
+        }
+    }
+    EXPECT_TRUE(box.calls().empty());
+}

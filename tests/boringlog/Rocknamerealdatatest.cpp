@@ -80,14 +80,17 @@ Delivered readDelivered(const QString& dir)
 
 }  // namespace
 
-TEST(RockNameRealData, CodesConvertOrAreRefused)
+// One pass over the delivered logs serves both checks.
+TEST(RockNameRealData, CodesAndLayerNamesOfTheDeliveredLogs)
 {
     PELORUM_REQUIRE_REALDATA(dir);
-    static const Delivered delivered = readDelivered(dir);
+    const Delivered delivered = readDelivered(dir);
     ASSERT_GT(delivered.files, 1000);
     ASSERT_FALSE(delivered.soilRockCodes.isEmpty());
     ASSERT_FALSE(delivered.geologyCodes.isEmpty());
+    ASSERT_GT(delivered.names.size(), 5000);
 
+    // Every code converts to nine digits or is refused with status 1.
     struct Kind {
         const QStringList* codes;
         bool (*convert)(TRockClass&, TSInt&, int32_t&);
@@ -122,14 +125,9 @@ TEST(RockNameRealData, CodesConvertOrAreRefused)
         }
     }
     EXPECT_GT(converted, 500);
-    std::printf("[ info ] delivered codes: %d converted, %d refused\n", converted, refused);
-}
 
-TEST(RockNameRealData, EveryLayerNameIsAnalysedQuietly)
-{
-    PELORUM_REQUIRE_REALDATA(dir);
-    static const Delivered delivered = readDelivered(dir);
-    ASSERT_GT(delivered.names.size(), 5000);
+    // Every layer name is analysed without a message and ends with a part
+    // that holds an entry.
     auto& box = pelorum::test::messages();
     box.clear();
     int coded = 0;
@@ -147,8 +145,10 @@ TEST(RockNameRealData, EveryLayerNameIsAnalysedQuietly)
         seen.insert(name);
     }
     EXPECT_TRUE(box.calls().empty());
-    std::printf("[ info ] %lld layer names (%lld distinct), %d with a code of their own\n",
-                static_cast<long long>(delivered.names.size()), static_cast<long long>(seen.size()), coded);
+    std::printf("[ info ] delivered codes: %d converted, %d refused; %lld layer names (%lld distinct), %d with a "
+                "code of their own\n",
+                converted, refused, static_cast<long long>(delivered.names.size()),
+                static_cast<long long>(seen.size()), coded);
 }
 
 // The shipped sets hold an entry for every rock class of the conversion

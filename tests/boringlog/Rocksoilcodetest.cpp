@@ -114,6 +114,7 @@ TEST_F(RockFormRegistryTest, CascadeWithAFilledRegistry)
         {u"砂礫", true, 1, 531120000, u"砂礫", false},
         // a trailing 「層」 is dropped and everything tried again
         {u"砂礫層", true, 1, 531120000, u"砂礫", false},
+        {u"泥岩層", true, 1, 111300002, u"泥岩", true},
         // tails: an exact entry with a soil code is refused, a name-map
         // record with such a code is taken
         {u"細礫土", false, 0, 0, u"礫土", false},
@@ -190,6 +191,13 @@ TEST(RockSoilCode, EmptyRegistryStillCodesEverySoilName)
     EXPECT_EQ(matched, QStringLiteral("砂岩"));
     EXPECT_EQ(GetRockSoilCode(QStringLiteral("風化花崗岩"), value, matched), -1);
     EXPECT_EQ(matched, QStringLiteral("崗岩"));
-    // A long name of layers ends without exhausting anything.
+    // A long name of layers ends without exhausting anything; behind the
+    // layers the soil name is still found.
     EXPECT_EQ(GetRockSoilCode(QString(20000, u'層'), value, matched), -1);
+    EXPECT_TRUE(matched.isEmpty());  // every "層" dropped in turn
+    EXPECT_EQ(GetRockSoilCode(QStringLiteral("砂") + QString(40, u'層'), value, matched), 1);
+    EXPECT_EQ(value.GetRawValue(), 531211000);
+    EXPECT_EQ(matched, QStringLiteral("砂"));
+    EXPECT_EQ(GetRockSoilCode(QStringLiteral("粘土（高液性限界") + QString(30, u'層'), value, matched), 1);
+    EXPECT_EQ(value.GetRawValue(), 532122000);
 }

@@ -502,3 +502,15 @@ TEST(ShippedHatchSets, LoadAndHoldEveryCode)
         }
     }
 }
+
+TEST(ShippedHatchSets, FoundBesideTheTestPrograms)
+{
+    // With no folder given, the shipped data is the data folder beside the
+    // program, which the build links to the repository's data folder.
+    quarn::SetSystemFolders({});
+    const QString shipped = quarn::GetSystemFolders().shippedData;
+    EXPECT_EQ(readFile(shipped + QStringLiteral("/default.vrhach")),
+              readFile(shippedDataDir() + QStringLiteral("/default.vrhach")));
+    EXPECT_EQ(readFile(shipped + QStringLiteral("/default_e.vrhach")),
+              readFile(shippedDataDir() + QStringLiteral("/default_e.vrhach")));
+}
