@@ -163,12 +163,24 @@ TEST(GroundwaterLogging, DetailsAndJudgementsInBothForms)
 
 TEST(GroundwaterLogging, TheOtherVersionsFormIsNotRead)
 {
-    TBoringLogRecords tracerIn300;
-    readLogBody(logging(400, QString()), 300, tracerIn300);
-    EXPECT_TRUE(tracerIn300.GroundwaterFlows.empty());
-    TBoringLogRecords olderIn400;
-    readLogBody(logging(300, QString()), 400, olderIn400);
-    EXPECT_TRUE(olderIn400.GroundwaterFlows.empty());
-    for (const QString& message : errorTexts())
-        EXPECT_FALSE(message.contains(QStringLiteral("検層"))) << message.toStdString();
+    const QString tracer = QStringLiteral("トレーサーによる地下水流動層検層");
+    const QString tracerOnly =
+        logging(400, QString()) +
+        group(tracer + "詳細データ", {{"_検層番号", "1"}, {"_測定深度", "4.00"}, {"_比抵抗値", "12.5"}}) +
+        group(tracer + "判定結果", {{"_上端深度", "4.00"}, {"_下端深度", "5.00"}, {"_地下水流動層検層結果", "x"}});
+    const QString older = QStringLiteral("地下水検層試験");
+    const QString olderOnly =
+        logging(300, QString()) +
+        group(older + "詳細データ", {{"_試験番号", "1"}, {"_測定深度", "4.00"}, {"_比抵抗値", "12"}}) +
+        group(older + "判定結果", {{"_上端深度", "4.00"}, {"_下端深度", "5.00"}, {"_地下水検層結果", "x"}});
+    for (const auto& [body, version] : {std::pair{tracerOnly, 300}, std::pair{olderOnly, 400}}) {
+        SCOPED_TRACE(version);
+        TBoringLogRecords records;
+        readLogBody(body, version, records);
+        EXPECT_TRUE(records.GroundwaterFlows.empty());
+        EXPECT_TRUE(records.GroundwaterFlowDetails.empty());
+        EXPECT_TRUE(records.GroundwaterFlowResults.empty());
+        for (const QString& message : errorTexts())
+            EXPECT_FALSE(message.contains(QStringLiteral("検層"))) << message.toStdString();
+    }
 }
