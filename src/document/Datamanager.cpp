@@ -194,6 +194,7 @@ void TDataManager::TakeOver(TDataManager& other)
 bool TDataManager::Clear()
 {
     path_.clear();
+    modified_ = false;
     options_.Reset();
     // The registries put their built-ins back with ids from 1 while the old
     // objects are still alive: the id cells keep an old object from releasing

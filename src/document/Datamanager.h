@@ -67,6 +67,12 @@ public:
     bool Clear();
     void MarkClosing();
     bool IsClosing() const { return closing_; }
+    // Unsaved changes: set by a take-in that succeeded and by every edit
+    // through SetModified(true); cleared by a successful open or save and by
+    // Clear. Closing the window, opening another project and New ask first
+    // while it is set.
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
     // The samples, organized tests, test data, diagrams and calculations, in
     // this order, learn that a site changed (kind 2: its layer boundaries;
     // kind 3: it is being deleted).
@@ -145,6 +151,7 @@ private:
     template <typename Importer> bool RunTakeIn(Importer&& importer);
 
     bool closing_ = false;
+    bool modified_ = false;
     QString path_;
     TDocumentOptions options_;
     std::shared_ptr<TIdManager> idManager_;

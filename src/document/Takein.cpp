@@ -73,6 +73,7 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     if (ok) {
         copy->Rebuild();
         TakeOver(*copy);
+        modified_ = true;
     }
     holder.Release();
     return ok;
@@ -91,8 +92,10 @@ bool TDataManager::Open(const QString& path)
             AfterLoad();
             throw;
         }
-        if (ok)
+        if (ok) {
             TakeOver(*fresh);
+            modified_ = false;
+        }
         holder.Release();
     }
     AfterLoad();

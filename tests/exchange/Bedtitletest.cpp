@@ -44,8 +44,15 @@ Read readTitle(TBoringLog& log, const TitleForm& form, const QString& from = QSt
     if (parseXml(bedXml(systemIdFor(form.version, form.moa), rootAttributes, title), document))
         r.ok = ReadBedDocument(log, document, form.expanded);
     r.boxes = messages().messages();
-    for (const TErrorObject& e : ErrorList())
-        r.errors << e.message;
+    // The empty log body adds its layer section's message; only the title's
+    // messages are checked here.
+    static const QStringList layerMessages = {QStringLiteral("地質区分がありません"),
+                                              QStringLiteral("土質岩種区分がありません"),
+                                              QStringLiteral("工学的地質区分名現場土質名がありません")};
+    for (const TErrorObject& e : ErrorList()) {
+        if (!layerMessages.contains(e.message))
+            r.errors << e.message;
+    }
     messages().clear();
     return r;
 }

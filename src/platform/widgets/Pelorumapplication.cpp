@@ -3,9 +3,25 @@
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace quarn::platform {
 
 PelorumApplication::PelorumApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QTranslator* installJapaneseQtTexts(QCoreApplication& app)
+{
+    auto* texts = new QTranslator(&app);
+    if (!texts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(texts);
+    return texts;
+}
 
 bool PelorumApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -14,7 +30,7 @@ bool PelorumApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         showException(e);
     } catch (...) {
-        messageService().showMessage(QStringLiteral("予期しないエラーが発生しました。"), {}, MessageIcon::Error);
+        showUnknownException();
     }
     return false;
 }
@@ -25,6 +41,11 @@ void showException(const std::exception& e)
         messageService().showMessage(q->Message(), {}, MessageIcon::Error);
     else
         messageService().showMessage(QString::fromUtf8(e.what()), {}, MessageIcon::Error);
+}
+
+void showUnknownException()
+{
+    messageService().showMessage(QString(), {}, MessageIcon::Error);
 }
 
 }  // namespace quarn::platform

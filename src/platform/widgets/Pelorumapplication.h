@@ -4,6 +4,9 @@
 
 #include <QApplication>
 
+class QTranslator;
+#include <exception>
+
 namespace quarn::platform {
 
 class PelorumApplication : public QApplication {
@@ -13,8 +16,32 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows an exception the way the application object does; used by main() for
-// what escapes before or after the event loop.
+// Every text of the program is Japanese; Qt's own buttons and file dialogs
+// follow, whatever the machine's locale. Returns the installed translator
+// (owned by the application), or nullptr when Qt's Japanese translation is
+// not installed and the English texts stay.
+QTranslator* installJapaneseQtTexts(QCoreApplication& app);
+
+// Shows an exception the way the application object does: the message of
+// the system's own error, the what() text of any other standard exception.
+// Used by main() for what escapes before or after the event loop.
 void showException(const std::exception& e);
+// An exception of any other type: a box with an empty text.
+void showUnknownException();
+
+// Calls f and shows whatever escapes it, as the application object would.
+// Handlers are run through it so that no exception travels through Qt's own
+// frames on its way to notify().
+template <typename F>
+void runGuarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        showException(e);
+    } catch (...) {
+        showUnknownException();
+    }
+}
 
 }  // namespace quarn::platform
