@@ -1,0 +1,207 @@
+#pragma once
+// The document: everything that belongs to one project. It holds its options
+// and its hatch data set by value, and by shared ownership its object-id
+// registry, its nine registries (projects and sites, samples, original files,
+// organized tests, test data, diagrams, data sets, strata, calculations, in
+// this order of construction, copying, clearing, loading and saving) and its
+// project archive. Every registry keeps a plain pointer back to it, re-pointed
+// when the document takes the registries of another over.
+//
+// One default document lives from first use to program exit; further
+// documents exist only inside one transaction (a fresh one while a project
+// file is read, a deep copy while a take-in runs). Setting the current
+// document always sets its id registry as the current id registry, with which
+// every persistent object registers when it is made. The free accessors are
+// the only way other subsystems reach the options and the registries.
+//
+// The project file operations are in Projectfile.cpp, the transactions and
+// the find-or-add operations of the take-in in Takein.cpp. Everything runs on
+// the user-interface thread.
+
+#include "document/Boringhachdata.h"
+#include "document/Documentoptions.h"
+#include "foundation/Idmanager.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace quarn {
+class TBoringLog;
+class TXmlData;
+class TXmlNode;
+class TZipFileIo;
+} // namespace quarn
+
+class TBasicTestDataObject;
+class TCalcRegistry;
+class TGraphRegistry;
+class TGroupManager;
+class TOrganizeRegistry;
+class TOriginalManager;
+class TProject;
+class TProjectSiteManager;
+class TSampleIdManager;
+class TSite;
+class TStrataRegistry;
+class TTestDataManager;
+
+class TDataManager : public TIdManagerOwner {
+public:
+    // A new project: the registries hold their built-in entries only (the
+    // first project, the whole data set). With forLoading the id registry
+    // starts in loading mode. The current document is not changed.
+    explicit TDataManager(bool forLoading = false);
+    // A deep copy of source (its hatch data set excepted, which stays empty):
+    // the same ids name the same objects in both. Leaves source current.
+    TDataManager(const TDataManager& source);
+    TDataManager& operator=(const TDataManager&) = delete;
+    ~TDataManager() override;
+
+    // This document takes the registries, archive, path and options of
+    // other, which is left holding nothing but its share of the archive.
+    void TakeOver(TDataManager& other);
+    // File > New: an empty project in place; always true.
+    bool Clear();
+    void MarkClosing();
+    bool IsClosing() const { return closing_; }
+    // The samples, organized tests, test data, diagrams and calculations, in
+    // this order, learn that a site changed (kind 2: its layer boundaries;
+    // kind 3: it is being deleted).
+    void NotifySiteChanged(int kind, int32_t siteId);
+    // Every organized-test row takes over its site's enabled state.
+    void CallOnIdObjects();
+    void AddTestData(const std::shared_ptr<TBasicTestDataObject>& object);
+    // Whether some site is a boring (the soil-property map can be made).
+    bool HasBoringSite() const;
+
+    // --- project file (Projectfile.cpp) -----------------------------------
+    // True when the archive opened and all eleven readers succeeded.
+    bool LoadFromFile(const QString& path);
+    // True when all eleven writers succeeded and the archive was written.
+    bool SaveToFile(const QString& path);
+    // The top element of folder/name, or null.
+    quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                  const QString& topElement) override;
+    bool WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document) override;
+    TIdManager* GetDefaultIdManager() override;
+    bool DeleteEntry(const QString& entry);
+    // The file's bytes as the entry; an existing entry is replaced only with
+    // overwrite. An empty entry name or one ending in "/" is refused.
+    bool AddFileEntry(const QString& entry, const QString& filePath, bool overwrite);
+    // The entry written to a new file in this process's private temporary
+    // folder, under the part of its name after the last "/" or "\"; path is
+    // that file (empty when the name is refused: "", "." or "..").
+    bool ExtractEntryToTemp(const QString& entry, QString& path);
+    bool ParseXmlEntry(const QString& entry, quarn::TXmlData& document);
+    QString ReadEntryElementText(const QString& entry, const QString& elementName);
+    bool ReadEntryList(const QString& entry, const QStringList& elementNames, QStringList& texts);
+    bool ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& log);
+
+    // --- transactions and take-in (Takein.cpp) ----------------------------
+    // Called on the default document. A failure leaves it as it was.
+    bool Open(const QString& path);
+    bool ImportBoringFolder(const QString& indexPath);
+    bool ImportTestFile(const QString& path);
+    // One transaction for all files: taken over when at least one succeeded.
+    bool ImportSoilLaboTestLists(const QStringList& paths);
+    bool ImportBoringLogFile(const QString& path);
+    void Rebuild();
+    void AfterLoad();
+    void NotifyTestsAfterImport();
+    // readAgain on return: true only when the user agreed to read an
+    // existing project again.
+    TProject* FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain);
+    // readAgain on return: true when the boring is to be read (a new boring
+    // whose exchange file was stored, or one read again).
+    TSite* FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath,
+                               const QString& pdfPath, bool& readAgain);
+    // readAgain is neither read nor changed.
+    TSite* FindOrAddSite(int32_t projectId, const QString& name, bool& readAgain);
+
+    // --- parts ------------------------------------------------------------
+    const QString& GetPath() const { return path_; }
+    TDocumentOptions& GetOptions() { return options_; }
+    TIdManager* GetIdManager() const { return idManager_.get(); }
+    TProjectSiteManager* GetProjectSiteManager() const { return projectSiteManager_.get(); }
+    TSampleIdManager* GetSampleIdManager() const { return sampleIdManager_.get(); }
+    TOriginalManager* GetOriginalManager() const { return originalManager_.get(); }
+    TOrganizeRegistry* GetOrganizeRegistry() const { return organizeManager_.get(); }
+    TTestDataManager* GetTestDataManager() const { return testDataManager_.get(); }
+    TGraphRegistry* GetGraphRegistry() const { return graphManager_.get(); }
+    TGroupManager* GetGroupManager() const { return groupManager_.get(); }
+    TStrataRegistry* GetStrataRegistry() const { return stratagraphyManager_.get(); }
+    TCalcRegistry* GetCalcRegistry() const { return calcManager_.get(); }
+    quarn::TZipFileIo* GetArchive() const { return archive_.get(); }
+    TBoringHachData& GetHachData() { return hachData_; }
+
+private:
+    void ReleaseRegistries();
+    template <typename Importer>
+    bool RunTakeIn(Importer&& importer);
+
+    bool closing_ = false;
+    QString path_;
+    TDocumentOptions options_;
+    std::shared_ptr<TIdManager> idManager_;
+    std::shared_ptr<TProjectSiteManager> projectSiteManager_;
+    std::shared_ptr<TSampleIdManager> sampleIdManager_;
+    std::shared_ptr<TOriginalManager> originalManager_;
+    std::shared_ptr<TOrganizeRegistry> organizeManager_;
+    std::shared_ptr<TTestDataManager> testDataManager_;
+    std::shared_ptr<TGraphRegistry> graphManager_;
+    std::shared_ptr<TGroupManager> groupManager_;
+    std::shared_ptr<TStrataRegistry> stratagraphyManager_;
+    std::shared_ptr<TCalcRegistry> calcManager_;
+    std::shared_ptr<quarn::TZipFileIo> archive_;
+    TBoringHachData hachData_;
+};
+
+// The default document or a temporary one of a transaction.
+class TDataManagerHolder {
+public:
+    TDataManagerHolder() = default;
+    TDataManagerHolder(const TDataManagerHolder&) = delete;
+    TDataManagerHolder& operator=(const TDataManagerHolder&) = delete;
+    // Releases.
+    ~TDataManagerHolder();
+
+    // A new document, made current, its first project given its record.
+    TDataManager* Make(bool forLoading);
+    // A copy of source, made current, its first project given its record.
+    // When the copy fails, nothing is held and source stays current.
+    TDataManager* MakeCopy(TDataManager& source);
+    TDataManager* Get() const { return document_.get(); }
+    // The held document is made current, marked closing and destroyed; the
+    // default document is current again unless it was the one released.
+    // Nothing escapes from the destruction.
+    void Release();
+
+private:
+    std::shared_ptr<TDataManager> document_;
+};
+
+// Made (and made current) on first call; destroyed at program exit.
+TDataManager* GetDefaultDataManager();
+// Never null: the default document when none is set yet.
+TDataManager* GetCurrentDataManager();
+// Also makes the document's id registry current (null for a document
+// without one).
+void SetCurrentDataManager(TDataManager* document);
+TIdManager* GetDocumentIdManager(TDataManager* document);
+
+TDocumentOptions& GetCurrentOptions();
+TProjectSiteManager* GetCurrentProjectSiteManager();
+TSampleIdManager* GetCurrentSampleIdManager();
+TOriginalManager* GetCurrentOriginalManager();
+TTestDataManager* GetCurrentTestDataManager();
+TGroupManager* GetCurrentGroupManager();
+TProjectSiteManager* GetProjectSiteManager(TDataManager* document);
+TSampleIdManager* GetSampleIdManager(TDataManager* document);
+TOriginalManager* GetOriginalManager(TDataManager* document);
+TTestDataManager* GetTestDataManager(TDataManager* document);
+TGroupManager* GetGroupManager(TDataManager* document);
+
+// True when the text holds "/" (an archive path rather than a bare name).
+bool ContainsSlash(const QString& text);

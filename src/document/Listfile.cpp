@@ -1,0 +1,44 @@
+#include "document/Listfile.h"
+
+#include "dataio/Xmldocument.h"
+#include "document/Datamanager.h"
+
+bool ReadListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
+                  const QString& singular, std::vector<TListFileItem>& items)
+{
+    items.clear();
+    if (!document)
+        return false;
+    quarn::TXmlData xml;
+    quarn::TXmlNode* root = document->ReadXmlEntry(folder, listName, xml, QStringLiteral("root"));
+    if (!root)
+        return false;
+    quarn::TXmlNode* list = root->FindChild(plural);
+    if (!list)
+        return true;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* item = list->GetChild(i);
+        if (item->kind != quarn::XmlKindElement || item->name != singular)
+            continue;
+        quarn::TXmlNode* file = item->FindChild(QStringLiteral("filename"));
+        quarn::TXmlNode* rootName = item->FindChild(QStringLiteral("root_name"));
+        if (file && rootName)
+            items.push_back({file->text, rootName->text});
+    }
+    return true;
+}
+
+bool WriteListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
+                   const QString& singular, const std::vector<TListFileItem>& items)
+{
+    if (!document)
+        return false;
+    quarn::TXmlData xml(true);
+    quarn::TXmlNode* list = xml.GetRoot()->AddChild(QStringLiteral("root"))->AddChild(plural);
+    for (const TListFileItem& item : items) {
+        quarn::TXmlNode* node = list->AddChild(singular);
+        node->AddTextChild(QStringLiteral("filename"), item.fileName);
+        node->AddTextChild(QStringLiteral("root_name"), item.rootName);
+    }
+    return document->WriteXmlEntry(folder, listName, xml);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The list files of the registries that keep one archive entry per item
+// ("organize/_organize_list.xml", "test_data/_test_data_list.xml",
+// "graph/_graph_list.xml", "calc/_calc_list.xml"): "root" holding one plural
+// element, which holds one singular element per item with the text children
+// "filename" (the item's entry inside the folder) and "root_name" (that
+// entry's top element). An item element without either child is passed over.
+
+#include <QString>
+#include <vector>
+
+class TDataManager;
+
+struct TListFileItem {
+    QString fileName;
+    QString rootName;
+};
+
+// False when the entry or its "root" is missing; a missing plural element
+// gives no items.
+bool ReadListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
+                  const QString& singular, std::vector<TListFileItem>& items);
+// The plural element is written even when empty.
+bool WriteListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
+                   const QString& singular, const std::vector<TListFileItem>& items);

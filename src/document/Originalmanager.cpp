@@ -1,0 +1,710 @@
+#include "document/Originalmanager.h"
+
+#include "dataio/Xmldocument.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "values/Numeric.h"
+
+using quarn::ArchiveFolderOf;
+using quarn::ArchiveNameOf;
+using quarn::JoinArchivePath;
+
+namespace {
+
+void deleteEntry(const QString& entry)
+{
+    if (!entry.isEmpty())
+        GetCurrentDataManager()->DeleteEntry(entry);
+}
+
+// Every child of list must be an element named name; f reads one and says
+// whether it read.
+template <typename F>
+bool readList(quarn::TXmlNode* list, const QString& name, F&& f)
+{
+    if (!list)
+        return true;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* child = list->GetChild(i);
+        if (child->kind != quarn::XmlKindElement || child->name != name || !f(child))
+            return false;
+    }
+    return true;
+}
+
+QString ownerlessSiteFolder()
+{
+    return JoinArchivePath(JoinArchivePath(original::RootFolder(), QStringLiteral("<>")), QStringLiteral("BORING"));
+}
+
+} // namespace
+
+namespace original {
+
+QString RootFolder()
+{
+    return QStringLiteral("original/");
+}
+
+// ---------------------------------------------------------------------------
+
+TTest::TTest(TSite* owner)
+    : TBasicParamedData(QStringLiteral("test")), owner_(owner), code_(QStringLiteral("code"), QString()),
+      name_(QStringLiteral("name"), QString()), sampleId_(this, QStringLiteral("sample_id")),
+      testDataId_(this, QStringLiteral("test_data_id")), xmlFile_(QStringLiteral("xml_file"), QString()),
+      pdfFile_(QStringLiteral("pdf_file"), QString())
+{
+}
+
+TTest::TTest(TSite* owner, const TTest& source)
+    : TBasicParamedData(source), owner_(owner), code_(source.code_), name_(source.name_),
+      sampleId_(this, source.sampleId_), testDataId_(this, source.testDataId_), xmlFile_(source.xmlFile_),
+      pdfFile_(source.pdfFile_)
+{
+}
+
+TTest::~TTest() = default;
+
+bool TTest::ReadXml(quarn::TXmlNode* element)
+{
+    code_.Load(element, false);
+    name_.Load(element, false);
+    if (!sampleId_.Load(element) || !testDataId_.Load(element))
+        return false;
+    xmlFile_.Load(element, false);
+    pdfFile_.Load(element, false);
+    return true;
+}
+
+bool TTest::WriteXml(quarn::TXmlNode* element)
+{
+    return code_.Save(element) && name_.Save(element) && sampleId_.Save(element) && testDataId_.Save(element)
+           && xmlFile_.Save(element) && pdfFile_.Save(element);
+}
+
+void TTest::ResetTestDataId()
+{
+    testDataId_.SetId(quarn::NoValueInt);
+}
+
+QString TTest::GetTestFolderEntry() const
+{
+    if (owner_)
+        return owner_->GetTestEntry();
+    return JoinArchivePath(ownerlessSiteFolder(), QStringLiteral("TEST"));
+}
+
+QString TTest::RelativeToTestFolder(const QString& path) const
+{
+    if (path.contains(u'/') && ArchiveFolderOf(path) == GetTestFolderEntry())
+        return ArchiveNameOf(path);
+    return path;
+}
+
+void TTest::SetXmlFile(const QString& path)
+{
+    xmlFile_ = RelativeToTestFolder(path);
+}
+
+void TTest::SetPdfFile(const QString& path)
+{
+    pdfFile_ = RelativeToTestFolder(path);
+}
+
+QString TTest::EntryOf(const QString& name) const
+{
+    if (name.isEmpty())
+        return QString();
+    if (name.contains(u'/'))
+        return JoinArchivePath(RootFolder(), name);
+    return JoinArchivePath(GetTestFolderEntry(), name);
+}
+
+QString TTest::GetXmlEntry() const
+{
+    return EntryOf(GetXmlFile());
+}
+
+QString TTest::GetPdfEntry() const
+{
+    return EntryOf(GetPdfFile());
+}
+
+void TTest::DeleteStoredFiles()
+{
+    if (!GetXmlFile().isEmpty())
+        deleteEntry(GetXmlEntry());
+    if (!GetPdfFile().isEmpty())
+        deleteEntry(GetPdfEntry());
+}
+
+// ---------------------------------------------------------------------------
+
+TSite::TSite(TProject* owner) : TSite(owner, QStringLiteral("site")) {}
+
+TSite::TSite(TProject* owner, const QString& elementName)
+    : TBasicParamedData(elementName), owner_(owner), type_(QStringLiteral("type"), ecSiteType::unknown),
+      siteId_(this, QStringLiteral("site_id")), name_(QStringLiteral("name"), QString()),
+      testFolder_(QStringLiteral("test_folder"), QString())
+{
+}
+
+TSite::TSite(TProject* owner, const TSite& source)
+    : TBasicParamedData(source), owner_(owner), type_(source.type_), siteId_(this, source.siteId_),
+      name_(source.name_), testFolder_(source.testFolder_), resultTableXml_(source.resultTableXml_),
+      resultTablePdf_(source.resultTablePdf_)
+{
+    tests_.reserve(source.tests_.size());
+    for (const auto& test : source.tests_)
+        tests_.push_back(std::make_shared<TTest>(this, *test));
+}
+
+TSite::~TSite() = default;
+
+bool TSite::ReadXml(quarn::TXmlNode* element)
+{
+    type_.Load(element, false);
+    if (!siteId_.Load(element))
+        return false;
+    name_.Load(element, false);
+    testFolder_.Load(element, false);
+    tests_.clear();
+    return readList(element->FindChild(QStringLiteral("tests")), QStringLiteral("test"),
+                    [this](quarn::TXmlNode* child) {
+                        auto test = std::make_shared<TTest>(this);
+                        if (!test->LoadElement(child))
+                            return false;
+                        tests_.push_back(std::move(test));
+                        return true;
+                    });
+}
+
+bool TSite::WriteXml(quarn::TXmlNode* element)
+{
+    if (!type_.Save(element) || !siteId_.Save(element) || !name_.Save(element) || !testFolder_.Save(element))
+        return false;
+    quarn::TXmlNode* list = element->AddChild(QStringLiteral("tests"));
+    for (const auto& test : tests_) {
+        if (!test->Save(list))
+            return false;
+    }
+    return true;
+}
+
+QString TSite::GetFolderEntry() const
+{
+    if (!owner_)
+        return ownerlessSiteFolder();
+    return JoinArchivePath(owner_->GetFolderEntry(), QStringLiteral("BORING"));
+}
+
+QString TSite::EntryPath(const QString& name, const QString& subFolder) const
+{
+    if (name.isEmpty())
+        return QString();
+    if (name.contains(u'/'))
+        return JoinArchivePath(RootFolder(), name);
+    return JoinArchivePath(JoinArchivePath(GetFolderEntry(), subFolder), name);
+}
+
+QString TSite::RelativeName(const QString& path, const QString& subFolder) const
+{
+    if (path.contains(u'/') && ArchiveFolderOf(path) == JoinArchivePath(GetFolderEntry(), subFolder))
+        return ArchiveNameOf(path);
+    return path;
+}
+
+void TSite::SetTestFolder(const QString& path)
+{
+    testFolder_ = RelativeName(path, QStringLiteral("TEST"));
+}
+
+QString TSite::GetTestEntry() const
+{
+    return EntryPath(GetTestFolder(), QStringLiteral("TEST"));
+}
+
+void TSite::SetResultTableXml(const QString& path)
+{
+    resultTableXml_ = ArchiveNameOf(path);
+}
+
+void TSite::SetResultTablePdf(const QString& path)
+{
+    resultTablePdf_ = ArchiveNameOf(path);
+}
+
+QString TSite::ResultTableEntry(const QString& name) const
+{
+    if (name.isEmpty())
+        return QString();
+    return JoinArchivePath(JoinArchivePath(GetFolderEntry(), QStringLiteral("TEST")), name);
+}
+
+QString TSite::GetResultTableXmlEntry() const
+{
+    return ResultTableEntry(resultTableXml_);
+}
+
+QString TSite::GetResultTablePdfEntry() const
+{
+    return ResultTableEntry(resultTablePdf_);
+}
+
+TTest* TSite::AddTest(const QString& code, const QString& name)
+{
+    auto test = std::make_shared<TTest>(this);
+    test->SetCode(code);
+    test->SetName(name);
+    tests_.push_back(test);
+    return test.get();
+}
+
+TTest* TSite::FindTestByDataId(int32_t testDataId) const
+{
+    for (const auto& test : tests_) {
+        if (test->GetTestDataId() == testDataId)
+            return test.get();
+    }
+    return nullptr;
+}
+
+void TSite::DeleteStoredFiles()
+{
+    for (const auto& test : tests_)
+        test->DeleteStoredFiles();
+    tests_.clear();
+    if (!resultTableXml_.isEmpty())
+        deleteEntry(GetResultTableXmlEntry());
+    if (!resultTablePdf_.isEmpty())
+        deleteEntry(GetResultTablePdfEntry());
+}
+
+// ---------------------------------------------------------------------------
+
+TBoring::TBoring(TProject* owner)
+    : TSite(owner, QStringLiteral("boring")), xmlFile_(QStringLiteral("xml_file"), QString()),
+      pdfFile_(QStringLiteral("pdf_file"), QString())
+{
+}
+
+TBoring::TBoring(TProject* owner, const TBoring& source)
+    : TSite(owner, source), xmlFile_(source.xmlFile_), pdfFile_(source.pdfFile_)
+{
+}
+
+TBoring::~TBoring() = default;
+
+bool TBoring::ReadXml(quarn::TXmlNode* element)
+{
+    if (!TSite::ReadXml(element))
+        return false;
+    xmlFile_.Load(element, false);
+    pdfFile_.Load(element, false);
+    return true;
+}
+
+bool TBoring::WriteXml(quarn::TXmlNode* element)
+{
+    return TSite::WriteXml(element) && xmlFile_.Save(element) && pdfFile_.Save(element);
+}
+
+void TBoring::SetXmlFile(const QString& path)
+{
+    xmlFile_ = RelativeName(path, QStringLiteral("DATA"));
+}
+
+void TBoring::SetPdfFile(const QString& path)
+{
+    pdfFile_ = RelativeName(path, QStringLiteral("LOG"));
+}
+
+QString TBoring::GetXmlEntry() const
+{
+    return EntryPath(GetXmlFile(), QStringLiteral("DATA"));
+}
+
+QString TBoring::GetPdfEntry() const
+{
+    return EntryPath(GetPdfFile(), QStringLiteral("LOG"));
+}
+
+void TBoring::DeleteStoredFiles()
+{
+    TSite::DeleteStoredFiles();
+    if (!GetXmlFile().isEmpty())
+        deleteEntry(GetXmlEntry());
+    if (!GetPdfFile().isEmpty())
+        deleteEntry(GetPdfEntry());
+}
+
+// ---------------------------------------------------------------------------
+
+TProject::TProject() : TBasicParamedData(QStringLiteral("project")), projectId_(this, QStringLiteral("id")) {}
+
+TProject::TProject(const TProject& source)
+    : TBasicParamedData(source), projectId_(this, source.projectId_), indexFile_(source.indexFile_),
+      groundTestFile_(source.groundTestFile_)
+{
+    borings_.reserve(source.borings_.size());
+    for (const auto& boring : source.borings_)
+        borings_.push_back(std::make_shared<TBoring>(this, *boring));
+    sites_.reserve(source.sites_.size());
+    for (const auto& site : source.sites_)
+        sites_.push_back(std::make_shared<TSite>(this, *site));
+}
+
+TProject::~TProject() = default;
+
+bool TProject::ReadXml(quarn::TXmlNode* element)
+{
+    if (!projectId_.Load(element))
+        return false;
+    borings_.clear();
+    const bool boringsRead = readList(element->FindChild(QStringLiteral("borings")), QStringLiteral("boring"),
+                                      [this](quarn::TXmlNode* child) {
+                                          auto boring = std::make_shared<TBoring>(this);
+                                          if (!boring->LoadElement(child))
+                                              return false;
+                                          borings_.push_back(std::move(boring));
+                                          return true;
+                                      });
+    if (!boringsRead)
+        return false;
+    return readList(element->FindChild(QStringLiteral("sites")), QStringLiteral("site"),
+                    [this](quarn::TXmlNode* child) {
+                        auto site = std::make_shared<TSite>(this);
+                        if (!site->LoadElement(child))
+                            return false;
+                        sites_.push_back(std::move(site));
+                        return true;
+                    });
+}
+
+bool TProject::WriteXml(quarn::TXmlNode* element)
+{
+    if (!projectId_.Save(element))
+        return false;
+    quarn::TXmlNode* borings = element->AddChild(QStringLiteral("borings"));
+    for (const auto& boring : borings_) {
+        if (!boring->Save(borings))
+            return false;
+    }
+    quarn::TXmlNode* sites = element->AddChild(QStringLiteral("sites"));
+    for (const auto& site : sites_) {
+        if (!site->Save(sites))
+            return false;
+    }
+    return true;
+}
+
+QString TProject::GetFolderEntry() const
+{
+    const int32_t id = GetProjectId();
+    const QString part = quarn::IsNoValue(id) ? QStringLiteral("__") : u'_' + QString::number(id) + u'_';
+    return JoinArchivePath(RootFolder(), part);
+}
+
+void TProject::SetIndexFile(const QString& path)
+{
+    indexFile_ = ArchiveNameOf(path);
+}
+
+void TProject::SetGroundTestFile(const QString& path)
+{
+    groundTestFile_ = ArchiveNameOf(path);
+}
+
+QString TProject::GetIndexEntry() const
+{
+    if (indexFile_.isEmpty())
+        return QString();
+    return JoinArchivePath(JoinArchivePath(GetFolderEntry(), QStringLiteral("BORING")), indexFile_);
+}
+
+QString TProject::GetGroundTestEntry() const
+{
+    if (groundTestFile_.isEmpty())
+        return QString();
+    return JoinArchivePath(JoinArchivePath(GetFolderEntry(), QStringLiteral("BORING/TEST")), groundTestFile_);
+}
+
+TBoring* TProject::AddBoring(int32_t siteId)
+{
+    auto boring = std::make_shared<TBoring>(this);
+    boring->SetSiteId(siteId);
+    borings_.push_back(boring);
+    return boring.get();
+}
+
+TSite* TProject::AddSite(int32_t siteId)
+{
+    auto site = std::make_shared<TSite>(this);
+    site->SetSiteId(siteId);
+    sites_.push_back(site);
+    return site.get();
+}
+
+TSite* TProject::FindSite(int32_t siteId) const
+{
+    for (const auto& site : sites_) {
+        if (site->GetSiteId() == siteId)
+            return site.get();
+    }
+    return nullptr;
+}
+
+TSite* TProject::FindSiteByTestFolder(const QString& entry) const
+{
+    for (const auto& site : sites_) {
+        if (site->GetTestEntry() == entry)
+            return site.get();
+    }
+    return nullptr;
+}
+
+TBoring* TProject::FindBoringByTestFolder(const QString& entry) const
+{
+    for (const auto& boring : borings_) {
+        if (boring->GetTestEntry() == entry)
+            return boring.get();
+    }
+    return nullptr;
+}
+
+TBoring* TProject::FindBoringByName(const QString& name, const QString& folder) const
+{
+    for (const auto& boring : borings_) {
+        if (boring->GetName() == name) {
+            if (!folder.isEmpty())
+                boring->SetTestFolder(folder);
+            return boring.get();
+        }
+    }
+    return nullptr;
+}
+
+TBoring* TProject::FindBoring(int32_t siteId) const
+{
+    for (const auto& boring : borings_) {
+        if (boring->GetSiteId() == siteId)
+            return boring.get();
+    }
+    return nullptr;
+}
+
+void TProject::RemoveSite(int32_t siteId)
+{
+    for (auto it = borings_.begin(); it != borings_.end(); ++it) {
+        if ((*it)->GetSiteId() == siteId) {
+            (*it)->DeleteStoredFiles();
+            borings_.erase(it);
+            return;
+        }
+    }
+    for (auto it = sites_.begin(); it != sites_.end(); ++it) {
+        if ((*it)->GetSiteId() == siteId) {
+            (*it)->DeleteStoredFiles();
+            sites_.erase(it);
+            return;
+        }
+    }
+}
+
+bool TProject::ReadBoringLog(int index, quarn::TBoringLog& log) const
+{
+    if (index < 0 || index >= GetBoringCount())
+        return false;
+    return GetCurrentDataManager()->ReadBoringLogEntry(GetBoring(index)->GetXmlEntry(), log);
+}
+
+void TProject::DeleteStoredFiles()
+{
+    for (const auto& boring : borings_)
+        boring->DeleteStoredFiles();
+    borings_.clear();
+    for (const auto& site : sites_)
+        site->DeleteStoredFiles();
+    sites_.clear();
+    if (!indexFile_.isEmpty())
+        deleteEntry(GetIndexEntry());
+    if (!groundTestFile_.isEmpty())
+        deleteEntry(GetGroundTestEntry());
+}
+
+} // namespace original
+
+// ---------------------------------------------------------------------------
+
+TOriginalManager::TOriginalManager(TDataManager* owner) : owner_(owner) {}
+
+TOriginalManager::TOriginalManager(TDataManager* owner, const TOriginalManager& source) : owner_(owner)
+{
+    projects_.reserve(source.projects_.size());
+    for (const auto& project : source.projects_)
+        projects_.push_back(std::make_shared<original::TProject>(*project));
+}
+
+TOriginalManager::~TOriginalManager() = default;
+
+void TOriginalManager::Clear()
+{
+    projects_.clear();
+}
+
+bool TOriginalManager::Load()
+{
+    if (!owner_)
+        return false;
+    quarn::TXmlData xml;
+    quarn::TXmlNode* root =
+        owner_->ReadXmlEntry(original::RootFolder(), QStringLiteral("file_list.xml"), xml, QStringLiteral("root"));
+    if (!root)
+        return false;
+    projects_.clear();
+    return readList(root, QStringLiteral("project"), [this](quarn::TXmlNode* child) {
+        auto project = std::make_shared<original::TProject>();
+        if (!project->LoadElement(child))
+            return false;
+        projects_.push_back(std::move(project));
+        return true;
+    });
+}
+
+bool TOriginalManager::Save()
+{
+    if (!owner_)
+        return false;
+    quarn::TXmlData xml(true);
+    quarn::TXmlNode* root = xml.GetRoot()->AddChild(QStringLiteral("root"));
+    for (const auto& project : projects_) {
+        if (!project->Save(root))
+            return false;
+    }
+    return owner_->WriteXmlEntry(original::RootFolder(), QStringLiteral("file_list.xml"), xml);
+}
+
+void TOriginalManager::EnsureFirstProject(TProjectSiteManager* projects)
+{
+    if (!projects || projects->GetProjectCount() == 0)
+        return;
+    const int32_t id = projects->GetProject(0)->GetId();
+    // A project of a document being loaded has no id until its own is read
+    // or the load ends; the end of the load asks again.
+    if (id <= 0)
+        return;
+    if (FindProject(id))
+        return;
+    auto project = std::make_shared<original::TProject>();
+    project->SetProjectId(id);
+    projects_.insert(projects_.begin(), std::move(project));
+}
+
+original::TProject* TOriginalManager::AddProject(int32_t projectId)
+{
+    auto project = std::make_shared<original::TProject>();
+    project->SetProjectId(projectId);
+    projects_.push_back(project);
+    return project.get();
+}
+
+void TOriginalManager::RemoveProject(int32_t projectId)
+{
+    for (auto it = projects_.begin(); it != projects_.end(); ++it) {
+        if ((*it)->GetProjectId() == projectId) {
+            (*it)->DeleteStoredFiles();
+            projects_.erase(it);
+            return;
+        }
+    }
+}
+
+original::TProject* TOriginalManager::FindProject(int32_t projectId) const
+{
+    for (const auto& project : projects_) {
+        if (project->GetProjectId() == projectId)
+            return project.get();
+    }
+    return nullptr;
+}
+
+original::TSite* TOriginalManager::FindSiteRecord(int32_t siteId) const
+{
+    for (const auto& project : projects_) {
+        if (original::TBoring* boring = project->FindBoring(siteId))
+            return boring;
+        if (original::TSite* site = project->FindSite(siteId))
+            return site;
+    }
+    return nullptr;
+}
+
+original::TBoring* TOriginalManager::FindBoring(int32_t siteId) const
+{
+    for (const auto& project : projects_) {
+        if (original::TBoring* boring = project->FindBoring(siteId))
+            return boring;
+    }
+    return nullptr;
+}
+
+original::TTest* TOriginalManager::FindTest(int32_t siteId, int32_t testDataId) const
+{
+    for (const auto& project : projects_) {
+        for (int i = 0; i < project->GetBoringCount(); ++i) {
+            original::TBoring* boring = project->GetBoring(i);
+            if (boring->GetSiteId() != siteId)
+                continue;
+            if (original::TTest* test = boring->FindTestByDataId(testDataId))
+                return test;
+        }
+        for (int i = 0; i < project->GetSiteCount(); ++i) {
+            original::TSite* site = project->GetSite(i);
+            if (site->GetSiteId() != siteId)
+                continue;
+            if (original::TTest* test = site->FindTestByDataId(testDataId))
+                return test;
+        }
+    }
+    return nullptr;
+}
+
+bool TOriginalManager::ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) const
+{
+    const original::TBoring* boring = FindBoring(siteId);
+    return boring && GetCurrentDataManager()->ReadBoringLogEntry(boring->GetXmlEntry(), log);
+}
+
+bool TOriginalManager::ExtractBoringXml(int32_t siteId, QString& path) const
+{
+    const original::TBoring* boring = FindBoring(siteId);
+    return boring && GetCurrentDataManager()->ExtractEntryToTemp(boring->GetXmlEntry(), path);
+}
+
+bool TOriginalManager::ExtractBoringPdf(int32_t siteId, QString& path) const
+{
+    const original::TBoring* boring = FindBoring(siteId);
+    return boring && GetCurrentDataManager()->ExtractEntryToTemp(boring->GetPdfEntry(), path);
+}
+
+bool TOriginalManager::ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TXmlData& document) const
+{
+    const original::TTest* test = FindTest(siteId, testDataId);
+    return test && GetCurrentDataManager()->ParseXmlEntry(test->GetXmlEntry(), document);
+}
+
+bool TOriginalManager::ReadTestElementText(const original::TTest* test, const QString& elementName,
+                                           QString& text) const
+{
+    text = test ? GetCurrentDataManager()->ReadEntryElementText(test->GetXmlEntry(), elementName) : QString();
+    return true;
+}
+
+bool TOriginalManager::ReadTestList(const original::TTest* test, const QStringList& elementNames,
+                                    QStringList& texts) const
+{
+    texts.clear();
+    return test && GetCurrentDataManager()->ReadEntryList(test->GetXmlEntry(), elementNames, texts);
+}

@@ -1,0 +1,284 @@
+#pragma once
+// The registry of delivered original files: every file a take-in copied into
+// the project archive, recorded per project, boring or other site, and test,
+// so that the files stay in the project file unchanged and can be read
+// again. Records point at the document's objects by id. The tree is the
+// archive entry "original/file_list.xml"; the files lie under "original/",
+// one folder per project ("original/_<id>_") repeating the delivery's
+// "BORING", "DATA", "LOG" and "TEST" folders.
+//
+//   root > project: id, borings (boring*), sites (site*)
+//   site:   type, site_id, name, test_folder, tests (test*)
+//   boring: type, site_id, name, test_folder, tests, xml_file, pdf_file
+//   test:   code, name, sample_id, test_data_id, xml_file, pdf_file
+//
+// "file", "grnd_tst", "resulr_table_xml" and "resulr_table_pdf" live in memory
+// only: they are copied with their records, never stored. Reference elements
+// are required on reading; every other child may be missing.
+//
+// Deleting stored files marks entries deleted in the current document's
+// archive; reading and extracting go through the current document too.
+
+#include "document/Site.h"
+#include "foundation/Idobject.h"
+#include "foundation/Param.h"
+#include "foundation/Referenceid.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDataManager;
+class TProjectSiteManager;
+
+namespace quarn {
+class TBoringLog;
+class TXmlData;
+} // namespace quarn
+
+namespace original {
+
+class TProject;
+class TSite;
+
+// The archive folder of every stored original.
+QString RootFolder();
+
+class TTest : public TBasicParamedData {
+public:
+    explicit TTest(TSite* owner);
+    TTest(TSite* owner, const TTest& source);
+    TTest& operator=(const TTest&) = delete;
+    ~TTest() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    TSite* GetOwner() const { return owner_; }
+    const QString& GetCode() const { return code_.GetValue(); }
+    void SetCode(const QString& code) { code_ = code; }
+    const QString& GetName() const { return name_.GetValue(); }
+    void SetName(const QString& name) { name_ = name; }
+    int32_t GetSampleId() const { return sampleId_.GetId(); }
+    void SetSampleId(int32_t id) { sampleId_.SetId(id); }
+    int32_t GetTestDataId() const { return testDataId_.GetId(); }
+    void SetTestDataId(int32_t id) { testDataId_.SetId(id); }
+    // Unset (a set reference is taken off the id registry first).
+    void ResetTestDataId();
+
+    // The owner record's test folder (original/<>/BORING/TEST without one).
+    QString GetTestFolderEntry() const;
+    const QString& GetXmlFile() const { return xmlFile_.GetValue(); }
+    const QString& GetPdfFile() const { return pdfFile_.GetValue(); }
+    // A path in the owner's test folder is stored by its last part; any
+    // other text as it is.
+    void SetXmlFile(const QString& path);
+    void SetPdfFile(const QString& path);
+    QString GetXmlEntry() const;
+    QString GetPdfEntry() const;
+
+    void DeleteStoredFiles();
+
+private:
+    QString EntryOf(const QString& name) const;
+    QString RelativeToTestFolder(const QString& path) const;
+
+    TSite* owner_;
+    quarn::param::TParam<QString> code_;
+    quarn::param::TParam<QString> name_;
+    TReferenceId sampleId_;
+    TReferenceId testDataId_;
+    quarn::param::TParam<QString> xmlFile_;
+    quarn::param::TParam<QString> pdfFile_;
+};
+
+// The record of a test location other than a boring; base of TBoring.
+class TSite : public TBasicParamedData {
+public:
+    explicit TSite(TProject* owner);
+    TSite(TProject* owner, const TSite& source);
+    TSite& operator=(const TSite&) = delete;
+    ~TSite() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    TProject* GetOwner() const { return owner_; }
+    ecSiteType GetType() const { return type_.GetValue(); }
+    void SetType(ecSiteType type) { type_ = type; }
+    int32_t GetSiteId() const { return siteId_.GetId(); }
+    void SetSiteId(int32_t id) { siteId_.SetId(id); }
+    const QString& GetName() const { return name_.GetValue(); }
+    void SetName(const QString& name) { name_ = name; }
+
+    // The project folder joined with "BORING"; original/<>/BORING without
+    // owner.
+    QString GetFolderEntry() const;
+    // "" for an empty name; a name holding "/" joined to "original/"; else
+    // the site folder joined with the sub folder and the name.
+    QString EntryPath(const QString& name, const QString& subFolder) const;
+    // A path whose folder is the site folder joined with the sub folder gives
+    // its last part; any other text is kept as it is.
+    QString RelativeName(const QString& path, const QString& subFolder) const;
+
+    const QString& GetTestFolder() const { return testFolder_.GetValue(); }
+    void SetTestFolder(const QString& path);
+    // The record's test folder; empty when "test_folder" is empty.
+    QString GetTestEntry() const;
+    const QString& GetResultTableXml() const { return resultTableXml_; }
+    const QString& GetResultTablePdf() const { return resultTablePdf_; }
+    void SetResultTableXml(const QString& path);
+    void SetResultTablePdf(const QString& path);
+    QString GetResultTableXmlEntry() const;
+    QString GetResultTablePdfEntry() const;
+
+    TTest* AddTest(const QString& code, const QString& name);
+    int GetTestCount() const { return static_cast<int>(tests_.size()); }
+    TTest* GetTest(int index) const { return tests_[static_cast<size_t>(index)].get(); }
+    TTest* FindTestByDataId(int32_t testDataId) const;
+
+    virtual void DeleteStoredFiles();
+
+protected:
+    TSite(TProject* owner, const QString& elementName);
+
+private:
+    QString ResultTableEntry(const QString& name) const;
+
+    TProject* owner_;
+    quarn::param::TBasicSetParam<ecSiteType> type_;
+    TReferenceId siteId_;
+    quarn::param::TParam<QString> name_;
+    quarn::param::TParam<QString> testFolder_;
+    QString resultTableXml_;
+    QString resultTablePdf_;
+    std::vector<std::shared_ptr<TTest>> tests_;
+};
+
+class TBoring : public TSite {
+public:
+    explicit TBoring(TProject* owner);
+    TBoring(TProject* owner, const TBoring& source);
+    ~TBoring() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    const QString& GetXmlFile() const { return xmlFile_.GetValue(); }
+    const QString& GetPdfFile() const { return pdfFile_.GetValue(); }
+    // Relative to the record's "DATA" and "LOG" folders.
+    void SetXmlFile(const QString& path);
+    void SetPdfFile(const QString& path);
+    QString GetXmlEntry() const;
+    QString GetPdfEntry() const;
+
+    void DeleteStoredFiles() override;
+
+private:
+    quarn::param::TParam<QString> xmlFile_;
+    quarn::param::TParam<QString> pdfFile_;
+};
+
+class TProject : public TBasicParamedData {
+public:
+    TProject();
+    TProject(const TProject& source);
+    TProject& operator=(const TProject&) = delete;
+    ~TProject() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    int32_t GetProjectId() const { return projectId_.GetId(); }
+    void SetProjectId(int32_t id) { projectId_.SetId(id); }
+    // original/_<id>_, original/__ while the id is undefined.
+    QString GetFolderEntry() const;
+
+    const QString& GetIndexFile() const { return indexFile_; }
+    const QString& GetGroundTestFile() const { return groundTestFile_; }
+    // The part after the last "/".
+    void SetIndexFile(const QString& path);
+    void SetGroundTestFile(const QString& path);
+    // Empty while the name is empty.
+    QString GetIndexEntry() const;
+    QString GetGroundTestEntry() const;
+
+    TBoring* AddBoring(int32_t siteId);
+    TSite* AddSite(int32_t siteId);
+    int GetBoringCount() const { return static_cast<int>(borings_.size()); }
+    TBoring* GetBoring(int index) const { return borings_[static_cast<size_t>(index)].get(); }
+    int GetSiteCount() const { return static_cast<int>(sites_.size()); }
+    TSite* GetSite(int index) const { return sites_[static_cast<size_t>(index)].get(); }
+    // Site records only.
+    TSite* FindSite(int32_t siteId) const;
+    TSite* FindSiteByTestFolder(const QString& entry) const;
+    TBoring* FindBoringByTestFolder(const QString& entry) const;
+    // The first boring of that name; with a folder text its "test_folder" is
+    // set from it first.
+    TBoring* FindBoringByName(const QString& name, const QString& folder) const;
+    TBoring* FindBoring(int32_t siteId) const;
+    // Deletes the stored files of the first boring (else site) record of the
+    // site and removes the record.
+    void RemoveSite(int32_t siteId);
+    bool ReadBoringLog(int index, quarn::TBoringLog& log) const;
+
+    void DeleteStoredFiles();
+
+private:
+    TReferenceId projectId_;
+    QString indexFile_;
+    QString groundTestFile_;
+    std::vector<std::shared_ptr<TBoring>> borings_;
+    std::vector<std::shared_ptr<TSite>> sites_;
+};
+
+} // namespace original
+
+class TOriginalManager {
+public:
+    explicit TOriginalManager(TDataManager* owner);
+    TOriginalManager(TDataManager* owner, const TOriginalManager& source);
+    TOriginalManager(const TOriginalManager&) = delete;
+    TOriginalManager& operator=(const TOriginalManager&) = delete;
+    ~TOriginalManager();
+
+    TDataManager* GetOwner() const { return owner_; }
+    void SetOwner(TDataManager* owner) { owner_ = owner; }
+
+    // Empties the list; the archive is not touched.
+    void Clear();
+    // "original/file_list.xml" of the owner's archive. A record element of
+    // another name than expected, or without a reference element, fails the
+    // load; the records before it stay.
+    bool Load();
+    bool Save();
+    // A record for the registry's first project, put first, when none has
+    // its id; never moves an existing record.
+    void EnsureFirstProject(TProjectSiteManager* projects);
+
+    int GetProjectCount() const { return static_cast<int>(projects_.size()); }
+    original::TProject* GetProject(int index) const { return projects_[static_cast<size_t>(index)].get(); }
+    original::TProject* AddProject(int32_t projectId);
+    void RemoveProject(int32_t projectId);
+    original::TProject* FindProject(int32_t projectId) const;
+    // Boring records first, then site records.
+    original::TSite* FindSiteRecord(int32_t siteId) const;
+    original::TBoring* FindBoring(int32_t siteId) const;
+    // Searches every boring and then every site record of the site id.
+    original::TTest* FindTest(int32_t siteId, int32_t testDataId) const;
+
+    bool ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) const;
+    // The stored file written to a private temporary folder; its path.
+    bool ExtractBoringXml(int32_t siteId, QString& path) const;
+    bool ExtractBoringPdf(int32_t siteId, QString& path) const;
+    bool ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TXmlData& document) const;
+    // Always true; empty text when the stored file has no such element.
+    bool ReadTestElementText(const original::TTest* test, const QString& elementName, QString& text) const;
+    bool ReadTestList(const original::TTest* test, const QStringList& elementNames, QStringList& texts) const;
+
+private:
+    TDataManager* owner_;
+    std::vector<std::shared_ptr<original::TProject>> projects_;
+};

@@ -1,0 +1,226 @@
+#include "document/Projectfile.h"
+
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlfile.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Groupmanager.h"
+#include "document/Importseam.h"
+#include "document/Originalmanager.h"
+#include "document/Projectsitemanager.h"
+#include "document/Registryseam.h"
+#include "document/Sampleidmanager.h"
+#include "document/Testdatamanager.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The folder where stored files are extracted for outside viewers: private
+// to this process (mode 0700), removed at exit. A shared temporary folder
+// would let a link planted under a name from the project file redirect the
+// write.
+QTemporaryDir* extractionFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid())
+        folder = std::make_unique<QTemporaryDir>();
+    return folder->isValid() ? folder.get() : nullptr;
+}
+
+// The last part of an entry name, either separator; "" for a name that
+// could leave the folder.
+QString extractionName(const QString& entry)
+{
+    const qsizetype cut = std::max(entry.lastIndexOf(u'/'), entry.lastIndexOf(u'\\'));
+    const QString name = entry.mid(cut + 1);
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(QChar(0)))
+        return QString();
+    return name;
+}
+
+} // namespace
+
+QStringList ProjectFileEntries()
+{
+    return {QStringLiteral("options.xml"),
+            QStringLiteral("id.xml"),
+            QStringLiteral("project_site.xml"),
+            QStringLiteral("sample_id.xml"),
+            QStringLiteral("original/file_list.xml"),
+            QStringLiteral("organize/_organize_list.xml"),
+            QStringLiteral("test_data/_test_data_list.xml"),
+            QStringLiteral("graph/_graph_list.xml"),
+            QStringLiteral("groups.xml"),
+            QStringLiteral("strata.xml"),
+            QStringLiteral("calc/_calc_list.xml")};
+}
+
+bool TDataManager::LoadFromFile(const QString& path)
+{
+    if (!archive_->Open(path, 0))
+        return false;
+    idManager_->ClearSorted();
+    // A document made for loading is in loading mode already; switching it on
+    // again would drop the objects its registries made while they wait for
+    // their ids.
+    if (!idManager_->IsLoading())
+        idManager_->SetLoading(true);
+
+    // Every reader runs, whatever the results before it.
+    bool ok = options_.ReadXml(this);
+    ok = idManager_->ReadXml() && ok;
+    ok = projectSiteManager_->ReadXml() && ok;
+    ok = sampleIdManager_->ReadXml() && ok;
+    ok = originalManager_->Load() && ok;
+    ok = organizeManager_->LoadFromArchive() && ok;
+    ok = testDataManager_->ReadXml() && ok;
+    ok = graphManager_->Load() && ok;
+    ok = groupManager_->Load() && ok;
+    ok = stratagraphyManager_->ReadXml() && ok;
+    ok = calcManager_->LoadAll() && ok;
+
+    archive_->Close(false);
+    idManager_->SetLoading(false);
+    if (ok) {
+        graphManager_->ResolveReferences();
+        originalManager_->EnsureFirstProject(projectSiteManager_.get());
+        path_ = path;
+    }
+    idManager_->EndLoading();
+    if (ok) {
+        // A first project stored without an id gets one only now.
+        originalManager_->EnsureFirstProject(projectSiteManager_.get());
+    }
+    testDataManager_->Refresh();
+    return ok;
+}
+
+bool TDataManager::SaveToFile(const QString& path)
+{
+    bool ok = options_.WriteXml(this);
+    ok = idManager_->WriteXml() && ok;
+    ok = projectSiteManager_->WriteXml() && ok;
+    ok = sampleIdManager_->WriteXml() && ok;
+    ok = originalManager_->Save() && ok;
+    ok = organizeManager_->SaveToArchive() && ok;
+    ok = testDataManager_->WriteXml() && ok;
+    ok = graphManager_->Save() && ok;
+    ok = groupManager_->Save() && ok;
+    ok = stratagraphyManager_->WriteXml() && ok;
+    ok = calcManager_->SaveAll() && ok;
+
+    // The archive's saver keeps the previous file (and its backup) until the
+    // complete new file stands.
+    if (ok)
+        ok = archive_->Save(path, true);
+    if (ok)
+        path_ = path;
+    archive_->Close(false);
+    return ok;
+}
+
+quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                            const QString& topElement)
+{
+    const QString entry = quarn::JoinArchivePath(folder, name);
+    if (!archive_ || !archive_->Contains(entry))
+        return nullptr;
+    QByteArray bytes;
+    if (!archive_->ReadEntry(entry, bytes, true))
+        return nullptr;
+    QBuffer stream(&bytes);
+    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8))
+        return nullptr;
+    return document.GetRoot()->FindChild(topElement);
+}
+
+bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document)
+{
+    if (!archive_)
+        return false;
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    if (!stream.open(QIODevice::WriteOnly) || !quarn::SaveXmlToStream(stream, document, quarn::XmlEncodingUtf8, true))
+        return false;
+    stream.close();
+    return archive_->WriteEntry(quarn::JoinArchivePath(folder, name), bytes, true);
+}
+
+bool TDataManager::DeleteEntry(const QString& entry)
+{
+    return archive_ && archive_->DeleteEntry(entry);
+}
+
+bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, bool overwrite)
+{
+    // An empty name or a folder name would be written as a broken entry that
+    // fails every later save.
+    if (!archive_ || entry.isEmpty() || entry.endsWith(u'/'))
+        return false;
+    return archive_->WriteEntryFile(entry, filePath, overwrite);
+}
+
+bool TDataManager::ExtractEntryToTemp(const QString& entry, QString& path)
+{
+    path.clear();
+    const QString name = extractionName(entry);
+    QTemporaryDir* folder = extractionFolder();
+    if (name.isEmpty() || !folder)
+        return false;
+    path = folder->filePath(name);
+    QByteArray bytes;
+    if (!archive_ || !archive_->ReadEntry(entry, bytes, true))
+        return false;
+    // An earlier extraction of the same name is replaced; the file is made
+    // new, so no link in its place is followed.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written)
+        QFile::remove(path);
+    return written;
+}
+
+bool TDataManager::ParseXmlEntry(const QString& entry, quarn::TXmlData& document)
+{
+    QByteArray bytes;
+    if (!archive_ || !archive_->ReadEntry(entry, bytes, false))
+        return false;
+    QBuffer stream(&bytes);
+    return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone);
+}
+
+QString TDataManager::ReadEntryElementText(const QString& entry, const QString& elementName)
+{
+    quarn::TXmlData document;
+    if (!ParseXmlEntry(entry, document))
+        return QString();
+    const quarn::TXmlNode* node = document.GetRoot()->FindDescendant(elementName);
+    return node ? node->text : QString();
+}
+
+bool TDataManager::ReadEntryList(const QString& entry, const QStringList& elementNames, QStringList& texts)
+{
+    quarn::TXmlData document;
+    if (!ParseXmlEntry(entry, document))
+        return false;
+    texts.clear();
+    for (const QString& name : elementNames) {
+        const quarn::TXmlNode* node = document.GetRoot()->FindDescendant(name);
+        texts.append(node ? node->text : QString());
+    }
+    return true;
+}
+
+bool TDataManager::ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& log)
+{
+    return archive_ && GetImportHooks().ReadBoringLogFromZip(*archive_, entry, log);
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The narrow seam between the document and the registries of the subsystems
+// above it (organized tests, strata, calculations, diagrams). src/document/
+// links nothing above it, so the document holds these registries through the
+// interfaces below: what it makes, copies for another document, clears,
+// reads, writes, re-points to a new owner, and the few calls that the
+// document, its project file and its transactions make. The interfaces carry
+// the registries' own operation names, so a real registry implements them
+// with its own members.
+//
+// Each registry is made by a factory. Until its subsystem installs one (by an
+// explicit call at program start and in its tests' set-up: static
+// initialisers of static libraries are dropped by the linker), the
+// document's stand-in of that registry is made: an empty registry that
+// writes and reads its entry with its top element and no items.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataManager;
+
+// What the document calls on one organized test. The organized-test base
+// class derives from it.
+class TBasicDocumentTest {
+public:
+    virtual ~TBasicDocumentTest();
+    // Run on every test after a project file was read and at the end of a
+    // BORING-folder take-in; nothing by default.
+    virtual void OnProjectLoaded();
+    // Run on every test after boring logs were taken in.
+    virtual void TakeInFromOriginals() = 0;
+};
+
+// What the document calls on one organized-test row (an id object of the
+// document's registry). The row base class derives from it.
+class TBasicDocumentRow {
+public:
+    virtual ~TBasicDocumentRow();
+    // Takes over TSite::IsEnabled of the row's site; nothing for a row
+    // without site.
+    virtual void UpdateEnabled() = 0;
+};
+
+// The organized-test registry ("organize/_organize_list.xml").
+class TOrganizeRegistry {
+public:
+    virtual ~TOrganizeRegistry();
+    // A copy of every test with its rows (each keeping its ids), owned by
+    // owner; made while owner's id registry is current.
+    virtual std::shared_ptr<TOrganizeRegistry> Clone(TDataManager* owner) const = 0;
+    virtual void SetOwner(TDataManager* owner) = 0;
+    virtual void Clear() = 0;
+    virtual bool LoadFromArchive() = 0;
+    virtual bool SaveToArchive() = 0;
+    virtual void BroadcastSiteChanged(int kind, int32_t siteId) = 0;
+    virtual int GetTestCount() const = 0;
+    virtual TBasicDocumentTest* GetTest(int index) const = 0;
+    // Whether the trimmed, upper-cased code names a test kind that has an
+    // organized test.
+    virtual bool IsKnownCode(const QString& code) const = 0;
+    // Refills the laboratory-test display settings (organize::TLaboTestSetting::Reset).
+    virtual void ResetLaboTestSetting() = 0;
+    // Every test drops its rows of the site (deleting a site).
+    virtual void DeleteDataOfSite(int32_t siteId) = 0;
+};
+
+// The strata registry ("strata.xml").
+class TStrataRegistry {
+public:
+    virtual ~TStrataRegistry();
+    virtual std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const = 0;
+    virtual void SetOwner(TDataManager* owner) = 0;
+    virtual void Clear() = 0;
+    virtual bool ReadXml() = 0;
+    virtual bool WriteXml() = 0;
+    // The layer list, in its order (TLayerManager::GetLayerCount, and the id
+    // of TLayerManager::GetLayer).
+    virtual int GetLayerCount() const = 0;
+    virtual int32_t GetLayerIdAt(int index) const = 0;
+};
+
+// The calculation registry ("calc/_calc_list.xml").
+class TCalcRegistry {
+public:
+    virtual ~TCalcRegistry();
+    virtual std::shared_ptr<TCalcRegistry> Clone(TDataManager* owner) const = 0;
+    virtual void SetOwner(TDataManager* owner) = 0;
+    virtual void Clear() = 0;
+    virtual bool LoadAll() = 0;
+    virtual bool SaveAll() = 0;
+    virtual void BroadcastSiteChanged(int kind, int32_t siteId) = 0;
+    // The ids a take-in added, for every calculation.
+    virtual void RecalculateAll(std::vector<int32_t> ids) = 0;
+};
+
+// The diagram registry ("graph/_graph_list.xml").
+class TGraphRegistry {
+public:
+    virtual ~TGraphRegistry();
+    virtual std::shared_ptr<TGraphRegistry> Clone(TDataManager* owner) const = 0;
+    virtual void SetOwner(TDataManager* owner) = 0;
+    virtual void Clear() = 0;
+    virtual bool Load() = 0;
+    virtual bool Save() = 0;
+    virtual void ApplyIdChanges(const std::vector<int32_t>& ids) = 0;
+    virtual void OnSiteChanged(int kind, int32_t siteId) = 0;
+    // Every diagram links its data adapters to the test data after a read.
+    virtual void ResolveReferences() = 0;
+};
+
+using TOrganizeRegistryFactory = std::function<std::shared_ptr<TOrganizeRegistry>(TDataManager* owner)>;
+using TStrataRegistryFactory = std::function<std::shared_ptr<TStrataRegistry>(TDataManager* owner)>;
+using TCalcRegistryFactory = std::function<std::shared_ptr<TCalcRegistry>(TDataManager* owner)>;
+using TGraphRegistryFactory = std::function<std::shared_ptr<TGraphRegistry>(TDataManager* owner)>;
+
+// An empty factory puts the stand-in back. Documents made afterwards use the
+// factory; existing ones keep their registries.
+void SetOrganizeRegistryFactory(TOrganizeRegistryFactory factory);
+void SetStrataRegistryFactory(TStrataRegistryFactory factory);
+void SetCalcRegistryFactory(TCalcRegistryFactory factory);
+void SetGraphRegistryFactory(TGraphRegistryFactory factory);
+
+std::shared_ptr<TOrganizeRegistry> MakeOrganizeRegistry(TDataManager* owner);
+std::shared_ptr<TStrataRegistry> MakeStrataRegistry(TDataManager* owner);
+std::shared_ptr<TCalcRegistry> MakeCalcRegistry(TDataManager* owner);
+std::shared_ptr<TGraphRegistry> MakeGraphRegistry(TDataManager* owner);

@@ -1,0 +1,221 @@
+#include "document/Site.h"
+
+#include "dataio/Xmldocument.h"
+#include "document/Datamanager.h"
+#include "document/Listrelease.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "values/Numeric.h"
+
+namespace {
+
+// The children of parent named name, in file order.
+template <typename F>
+void forEachChildNamed(quarn::TXmlNode* parent, const QString& name, F&& f)
+{
+    if (!parent)
+        return;
+    for (int i = 0; i < parent->GetCount(); ++i) {
+        quarn::TXmlNode* child = parent->GetChild(i);
+        if (child->kind == quarn::XmlKindElement && child->name == name)
+            f(child);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TLayerDepth::TLayerDepth(TSite* owner)
+    : TBasicIdParamedData(QStringLiteral("layer"), QStringLiteral("layer_depth")), owner_(owner),
+      layerId_(this, QStringLiteral("layer_id")), lowerDepth_(QStringLiteral("lower_depth"))
+{
+}
+
+TLayerDepth::TLayerDepth(TSite* owner, const TLayerDepth& source)
+    : TBasicIdParamedData(source), owner_(owner), layerId_(this, source.layerId_), lowerDepth_(source.lowerDepth_)
+{
+}
+
+TLayerDepth::~TLayerDepth() = default;
+
+bool TLayerDepth::ReadXml(quarn::TXmlNode* element)
+{
+    if (!layerId_.Load(element))
+        return false;
+    lowerDepth_.Load(element, false);
+    return true;
+}
+
+bool TLayerDepth::WriteXml(quarn::TXmlNode* element)
+{
+    return layerId_.Save(element) && lowerDepth_.Save(element);
+}
+
+// ---------------------------------------------------------------------------
+
+TRockSoilDepth::TRockSoilDepth(TSite* owner)
+    : TBasicParamedData(QStringLiteral("rock_soil")), owner_(owner), name_(QStringLiteral("name"), QString()),
+      type_(QStringLiteral("type"), ecRockSoilType::unknown), lowerDepth_(QStringLiteral("lower_depth"))
+{
+}
+
+TRockSoilDepth::~TRockSoilDepth() = default;
+
+bool TRockSoilDepth::ReadXml(quarn::TXmlNode* element)
+{
+    return name_.Load(element, false) && type_.Load(element, false) && lowerDepth_.Load(element, false);
+}
+
+bool TRockSoilDepth::WriteXml(quarn::TXmlNode* element)
+{
+    return name_.Save(element) && type_.Save(element) && lowerDepth_.Save(element);
+}
+
+TRockClassificationDepth::TRockClassificationDepth(TSite* owner)
+    : TBasicParamedData(QStringLiteral("rock_classification")), owner_(owner),
+      classifications_(QStringLiteral("classifications"), QString()), lowerDepth_(QStringLiteral("lower_depth"))
+{
+}
+
+TRockClassificationDepth::~TRockClassificationDepth() = default;
+
+bool TRockClassificationDepth::ReadXml(quarn::TXmlNode* element)
+{
+    return classifications_.Load(element, false) && lowerDepth_.Load(element, false);
+}
+
+bool TRockClassificationDepth::WriteXml(quarn::TXmlNode* element)
+{
+    return classifications_.Save(element) && lowerDepth_.Save(element);
+}
+
+// ---------------------------------------------------------------------------
+
+TSite::TSite()
+    : TBasicIdParamedData(QStringLiteral("site")), name_(QStringLiteral("name"), QString()),
+      type_(QStringLiteral("type"), ecSiteType::unknown), enabled_(QStringLiteral("enabled"), true),
+      projectId_(this, QStringLiteral("project_id")), waterLevel_(QStringLiteral("water_level")),
+      elevation_(QStringLiteral("elevation")), angle_(QStringLiteral("angle"), quarn::NoValueDouble)
+{
+}
+
+TSite::TSite(const TSite& source)
+    : TBasicIdParamedData(source), name_(source.name_), type_(source.type_), enabled_(source.enabled_),
+      projectId_(this, source.projectId_), waterLevel_(source.waterLevel_), elevation_(source.elevation_),
+      angle_(source.angle_)
+{
+    layers_.reserve(source.layers_.size());
+    for (const auto& layer : source.layers_)
+        layers_.push_back(std::make_shared<TLayerDepth>(this, *layer));
+    rockSoils_ = source.rockSoils_;
+    for (auto& record : rockSoils_)
+        record.SetOwner(this);
+    rockClassifications_ = source.rockClassifications_;
+    for (auto& record : rockClassifications_)
+        record.SetOwner(this);
+}
+
+TSite::~TSite() = default;
+
+bool TSite::ReadXml(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    name_.Load(element, false);
+    type_.Load(element, false);
+    enabled_.Load(element, false);
+    if (!projectId_.Load(element))
+        return false;
+
+    ReleaseAll(layers_);
+    forEachChildNamed(element->FindChild(QStringLiteral("layers")), QStringLiteral("layer"),
+                      [this](quarn::TXmlNode* child) {
+                          auto layer = std::make_shared<TLayerDepth>(this);
+                          if (layer->LoadElement(child))
+                              layers_.push_back(std::move(layer));
+                      });
+    rockSoils_.clear();
+    forEachChildNamed(element->FindChild(QStringLiteral("rock_soils")), QStringLiteral("rock_soil"),
+                      [this](quarn::TXmlNode* child) {
+                          TRockSoilDepth record(this);
+                          if (record.LoadElement(child))
+                              rockSoils_.push_back(record);
+                      });
+    rockClassifications_.clear();
+    forEachChildNamed(element->FindChild(QStringLiteral("rock_classifications")),
+                      QStringLiteral("rock_classification"), [this](quarn::TXmlNode* child) {
+                          TRockClassificationDepth record(this);
+                          if (record.LoadElement(child))
+                              rockClassifications_.push_back(record);
+                      });
+
+    waterLevel_.Load(element, false);
+    elevation_.Load(element, false);
+    angle_.Load(element, false);
+    return true;
+}
+
+bool TSite::WriteXml(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    if (!name_.Save(element) || !type_.Save(element) || !enabled_.Save(element) || !projectId_.Save(element))
+        return false;
+    // The three lists are written even when empty; a record that fails to
+    // write is not looked at.
+    quarn::TXmlNode* layers = element->AddChild(QStringLiteral("layers"));
+    for (const auto& layer : layers_)
+        layer->Save(layers);
+    quarn::TXmlNode* rockSoils = element->AddChild(QStringLiteral("rock_soils"));
+    for (auto& record : rockSoils_)
+        record.Save(rockSoils);
+    quarn::TXmlNode* rockClasses = element->AddChild(QStringLiteral("rock_classifications"));
+    for (auto& record : rockClassifications_)
+        record.Save(rockClasses);
+    return waterLevel_.Save(element) && elevation_.Save(element) && angle_.Save(element);
+}
+
+void TSite::SetWaterLevel(const quarn::TDepth& depth)
+{
+    if (waterLevel_.GetValue().GetRawValue() == depth.GetRawValue())
+        return;
+    waterLevel_ = depth;
+    Change(2, 7, this);
+}
+
+void TSite::SetElevation(const quarn::TMeter& elevation)
+{
+    if (elevation_.GetValue().GetRawValue() == elevation.GetRawValue())
+        return;
+    elevation_ = elevation;
+    Change(2, 7, this);
+}
+
+void TSite::AddLayerDepth(const std::shared_ptr<TLayerDepth>& layer)
+{
+    if (!layer)
+        return;
+    layer->SetOwner(this);
+    layers_.push_back(layer);
+}
+
+void TSite::AddRockSoil(const TRockSoilDepth& record)
+{
+    rockSoils_.push_back(record);
+    rockSoils_.back().SetOwner(this);
+}
+
+void TSite::AddRockClassification(const TRockClassificationDepth& record)
+{
+    rockClassifications_.push_back(record);
+    rockClassifications_.back().SetOwner(this);
+}
+
+bool TSite::IsEnabled() const
+{
+    if (!GetEnabled())
+        return false;
+    const TProject* project = GetCurrentProjectSiteManager()->FindProject(GetProjectId());
+    return project ? project->GetEnabled() : true;
+}

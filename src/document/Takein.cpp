@@ -1,0 +1,291 @@
+#include "document/Takein.h"
+
+#include "document/Datamanager.h"
+#include "document/Importseam.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Registryseam.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "document/Testdatamanager.h"
+#include "platform/Messageservice.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace takein {
+
+QString UnknownKindMessage()
+{
+    return QStringLiteral("選択したファイルはインポートできない種類です");
+}
+
+QString ReadAgainQuestion(const QString& name)
+{
+    return u'\'' + name + QStringLiteral("'はすでに読み込まれています。再度読み込みますか?");
+}
+
+QString ProjectFailedMessage()
+{
+    return QStringLiteral("取り込みに失敗しました");
+}
+
+QString BoringFailedMessage()
+{
+    return QStringLiteral("柱状図の取り込みに失敗しました");
+}
+
+QString NoSiteMessage()
+{
+    return QStringLiteral("メモリー例外が発生しました");
+}
+
+} // namespace takein
+
+namespace {
+
+void showMessage(const QString& text)
+{
+    quarn::platform::messageService().showMessage(text);
+}
+
+bool askYesNo(const QString& text)
+{
+    return quarn::platform::messageService().askYesNo(text);
+}
+
+// The name of a delivered file, as stored in a record.
+QString fileNameOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+} // namespace
+
+template <typename Importer>
+bool TDataManager::RunTakeIn(Importer&& importer)
+{
+    // The holder releases the copy on every way out, an exception included.
+    TDataManagerHolder holder;
+    TDataManager* copy = holder.MakeCopy(*this);
+    const bool ok = importer(copy);
+    if (ok) {
+        copy->Rebuild();
+        TakeOver(*copy);
+    }
+    holder.Release();
+    return ok;
+}
+
+bool TDataManager::Open(const QString& path)
+{
+    bool ok = false;
+    {
+        TDataManagerHolder holder;
+        TDataManager* fresh = holder.Make(true);
+        try {
+            ok = fresh->LoadFromFile(path);
+        } catch (...) {
+            holder.Release();
+            AfterLoad();
+            throw;
+        }
+        if (ok)
+            TakeOver(*fresh);
+        holder.Release();
+    }
+    AfterLoad();
+    return ok;
+}
+
+bool TDataManager::ImportBoringFolder(const QString& indexPath)
+{
+    return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportBoringFolder(indexPath, copy); });
+}
+
+bool TDataManager::ImportTestFile(const QString& path)
+{
+    QString kind;
+    QString code;
+    if (!GetImportHooks().ClassifyImportFile(path, kind, code))
+        return false;
+    if (!organizeManager_->IsKnownCode(code)) {
+        showMessage(takein::UnknownKindMessage());
+        return false;
+    }
+    return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportTestFile(path, copy); });
+}
+
+bool TDataManager::ImportSoilLaboTestLists(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    return RunTakeIn([&](TDataManager* copy) {
+        // Every file runs, also after one failed; the changes of a file that
+        // failed part way are taken over with the others.
+        bool any = false;
+        for (const QString& path : paths) {
+            if (GetImportHooks().ImportSoilLaboTestList(path, copy))
+                any = true;
+        }
+        return any;
+    });
+}
+
+bool TDataManager::ImportBoringLogFile(const QString& path)
+{
+    return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportBoringLogFile(path, copy); });
+}
+
+void TDataManager::Rebuild()
+{
+    testDataManager_->Refresh();
+    std::vector<int32_t> ids;
+    idManager_->ReportNewIds(ids);
+    if (ids.empty())
+        return;
+    graphManager_->ApplyIdChanges(ids);
+    calcManager_->RecalculateAll(ids);
+}
+
+void TDataManager::AfterLoad()
+{
+    sampleIdManager_->UpdateLayers();
+    for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
+        if (TBasicDocumentTest* test = organizeManager_->GetTest(i))
+            test->OnProjectLoaded();
+    }
+}
+
+void TDataManager::NotifyTestsAfterImport()
+{
+    for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
+        if (TBasicDocumentTest* test = organizeManager_->GetTest(i))
+            test->TakeInFromOriginals();
+    }
+}
+
+TProject* TDataManager::FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain)
+{
+    TProject* project = projectSiteManager_->FindProjectByName(name);
+    original::TProject* record = nullptr;
+    if (!project) {
+        project = projectSiteManager_->AddProject();
+        project->SetName(name);
+        project->SetTag(idManager_->NormaliseTag(name, true));
+        record = originalManager_->AddProject(project->GetId());
+        record->SetIndexFile(fileNameOf(indexPath));
+        readAgain = false;
+    } else {
+        if (readAgain && !askYesNo(takein::ReadAgainQuestion(name))) {
+            readAgain = false;
+            return nullptr;
+        }
+        record = originalManager_->FindProject(project->GetId());
+        // A project made outside the take-in (the first project, one of a
+        // file from elsewhere) has no record yet: without one nothing could
+        // be stored.
+        if (!record)
+            record = originalManager_->AddProject(project->GetId());
+    }
+    if (indexPath.isEmpty())
+        return project;
+    if (!record) {
+        showMessage(takein::ProjectFailedMessage());
+        return nullptr;
+    }
+    // The index name is not kept in the file list: after a reload, and for
+    // the first project always, it is empty until set here.
+    if (record->GetIndexFile().isEmpty())
+        record->SetIndexFile(fileNameOf(indexPath));
+    if (!AddFileEntry(record->GetIndexEntry(), indexPath, readAgain)) {
+        showMessage(takein::ProjectFailedMessage());
+        return nullptr;
+    }
+    return project;
+}
+
+TSite* TDataManager::FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath,
+                                         const QString& pdfPath, bool& readAgain)
+{
+    TSite* site = projectSiteManager_->FindSiteByName(projectId, name);
+    original::TBoring* record = nullptr;
+    if (site) {
+        if (!readAgain) {
+            if (!askYesNo(takein::ReadAgainQuestion(name)))
+                return site;
+            readAgain = true;
+        }
+        record = originalManager_->FindBoring(site->GetId());
+    } else {
+        site = projectSiteManager_->AddSite(projectId);
+        if (!site) {
+            showMessage(takein::NoSiteMessage());
+            return nullptr;
+        }
+        site->SetName(name);
+        site->SetTag(idManager_->NormaliseTag(name, true));
+        site->SetType(ecSiteType::boring);
+    }
+    if (!record) {
+        // A new boring, or an existing site without a boring record (one made
+        // for test files under the same name): it gets its record now, under
+        // the project's record, which a project made outside the take-in
+        // gets first.
+        original::TProject* projectRecord = originalManager_->FindProject(projectId);
+        if (!projectRecord && projectSiteManager_->FindProject(projectId))
+            projectRecord = originalManager_->AddProject(projectId);
+        if (!projectRecord) {
+            showMessage(takein::BoringFailedMessage());
+            return nullptr;
+        }
+        record = projectRecord->AddBoring(site->GetId());
+        record->SetType(ecSiteType::boring);
+        record->SetName(name);
+        record->SetXmlFile(fileNameOf(xmlPath));
+        record->SetPdfFile(fileNameOf(pdfPath));
+    } else {
+        // Names that are empty (a PDF whose copy failed before) are set from
+        // the files first; stored names stay as they are.
+        if (record->GetXmlFile().isEmpty())
+            record->SetXmlFile(fileNameOf(xmlPath));
+        if (record->GetPdfFile().isEmpty())
+            record->SetPdfFile(fileNameOf(pdfPath));
+    }
+
+    bool ok = true;
+    if (!xmlPath.isEmpty()) {
+        if (!AddFileEntry(record->GetXmlEntry(), xmlPath, readAgain)) {
+            showMessage(takein::BoringFailedMessage());
+            ok = false;
+        } else if (!pdfPath.isEmpty() && !AddFileEntry(record->GetPdfEntry(), pdfPath, readAgain)) {
+            record->SetPdfFile(QString());
+        }
+    }
+    readAgain = ok;
+    return site;
+}
+
+TSite* TDataManager::FindOrAddSite(int32_t projectId, const QString& name, bool&)
+{
+    if (TSite* site = projectSiteManager_->FindSiteByName(projectId, name))
+        return site;
+    TSite* site = projectSiteManager_->AddSite(projectId);
+    if (!site) {
+        showMessage(takein::NoSiteMessage());
+        return nullptr;
+    }
+    site->SetName(name);
+    site->SetTag(idManager_->NormaliseTag(name, true));
+    site->SetType(ecSiteType::site);
+    original::TProject* projectRecord = originalManager_->FindProject(projectId);
+    if (!projectRecord && projectSiteManager_->FindProject(projectId))
+        projectRecord = originalManager_->AddProject(projectId);
+    if (!projectRecord)
+        return nullptr;
+    original::TSite* record = projectRecord->AddSite(site->GetId());
+    record->SetType(ecSiteType::site);
+    return site;
+}
