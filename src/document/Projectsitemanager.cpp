@@ -177,6 +177,10 @@ void TProjectSiteManager::DeleteDataOfSite(TSite* site)
     if (!owner_ || !site)
         return;
     const int32_t id = site->GetId();
+    // The test data first, while the site's samples and rows still tell
+    // which values are the site's.
+    if (TTestDataManager* testData = owner_->GetTestDataManager())
+        testData->RemoveDataOfSite(site);
     if (TOrganizeRegistry* organize = owner_->GetOrganizeRegistry())
         organize->DeleteDataOfSite(id);
     owner_->GetSampleIdManager()->DeleteSamplesOfSite(id);
@@ -235,4 +239,16 @@ void TProjectSiteManager::DeleteProject(int32_t projectId)
             break;
         }
     }
+}
+
+bool TProjectSiteManager::IsSiteBefore(int32_t a, int32_t b) const
+{
+    for (const auto& site : sites_) {
+        const int32_t id = site->GetId();
+        if (id == b)
+            return false;
+        if (id == a)
+            return true;
+    }
+    return false;
 }

@@ -51,6 +51,10 @@ public:
     TSite* FindSiteByName(int32_t projectId, const QString& name) const;
     int GetSiteCount() const { return static_cast<int>(sites_.size()); }
     TSite* GetSite(int index) const { return sites_[static_cast<size_t>(index)].get(); }
+    // The site order: a listed site comes before a later one and before an
+    // unlisted id; false for the same id and for two unlisted ids (so that
+    // rows sorted with it are in a strict weak order).
+    bool IsSiteBefore(int32_t a, int32_t b) const;
     // Whether some site is a boring.
     bool HasSiteOfType(int32_t type) const;
 

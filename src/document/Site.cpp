@@ -219,3 +219,14 @@ bool TSite::IsEnabled() const
     const TProject* project = GetCurrentProjectSiteManager()->FindProject(GetProjectId());
     return project ? project->GetEnabled() : true;
 }
+
+int32_t TSite::GetLayerIdForRange(const quarn::TDepth& top, const quarn::TDepth& bottom) const
+{
+    for (const auto& layer : layers_) {
+        const quarn::TDepth& lower = layer->GetLowerDepth();
+        if (quarn::TFixFloat::LessOrEqual(lower, top))
+            continue;
+        return quarn::TFixFloat::LessOrEqual(bottom, lower) ? layer->GetLayerId() : quarn::NoValueInt;
+    }
+    return quarn::NoValueInt;
+}

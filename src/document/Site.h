@@ -215,6 +215,10 @@ public:
     // The site's switch and, when the current document's registry finds the
     // project, the project's; a project that cannot be found counts as on.
     bool IsEnabled() const;
+    // The layer of the first boundary below the top, when the bottom does
+    // not reach past it; the undefined id when the range crosses that
+    // boundary, lies below the last one or there is none.
+    int32_t GetLayerIdForRange(const quarn::TDepth& top, const quarn::TDepth& bottom) const;
 
 private:
     quarn::param::TParam<QString> name_;

@@ -4,15 +4,34 @@
 #include "document/Datamanager.h"
 #include "document/Listrelease.h"
 #include "document/Listfile.h"
+#include "document/Testdatatype.h"
 
 namespace {
 
 const QString kFolder = QStringLiteral("test_data/");
 const QString kListName = QStringLiteral("_test_data_list.xml");
 
+TTestDataFactory& factory()
+{
+    static TTestDataFactory slot;
+    return slot;
+}
+
 } // namespace
 
 TBasicTestDataObject::~TBasicTestDataObject() = default;
+
+bool TBasicTestDataObject::UsesTest(const TBasicDocumentTest*) const
+{
+    return false;
+}
+
+void TBasicTestDataObject::RemoveTestDataOf(TSite*) {}
+
+void SetTestDataFactory(TTestDataFactory maker)
+{
+    factory() = std::move(maker);
+}
 
 TTestDataManager::TTestDataManager(TDataManager* owner) : owner_(owner) {}
 
@@ -33,9 +52,11 @@ bool TTestDataManager::ReadXml()
     std::vector<TListFileItem> items;
     if (!ReadListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"), items))
         return false;
-    // No listed entry can be made into an object yet; the refresh at the end
-    // of the load rebuilds the objects from the organized tests.
     ReleaseAll(items_);
+    for (const TListFileItem& item : items) {
+        if (std::shared_ptr<TBasicTestDataObject> object = CreateFromEntry(item.fileName, item.rootName))
+            items_.push_back(std::move(object));
+    }
     return true;
 }
 
@@ -65,14 +86,26 @@ void TTestDataManager::Add(const std::shared_ptr<TBasicTestDataObject>& object)
 
 void TTestDataManager::Refresh()
 {
+    Rebuild(nullptr);
+}
+
+void TTestDataManager::RebuildForTest(const TBasicDocumentTest* test)
+{
+    if (test)
+        Rebuild(test);
+}
+
+void TTestDataManager::Rebuild(const TBasicDocumentTest* onlyFor)
+{
     std::vector<std::shared_ptr<TBasicTestDataObject>> refreshed;
-    for (int32_t code = 1; code <= 48; ++code) {
+    for (int32_t code = 1; code <= test_data::TestDataTypeCount; ++code) {
         std::shared_ptr<TBasicTestDataObject> object = FindByType(code);
         if (!object)
             object = CreateByType(code);
         if (!object)
             continue;
-        object->RebuildTestData();
+        if (!onlyFor || object->UsesTest(onlyFor))
+            object->RebuildTestData();
         if (object->GetValueCount() > 0)
             refreshed.push_back(std::move(object));
     }
@@ -80,9 +113,44 @@ void TTestDataManager::Refresh()
     ReleaseAll(refreshed);
 }
 
-std::shared_ptr<TBasicTestDataObject> TTestDataManager::CreateByType(int32_t) const
+void TTestDataManager::RemoveDataOfSite(TSite* site)
 {
+    for (const auto& item : items_)
+        item->RemoveTestDataOf(site);
+}
+
+std::shared_ptr<TBasicTestDataObject> TTestDataManager::CreateByType(int32_t code) const
+{
+    if (code < 1 || code > test_data::TestDataTypeCount || !factory())
+        return nullptr;
+    return factory()(code);
+}
+
+TBasicTestDataObject* TTestDataManager::FindTestData(int32_t id) const
+{
+    for (const auto& item : items_) {
+        if (item->GetId() == id)
+            return item.get();
+    }
     return nullptr;
+}
+
+std::shared_ptr<TBasicTestDataObject> TTestDataManager::CreateFromEntry(const QString& fileName,
+                                                                       const QString& rootName)
+{
+    if (!owner_)
+        return nullptr;
+    quarn::TXmlData xml;
+    quarn::TXmlNode* element = owner_->ReadXmlEntry(kFolder, fileName, xml, rootName);
+    if (!element)
+        return nullptr;
+    quarn::TXmlNode* type = element->FindChild(QStringLiteral("type"));
+    if (!type)
+        return nullptr;
+    std::shared_ptr<TBasicTestDataObject> object = CreateByType(test_data::TestDataTypeFromText(type->text));
+    if (!object || !object->LoadElement(element))
+        return nullptr;
+    return object;
 }
 
 std::shared_ptr<TBasicTestDataObject> TTestDataManager::FindByType(int32_t code) const

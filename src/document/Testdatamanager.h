@@ -6,19 +6,25 @@
 // in "test_data/_test_data_list.xml" ("root" > "test_datas" > "test_data"
 // with "filename" and "root_name").
 //
-// The objects are known here only through TBasicTestDataObject. No property
-// class exists yet, so no object can be made from a stored entry or by the
-// refresh; objects added through Add (or TDataManager::AddTestData) are kept,
-// copied, written and refreshed.
+// The objects are known here only through TBasicTestDataObject; they are
+// made by one factory by property code, which the organized-test framework
+// installs (SetTestDataFactory). Without it no object can be made from a
+// stored entry or by the refresh; objects added through Add (or
+// TDataManager::AddTestData) are kept, copied, written and refreshed. A
+// stored entry names its object's code in its "type" child
+// (Testdatatype.h).
 
 #include "foundation/Idobject.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class TBasicDocumentTest;
 class TDataManager;
+class TSite;
 
 class TBasicTestDataObject : public TBasicIdParamedData {
 public:
@@ -36,7 +42,16 @@ public:
     virtual int GetValueCount() const = 0;
     // Rebuilds the values from the organized tests.
     virtual void RebuildTestData() = 0;
+    // Whether the values draw on the organized test; false by default.
+    virtual bool UsesTest(const TBasicDocumentTest* test) const;
+    // Drops the values of the site; nothing by default.
+    virtual void RemoveTestDataOf(TSite* site);
 };
+
+using TTestDataFactory = std::function<std::shared_ptr<TBasicTestDataObject>(int32_t code)>;
+
+// The maker of the objects by property code; an empty factory makes none.
+void SetTestDataFactory(TTestDataFactory factory);
 
 class TTestDataManager {
 public:
@@ -59,13 +74,25 @@ public:
     // For each code from 1 to 48: the registry's first object of the code
     // (or a new one), rebuilt, and kept when it holds a value.
     void Refresh();
+    // As Refresh, but only the objects whose values draw on the test are
+    // rebuilt; the others keep their values.
+    void RebuildForTest(const TBasicDocumentTest* test);
+    // Every object drops the values of the site (they stay, even empty).
+    void RemoveDataOfSite(TSite* site);
+    // Empty for 0 and every code outside 1 to 48.
     std::shared_ptr<TBasicTestDataObject> CreateByType(int32_t code) const;
     std::shared_ptr<TBasicTestDataObject> FindByType(int32_t code) const;
+    TBasicTestDataObject* FindTestData(int32_t id) const;
+    // The object of one stored entry, or empty (missing, no "type", no
+    // class for the type, or not readable).
+    std::shared_ptr<TBasicTestDataObject> CreateFromEntry(const QString& fileName, const QString& rootName);
 
     int GetCount() const { return static_cast<int>(items_.size()); }
     TBasicTestDataObject* GetItem(int index) const { return items_[static_cast<size_t>(index)].get(); }
 
 private:
+    void Rebuild(const TBasicDocumentTest* onlyFor);
+
     TDataManager* owner_;
     std::vector<std::shared_ptr<TBasicTestDataObject>> items_;
 };

@@ -1,0 +1,47 @@
+#pragma once
+// A sample: one soil or rock sample of a site, with the designation the
+// delivered test files give it, its site, its depth range and the layer that
+// range lies in. Samples live in TSampleIdManager and are written as
+// "sample_id" elements of "sample_id.xml": id, tag, sample_name, site_id,
+// layer_id, st_depth, ed_depth. Reading fails without site_id or layer_id.
+
+#include "foundation/Idobject.h"
+#include "foundation/Objectparam.h"
+#include "foundation/Param.h"
+#include "foundation/Referenceid.h"
+
+#include <QString>
+#include <cstdint>
+
+class TSampleId : public TBasicIdParamedData {
+public:
+    explicit TSampleId(const QString& tag = QString());
+    // The same id (shared), name, site, layer and depths; the references
+    // report to the copy.
+    TSampleId(const TSampleId& source);
+    TSampleId& operator=(const TSampleId&) = delete;
+    ~TSampleId() override;
+
+    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    const QString& GetSampleName() const { return sampleName_.GetValue(); }
+    void SetSampleName(const QString& name) { sampleName_ = name; }
+    int32_t GetSiteId() const { return siteId_.GetId(); }
+    void SetSiteId(int32_t id) { siteId_.SetId(id); }
+    int32_t GetLayerId() const { return layerId_.GetId(); }
+    void SetLayerId(int32_t id) { layerId_.SetId(id); }
+    const quarn::TDepth& GetStDepth() const { return stDepth_.GetValue(); }
+    const quarn::TDepth& GetEdDepth() const { return edDepth_.GetValue(); }
+    // With the undefined layer id the layer follows from the site's layer
+    // boundaries (undefined when the site is not found).
+    void SetDepthRange(const quarn::TDepth& top, const quarn::TDepth& bottom, int32_t layerId);
+
+private:
+    quarn::param::TParam<QString> sampleName_;
+    TReferenceId siteId_;
+    TReferenceId layerId_;
+    quarn::param::TDepthParam stDepth_;
+    quarn::param::TDepthParam edDepth_;
+};
