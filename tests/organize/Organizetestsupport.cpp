@@ -158,6 +158,28 @@ void RenewDefaultDocument()
     holder.Release();
 }
 
+quarn::TXmlNode* ParseElement(const QString& text, quarn::TXmlData& document)
+{
+    if (!document.Parse(text, quarn::XmlEncodingUtf8))
+        return nullptr;
+    quarn::TXmlNode* root = document.GetRoot();
+    for (int i = 0; i < root->GetCount(); ++i) {
+        if (root->GetChild(i)->kind == quarn::XmlKindElement)
+            return root->GetChild(i);
+    }
+    return nullptr;
+}
+
+QStringList ChildNames(quarn::TXmlNode* element)
+{
+    QStringList names;
+    for (int i = 0; element && i < element->GetCount(); ++i) {
+        if (element->GetChild(i)->kind == quarn::XmlKindElement)
+            names.append(element->GetChild(i)->name);
+    }
+    return names;
+}
+
 quarn::TValiant Fix(const QString& text, int decimals)
 {
     quarn::TFixFloat number(decimals);

@@ -5,6 +5,7 @@
 // one whose rows hold several lines), and helpers for sites and samples.
 
 #include "common/Testsupport.h"
+#include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
@@ -121,6 +122,11 @@ protected:
 // The default document takes over a fresh one (with the registries the
 // factories installed now make).
 void RenewDefaultDocument();
+
+// The first element of the parsed text (null when it does not parse).
+quarn::TXmlNode* ParseElement(const QString& text, quarn::TXmlData& document);
+// The names of an element's children, in order.
+QStringList ChildNames(quarn::TXmlNode* element);
 
 // A fixed-decimal value from its text.
 quarn::TValiant Fix(const QString& text, int decimals);
