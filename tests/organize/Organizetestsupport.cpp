@@ -187,9 +187,8 @@ quarn::TValiant Fix(const QString& text, int decimals)
     return quarn::TValiant(number);
 }
 
-void OrganizeTest::SetUp()
+OrganizeTest::OrganizeTest()
 {
-    ASSERT_TRUE(dir_.isValid());
     organize::InstallOrganizeFramework();
     GetCurrentDataManager();
     if (!GetOrganizeManager(document()))
@@ -199,9 +198,14 @@ void OrganizeTest::SetUp()
     pelorum::test::messages().clear();
 }
 
+void OrganizeTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_NE(organize(), nullptr);
+}
+
 void OrganizeTest::TearDown()
 {
-    document()->Clear();
     EXPECT_EQ(GetCurrentDataManager(), document());
 }
 

@@ -99,9 +99,12 @@ private:
 };
 
 // Every test starts on the cleared default document with the organize
-// registry of the framework and an empty message record.
+// registry of the framework and an empty message record. The document is
+// cleared when the fixture is made, so that objects a derived fixture holds
+// as members register in the cleared registry.
 class OrganizeTest : public ::testing::Test {
 protected:
+    OrganizeTest();
     void SetUp() override;
     void TearDown() override;
 
