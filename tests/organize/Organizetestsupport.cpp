@@ -191,8 +191,8 @@ OrganizeTest::OrganizeTest()
 {
     organize::InstallOrganizeFramework();
     GetCurrentDataManager();
-    if (!GetOrganizeManager(document()))
-        RenewDefaultDocument();
+    // Fresh registries (the display settings outlive a Clear).
+    RenewDefaultDocument();
     document()->Clear();
     organize()->ClearLoadWarnings();
     pelorum::test::messages().clear();

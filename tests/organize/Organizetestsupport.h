@@ -98,9 +98,9 @@ private:
     int32_t kind_;
 };
 
-// Every test starts on the cleared default document with the organize
-// registry of the framework and an empty message record. The document is
-// cleared when the fixture is made, so that objects a derived fixture holds
+// Every test starts on the default document with fresh registries (the
+// organize registry of the framework) and an empty message record. The
+// document is renewed when the fixture is made, so that objects a derived fixture holds
 // as members register in the cleared registry.
 class OrganizeTest : public ::testing::Test {
 protected:
