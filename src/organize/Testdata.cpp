@@ -101,12 +101,16 @@ bool TTestDataSource::ComputeValue(organize::TBasicData& row, quarn::TValiant& v
         rejected = true;
         return true;
     }
-    if (integerKind)
+    if (integerKind) {
         value.SetInt(static_cast<int32_t>(integerSum / usable));
-    else if (exponentKind)
-        value.SetDouble(geometric.Result());
-    else
+    } else if (exponentKind) {
+        // In the first value's form: its mantissa decimals and exponent digits.
+        quarn::TExponential mean(first.GetDecimals(), first.GetExponentDigits());
+        mean.SetValue(geometric.Result());
+        value = quarn::TValiant(mean);
+    } else {
         value.SetDouble(realSum / usable);
+    }
     rejected = false;
     return true;
 }
@@ -128,14 +132,13 @@ TTestData::TTestData(TTestDataObject* owner, const TTestData& source)
 
 TTestData::~TTestData() = default;
 
-bool TTestData::OnChange(int kind, int, TBaseIdRefObject* sender)
+bool TTestData::OnChange(int kind, int, TBaseIdRefObject*)
 {
-    // Kind 3: an id was released, here the row's when it is the data id. The
-    // reference is unset right after; the value must not outlive the row.
-    if (kind == 3 && dataId_.IsSet()) {
-        if (auto* object = dynamic_cast<TBasicIdObject*>(sender); object && object->GetId() == dataId_.GetId())
-            result_.SetNoValue();
-    }
+    // Kind 3: an id was released. When it is the row's (no object answers to
+    // the data id any more) the reference is unset right after, and the
+    // value must not outlive its row.
+    if (kind == 3 && dataId_.IsSet() && !RowOfDataId())
+        result_.SetNoValue();
     return true;
 }
 
@@ -187,8 +190,16 @@ void TTestData::Refresh()
             result_.SetNoValue();
         }
     }
-    if (!dataId_.IsSet())
+    if (!dataId_.IsSet()) {
+        // The row is gone. When the sample has a row again the entry takes
+        // it up; otherwise it stays empty, keeping its id for the objects
+        // that refer to it.
+        if (sampleId_.IsSet() && owner_) {
+            if (organize::TBasicData* row = owner_->FindDataOfSample(sampleId_.GetId()))
+                Recompute(row);
+        }
         return;
+    }
     organize::TBasicData* row = nullptr;
     if (!sampleId_.IsSet())
         row = RowOfDataId();

@@ -139,6 +139,48 @@ std::shared_ptr<organize::TSimpleData> LinesTest::MakeRow()
 
 // ---------------------------------------------------------------------------
 
+KeyedTest::KeyedTest(const QString& code, const QString& element, const QStringList& keys)
+    : TSimpleTest(element, element, code, element + QStringLiteral("_data"), QStringLiteral("tag")), keys_(keys)
+{
+}
+
+bool KeyedTest::BuildTestColumns()
+{
+    for (const QString& key : keys_)
+        AddValueColumn(key, key, organize::ColumnFixFloat, 2, false);
+    return true;
+}
+
+bool KeyedTest::BuildDataKeys()
+{
+    BeginDataKeys();
+    for (const QString& key : keys_)
+        GetDataKeys().AddKey(key);
+    EndDataKeys();
+    return true;
+}
+
+bool KeyedTest::DefineValueFormats(organize::TSimpleData* row)
+{
+    for (const QString& key : keys_)
+        row->DefineValueFormat(key, 3, 2, 0);
+    return true;
+}
+
+std::shared_ptr<organize::TBasicTest> KeyedTest::Clone() const
+{
+    return std::make_shared<KeyedTest>(*this);
+}
+
+TTestFactory KeyedTest::Factory(const QString& code, const QString& element, const QStringList& keys)
+{
+    return [code, element, keys]() -> std::shared_ptr<organize::TBasicTest> {
+        return std::make_shared<KeyedTest>(code, element, keys);
+    };
+}
+
+// ---------------------------------------------------------------------------
+
 FactoryScope::FactoryScope(int32_t foldedKind, TTestFactory factory) : kind_(foldedKind)
 {
     TOrganizeManager::RegisterTestFactory(foldedKind, std::move(factory));

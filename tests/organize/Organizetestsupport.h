@@ -86,6 +86,25 @@ private:
     int secondDigits_;
 };
 
+// A simple test of any code with the given value keys, each a fixed
+// decimal with two decimals.
+class KeyedTest : public organize::TSimpleTest {
+public:
+    KeyedTest(const QString& code, const QString& element, const QStringList& keys);
+    KeyedTest(const KeyedTest&) = default;
+    bool BuildTestColumns() override;
+    bool BuildDataKeys() override;
+    bool DefineValueFormats(organize::TSimpleData* row) override;
+    std::shared_ptr<organize::TBasicTest> Clone() const override;
+    bool TakeInFromOriginals() override { return true; }
+
+    // The factory of such a test.
+    static TTestFactory Factory(const QString& code, const QString& element, const QStringList& keys);
+
+private:
+    QStringList keys_;
+};
+
 // The factory of a kind for the life of the object.
 class FactoryScope {
 public:
