@@ -30,6 +30,15 @@ public:
         for (const auto& [code, key] : TestDataItemSources(static_cast<int32_t>(Type)))
             AddSource(code, key, list);
     }
+    QStringList GetSourceTestCodes() const override
+    {
+        QStringList codes;
+        for (const auto& source : TestDataItemSources(static_cast<int32_t>(Type))) {
+            if (!codes.contains(source.first))
+                codes.append(source.first);
+        }
+        return codes;
+    }
     std::shared_ptr<TBasicTestDataObject> Clone() const override { return std::make_shared<TTestDataItem>(*this); }
 };
 

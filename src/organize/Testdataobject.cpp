@@ -143,6 +143,9 @@ void TTestDataObject::RebuildTestData()
 
 bool TTestDataObject::UsesTest(const TBasicDocumentTest* test) const
 {
+    // By the source codes too: a source test that did not exist or had no
+    // rows at the last rebuild is no source yet, but its change must still
+    // reach the item.
     if (!test)
         return false;
     for (const TTestDataSource& source : sources_) {
@@ -153,7 +156,7 @@ bool TTestDataObject::UsesTest(const TBasicDocumentTest* test) const
     if (!organized)
         return false;
     const int32_t folded = organize::FoldedKind(organized->GetKind());
-    for (const QString& code : sourceCodes_) {
+    for (const QString& code : GetSourceTestCodes()) {
         if (organize::FoldedKind(organize::KindFromCode(code)) == folded)
             return true;
     }

@@ -50,6 +50,9 @@ public:
 
     // Appends the item's sources (one AddSource per pair, in order).
     virtual void CollectSources(std::vector<TTestDataSource>& list) = 0;
+    // The codes of the item's source tests, whether the document holds them
+    // or not; by default those of the last collection.
+    virtual QStringList GetSourceTestCodes() const { return sourceCodes_; }
 
     // The test of the code in the current document and the position of the
     // key in its first row; false (nothing added) without either. The code
