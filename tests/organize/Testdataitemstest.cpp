@@ -263,26 +263,30 @@ TEST_F(ItemTest, LoadedItemsKeepTheIdsOfTheirEntries)
     TSampleId* second = Sample(siteB, "1");
     Row(QStringLiteral("A1216"), first, {{"unconfined_compression_strength", "120.50"}, {"sensitivity_ratio", "4.20"}});
     Row(QStringLiteral("A1216"), second, {{"unconfined_compression_strength", "95.00"}, {"sensitivity_ratio", "3.10"}});
+    // Saved after the others, so that ids made anew for a dropped item could
+    // not happen to be the old ones.
+    Row(QStringLiteral("A1211"), first, {{"room_CBR", "10.00"}});
     TTestDataManager* registry = GetCurrentTestDataManager();
     registry->Refresh();
     std::map<int, std::vector<int32_t>> ids;
     std::map<int, int32_t> itemIds;
-    for (int type : {40, 43}) {
+    for (int type : {40, 43, 48}) {
         auto item = Item(type);
         ASSERT_TRUE(item) << type;
         itemIds[type] = item->GetId();
         for (int i = 0; i < item->GetTestDataCount(); ++i)
             ids[type].push_back(item->GetTestData(i)->GetId());
     }
-    // Ids are made consecutive when a project is read; after one open and
-    // save they are kept, so a second open shows whether the rebuild after
-    // loading kept the loaded entries or made new ones.
+    // Ids are made consecutive when a project is read; after one open they
+    // are kept by the next. A site added then takes the next free id, so an
+    // entry the rebuild after loading made anew could not get an old id.
     const QString path = tempPath(QStringLiteral("items.gxr"));
     ASSERT_TRUE(document()->SaveToFile(path));
     document()->Clear();
     ASSERT_TRUE(document()->Open(path));
+    AddSite(QStringLiteral("C"));
     ids.clear();
-    for (int type : {40, 43}) {
+    for (int type : {40, 43, 48}) {
         auto item = Item(type);
         ASSERT_TRUE(item) << type;
         itemIds[type] = item->GetId();
@@ -292,7 +296,7 @@ TEST_F(ItemTest, LoadedItemsKeepTheIdsOfTheirEntries)
     ASSERT_TRUE(document()->SaveToFile(path));
     document()->Clear();
     ASSERT_TRUE(document()->Open(path));
-    for (int type : {40, 43}) {
+    for (int type : {40, 43, 48}) {
         SCOPED_TRACE(type);
         auto item = Item(type);
         ASSERT_TRUE(item);
@@ -301,6 +305,7 @@ TEST_F(ItemTest, LoadedItemsKeepTheIdsOfTheirEntries)
         for (int i = 0; i < item->GetTestDataCount(); ++i)
             read.push_back(item->GetTestData(i)->GetId());
         EXPECT_EQ(read, ids[type]);
+
     }
     EXPECT_EQ(Values(43), (QStringList{QStringLiteral("4.20"), QStringLiteral("3.10")}));
     EXPECT_EQ(Item(43)->GetTestData(1)->GetSiteName(), QStringLiteral("B"));
