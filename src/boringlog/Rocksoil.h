@@ -117,6 +117,11 @@ public:
     TRockSoilPart& SetRock(const TRockSoilPart& part);
     // Removes every part and appends one default part.
     TRockSoilPart& ResetRocks();
+    // Analyses Name (normalised first) into a part: stored when the record
+    // has no codes yet (true); otherwise the first part's codes are marked 0
+    // where the name confirms them and 1 where it differs (false), or all 1
+    // when the kinds differ (true). Defined with the name decomposition.
+    bool AnalyzeName();
 
     QString Name;
     QString Symbol;

@@ -18,7 +18,7 @@ std::vector<TErrorObject>& errors()
     return list;
 }
 
-}  // namespace
+} // namespace
 
 TErrorObject::TErrorObject(const QString& message, const QString& detail, const QString& place)
     : message(message), detail(detail), place(place)
@@ -62,4 +62,4 @@ const std::vector<TErrorObject>& ErrorList()
     return errors();
 }
 
-}  // namespace quarn
+} // namespace quarn

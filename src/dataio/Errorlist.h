@@ -26,16 +26,15 @@ public:
     TErrorObject& operator=(const TErrorObject&) = default;
 
     QString message;
-    QString detail;  // every caller passes an empty text
-    QString place;   // every caller passes an empty text
+    QString detail; // every caller passes an empty text
+    QString place;  // every caller passes an empty text
 };
 
 // Shows text in a modal box with one OK button and no icon, through the
 // platform's message service; returns false once it is closed.
 bool ShowErrorMessage(const QString& text);
 // Appends one record to the XML error list; returns false.
-bool AddXmlErrorMessage(const QString& message, const QString& detail = QString(),
-                        const QString& place = QString());
+bool AddXmlErrorMessage(const QString& message, const QString& detail = QString(), const QString& place = QString());
 // Appends one record to the error list; returns false.
 bool AddErrorMessage(const QString& message, const QString& detail = QString(), const QString& place = QString());
 // Empties the XML error list, then the error list.
@@ -45,4 +44,4 @@ void ClearErrorLists();
 const std::vector<TErrorObject>& XmlErrorList();
 const std::vector<TErrorObject>& ErrorList();
 
-}  // namespace quarn
+} // namespace quarn

@@ -28,7 +28,7 @@ void copyChildren(const TXmlNode& source, TXmlNode& target, bool keepKinds)
     }
 }
 
-}  // namespace
+} // namespace
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
 
@@ -233,7 +233,7 @@ TXmlNode* TXmlNode::FindDescendant(const QString& childName)
     // first child; an explicit stack keeps deep trees off the call stack.
     struct Frame {
         TXmlNode* node;
-        int next;  // -1: FindChild not yet tried here
+        int next; // -1: FindChild not yet tried here
     };
     std::vector<Frame> stack{{this, -1}};
     while (!stack.empty()) {
@@ -330,4 +330,4 @@ QString TXmlData::GetDoctypeName()
     return tokens.isEmpty() ? QString() : tokens.first();
 }
 
-}  // namespace quarn
+} // namespace quarn

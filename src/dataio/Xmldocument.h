@@ -37,9 +37,9 @@ enum : int {
 
 // Node kinds.
 enum : int {
-    XmlKindElement = 0,      // also the document node
-    XmlKindInstruction = 1,  // <?name ...?>, the XML declaration among them
-    XmlKindDeclaration = 2,  // <!name ...>, DOCTYPE and what the parser takes for one
+    XmlKindElement = 0,     // also the document node
+    XmlKindInstruction = 1, // <?name ...?>, the XML declaration among them
+    XmlKindDeclaration = 2, // <!name ...>, DOCTYPE and what the parser takes for one
 };
 
 class TXmlNode {
@@ -52,8 +52,8 @@ public:
     virtual ~TXmlNode();
 
     int kind = XmlKindElement;
-    QString name;  // compared exactly
-    QString text;  // decoded character content
+    QString name; // compared exactly
+    QString text; // decoded character content
     TXmlAttribute attributes;
 
     TXmlNode* GetParent() const { return parent_; }
@@ -94,7 +94,7 @@ private:
 
     TXmlNode* parent_ = nullptr;
     std::vector<std::shared_ptr<TXmlNode>> children_;
-    qsizetype cursor_ = -1;  // index, or -1 for the end position
+    qsizetype cursor_ = -1; // index, or -1 for the end position
     bool beforeFirst_ = true;
 };
 
@@ -146,7 +146,7 @@ public:
     static void SplitTag(const QString& tag, QString& name, QString& attributes);
     static QString GetTagName(const QString& tag);
     // Runs of blanks and tabs reduced to their first character, then trimmed.
-    static QString NormalizeText(QStringView piece);
+    static QString NormalizeText(QStringView segment);
 
 private:
     TXmlNode root_;
@@ -155,4 +155,4 @@ private:
     int encoding_ = XmlEncodingUtf16Le;
 };
 
-}  // namespace quarn
+} // namespace quarn

@@ -53,7 +53,7 @@ bool isDigitRun(QStringView text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
 {
@@ -251,6 +251,11 @@ bool TXmlElementReader::ReportRequired() const
     return AddErrorMessage(currentName_ + u"は必須です");
 }
 
+bool TXmlElementReader::ReportRequired(const QString& name) const
+{
+    return AddErrorMessage(name + u"は必須です");
+}
+
 bool TXmlElementReader::ReportUndefined() const
 {
     return AddErrorMessage(u"このバージョンにおいて" + currentName_ + u"は定義されていません");
@@ -261,4 +266,4 @@ QString BoolToXmlText(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-}  // namespace quarn
+} // namespace quarn

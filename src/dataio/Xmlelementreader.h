@@ -89,6 +89,14 @@ public:
     // the error list; both return false.
     bool ReportRequired() const;
     bool ReportUndefined() const;
+    // Records name + "は必須です": the name of a child that was looked for and
+    // not found (the current name is then still the previous child's).
+    // Returns false.
+    bool ReportRequired(const QString& name) const;
+
+    // The next FindChild starts again at the first child, even for the name
+    // it found last.
+    void RestartSearch() { fresh_ = true; }
 
 private:
     bool lookup(const QString& name, bool fromFirst);
@@ -103,4 +111,4 @@ private:
 // "1" for true, "0" for false: how writers store booleans.
 QString BoolToXmlText(bool value);
 
-}  // namespace quarn
+} // namespace quarn

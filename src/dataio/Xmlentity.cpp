@@ -19,8 +19,8 @@ bool isSeparator(QChar c)
 }
 
 struct ValueSpan {
-    qsizetype begin = -1;  // first character after the opening quote
-    qsizetype end = -1;    // position of the closing quote
+    qsizetype begin = -1; // first character after the opening quote
+    qsizetype end = -1;   // position of the closing quote
 };
 
 // Finds the value of name in an attribute text. Only the first candidate
@@ -32,7 +32,7 @@ ValueSpan findValue(const QString& text, const QString& name)
     const qsizetype len = name.size();
     if (len == 0)
         return {};
-    QChar quote;  // null when outside a quoted stretch
+    QChar quote; // null when outside a quoted stretch
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (!quote.isNull()) {
@@ -89,7 +89,7 @@ int digitValue(QChar c, bool hex)
 qsizetype readCharReference(const QString& text, qsizetype i, char32_t& codePoint)
 {
     const qsizetype n = text.size();
-    qsizetype p = i + 2;  // after "&#"
+    qsizetype p = i + 2; // after "&#"
     const bool hex = p < n && (text[p] == u'x' || text[p] == u'X');
     if (hex)
         ++p;
@@ -101,7 +101,7 @@ qsizetype readCharReference(const QString& text, qsizetype i, char32_t& codePoin
             break;
         value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
         if (value > 0x10FFFF)
-            return 0;  // names no character; also keeps the value from wrapping
+            return 0; // names no character; also keeps the value from wrapping
         ++p;
     }
     if (p == firstDigit || p >= n || text[p] != u';')
@@ -113,11 +113,11 @@ qsizetype readCharReference(const QString& text, qsizetype i, char32_t& codePoin
 }
 
 struct NamedReference {
-    QStringView name;  // between "&" and ";"
+    QStringView name; // between "&" and ";"
     QChar character;
 };
 
-}  // namespace
+} // namespace
 
 TXmlAttribute::~TXmlAttribute() = default;
 
@@ -258,4 +258,4 @@ QString DecodeEntities(const QString& text)
     return out;
 }
 
-}  // namespace quarn
+} // namespace quarn

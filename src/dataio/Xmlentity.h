@@ -54,4 +54,4 @@ QString EscapeXml(const QString& text);
 // Because the pass never re-reads what it produced, "&amp;#65;" gives "&#65;".
 QString DecodeEntities(const QString& text);
 
-}  // namespace quarn
+} // namespace quarn

@@ -18,7 +18,7 @@ namespace quarn {
 namespace {
 
 constexpr qsizetype WindowBytes = 256;
-constexpr int PlainAscii = 8;  // GuessXmlEncoding: no byte above 0x7F
+constexpr int PlainAscii = 8; // GuessXmlEncoding: no byte above 0x7F
 
 unsigned char at(const QByteArray& bytes, qsizetype i)
 {
@@ -48,19 +48,32 @@ qsizetype appendLineEnd(const QByteArray& in, qsizetype i, QByteArray& out)
 
 int aliasCode(const QByteArray& value)
 {
-    const QByteArray name = value.toLower();  // ASCII letters only
+    const QByteArray name = value.toLower(); // ASCII letters only
     struct Alias {
         const char* name;
         int code;
     };
     static const Alias aliases[] = {
-        {"shift_jis", XmlEncodingShiftJis}, {"shift-jis", XmlEncodingShiftJis}, {"sjis", XmlEncodingShiftJis},
-        {"utf-8", XmlEncodingUtf8},         {"utf8", XmlEncodingUtf8},          {"utf_8", XmlEncodingUtf8},
-        {"jis", XmlEncodingIso2022Jp},      {"iso2022-jp", XmlEncodingIso2022Jp}, {"iso-2022-jp", XmlEncodingIso2022Jp},
-        {"euc", XmlEncodingEucJp},          {"euc-jp", XmlEncodingEucJp},
-        {"utf-16", XmlEncodingUtf16Le},     {"utf16", XmlEncodingUtf16Le},      {"utf_16", XmlEncodingUtf16Le},
-        {"utf-16le", XmlEncodingUtf16Le},   {"utf16le", XmlEncodingUtf16Le},    {"utf_16le", XmlEncodingUtf16Le},
-        {"utf-16be", XmlEncodingUtf16Be},   {"utf16be", XmlEncodingUtf16Be},    {"utf_16be", XmlEncodingUtf16Be},
+        {"shift_jis", XmlEncodingShiftJis},
+        {"shift-jis", XmlEncodingShiftJis},
+        {"sjis", XmlEncodingShiftJis},
+        {"utf-8", XmlEncodingUtf8},
+        {"utf8", XmlEncodingUtf8},
+        {"utf_8", XmlEncodingUtf8},
+        {"jis", XmlEncodingIso2022Jp},
+        {"iso2022-jp", XmlEncodingIso2022Jp},
+        {"iso-2022-jp", XmlEncodingIso2022Jp},
+        {"euc", XmlEncodingEucJp},
+        {"euc-jp", XmlEncodingEucJp},
+        {"utf-16", XmlEncodingUtf16Le},
+        {"utf16", XmlEncodingUtf16Le},
+        {"utf_16", XmlEncodingUtf16Le},
+        {"utf-16le", XmlEncodingUtf16Le},
+        {"utf16le", XmlEncodingUtf16Le},
+        {"utf_16le", XmlEncodingUtf16Le},
+        {"utf-16be", XmlEncodingUtf16Be},
+        {"utf16be", XmlEncodingUtf16Be},
+        {"utf_16be", XmlEncodingUtf16Be},
     };
     for (const Alias& alias : aliases) {
         if (name == alias.name)
@@ -145,27 +158,28 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-}  // namespace
+} // namespace
 
 QString JoinLinesCrLf(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 32 + 2);
     const qsizetype n = text.size();
+    QString out;
+    out.reserve(n + n / 32 + 2);
+    qsizetype runStart = 0; // start of the text since the last line end
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c == u'\r') {
-            out += u"\r\n";
-            if (i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out += u"\r\n";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.isEmpty() && !out.endsWith(u'\n'))
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out += QStringView(text).mid(runStart, i - runStart);
         out += u"\r\n";
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
+    }
+    if (runStart < n) {
+        out += QStringView(text).mid(runStart);
+        out += u"\r\n";
+    }
     return out;
 }
 
@@ -217,15 +231,15 @@ bool IsMultiByteUtf8(const QByteArray& bytes)
         } else if (b >= 0xE0 && b <= 0xEF) {
             length = 3;
             if (b == 0xE0)
-                low = 0xA0;  // overlong
+                low = 0xA0; // overlong
             else if (b == 0xED)
-                high = 0x9F;  // surrogates
+                high = 0x9F; // surrogates
         } else if (b >= 0xF0 && b <= 0xF4) {
             length = 4;
             if (b == 0xF0)
-                low = 0x90;  // overlong
+                low = 0x90; // overlong
             else if (b == 0xF4)
-                high = 0x8F;  // above U+10FFFF
+                high = 0x8F; // above U+10FFFF
         } else {
             return false;
         }
@@ -250,13 +264,13 @@ QByteArray MakeDetectionWindow(const QByteArray& content)
 
 int GetDeclaredXmlEncoding(const QByteArray& window)
 {
-    constexpr qsizetype last = WindowBytes - 2;  // position 254: the scan's end
+    constexpr qsizetype last = WindowBytes - 2; // position 254: the scan's end
     qsizetype p = 0;
     while (p <= last && at(window, p) != '<')
         ++p;
     if (p > last || window.mid(p + 1, 5) != "?xml ")
         return XmlEncodingNone;
-    p += 5;  // the blank after "?xml"
+    p += 5; // the blank after "?xml"
     char quote = 0;
     bool found = false;
     for (; p <= last; ++p) {
@@ -311,7 +325,7 @@ bool IsUtf8Tail(const QByteArray& window, qsizetype lead, int n)
 
 int GuessXmlEncoding(const QByteArray& window)
 {
-    constexpr qsizetype last = WindowBytes - 2;  // lead bytes come from positions 0 to 254
+    constexpr qsizetype last = WindowBytes - 2; // lead bytes come from positions 0 to 254
 
     // Shift_JIS pass (an ISO-2022-JP shift sequence wins at once).
     bool afterLead = false;
@@ -509,10 +523,10 @@ QByteArray EucJpToShiftJis(const QByteArray& in)
         if (b == 0x8E) {
             const unsigned char next = at(in, i + 1);
             if (i + 1 < n && next >= 0xA0 && next <= 0xDF) {
-                out.append(static_cast<char>(next));  // half-width katakana
+                out.append(static_cast<char>(next)); // half-width katakana
                 i += 2;
             } else {
-                ++i;  // dropped; the next byte is read on its own
+                ++i; // dropped; the next byte is read on its own
             }
         } else if (b < 0xA1 || b == 0xFF) {
             if (b == '\r' || b == '\n') {
@@ -545,7 +559,7 @@ bool replaceBufferContent(QBuffer& stream, QByteArray (*convert)(const QByteArra
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ConvertIso2022JpToShiftJis(QBuffer& stream)
 {
@@ -711,4 +725,4 @@ bool SaveXmlToFile(const QString& path, TXmlData& document, int encoding, bool s
     }
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -95,4 +95,4 @@ bool SerializeXmlToText(QString& text, TXmlData& document, int& encoding, bool s
 // any other code.
 QByteArray EncodeXmlText(const QString& text, int encoding, bool& ok);
 
-}  // namespace quarn
+} // namespace quarn

@@ -40,10 +40,10 @@ bool parseText(TXmlNode& root, const QString& text)
             continue;
 
         if (pos > textStart) {
-            const QString piece =
+            const QString segment =
                 DecodeEntities(TXmlData::NormalizeText(QStringView(text).mid(textStart, pos - textStart)));
-            if (!piece.isEmpty())
-                open->text += piece;
+            if (!segment.isEmpty())
+                open->text += segment;
         }
         bool ok = true;
         const QString tag = TXmlData::ReadTag(text, pos, length, ok);
@@ -63,7 +63,7 @@ bool parseText(TXmlNode& root, const QString& text)
             continue;
         }
         if (marker == u'!' && tag.size() > 4 && tag[2] == u'-' && tag[3] == u'-')
-            continue;  // comment
+            continue; // comment
 
         QString name;
         QString attributes;
@@ -106,7 +106,7 @@ bool parseText(TXmlNode& root, const QString& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TXmlData::Parse(const QString& text, int encoding)
 {
@@ -123,7 +123,7 @@ QString TXmlData::ReadTag(const QString& text, qsizetype& pos, qsizetype length,
 {
     const qsizetype s = pos;
     const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
-    QChar quote;  // null outside a quoted stretch
+    QChar quote; // null outside a quoted stretch
     for (qsizetype p = s + 1; p < length; ++p) {
         const QChar c = text[p];
         if (c == u'>') {
@@ -147,7 +147,7 @@ QString TXmlData::ReadTag(const QString& text, qsizetype& pos, qsizetype length,
 
 void TXmlData::SplitTag(const QString& tag, QString& name, QString& attributes)
 {
-    const qsizetype last = tag.size() - 1;  // the closing ">"
+    const qsizetype last = tag.size() - 1; // the closing ">"
     qsizetype start = 1;
     if (tag.size() > 2 && (tag[1] == u'!' || tag[1] == u'/' || tag[1] == u'?'))
         start = 2;
@@ -170,23 +170,31 @@ QString TXmlData::GetTagName(const QString& tag)
     return name;
 }
 
-QString TXmlData::NormalizeText(QStringView piece)
+QString TXmlData::NormalizeText(QStringView segment)
 {
-    if (piece.isEmpty())
+    // Trimming first gives the same result as reducing first (the reduction
+    // only drops blanks that follow a blank) and spares the whitespace-only
+    // segments between tags any allocation.
+    qsizetype b = 0;
+    qsizetype e = segment.size();
+    while (b < e && segment[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && segment[e - 1].unicode() <= 0x20)
+        --e;
+    if (b == e)
         return QString();
+    const QStringView inner = segment.mid(b, e - b);
     QString out;
-    out.reserve(piece.size());
-    out += piece[0];
-    bool lastBlank = piece[0] == u' ' || piece[0] == u'\t';
-    for (qsizetype i = 1; i < piece.size(); ++i) {
-        const QChar c = piece[i];
+    out.reserve(inner.size());
+    bool lastBlank = false;
+    for (const QChar c : inner) {
         const bool blank = c == u' ' || c == u'\t';
         if (blank && lastBlank)
             continue;
         out += c;
         lastBlank = blank;
     }
-    return trimControl(out);
+    return out;
 }
 
-}  // namespace quarn
+} // namespace quarn

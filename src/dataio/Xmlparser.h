@@ -2,9 +2,9 @@
 // The parser of TXmlData (TXmlData::Parse, declared in Xmldocument.h): one
 // forward pass over the decoded text, without validation, DTD or namespaces.
 //
-// - Texts: each piece between tags has its runs of blanks and tabs reduced
+// - Texts: each segment between tags has its runs of blanks and tabs reduced
 //   and is trimmed, then its character references are decoded (the five
-//   named ones and numeric ones, Xmlentity.h); pieces are joined without
+//   named ones and numeric ones, Xmlentity.h); segments are joined without
 //   separator. Text after the last tag is dropped.
 // - Comments are dropped; <?...?> becomes a node of kind 1, <!...> (DOCTYPE,
 //   and CDATA, which is not recognised as such) a node of kind 2.
@@ -26,4 +26,4 @@ namespace quarn {
 // driving recursive readers off the stack.
 inline constexpr int XmlMaxNestingDepth = 1000;
 
-}  // namespace quarn
+} // namespace quarn

@@ -22,7 +22,7 @@ public:
             const int depth = frame.depth;
             if (frame.next < node->GetCount()) {
                 const TXmlNode* child = node->GetChild(frame.next++);
-                begin(*child, depth + 1);  // may grow the stack; frame is not used after this
+                begin(*child, depth + 1); // may grow the stack; frame is not used after this
             } else {
                 indent(depth);
                 out_ += u"</" + node->name + u">\r\n";
@@ -84,7 +84,7 @@ private:
     std::vector<Frame> stack_;
 };
 
-}  // namespace
+} // namespace
 
 bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmptyElements)
 {
@@ -112,4 +112,4 @@ QString TXmlData::WriteNode(const TXmlNode& node, const QString& indentation) co
     return out;
 }
 
-}  // namespace quarn
+} // namespace quarn

@@ -33,8 +33,7 @@ private:
 };
 
 // A destruction must never let an exception out.
-template <typename F>
-void quietly(F&& f)
+template <typename F> void quietly(F&& f)
 {
     try {
         f();
@@ -134,7 +133,8 @@ void TDataManager::ReleaseRegistries()
 
 void TDataManager::TakeOver(TDataManager& other)
 {
-    if (&other == this)
+    // A document that gave its registries away has nothing to take.
+    if (&other == this || !other.idManager_)
         return;
     SetCurrentDataManager(this);
     if (idManager_)
@@ -194,6 +194,7 @@ void TDataManager::TakeOver(TDataManager& other)
 bool TDataManager::Clear()
 {
     path_.clear();
+    modified_ = false;
     options_.Reset();
     // The registries put their built-ins back with ids from 1 while the old
     // objects are still alive: the id cells keep an old object from releasing

@@ -18,7 +18,7 @@
 // the find-or-add operations of the take-in in Takein.cpp. Everything runs on
 // the user-interface thread.
 
-#include "document/Boringhachdata.h"
+#include "foundation/Boringhachdata.h"
 #include "document/Documentoptions.h"
 #include "foundation/Idmanager.h"
 
@@ -66,6 +66,12 @@ public:
     bool Clear();
     void MarkClosing();
     bool IsClosing() const { return closing_; }
+    // Unsaved changes: set by a take-in that succeeded and by every edit
+    // through SetModified(true); cleared by a successful open or save and by
+    // Clear. Closing the window, opening another project and New ask first
+    // while it is set.
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
     // The samples, organized tests, test data, diagrams and calculations, in
     // this order, learn that a site changed (kind 2: its layer boundaries;
     // kind 3: it is being deleted).
@@ -115,8 +121,8 @@ public:
     TProject* FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain);
     // readAgain on return: true when the boring is to be read (a new boring
     // whose exchange file was stored, or one read again).
-    TSite* FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath,
-                               const QString& pdfPath, bool& readAgain);
+    TSite* FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath, const QString& pdfPath,
+                               bool& readAgain);
     // readAgain is neither read nor changed.
     TSite* FindOrAddSite(int32_t projectId, const QString& name, bool& readAgain);
 
@@ -138,10 +144,10 @@ public:
 
 private:
     void ReleaseRegistries();
-    template <typename Importer>
-    bool RunTakeIn(Importer&& importer);
+    template <typename Importer> bool RunTakeIn(Importer&& importer);
 
     bool closing_ = false;
+    bool modified_ = false;
     QString path_;
     TDocumentOptions options_;
     std::shared_ptr<TIdManager> idManager_;

@@ -23,7 +23,7 @@ void TDocumentOptions::Reset()
 QString TDocumentOptions::GetDeformationModulusUnitText() const
 {
     return GetDeformationModulusUnit() == quarn::ecPressureUnit::kN_m2 ? QStringLiteral("kN/㎡")
-                                                                        : QStringLiteral("MN/㎡");
+                                                                       : QStringLiteral("MN/㎡");
 }
 
 QString TDocumentOptions::GetPermeabilityUnitText() const
@@ -36,7 +36,8 @@ bool TDocumentOptions::ReadXml(TDataManager* document)
     if (!document)
         return false;
     quarn::TXmlData xml;
-    quarn::TXmlNode* root = document->ReadXmlEntry(QString(), QStringLiteral("options.xml"), xml, QStringLiteral("root"));
+    quarn::TXmlNode* root =
+        document->ReadXmlEntry(QString(), QStringLiteral("options.xml"), xml, QStringLiteral("root"));
     if (!root)
         return false;
     // No single value can fail the load.
@@ -57,9 +58,9 @@ bool TDocumentOptions::WriteXml(TDataManager* document)
         return false;
     quarn::TXmlData xml(true);
     quarn::TXmlNode* root = xml.GetRoot()->AddChild(QStringLiteral("root"));
-    const bool written = compliantStandard_.Save(root) && roundMethod_.Save(root) && sptLengthMm_.Save(root)
-                         && densityUnit_.Save(root) && deformationModulusUnit_.Save(root)
-                         && permeabilityUnit_.Save(root) && shearResistanceName_.Save(root) && punctuation_.Save(root);
+    const bool written = compliantStandard_.Save(root) && roundMethod_.Save(root) && sptLengthMm_.Save(root) &&
+                         densityUnit_.Save(root) && deformationModulusUnit_.Save(root) &&
+                         permeabilityUnit_.Save(root) && shearResistanceName_.Save(root) && punctuation_.Save(root);
     if (!written)
         return false;
     return document->WriteXmlEntry(QString(), QStringLiteral("options.xml"), xml);
@@ -67,9 +68,9 @@ bool TDocumentOptions::WriteXml(TDataManager* document)
 
 bool TDocumentOptions::operator==(const TDocumentOptions& other) const
 {
-    return GetCompliantStandard() == other.GetCompliantStandard() && GetRoundMethod() == other.GetRoundMethod()
-           && GetSptLengthMm() == other.GetSptLengthMm() && GetDensityUnit() == other.GetDensityUnit()
-           && GetDeformationModulusUnit() == other.GetDeformationModulusUnit()
-           && GetPermeabilityUnit() == other.GetPermeabilityUnit()
-           && GetShearResistanceName() == other.GetShearResistanceName() && GetPunctuation() == other.GetPunctuation();
+    return GetCompliantStandard() == other.GetCompliantStandard() && GetRoundMethod() == other.GetRoundMethod() &&
+           GetSptLengthMm() == other.GetSptLengthMm() && GetDensityUnit() == other.GetDensityUnit() &&
+           GetDeformationModulusUnit() == other.GetDeformationModulusUnit() &&
+           GetPermeabilityUnit() == other.GetPermeabilityUnit() &&
+           GetShearResistanceName() == other.GetShearResistanceName() && GetPunctuation() == other.GetPunctuation();
 }

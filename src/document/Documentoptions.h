@@ -45,47 +45,41 @@ enum class ecPunctuation : int32_t { english = 0, japanese = 1 };
 
 namespace quarn::param {
 
-template <>
-struct TSetParamFuncObject<ecCompliantStandard, QString> {
+template <> struct TSetParamFuncObject<ecCompliantStandard, QString> {
     static constexpr detail::TFallbackNameTable<ecCompliantStandard, 6> table{
         {u"unknown", u"construction", u"road_earthwork", u"road_bridge", u"nexco", u"railroad"}, 0, 0};
     bool FromText(const QString& text, ecCompliantStandard& value) const { return table.FromText(text, value); }
     bool ToText(ecCompliantStandard value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<quarn::ecRoundMethod, QString> {
+template <> struct TSetParamFuncObject<quarn::ecRoundMethod, QString> {
     static constexpr detail::TFallbackNameTable<quarn::ecRoundMethod, 3> table{
         {u"rounding", u"round_down", u"round_up"}, 0, 0};
     bool FromText(const QString& text, quarn::ecRoundMethod& value) const { return table.FromText(text, value); }
     bool ToText(quarn::ecRoundMethod value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<quarn::ecDensityUnit, QString> {
+template <> struct TSetParamFuncObject<quarn::ecDensityUnit, QString> {
     static constexpr detail::TFallbackNameTable<quarn::ecDensityUnit, 2> table{{u"Mg/m^3", u"g/cm^3"}, 0, 0};
     bool FromText(const QString& text, quarn::ecDensityUnit& value) const { return table.FromText(text, value); }
     bool ToText(quarn::ecDensityUnit value, QString& text) const { return table.ToText(value, text); }
 };
 
 // Any text but "kN/m^2" reads as MN/m^2.
-template <>
-struct TSetParamFuncObject<quarn::ecPressureUnit, QString> {
+template <> struct TSetParamFuncObject<quarn::ecPressureUnit, QString> {
     static constexpr detail::TFallbackNameTable<quarn::ecPressureUnit, 2> table{{u"kN/m^2", u"MN/m^2"}, 1, 1};
     bool FromText(const QString& text, quarn::ecPressureUnit& value) const { return table.FromText(text, value); }
     bool ToText(quarn::ecPressureUnit value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<ecPermeabilityUnit, QString> {
+template <> struct TSetParamFuncObject<ecPermeabilityUnit, QString> {
     static constexpr detail::TFallbackNameTable<ecPermeabilityUnit, 3> table{
         {u"automatic", u"centimeter", u"meter"}, 0, 0};
     bool FromText(const QString& text, ecPermeabilityUnit& value) const { return table.FromText(text, value); }
     bool ToText(ecPermeabilityUnit value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<ecShearResistanceName, QString> {
+template <> struct TSetParamFuncObject<ecShearResistanceName, QString> {
     static constexpr detail::TFallbackNameTable<ecShearResistanceName, 2> table{
         {u"shear resistance angle", u"inner friction angle"}, 0, 0};
     bool FromText(const QString& text, ecShearResistanceName& value) const { return table.FromText(text, value); }
@@ -93,8 +87,7 @@ struct TSetParamFuncObject<ecShearResistanceName, QString> {
 };
 
 // Any text but "english" reads as japanese.
-template <>
-struct TSetParamFuncObject<ecPunctuation, QString> {
+template <> struct TSetParamFuncObject<ecPunctuation, QString> {
     static constexpr detail::TFallbackNameTable<ecPunctuation, 2> table{{u"english", u"japanese"}, 1, 1};
     bool FromText(const QString& text, ecPunctuation& value) const { return table.FromText(text, value); }
     bool ToText(ecPunctuation value, QString& text) const { return table.ToText(value, text); }

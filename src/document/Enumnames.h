@@ -13,8 +13,7 @@
 
 namespace quarn::param::detail {
 
-template <typename E, int N>
-struct TFallbackNameTable {
+template <typename E, int N> struct TFallbackNameTable {
     const char16_t* names[N];
     int32_t readFallback;  // the value an unknown text reads as
     int32_t writeFallback; // the value whose name a value outside the table writes

@@ -33,8 +33,7 @@ struct TImportHooks {
     std::function<bool(const QString& path, QString& kind, QString& code)> ClassifyImportFile;
     // A stored boring log out of the archive (XML by the extension ".XML",
     // else a .BDF container).
-    std::function<bool(quarn::TZipFileIo& archive, const QString& entry, quarn::TBoringLog& log)>
-        ReadBoringLogFromZip;
+    std::function<bool(quarn::TZipFileIo& archive, const QString& entry, quarn::TBoringLog& log)> ReadBoringLogFromZip;
 };
 
 // Hooks left empty take the defaults above.

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-template <typename T>
-void ReleaseAll(std::vector<T>& list)
+template <typename T> void ReleaseAll(std::vector<T>& list)
 {
     std::vector<T> old;
     old.swap(list);

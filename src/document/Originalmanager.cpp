@@ -21,8 +21,7 @@ void deleteEntry(const QString& entry)
 
 // Every child of list must be an element named name; f reads one and says
 // whether it read.
-template <typename F>
-bool readList(quarn::TXmlNode* list, const QString& name, F&& f)
+template <typename F> bool readList(quarn::TXmlNode* list, const QString& name, F&& f)
 {
     if (!list)
         return true;
@@ -80,8 +79,8 @@ bool TTest::ReadXml(quarn::TXmlNode* element)
 
 bool TTest::WriteXml(quarn::TXmlNode* element)
 {
-    return code_.Save(element) && name_.Save(element) && sampleId_.Save(element) && testDataId_.Save(element)
-           && xmlFile_.Save(element) && pdfFile_.Save(element);
+    return code_.Save(element) && name_.Save(element) && sampleId_.Save(element) && testDataId_.Save(element) &&
+           xmlFile_.Save(element) && pdfFile_.Save(element);
 }
 
 void TTest::ResetTestDataId()
@@ -152,9 +151,8 @@ TSite::TSite(TProject* owner, const QString& elementName)
 }
 
 TSite::TSite(TProject* owner, const TSite& source)
-    : TBasicParamedData(source), owner_(owner), type_(source.type_), siteId_(this, source.siteId_),
-      name_(source.name_), testFolder_(source.testFolder_), resultTableXml_(source.resultTableXml_),
-      resultTablePdf_(source.resultTablePdf_)
+    : TBasicParamedData(source), owner_(owner), type_(source.type_), siteId_(this, source.siteId_), name_(source.name_),
+      testFolder_(source.testFolder_), resultTableXml_(source.resultTableXml_), resultTablePdf_(source.resultTablePdf_)
 {
     tests_.reserve(source.tests_.size());
     for (const auto& test : source.tests_)
@@ -695,8 +693,7 @@ bool TOriginalManager::ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TX
     return test && GetCurrentDataManager()->ParseXmlEntry(test->GetXmlEntry(), document);
 }
 
-bool TOriginalManager::ReadTestElementText(const original::TTest* test, const QString& elementName,
-                                           QString& text) const
+bool TOriginalManager::ReadTestElementText(const original::TTest* test, const QString& elementName, QString& text) const
 {
     text = test ? GetCurrentDataManager()->ReadEntryElementText(test->GetXmlEntry(), elementName) : QString();
     return true;

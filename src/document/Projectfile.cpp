@@ -118,8 +118,10 @@ bool TDataManager::SaveToFile(const QString& path)
     // complete new file stands.
     if (ok)
         ok = archive_->Save(path, true);
-    if (ok)
+    if (ok) {
         path_ = path;
+        modified_ = false;
+    }
     archive_->Close(false);
     return ok;
 }

@@ -2,8 +2,8 @@
 
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
-#include "document/Listrelease.h"
 #include "document/Groupmanager.h"
+#include "document/Listrelease.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Registryseam.h"
@@ -228,7 +228,7 @@ void TProjectSiteManager::DeleteProject(int32_t projectId)
     }
     if (kept.size() != sites_.size())
         sites_.swap(kept);
-    ReleaseAll(kept);  // the removed sites go here, outside the list
+    ReleaseAll(kept); // the removed sites go here, outside the list
     if (owner_)
         owner_->GetOriginalManager()->RemoveProject(projectId);
     std::shared_ptr<TProject> removed;

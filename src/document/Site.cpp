@@ -10,8 +10,7 @@
 namespace {
 
 // The children of parent named name, in file order.
-template <typename F>
-void forEachChildNamed(quarn::TXmlNode* parent, const QString& name, F&& f)
+template <typename F> void forEachChildNamed(quarn::TXmlNode* parent, const QString& name, F&& f)
 {
     if (!parent)
         return;
@@ -143,8 +142,8 @@ bool TSite::ReadXml(quarn::TXmlNode* element)
                               rockSoils_.push_back(record);
                       });
     rockClassifications_.clear();
-    forEachChildNamed(element->FindChild(QStringLiteral("rock_classifications")),
-                      QStringLiteral("rock_classification"), [this](quarn::TXmlNode* child) {
+    forEachChildNamed(element->FindChild(QStringLiteral("rock_classifications")), QStringLiteral("rock_classification"),
+                      [this](quarn::TXmlNode* child) {
                           TRockClassificationDepth record(this);
                           if (record.LoadElement(child))
                               rockClassifications_.push_back(record);

@@ -58,16 +58,15 @@ enum class ecRockSoilType : int32_t {
 
 namespace quarn::param {
 
-template <>
-struct TSetParamFuncObject<ecSiteType, QString> {
-    static constexpr detail::TFallbackNameTable<ecSiteType, 4> table{{u"unknown", u"site", u"boring", u"sounding"},
-                                                                     0, 0};
+template <> struct TSetParamFuncObject<ecSiteType, QString> {
+    static constexpr detail::TFallbackNameTable<ecSiteType, 4> table{
+        {u"unknown", u"site", u"boring", u"sounding"}, 0, 0};
     bool FromText(const QString& text, ecSiteType& value) const { return table.FromText(text, value); }
     bool ToText(ecSiteType value, QString& text) const { return table.ToText(value, text); }
 };
 
-template <>
-struct TSetParamFuncObject<ecRockSoilType, QString> {
+// clang-format off
+template <> struct TSetParamFuncObject<ecRockSoilType, QString> {
     static constexpr detail::TFallbackNameTable<ecRockSoilType, 24> table{
         {u"unknown",        u"by_layer",     u"cray",           u"silt",
          u"fine_soil",      u"sand",         u"sandy_soil",     u"gravel",
@@ -75,8 +74,8 @@ struct TSetParamFuncObject<ecRockSoilType, QString> {
          u"semi_hard_rock", u"hard_rock",    u"very_hard_rock", u"sand_with_gravel",
          u"kanto_loam",     u"shirasu",      u"organic_soil",   u"sand_and_gravel",
          u"volcanic_fine_soil", u"sandstone_or", u"andesite",   u"mudstone_or"},
-        0,
-        0};
+        0, 0};
+    // clang-format on
     bool FromText(const QString& text, ecRockSoilType& value) const { return table.FromText(text, value); }
     bool ToText(ecRockSoilType value, QString& text) const { return table.ToText(value, text); }
 };

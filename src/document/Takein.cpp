@@ -64,8 +64,7 @@ QString fileNameOf(const QString& path)
 
 } // namespace
 
-template <typename Importer>
-bool TDataManager::RunTakeIn(Importer&& importer)
+template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
 {
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
@@ -74,6 +73,7 @@ bool TDataManager::RunTakeIn(Importer&& importer)
     if (ok) {
         copy->Rebuild();
         TakeOver(*copy);
+        modified_ = true;
     }
     holder.Release();
     return ok;
@@ -92,8 +92,10 @@ bool TDataManager::Open(const QString& path)
             AfterLoad();
             throw;
         }
-        if (ok)
+        if (ok) {
             TakeOver(*fresh);
+            modified_ = false;
+        }
         holder.Release();
     }
     AfterLoad();

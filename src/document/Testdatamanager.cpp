@@ -2,8 +2,8 @@
 
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
-#include "document/Listrelease.h"
 #include "document/Listfile.h"
+#include "document/Listrelease.h"
 #include "document/Testdatatype.h"
 
 namespace {
@@ -74,8 +74,7 @@ bool TTestDataManager::WriteXml()
             return false;
         listed.push_back({fileName, item->GetElementName()});
     }
-    return WriteListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"),
-                         listed);
+    return WriteListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"), listed);
 }
 
 void TTestDataManager::Add(const std::shared_ptr<TBasicTestDataObject>& object)

@@ -30,7 +30,7 @@ int variantDecimals(int32_t accuracy)
 // always in plain (non-exponent) form, with the user's separator.
 QString plainDecimalText(double value)
 {
-    const QString e = QString::number(value, 'e', 14);  // -d.dddddddddddddde-05
+    const QString e = QString::number(value, 'e', 14); // -d.dddddddddddddde-05
     const qsizetype ePos = e.indexOf(u'e');
     if (ePos < 0)
         return e;

@@ -1,7 +1,12 @@
 #include "foundation/Boringlogsetting.h"
 
+#include "dataio/Jsonfile.h"
+#include "dataio/Savebytempfile.h"
 #include "foundation/Pelorumsetting.h"
 #include "foundation/Systemsetting.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,8 +32,13 @@ TBasicBoringLogSetting::~TBasicBoringLogSetting()
 
 TBasicBoringLogSetting* TBasicBoringLogSetting::GetInstance()
 {
-    if (!instance())
-        InitPelorumSetting();
+    if (!instance()) {
+        // The application's setting registers itself when it is made; made
+        // earlier, it is the one to fall back on once a later setting is gone.
+        TBasicBoringLogSetting* application = GetPelorumSetting();
+        if (!instance())
+            instance() = application;
+    }
     return instance();
 }
 
@@ -45,4 +55,24 @@ QString TBasicBoringLogSetting::GetSettingFolder() const
 bool TBasicBoringLogSetting::IsBackFileHidden()
 {
     return setting_->IsBackFileHidden();
+}
+
+bool SaveJsonAndHideBackup(const quarn::TJsonParse& json, const QString& path)
+{
+    try {
+        if (!json.SaveToFile(path))
+            return false;
+        if (!TBasicBoringLogSetting::GetInstance()->IsBackFileHidden())
+            return true;
+        const QString backup = quarn::TSaveByTempFile::BackupNameOf(path);
+        const QFileInfo info(backup);
+        if (!info.isFile() || info.isSymLink())
+            return true;
+        QFile file(backup);
+        file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                            | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

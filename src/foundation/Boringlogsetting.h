@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace quarn {
+class TJsonParse;
 class TSystemSetting;
 }
 
@@ -29,3 +30,12 @@ public:
 private:
     std::unique_ptr<quarn::TSystemSetting> setting_;
 };
+
+// Saves the JSON document through its temporary-file save (the previous file
+// becomes the ".bak" file of the same base name). When that succeeded and the
+// current setting asks for hidden backups, an existing ".bak" is made an
+// ordinary file again: on Windows it would be given the hidden attribute
+// alone; this platform has no hidden attribute, so the name is kept and only
+// the read-only state is cleared (owner read and write). False when the save
+// fails or anything raises an error.
+bool SaveJsonAndHideBackup(const quarn::TJsonParse& json, const QString& path);

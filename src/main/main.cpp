@@ -1,32 +1,34 @@
 // Program entry: the application object, the message service that shows real
-// boxes, and the main window.
+// boxes, and the main window, which ends the program when it closes.
 
-#include "app/Mainwindow.h"
+#include "app/Pelorummainfrm.h"
+#include "organize/Organizeinstall.h"
+#include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
 
-#include <QWidget>
-
 int main(int argc, char** argv)
 {
+    // Qt's own options leave argv here; the window reads what remains.
     quarn::platform::PelorumApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QuarnSoftware"));
     QCoreApplication::setApplicationName(QStringLiteral("Pelorum"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelorum"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
 
     quarn::platform::QtMessageService messages;
     quarn::platform::setMessageService(&messages);
+    // Before the first document is made: it holds the organized tests.
+    organize::InstallOrganizeFramework();
 
-    int rc = 1;
     try {
-        QStringList args = QCoreApplication::arguments();
-        args.removeFirst();
-        auto window = pelorum::app::createMainWindow(args);
-        window->show();
-        rc = app.exec();
+        TPelorumMainForm window;
+        window.show();
+        app.exec();
     } catch (const std::exception& e) {
         quarn::platform::showException(e);
+    } catch (...) {
+        quarn::platform::showUnknownException();
     }
     quarn::platform::setMessageService(nullptr);
-    return rc;
+    return 0;
 }

@@ -21,17 +21,43 @@ QStringList components(const QString& relativePath)
     return parts;
 }
 
-}  // namespace
+// The entry of folder named part, exactly or else regardless of letter case;
+// empty when there is none.
+QString matchEntry(const QString& folder, const QString& part)
+{
+    const QString exact = folder + u'/' + part;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(part, Qt::CaseInsensitive) == 0)
+            return folder + u'/' + entry;
+    }
+    return {};
+}
+
+} // namespace
+
+bool isAbsoluteDeliveredPath(const QString& path)
+{
+    QString p = path.trimmed();
+    p.replace(u'\\', u'/');
+    return p.startsWith(u'/') || (p.size() >= 2 && p[1] == u':');
+}
+
+QString deliveredFileName(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
 
 bool isContainedRelativePath(const QString& relativePath)
 {
     QString p = relativePath.trimmed();
     if (p.isEmpty())
         return false;
-    p.replace(u'\\', u'/');
-    if (p.startsWith(u'/'))
-        return false;
-    if (p.size() >= 2 && p[1] == u':')
+    if (isAbsoluteDeliveredPath(p))
         return false;
     for (const QString& part : components(p))
         if (part == u"..")
@@ -45,25 +71,34 @@ QString resolveDeliveredPath(const QString& baseDir, const QString& relativePath
         return {};
     QString current = QDir(baseDir).absolutePath();
     for (const QString& part : components(relativePath.trimmed())) {
-        const QString exact = current + u'/' + part;
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                            QDir::NoDotAndDotDot);
-        QString found;
-        for (const QString& entry : entries) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                found = entry;
-                break;
-            }
-        }
-        if (found.isEmpty())
+        current = matchEntry(current, part);
+        if (current.isEmpty())
             return {};
-        current += u'/' + found;
     }
     return current;
 }
 
-}  // namespace quarn::platform
+QString resolveDeliveredPathWithin(const QString& rootDir, const QString& startDir, const QString& relativePath)
+{
+    const QString trimmed = relativePath.trimmed();
+    if (trimmed.isEmpty() || isAbsoluteDeliveredPath(trimmed))
+        return {};
+    const QString root = QDir::cleanPath(QDir(rootDir).absolutePath());
+    QString current = QDir::cleanPath(QDir(startDir).absolutePath());
+    if (current != root && !current.startsWith(root + u'/'))
+        return {};
+    for (const QString& part : components(trimmed)) {
+        if (part == u"..") {
+            if (current == root)
+                return {};
+            current = current.left(current.lastIndexOf(u'/'));
+            continue;
+        }
+        current = matchEntry(current, part);
+        if (current.isEmpty())
+            return {};
+    }
+    return current;
+}
+
+} // namespace quarn::platform

@@ -18,4 +18,17 @@ QString resolveDeliveredPath(const QString& baseDir, const QString& relativePath
 // no ".." component. "\" counts as a separator.
 bool isContainedRelativePath(const QString& relativePath);
 
-}  // namespace quarn::platform
+// Resolves a relative path from a delivered file, starting in startDir, which
+// lies in or below rootDir. ".." climbs one folder but never above rootDir;
+// the other components match as for resolveDeliveredPath. A path that is
+// absolute, names a drive, or climbs out of rootDir is refused. Returns the
+// existing path on disk, or the empty text.
+QString resolveDeliveredPathWithin(const QString& rootDir, const QString& startDir, const QString& relativePath);
+
+// True when the path names a drive ("C:") or begins at a root ("/", "\").
+bool isAbsoluteDeliveredPath(const QString& path);
+
+// The part of the path after its last "/" or "\".
+QString deliveredFileName(const QString& path);
+
+} // namespace quarn::platform

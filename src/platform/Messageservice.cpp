@@ -6,6 +6,21 @@ namespace quarn::platform {
 
 MessageService::~MessageService() = default;
 
+bool MessageService::askOpenFileName(const QString&, const QString&, const QString&, QString&)
+{
+    return false;
+}
+
+bool MessageService::askOpenFileNames(const QString&, const QString&, const QString&, QStringList&)
+{
+    return false;
+}
+
+bool MessageService::askSaveFileName(const QString&, const QString&, const QString&, QString&)
+{
+    return false;
+}
+
 namespace {
 
 // Used until the program or a test installs a service: never blocks.
@@ -107,6 +122,50 @@ bool RecordingMessageService::askText(const QString& caption, const QString& pro
     return true;
 }
 
+QStringList RecordingMessageService::nextFiles()
+{
+    if (files_.empty()) {
+        ++unscripted_;
+        return {};
+    }
+    QStringList files = files_.front();
+    files_.pop_front();
+    return files;
+}
+
+bool RecordingMessageService::askOpenFileName(const QString& title, const QString& filter,
+                                              const QString& defaultSuffix, QString& path)
+{
+    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix});
+    const QStringList files = nextFiles();
+    if (files.isEmpty())
+        return false;
+    path = files.front();
+    return true;
+}
+
+bool RecordingMessageService::askOpenFileNames(const QString& title, const QString& filter,
+                                               const QString& defaultSuffix, QStringList& paths)
+{
+    calls_.push_back({Kind::OpenFiles, title, {}, MessageIcon::None, filter, defaultSuffix});
+    const QStringList files = nextFiles();
+    if (files.isEmpty())
+        return false;
+    paths = files;
+    return true;
+}
+
+bool RecordingMessageService::askSaveFileName(const QString& title, const QString& filter,
+                                              const QString& defaultSuffix, QString& path)
+{
+    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix});
+    const QStringList files = nextFiles();
+    if (files.isEmpty())
+        return false;
+    path = files.front();
+    return true;
+}
+
 QStringList RecordingMessageService::texts() const
 {
     QStringList out;
@@ -129,6 +188,7 @@ void RecordingMessageService::clear()
     calls_.clear();
     answers_.clear();
     texts_.clear();
+    files_.clear();
     unscripted_ = 0;
 }
 

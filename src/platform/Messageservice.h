@@ -1,5 +1,6 @@
 #pragma once
-// Message boxes, Yes/No questions and input boxes go through one service, so
+// Message boxes, Yes/No questions, input boxes and file dialogs go through one
+// service, so
 // that model code never opens a window itself and tests never block on one.
 // The program installs the Qt implementation at start; tests install the
 // recording implementation, which answers from a script.
@@ -33,6 +34,20 @@ public:
     // Input box: value holds the proposal on entry and the text typed on exit;
     // false when the user cancelled (value unchanged then).
     virtual bool askText(const QString& caption, const QString& prompt, QString& value) = 0;
+
+    // File dialogs. filter is written "description|pattern;pattern|..." (see
+    // Filedialogfilter.h); defaultSuffix (without the dot) is given to a name
+    // typed without an extension. On entry path holds the proposed file, or
+    // is empty; on exit the chosen one. False when the user cancelled (path
+    // unchanged then). The base implementation cancels.
+    virtual bool askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                 QString& path);
+    // Several existing files; paths holds them in the dialog's order.
+    virtual bool askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                  QStringList& paths);
+    // A file to write; asks before an existing file is overwritten.
+    virtual bool askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                 QString& path);
 };
 
 // The installed service. Without one installed, a fallback writes messages to
@@ -47,12 +62,14 @@ MessageService* setMessageService(MessageService* service);
 // expected.
 class RecordingMessageService : public MessageService {
 public:
-    enum class Kind { Message, YesNo, YesNoCancel, OkCancel, Text };
+    enum class Kind { Message, YesNo, YesNoCancel, OkCancel, Text, OpenFile, OpenFiles, SaveFile };
     struct Call {
         Kind kind;
-        QString text;
+        QString text;  // file dialogs: the title
         QString caption;
         MessageIcon icon;
+        QString filter = {};         // file dialogs only
+        QString defaultSuffix = {};  // file dialogs only
     };
 
     void showMessage(const QString& text, const QString& caption = {},
@@ -64,11 +81,23 @@ public:
     bool askOkCancel(const QString& text, const QString& caption = {},
                      MessageIcon icon = MessageIcon::Question) override;
     bool askText(const QString& caption, const QString& prompt, QString& value) override;
+    bool askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                         QString& path) override;
+    bool askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix,
+                          QStringList& paths) override;
+    bool askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                         QString& path) override;
 
     // Script: answers are taken in order by the questions asked.
     void scriptAnswer(Answer answer) { answers_.push_back(answer); }
     // Texts typed into input boxes, in order; an empty script cancels.
     void scriptText(const QString& text) { texts_.push_back(text); }
+    // Files chosen in file dialogs, one entry per dialog in order; an empty
+    // entry (or an empty script) cancels. A single-file dialog takes the
+    // entry's first file.
+    void scriptFiles(const QStringList& files) { files_.push_back(files); }
+    void scriptFile(const QString& file) { files_.push_back(QStringList{file}); }
+    void scriptFileCancel() { files_.push_back({}); }
 
     const std::vector<Call>& calls() const { return calls_; }
     // Texts of every call, in order.
@@ -80,10 +109,12 @@ public:
 
 private:
     Answer nextAnswer(Answer fallback);
+    QStringList nextFiles();
 
     std::vector<Call> calls_;
     std::deque<Answer> answers_;
     std::deque<QString> texts_;
+    std::deque<QStringList> files_;
     int unscripted_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "dataio/Errorlist.h"
 
+#include "Xmltestutil.h"
 #include "common/Testsupport.h"
 #include "platform/Messageservice.h"
-#include "Xmltestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ TEST(ErrorLists, RecordsGoToTheirOwnListInOrderUntilCleared)
     // A second read without clearing keeps the first read's records.
     EXPECT_FALSE(AddErrorMessage(QStringLiteral("second")));
 
-    EXPECT_EQ(messagesOf(ErrorList()), QStringList({QStringLiteral("事業工事名がありません"), QString(),
-                                                    QStringLiteral("second")}));
+    EXPECT_EQ(messagesOf(ErrorList()),
+              QStringList({QStringLiteral("事業工事名がありません"), QString(), QStringLiteral("second")}));
     ASSERT_EQ(XmlErrorList().size(), 1u);
     EXPECT_EQ(XmlErrorList()[0].message, QStringLiteral("タグが閉じていません"));
     EXPECT_EQ(XmlErrorList()[0].detail, QStringLiteral("d"));

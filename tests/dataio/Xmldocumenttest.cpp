@@ -27,7 +27,7 @@ int indexOf(const TXmlNode& node, const TXmlNode* child)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 TEST(XmlNodeCursor, FindChildAndFindNextSiblingWalkOneName)
 {
@@ -47,7 +47,7 @@ TEST(XmlNodeCursor, FindChildAndFindNextSiblingWalkOneName)
     EXPECT_EQ(five.NextChild(), nullptr);
 
     EXPECT_EQ(five.FindChild(QStringLiteral("A")), nullptr);
-    EXPECT_EQ(five.FindNextSibling(), nullptr);  // a failed FindChild resets the cursor
+    EXPECT_EQ(five.FindNextSibling(), nullptr); // a failed FindChild resets the cursor
     EXPECT_EQ(indexOf(five, five.NextChild()), 0);
 }
 
@@ -69,13 +69,13 @@ TEST(XmlNodeCursor, ChangesKeepTheCursorIndex)
     TXmlNode node;
     addChildren(node, "abc");
     node.FindChild(QStringLiteral("b"));
-    node.InsertChild(0, QStringLiteral("n"));  // the cursor keeps index 1, now on a
+    node.InsertChild(0, QStringLiteral("n")); // the cursor keeps index 1, now on a
     EXPECT_EQ(node.NextChild()->name, QStringLiteral("b"));
 
     struct Case {
-        int cursorOn;  // index found before the deletion
+        int cursorOn; // index found before the deletion
         int deleted;
-        const char* next;  // name NextChild gives afterwards ("" for null)
+        const char* next; // name NextChild gives afterwards ("" for null)
     } cases[] = {
         {2, 2, "n"},  // deleting the cursor's child resets it
         {2, 0, "c"},  // a deletion before it moves it back by one
@@ -112,7 +112,7 @@ TEST(XmlNode, ShallowCopySharesChildrenButNotTheSequence)
 
     TXmlNode copy(source);
     EXPECT_EQ(dumpNode(copy), QStringLiteral("s[x=\"1\"]{a,b}"));
-    EXPECT_EQ(copy.NextChild(), nullptr);  // same cursor index as the source: past b
+    EXPECT_EQ(copy.NextChild(), nullptr); // same cursor index as the source: past b
     copy.AddChild(QStringLiteral("c"));
     EXPECT_EQ(source.GetCount(), 2);
     copy.GetChild(0)->text = QStringLiteral("shared");
@@ -180,7 +180,7 @@ TEST(XmlData, DeclarationIsSetOnceAndDoctypeNameRead)
     const struct {
         int code;
         const char* name;
-    } names[] = {{1, "utf-16"}, {2, "utf-16be"}, {3, "utf-8"}, {4, "utf-7"}, {5, "shift_jis"},
+    } names[] = {{1, "utf-16"}, {2, "utf-16be"}, {3, "utf-8"},  {4, "utf-7"}, {5, "shift_jis"},
                  {6, "jis"},    {7, "euc_jp"},   {0, "utf-16"}, {9, "utf-16"}};
     for (const auto& n : names) {
         TXmlData d;
@@ -198,7 +198,7 @@ TEST(XmlData, DeclarationIsSetOnceAndDoctypeNameRead)
     TXmlNode* doctype = plain.GetRoot()->AddChild(QStringLiteral("doctype"));
     doctype->kind = XmlKindDeclaration;
     doctype->attributes.SetText(QStringLiteral("ボーリング情報 SYSTEM \"BED0400.DTD\""));
-    EXPECT_EQ(plain.FindDoctype(), doctype);  // the name test ignores case
+    EXPECT_EQ(plain.FindDoctype(), doctype); // the name test ignores case
     EXPECT_EQ(plain.GetDoctypeName(), QStringLiteral("ボーリング情報"));
     doctype->kind = XmlKindElement;
     EXPECT_EQ(plain.FindDoctype(), nullptr);
@@ -241,7 +241,7 @@ TEST(XmlData, DeepTreesNeedNoCallStackPerLevel)
     EXPECT_NE(copy.GetRoot()->FindDescendant(QStringLiteral("leaf")), nullptr);
 
     QString text;
-    ASSERT_TRUE(copy.Serialize(text, QString(), true));  // no indentation: the text stays linear in size
+    ASSERT_TRUE(copy.Serialize(text, QString(), true)); // no indentation: the text stays linear in size
     EXPECT_TRUE(text.startsWith(u"<d>\r\n<d>\r\n"));
     EXPECT_EQ(text.count(u"<d>"), depth);
     EXPECT_TRUE(text.contains(u"<leaf />\r\n</d>"));

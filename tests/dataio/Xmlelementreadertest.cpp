@@ -1,10 +1,10 @@
 #include "dataio/Xmlelementreader.h"
 
+#include "Xmltestutil.h"
 #include "common/Testsupport.h"
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
-#include "Xmltestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ struct OneValue {
     TXmlElementReader reader{&node};
 };
 
-}  // namespace
+} // namespace
 
 TEST(XmlElementReader, OpenChecksNameAndChildren)
 {
@@ -79,15 +79,15 @@ TEST(XmlElementReader, FindChildWalksOneNameAndRestarts)
     EXPECT_EQ(reader.GetText(), QStringLiteral("a2"));
     EXPECT_FALSE(reader.FindChild(QStringLiteral("a")));
     EXPECT_FALSE(reader.FindChild(QStringLiteral("a")));
-    EXPECT_EQ(reader.GetText(), QStringLiteral("a2"));  // a failed lookup keeps the current child
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a2")); // a failed lookup keeps the current child
 
     EXPECT_TRUE(reader.ReadChild(QStringLiteral("a")));
     EXPECT_TRUE(reader.FindChild(QStringLiteral("a")));
-    EXPECT_EQ(reader.GetText(), QStringLiteral("a0"));  // ReadChild restarts the walk
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a0")); // ReadChild restarts the walk
 
     EXPECT_TRUE(reader.FindChild(QStringLiteral("b")));
     EXPECT_TRUE(reader.FindChild(QStringLiteral("a")));
-    EXPECT_EQ(reader.GetText(), QStringLiteral("a0"));  // another name restarts too
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a0")); // another name restarts too
 
     // A failed lookup of another name resets the node's cursor while the
     // current name stays a, so the walk of a cannot go on.
@@ -104,8 +104,8 @@ TEST(XmlElementReader, NextChildAfterOpenAndAfterAFailedLookup)
     EXPECT_EQ(reader.NextChild()->text, QStringLiteral("a0"));
     EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1"));
     EXPECT_FALSE(reader.ReadChild(QStringLiteral("x")));
-    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1"));  // given back once, unmoved
-    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("a0"));  // the failed lookup reset the cursor
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1")); // given back once, unmoved
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("a0")); // the failed lookup reset the cursor
     EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1"));
     EXPECT_EQ(reader.NextChild()->text, QStringLiteral("c2"));
     EXPECT_EQ(reader.NextChild(), nullptr);
@@ -121,15 +121,19 @@ TEST(XmlElementReader, TextGetters)
     } bools[] = {{u"FALSE", false}, {u" false ", false}, {u"0", false}, {u"", true},
                  {u"no", true},     {u"00", true},       {u"1", true}};
     for (const BoolCase& c : bools)
-        EXPECT_EQ(OneValue(QString::fromUtf16(c.text)).reader.GetBool(), c.value) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(OneValue(QString::fromUtf16(c.text)).reader.GetBool(), c.value)
+            << QString::fromUtf16(c.text).toStdString();
 
     struct IntCase {
         const char16_t* text;
         int32_t value;
-    } ints[] = {{u"", 5},   {u"12", 12}, {u" 12", 12},         {u"12 ", 5},         {u"1.5", 5},
-                {u"-3", -3}, {u"+4", 4},  {u"2147483648", 5},   {u"-2147483648", INT32_MIN}, {u"abc", 5}};
+    } ints[] = {{u"", 5},    {u"12", 12},        {u" 12", 12},
+                {u"12 ", 5}, {u"1.5", 5},        {u"-3", -3},
+                {u"+4", 4},  {u"2147483648", 5}, {u"-2147483648", INT32_MIN},
+                {u"abc", 5}};
     for (const IntCase& c : ints)
-        EXPECT_EQ(OneValue(QString::fromUtf16(c.text)).reader.GetInt(5), c.value) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(OneValue(QString::fromUtf16(c.text)).reader.GetInt(5), c.value)
+            << QString::fromUtf16(c.text).toStdString();
 
     EXPECT_EQ(OneValue(QString()).reader.GetTInt(42).GetRawValue(), 42);
     EXPECT_EQ(OneValue(QStringLiteral("12a")).reader.GetTInt(42).GetRawValue(), 12);
@@ -147,9 +151,17 @@ TEST(XmlElementReader, DecimalTextAndNumberValues)
         const char16_t* text;
         bool decimal;
     } cases[] = {
-        {u"12", true},   {u"abc", true},   {u"-0.5", true},  {u".5", false}, {u"1.", false},
-        {u"1.5 ", false}, {u"1.2.3", false}, {u"", false},    {u"-.5", false}, {u"1.-5", false},
-        {u"35.12345678901", true},  // more decimals than 32 bits hold
+        {u"12", true},
+        {u"abc", true},
+        {u"-0.5", true},
+        {u".5", false},
+        {u"1.", false},
+        {u"1.5 ", false},
+        {u"1.2.3", false},
+        {u"", false},
+        {u"-.5", false},
+        {u"1.-5", false},
+        {u"35.12345678901", true}, // more decimals than 32 bits hold
         {u"12345678901234.5", true},
     };
     for (const Case& c : cases) {
@@ -211,14 +223,15 @@ TEST(XmlElementReader, ReadFormsAndReports)
     EXPECT_EQ(reader.ReadDepth(QStringLiteral("無し"), fallback).GetRawValue(), 500000);
     EXPECT_EQ(reader.ReadDepth(QStringLiteral("空"), fallback).GetRawValue(), 500000);
     EXPECT_EQ(reader.ReadDepth(QStringLiteral("調査名"), int32_t{700000}).GetRawValue(), 700000);
-    EXPECT_TRUE(ErrorList().empty());  // a missing child records nothing
+    EXPECT_TRUE(ErrorList().empty()); // a missing child records nothing
 
     ASSERT_TRUE(reader.ReadChild(QStringLiteral("調査名")));
     EXPECT_FALSE(reader.ReadChild(QStringLiteral("無し")));
     EXPECT_FALSE(reader.ReportRequired());
     EXPECT_FALSE(reader.ReportUndefined());
-    EXPECT_EQ(messagesOf(ErrorList()), QStringList({QStringLiteral("調査名は必須です"),
-                                                    QStringLiteral("このバージョンにおいて調査名は定義されていません")}));
+    EXPECT_EQ(messagesOf(ErrorList()),
+              QStringList({QStringLiteral("調査名は必須です"),
+                           QStringLiteral("このバージョンにおいて調査名は定義されていません")}));
     EXPECT_TRUE(XmlErrorList().empty());
     ClearErrorLists();
 

@@ -16,25 +16,25 @@ struct ValueCase {
     const char16_t* value;
 };
 
-}  // namespace
+} // namespace
 
 TEST(XmlAttribute, GetValueFindsOnlyTheFirstQuotedCandidate)
 {
     const ValueCase cases[] = {
-        {u"a=\"1\" b='2'", u"b", true, u"2"},             // apostrophes quote too
-        {u"a = \"1\"", u"a", true, u"1"},                 // blanks around "="
-        {u"a\t=\t'1'", u"a", true, u"1"},                 // tabs as well
-        {u"a=1", u"a", false, u""},                       // unquoted
-        {u"ab=\"1\"", u"b", false, u""},                  // must start the text or follow a blank
-        {u"a='x b=1' b='2'", u"b", true, u"2"},           // no candidate inside a quoted value
-        {u"a b=\"2\"", u"a", false, u""},                 // no "=": absent, no later candidate tried
+        {u"a=\"1\" b='2'", u"b", true, u"2"},   // apostrophes quote too
+        {u"a = \"1\"", u"a", true, u"1"},       // blanks around "="
+        {u"a\t=\t'1'", u"a", true, u"1"},       // tabs as well
+        {u"a=1", u"a", false, u""},             // unquoted
+        {u"ab=\"1\"", u"b", false, u""},        // must start the text or follow a blank
+        {u"a='x b=1' b='2'", u"b", true, u"2"}, // no candidate inside a quoted value
+        {u"a b=\"2\"", u"a", false, u""},       // no "=": absent, no later candidate tried
         {u"x=\"1\" x=\"2\"", u"x", true, u"1"},
         {u"a=\"\"", u"a", true, u""},
-        {u"a=\"1", u"a", false, u""},                     // no closing quote
-        {u"a=\"x\\\" b=\\\"2\"", u"b", false, u""},       // \" does not end a quoted stretch
-        {u"A=\"1\"", u"a", false, u""},                   // case-sensitive
+        {u"a=\"1", u"a", false, u""},               // no closing quote
+        {u"a=\"x\\\" b=\\\"2\"", u"b", false, u""}, // \" does not end a quoted stretch
+        {u"A=\"1\"", u"a", false, u""},             // case-sensitive
         {u"a=\"1\"\r\n b=\"2\"", u"b", true, u"2"},
-        {u"a=\"1\"\r\nb=\"2\"", u"b", true, u"2"},        // a tag broken over lines
+        {u"a=\"1\"\r\nb=\"2\"", u"b", true, u"2"}, // a tag broken over lines
         {u"a=\"&lt;tag&gt; &amp;amp;\"", u"a", true, u"<tag> &amp;"},
         {u"a=\"1\"", u"", false, u""},
     };
@@ -108,14 +108,14 @@ TEST(XmlEntities, DecodeNamedAndNumericReferencesInOnePass)
         {u"&amp;;", u"&;"},
         {u"&lt", u"&lt"},
         {u"& amp;", u"& amp;"},
-        {u"&nbsp;", u"&nbsp;"},               // unknown names stay
+        {u"&nbsp;", u"&nbsp;"}, // unknown names stay
         {u"&#26178;&#x9AD9;&#X9ad9;", u"時髙髙"},
         {u"&#10;", u"\n"},
-        {u"&#x1F600;", u"\U0001F600"},        // beyond the BMP: a surrogate pair
-        {u"&amp;#x9AD9;", u"&#x9AD9;"},       // the system's own escaped text reads back unchanged
+        {u"&#x1F600;", u"\U0001F600"},  // beyond the BMP: a surrogate pair
+        {u"&amp;#x9AD9;", u"&#x9AD9;"}, // the system's own escaped text reads back unchanged
         {u"&#;&#x;&#12a;&#12", u"&#;&#x;&#12a;&#12"},
-        {u"&#0;&#xD800;&#x110000;", u"&#0;&#xD800;&#x110000;"},  // no character
-        {u"&#99999999999999999999;", u"&#99999999999999999999;"},  // would wrap a 32-bit value
+        {u"&#0;&#xD800;&#x110000;", u"&#0;&#xD800;&#x110000;"},   // no character
+        {u"&#99999999999999999999;", u"&#99999999999999999999;"}, // would wrap a 32-bit value
         {u"a&&lt;", u"a&<"},
     };
     for (const Case& c : cases) {
@@ -127,8 +127,11 @@ TEST(XmlEntities, DecodeNamedAndNumericReferencesInOnePass)
 TEST(XmlEntities, EscapeThenDecodeGivesTheTextBack)
 {
     const QString texts[] = {
-        QStringLiteral("a<b & 'c'"), QStringLiteral("&#65; &amp; &lt;"), QStringLiteral("&"),
-        QStringLiteral("＜全角＞ ① ～"), QString(),
+        QStringLiteral("a<b & 'c'"),
+        QStringLiteral("&#65; &amp; &lt;"),
+        QStringLiteral("&"),
+        QStringLiteral("＜全角＞ ① ～"),
+        QString(),
     };
     for (const QString& text : texts)
         EXPECT_EQ(DecodeEntities(EscapeXml(text)), text) << text.toStdString();

@@ -1,11 +1,11 @@
 #include "dataio/Xmlfile.h"
 
+#include "Xmltestutil.h"
 #include "common/Testsupport.h"
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "platform/Codepage.h"
 #include "platform/Messageservice.h"
-#include "Xmltestutil.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -71,9 +71,9 @@ QByteArray padTo(QByteArray bytes, qsizetype position)
     return bytes;
 }
 
-const QByteArray ideographicSpaceUtf8 = QByteArray("\xE3\x80\x80");  // not valid Shift_JIS
+const QByteArray ideographicSpaceUtf8 = QByteArray("\xE3\x80\x80"); // not valid Shift_JIS
 
-}  // namespace
+} // namespace
 
 TEST(XmlEncodingDetection, FirstBytesDecide)
 {
@@ -148,8 +148,8 @@ TEST(XmlEncodingDetection, WholeContentValidUtf8IsUtf8)
     EXPECT_FALSE(IsMultiByteUtf8(cp932(QStringLiteral("ボーリング情報"))));
     EXPECT_FALSE(IsMultiByteUtf8("<r/>"));
     EXPECT_TRUE(IsMultiByteUtf8(QStringLiteral("<r>髙\U0001F600</r>").toUtf8()));
-    for (const char* bad : {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
-                            "\xE3\x80", "\x80"})
+    for (const char* bad :
+         {"\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xE3\x80", "\x80"})
         EXPECT_FALSE(IsMultiByteUtf8(QByteArray("a") + bad)) << QByteArray(bad).toHex().constData();
 }
 
@@ -187,7 +187,7 @@ TEST(XmlEncodingDetection, ByteGuessEdges)
 {
     // A lead byte at 254 looks past the window's end into the zero byte.
     QByteArray utf8Cut = padTo("<r>", 254) + "\xC3\xA9";
-    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(utf8Cut)), XmlEncodingShiftJis);  // 0xC3 half-width
+    EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(utf8Cut)), XmlEncodingShiftJis); // 0xC3 half-width
     QByteArray utf8Edge = padTo("<r>\xC3\xA0", 253) + "\xC3\xA0";
     EXPECT_EQ(GuessXmlEncoding(MakeDetectionWindow(utf8Edge)), XmlEncodingUtf8);
     EXPECT_TRUE(IsUtf8Tail(QByteArray("\xE3\x80\x80"), 0, 2));
@@ -204,7 +204,7 @@ TEST(XmlJapaneseConversions, BytesAsExpected)
     EXPECT_TRUE(JisPairToShiftJis(0x30, 0x21, pair));
     EXPECT_EQ(pair[0], 0x88);
     EXPECT_EQ(pair[1], 0x9F);
-    EXPECT_TRUE(JisPairToShiftJis(0x21, 0x60, pair));  // odd first byte, second from 0x60 skips 0x7F
+    EXPECT_TRUE(JisPairToShiftJis(0x21, 0x60, pair)); // odd first byte, second from 0x60 skips 0x7F
     EXPECT_EQ(pair[1], 0x80);
     EXPECT_TRUE(JisPairToShiftJis(0x5F, 0x21, pair));
     EXPECT_EQ(pair[0], 0xE0);
@@ -219,7 +219,8 @@ TEST(XmlJapaneseConversions, BytesAsExpected)
         {"example", bytesOf({0x1B, 0x24, 0x42, 0x30, 0x21, 0x1B, 0x28, 0x42, 0x41, 0x0A}),
          bytesOf({0x88, 0x9F, 0x41, 0x0D, 0x0A})},
         {"CR and CR LF", QByteArray("a\rb\r\nc"), QByteArray("a\r\nb\r\nc")},
-        {"other escapes pass", bytesOf({0x1B, 0x24, 0x40, 0x1B, 0x28, 0x4A}), bytesOf({0x1B, 0x24, 0x40, 0x1B, 0x28, 0x4A})},
+        {"other escapes pass", bytesOf({0x1B, 0x24, 0x40, 0x1B, 0x28, 0x4A}),
+         bytesOf({0x1B, 0x24, 0x40, 0x1B, 0x28, 0x4A})},
         {"bad pair", bytesOf({0x1B, 0x24, 0x42, 0x30, 0x7F}), bytesOf({0x81, 0xA1})},
         {"pair cut by the end", bytesOf({0x1B, 0x24, 0x42, 0x30}), bytesOf({0x81, 0xA1})},
         {"line end in two-byte mode", bytesOf({0x1B, 0x24, 0x42, 0x0A, 0x30, 0x21}), bytesOf({0x0D, 0x0A, 0x88, 0x9F})},
@@ -247,6 +248,26 @@ TEST(XmlJapaneseConversions, BytesAsExpected)
     EXPECT_TRUE(ConvertEucJpToShiftJis(buffer));
     EXPECT_EQ(buffer.pos(), 0);
     EXPECT_EQ(content, bytesOf({0x88, 0x9F}));
+}
+
+TEST(XmlLineEnds, EveryLineEndsWithCrLfOnce)
+{
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"", u""},
+        {u"a", u"a\r\n"},
+        {u"a\r\n", u"a\r\n"},
+        {u"a\n\nb", u"a\r\n\r\nb\r\n"},
+        {u"\r\r\n\n", u"\r\n\r\n\r\n"},
+        {u"a\rb\n", u"a\r\nb\r\n"},
+        {u"\n", u"\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JoinLinesCrLf(QString::fromUtf16(c.in)), QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toUtf8().toHex().constData();
+    }
 }
 
 TEST(XmlLoad, OutcomesAndMessages)
@@ -286,7 +307,7 @@ TEST(XmlLoad, OutcomesAndMessages)
         QStringList shown;
         EXPECT_EQ(loadBytes(c.bytes, document, c.code, &shown), c.ok);
         EXPECT_EQ(dumpDocument(document), QString::fromUtf16(c.tree));
-        EXPECT_TRUE(document.GetRoot()->text.isEmpty());  // no mark reached the parser
+        EXPECT_TRUE(document.GetRoot()->text.isEmpty()); // no mark reached the parser
         const QString message = QString::fromUtf16(c.message);
         EXPECT_EQ(shown, message.isEmpty() ? QStringList() : QStringList{message});
     }
@@ -302,7 +323,7 @@ TEST(XmlLoad, ReadsTheWholeStreamAndKeepsTheCodeUsed)
     TXmlData document;
     ASSERT_TRUE(LoadXmlFromStream(buffer, document, 0));
     EXPECT_EQ(document.GetEncoding(), XmlEncodingIso2022Jp);
-    EXPECT_EQ(content, QByteArray("<r>\x88\x9F</r>"));  // replaced by the Shift_JIS bytes
+    EXPECT_EQ(content, QByteArray("<r>\x88\x9F</r>")); // replaced by the Shift_JIS bytes
     EXPECT_EQ(buffer.pos(), 0);
 
     TXmlData missing;
@@ -324,8 +345,7 @@ TEST(XmlSave, BytesPerEncoding)
     } cases[] = {
         {3, QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
         {5, cp932(text)},
-        {1, QByteArray("\xFF\xFE", 2) +
-                QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+        {1, QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
     };
     for (const Case& c : cases) {
         QBuffer buffer;

@@ -1,7 +1,7 @@
 #include "dataio/Xmlparser.h"
 
-#include "dataio/Errorlist.h"
 #include "Xmltestutil.h"
+#include "dataio/Errorlist.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ struct ParseCase {
     const char* label;
     std::u16string_view input;
     bool ok;
-    std::u16string_view tree;  // dumpDocument of the result
-    const char16_t* message;   // the one XML error expected, or empty
+    std::u16string_view tree; // dumpDocument of the result
+    const char16_t* message;  // the one XML error expected, or empty
 };
 
 QString fromView(std::u16string_view view)
@@ -27,7 +27,7 @@ QString fromView(std::u16string_view view)
     return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
 }
 
-}  // namespace
+} // namespace
 
 TEST(XmlParse, TreesAndMessagesOfTheParseTable)
 {
@@ -90,14 +90,13 @@ TEST(XmlParse, TreesAndMessagesOfTheParseTable)
 
 TEST(XmlParse, BoringFileDoctypeNameAndAttributes)
 {
-    const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
-        "<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\">\r\n"
-        "<ボーリング情報 DTD_version=\"4.00\" expand='true'>\r\n"
-        "  <標題情報>\r\n"
-        "    <調査名>県道 &amp; 橋梁</調査名>\r\n"
-        "  </標題情報>\r\n"
-        "</ボーリング情報>\r\n");
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
+                                        "<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\">\r\n"
+                                        "<ボーリング情報 DTD_version=\"4.00\" expand='true'>\r\n"
+                                        "  <標題情報>\r\n"
+                                        "    <調査名>県道 &amp; 橋梁</調査名>\r\n"
+                                        "  </標題情報>\r\n"
+                                        "</ボーリング情報>\r\n");
     TXmlData document;
     ASSERT_TRUE(document.Parse(text, 0));
     EXPECT_EQ(document.GetDoctypeName(), QStringLiteral("ボーリング情報"));

@@ -6,9 +6,9 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlfile.h"
 
+#include "Xmltestutil.h"
 #include "common/Testsupport.h"
 #include "platform/Messageservice.h"
-#include "Xmltestutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +20,8 @@ using namespace quarn;
 namespace {
 
 struct ManifestRow {
-    QString path;  // relative to the data folder
-    QString root;  // root element name, or "DTD"
+    QString path; // relative to the data folder
+    QString root; // root element name, or "DTD"
     int code = -1;
 };
 
@@ -76,7 +76,7 @@ QString treeWithoutDeclaration(const TXmlData& document)
     return parts.join(u',');
 }
 
-}  // namespace
+} // namespace
 
 TEST(XmlRealData, EveryFileDetectsAndLoads)
 {
@@ -87,7 +87,7 @@ TEST(XmlRealData, EveryFileDetectsAndLoads)
 
     int xmlFiles = 0;
     int dtds = 0;
-    QHash<QString, QString> trees;  // path -> tree, for the Shift_JIS / UTF-8 pairs
+    QHash<QString, QString> trees; // path -> tree, for the Shift_JIS / UTF-8 pairs
     for (const ManifestRow& row : rows) {
         SCOPED_TRACE(row.path.toStdString());
         ASSERT_NE(row.code, -1);

@@ -52,4 +52,4 @@ inline QStringList messagesOf(const std::vector<quarn::TErrorObject>& list)
     return out;
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

@@ -39,11 +39,12 @@ TEST_F(OptionsTest, ResetWritesTheEightDefaultNamesInOrder)
     ASSERT_TRUE(options.WriteXml(document()));
 
     quarn::TXmlData xml;
-    quarn::TXmlNode* root = document()->ReadXmlEntry(QString(), QStringLiteral("options.xml"), xml, QStringLiteral("root"));
+    quarn::TXmlNode* root =
+        document()->ReadXmlEntry(QString(), QStringLiteral("options.xml"), xml, QStringLiteral("root"));
     ASSERT_NE(root, nullptr);
-    const QStringList keys = {"compliant_standard", "round_method", "spt_length_mm", "density_unit",
+    const QStringList keys = {"compliant_standard",       "round_method",      "spt_length_mm",         "density_unit",
                               "deformation_modulus_unit", "permeability_unit", "shear_resistance_name", "punctuation"};
-    const QStringList texts = {"construction", "rounding", "true", "Mg/m^3", "MN/m^2", "meter",
+    const QStringList texts = {"construction",           "rounding", "true", "Mg/m^3", "MN/m^2", "meter",
                                "shear resistance angle", "japanese"};
     ASSERT_EQ(root->GetCount(), keys.size());
     for (int i = 0; i < keys.size(); ++i) {
@@ -143,17 +144,17 @@ TEST_F(OptionsTest, EmptyRootKeepsEveryValueAndOtherElementsAreIgnored)
                             QStringLiteral("<root><colour>red</colour><round_method>round_up</round_method>"
                                            "<round_method>round_down</round_method></root>"),
                             options));
-    EXPECT_EQ(options.GetRoundMethod(), quarn::ecRoundMethod::round_up);  // the first counts
+    EXPECT_EQ(options.GetRoundMethod(), quarn::ecRoundMethod::round_up); // the first counts
 }
 
 TEST_F(OptionsTest, MissingEntryOrOtherTopElementFailsAndKeepsValues)
 {
     TDocumentOptions options;
     options.SetRoundMethod(quarn::ecRoundMethod::round_up);
-    EXPECT_FALSE(options.ReadXml(document()));  // a cleared archive has no entry
+    EXPECT_FALSE(options.ReadXml(document())); // a cleared archive has no entry
     EXPECT_EQ(options.GetRoundMethod(), quarn::ecRoundMethod::round_up);
-    EXPECT_FALSE(readOptions(document(), QStringLiteral("<options><round_method>round_down</round_method></options>"),
-                             options));
+    EXPECT_FALSE(
+        readOptions(document(), QStringLiteral("<options><round_method>round_down</round_method></options>"), options));
     EXPECT_EQ(options.GetRoundMethod(), quarn::ecRoundMethod::round_up);
 }
 

@@ -37,13 +37,12 @@ TEST_F(LifecycleTest, ObjectsMadeWhileADocumentIsBuiltRegisterWithItsOwnRegistry
     EXPECT_NE(document()->GetIdManager()->FindObject(project->GetId()), project);
     EXPECT_EQ(fresh.GetPath(), QString());
     EXPECT_TRUE(fresh.GetArchive()->Entries().empty());
-    for (TDataManager* owner :
-         {fresh.GetProjectSiteManager()->GetOwner(), fresh.GetSampleIdManager()->GetOwner(),
-          fresh.GetOriginalManager()->GetOwner(), fresh.GetTestDataManager()->GetOwner(),
-          fresh.GetGroupManager()->GetOwner()})
+    for (TDataManager* owner : {fresh.GetProjectSiteManager()->GetOwner(), fresh.GetSampleIdManager()->GetOwner(),
+                                fresh.GetOriginalManager()->GetOwner(), fresh.GetTestDataManager()->GetOwner(),
+                                fresh.GetGroupManager()->GetOwner()})
         EXPECT_EQ(owner, &fresh);
     EXPECT_EQ(fresh.GetIdManager()->GetOwner(), &fresh);
-    SetCurrentDataManager(&fresh);  // its objects go while its registry is current
+    SetCurrentDataManager(&fresh); // its objects go while its registry is current
     fresh.MarkClosing();
     SetCurrentDataManager(document());
 }
@@ -56,7 +55,7 @@ TEST_F(LifecycleTest, CopiesAndWhichDocumentIsCurrent)
     document()->AddTestData(std::make_shared<FakeTestData>(4));
     {
         TDataManager copy(*document());
-        EXPECT_EQ(GetCurrentDataManager(), document());  // the source is current after the copy
+        EXPECT_EQ(GetCurrentDataManager(), document()); // the source is current after the copy
         EXPECT_EQ(GetCurrentIdManager(), document()->GetIdManager());
         SetCurrentDataManager(&copy);
         TSite* copied = copy.GetProjectSiteManager()->GetSite(0);

@@ -221,7 +221,9 @@ QString Snapshot(TDataManager* document)
     }
     TGroupManager* groups = document->GetGroupManager();
     for (int i = 0; i < groups->GetGroupCount(); ++i)
-        text += QStringLiteral("group %1 with %2\n").arg(groups->GetGroup(i)->GetId()).arg(groups->GetGroup(i)->GetSites().GetCount());
+        text += QStringLiteral("group %1 with %2\n")
+                    .arg(groups->GetGroup(i)->GetId())
+                    .arg(groups->GetGroup(i)->GetSites().GetCount());
     TOriginalManager* originals = document->GetOriginalManager();
     for (int i = 0; i < originals->GetProjectCount(); ++i)
         text += QStringLiteral("record %1 borings %2 sites %3\n")

@@ -58,8 +58,7 @@ public:
     bool SaveToArchive() override;
     void BroadcastSiteChanged(int kind, int32_t siteId) override
     {
-        calls().push_back("organize.BroadcastSiteChanged(" + std::to_string(kind) + "," + std::to_string(siteId) +
-                          ")");
+        calls().push_back("organize.BroadcastSiteChanged(" + std::to_string(kind) + "," + std::to_string(siteId) + ")");
     }
     int GetTestCount() const override { return static_cast<int>(tests_.size()); }
     TBasicDocumentTest* GetTest(int index) const override { return tests_[static_cast<size_t>(index)].get(); }

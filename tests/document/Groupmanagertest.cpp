@@ -88,7 +88,8 @@ TEST_F(GroupTest, StoredForm)
     ASSERT_TRUE(groups()->Save());
 
     quarn::TXmlData xml;
-    quarn::TXmlNode* root = document()->ReadXmlEntry(QString(), QStringLiteral("groups.xml"), xml, QStringLiteral("root"));
+    quarn::TXmlNode* root =
+        document()->ReadXmlEntry(QString(), QStringLiteral("groups.xml"), xml, QStringLiteral("root"));
     ASSERT_NE(root, nullptr);
     quarn::TXmlNode* list = root->FindChild(QStringLiteral("groups"));
     ASSERT_NE(list, nullptr);
@@ -112,10 +113,11 @@ TEST_F(GroupTest, StoredForm)
 TEST_F(GroupTest, GroupWithoutSitesFailsTheLoadAndKeepsThoseBefore)
 {
     LoadingDocument loading;
-    ASSERT_TRUE(loading.Put(QStringLiteral("groups.xml"),
-                            groupsXml(QStringLiteral("<group><id>1</id><tag>(全体)</tag><name>(全体)</name><sites /></group>"
-                                                     "<group><id>2</id><tag /><name>A</name></group>"
-                                                     "<group><id>3</id><tag /><name>B</name><sites /></group>"))));
+    ASSERT_TRUE(
+        loading.Put(QStringLiteral("groups.xml"),
+                    groupsXml(QStringLiteral("<group><id>1</id><tag>(全体)</tag><name>(全体)</name><sites /></group>"
+                                             "<group><id>2</id><tag /><name>A</name></group>"
+                                             "<group><id>3</id><tag /><name>B</name><sites /></group>"))));
     EXPECT_FALSE(loading->GetGroupManager()->Load());
     ASSERT_EQ(loading->GetGroupManager()->GetGroupCount(), 1);
     EXPECT_EQ(loading->GetGroupManager()->GetGroup(0)->GetName(), kWhole);
@@ -125,12 +127,12 @@ TEST_F(GroupTest, GroupWithoutSitesFailsTheLoadAndKeepsThoseBefore)
 TEST_F(GroupTest, LoadWithoutWholeGroupPutsOneFirstWithEverySite)
 {
     LoadingDocument loading;
-    ASSERT_TRUE(loading.Put(
-        QStringLiteral("project_site.xml"),
-        QStringLiteral("<project_site><projects><project><id>1</id><name>P</name><site><ref_id>5</ref_id>"
-                       "<ref_id>4</ref_id></site></project></projects><sites>"
-                       "<site><id>5</id><project_id>1</project_id></site>"
-                       "<site><id>4</id><project_id>1</project_id></site></sites></project_site>")));
+    ASSERT_TRUE(
+        loading.Put(QStringLiteral("project_site.xml"),
+                    QStringLiteral("<project_site><projects><project><id>1</id><name>P</name><site><ref_id>5</ref_id>"
+                                   "<ref_id>4</ref_id></site></project></projects><sites>"
+                                   "<site><id>5</id><project_id>1</project_id></site>"
+                                   "<site><id>4</id><project_id>1</project_id></site></sites></project_site>")));
     ASSERT_TRUE(loading.Put(QStringLiteral("groups.xml"),
                             groupsXml(QStringLiteral("<group><id>9</id><name>A</name><sites><ref_id>4</ref_id></sites>"
                                                      "</group>"))));
@@ -241,7 +243,8 @@ TEST_F(GroupTest, DeletedSiteLeavesEveryDataSetAndTheSavedFile)
     EXPECT_FALSE(document()->GetProjectSiteManager()->GetProject(0)->GetSites().Contains(goneId));
     ASSERT_TRUE(groups()->Save());
     quarn::TXmlData xml;
-    quarn::TXmlNode* root = document()->ReadXmlEntry(QString(), QStringLiteral("groups.xml"), xml, QStringLiteral("root"));
+    quarn::TXmlNode* root =
+        document()->ReadXmlEntry(QString(), QStringLiteral("groups.xml"), xml, QStringLiteral("root"));
     ASSERT_NE(root, nullptr);
     quarn::TXmlNode* list = root->FindChild(QStringLiteral("groups"));
     for (int g = 0; g < list->GetCount(); ++g) {

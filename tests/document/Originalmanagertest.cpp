@@ -3,6 +3,7 @@
 
 #include "Documenttestsupport.h"
 
+#include "document/Groupmanager.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -50,12 +51,12 @@ TEST_F(OriginalTest, EntryPaths)
     original::TBoring* boring = project.AddBoring(12);
     boring->SetXmlFile(QStringLiteral("BED0001.XML"));
     EXPECT_EQ(boring->GetXmlEntry(), QStringLiteral("original/_7_/BORING/DATA/BED0001.XML"));
-    boring->SetPdfFile(QStringLiteral("original/_7_/BORING/LOG/BED0001.PDF"));  // own sub folder: last part
+    boring->SetPdfFile(QStringLiteral("original/_7_/BORING/LOG/BED0001.PDF")); // own sub folder: last part
     EXPECT_EQ(boring->GetPdfFile(), QStringLiteral("BED0001.PDF"));
-    boring->SetXmlFile(QStringLiteral("original/_7_/BORING/LOG/X.XML"));  // another sub folder: kept
+    boring->SetXmlFile(QStringLiteral("original/_7_/BORING/LOG/X.XML")); // another sub folder: kept
     EXPECT_EQ(boring->GetXmlFile(), QStringLiteral("original/_7_/BORING/LOG/X.XML"));
     EXPECT_EQ(boring->GetXmlEntry(), QStringLiteral("original/original/_7_/BORING/LOG/X.XML"));
-    boring->SetXmlFile(QStringLiteral("shared/X.XML"));  // a name with "/" is taken from "original/"
+    boring->SetXmlFile(QStringLiteral("shared/X.XML")); // a name with "/" is taken from "original/"
     EXPECT_EQ(boring->GetXmlEntry(), QStringLiteral("original/shared/X.XML"));
 
     // Tests lie in the record's test folder, or bare at the top without one.
@@ -94,10 +95,10 @@ TEST_F(OriginalTest, FileListHoldsOnlyTheStoredFieldsAndReadsBack)
     ASSERT_TRUE(originals()->Save());
 
     quarn::TXmlData xml;
-    quarn::TXmlNode* root =
-        document()->ReadXmlEntry(QStringLiteral("original/"), QStringLiteral("file_list.xml"), xml, QStringLiteral("root"));
+    quarn::TXmlNode* root = document()->ReadXmlEntry(QStringLiteral("original/"), QStringLiteral("file_list.xml"), xml,
+                                                     QStringLiteral("root"));
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->GetCount(), 2);  // the first project's record and this one
+    ASSERT_EQ(root->GetCount(), 2); // the first project's record and this one
     quarn::TXmlNode* element = root->GetChild(1);
     EXPECT_EQ(childNames(element), QStringList({"id", "borings", "sites"}));
     quarn::TXmlNode* boringElement = element->FindChild(QStringLiteral("borings"))->GetChild(0);
@@ -115,7 +116,7 @@ TEST_F(OriginalTest, FileListHoldsOnlyTheStoredFieldsAndReadsBack)
     ASSERT_EQ(reread.GetProjectCount(), 2);
     original::TProject* back = reread.GetProject(1);
     EXPECT_EQ(back->GetProjectId(), firstProjectId() + 100);
-    EXPECT_EQ(back->GetIndexFile(), QString());  // memory only
+    EXPECT_EQ(back->GetIndexFile(), QString()); // memory only
     EXPECT_EQ(back->GetGroundTestFile(), QString());
     ASSERT_EQ(back->GetBoringCount(), 1);
     EXPECT_EQ(back->GetBoring(0)->GetName(), QStringLiteral("B-1"));
@@ -131,7 +132,8 @@ TEST_F(OriginalTest, FileListHoldsOnlyTheStoredFieldsAndReadsBack)
 TEST_F(OriginalTest, ElementsOfTheWrongNameOrWithoutReferencesFailTheLoad)
 {
     const QString cases[] = {
-        QStringLiteral("<root><project><id>1</id><borings><site><site_id>2</site_id></site></borings></project></root>"),
+        QStringLiteral(
+            "<root><project><id>1</id><borings><site><site_id>2</site_id></site></borings></project></root>"),
         QStringLiteral("<root><project><id>1</id></project><projects /></root>"),
         QStringLiteral("<root><project><borings /></project></root>"),
         QStringLiteral("<root><project><id>1</id><sites><site><name>x</name></site></sites></project></root>"),
@@ -189,11 +191,11 @@ TEST_F(OriginalTest, LookUps)
     original::TBoring* firstBoring = first->AddBoring(8);
     EXPECT_EQ(originals()->FindSiteRecord(8), firstBoring);
     EXPECT_EQ(originals()->FindBoring(8), firstBoring);
-    first->RemoveSite(8);  // the boring record goes, the site record stays
+    first->RemoveSite(8); // the boring record goes, the site record stays
     EXPECT_EQ(originals()->FindSiteRecord(8), siteRecord);
     EXPECT_EQ(originals()->FindBoring(9), nullptr);
     first->AddSite(9);
-    EXPECT_EQ(originals()->FindBoring(9), nullptr);  // never a site record
+    EXPECT_EQ(originals()->FindBoring(9), nullptr); // never a site record
     EXPECT_EQ(first->FindSite(8), siteRecord);
 
     // A test in the second of two borings of one site.
@@ -246,7 +248,7 @@ TEST_F(OriginalTest, RemoveSiteDeletesExactlyItsEntriesAndTheNextSaveDropsThem)
     for (const QString& entry : goneEntries)
         EXPECT_FALSE(names.contains(entry)) << entry.toStdString();
     EXPECT_TRUE(names.contains(kept->GetXmlEntry()));
-    project->RemoveSite(12345);  // nothing of that id: nothing changes
+    project->RemoveSite(12345); // nothing of that id: nothing changes
     EXPECT_EQ(project->GetBoringCount(), 1);
 }
 
@@ -303,8 +305,8 @@ TEST_F(OriginalTest, ExtractionWritesIntoAPrivateFolderAndRefusesBadNames)
     }
     boring->SetXmlFile(QStringLiteral(".."));
     EXPECT_FALSE(originals()->ExtractBoringXml(80, path));
-    EXPECT_FALSE(originals()->ExtractBoringPdf(80, path));  // no stored PDF
-    EXPECT_FALSE(originals()->ExtractBoringXml(81, path));  // no record
+    EXPECT_FALSE(originals()->ExtractBoringPdf(80, path)); // no stored PDF
+    EXPECT_FALSE(originals()->ExtractBoringXml(81, path)); // no record
 }
 
 TEST_F(OriginalTest, StoredTestFilesReadBack)
@@ -328,8 +330,48 @@ TEST_F(OriginalTest, StoredTestFilesReadBack)
     EXPECT_TRUE(originals()->ReadTestElementText(test, QStringLiteral("absent"), text));
     EXPECT_EQ(text, QString());
     QStringList texts = {QStringLiteral("old")};
-    EXPECT_TRUE(originals()->ReadTestList(test, {QStringLiteral("sample"), QStringLiteral("absent"),
-                                                 QStringLiteral("code")},
-                                          texts));
+    EXPECT_TRUE(originals()->ReadTestList(
+        test, {QStringLiteral("sample"), QStringLiteral("absent"), QStringLiteral("code")}, texts));
     EXPECT_EQ(texts, QStringList({"S-1", "", "A1203"}));
+}
+
+TEST_F(OriginalTest, DeletingSitesAndProjectsTakesTheirRecordsAndFiles)
+{
+    const QString source = WriteFile(tempPath(QStringLiteral("f.bin")), "delivered");
+    bool readAgain = false;
+    TProject* project = document()->FindOrAddProject(QStringLiteral("P"), source, readAgain);
+    const int32_t projectId = project->GetId();
+    TSite* first = document()->FindOrAddBoringSite(projectId, QStringLiteral("B-1"), source, QString(), readAgain);
+    TSite* second = document()->FindOrAddBoringSite(projectId, QStringLiteral("B-2"), source, QString(), readAgain);
+    const int32_t firstId = first->GetId();
+    const int32_t secondId = second->GetId();
+    original::TProject* record = originals()->FindProject(projectId);
+    const QString firstEntry = originals()->FindBoring(firstId)->GetXmlEntry();
+    const QString indexEntry = record->GetIndexEntry();
+    ASSERT_EQ(firstEntry, indexEntry.left(indexEntry.lastIndexOf(u'/')) + QStringLiteral("/DATA/f.bin"));
+    const auto stateOf = [this](const QString& name) {
+        const quarn::TZipFileIo::TArchiveFile* entry = document()->GetArchive()->FindEntry(name);
+        return entry ? entry->state : -1;
+    };
+
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    registry->DeleteSite(firstId);
+    EXPECT_EQ(registry->FindSite(firstId), nullptr);
+    EXPECT_EQ(originals()->FindBoring(firstId), nullptr);
+    EXPECT_NE(originals()->FindBoring(secondId), nullptr);
+    EXPECT_EQ(stateOf(firstEntry), quarn::TZipFileIo::deleted);
+    EXPECT_FALSE(project->GetSites().Contains(firstId));
+    EXPECT_TRUE(project->GetSites().Contains(secondId));
+
+    registry->DeleteProject(projectId);
+    EXPECT_EQ(registry->FindProject(projectId), nullptr);
+    EXPECT_EQ(registry->FindSite(secondId), nullptr);
+    EXPECT_EQ(originals()->FindProject(projectId), nullptr);
+    EXPECT_EQ(stateOf(indexEntry), quarn::TZipFileIo::deleted);
+    EXPECT_FALSE(document()->GetGroupManager()->GetWholeGroup()->ContainsSite(secondId));
+    // Unknown and undefined ids change nothing.
+    const int projects = registry->GetProjectCount();
+    registry->DeleteProject(quarn::NoValueInt);
+    registry->DeleteSite(987654);
+    EXPECT_EQ(registry->GetProjectCount(), projects);
 }

@@ -89,7 +89,7 @@ TEST_F(ProjectFileTest, NewDocumentWritesTheElevenEntriesInOrder)
     ASSERT_TRUE(document()->SaveToFile(path));
     EXPECT_EQ(document()->GetPath(), path);
     EXPECT_EQ(EntryNames(path), ProjectFileEntries());
-    EXPECT_EQ(EntryMethods(path), std::vector<int>(11, 8));  // deflate
+    EXPECT_EQ(EntryMethods(path), std::vector<int>(11, 8)); // deflate
 
     const QByteArray options = EntryBytes(path, QStringLiteral("options.xml"));
     EXPECT_TRUE(options.startsWith("\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<root>\r\n"
@@ -144,7 +144,7 @@ TEST_F(ProjectFileTest, DeliveredFilesStayByteIdentical)
     const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata-detail-sample");
     if (!QFileInfo(folder).isDir())
         GTEST_SKIP() << "GeoFUKUI_jiban-opendata-detail-sample is not there";
-    std::map<QString, QString> stored;  // entry -> source file
+    std::map<QString, QString> stored; // entry -> source file
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -203,17 +203,16 @@ TEST_F(ProjectFileTest, FileEntriesRefuseEmptyAndFolderNames)
     EXPECT_EQ(bytes, QByteArray("changed"));
 }
 
-TEST_F(ProjectFileTest, SaveThatCannotWriteLeavesTheFolderAsItWas)
+TEST_F(ProjectFileTest, SaveWhoseSourceIsGoneLeavesTheFolderAsItWas)
 {
     const QString delivered = WriteFile(tempPath(QStringLiteral("BED0001.XML")), "<ボーリング情報 />");
     ASSERT_TRUE(document()->AddFileEntry(QStringLiteral("original/_1_/BORING/DATA/BED0001.XML"), delivered, false));
     const QString path = saveSmallProject(QStringLiteral("keep.gxr"));
-    ASSERT_TRUE(document()->SaveToFile(path));  // now with a backup
+    ASSERT_TRUE(document()->SaveToFile(path)); // now with a backup
     // Opened again, the delivered file is only in the project file.
     ASSERT_TRUE(document()->Open(path));
     const auto before = folderContents(dir_.path());
 
-    // The file the delivered file is copied from is gone.
     const QString moved = tempPath(QStringLiteral("moved.away"));
     ASSERT_TRUE(QFile::rename(path, moved));
     const QString otherPath = tempPath(QStringLiteral("other.gxr"));
@@ -228,17 +227,25 @@ TEST_F(ProjectFileTest, SaveThatCannotWriteLeavesTheFolderAsItWas)
     EXPECT_FALSE(document()->SaveToFile(blocker + QStringLiteral("/p.gxr")));
     EXPECT_EQ(fileBytes(blocker), QByteArray("x"));
     EXPECT_EQ(document()->GetPath(), path);
+}
 
-    // A folder that cannot be written.
+TEST_F(ProjectFileTest, SaveIntoALockedFolderFails)
+{
     const QString locked = tempPath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/p.gxr");
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QByteArray saved = fileBytes(path);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(locked).isWritable())
+    if (QFileInfo(locked).isWritable()) {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(document()->SaveToFile(locked + QStringLiteral("/p.gxr")));
-    EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(document()->GetPath(), path);
+    }
+    document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("changed"));
+    EXPECT_FALSE(document()->SaveToFile(path));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"p.gxr"}));
+    EXPECT_EQ(fileBytes(path), saved);
 }
 
 TEST_F(ProjectFileTest, NotAZipRunsNoEndOfLoad)
@@ -251,7 +258,7 @@ TEST_F(ProjectFileTest, NotAZipRunsNoEndOfLoad)
     EXPECT_FALSE(fresh->LoadFromFile(path));
     // Still waiting for its id: the registry never ended its loading.
     EXPECT_EQ(fresh->GetProjectSiteManager()->GetProject(0)->GetId(), -1);
-    EXPECT_TRUE(calls().empty());  // no test-data rebuild
+    EXPECT_TRUE(calls().empty()); // no test-data rebuild
     EXPECT_EQ(fresh->GetPath(), QString());
     holder.Release();
 }
@@ -266,8 +273,8 @@ TEST_F(ProjectFileTest, MissingOptionsFailsAfterEveryOtherReader)
     TDataManager* fresh = holder.Make(true);
     calls().clear();
     EXPECT_FALSE(fresh->LoadFromFile(path));
-    EXPECT_EQ(calls(), (std::vector<std::string>{"organize.LoadFromArchive", "graph.Load", "strata.ReadXml",
-                                                 "calc.LoadAll"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"organize.LoadFromArchive", "graph.Load", "strata.ReadXml", "calc.LoadAll"}));
     // The other readers read; the end of the load gave every object its id.
     ASSERT_EQ(fresh->GetProjectSiteManager()->GetProjectCount(), 2);
     EXPECT_EQ(fresh->GetProjectSiteManager()->GetProject(1)->GetName(), QStringLiteral("調査A"));

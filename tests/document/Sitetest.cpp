@@ -154,13 +154,14 @@ TEST_F(SiteTest, LenientReading)
 
     // "Boring" is no type name; the layer without layer_id goes, the others
     // keep their order.
-    auto odd = reader.Read(QStringLiteral("<site><id>4</id><type>Boring</type><project_id>1</project_id><layers>"
-                                          "<layer><id>5</id><layer_id>10</layer_id><lower_depth>1.00</lower_depth></layer>"
-                                          "<layer><id>6</id><lower_depth>2.00</lower_depth></layer>"
-                                          "<layer><id>7</id><layer_id>12</layer_id><lower_depth>3.00</lower_depth></layer>"
-                                          "</layers><rock_soils><rock_soil><type>sand</type></rock_soil>"
-                                          "<other /></rock_soils><angle>abc</angle></site>"),
-                           ok);
+    auto odd =
+        reader.Read(QStringLiteral("<site><id>4</id><type>Boring</type><project_id>1</project_id><layers>"
+                                   "<layer><id>5</id><layer_id>10</layer_id><lower_depth>1.00</lower_depth></layer>"
+                                   "<layer><id>6</id><lower_depth>2.00</lower_depth></layer>"
+                                   "<layer><id>7</id><layer_id>12</layer_id><lower_depth>3.00</lower_depth></layer>"
+                                   "</layers><rock_soils><rock_soil><type>sand</type></rock_soil>"
+                                   "<other /></rock_soils><angle>abc</angle></site>"),
+                    ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(odd->GetType(), ecSiteType::unknown);
     ASSERT_EQ(odd->GetLayerDepthCount(), 2);
@@ -181,7 +182,7 @@ TEST_F(SiteTest, LenientReading)
 TEST_F(SiteTest, WaterLevelAndElevationAnnounceOnlyRealChanges)
 {
     NotingSite site;
-    site.SetWaterLevel(quarn::TDepth());  // no value equals no value
+    site.SetWaterLevel(quarn::TDepth()); // no value equals no value
     site.SetElevation(quarn::TMeter());
     EXPECT_TRUE(site.seen.empty());
     site.SetWaterLevel(depth(2.5));
@@ -228,6 +229,6 @@ TEST_F(SiteTest, EnabledFollowsTheSiteAndItsProject)
     site->SetEnabled(false);
     EXPECT_FALSE(site->IsEnabled());
     site->SetEnabled(true);
-    site->SetProjectId(9999);  // no such project: counts as enabled
+    site->SetProjectId(9999); // no such project: counts as enabled
     EXPECT_TRUE(site->IsEnabled());
 }

@@ -34,9 +34,9 @@ protected:
 
 TEST_F(ValueFormatTest, DecimalsByMagnitude)
 {
-    const std::pair<double, int> rows[] = {{12.3, 1},    {10, 1},     {9.99, 2},       {1, 2},   {0.1, 3},
-                                           {0.05, 4},    {0.001, 5},  {0.00001, 7},    {0.000009, 8},
-                                           {0, 8},       {-25, 1},    {std::nan(""), 8}};
+    const std::pair<double, int> rows[] = {{12.3, 1},     {10, 1},   {9.99, 2},  {1, 2},
+                                           {0.1, 3},      {0.05, 4}, {0.001, 5}, {0.00001, 7},
+                                           {0.000009, 8}, {0, 8},    {-25, 1},   {std::nan(""), 8}};
     for (const auto& [value, decimals] : rows)
         EXPECT_EQ(DecimalsByMagnitude(value, -2), decimals) << value;
     EXPECT_EQ(DecimalsByMagnitude(0.000001, 3), 3);
@@ -74,7 +74,7 @@ TEST_F(ValueFormatTest, RoundByOptionPerMethod)
     EXPECT_EQ(RoundByOption(kNoValue, 3), kNoValue);
 }
 
-TEST_F(ValueFormatTest, RoundingMendShowsInTheTexts)
+TEST_F(ValueFormatTest, BinaryArtefactsNeverDecideADigitOfTheText)
 {
     setRound(quarn::ecRoundMethod::round_down);
     EXPECT_EQ(FormatFixedByOption(0.29, 3), QStringLiteral("0.29"));
@@ -97,7 +97,7 @@ TEST_F(ValueFormatTest, FormatByOptionChoosesDecimalsBySize)
 
 TEST_F(ValueFormatTest, FormatByPatternInTheModulusUnit)
 {
-    EXPECT_EQ(FormatByPattern(25000, 3), QStringLiteral("25.00"));  // MN/m^2 by default
+    EXPECT_EQ(FormatByPattern(25000, 3), QStringLiteral("25.00")); // MN/m^2 by default
     EXPECT_EQ(FormatByPattern(25000, 8), QStringLiteral("25"));
     GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
     EXPECT_EQ(FormatByPattern(25000, 1), QStringLiteral("25000"));
@@ -113,9 +113,17 @@ TEST_F(ValueFormatTest, SignificantDigitsText)
         const char* text;
     };
     const Row rows[] = {
-        {12.3, 3, "12.3"},   {123.4, 2, "123"},      {1.5, 4, "1.500"},     {0.0012, 2, "0.0012"},
-        {0.5, 1, "0.5"},     {0, 3, "0.00"},         {0, 1, "0"},           {-12.3, 3, "-12.3"},
-        {-0.25, 2, "-0.25"}, {0.000015, 2, "0.000015"}, {0.0000012, 1, "0.000001"},
+        {12.3, 3, "12.3"},
+        {123.4, 2, "123"},
+        {1.5, 4, "1.500"},
+        {0.0012, 2, "0.0012"},
+        {0.5, 1, "0.5"},
+        {0, 3, "0.00"},
+        {0, 1, "0"},
+        {-12.3, 3, "-12.3"},
+        {-0.25, 2, "-0.25"},
+        {0.000015, 2, "0.000015"},
+        {0.0000012, 1, "0.000001"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(SignificantDigitsText(row.value, row.digits), QString::fromLatin1(row.text))
@@ -129,6 +137,7 @@ TEST_F(ValueFormatTest, VariantFormsAndPermeabilityUnit)
     GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::centimeter);
     // Rounded in m/s first, then shown in cm/s.
     EXPECT_EQ(FormatFixedByOptionVariant(0.000123456, 9), QStringLiteral("1.23E-02"));
+    EXPECT_EQ(FormatFixedByOptionVariant(0.0123, 3), QStringLiteral("1.00E+00"));
     setRound(quarn::ecRoundMethod::round_up);
     EXPECT_EQ(FormatFixedByOptionVariant(0.0001231, 8), QStringLiteral("1.3E-02"));
     GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::automatic);

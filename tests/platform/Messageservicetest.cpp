@@ -45,3 +45,36 @@ TEST(ShowException, ShowsTheSystemErrorText)
               (QStringList{QStringLiteral("ID overflow"), QStringLiteral("plain")}));
     pelorum::test::messages().clear();
 }
+
+TEST(RecordingMessageService, FileDialogsTakeTheirFilesFromTheScript)
+{
+    RecordingMessageService s;
+    s.scriptFile(QStringLiteral("/a/one.gxr"));
+    s.scriptFileCancel();
+    s.scriptFiles({QStringLiteral("/b/1.xml"), QStringLiteral("/b/2.xml")});
+    QString path = QStringLiteral("proposal");
+    EXPECT_TRUE(s.askOpenFileName(QStringLiteral("開く"), QStringLiteral("a|*.gxr"), QStringLiteral("gxr"), path));
+    EXPECT_EQ(path, QStringLiteral("/a/one.gxr"));
+    EXPECT_FALSE(s.askSaveFileName(QStringLiteral("保存"), QStringLiteral("z|*.zip"), QStringLiteral("zip"), path));
+    EXPECT_EQ(path, QStringLiteral("/a/one.gxr")) << "cancelled: unchanged";
+    QStringList paths;
+    EXPECT_TRUE(s.askOpenFileNames(QStringLiteral("取り込み"), QStringLiteral("x|*.xml"), {}, paths));
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/b/1.xml"), QStringLiteral("/b/2.xml")}));
+    EXPECT_EQ(s.unscriptedQuestions(), 0);
+    EXPECT_FALSE(s.askOpenFileName({}, {}, {}, path)) << "unscripted: cancelled";
+    EXPECT_EQ(s.unscriptedQuestions(), 1);
+    ASSERT_EQ(s.calls().size(), 4u);
+    EXPECT_EQ(s.calls()[1].kind, RecordingMessageService::Kind::SaveFile);
+    EXPECT_EQ(s.calls()[1].filter, QStringLiteral("z|*.zip"));
+    EXPECT_EQ(s.calls()[1].defaultSuffix, QStringLiteral("zip"));
+}
+
+TEST(ShowException, AnyOtherTypeShowsAnEmptyText)
+{
+    pelorum::test::messages().clear();
+    runGuarded([] { throw 7; });
+    runGuarded([] { throw std::logic_error("論理"); });
+    runGuarded([] {});
+    EXPECT_EQ(pelorum::test::messages().messages(), (QStringList{QString(), QStringLiteral("論理")}));
+    pelorum::test::messages().clear();
+}

@@ -132,3 +132,35 @@ TEST(DeliveredPath, RefusesPathsThatLeaveTheFolder)
     EXPECT_TRUE(isContainedRelativePath(QStringLiteral("DATA\\BED0001.XML")));
     EXPECT_TRUE(resolveDeliveredPath(QDir::tempPath(), QStringLiteral("../")).isEmpty());
 }
+
+TEST(DeliveredPath, ClimbsWithinTheDeliveryFolderOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).absolutePath();
+    ASSERT_TRUE(QDir(top).mkpath(QStringLiteral("BORING/DATA")));
+    ASSERT_TRUE(QDir(top).mkpath(QStringLiteral("BORING/PIC")));
+    for (const char* name : {"/BORING/PIC/CORE.XML", "/outside.xml"}) {
+        QFile f(top + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString root = top + QStringLiteral("/BORING");
+    const QString data = root + QStringLiteral("/DATA");
+    EXPECT_EQ(resolveDeliveredPathWithin(root, data, QStringLiteral("..\\pic\\core.xml")),
+              root + QStringLiteral("/PIC/CORE.XML"));
+    EXPECT_EQ(resolveDeliveredPathWithin(root, root, QStringLiteral("PIC/../PIC/CORE.XML")),
+              root + QStringLiteral("/PIC/CORE.XML"));
+    for (const char16_t* bad : {u"..\\..\\outside.xml", u"../../outside.xml", u"..\\..", u"", u"C:\\PIC\\CORE.XML",
+                                u"/BORING/PIC/CORE.XML"})
+        EXPECT_TRUE(resolveDeliveredPathWithin(root, data, QString::fromUtf16(bad)).isEmpty())
+            << QString::fromUtf16(bad).toStdString();
+    EXPECT_EQ(resolveDeliveredPathWithin(root, data, QStringLiteral("..")), root);
+    // A start folder outside the root is refused outright.
+    EXPECT_TRUE(resolveDeliveredPathWithin(data, root, QStringLiteral("PIC/CORE.XML")).isEmpty());
+
+    EXPECT_EQ(deliveredFileName(QStringLiteral("C:\\work\\old/CORE.xml")), QStringLiteral("CORE.xml"));
+    EXPECT_EQ(deliveredFileName(QStringLiteral("CORE.xml")), QStringLiteral("CORE.xml"));
+    EXPECT_TRUE(isAbsoluteDeliveredPath(QStringLiteral("\\\\server\\x")));
+    EXPECT_TRUE(isAbsoluteDeliveredPath(QStringLiteral("d:x")));
+    EXPECT_FALSE(isAbsoluteDeliveredPath(QStringLiteral("..\\x")));
+}

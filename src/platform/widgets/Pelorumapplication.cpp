@@ -14,7 +14,7 @@ bool PelorumApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         showException(e);
     } catch (...) {
-        messageService().showMessage(QStringLiteral("予期しないエラーが発生しました。"), {}, MessageIcon::Error);
+        showUnknownException();
     }
     return false;
 }
@@ -25,6 +25,11 @@ void showException(const std::exception& e)
         messageService().showMessage(q->Message(), {}, MessageIcon::Error);
     else
         messageService().showMessage(QString::fromUtf8(e.what()), {}, MessageIcon::Error);
+}
+
+void showUnknownException()
+{
+    messageService().showMessage(QString(), {}, MessageIcon::Error);
 }
 
 }  // namespace quarn::platform

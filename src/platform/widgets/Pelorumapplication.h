@@ -3,6 +3,7 @@
 // to the user through the message service instead of ending the program.
 
 #include <QApplication>
+#include <exception>
 
 namespace quarn::platform {
 
@@ -13,8 +14,26 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows an exception the way the application object does; used by main() for
-// what escapes before or after the event loop.
+// Shows an exception the way the application object does: the message of
+// the system's own error, the what() text of any other standard exception.
+// Used by main() for what escapes before or after the event loop.
 void showException(const std::exception& e);
+// An exception of any other type: a box with an empty text.
+void showUnknownException();
+
+// Calls f and shows whatever escapes it, as the application object would.
+// Handlers are run through it so that no exception travels through Qt's own
+// frames on its way to notify().
+template <typename F>
+void runGuarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        showException(e);
+    } catch (...) {
+        showUnknownException();
+    }
+}
 
 }  // namespace quarn::platform

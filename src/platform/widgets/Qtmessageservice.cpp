@@ -1,6 +1,9 @@
 #include "platform/widgets/Qtmessageservice.h"
 
+#include "platform/Filedialogfilter.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -36,6 +39,28 @@ int run(const QString& text, const QString& caption, MessageIcon icon, QMessageB
     QMessageBox box(toQt(icon), captionOr(caption), text, buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     return box.exec();
+}
+
+// Qt's own dialog rather than the desktop's: only it applies the default
+// suffix to a typed name before it asks about overwriting, on every desktop.
+bool runFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                   QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, const QString& proposal,
+                   QStringList& chosen)
+{
+    QFileDialog dialog(QApplication::activeWindow(), captionOr(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    const QString filters = toQtFileFilter(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!proposal.isEmpty())
+        dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.selectedFiles();
+    return !chosen.isEmpty();
 }
 
 }  // namespace
@@ -74,6 +99,38 @@ bool QtMessageService::askText(const QString& caption, const QString& prompt, QS
     if (ok)
         value = text;
     return ok;
+}
+
+bool QtMessageService::askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                       QString& path)
+{
+    QStringList chosen;
+    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, path,
+                       chosen))
+        return false;
+    path = chosen.front();
+    return true;
+}
+
+bool QtMessageService::askOpenFileNames(const QString& title, const QString& filter,
+                                        const QString& defaultSuffix, QStringList& paths)
+{
+    QStringList chosen;
+    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen,
+                       paths.value(0), chosen))
+        return false;
+    paths = chosen;
+    return true;
+}
+
+bool QtMessageService::askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                       QString& path)
+{
+    QStringList chosen;
+    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::AnyFile, QFileDialog::AcceptSave, path, chosen))
+        return false;
+    path = chosen.front();
+    return true;
 }
 
 }  // namespace quarn::platform

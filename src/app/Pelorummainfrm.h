@@ -1,0 +1,167 @@
+#pragma once
+// The main window: the menus, a tool bar that is never shown, the four work
+// tabs, the start-up sequence with the command line and the first-select
+// dialog, the project-file commands and the recent-files history.
+//
+// The window keeps no copy of the project: it works on the current document
+// (GetCurrentProjectDocument) and rebuilds its tab lists from the document at
+// every refresh. While the document holds unsaved changes, closing the
+// window, Open and a history item ask whether to save first.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class TButtonGroup;
+
+class TPelorumMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TPelorumMainForm(QWidget* owner = nullptr);
+    ~TPelorumMainForm() override;
+
+    // --- start-up ----------------------------------------------------------
+    // Runs once, when the window is first shown (queued, so that the event
+    // loop runs): command line, history, first-select dialog, open.
+    void FormShow();
+    // At most one non-blank argument, an existing file, optionally in double
+    // quotes. True with its path (empty when nothing was named); false after
+    // a message. Blank-only arguments count as none.
+    bool ParseCommandLine(QString& path);
+    // The arguments after the program's name, trimmed, blank ones dropped.
+    QStringList CollectParameters() const;
+    // "Pelorum - 新規", or "Pelorum - [path]".
+    void UpdateCaption();
+    // The take-in list, the diagram list, the layers tab, the sheet list.
+    void RefreshAllTabs();
+
+    // --- commands ----------------------------------------------------------
+    void mfNewClick();
+    void aOpenExecute();
+    void mfOpenClick();
+    void mfSaveClick();
+    void mfSaveAsClick();
+    // A history item; sender is the item's action, whose data is its index.
+    void mfHistoryClick(QObject* sender);
+    void mfExitClick();
+    void msGlobalSettingClick();
+    void mhManualClick();
+    void mhAppInfoClick();
+
+    // Opens into the current document. A missing file fails silently; a
+    // load failure shows "読み込みに失敗しました" and changes nothing.
+    bool OpenProjectFile(const QString& path);
+    // A failure shows "保存に失敗しました" and leaves history and caption.
+    bool SaveProjectFile(const QString& path);
+
+    // --- history -----------------------------------------------------------
+    void LoadHistory();
+    // Puts the path on top, writes the file, rebuilds the submenu, updates the
+    // caption. A failed write is remembered and shown at the end of the
+    // command (ShowHistoryWriteFailure).
+    void AddHistory(const QString& path);
+    // Moves the entry to the top and rebuilds the submenu (the file is written
+    // by the open that follows); empty for an index outside the list.
+    QString TakeHistoryEntry(int index);
+    bool SaveHistory();
+    void BuildHistoryMenu();
+    QString GetHistoryFileName() const;
+    const QStringList& GetHistory() const { return *history_; }
+
+    // --- tabs (each tab's subsystem fills its own) ---------------------------
+    virtual void RefreshTakeInTab();
+    virtual void RefreshGraphList();
+    virtual void RefreshStrataTab();
+    // The number of calculation sheets listed.
+    virtual int RefreshCalcSheetList();
+
+    // --- for the program and for tests --------------------------------------
+    // Arguments after the program's name; by default those the application
+    // object was given, Qt's own options removed.
+    void SetCommandLineArguments(const QStringList& arguments);
+    // Whether showing the window starts FormShow (tests call it themselves).
+    void SetStartUpOnShow(bool run) { startUpOnShow_ = run; }
+
+    // --- components ----------------------------------------------------------
+    QTabWidget* JobTabs;
+    QWidget* TakeInPage;
+    QWidget* StrataPage;
+    QWidget* GraphPage;
+    QWidget* AnalysisPage;
+
+    QToolBar* ActionToolBar1;
+    QAction* aOpen;
+    QAction* aPreviousTab;
+    QAction* aNextTab;
+
+    QMenu* mFile;
+    QAction* mfNew;
+    QAction* mfSave;
+    QAction* mfSaveAs;
+    QMenu* mfHistory;
+    QAction* mfExit;
+    QMenu* mSetup;
+    QAction* msGlobalSetting;
+    QMenu* mHelp;
+    QAction* mhManual;
+    QAction* mhAppInfo;
+
+    QPushButton* LayerSettingButton;
+    QPushButton* GroupSetupButton;
+    QPushButton* StratigraphyButton;
+    QPushButton* DepthLayerButton;
+    QPushButton* LayerInfoOrganizeButton;
+    QPushButton* StrataSummaryTableButton;
+
+    QPushButton* GraphSetupButton;
+    QPushButton* AddDefinedGraphButton;
+    QPushButton* AddDispersionDiagramButton;
+    QPushButton* AddDepthDiagramButton;
+    QPushButton* AddFrequencyGraphButton;
+    TButtonGroup* GraphList;
+
+    QPushButton* CalcSetupButton;
+    QPushButton* AddDefinedSheetButton;
+    QPushButton* AuxiliaryTableButton;
+    QPushButton* GroundConstantButton;
+    QPushButton* CalicurationMethodTextButton;
+    TButtonGroup* CalcSheetList;
+
+    void AddFrequencyGraphButtonClick();
+    void StratigraphyButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateTabs();
+    // Save as the menu does it: Save As without a path. True when saved.
+    bool SaveCurrent();
+    bool SaveAs();
+    // With unsaved changes: asks, and saves on Yes. True to go on.
+    bool AskToSaveChanges();
+    void ShowHistoryWriteFailure();
+    void Bind(QAction* action, void (TPelorumMainForm::*handler)());
+
+    std::shared_ptr<QStringList> history_;
+    QStringList arguments_;
+    bool startUpOnShow_ = true;
+    bool startUpQueued_ = false;
+    // The history file that could not be written during the running command.
+    QString historyWriteFailure_;
+};
+
+// The main window while it exists.
+extern TPelorumMainForm* PelorumMainForm;
+
+// Rebuilds the main window's calculation-sheet list; windows that create
+// sheets call it.
+void RefreshCalcSheetList();

@@ -1,0 +1,36 @@
+#pragma once
+// The product's caption and the texts of the project-file dialogs.
+
+#include <QString>
+
+// The window caption's first part and the title of the product information.
+inline QString ProductCaption()
+{
+    return QStringLiteral("Pelorum");
+}
+
+// The document-type name in the project-file filters.
+inline QString ProjectDocumentTypeName()
+{
+    return QStringLiteral("Pelorumプロジェクト");
+}
+
+// Open: one entry for both forms of a project file.
+inline QString ProjectOpenFilter()
+{
+    return ProjectDocumentTypeName() + QStringLiteral("(*.gxr,*.zip)|*.gxr;*.zip");
+}
+
+// Save As: the ".zip" form first.
+inline QString ProjectSaveFilter()
+{
+    return ProjectDocumentTypeName() + QStringLiteral("デバッグ用データ(*.zip)|*.zip|") + ProjectDocumentTypeName() +
+           QStringLiteral("(*.gxr)|*.gxr");
+}
+
+// The title of the project open dialog (of the main window and of the
+// first-select dialog), as the forms have it.
+inline QString OpenDataDialogTitle()
+{
+    return QStringLiteral("試験データの取り込み");
+}

@@ -1,0 +1,84 @@
+#include "app/Projectdocument.h"
+
+#include "document/Datamanager.h"
+#include "document/Documentoptions.h"
+
+TProjectDocument::~TProjectDocument() = default;
+
+namespace {
+
+// The current TDataManager, fetched anew at every call: a load or a take-in
+// may make another document current for a while.
+class TCurrentDataManagerDocument final : public TProjectDocument {
+public:
+    bool Open(const QString& path) override { return GetCurrentDataManager()->Open(path); }
+    bool SaveToFile(const QString& path) override { return GetCurrentDataManager()->SaveToFile(path); }
+    bool Clear() override { return GetCurrentDataManager()->Clear(); }
+    QString GetPath() const override { return GetCurrentDataManager()->GetPath(); }
+
+    TProjectOptionValues GetOptions() const override
+    {
+        const TDocumentOptions& o = GetCurrentOptions();
+        TProjectOptionValues v;
+        v.compliantStandard = static_cast<int>(o.GetCompliantStandard());
+        v.roundMethod = static_cast<int>(o.GetRoundMethod());
+        v.sptLengthMm = o.GetSptLengthMm();
+        v.densityUnit = static_cast<int>(o.GetDensityUnit());
+        v.deformationModulusUnit = static_cast<int>(o.GetDeformationModulusUnit());
+        v.permeabilityUnit = static_cast<int>(o.GetPermeabilityUnit());
+        v.shearResistanceName = static_cast<int>(o.GetShearResistanceName());
+        return v;
+    }
+    void SetCompliantStandard(int value) override
+    {
+        GetCurrentOptions().CompliantStandard() = static_cast<ecCompliantStandard>(value);
+    }
+    void SetRoundMethod(int value) override
+    {
+        GetCurrentOptions().SetRoundMethod(static_cast<quarn::ecRoundMethod>(value));
+    }
+    void SetSptLengthMm(bool value) override { GetCurrentOptions().SetSptLengthMm(value); }
+    void SetDensityUnit(int value) override
+    {
+        GetCurrentOptions().SetDensityUnit(static_cast<quarn::ecDensityUnit>(value));
+    }
+    void SetDeformationModulusUnit(int value) override
+    {
+        GetCurrentOptions().SetDeformationModulusUnit(static_cast<quarn::ecPressureUnit>(value));
+    }
+    void SetPermeabilityUnit(int value) override
+    {
+        GetCurrentOptions().SetPermeabilityUnit(static_cast<ecPermeabilityUnit>(value));
+    }
+    void SetShearResistanceName(int value) override
+    {
+        GetCurrentOptions().SetShearResistanceName(static_cast<ecShearResistanceName>(value));
+    }
+
+    bool IsModified() const override { return GetCurrentDataManager()->IsModified(); }
+    void SetModified(bool modified) override { GetCurrentDataManager()->SetModified(modified); }
+
+    // The organize registry does not gather load warnings yet.
+    QStringList GetLoadWarnings() const override { return {}; }
+};
+
+TProjectDocument*& installed()
+{
+    static TProjectDocument* document = nullptr;
+    return document;
+}
+
+} // namespace
+
+TProjectDocument& GetCurrentProjectDocument()
+{
+    static TCurrentDataManagerDocument current;
+    return installed() ? *installed() : current;
+}
+
+TProjectDocument* SetProjectDocument(TProjectDocument* document)
+{
+    TProjectDocument* previous = installed();
+    installed() = document;
+    return previous;
+}

@@ -1,0 +1,120 @@
+#include "exchange/Bedreadcore.h"
+
+#include "boringlog/Boringlog.h"
+#include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
+
+#include <algorithm>
+
+namespace quarn {
+
+bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, const QString& group,
+                         const QString& valueName, int32_t reportUpTo, std::vector<TDepthIntObject>& list)
+{
+    TSectionFrame frame(parent, group);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TDepthIntObject entry;
+        if (!frame.Require(reader, group + u"_下端深度"))
+            continue;
+        entry.Depth = reader.GetDepth();
+        if (reader.FindChild(valueName)) {
+            entry.Value = GetIntValue(reader);
+        } else {
+            // A placeholder without its value is no measurement of 0.
+            entry.Value = NoValueInt;
+            if (context.Version() <= reportUpTo)
+                ReportRequiredElement(valueName);
+        }
+        reader.Close();
+        list.push_back(entry);
+    }
+    return frame.Finish();
+}
+
+bool ReadCoreRecoverySection(TBedReadContext& context, TXmlElementReader& parent, std::vector<TDepthIntObject>& list)
+{
+    return ReadCoreListSection(context, parent, QStringLiteral("コア採取率"), QStringLiteral("コア採取率_採取率"), 210,
+                               list);
+}
+
+bool ReadMaxCoreLengthSection(TBedReadContext& context, TXmlElementReader& parent, std::vector<TDepthIntObject>& list)
+{
+    return ReadCoreListSection(context, parent, QStringLiteral("最大コア長"), QStringLiteral("最大コア長_コア長"), 210,
+                               list);
+}
+
+bool ReadRqdSection(TBedReadContext& context, TXmlElementReader& parent, std::vector<TDepthIntObject>& list)
+{
+    return ReadCoreListSection(context, parent, QStringLiteral("RQD"), QStringLiteral("RQD_RQD"), 201, list);
+}
+
+bool ReadCoreLengthInfoSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    TSectionFrame frame(parent, QStringLiteral("コア長情報"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TCoreLengthInfo record;
+        if (!frame.Require(reader, QStringLiteral("コア長情報_下端深度")))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (!frame.Require(reader, QStringLiteral("コア長情報_最大コア長")))
+            continue;
+        record.MaxCoreLength = GetCodeValue(reader, 0);
+        if (!frame.Require(reader, QStringLiteral("コア長情報_RQD")))
+            continue;
+        record.Rqd = GetCodeValue(reader, 0);
+        while (reader.FindChild(QStringLiteral("コア長情報_コア長")))
+            record.CoreLengths.push_back(GetTIntValue(reader));
+        reader.Close();
+        context.records.CoreLengths.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadCoreMassSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    TSectionFrame frame(parent, QStringLiteral("コア質量"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TCoreMass record;
+        if (!frame.Require(reader, QStringLiteral("コア質量_下端深度")))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (reader.FindChild(QStringLiteral("コア質量_コア質量")))
+            record.Mass = reader.GetFixFloat(1);
+        reader.Close();
+        context.records.CoreMasses.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool MergeCoreLengthLists(TBedReadContext& context, std::vector<TDepthIntObject>& maxCoreLengths,
+                          std::vector<TDepthIntObject>& rqds)
+{
+    std::vector<TCoreLengthInfo>& table = context.records.CoreLengths;
+    table.clear();
+    for (const TDepthIntObject& entry : maxCoreLengths) {
+        TCoreLengthInfo record;
+        record.Depth = entry.Depth;
+        record.MaxCoreLength = TSInt(entry.Value, 1);
+        table.push_back(record);
+    }
+    for (const TDepthIntObject& entry : rqds) {
+        auto found = std::find_if(table.begin(), table.end(),
+                                  [&](const TCoreLengthInfo& record) { return record.Depth.Equals(entry.Depth); });
+        if (found != table.end()) {
+            found->Rqd = TSInt(entry.Value, 1);
+        } else {
+            TCoreLengthInfo record;
+            record.Depth = entry.Depth;
+            record.Rqd = TSInt(entry.Value, 1);
+            table.push_back(record);
+        }
+    }
+    std::stable_sort(table.begin(), table.end(),
+                     [](const TCoreLengthInfo& a, const TCoreLengthInfo& b) { return LessByDepth(a, b); });
+    return true;
+}
+
+} // namespace quarn

@@ -1,0 +1,265 @@
+#include "exchange/Bedreadjudgement.h"
+
+#include "boringlog/Boringlog.h"
+#include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
+
+namespace quarn {
+
+namespace {
+
+// The element of a judgement: its name up to version 300, its version-400
+// name above.
+QString byVersion(const TBedReadContext& context, const char16_t* upTo300, const char16_t* from400)
+{
+    return QString::fromUtf16(context.Version() > 300 ? from400 : upTo300);
+}
+
+} // namespace
+
+bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const bool reportMissing = context.Version() <= 200;
+    TSectionFrame frame(parent, QStringLiteral("相対密度稠度"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TDensityConsistency record;
+        if (!frame.Require(reader, QStringLiteral("相対密度稠度_下端深度")))
+            continue;
+        record.Depth = reader.GetDepth();
+        struct Child {
+            QString name;
+            TInt* code;
+            QString* text;
+        };
+        const Child children[] = {
+            {QStringLiteral("相対密度_コード"), &record.DensityCode, nullptr},
+            {QStringLiteral("相対密度_状態"), nullptr, &record.DensityState},
+            {QStringLiteral("相対稠度_コード"), &record.ConsistencyCode, nullptr},
+            {QStringLiteral("相対稠度_状態"), nullptr, &record.ConsistencyState},
+        };
+        for (const Child& child : children) {
+            if (reader.FindChild(child.name)) {
+                if (child.code)
+                    *child.code = GetTIntValue(reader);
+                else
+                    *child.text = reader.GetText();
+            } else if (reportMissing) {
+                ReportRequiredElement(child.name);
+            }
+            RestartChildSearch(reader);
+        }
+        reader.Close();
+        context.records.DensityConsistencies.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
+                               std::vector<TBoringLogTable>& table)
+{
+    const bool reportMissing = context.Version() <= 201;
+    TSectionFrame frame(parent, name);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TBoringLogTable record;
+        if (!frame.Require(reader, name + u"_コード"))
+            continue;
+        record.Code = GetIntValue(reader);
+        if (!frame.Require(reader, name + u"_記号"))
+            continue;
+        record.Symbol = reader.GetText();
+        const QString divisionName = name + u"_区分";
+        if (reader.FindChild(divisionName))
+            record.Class = reader.GetText();
+        else if (reportMissing)
+            ReportRequiredElement(divisionName);
+        RestartChildSearch(reader);
+        const QString descriptionName = name + u"_説明";
+        if (reader.FindChild(descriptionName))
+            record.Description = reader.GetText();
+        else if (reportMissing)
+            ReportRequiredElement(descriptionName);
+        RestartChildSearch(reader);
+        reader.Close();
+        table.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
+                                   std::vector<TJudgementTable>& table)
+{
+    const QString itemName = name + u"_項目名";
+    const QString codeName = name + u"_コード";
+    const QString symbolName = name + u"_記号";
+    const QString descriptionName = name + u"_説明";
+    TSectionFrame frame(parent, name);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TJudgementTable record;
+        while (reader.FindChild(itemName))
+            record.ItemNames.append(reader.GetText());
+        RestartChildSearch(reader);
+        TSectionFrame rows(reader, name + u"_判定", frame);
+        while (rows.Next()) {
+            TXmlElementReader rowReader(rows.Current());
+            TJudgementRow row;
+            if (!rows.Require(rowReader, codeName))
+                continue;
+            row.Code = GetIntValue(rowReader);
+            if (!rows.Require(rowReader, symbolName))
+                continue;
+            row.Symbol = rowReader.GetText();
+            RestartChildSearch(rowReader);
+            while (rowReader.FindChild(descriptionName))
+                row.Descriptions.append(rowReader.GetText());
+            rowReader.Close();
+            record.Rows.push_back(row);
+        }
+        rows.Finish();
+        reader.Close();
+        table.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
+                          std::vector<TDepthIntObject>& table)
+{
+    const QString codeName = name + u"_" + name;
+    const bool reportMissing = context.Version() <= 210;
+    TSectionFrame frame(parent, name);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TDepthIntObject record;
+        if (!frame.Require(reader, name + u"_下端深度"))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (reader.FindChild(codeName))
+            record.Value = GetIntValue(reader);
+        else if (reportMissing)
+            ReportRequiredElement(codeName);
+        reader.Close();
+        table.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
+                               std::vector<TRangeDepthIntObject>& table)
+{
+    const QString codeName = name + u"_" + name;
+    TSectionFrame frame(parent, name);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TRangeDepthIntObject record;
+        if (!frame.Require(reader, name + u"_上端深度"))
+            continue;
+        record.TopDepth = reader.GetDepth();
+        if (!frame.Require(reader, name + u"_下端深度"))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (reader.FindChild(codeName))
+            record.Value = GetIntValue(reader);
+        reader.Close();
+        table.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadHardnessTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementTableSection(context, parent, QStringLiteral("硬軟区分判定表"), context.records.HardnessCodes);
+}
+
+bool ReadHardnessSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementSection(context, parent, QStringLiteral("硬軟区分"), context.records.Hardnesses);
+}
+
+bool ReadCoreShapeTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementTableSection(context, parent,
+                                     byVersion(context, u"コア形状区分判定表", u"ボーリングコアの形状区分判定表"),
+                                     context.records.CoreShapeCodes);
+}
+
+bool ReadCoreShapeSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementSection(context, parent, byVersion(context, u"コア形状区分", u"ボーリングコアの形状区分"),
+                                context.records.CoreShapes);
+}
+
+bool ReadFractureTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementTableSection(context, parent,
+                                     byVersion(context, u"割れ目区分判定表", u"割れ目の状態区分判定表"),
+                                     context.records.CrackStateCodes);
+}
+
+bool ReadFractureSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementSection(context, parent, byVersion(context, u"割れ目区分", u"割れ目の状態区分"),
+                                context.records.CrackStates);
+}
+
+bool ReadWeatheringTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementTableSection(context, parent, byVersion(context, u"風化区分判定表", u"風化の程度区分判定表"),
+                                     context.records.WeatheringCodes);
+}
+
+bool ReadWeatheringSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementSection(context, parent, byVersion(context, u"風化区分", u"風化の程度区分"),
+                                context.records.Weatherings);
+}
+
+bool ReadAlterationTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementTableSection(context, parent,
+                                     byVersion(context, u"変質区分判定表", u"熱水変質の程度区分判定表"),
+                                     context.records.AlterationCodes);
+}
+
+bool ReadAlterationSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementSection(context, parent, byVersion(context, u"変質区分", u"熱水変質の程度区分"),
+                                context.records.Alterations);
+}
+
+// Crushing data exists from version 400 on; an older document that carries
+// it keeps the records and is told once per section.
+bool ReadCrushingTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString name = QStringLiteral("破砕度判定表");
+    const size_t before = context.records.FractureDegreeJudgements.size();
+    const bool result = ReadItemJudgementTableSection(context, parent, name, context.records.FractureDegreeJudgements);
+    if (result && context.Version() <= 300 && context.records.FractureDegreeJudgements.size() > before)
+        ReportUndefinedElement(name);
+    return result;
+}
+
+bool ReadCrushingSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString name = QStringLiteral("破砕度");
+    const size_t before = context.records.FractureDegrees.size();
+    const bool result = ReadRangeJudgementSection(context, parent, name, context.records.FractureDegrees);
+    if (result && context.Version() <= 300 && context.records.FractureDegrees.size() > before)
+        ReportUndefinedElement(name);
+    return result;
+}
+
+bool ReadRockGradeTableSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadItemJudgementTableSection(context, parent, QStringLiteral("岩級区分判定表"),
+                                         context.records.RockClassJudgements);
+}
+
+bool ReadRockGradeSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadJudgementSection(context, parent, QStringLiteral("岩級区分"), context.records.RockClasses);
+}
+
+} // namespace quarn

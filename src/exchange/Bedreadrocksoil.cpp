@@ -1,0 +1,280 @@
+#include "exchange/Bedreadrocksoil.h"
+
+#include "boringlog/Boringlog.h"
+#include "boringlog/Rockcodeitems.h"
+#include "boringlog/Rocknamedecompose.h"
+#include "dataio/Errorlist.h"
+#include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
+#include "exchange/Bedreadspt.h"
+
+namespace quarn {
+
+bool ReadRockSoilSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    // By range, so that an extended document of any version keeps its layers.
+    const int32_t version = context.Version();
+    if (version <= 110)
+        return ReadGeologyClassSection(context, parent);
+    if (version <= 210)
+        return ReadSoilRockClassSection(context, parent);
+    if (version <= 300)
+        return ReadRockSoilClassSection(context, parent);
+    return ReadEngineeringGeologySection(context, parent);
+}
+
+bool ShouldAppendLayer(const TBedReadContext& context, const TRockSoil& layer)
+{
+    const std::vector<TRockSoil>& table = context.records.RockSoils;
+    if (!layer.Name.isEmpty() || table.empty())
+        return true;
+    return !table.back().Depth.Equals(layer.Depth);
+}
+
+namespace {
+
+// The section's message when no layer was read at all.
+bool finishLayers(TBedReadContext& context, TSectionFrame& frame, const QString& missingMessage)
+{
+    const bool result = frame.Finish();
+    if (context.records.RockSoils.empty())
+        AddErrorMessage(missingMessage);
+    return result;
+}
+
+// When the codes do not convert, the name decides the layer's part.
+bool decomposeName(TRockSoil& layer)
+{
+    TRockSoilPart part;
+    TRockNameTokens report;
+    if (!DecomposeRockSoilName(layer.Name, part, report))
+        return false;
+    layer.SetRock(part);
+    return true;
+}
+
+} // namespace
+
+bool ReadGeologyClassSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    TSectionFrame frame(parent, QStringLiteral("地質区分"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TRockSoil layer;
+        if (!frame.Require(reader, QStringLiteral("地質区分_深度")))
+            continue;
+        layer.Depth = reader.GetDepth();
+        if (!frame.Require(reader, QStringLiteral("地質区分_地質名称1")))
+            continue;
+        layer.Codes[0].Name = reader.GetText();
+        if (!frame.Require(reader, QStringLiteral("地質区分_地質コード1")))
+            continue;
+        layer.Codes[0].Code = GetCodeValue(reader, 0);
+        if (reader.FindChild(QStringLiteral("地質区分_地質名称2")))
+            layer.Codes[1].Name = reader.GetText();
+        if (reader.FindChild(QStringLiteral("地質区分_地質コード2")))
+            layer.Codes[1].Code = GetCodeValue(reader, 0);
+        reader.Close();
+        if (!AnalyzeGeologyCodeItems(layer))
+            decomposeName(layer);
+        if (ShouldAppendLayer(context, layer))
+            context.records.RockSoils.push_back(layer);
+    }
+    return finishLayers(context, frame, QStringLiteral("地質区分がありません"));
+}
+
+bool ReadSoilRockClassSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString g = QStringLiteral("土質岩種区分");
+    const bool reportMissing = context.Version() == 200;
+    // An optional child that version 200 requires.
+    auto optional = [&](TXmlElementReader& reader, const QString& name) {
+        const bool found = reader.FindChild(name);
+        if (!found && reportMissing)
+            ReportRequiredElement(name);
+        return found;
+    };
+    TSectionFrame frame(parent, g);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TRockSoil layer;
+        if (!frame.Require(reader, g + u"_下端深度"))
+            continue;
+        layer.Depth = reader.GetDepth();
+        if (!frame.Require(reader, g + u"_土質岩種区分1"))
+            continue;
+        layer.Codes[0].Name = reader.GetText();
+        if (optional(reader, g + u"_土質岩種記号1"))
+            layer.Codes[0].Symbol = reader.GetText();
+        if (!frame.Require(reader, g + u"_分類コード1"))
+            continue;
+        layer.Codes[0].Code = GetCodeValue(reader, 0);
+        if (optional(reader, g + u"_土質岩種区分2"))
+            layer.Codes[1].Name = reader.GetText();
+        if (optional(reader, g + u"_土質岩種記号2"))
+            layer.Codes[1].Symbol = reader.GetText();
+        if (optional(reader, g + u"_分類コード2"))
+            layer.Codes[1].Code = GetCodeValue(reader, 0);
+        reader.Close();
+        if (!AnalyzeSoilRockTypeCodeItems(layer) && decomposeName(layer))
+            StoreSoilRockTypeCodeItems(layer, 82);
+        if (ShouldAppendLayer(context, layer))
+            context.records.RockSoils.push_back(layer);
+    }
+    return finishLayers(context, frame, QStringLiteral("土質岩種区分がありません"));
+}
+
+int32_t RockGroupKindFromCode(int32_t code)
+{
+    return CodeFromList(code, {1, 2, 3});
+}
+
+void CorrectMetamorphicRockCode(TRockSoil& layer)
+{
+    if (layer.Rocks.empty() || layer.Name.isEmpty() || layer.Rocks[0].Classes.empty())
+        return;
+    TRockClass& first = layer.Rocks[0].Classes[0];
+    static const struct {
+        int32_t delivered;
+        const char16_t* name;
+        int32_t corrected;
+    } rows[] = {
+        {312050000, u"石英片岩", 312150000},       {312060000, u"黒色片岩", 312160000},
+        {312070000, u"緑色片岩", 312050000},       {312080000, u"角閃岩", 312060000},
+        {312090000, u"エクロジャイト", 312070000}, {312100000, u"グラニュライト", 312080000},
+        {312110000, u"石灰珪質岩", 312090000},     {312120000, u"大理石", 312110000},
+        {312130000, u"珪岩", 312120000},           {312140000, u"蛇紋岩", 312130000},
+        {312150000, u"スカルン", 312140000},
+    };
+    // Only the row of the delivered code is tried; the new code is not looked
+    // up again.
+    const int32_t delivered = first.MRock.GetRawValue();
+    for (const auto& row : rows) {
+        if (row.delivered != delivered)
+            continue;
+        if (layer.Name.contains(QString::fromUtf16(row.name)))
+            first.MRock.SetRawValue(row.corrected);
+        break;
+    }
+    if (first.Rock.GetRawValue() == 999010005 && layer.Name.contains(QStringLiteral("シーム")))
+        first.Rock.SetRawValue(999020005);
+}
+
+bool ReadRockSoilCode(TBedReadContext&, TXmlElementReader& code, TRockClass& rockClass)
+{
+    ReadOptionalCode(code, QStringLiteral("岩石土区分_岩石"), rockClass.Rock);
+    ReadOptionalCode(code, QStringLiteral("岩石土区分_岩相"), rockClass.Form);
+    ReadOptionalCode(code, QStringLiteral("岩石土区分_変成岩岩石"), rockClass.MRock);
+    ReadOptionalCode(code, QStringLiteral("岩石土区分_変成岩岩相"), rockClass.MForm);
+    return true;
+}
+
+bool ReadEngineeringRockSoilCode(TBedReadContext&, TXmlElementReader& code, TRockClass& rockClass)
+{
+    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_岩石"), rockClass.Rock);
+    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_岩相"), rockClass.Form);
+    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_変成岩岩石"), rockClass.MRock);
+    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_変成岩岩相"), rockClass.MForm);
+    return true;
+}
+
+namespace {
+
+using CodeReader = bool (*)(TBedReadContext&, TXmlElementReader&, TRockClass&);
+
+// The two versions differ only in the prefix of their names.
+bool readRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows,
+                   const QString& prefix, CodeReader readCode)
+{
+    const QString codeName = prefix + u"_岩石群コード";
+    if (!group.ReadChild(codeName)) {
+        rows.Drop(codeName);
+        return false;
+    }
+    part.Kind = RockGroupKindFromCode(GetIntValue(group));
+    const QString rockSoilCode = prefix + u"_岩石土コード";
+    int count = 0;
+    while (group.FindChild(rockSoilCode)) {
+        TXmlElementReader codeReader(group.GetCurrent());
+        TRockClass rockClass;
+        readCode(context, codeReader, rockClass);
+        codeReader.Close();
+        // The first code replaces the part's initial empty class.
+        if (count == 0 && !part.Classes.empty())
+            part.Classes[0] = rockClass;
+        else
+            part.AddRockClass(rockClass);
+        ++count;
+    }
+    RestartChildSearch(group);
+    if (part.GetRockClassCount() == 1)
+        part.Kind = 1;
+    return true;
+}
+
+bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QString& g, const QString& nameChild,
+                const QString& symbolChild, const QString& missingMessage, CodeReader readCode)
+{
+    TSectionFrame frame(parent, g);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TRockSoil layer;
+        if (!frame.Require(reader, g + u"_下端深度"))
+            continue;
+        layer.Depth = reader.GetDepth();
+        if (!frame.Require(reader, nameChild))
+            continue;
+        layer.Name = reader.GetText();
+        if (reader.FindChild(symbolChild))
+            layer.Symbol = reader.GetText();
+        RestartChildSearch(reader);
+        // A rock group without its code is dropped alone; the layer stays.
+        TSectionFrame groups(reader, g + u"_岩石群", frame);
+        while (groups.Next()) {
+            TXmlElementReader groupReader(groups.Current());
+            TRockSoilPart part;
+            if (readRockGroup(context, groupReader, part, groups, g, readCode))
+                layer.AppendRock(part);
+            groupReader.Close();
+        }
+        groups.Finish();
+        reader.Close();
+        if (!ShouldAppendLayer(context, layer))
+            continue;
+        CorrectMetamorphicRockCode(layer);
+        layer.AnalyzeName();
+        context.records.RockSoils.push_back(layer);
+    }
+    return finishLayers(context, frame, missingMessage);
+}
+
+} // namespace
+
+bool ReadRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows)
+{
+    return readRockGroup(context, group, part, rows, QStringLiteral("岩石土区分"), ReadRockSoilCode);
+}
+
+bool ReadEngineeringRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part,
+                              TSectionFrame& rows)
+{
+    return readRockGroup(context, group, part, rows, QStringLiteral("工学的地質区分名現場土質名"),
+                         ReadEngineeringRockSoilCode);
+}
+
+bool ReadRockSoilClassSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString g = QStringLiteral("岩石土区分");
+    // The message keeps the name of versions 200 to 210.
+    return readLayers(context, parent, g, g + u"_岩石土名", g + u"_岩石土記号",
+                      QStringLiteral("土質岩種区分がありません"), ReadRockSoilCode);
+}
+
+bool ReadEngineeringGeologySection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString g = QStringLiteral("工学的地質区分名現場土質名");
+    return readLayers(context, parent, g, g + u"_工学的地質区分名現場土質名", g + u"_工学的地質区分名現場土質名記号",
+                      g + u"がありません", ReadEngineeringRockSoilCode);
+}
+
+} // namespace quarn

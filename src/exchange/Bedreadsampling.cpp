@@ -1,0 +1,181 @@
+#include "exchange/Bedreadsampling.h"
+
+#include "boringlog/Boringlog.h"
+#include "boringlog/Geologicaltime.h"
+#include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
+
+namespace quarn {
+
+int32_t SamplingMethodFromCode(int32_t code)
+{
+    if (code >= 501 && code <= 510)
+        return code;
+    return CodeFromList(code, {100, 200, 250, 300, 350, 400, 450, 500, 999});
+}
+
+int32_t SamplingMethodForVersion(int32_t code, int32_t version)
+{
+    int32_t method = SamplingMethodFromCode(code);
+    if (version <= 201) {
+        // The early versions used 500 for "other"; 999 was not yet a code.
+        if (method == 999)
+            method = -1;
+        else if (method == 500)
+            method = 999;
+    } else if (method == 500) {
+        method = -1;
+    }
+    if (version <= 300 && method == 450)
+        method = -1;
+    if (version >= 400 && method >= 501 && method <= 510)
+        method = -1;
+    return method;
+}
+
+bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const int32_t version = context.Version();
+    const QString group = version == 110 ? QStringLiteral("採取試料") : QStringLiteral("試料採取");
+    TSectionFrame frame(parent, group);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TSampling record;
+        if (!frame.Require(reader, group + u"_上端深度"))
+            continue;
+        record.TopDepth = reader.GetDepth();
+        if (!frame.Require(reader, group + u"_下端深度"))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (!frame.Require(reader, group + u"_試料番号"))
+            continue;
+        record.SampleNumber = reader.GetText();
+        if (!frame.Require(reader, group + u"_採取方法コード"))
+            continue;
+        record.MethodCode = SamplingMethodForVersion(GetIntValue(reader), version);
+        if (reader.FindChild(group + u"_採取方法"))
+            record.Method = reader.GetText();
+        RestartChildSearch(reader);
+        const QString testName = group + u"_試験名";
+        while (reader.FindChild(testName))
+            record.TestNames.append(reader.GetText());
+        reader.Close();
+        context.records.Samplings.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool SkipSoilTestResults(TBedReadContext&, TXmlElementReader& parent)
+{
+    const QString name = QStringLiteral("土質試験結果");
+    while (parent.FindChild(name)) {
+    }
+    RestartChildSearch(parent);
+    return true;
+}
+
+bool ReadGroundClassSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    // The children keep their version-110 names in every version.
+    const QString symbolName = QStringLiteral("地盤分類_工学的分類記号");
+    const bool reportMissing = context.Version() <= 200;
+    TSectionFrame frame(parent,
+                        context.Version() == 110 ? QStringLiteral("地盤分類") : QStringLiteral("地盤材料の工学的分類"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TDepthTextObject record;
+        if (!frame.Require(reader, QStringLiteral("地盤分類_下端深度")))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (reader.FindChild(symbolName))
+            record.Text = reader.GetText();
+        else if (reportMissing)
+            ReportRequiredElement(symbolName);
+        reader.Close();
+        context.records.GroundClasses.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const int32_t version = context.Version();
+    const QString nameChild =
+        version <= 210 ? QStringLiteral("地質時代_時代名") : QStringLiteral("地質時代_地質時代名");
+    TSectionFrame frame(parent, QStringLiteral("地質時代"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TGeologicalAge record;
+        if (!frame.Require(reader, QStringLiteral("地質時代_上端深度")))
+            continue;
+        record.TopDepth = reader.GetDepth();
+        if (!frame.Require(reader, QStringLiteral("地質時代_下端深度")))
+            continue;
+        record.Depth = reader.GetDepth();
+        record.LegacyCode = TInt(0);
+        if (reader.FindChild(QStringLiteral("地質時代_コード"))) {
+            if (version < 300)
+                record.LegacyCode = GetTIntValue(reader);
+            else
+                reader.ReportUndefined();
+        }
+        if (reader.FindChild(nameChild))
+            record.Name = reader.GetText();
+        else if (version >= 300)
+            ReportRequiredElement(nameChild);
+        // Up to 210 one delivered age fills both formation limits; from 300
+        // on the limits are delivered as nine-digit codes.
+        if (version == 110)
+            record.FormationUpper = TInt(ConvertLegacyGeologicalAgeCode(record.LegacyCode.GetRawValue()));
+        else if (version <= 210)
+            record.FormationUpper = TInt(GeologicalAgeCodeFromOldCode(record.LegacyCode.GetRawValue()));
+        record.FormationLower = record.FormationUpper;
+        if (version >= 300) {
+            struct Limit {
+                const char16_t* name;
+                TInt* target;
+            };
+            const Limit limits[] = {
+                {u"地質時代_形成年代上限", &record.FormationUpper},
+                {u"地質時代_形成年代下限", &record.FormationLower},
+                {u"地質時代_変成年代上限", &record.MetamorphismUpper},
+                {u"地質時代_変成年代下限", &record.MetamorphismLower},
+            };
+            for (const Limit& limit : limits) {
+                if (reader.FindChild(QString::fromUtf16(limit.name)))
+                    *limit.target = GetTIntValue(reader);
+            }
+        }
+        reader.Close();
+        context.records.GeologicalAges.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadStratumSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const bool v110 = context.Version() == 110;
+    const QString group = v110 ? QStringLiteral("地層区分") : QStringLiteral("地層岩体区分");
+    const QString nameChild = group + (v110 ? QStringLiteral("_地層名") : QStringLiteral("_地層岩体名"));
+    const bool reportMissing = context.Version() <= 201;
+    TSectionFrame frame(parent, group);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TRangeDepthTextObject record;
+        if (!frame.Require(reader, group + u"_上端深度"))
+            continue;
+        record.TopDepth = reader.GetDepth();
+        if (!frame.Require(reader, group + u"_下端深度"))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (reader.FindChild(nameChild))
+            record.Text = reader.GetText();
+        else if (reportMissing)
+            ReportRequiredElement(nameChild);
+        reader.Close();
+        context.records.StrataUnits.push_back(record);
+    }
+    return frame.Finish();
+}
+
+} // namespace quarn

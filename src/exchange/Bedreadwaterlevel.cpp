@@ -1,0 +1,192 @@
+#include "exchange/Bedreadwaterlevel.h"
+
+#include "boringlog/Boringlog.h"
+#include "boringlog/Waterlevelcode.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
+
+namespace quarn {
+
+int32_t RemoveKindWord(QString& text, const QString& word, int32_t value)
+{
+    const qsizetype at = text.indexOf(word);
+    if (at < 0)
+        return 0;
+    text.remove(at, word.size());
+    return value;
+}
+
+int32_t KindCodeFromRemark(QString& remark)
+{
+    int32_t water = RemoveKindWord(remark, QStringLiteral("清水"), 10);
+    if (water == 0)
+        water = RemoveKindWord(remark, QStringLiteral("泥水"), 20);
+    if (water == 0)
+        water = 90;
+    static const struct {
+        const char16_t* word;
+        int32_t kind;
+    } kinds[] = {
+        {u"水位なし", 1}, {u"水位無し", 1}, {u"不圧", 2}, {u"被圧", 3}, {u"宙水", 4}, {u"自噴", 5},
+    };
+    int32_t kind = 0;
+    for (const auto& entry : kinds) {
+        kind = RemoveKindWord(remark, QString::fromUtf16(entry.word), entry.kind);
+        if (kind != 0)
+            break;
+    }
+    if (kind == 0)
+        kind = 9;
+    return water + kind;
+}
+
+bool ReadWaterLevelSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    if (context.Version() == 110)
+        return ReadWaterLevel110(context, parent);
+    return ReadWaterLevel(context, parent);
+}
+
+namespace {
+
+// Version 110 dates: year, month and day texts joined as delivered.
+bool readSplitDate(TSectionFrame& frame, TXmlElementReader& reader, const QString& group, QString& date)
+{
+    if (!frame.Require(reader, group + u"_測定年"))
+        return false;
+    const QString year = reader.GetText();
+    if (!frame.Require(reader, group + u"_測定月"))
+        return false;
+    const QString month = reader.GetText();
+    if (!frame.Require(reader, group + u"_測定日"))
+        return false;
+    date = year + u'-' + month + u'-' + reader.GetText();
+    return true;
+}
+
+} // namespace
+
+bool ReadWaterLevel110(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString group = QStringLiteral("孔内水位");
+    TSectionFrame frame(parent, group);
+    while (frame.Next()) {
+        TXmlNode* const node = frame.Current();
+        TXmlElementReader reader(node);
+        TBoreholeWaterLevel record;
+        record.Draw = node->attributes.GetValue(QStringLiteral("draw")) != u"0";
+        if (!readSplitDate(frame, reader, group, record.MeasuredDate))
+            continue;
+        // Required although its value is not kept.
+        if (!frame.Require(reader, QStringLiteral("孔内水位_掘削深度")))
+            continue;
+        if (!frame.Require(reader, QStringLiteral("孔内水位_孔内水位")))
+            continue;
+        record.WaterLevel = reader.GetDepth();
+        if (!frame.Require(reader, QStringLiteral("孔内水位_水位種別")))
+            continue;
+        record.KindRemark = reader.GetText();
+        reader.Close();
+        context.records.WaterLevels.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadWaterLevel(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const int32_t version = context.Version();
+    const bool remarkCarriesKind = !context.expanded && version >= 400;
+    const QString state = version > 300 ? QStringLiteral("孔内水位_削孔状況") : QStringLiteral("孔内水位_掘削状況");
+    const QString kindCodeName = QStringLiteral("孔内水位_水位種別コード");
+    TSectionFrame frame(parent, QStringLiteral("孔内水位"));
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TBoreholeWaterLevel record;
+        if (!frame.Require(reader, QStringLiteral("孔内水位_測定年月日")))
+            continue;
+        record.MeasuredDate = reader.GetText();
+        if (!frame.Require(reader, state + u"コード"))
+            continue;
+        record.DrillingStateCode = DrillingStateFromCode(GetIntValue(reader));
+        if (reader.FindChild(state))
+            record.DrillingState = reader.GetText();
+        if (!frame.Require(reader, QStringLiteral("孔内水位_孔内水位")))
+            continue;
+        record.WaterLevel = reader.GetDepth();
+        if (reader.FindChild(kindCodeName)) {
+            if (remarkCarriesKind)
+                reader.ReportUndefined();
+            else
+                record.KindCode = GetTIntValue(reader);
+        } else if (version == 200) {
+            ReportRequiredElement(kindCodeName);
+        }
+        RestartChildSearch(reader);
+        if (reader.FindChild(QStringLiteral("孔内水位_水位種別備考")))
+            record.KindRemark = reader.GetText();
+        if (remarkCarriesKind)
+            record.KindCode = TInt(KindCodeFromRemark(record.KindRemark));
+        reader.Close();
+        context.records.WaterLevels.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadDrillingProgressSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    if (context.Version() == 110)
+        return ReadDrillingProgress110(context, parent);
+    return ReadDrillingProgress(context, parent);
+}
+
+bool ReadDrillingProgress110(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString group = QStringLiteral("掘削工程");
+    TSectionFrame frame(parent, group);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TDepthTextList record;
+        if (!readSplitDate(frame, reader, group, record.Date))
+            continue;
+        if (!frame.Require(reader, QStringLiteral("掘削工程_掘進深度")))
+            continue;
+        record.Depth = reader.GetDepth();
+        // Version 110 gives no casing depth; the record still holds one entry.
+        record.Casings.push_back(TDepthCode());
+        reader.Close();
+        context.records.DrillingProcesses.push_back(record);
+    }
+    return frame.Finish();
+}
+
+bool ReadDrillingProgress(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const int32_t version = context.Version();
+    const QString group = version > 300 ? QStringLiteral("削孔工程") : QStringLiteral("掘削工程");
+    const QString depthName = version > 300 ? QStringLiteral("削孔工程_削孔深度") : QStringLiteral("掘削工程_掘進深度");
+    const QString casingName = group + u"_ケーシング下端深度";
+    TSectionFrame frame(parent, group);
+    while (frame.Next()) {
+        TXmlElementReader reader(frame.Current());
+        TDepthTextList record;
+        if (!frame.Require(reader, group + u"_測定年月日"))
+            continue;
+        record.Date = reader.GetText();
+        if (!frame.Require(reader, depthName))
+            continue;
+        record.Depth = reader.GetDepth();
+        if (reader.FindChild(casingName)) {
+            TDepthCode casing;
+            casing.Depth = reader.GetDepth();
+            record.Casings.push_back(casing);
+        } else if (version == 200) {
+            ReportRequiredElement(casingName);
+        }
+        reader.Close();
+        context.records.DrillingProcesses.push_back(record);
+    }
+    return frame.Finish();
+}
+
+} // namespace quarn

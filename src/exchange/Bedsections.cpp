@@ -1,0 +1,263 @@
+#include "exchange/Bedsections.h"
+
+#include "boringlog/Boringlog.h"
+#include "boringlog/Boringversion.h"
+#include "boringlog/Rocksoil.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlelementreader.h"
+#include "exchange/Bedsectionreaders.h"
+
+namespace quarn {
+
+namespace {
+
+TLogSectionHooks* g_hooks = nullptr;
+
+bool always(int32_t, bool)
+{
+    return true;
+}
+bool only110(int32_t version, bool)
+{
+    return version == 110;
+}
+bool not110(int32_t version, bool)
+{
+    return version != 110;
+}
+bool not110Expanded(int32_t version, bool expanded)
+{
+    return version != 110 && expanded;
+}
+bool not110Plain(int32_t version, bool expanded)
+{
+    return version != 110 && !expanded;
+}
+bool from200(int32_t version, bool)
+{
+    return version > 199;
+}
+bool from200Expanded(int32_t version, bool expanded)
+{
+    return version > 199 && expanded;
+}
+bool from200Plain(int32_t version, bool expanded)
+{
+    return version > 199 && !expanded;
+}
+bool from400(int32_t version, bool)
+{
+    return version > 399;
+}
+
+// The four list readers take their list from the context.
+bool readDrillingSpeeds(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadDrillingSpeedSection(context, parent, context.lists->drilling_speeds);
+}
+bool readCoreRecoveries(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadCoreRecoverySection(context, parent, context.lists->core_recoveries);
+}
+bool readMaxCoreLengths(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadMaxCoreLengthSection(context, parent, context.lists->max_core_lengths);
+}
+bool readRqds(TBedReadContext& context, TXmlElementReader& parent)
+{
+    return ReadRqdSection(context, parent, context.lists->rqds);
+}
+
+} // namespace
+
+int32_t TBedReadContext::Version() const
+{
+    return version.number;
+}
+
+int32_t TBedReadContext::Agency() const
+{
+    return version.agency;
+}
+
+const std::vector<TLogSectionStep>& LogSectionSteps()
+{
+    static const std::vector<TLogSectionStep> steps = {
+        {1, u"ReadRockSoilSection", always, ReadRockSoilSection},
+        {2, u"ReadColorSection", always, ReadColorSection},
+        {3, u"ReadObservationSection", always, ReadObservationSection},
+        {4, u"ReadObservationFrameSection", always, ReadObservationFrameSection},
+        {5, u"ReadSptSection", always, ReadSptSection},
+        {6, u"ReadSptDetailSection", always, ReadSptDetailSection},
+        {7, u"ReadLugeonSection", always, ReadLugeonSection},
+        {8, u"ReadLugeonDetailSection", always, ReadLugeonDetailSection},
+        {9, u"ReadDensityConsistencySection", always, ReadDensityConsistencySection},
+        {10, u"ReadHardnessTableSection", always, ReadHardnessTableSection},
+        {11, u"ReadHardnessSection", always, ReadHardnessSection},
+        {12, u"ReadCoreShapeTableSection", always, ReadCoreShapeTableSection},
+        {13, u"ReadCoreShapeSection", always, ReadCoreShapeSection},
+        {14, u"ReadFractureTableSection", always, ReadFractureTableSection},
+        {15, u"ReadFractureSection", always, ReadFractureSection},
+        {16, u"ReadWeatheringTableSection", always, ReadWeatheringTableSection},
+        {17, u"ReadWeatheringSection", always, ReadWeatheringSection},
+        {18, u"ReadAlterationTableSection", always, ReadAlterationTableSection},
+        {19, u"ReadAlterationSection", always, ReadAlterationSection},
+        {20, u"ReadCrushingTableSection", always, ReadCrushingTableSection},
+        {21, u"ReadCrushingSection", always, ReadCrushingSection},
+        {22, u"ReadPoreLoadingSection", always, ReadPoreLoadingSection},
+        {23, u"ReadPermeabilitySection", always, ReadPermeabilitySection},
+        {24, u"ReadPWaveSection", always, ReadPWaveSection},
+        {25, u"ReadSWaveSection", always, ReadSWaveSection},
+        {26, u"ReadSiteTestSection", always, ReadSiteTestSection},
+        {27, u"ReadSamplingSection", always, ReadSamplingSection},
+        {28, u"SkipSoilTestResults", only110, SkipSoilTestResults},
+        {29, u"ReadGroundClassSection", always, ReadGroundClassSection},
+        {30, u"ReadGeologicalAgeSection", always, ReadGeologicalAgeSection},
+        {31, u"ReadStratumSection", always, ReadStratumSection},
+        {32, u"ReadWaterLevelSection", always, ReadWaterLevelSection},
+        {33, u"ReadDrillingProgressSection", always, ReadDrillingProgressSection},
+        {34, u"ReadPoreSizeSection110", only110, ReadPoreSizeSection110},
+        {35, u"ReadPoreSizeSection", not110, ReadPoreSizeSection},
+        {36, u"ReadDrillingCoreInfoSection", not110Expanded, ReadDrillingCoreInfoSection},
+        {37, u"ReadDrillingSpeedSection", not110Plain, readDrillingSpeeds},
+        {38, u"ReadTubeBitSection", not110, ReadTubeBitSection},
+        {39, u"ReadPressingConditionSection", not110, ReadPressingConditionSection},
+        {40, u"ReadRotationSection", not110, ReadRotationSection},
+        {41, u"ReadWaterSupplySection", not110, ReadWaterSupplySection},
+        {42, u"ReadFaultFractureSection", always, ReadFaultFractureSection},
+        {43, u"ReadCoreLengthInfoSection", from200Expanded, ReadCoreLengthInfoSection},
+        {44, u"ReadCoreRecoverySection", from200Plain, readCoreRecoveries},
+        {45, u"ReadMaxCoreLengthSection", from200Plain, readMaxCoreLengths},
+        {46, u"ReadRqdSection", from200Plain, readRqds},
+        {47, u"ReadCoreMassSection", from400, ReadCoreMassSection},
+        {48, u"ReadRockGradeTableSection", from200, ReadRockGradeTableSection},
+        {49, u"ReadRockGradeSection", from200, ReadRockGradeSection},
+        {50, u"ReadCasingPipeSection", from200, ReadCasingPipeSection},
+        {51, u"ReadMeasuringInstrumentSection", from200, ReadMeasuringInstrumentSection},
+        {52, u"ReadGroundwaterLoggingSection", from200, ReadGroundwaterLoggingSection},
+        {53, u"ReadGroundwaterLoggingDetails", from200, ReadGroundwaterLoggingDetails},
+        {54, u"ReadGroundwaterLoggingJudgementSection", from200, ReadGroundwaterLoggingJudgementSection},
+        {55, u"ReadRemarkSection", from200, ReadRemarkSection},
+        {56, u"ReadFreeInfoSection", always, ReadFreeInfoSection},
+    };
+    return steps;
+}
+
+bool ReadBoringLogSections(TXmlNode* body, TBoringLogRecords& records, TBoringVersion& version, bool expanded)
+{
+    TBedReadContext context(records, version, expanded);
+    return ReadLogSectionsInOrder(context, body);
+}
+
+bool ReadLogSectionsInOrder(TBedReadContext& context, TXmlNode* body)
+{
+    TXmlElementReader bodyReader(body);
+    TLogSectionLists lists;
+    TLogSectionLists* const previousLists = context.lists;
+    context.lists = &lists;
+
+    const int32_t version = context.Version();
+    for (const TLogSectionStep& step : LogSectionSteps()) {
+        if (!step.applies(version, context.expanded))
+            continue;
+        if (g_hooks)
+            g_hooks->ReadSection(step, context, bodyReader);
+        else
+            step.read(context, bodyReader);
+    }
+
+    // Sorting comes first: the merges rebuild their tables sorted on their own.
+    context.records.SortByDepth();
+    if (!context.expanded) {
+        if (g_hooks) {
+            g_hooks->MergeCoreLengths(context, lists);
+            g_hooks->MergeDrillingCoreInfo(context, lists);
+        } else {
+            MergeCoreLengthLists(context, lists.max_core_lengths, lists.rqds);
+            MergeDrillingCoreInfoLists(context, lists.drilling_speeds, lists.core_recoveries);
+        }
+    }
+    context.lists = previousLists;
+    return bodyReader.Close();
+}
+
+void RestartChildSearch(TXmlElementReader& reader)
+{
+    reader.RestartSearch();
+}
+
+TSInt GetCodeValue(const TXmlElementReader& reader, int32_t mark)
+{
+    return TSInt(reader.GetInt(NoValueInt), mark);
+}
+
+bool ReadFreeInfoSection(TBedReadContext& context, TXmlElementReader& parent)
+{
+    const QString name = QStringLiteral("フリー情報");
+    while (parent.FindChild(name))
+        context.records.FreeInformation.append(parent.GetText());
+    RestartChildSearch(parent);
+    return true;
+}
+
+TSectionFrame::TSectionFrame(TXmlElementReader& parent, const QString& name) : parent_(parent), name_(name) {}
+
+TSectionFrame::TSectionFrame(TXmlElementReader& parent, const QString& name, TSectionFrame& section)
+    : parent_(parent), name_(name), section_(&section)
+{
+}
+
+bool TSectionFrame::Next()
+{
+    // The walk keeps its own place instead of the reader's cursor, so that
+    // the reader of an occurrence may look its other children up between two
+    // rows without sending the walk back to the first row.
+    current_ = nullptr;
+    const TXmlNode* node = parent_.GetNode();
+    if (!node)
+        return false;
+    while (next_ < node->GetCount()) {
+        TXmlNode* child = node->GetChild(next_++);
+        if (child->name == name_) {
+            current_ = child;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TSectionFrame::Require(TXmlElementReader& reader, const QString& childName)
+{
+    if (reader.ReadChild(childName))
+        return true;
+    Drop(childName);
+    return false;
+}
+
+void TSectionFrame::Drop(const QString& childName)
+{
+    TSectionFrame& top = root();
+    top.ok_ = false;
+    if (top.reported_.contains(childName))
+        return;
+    top.reported_.insert(childName);
+    parent_.ReportRequired(childName);
+}
+
+bool TSectionFrame::Finish()
+{
+    current_ = nullptr;
+    RestartChildSearch(parent_);
+    return Result();
+}
+
+TLogSectionHooks::~TLogSectionHooks() = default;
+
+TLogSectionHooks* SetLogSectionHooks(TLogSectionHooks* hooks)
+{
+    TLogSectionHooks* const previous = g_hooks;
+    g_hooks = hooks;
+    return previous;
+}
+
+} // namespace quarn

@@ -1,0 +1,60 @@
+#include "exchange/Doctypeversion.h"
+
+#include "dataio/Xmldocument.h"
+
+#include <QStringList>
+
+namespace quarn {
+
+namespace {
+
+constexpr qsizetype kExtensionLength = 4;
+constexpr qsizetype kDigitCount = 4;
+
+bool isFourAsciiDigits(QStringView text)
+{
+    if (text.size() != kDigitCount)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ParseSystemIdentifierVersion(const QString& quotedIdentifier, TDoctypeVersion& version)
+{
+    if (quotedIdentifier.size() < 2)
+        return false;
+    const QStringView name = QStringView(quotedIdentifier).mid(1, quotedIdentifier.size() - 2);
+    if (name.size() < kExtensionLength + kDigitCount)
+        return false;
+    qsizetype digitsEnd = name.size() - kExtensionLength;
+    const bool variant = name[digitsEnd - 1] == u'N';
+    if (variant) {
+        --digitsEnd;
+        if (digitsEnd < kDigitCount)
+            return false;
+    }
+    const QStringView digits = name.mid(digitsEnd - kDigitCount, kDigitCount);
+    if (!isFourAsciiDigits(digits))
+        return false;
+    version.number = digits.toInt();
+    version.variant = variant;
+    return true;
+}
+
+bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version)
+{
+    const TXmlNode* doctype = document.FindDoctype();
+    if (!doctype)
+        return false;
+    QStringList words;
+    doctype->attributes.Split(words);
+    if (words.size() < 3)
+        return false;
+    return ParseSystemIdentifierVersion(words[2], version);
+}
+
+} // namespace quarn

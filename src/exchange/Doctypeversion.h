@@ -1,0 +1,31 @@
+#pragma once
+// The format version that a delivered document names in its document type
+// declaration: the system identifier ends in four version digits and a
+// four-character extension ("BED0400.DTD"), with an "N" between them in the
+// agriculture ministry's variants ("BRG0130N.DTD"). The exchange document,
+// the BORING.XML index and the ground-test index all read it this way.
+
+#include <QString>
+#include <cstdint>
+
+namespace quarn {
+
+class TXmlData;
+
+struct TDoctypeVersion {
+    int32_t number = 0;   // the four digits as a number: "0200" gives 200
+    bool variant = false; // the agriculture ministry's "N" form
+};
+
+// From the first DOCTYPE declaration among the document's top-level nodes,
+// wherever it stands (a stylesheet instruction may come before it): its third
+// word is the quoted system identifier. False when there is no declaration,
+// it has fewer than three words, or the identifier is too short or its
+// version characters are not four ASCII digits.
+bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version);
+
+// The same on the quoted identifier alone (its first and last characters are
+// the quotes).
+bool ParseSystemIdentifierVersion(const QString& quotedIdentifier, TDoctypeVersion& version);
+
+} // namespace quarn

@@ -1,0 +1,231 @@
+#include "exchange/Testdatasummary.h"
+
+#include "boringlog/Coodinate.h"
+#include "boringlog/Groundtestindex.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlfile.h"
+#include "platform/Textutil.h"
+#include "values/Numtext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+bool readRequiredText(TXmlElementReader& reader, const QString& name, QString& target)
+{
+    if (!reader.ReadChild(name))
+        return false;
+    target = reader.GetText();
+    return true;
+}
+
+bool readRequiredDate(TXmlElementReader& reader, const QString& name, double& target)
+{
+    if (!reader.ReadChild(name))
+        return false;
+    target = TextToDate(reader.GetText());
+    return true;
+}
+
+bool loadDocument(const QString& path, TXmlData& document)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QBuffer stream;
+    stream.setData(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    stream.open(QIODevice::ReadWrite);
+    return LoadXmlFromStream(stream, document, XmlEncodingNone);
+}
+
+// Title, then the site; withSample adds the sample rows (full form).
+bool readSummary(TXmlData& document, TTestDataIndex& summary, bool fullForm)
+{
+    TXmlNode* titleNode = FindSummaryTitle(document.GetRoot(), summary);
+    if (!titleNode)
+        return false;
+    TXmlElementReader title(titleNode);
+    if (!(fullForm ? ReadDataSheetTitle(title, summary) : ReadListTitle(title, summary)))
+        return false;
+    if (!title.ReadChild(QStringLiteral("位置情報")))
+        return false;
+    TXmlElementReader position(title.GetCurrent());
+    if (!ReadSummaryPosition(position, summary))
+        return false;
+    return fullForm ? ReadSummarySample(position, summary) : true;
+}
+
+template <class F> bool guarded(F&& read)
+{
+    try {
+        return read();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+TXmlNode* FindSummaryTitle(TXmlNode* documentNode, TTestDataIndex& summary)
+{
+    if (!documentNode)
+        return nullptr;
+    const QString versionName = QStringLiteral("DTD_version");
+    TXmlNode* root = nullptr;
+    for (int i = 0; i < documentNode->GetCount() && !root; ++i) {
+        TXmlNode* node = documentNode->GetChild(i);
+        if (!node->attributes.GetValue(versionName).isEmpty())
+            root = node;
+    }
+    if (!root)
+        return nullptr;
+    TXmlNode* title = root->FindChild(QStringLiteral("標題情報"));
+    if (!title)
+        return nullptr;
+    summary.dtd_version = 400;
+    const QString version = title->attributes.GetValue(versionName);
+    if (!version.isEmpty())
+        summary.dtd_version = TextToInt(version, 400);
+    return title;
+}
+
+bool ReadDataSheetTitle(TXmlElementReader& title, TTestDataIndex& summary)
+{
+    if (!readRequiredText(title, QStringLiteral("試験コード"), summary.test_code))
+        return false;
+    if (!readRequiredText(title, QStringLiteral("試験名称"), summary.test_name))
+        return false;
+    if (title.FindChild(QStringLiteral("規格番号")))
+        summary.standard_number = title.GetText();
+    if (title.FindChild(QStringLiteral("基準番号")))
+        summary.criterion_number = title.GetText();
+    if (!readRequiredText(title, QStringLiteral("調査件名"), summary.survey_name))
+        return false;
+    if (!readRequiredDate(title, QStringLiteral("試験開始年月日"), summary.start_date))
+        return false;
+    if (!readRequiredDate(title, QStringLiteral("試験終了年月日"), summary.end_date))
+        return false;
+    if (!readRequiredText(title, QStringLiteral("試験者"), summary.tester))
+        return false;
+    if (!readRequiredText(title, QStringLiteral("調査業者名"), summary.contractor))
+        return false;
+    return readRequiredText(title, QStringLiteral("発注機関名称"), summary.orderer);
+}
+
+bool ReadListTitle(TXmlElementReader& title, TTestDataIndex& summary)
+{
+    if (!readRequiredText(title, QStringLiteral("調査名"), summary.survey_name))
+        return false;
+    if (!readRequiredText(title, QStringLiteral("調査業者名"), summary.contractor))
+        return false;
+    return readRequiredText(title, QStringLiteral("発注機関名称"), summary.orderer);
+}
+
+bool ReadSummaryPosition(TXmlElementReader& position, TTestDataIndex& summary)
+{
+    if (!readRequiredText(position, QStringLiteral("地点名"), summary.site_name))
+        return false;
+    if (!readRequiredText(position, QStringLiteral("フォルダ名"), summary.folder_name))
+        return false;
+    if (!ReadSummaryLatLong(position, summary))
+        return false;
+    if (!position.ReadChild(QStringLiteral("標高")))
+        return false;
+    summary.elevation = position.GetMeter();
+    return ReadLocalCoordinates(position, summary);
+}
+
+bool ReadSummaryLatLong(TXmlElementReader& position, TTestDataIndex& summary)
+{
+    TXmlNode* node = position.GetNode();
+    TLatLong& pair = summary.position;
+    const bool decimal = summary.dtd_version == 100;
+    if (!ReadAngleElement(node, QStringLiteral("経度"), decimal, pair.longitude))
+        return false;
+    if (!ReadAngleElement(node, QStringLiteral("緯度"), decimal, pair.latitude))
+        return false;
+
+    if (!position.ReadChild(QStringLiteral("経緯度取得方法")))
+        return false;
+    TXmlElementReader method(position.GetCurrent());
+    if (!method.ReadChild(QStringLiteral("経緯度取得方法_コード")))
+        return false;
+    const int32_t code = TextToInt(method.GetText(), 0);
+    pair.method_code = (code == 1 || code == 2 || code == 3 || code == 9) ? code : -1;
+    if (method.FindChild(QStringLiteral("経緯度取得方法_説明")))
+        pair.method_text = platform::trimControl(method.GetText());
+
+    if (!position.ReadChild(QStringLiteral("経緯度読取精度")))
+        return false;
+    pair.precision_code = TextToInt(position.GetText(), NoValueInt);
+    if (!position.ReadChild(QStringLiteral("測地系")))
+        return false;
+    const int32_t system = TextToInt(position.GetText(), NoValueInt);
+    pair.geodetic_system = (system == 0 || system == 1 || system == 2 || system == 99) ? system : -1;
+    return true;
+}
+
+bool ReadLocalCoordinates(TXmlElementReader& position, TTestDataIndex& summary)
+{
+    summary.local_coordinates.clear();
+    const QString name = QStringLiteral("ローカル座標");
+    while (position.FindChild(name)) {
+        TXmlElementReader local(position.GetCurrent());
+        TTextPair pair;
+        if (!readRequiredText(local, QStringLiteral("座標定義"), pair.first))
+            return false;
+        if (!readRequiredText(local, QStringLiteral("座標"), pair.second))
+            return false;
+        summary.local_coordinates.push_back(pair);
+    }
+    return true;
+}
+
+bool ReadSummarySample(TXmlElementReader& position, TTestDataIndex& summary)
+{
+    if (position.FindChild(QStringLiteral("試料番号")))
+        summary.sample_number = position.GetText();
+    if (position.FindChild(QStringLiteral("試料連番")))
+        summary.sample_serial = TextToInt(position.GetText(), NoValueInt);
+    if (position.FindChild(QStringLiteral("試料採取情報")))
+        summary.sampling_flag = TextToInt(position.GetText(), NoValueInt) == 1 ? 1 : 0;
+    if (!position.ReadChild(QStringLiteral("上端深度")))
+        return false;
+    summary.top_depth = position.GetDepth();
+    if (!position.ReadChild(QStringLiteral("下端深度")))
+        return false;
+    summary.bottom_depth = position.GetDepth();
+    return true;
+}
+
+bool ReadTestDataSummary(TXmlData& document, TTestDataIndex& summary)
+{
+    return guarded([&] { return readSummary(document, summary, true); });
+}
+
+bool ReadTestDataListSummary(TXmlData& document, TTestDataIndex& summary)
+{
+    return guarded([&] { return readSummary(document, summary, false); });
+}
+
+bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary)
+{
+    return guarded([&] {
+        TXmlData document;
+        return loadDocument(path, document) && readSummary(document, summary, true);
+    });
+}
+
+bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlData& document)
+{
+    return guarded([&] { return loadDocument(path, document) && readSummary(document, summary, false); });
+}
+
+} // namespace quarn
