@@ -68,10 +68,8 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {3, "A1203", "water_content_test", "water_content"},
-    {12, "A1225", "wet_density_test", "wet_density"},
-    {2, "A1202", "particle_density_test", "density"},
-    {7, "A1205", "liquid_plastic_limit_test", "liquid_limit"},
+    {3, "A1203", "water_content_test", "water_content"},  {12, "A1225", "wet_density_test", "wet_density"},
+    {2, "A1202", "particle_density_test", "density"},     {7, "A1205", "liquid_plastic_limit_test", "liquid_limit"},
     {15, "A1226", "ignition_loss_test", "ignition_loss"},
 };
 
@@ -82,9 +80,8 @@ void installKinds()
         const QString code = QString::fromLatin1(kind.code);
         const QString element = QString::fromLatin1(kind.element);
         const QString key = QString::fromLatin1(kind.key);
-        TOrganizeManager::RegisterTestFactory(kind.folded, [code, element, key] {
-            return std::make_shared<OneValueTest>(code, element, key);
-        });
+        TOrganizeManager::RegisterTestFactory(
+            kind.folded, [code, element, key] { return std::make_shared<OneValueTest>(code, element, key); });
     }
 }
 
@@ -105,7 +102,8 @@ void fillDocument(int samples)
     TOrganizeManager* organize = GetCurrentOrganizeManager();
     std::vector<organize::TSimpleTest*> tests;
     for (const Kind& kind : kKinds)
-        tests.push_back(dynamic_cast<organize::TSimpleTest*>(organize->GetOrCreateTest(QString::fromLatin1(kind.code))));
+        tests.push_back(
+            dynamic_cast<organize::TSimpleTest*>(organize->GetOrCreateTest(QString::fromLatin1(kind.code))));
     TSite* site = nullptr;
     for (int i = 0; i < samples; ++i) {
         if (i % 10 == 0) {

@@ -31,7 +31,8 @@ bool TSampleIdManager::ReadXml()
     if (!owner_)
         return false;
     quarn::TXmlData xml;
-    quarn::TXmlNode* root = owner_->ReadXmlEntry(QString(), QStringLiteral("sample_id.xml"), xml, QStringLiteral("root"));
+    quarn::TXmlNode* root =
+        owner_->ReadXmlEntry(QString(), QStringLiteral("sample_id.xml"), xml, QStringLiteral("root"));
     if (!root)
         return false;
     ReleaseAll(samples_);

@@ -75,8 +75,7 @@ QString TestDataTypeToText(int32_t type);
 
 namespace quarn::param {
 
-template <>
-struct TSetParamFuncObject<test_data::ecTestDataType, QString> {
+template <> struct TSetParamFuncObject<test_data::ecTestDataType, QString> {
     bool FromText(const QString& text, test_data::ecTestDataType& value) const
     {
         value = static_cast<test_data::ecTestDataType>(test_data::TestDataTypeFromText(text));

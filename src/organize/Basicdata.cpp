@@ -68,9 +68,8 @@ TBasicData::TBasicData(const QString& elementName, const QString& tag)
 
 TBasicData::TBasicData(const TBasicData& source)
     : TBasicIdParamedData(source), TBasicDocumentRow(), userInput_(source.userInput_), siteId_(this, source.siteId_),
-      testId_(this, source.testId_), sampleId_(this, source.sampleId_), enabled_(source.enabled_),
-      code_(source.code_), rowCount_(source.rowCount_), currentLine_(source.currentLine_),
-      rejectValueIndex_(source.rejectValueIndex_)
+      testId_(this, source.testId_), sampleId_(this, source.sampleId_), enabled_(source.enabled_), code_(source.code_),
+      rowCount_(source.rowCount_), currentLine_(source.currentLine_), rejectValueIndex_(source.rejectValueIndex_)
 {
 }
 
@@ -280,9 +279,8 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
             loaded.push_back(value);
         } else if (owner_) {
             // One unreadable value costs that value, not the row.
-            owner_->LoadWarnings().append(
-                QStringLiteral("%1 の行 %2 の値「%3」を読み込めないため空にしました")
-                    .arg(owner_->GetElementName(), QString::number(GetId()), child->name));
+            owner_->LoadWarnings().append(QStringLiteral("%1 の行 %2 の値「%3」を読み込めないため空にしました")
+                                              .arg(owner_->GetElementName(), QString::number(GetId()), child->name));
         }
     }
     const QString firstLineKey = GetFirstLineKey();

@@ -18,7 +18,7 @@ constexpr std::array<const char16_t*, 4> kTestTypeNames{u"labo", u"sounding", u"
 }
 
 bool TSetParamFuncObject<organize::ecTestType, QString>::FromText(const QString& text,
-                                                                 organize::ecTestType& value) const
+                                                                  organize::ecTestType& value) const
 {
     for (size_t i = 0; i < kTestTypeNames.size(); ++i) {
         if (text == QStringView(kTestTypeNames[i])) {
@@ -67,9 +67,9 @@ TBasicTest::TBasicTest(const QString& key, const QString& name, const QString& c
 }
 
 TBasicTest::TBasicTest(const TBasicTest& source)
-    : TBasicIdParamedData(source), TBasicDocumentTest(), name_(source.name_), code_(source.code_),
-      kind_(source.kind_), testType_(source.testType_), rowElementName_(source.rowElementName_),
-      rowTag_(source.rowTag_), dataKeys_(source.dataKeys_)
+    : TBasicIdParamedData(source), TBasicDocumentTest(), name_(source.name_), code_(source.code_), kind_(source.kind_),
+      testType_(source.testType_), rowElementName_(source.rowElementName_), rowTag_(source.rowTag_),
+      dataKeys_(source.dataKeys_)
 {
     columns_.reserve(source.columns_.size());
     for (const auto& column : source.columns_)
@@ -353,8 +353,8 @@ std::shared_ptr<TBasicColumnInfo> TBasicTest::AddColumn(const QString& caption, 
     return column;
 }
 
-std::shared_ptr<TBasicColumnInfo> TBasicTest::AddValueColumn(const QString& caption, const QString& key,
-                                                             int32_t kind, int32_t decimals, bool readOnly)
+std::shared_ptr<TBasicColumnInfo> TBasicTest::AddValueColumn(const QString& caption, const QString& key, int32_t kind,
+                                                             int32_t decimals, bool readOnly)
 {
     auto column = AddColumn(caption, key, kind, readOnly);
     column->decimals = decimals;
@@ -362,8 +362,8 @@ std::shared_ptr<TBasicColumnInfo> TBasicTest::AddValueColumn(const QString& capt
 }
 
 std::shared_ptr<TBasicColumnInfo> TBasicTest::AddExponentColumn(const QString& caption, const QString& key,
-                                                                int32_t kind, int32_t decimals,
-                                                                int32_t exponentDigits, bool readOnly)
+                                                                int32_t kind, int32_t decimals, int32_t exponentDigits,
+                                                                bool readOnly)
 {
     auto column = AddColumn(caption, key, kind, readOnly);
     column->decimals = decimals;
@@ -371,8 +371,7 @@ std::shared_ptr<TBasicColumnInfo> TBasicTest::AddExponentColumn(const QString& c
     return column;
 }
 
-std::shared_ptr<TBasicColumnInfo> TBasicTest::AddDepthColumn(const QString& caption, const QString& key,
-                                                             bool readOnly)
+std::shared_ptr<TBasicColumnInfo> TBasicTest::AddDepthColumn(const QString& caption, const QString& key, bool readOnly)
 {
     auto column = std::make_shared<TDepthColumnInfo>(this);
     column->caption = caption;
@@ -445,8 +444,8 @@ void TBasicTest::GetIdsOfData(const std::vector<int>& indices, std::vector<int32
     }
 }
 
-bool TBasicTest::DepthRangesOverlap(const quarn::TDepth& top1, const quarn::TDepth& bottom1,
-                                    const quarn::TDepth& top2, const quarn::TDepth& bottom2)
+bool TBasicTest::DepthRangesOverlap(const quarn::TDepth& top1, const quarn::TDepth& bottom1, const quarn::TDepth& top2,
+                                    const quarn::TDepth& bottom2)
 {
     const quarn::TDepth& top = quarn::TFixFloat::Less(top1, top2) ? top2 : top1;
     const quarn::TDepth& bottom = quarn::TFixFloat::Less(bottom1, bottom2) ? bottom1 : bottom2;

@@ -52,8 +52,7 @@ namespace quarn::param {
 
 // Exact names; an unknown text reads as "labo", a value outside 0 to 3
 // writes as "labo".
-template <>
-struct TSetParamFuncObject<organize::ecTestType, QString> {
+template <> struct TSetParamFuncObject<organize::ecTestType, QString> {
     bool FromText(const QString& text, organize::ecTestType& value) const;
     bool ToText(organize::ecTestType value, QString& text) const;
 };
@@ -203,8 +202,8 @@ public:
     void GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const;
 
     // The larger top is not below the smaller bottom (no value smallest).
-    static bool DepthRangesOverlap(const quarn::TDepth& top1, const quarn::TDepth& bottom1,
-                                   const quarn::TDepth& top2, const quarn::TDepth& bottom2);
+    static bool DepthRangesOverlap(const quarn::TDepth& top1, const quarn::TDepth& bottom1, const quarn::TDepth& top2,
+                                   const quarn::TDepth& bottom2);
 
     // --- fields -----------------------------------------------------------
     const QString& GetName() const { return name_.GetValue(); }

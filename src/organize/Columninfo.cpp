@@ -32,17 +32,15 @@ QString depthText(const quarn::TValiant& value)
 
 } // namespace
 
-TBasicColumnInfo::TBasicColumnInfo(TBasicTest* owner, const QString& typeName) : owner_(owner), typeName_(typeName)
-{
-}
+TBasicColumnInfo::TBasicColumnInfo(TBasicTest* owner, const QString& typeName) : owner_(owner), typeName_(typeName) {}
 
 TBasicColumnInfo::TBasicColumnInfo(TBasicTest* newOwner, const TBasicColumnInfo& source)
-    : TBaseIdRefObject(source), caption(source.caption), key(source.key), kind(source.kind),
-      decimals(source.decimals), exponentDigits(source.exponentDigits), readOnly(source.readOnly),
-      unit(source.unit), axisMinimum(source.axisMinimum), axisMaximum(source.axisMaximum),
-      axisStep(source.axisStep), logarithmic(source.logarithmic), reversed(source.reversed),
-      axisUnset(source.axisUnset), sourceIndices_(source.sourceIndices_), owner_(newOwner),
-      typeName_(source.typeName_), sourceKeys_(source.sourceKeys_)
+    : TBaseIdRefObject(source), caption(source.caption), key(source.key), kind(source.kind), decimals(source.decimals),
+      exponentDigits(source.exponentDigits), readOnly(source.readOnly), unit(source.unit),
+      axisMinimum(source.axisMinimum), axisMaximum(source.axisMaximum), axisStep(source.axisStep),
+      logarithmic(source.logarithmic), reversed(source.reversed), axisUnset(source.axisUnset),
+      sourceIndices_(source.sourceIndices_), owner_(newOwner), typeName_(source.typeName_),
+      sourceKeys_(source.sourceKeys_)
 {
 }
 
@@ -167,8 +165,7 @@ void splitKeyIntoSources(TBasicColumnInfo& column)
 
 } // namespace
 
-TDepthRangeColumnInfo::TDepthRangeColumnInfo(TBasicTest* owner)
-    : TBasicColumnInfo(owner, QStringLiteral("depth_range"))
+TDepthRangeColumnInfo::TDepthRangeColumnInfo(TBasicTest* owner) : TBasicColumnInfo(owner, QStringLiteral("depth_range"))
 {
 }
 

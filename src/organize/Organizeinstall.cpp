@@ -9,10 +9,9 @@ namespace organize {
 
 void InstallOrganizeFramework()
 {
-    SetOrganizeRegistryFactory(
-        [](TDataManager* document) -> std::shared_ptr<TOrganizeRegistry> {
-            return std::make_shared<TOrganizeManager>(document);
-        });
+    SetOrganizeRegistryFactory([](TDataManager* document) -> std::shared_ptr<TOrganizeRegistry> {
+        return std::make_shared<TOrganizeManager>(document);
+    });
     SetTestDataFactory([](int32_t code) -> std::shared_ptr<TBasicTestDataObject> { return CreateTestDataItem(code); });
 }
 

@@ -232,18 +232,20 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
     }
     quarn::TXmlNode* code = element->FindChild(QStringLiteral("code"));
     if (!code) {
-        loadWarnings_.append(QStringLiteral("%1%2 に試験コードがないため試験を読み飛ばしました").arg(kFolder, fileName));
+        loadWarnings_.append(
+            QStringLiteral("%1%2 に試験コードがないため試験を読み飛ばしました").arg(kFolder, fileName));
         return nullptr;
     }
     std::shared_ptr<organize::TBasicTest> test = CreateTest(code->text);
     if (!test) {
-        loadWarnings_.append(
-            QStringLiteral("%1%2 の試験コード「%3」は扱えないため試験を読み飛ばしました").arg(kFolder, fileName, code->text));
+        loadWarnings_.append(QStringLiteral("%1%2 の試験コード「%3」は扱えないため試験を読み飛ばしました")
+                                 .arg(kFolder, fileName, code->text));
         return nullptr;
     }
     if (element->name != test->GetElementName()) {
-        loadWarnings_.append(QStringLiteral("%1%2 の要素名「%3」が試験コード「%4」の要素名「%5」と異なるため試験を読み飛ばしました")
-                                 .arg(kFolder, fileName, element->name, code->text, test->GetElementName()));
+        loadWarnings_.append(
+            QStringLiteral("%1%2 の要素名「%3」が試験コード「%4」の要素名「%5」と異なるため試験を読み飛ばしました")
+                .arg(kFolder, fileName, element->name, code->text, test->GetElementName()));
         return nullptr;
     }
     test->LoadWarnings().clear();
@@ -271,8 +273,8 @@ bool TOrganizeManager::LoadFromArchive()
         // Two entries of one class would both be saved under one entry name,
         // and the second could never be found.
         if (FindTestByFoldedKind(test->GetKind())) {
-            loadWarnings_.append(QStringLiteral("%1%2 は同じ種類の試験がすでにあるため読み飛ばしました")
-                                     .arg(kFolder, item.fileName));
+            loadWarnings_.append(
+                QStringLiteral("%1%2 は同じ種類の試験がすでにあるため読み飛ばしました").arg(kFolder, item.fileName));
             continue;
         }
         tests_.push_back(test);

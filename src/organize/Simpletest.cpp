@@ -433,9 +433,7 @@ bool TSimpleTest::TakeInValuesFromOriginals(const QStringList& itemNames, int fi
 
 // ---------------------------------------------------------------------------
 
-TTempSimpleTest::TTempSimpleTest(const TSimpleTest& source) : TSimpleTest(source), formats_(source.GetValueFormats())
-{
-}
+TTempSimpleTest::TTempSimpleTest(const TSimpleTest& source) : TSimpleTest(source), formats_(source.GetValueFormats()) {}
 
 TTempSimpleTest::TTempSimpleTest(const TTempSimpleTest& source) : TSimpleTest(source), formats_(source.formats_) {}
 

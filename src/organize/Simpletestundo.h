@@ -53,8 +53,7 @@ public:
     // of another class.
     quarn::undo::TUndoObjectPtr CloneObject(const quarn::undo::TUndoObjectPtr& record);
     // The record takes a snapshot; false for a record of another class.
-    bool CaptureObject(const void* key, const quarn::undo::TUndoObjectPtr& record,
-                       const quarn::undo::TUndoStep& entry);
+    bool CaptureObject(const void* key, const quarn::undo::TUndoObjectPtr& record, const quarn::undo::TUndoStep& entry);
     void RestoreObject(const void* key, const quarn::undo::TUndoObjectPtr& record) override;
 
 protected:

@@ -120,13 +120,13 @@ QString GetDensityUnitText()
 QString GetPressureUnitText()
 {
     return GetCurrentOptions().GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2 ? QStringLiteral("MN/m^2")
-                                                                                         : QStringLiteral("kN/m^2");
+                                                                                           : QStringLiteral("kN/m^2");
 }
 
 QString GetPermeabilityUnitText()
 {
     return GetCurrentOptions().GetPermeabilityUnit() == ecPermeabilityUnit::meter ? QStringLiteral("m/秒")
-                                                                                 : QStringLiteral("cm/秒");
+                                                                                  : QStringLiteral("cm/秒");
 }
 
 void SetTestDataDefinition(TTestDataItemDefinition& definition, int32_t valueKind, int decimals, const QString& key,

@@ -81,7 +81,8 @@ using TSolubleClContentDataObject = TTestDataItem<test_data::ecTestDataType::sol
 using TSolubleSO4ContentDataObject = TTestDataItem<test_data::ecTestDataType::soluble_so4_content>;
 using TCompressionIndexDataObject = TTestDataItem<test_data::ecTestDataType::compression_index>;
 using TConsolidationYieldStressDataObject = TTestDataItem<test_data::ecTestDataType::consolidation_yield_stress>;
-using TUnconfinedCompressionStrengthDataObject = TTestDataItem<test_data::ecTestDataType::unconfined_compression_strength>;
+using TUnconfinedCompressionStrengthDataObject =
+    TTestDataItem<test_data::ecTestDataType::unconfined_compression_strength>;
 using TFailureStrainDataObject = TTestDataItem<test_data::ecTestDataType::failure_strain>;
 using TDeformationModulusE50DataObject = TTestDataItem<test_data::ecTestDataType::deformation_modulus_e50>;
 using TSensitivityRatioDataObject = TTestDataItem<test_data::ecTestDataType::sensitivity_ratio>;

@@ -94,8 +94,9 @@ TEST_F(RowTest, DamagedRowsAndValues)
         {"a value of an unknown kind", rowXml(value("water_content", "weight", "1")), true, 1},
         {"a value without data", rowXml(QStringLiteral("<water_content><data_type>float</data_type></water_content>")),
          true, 1},
-        {"a row count below 1", rowXml(value("water_content", "fix_float", "2.5;1", "<sub_decimals>1</sub_decimals>"),
-                                       QStringLiteral("<sample_id modify=\"false\"/>"), QStringLiteral("0")),
+        {"a row count below 1",
+         rowXml(value("water_content", "fix_float", "2.5;1", "<sub_decimals>1</sub_decimals>"),
+                QStringLiteral("<sample_id modify=\"false\"/>"), QStringLiteral("0")),
          true, 0},
     };
     for (const Case& c : cases) {
@@ -114,7 +115,8 @@ TEST_F(RowTest, DamagedRowsAndValues)
 TEST_F(RowTest, WritesEveryValueUnderDatas)
 {
     TSite* site = AddSite(QStringLiteral("B-1"));
-    TSimpleData* row = AddRow(test, AddSample(site, QStringLiteral("T1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    TSimpleData* row =
+        AddRow(test, AddSample(site, QStringLiteral("T1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
     row->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("23.4"), 1));
     quarn::TXmlData xml(true);
     ASSERT_TRUE(row->Save(xml.GetRoot()));

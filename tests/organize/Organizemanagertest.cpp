@@ -62,10 +62,10 @@ TEST_F(OrganizeManagerTest, KindsWithoutTheirClassGetTheStandInOfTheirKind)
         ecTestType type;
         const char* element;
     } cases[] = {
-        {"A1219", ecTestType::sounding, "spt"},         {"B1122", ecTestType::sounding, "ps"},
+        {"A1219", ecTestType::sounding, "spt"},           {"B1122", ecTestType::sounding, "ps"},
         {"B1521", ecTestType::sounding, "plate_loading"}, {"B1323", ecTestType::site, "lugeon"},
-        {"B1531", ecTestType::site, "pore_loading"},    {"B1314", ecTestType::site, "permeability"},
-        {"A1211", ecTestType::labo, "room_cbr_test"},   {"A1228", ecTestType::labo, "room_cone_index_test"},
+        {"B1531", ecTestType::site, "pore_loading"},      {"B1314", ecTestType::site, "permeability"},
+        {"A1211", ecTestType::labo, "room_cbr_test"},     {"A1228", ecTestType::labo, "room_cone_index_test"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -249,9 +249,12 @@ TEST_F(OrganizeFileTest, TestsRoundTripThroughTheProjectFile)
     ASSERT_NE(test, nullptr);
     organize()->GetOrCreateTest(QStringLiteral("A1204"));
     TSite* site = AddSite(QStringLiteral("B-1"));
-    TSimpleData* first = AddRow(*test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
-    TSimpleData* second = AddRow(*test, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
-    TSimpleData* third = AddRow(*test, AddSample(site, QStringLiteral("3"), QStringLiteral("3.0"), QStringLiteral("4.0")));
+    TSimpleData* first =
+        AddRow(*test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    TSimpleData* second =
+        AddRow(*test, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
+    TSimpleData* third =
+        AddRow(*test, AddSample(site, QStringLiteral("3"), QStringLiteral("3.0"), QStringLiteral("4.0")));
     first->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("12.3"), 1));
     second->SetValue(WaterShapeTest::kWater, TValiant(45.625)); // a real under the fixed-decimal key
     third->SetBoolValue(WaterShapeTest::kReject, true);
@@ -264,16 +267,18 @@ TEST_F(OrganizeFileTest, TestsRoundTripThroughTheProjectFile)
     ASSERT_TRUE(ReadEntry(QStringLiteral("organize/_organize_list.xml"), list));
     quarn::TXmlNode* tests = list.GetRoot()->FindChild(QStringLiteral("root"))->FindChild(QStringLiteral("tests"));
     ASSERT_EQ(tests->GetCount(), 2);
-    EXPECT_EQ(tests->GetChild(0)->FindChild(QStringLiteral("filename"))->text, QStringLiteral("water_content_test.xml"));
+    EXPECT_EQ(tests->GetChild(0)->FindChild(QStringLiteral("filename"))->text,
+              QStringLiteral("water_content_test.xml"));
     EXPECT_EQ(tests->GetChild(0)->FindChild(QStringLiteral("root_name"))->text, QStringLiteral("water_content_test"));
-    EXPECT_EQ(tests->GetChild(1)->FindChild(QStringLiteral("filename"))->text, QStringLiteral("particle_size_test.xml"));
+    EXPECT_EQ(tests->GetChild(1)->FindChild(QStringLiteral("filename"))->text,
+              QStringLiteral("particle_size_test.xml"));
 
     quarn::TXmlData entry;
     ASSERT_TRUE(ReadEntry(QStringLiteral("organize/water_content_test.xml"), entry));
     quarn::TXmlNode* element = entry.GetRoot()->FindChild(QStringLiteral("water_content_test"));
-    EXPECT_EQ(ChildNames(element), (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("name"),
-                                                QStringLiteral("code"), QStringLiteral("test_type"),
-                                                QStringLiteral("data")}));
+    EXPECT_EQ(ChildNames(element),
+              (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("name"), QStringLiteral("code"),
+                           QStringLiteral("test_type"), QStringLiteral("data")}));
     quarn::TXmlNode* data = element->FindChild(QStringLiteral("data"));
     ASSERT_EQ(ChildNames(data), QStringList(3, QStringLiteral("water_content_data")));
     EXPECT_EQ(ChildNames(data->GetChild(0)),
@@ -332,8 +337,8 @@ TEST_F(OrganizeFileTest, DamagedEntriesAreLeftOutAndWarnedOf)
     auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
     TSite* site = AddSite(QStringLiteral("B-1"));
     for (const char* name : {"1", "2", "3"}) {
-        TSimpleData* row = AddRow(*test, AddSample(site, QString::fromLatin1(name), QStringLiteral("1.0"),
-                                                   QStringLiteral("2.0")));
+        TSimpleData* row =
+            AddRow(*test, AddSample(site, QString::fromLatin1(name), QStringLiteral("1.0"), QStringLiteral("2.0")));
         row->SetValue(WaterShapeTest::kWater, Fix(QString::fromLatin1(name), 1));
     }
     organize()->GetOrCreateTest(QStringLiteral("A1225"));
@@ -341,9 +346,8 @@ TEST_F(OrganizeFileTest, DamagedEntriesAreLeftOutAndWarnedOf)
     ASSERT_TRUE(Save());
     // The second row loses its sample reference.
     EditEntry(QStringLiteral("organize/water_content_test.xml"), [](quarn::TXmlNode* root) {
-        quarn::TXmlNode* row = root->FindChild(QStringLiteral("water_content_test"))
-                                   ->FindChild(QStringLiteral("data"))
-                                   ->GetChild(1);
+        quarn::TXmlNode* row =
+            root->FindChild(QStringLiteral("water_content_test"))->FindChild(QStringLiteral("data"))->GetChild(1);
         for (int i = 0; i < row->GetCount(); ++i) {
             if (row->GetChild(i)->name == u"sample_id")
                 row->DeleteChild(i);
@@ -383,9 +387,9 @@ TEST_F(OrganizeFileTest, ASecondEntryOfOneClassIsNotLoadedTwice)
 {
     organize()->GetOrCreateTest(QStringLiteral("A1225"));
     ASSERT_TRUE(Save());
-    const QString entry = QStringLiteral(
-        "<?xml version=\"1.0\"?><triaxial_compression_test><name>三軸</name><code>%1</code>"
-        "<test_type>labo</test_type></triaxial_compression_test>");
+    const QString entry =
+        QStringLiteral("<?xml version=\"1.0\"?><triaxial_compression_test><name>三軸</name><code>%1</code>"
+                       "<test_type>labo</test_type></triaxial_compression_test>");
     WriteEntry(QStringLiteral("organize/triaxial_compression_test.xml"), entry.arg(QStringLiteral("B0523")));
     WriteEntry(QStringLiteral("organize/triaxial_again.xml"), entry.arg(QStringLiteral("B0521")));
     WriteEntry(QStringLiteral("organize/_organize_list.xml"),
@@ -432,7 +436,8 @@ TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
             quarn::TXmlNode* curve = data->GetChild(i)->AddChild(QStringLiteral("curve"));
             curve->AddTextChild(QStringLiteral("point"), QStringLiteral("0.075;35.2"));
         }
-        element->AddChild(QStringLiteral("graph_setting"))->AddTextChild(QStringLiteral("scale"), QStringLiteral("log"));
+        element->AddChild(QStringLiteral("graph_setting"))
+            ->AddTextChild(QStringLiteral("scale"), QStringLiteral("log"));
     });
     const QByteArray before = EntryBytes(QStringLiteral("organize/particle_size_test.xml"));
     ASSERT_TRUE(document()->Open(Path()));

@@ -192,8 +192,10 @@ TEST_F(SimpleTestTest, DeletingTheRowsOfASite)
 TEST_F(SimpleTestTest, ValuesFromTheDeliveredFiles)
 {
     TSite* site = AddSite(QStringLiteral("B-1"));
-    TSimpleData* read = AddRow(test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
-    TSimpleData* blank = AddRow(test, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
+    TSimpleData* read =
+        AddRow(test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    TSimpleData* blank =
+        AddRow(test, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
     TSimpleData* unreadable =
         AddRow(test, AddSample(site, QStringLiteral("3"), QStringLiteral("3.0"), QStringLiteral("4.0")));
     TSimpleData* loose = test.AppendData();
@@ -225,7 +227,8 @@ TEST_F(SimpleTestTest, ValuesFromTheDeliveredFiles)
     EXPECT_EQ(unreadable->GetValueText(WaterShapeTest::kWater), QStringLiteral("9.9"));
     EXPECT_EQ(loose->GetValueText(WaterShapeTest::kWater), QStringLiteral("9.9"));
 
-    ASSERT_TRUE(test.TakeInValuesFromOriginals({QStringLiteral("含水比"), QStringLiteral("なし")}, WaterShapeTest::kWater));
+    ASSERT_TRUE(
+        test.TakeInValuesFromOriginals({QStringLiteral("含水比"), QStringLiteral("なし")}, WaterShapeTest::kWater));
     EXPECT_EQ(blank->GetValueText(WaterShapeTest::kWater), QStringLiteral("1.0"));
     EXPECT_EQ(read->GetValueText(WaterShapeTest::kWater), QStringLiteral("23.4"));
 }

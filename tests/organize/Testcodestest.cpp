@@ -1,7 +1,7 @@
 // Test codes, kinds and folds, and short names.
 
-#include "organize/Organizemanager.h"
 #include "organize/Testcodes.h"
+#include "organize/Organizemanager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,13 @@ struct CodeRow {
 
 // The whole code table with its folds.
 const CodeRow kCodeTable[] = {
-    {"A1202", 2, 2},   {"A1203", 3, 3},   {"A1204", 4, 4},   {"B0132", 5, 4},   {"A1223", 6, 6},
-    {"A1205", 7, 7},   {"B0142", 8, 7},   {"A1209", 9, 9},   {"B0151", 10, 10}, {"A1224", 11, 11},
-    {"A1225", 12, 12}, {"B0211", 13, 13}, {"B0212", 14, 13}, {"A1226", 15, 15}, {"B0231", 16, 16},
-    {"B0241", 17, 17}, {"B0051", 18, 18}, {"A1218", 19, 19}, {"A1217", 20, 20}, {"A1227", 21, 20},
-    {"A1216", 22, 22}, {"B0521", 23, 23}, {"B0522", 24, 23}, {"B0523", 25, 23}, {"B0524", 26, 23},
-    {"B0525", 27, 23}, {"B0526", 28, 23}, {"B0527", 29, 23}, {"B0560", 30, 30}, {"B0561", 31, 30},
-    {"B0551", 32, 30}, {"A1210", 33, 33}, {"A1228", 34, 34}, {"A1211", 35, 35}, {"A1219", 36, 36},
-    {"B1122", 37, 37}, {"B1323", 38, 38}, {"B1531", 42, 42}, {"B1314", 45, 45}, {"B1521", 52, 52},
+    {"A1202", 2, 2},   {"A1203", 3, 3},   {"A1204", 4, 4},   {"B0132", 5, 4},   {"A1223", 6, 6},   {"A1205", 7, 7},
+    {"B0142", 8, 7},   {"A1209", 9, 9},   {"B0151", 10, 10}, {"A1224", 11, 11}, {"A1225", 12, 12}, {"B0211", 13, 13},
+    {"B0212", 14, 13}, {"A1226", 15, 15}, {"B0231", 16, 16}, {"B0241", 17, 17}, {"B0051", 18, 18}, {"A1218", 19, 19},
+    {"A1217", 20, 20}, {"A1227", 21, 20}, {"A1216", 22, 22}, {"B0521", 23, 23}, {"B0522", 24, 23}, {"B0523", 25, 23},
+    {"B0524", 26, 23}, {"B0525", 27, 23}, {"B0526", 28, 23}, {"B0527", 29, 23}, {"B0560", 30, 30}, {"B0561", 31, 30},
+    {"B0551", 32, 30}, {"A1210", 33, 33}, {"A1228", 34, 34}, {"A1211", 35, 35}, {"A1219", 36, 36}, {"B1122", 37, 37},
+    {"B1323", 38, 38}, {"B1531", 42, 42}, {"B1314", 45, 45}, {"B1521", 52, 52},
 };
 
 TEST(TestCodes, EveryCodeHasItsKindAndFold)
@@ -48,9 +47,10 @@ TEST(TestCodes, CodesAreTrimmedAndUpperCasedOthersAreKindOne)
         QString code;
         int kind;
     } cases[] = {
-        {QStringLiteral("b1521 "), 52}, {QStringLiteral(" a1203"), 3}, {QStringLiteral("\tB0132\t"), 5},
-        {QString(), 1},                 {QStringLiteral("A1221"), 1},  {QStringLiteral("A12 03"), 1},
-        {QStringLiteral("A12030"), 1},  {QStringLiteral("ｂ1521"), 1},
+        {QStringLiteral("b1521 "), 52},   {QStringLiteral(" a1203"), 3},
+        {QStringLiteral("\tB0132\t"), 5}, {QString(), 1},
+        {QStringLiteral("A1221"), 1},     {QStringLiteral("A12 03"), 1},
+        {QStringLiteral("A12030"), 1},    {QStringLiteral("ｂ1521"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());

@@ -31,9 +31,13 @@ const std::vector<ItemRow>& ItemTable()
     static const std::vector<ItemRow> table{
         {1, "wet_density_data_object", "wet_density", {{"A1225", "wet_density"}}},
         {2, "dry_density_data_object", "dry_density", {{"A1225", "dry_density"}, {"A1224", "dry_density"}}},
-        {3, "particle_density_data_object", "particle_density",
+        {3,
+         "particle_density_data_object",
+         "particle_density",
          {{"A1202", "density"}, {"A1225", "density"}, {"A1224", "density"}}},
-        {4, "water_content_ratio_data_object", "water_content_ratio",
+        {4,
+         "water_content_ratio_data_object",
+         "water_content_ratio",
          {{"A1203", "water_content"},
           {"A1225", "water_content"},
           {"B0151", "water_content"},
@@ -63,10 +67,14 @@ const std::vector<ItemRow>& ItemTable()
         {26, "ph_data_object", "ph", {{"B0211", "pH"}}},
         {27, "electrical_conductivity_data_object", "electrical_conductivity", {{"B0211", "e;ectrical_conductivity"}}},
         {28, "ignition_loss_data_object", "ignition_loss", {{"A1226", "ignition_loss"}}},
-        {29, "inorganic_carbon_content_data_object", "inorganic_carbon_content",
+        {29,
+         "inorganic_carbon_content_data_object",
+         "inorganic_carbon_content",
          {{"B0231", "inorganize_cabon_content"}}},
         {30, "total_content_data_object", "total_carbon_content", {{"B0231", "total_cabon_content"}}},
-        {31, "organic_carbon_content_data_object", "organic_carbon_content",
+        {31,
+         "organic_carbon_content_data_object",
+         "organic_carbon_content",
          {{"B0231", "organize_cabon_content_direct"}, {"B0231", "organize_cabon_content_indirect"}}},
         {32, "soluble_na_content_data_object", "soluble_na_content", {{"B0241", "na"}}},
         {33, "soluble_k_content_data_object", "soluble_k_content", {{"B0241", "k"}}},
@@ -75,17 +83,25 @@ const std::vector<ItemRow>& ItemTable()
         {36, "soluble_cl_content_data_object", "soluble_cl_content", {{"B0241", "cl"}}},
         {37, "soluble_so4_content_data_object", "soluble_so4_content", {{"B0241", "so4"}}},
         {38, "compression_index_data_object", "compression_index", {{"A1217", "compression_index"}}},
-        {39, "consolidation_yield_stress_data_object", "consolidation_yield_stress",
+        {39,
+         "consolidation_yield_stress_data_object",
+         "consolidation_yield_stress",
          {{"A1217", "compression_yield_stress"}}},
-        {40, "unconfined_compression_strength_data_object", "unconfined_compression_strength",
+        {40,
+         "unconfined_compression_strength_data_object",
+         "unconfined_compression_strength",
          {{"A1216", "unconfined_compression_strength"}}},
         {41, "failure_strain_data_object", "failure_strain", {{"A1216", "failure_strain"}}},
         {42, "deformation_modulus_e50_data_object", "deformation_modulus_e50", {{"A1216", "E50"}}},
         {43, "sensitivity_ratio_data_object", "sensitivity_ratio", {{"A1216", "sensitivity_ratio"}}},
-        {44, "coefficient_of_permeability_data_object", "coefficient_of_permeability",
+        {44,
+         "coefficient_of_permeability_data_object",
+         "coefficient_of_permeability",
          {{"B1314", "permeability"}, {"A1218", "permeability"}}},
         {45, "maximum_dry_density_data_object", "maximum_dry_density", {{"A1210", "max_dry_density"}}},
-        {46, "optimum_moisture_content_data_object", "optimum_moisture_content",
+        {46,
+         "optimum_moisture_content_data_object",
+         "optimum_moisture_content",
          {{"A1210", "optimum moisture content"}}},
         {47, "corn_index_data_object", "corn_index", {{"A1228", "cone_index"}}},
         {48, "cbr_data_object", "cbr", {{"A1211", "room_CBR"}}},
@@ -169,8 +185,8 @@ protected:
     FactoryScope unconfined{22, KeyedTest::Factory(QStringLiteral("A1216"), QStringLiteral("uniaxial_compression_test"),
                                                    {QStringLiteral("unconfined_compression_strength"),
                                                     QStringLiteral("sensitivity_ratio")})};
-    FactoryScope cbr{35, KeyedTest::Factory(QStringLiteral("A1211"), QStringLiteral("room_cbr_test"),
-                                            {QStringLiteral("room_CBR")})};
+    FactoryScope cbr{
+        35, KeyedTest::Factory(QStringLiteral("A1211"), QStringLiteral("room_cbr_test"), {QStringLiteral("room_CBR")})};
 };
 
 TEST_F(ItemTest, SourcesAreTriedInOrder)
@@ -305,7 +321,6 @@ TEST_F(ItemTest, LoadedItemsKeepTheIdsOfTheirEntries)
         for (int i = 0; i < item->GetTestDataCount(); ++i)
             read.push_back(item->GetTestData(i)->GetId());
         EXPECT_EQ(read, ids[type]);
-
     }
     EXPECT_EQ(Values(43), (QStringList{QStringLiteral("4.20"), QStringLiteral("3.10")}));
     EXPECT_EQ(Item(43)->GetTestData(1)->GetSiteName(), QStringLiteral("B"));

@@ -31,15 +31,14 @@ protected:
     // rejected says so, a null value leaves the line empty.
     LinesData* LinesRow(LinesTest& test, const std::vector<TValiant>& values, const std::vector<bool>& rejected = {})
     {
-        auto* row = static_cast<LinesData*>(AddRow(test, AddSample(site, QString::number(++samples),
-                                                                   QStringLiteral("1.0"), QStringLiteral("2.0"))));
+        auto* row = static_cast<LinesData*>(
+            AddRow(test, AddSample(site, QString::number(++samples), QStringLiteral("1.0"), QStringLiteral("2.0"))));
         for (size_t line = 1; line < values.size(); ++line)
             row->AddSubLine(false);
         for (size_t line = 0; line < values.size(); ++line) {
             row->SetSubLine(static_cast<int>(line));
             row->SetValue(LinesTest::kValue, values[line]);
-            row->SetValue(LinesTest::kLineReject,
-                          TValiant(int32_t{line < rejected.size() && rejected[line] ? 1 : 0}));
+            row->SetValue(LinesTest::kLineReject, TValiant(int32_t{line < rejected.size() && rejected[line] ? 1 : 0}));
         }
         row->SetSubLine(0);
         return row;
@@ -86,19 +85,39 @@ TEST_F(TestDataTest, SeveralLinesAreAveragedByTheKindOfTheValue)
         bool reject;
     } cases[] = {
         {"mean of fixed decimals", 3, 1, {Fix("1.0", 1), Fix("2.0", 1), Fix("4.0", 1)}, {}, "2.3", false},
-        {"the rejected line left out", 3, 1, {Fix("1.0", 1), Fix("2.0", 1), Fix("4.0", 1)}, {false, false, true},
-         "1.5", false},
+        {"the rejected line left out",
+         3,
+         1,
+         {Fix("1.0", 1), Fix("2.0", 1), Fix("4.0", 1)},
+         {false, false, true},
+         "1.5",
+         false},
         {"mean of reals", 4, 0, {TValiant(1.0), TValiant(2.5)}, {}, "1.75", false},
         {"geometric mean", 5, 1, {Exp("1.0E-05"), Exp("1.0E-06"), Exp("1.0E-07")}, {}, "1.0E-06", false},
-        {"integers truncated", 1, 0, {TValiant(int32_t{7}), TValiant(int32_t{8}), TValiant(int32_t{8})}, {}, "7",
+        {"integers truncated",
+         1,
+         0,
+         {TValiant(int32_t{7}), TValiant(int32_t{8}), TValiant(int32_t{8})},
+         {},
+         "7",
          false},
         {"every line rejected", 3, 1, {Fix("1.0", 1), Fix("2.0", 1)}, {true, true}, "", true},
         {"every line empty", 4, 0, {TValiant(quarn::NoValueDouble), TValiant(quarn::NoValueDouble)}, {}, "", true},
-        {"a zero exponent line is unusable", 5, 1, {Exp("0.0E+00"), Exp("1.0E-06"), Exp("-1.0E-05")}, {},
-         "1.0E-06", false},
+        {"a zero exponent line is unusable",
+         5,
+         1,
+         {Exp("0.0E+00"), Exp("1.0E-06"), Exp("-1.0E-05")},
+         {},
+         "1.0E-06",
+         false},
         {"only zero exponent lines", 5, 1, {Exp("0.0E+00"), Exp("0.0E+00")}, {}, "", true},
-        {"a text takes the first line", 10, 0, {TValiant(QStringLiteral("a")), TValiant(QStringLiteral("b"))},
-         {true, false}, "a", true},
+        {"a text takes the first line",
+         10,
+         0,
+         {TValiant(QStringLiteral("a")), TValiant(QStringLiteral("b"))},
+         {true, false},
+         "a",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
