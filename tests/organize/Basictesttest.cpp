@@ -214,6 +214,9 @@ TEST_F(BasicTestTest, TextEntryByColumnKind)
     QString text = QStringLiteral("1");
     EXPECT_FALSE(test.SetCellText(Column("int"), 1, text));
     EXPECT_FALSE(test.SetCellText(-1, 0, text));
+    // A column whose key names no value of the rows has nowhere to store.
+    test.AddColumn(QStringLiteral("無"), QStringLiteral("missing"), organize::ColumnText, false);
+    EXPECT_FALSE(test.SetCellText(test.GetColumnCount() - 1, 0, text));
 }
 
 TEST_F(BasicTestTest, CellsOutsideTheTableAndCheckCells)

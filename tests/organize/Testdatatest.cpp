@@ -212,6 +212,25 @@ TEST_F(TestDataTest, AnEntryWithoutSampleMakesItsItemFailToRead)
     EXPECT_TRUE(item->GetTestData(0)->IsRejected());
     EXPECT_EQ(item->GetTestData(0)->GetSample(), nullptr);
     EXPECT_EQ(item->GetTestData(0)->GetSiteName(), QString());
+
+    // A value never computed is stored with the kind "unknown" and reads back
+    // empty; a kind outside the list fails the item.
+    const QString unknown = text.arg(QStringLiteral("<sample_id modify=\"false\"/>"))
+                                .replace(QStringLiteral("<type>fix_float</type><data>3.5;1</data>"),
+                                         QStringLiteral("<type>unknown</type><data/>"));
+    quarn::TXmlData xml;
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    auto empty = CreateTestDataItem(48);
+    EXPECT_TRUE(empty->LoadElement(ParseElement(unknown, xml)));
+    auto odd = CreateTestDataItem(48);
+    quarn::TXmlData oddXml;
+    EXPECT_FALSE(odd->LoadElement(
+        ParseElement(QString(unknown).replace(QStringLiteral("unknown"), QStringLiteral("weight")), oddXml)));
+    ids->SetLoading(false);
+    ids->EndLoading();
+    ASSERT_EQ(empty->GetTestDataCount(), 1);
+    EXPECT_TRUE(empty->GetTestData(0)->GetResult().IsEmpty());
 }
 
 } // namespace
