@@ -7,11 +7,18 @@
 // learns the value keys of the rows it reads (their stored kinds and digits)
 // so that the test data can draw on them. Made fresh, it writes itself as a
 // simple test.
+//
+// Ids follow the registry: a load may renumber every id of the project, so
+// the ids the kept entry holds are kept as live ids (the rows it read, a
+// stand-in object for every other "id" element, a reference for every
+// "ref_id" and "..._id" element) and written with their current values.
 
 #include "organize/Simpletest.h"
 
 #include <memory>
 #include <vector>
+
+class TReferenceId;
 
 namespace quarn {
 class TXmlNode;
@@ -38,10 +45,18 @@ public:
     bool HasKeptElement() const { return kept_ != nullptr; }
 
 private:
+    class TKeptIdObject;
     void LearnFormats(quarn::TXmlNode* element);
+    // The live ids of the kept entry, found by walking it.
+    void BindKeptIds();
+    void DropBindingsUnder(const quarn::TXmlNode* removed);
 
     std::vector<TValueFormat> formats_;
     std::unique_ptr<quarn::TXmlNode> kept_;
+    // The kept element of each row read, in the order of the rows.
+    std::vector<quarn::TXmlNode*> rowElements_;
+    std::vector<std::pair<quarn::TXmlNode*, std::unique_ptr<TKeptIdObject>>> objects_;
+    std::vector<std::pair<quarn::TXmlNode*, std::unique_ptr<TReferenceId>>> references_;
 };
 
 } // namespace organize

@@ -9,6 +9,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
 #include "organize/Standintest.h"
 #include "organize/Testcodes.h"
 
@@ -458,6 +459,58 @@ TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
     quarn::TXmlNode* element = entry.GetRoot()->FindChild(QStringLiteral("particle_size_test"));
     EXPECT_EQ(element->FindChild(QStringLiteral("data"))->GetCount(), 0);
     EXPECT_NE(element->FindChild(QStringLiteral("graph_setting")), nullptr);
+}
+
+TEST_F(OrganizeFileTest, AStandInFollowsTheRenumberingOfALoad)
+{
+    // Ids left free by deleted sites: the next open numbers the ids anew.
+    for (int i = 0; i < 30; ++i)
+        GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());
+    auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    AddRow(*size, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    TSampleId* second = AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0"));
+    AddRow(*size, second);
+    const int32_t secondId = second->GetId();
+    ASSERT_TRUE(Save());
+    // A specimen object of its own and a reference to the second sample,
+    // inside the first row, as the particle-size class might write them.
+    EditEntry(QStringLiteral("organize/particle_size_test.xml"), [&](quarn::TXmlNode* root) {
+        quarn::TXmlNode* row =
+            root->FindChild(QStringLiteral("particle_size_test"))->FindChild(QStringLiteral("data"))->GetChild(0);
+        quarn::TXmlNode* specimen = row->AddChild(QStringLiteral("specimen"));
+        specimen->AddTextChild(QStringLiteral("id"), QStringLiteral("900"));
+        specimen->AddTextChild(QStringLiteral("pair_sample_id"), QString::number(secondId));
+    });
+    const auto check = [&]() {
+        organize::TBasicTest* read = organize()->GetTest(0);
+        ASSERT_EQ(read->GetDataCount(), 2);
+        ASSERT_NE(read->GetData(0)->GetSample(), nullptr);
+        ASSERT_NE(read->GetData(1)->GetSample(), nullptr);
+        EXPECT_EQ(read->GetData(0)->GetSample()->GetSampleName(), QStringLiteral("1"));
+        EXPECT_EQ(read->GetData(1)->GetSample()->GetSampleName(), QStringLiteral("2"));
+        EXPECT_EQ(read->GetData(0)->GetTestId(), read->GetId());
+    };
+    ASSERT_TRUE(document()->Open(Path()));
+    check();
+    ASSERT_TRUE(Save());
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(Path()));
+    check();
+    ASSERT_TRUE(Save());
+    quarn::TXmlData entry;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/particle_size_test.xml"), entry));
+    quarn::TXmlNode* specimen = entry.GetRoot()
+                                    ->FindChild(QStringLiteral("particle_size_test"))
+                                    ->FindChild(QStringLiteral("data"))
+                                    ->GetChild(0)
+                                    ->FindChild(QStringLiteral("specimen"));
+    ASSERT_NE(specimen, nullptr);
+    EXPECT_EQ(specimen->FindChild(QStringLiteral("pair_sample_id"))->text,
+              QString::number(organize()->GetTest(0)->GetData(1)->GetSampleId()));
+    const int32_t specimenId = specimen->FindChild(QStringLiteral("id"))->text.toInt();
+    EXPECT_NE(GetCurrentIdManager()->FindObject(specimenId), nullptr);
+    EXPECT_NE(specimenId, 900);
 }
 
 } // namespace
