@@ -132,7 +132,14 @@ bool loadXml(const QString& path, TXmlData& document, bool& fromContainer, bool 
     const QString extension = BedFileExtension(path);
     if (extension.toUpper() == u".XML" || asXml || extension.toLower() == u".bdfdbg")
         return LoadXmlFromFile(path, document, XmlEncodingNone);
+    return LoadNewestContainerEntry(path, document, fromContainer);
+}
 
+} // namespace
+
+bool LoadNewestContainerEntry(const QString& path, TXmlData& document, bool& fromContainer)
+{
+    fromContainer = false;
     TBdfFile container;
     if (!container.OpenFile(path))
         return false;
@@ -145,8 +152,6 @@ bool loadXml(const QString& path, TXmlData& document, bool& fromContainer, bool 
         return false;
     return LoadXmlFromStream(text, document, XmlEncodingNone);
 }
-
-} // namespace
 
 TBasicBedState::~TBasicBedState() = default;
 

@@ -45,6 +45,10 @@ public:
 // text came out of a .BDF container (never for a file read as XML).
 bool LoadBedXml(const QString& path, TXmlData& document, bool& fromContainer, bool asXml);
 bool LoadBedXmlFile(const QString& path, TXmlData& document, bool& fromContainer);
+// Opens path as a .BDF container and parses its newest entry into document.
+// fromContainer is true once the container opened. False when it does not
+// open, holds no entry, or the entry cannot be inflated or parsed.
+bool LoadNewestContainerEntry(const QString& path, TXmlData& document, bool& fromContainer);
 
 // Clears the error lists, checks root and version, reads the title and,
 // unless headerOnly, the log sections; an expanded document's "AddOns"

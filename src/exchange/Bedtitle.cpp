@@ -6,21 +6,13 @@
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
 
 #include <initializer_list>
 
 namespace quarn {
 
 namespace {
-
-// A delivered code stays when the element lists it, else -1.
-int32_t mapCode(int32_t code, std::initializer_list<int32_t> listed)
-{
-    for (const int32_t c : listed)
-        if (c == code)
-            return code;
-    return -1;
-}
 
 int32_t readInt(const TXmlElementReader& reader)
 {
@@ -241,7 +233,7 @@ bool ReadTitleLatLong(TTitleReadContext& context, TXmlNode* node)
         return false;
     if (!reader.ReadChild(QStringLiteral("取得方法コード")))
         return false;
-    pair.method_code = mapCode(readInt(reader), {1, 2, 3, 9});
+    pair.method_code = CodeFromList(readInt(reader), {1, 2, 3, 9});
     if (reader.FindChild(QStringLiteral("取得方法説明"))) {
         if (context.Version() <= 201)
             reader.ReportUndefined();
@@ -253,7 +245,7 @@ bool ReadTitleLatLong(TTitleReadContext& context, TXmlNode* node)
     pair.precision_code = readInt(reader);
     if (!reader.ReadChild(QStringLiteral("測地系")))
         return false;
-    pair.geodetic_system = mapCode(readInt(reader), {0, 1, 2, 99});
+    pair.geodetic_system = CodeFromList(readInt(reader), {0, 1, 2, 99});
 
     context.info.lat_longs.clear();
     context.info.lat_longs.push_back(pair);
@@ -500,7 +492,7 @@ bool ReadTitleMachine(TTitleReadContext& context, TXmlNode* node)
         if (context.Agency() == 3 && (v == 200 || v == 201))
             reader.ReportUndefined();
         else
-            info.machine_method = mapCode(readInt(reader), {1, 2, 3, 4, 9});
+            info.machine_method = CodeFromList(readInt(reader), {1, 2, 3, 4, 9});
     }
     return reader.Close();
 }
@@ -530,7 +522,7 @@ bool ReadTitleHammer(TTitleReadContext& context, TXmlNode* node, const QString& 
         return false;
     if (!reader.ReadChild(groupName + u"_コード"))
         return false;
-    info.hammer_code = mapCode(readInt(reader), {1, 2, 3, 4, 9});
+    info.hammer_code = CodeFromList(readInt(reader), {1, 2, 3, 4, 9});
     if (findOrReport(reader, groupName + u"_名称", context.Version() <= 200))
         info.hammer_name = reader.GetText();
     return reader.Close();
@@ -545,7 +537,7 @@ bool ReadTitleRecorder(TTitleReadContext& context, TXmlNode* node)
         return false;
     if (!reader.ReadChild(QStringLiteral("N値記録用具_コード")))
         return false;
-    info.recorder_code = mapCode(readInt(reader), {1, 2, 9});
+    info.recorder_code = CodeFromList(readInt(reader), {1, 2, 9});
     if (findOrReport(reader, QStringLiteral("N値記録用具_名称"), context.Version() <= 200))
         info.recorder_name = reader.GetText();
     return reader.Close();
@@ -577,7 +569,7 @@ bool ReadTitleTower(TTitleReadContext& context, TXmlNode* node, const QString& g
     const int v = context.Version();
     const bool required = v <= 200;
     if (findOrReport(reader, QStringLiteral("櫓種類コード"), required))
-        info.tower_code = mapCode(readInt(reader), {1, 2, 3, 4, 9});
+        info.tower_code = CodeFromList(readInt(reader), {1, 2, 3, 4, 9});
     if (v <= 201) {
         struct Field {
             const char16_t* name;

@@ -4,20 +4,13 @@
 #include "boringlog/Coodinate.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
 
 #include <initializer_list>
 
 namespace quarn {
 
 namespace {
-
-int32_t mapCode(int32_t code, std::initializer_list<int32_t> listed)
-{
-    for (const int32_t c : listed)
-        if (c == code)
-            return code;
-    return -1;
-}
 
 // The text of child name of the group under reader's current child, when
 // both are there.
@@ -89,7 +82,7 @@ void readExtendedGroups(TBmdReadContext& context, TXmlElementReader& boring, TBe
     {
         TGroup group(boring, QStringLiteral("経度緯度情報"));
         if (group.found && group.reader.FindChild(QStringLiteral("取得方法コード")))
-            entry.AcquisitionCode = mapCode(group.reader.GetInt(NoValueInt), {1, 2, 3, 9});
+            entry.AcquisitionCode = CodeFromList(group.reader.GetInt(NoValueInt), {1, 2, 3, 9});
         group.read(QStringLiteral("取得方法説明"), entry.AcquisitionNote);
         if (group.found && group.reader.FindChild(QStringLiteral("読取精度コード")))
             entry.ReadingAccuracyCode = group.reader.GetInt(NoValueInt);
@@ -132,14 +125,14 @@ void readExtendedGroups(TBmdReadContext& context, TXmlElementReader& boring, TBe
     {
         TGroup group(boring, QStringLiteral("ハンマー落下用具"));
         if (group.found && group.reader.FindChild(QStringLiteral("ハンマー落下用具_コード"))) {
-            entry.HammerDropCode = mapCode(group.reader.GetInt(NoValueInt), {1, 2, 3, 4, 9});
+            entry.HammerDropCode = CodeFromList(group.reader.GetInt(NoValueInt), {1, 2, 3, 4, 9});
             group.read(QStringLiteral("ハンマー落下用具_名称"), entry.HammerDropName);
         }
     }
     {
         TGroup group(boring, QStringLiteral("N値記録用具"));
         if (group.found && group.reader.FindChild(QStringLiteral("N値記録用具_コード"))) {
-            entry.NValueRecorderCode = mapCode(group.reader.GetInt(NoValueInt), {1, 2, 9});
+            entry.NValueRecorderCode = CodeFromList(group.reader.GetInt(NoValueInt), {1, 2, 9});
             group.read(QStringLiteral("N値記録用具_名称"), entry.NValueRecorderName);
         }
     }
@@ -148,7 +141,7 @@ void readExtendedGroups(TBmdReadContext& context, TXmlElementReader& boring, TBe
         if (group.read(QStringLiteral("試錐機_名称"), entry.RigName)) {
             group.read(QStringLiteral("試錐機_能力"), entry.RigCapacity);
             if (group.reader.FindChild(QStringLiteral("試錐機_方法")))
-                entry.RigMethodCode = mapCode(group.reader.GetInt(NoValueInt), {1, 2, 3, 4, 9});
+                entry.RigMethodCode = CodeFromList(group.reader.GetInt(NoValueInt), {1, 2, 3, 4, 9});
         }
     }
     {
@@ -170,7 +163,7 @@ void readExtendedGroups(TBmdReadContext& context, TXmlElementReader& boring, TBe
     {
         TGroup group(boring, QStringLiteral("櫓種類"));
         if (group.found && group.reader.FindChild(QStringLiteral("櫓種類コード")))
-            entry.TowerKindCode = mapCode(group.reader.GetInt(NoValueInt), {1, 2, 3, 4, 9});
+            entry.TowerKindCode = CodeFromList(group.reader.GetInt(NoValueInt), {1, 2, 3, 4, 9});
     }
     {
         TGroup group(boring, QStringLiteral("ローカル座標"));
@@ -205,7 +198,7 @@ bool ReadBmdBoring(TBmdReadContext& context, TXmlNode* element)
     if ((v >= 140 || context.extended) && boring.FindChild(QStringLiteral("測地系"))) {
         // The index keeps the first boring's datum only.
         if (context.index.Borings.empty())
-            context.index.GeodeticSystem = mapCode(boring.GetInt(NoValueInt), {0, 1, 2, 99});
+            context.index.GeodeticSystem = CodeFromList(boring.GetInt(NoValueInt), {0, 1, 2, 99});
     }
     if (boring.FindChild(QStringLiteral("孔口標高")))
         entry.CollarElevation = boring.GetMeter();

@@ -5,14 +5,12 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlfile.h"
-#include "exchange/Bdffile.h"
 #include "exchange/Beddocument.h"
 #include "exchange/Bmdboring.h"
 #include "exchange/Doctypeversion.h"
 #include "platform/Deliveredpath.h"
 #include "platform/Textutil.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 namespace quarn {
@@ -262,17 +260,7 @@ bool LoadBmdFile(const QString& path, TXmlData& document, bool& fromContainer)
     fromContainer = false;
     if (BedFileExtension(path).toUpper() == u".XML")
         return LoadXmlFromFile(path, document, XmlEncodingNone);
-    TBdfFile container;
-    if (!container.OpenFile(path))
-        return false;
-    fromContainer = true;
-    if (container.newest < 0)
-        return false;
-    QBuffer text;
-    text.open(QIODevice::ReadWrite);
-    if (!container.ReadEntry(container.newest, text))
-        return false;
-    return LoadXmlFromStream(text, document, XmlEncodingNone);
+    return LoadNewestContainerEntry(path, document, fromContainer);
 }
 
 bool LoadBoringXml(const QString& path, TBedManagerSubData& index)

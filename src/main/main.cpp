@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Pelorum"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
 
+    quarn::platform::installJapaneseQtTexts(app);
+
     quarn::platform::QtMessageService messages;
     quarn::platform::setMessageService(&messages);
     // Before the first document is made: it holds the organized tests.

@@ -3,6 +3,8 @@
 #include "platform/Quarnerror.h"
 #include "platform/widgets/Pelorumapplication.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace quarn::platform;
@@ -77,4 +79,15 @@ TEST(ShowException, AnyOtherTypeShowsAnEmptyText)
     runGuarded([] {});
     EXPECT_EQ(pelorum::test::messages().messages(), (QStringList{QString(), QStringLiteral("論理")}));
     pelorum::test::messages().clear();
+}
+
+TEST(JapaneseQtTexts, StandardButtonsSpeakJapanese)
+{
+    QTranslator* texts = installJapaneseQtTexts(*QCoreApplication::instance());
+    if (!texts)
+        GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QCoreApplication::removeTranslator(texts);
+    delete texts;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

@@ -3,9 +3,25 @@
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace quarn::platform {
 
 PelorumApplication::PelorumApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QTranslator* installJapaneseQtTexts(QCoreApplication& app)
+{
+    auto* texts = new QTranslator(&app);
+    if (!texts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(texts);
+    return texts;
+}
 
 bool PelorumApplication::notify(QObject* receiver, QEvent* event)
 {

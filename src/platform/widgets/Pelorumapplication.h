@@ -3,6 +3,8 @@
 // to the user through the message service instead of ending the program.
 
 #include <QApplication>
+
+class QTranslator;
 #include <exception>
 
 namespace quarn::platform {
@@ -13,6 +15,12 @@ public:
     PelorumApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Every text of the program is Japanese; Qt's own buttons and file dialogs
+// follow, whatever the machine's locale. Returns the installed translator
+// (owned by the application), or nullptr when Qt's Japanese translation is
+// not installed and the English texts stay.
+QTranslator* installJapaneseQtTexts(QCoreApplication& app);
 
 // Shows an exception the way the application object does: the message of
 // the system's own error, the what() text of any other standard exception.
