@@ -5,7 +5,7 @@
 // below by its own factory.
 #include "document/Calcmanager.h"
 #include "document/Graphmanager.h"
-#include "document/Organizemanager.h"
+#include "document/Listfile.h"
 #include "document/Stratagraphymanager.h"
 
 TBasicDocumentTest::~TBasicDocumentTest() = default;
@@ -19,6 +19,42 @@ TCalcRegistry::~TCalcRegistry() = default;
 TGraphRegistry::~TGraphRegistry() = default;
 
 namespace {
+
+// The organized-test registry of a document made while no organized-test
+// framework is installed: no tests, no known code, and the list file
+// "organize/_organize_list.xml" ("root" > "tests") written and read without
+// items.
+class TStandInOrganizeRegistry : public TOrganizeRegistry {
+public:
+    explicit TStandInOrganizeRegistry(TDataManager* owner) : owner_(owner) {}
+
+    std::shared_ptr<TOrganizeRegistry> Clone(TDataManager* owner) const override
+    {
+        return std::make_shared<TStandInOrganizeRegistry>(owner);
+    }
+    void SetOwner(TDataManager* owner) override { owner_ = owner; }
+    void Clear() override {}
+    bool LoadFromArchive() override
+    {
+        std::vector<TListFileItem> items;
+        return ReadListFile(owner_, QStringLiteral("organize/"), QStringLiteral("_organize_list.xml"),
+                            QStringLiteral("tests"), QStringLiteral("test"), items);
+    }
+    bool SaveToArchive() override
+    {
+        return WriteListFile(owner_, QStringLiteral("organize/"), QStringLiteral("_organize_list.xml"),
+                             QStringLiteral("tests"), QStringLiteral("test"), {});
+    }
+    void BroadcastSiteChanged(int, int32_t) override {}
+    int GetTestCount() const override { return 0; }
+    TBasicDocumentTest* GetTest(int) const override { return nullptr; }
+    bool IsKnownCode(const QString&) const override { return false; }
+    void ResetLaboTestSetting() override {}
+    void DeleteDataOfSite(int32_t) override {}
+
+private:
+    TDataManager* owner_;
+};
 
 TOrganizeRegistryFactory& organizeFactory()
 {
@@ -70,7 +106,7 @@ std::shared_ptr<TOrganizeRegistry> MakeOrganizeRegistry(TDataManager* owner)
 {
     if (organizeFactory())
         return organizeFactory()(owner);
-    return std::make_shared<TOrganizeManager>(owner);
+    return std::make_shared<TStandInOrganizeRegistry>(owner);
 }
 
 std::shared_ptr<TStrataRegistry> MakeStrataRegistry(TDataManager* owner)

@@ -31,7 +31,7 @@ public:
     // BORING-folder take-in; nothing by default.
     virtual void OnProjectLoaded();
     // Run on every test after boring logs were taken in.
-    virtual void TakeInFromOriginals() = 0;
+    virtual bool TakeInFromOriginals() = 0;
 };
 
 // What the document calls on one organized-test row (an id object of the
@@ -61,7 +61,8 @@ public:
     // Whether the trimmed, upper-cased code names a test kind that has an
     // organized test.
     virtual bool IsKnownCode(const QString& code) const = 0;
-    // Refills the laboratory-test display settings (organize::TLaboTestSetting::Reset).
+    // Refreshes the have-data flags of the laboratory-test display settings
+    // (organize::TLaboTestSetting::RefreshHaveData).
     virtual void ResetLaboTestSetting() = 0;
     // Every test drops its rows of the site (deleting a site).
     virtual void DeleteDataOfSite(int32_t siteId) = 0;

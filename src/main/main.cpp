@@ -2,6 +2,7 @@
 // boxes, and the main window, which ends the program when it closes.
 
 #include "app/Pelorummainfrm.h"
+#include "organize/Organizeinstall.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
 
     quarn::platform::QtMessageService messages;
     quarn::platform::setMessageService(&messages);
+    // Before the first document is made: it holds the organized tests.
+    organize::InstallOrganizeFramework();
 
     try {
         TPelorumMainForm window;

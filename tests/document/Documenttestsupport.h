@@ -30,7 +30,11 @@ class FakeTest : public TBasicDocumentTest {
 public:
     explicit FakeTest(std::string name) : name_(std::move(name)) {}
     void OnProjectLoaded() override { calls().push_back(name_ + ".OnProjectLoaded"); }
-    void TakeInFromOriginals() override { calls().push_back(name_ + ".TakeInFromOriginals"); }
+    bool TakeInFromOriginals() override
+    {
+        calls().push_back(name_ + ".TakeInFromOriginals");
+        return true;
+    }
 
 private:
     std::string name_;

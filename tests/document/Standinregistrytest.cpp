@@ -7,7 +7,7 @@
 
 #include "document/Calcmanager.h"
 #include "document/Graphmanager.h"
-#include "document/Organizemanager.h"
+#include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Stratagraphymanager.h"
 
@@ -28,7 +28,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
                         {QStringLiteral("strata.xml"), QString()},
                         {QStringLiteral("calc/_calc_list.xml"), QStringLiteral("calcs")}};
     ASSERT_TRUE(document()->GetSampleIdManager()->WriteXml());
-    ASSERT_TRUE(GetCurrentOrganizeManager()->SaveToArchive());
+    ASSERT_TRUE(document()->GetOrganizeRegistry()->SaveToArchive());
     ASSERT_TRUE(document()->GetTestDataManager()->WriteXml());
     ASSERT_TRUE(GetCurrentGraphManager()->Save());
     ASSERT_TRUE(GetCurrentStratagraphyManager()->WriteXml());
@@ -47,7 +47,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
         }
     }
     EXPECT_TRUE(document()->GetSampleIdManager()->ReadXml());
-    EXPECT_TRUE(GetCurrentOrganizeManager()->LoadFromArchive());
+    EXPECT_TRUE(document()->GetOrganizeRegistry()->LoadFromArchive());
     EXPECT_TRUE(document()->GetTestDataManager()->ReadXml());
     EXPECT_TRUE(GetCurrentGraphManager()->Load());
     EXPECT_TRUE(GetCurrentStratagraphyManager()->ReadXml());
@@ -57,7 +57,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
 TEST_F(StandInTest, MissingOrMisnamedEntriesFail)
 {
     EXPECT_FALSE(document()->GetSampleIdManager()->ReadXml());
-    EXPECT_FALSE(GetCurrentOrganizeManager()->LoadFromArchive());
+    EXPECT_FALSE(document()->GetOrganizeRegistry()->LoadFromArchive());
     EXPECT_FALSE(document()->GetTestDataManager()->ReadXml());
     EXPECT_FALSE(GetCurrentGraphManager()->Load());
     EXPECT_FALSE(GetCurrentStratagraphyManager()->ReadXml());
@@ -65,17 +65,16 @@ TEST_F(StandInTest, MissingOrMisnamedEntriesFail)
     quarn::TXmlData xml;
     ASSERT_TRUE(xml.Parse(QStringLiteral("<tests />"), quarn::XmlEncodingUtf8));
     ASSERT_TRUE(document()->WriteXmlEntry(QStringLiteral("organize/"), QStringLiteral("_organize_list.xml"), xml));
-    EXPECT_FALSE(GetCurrentOrganizeManager()->LoadFromArchive());
+    EXPECT_FALSE(document()->GetOrganizeRegistry()->LoadFromArchive());
 }
 
 TEST_F(StandInTest, AnswersUntilTheRealRegistriesLand)
 {
-    TOrganizeManager* organize = GetCurrentOrganizeManager();
+    TOrganizeRegistry* organize = document()->GetOrganizeRegistry();
     ASSERT_NE(organize, nullptr);
     EXPECT_EQ(organize->GetTestCount(), 0);
     EXPECT_FALSE(organize->IsKnownCode(QStringLiteral("A1203")));
     EXPECT_EQ(GetCurrentStratagraphyManager()->FindLayer(1), nullptr);
-    EXPECT_EQ(GetOrganizeManager(nullptr), nullptr);
 
     // Layers made here are id objects copied with the document.
     TLayer* layer = GetCurrentStratagraphyManager()->GetLayerManager().AddLayer();

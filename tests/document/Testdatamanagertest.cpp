@@ -53,7 +53,7 @@ std::shared_ptr<TableTestData> made(int32_t code, int values)
 
 class FakeSourceTest : public TBasicDocumentTest {
 public:
-    void TakeInFromOriginals() override {}
+    bool TakeInFromOriginals() override { return true; }
 };
 
 } // namespace

@@ -1,0 +1,225 @@
+#pragma once
+// Rows of organized tests. A row holds the results of one sample (laboratory
+// tests) or one measurement record of a site (in-situ and sounding tests).
+//
+// - TBasicData: the base of every row: its test, site and sample by id, an
+//   enabled switch, its number of lines (several specimens of one sample)
+//   and value access by position; the current line selects the line that
+//   value access reads and writes.
+// - TSimpleData: an ordered list of named values, one per data key of its
+//   test (site, sample_name, st_depth, ed_depth, ct_depth, the test's own
+//   values, reject, comment), further lines appending further sets of the
+//   test's own values. Value access addresses line 0; rows with several lines
+//   derive and supply their own per-line access.
+// - TBasicSiteData: a row of a site rather than a sample, with its layer,
+//   depth range, reject flag and comment as parameters.
+//
+// Stored as one element per row (named by the test's row element name):
+// "id", "tag", "user_input", "site_id", "test_id", "sample_id", "enabled",
+// "code", "row_count", then "layer_id", "st_depth", "ed_depth", "reject",
+// "comment" for site rows, or "datas" (one child per value, named by its key)
+// for simple rows. Reading fails on a missing or unreadable reference; a
+// value under "datas" that cannot be read is dropped (the row keeps the
+// empty value of its definition) and noted on the owner test's load
+// warnings. Out-of-range value access is silent: reads give an empty value,
+// writes do nothing.
+
+#include "document/Registryseam.h"
+#include "foundation/Idobject.h"
+#include "foundation/Objectparam.h"
+#include "foundation/Param.h"
+#include "foundation/Referenceid.h"
+#include "foundation/Valiantparam.h"
+#include "values/Numeric.h"
+#include "values/Valiant.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TLayer;
+class TSampleId;
+class TSite;
+
+namespace group {
+class TGroup;
+}
+
+namespace organize {
+
+class TBasicTest;
+
+class TBasicData : public TBasicIdParamedData, public TBasicDocumentRow {
+public:
+    TBasicData(const QString& elementName, const QString& tag);
+    // Every parameter copied, the references copied for the copy; the same
+    // id (shared with the source).
+    TBasicData(const TBasicData& source);
+    TBasicData& operator=(const TBasicData&) = delete;
+    ~TBasicData() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    virtual quarn::TValiant GetValue(int valueIndex) const = 0;
+    virtual QString GetValueText(int valueIndex) const = 0;
+    virtual QString GetValueKey(int valueIndex) const = 0;
+    virtual int GetValueCount() const = 0;
+    virtual void SetValue(int valueIndex, const quarn::TValiant& value) = 0;
+    virtual void RefreshFromSample() = 0;
+    virtual int32_t FindValueIndex(const QString& key) const = 0;
+    // sample_id takes the id; site_id follows the sample when it exists.
+    virtual void SetSampleId(int32_t id);
+    // The sample's site wins over the given id while the sample exists.
+    virtual void SetSiteId(int32_t id);
+    // The no-value id selects every row.
+    virtual bool IsOfLayer(int32_t layerId) const;
+    // A null data set selects every row.
+    virtual bool IsInGroup(group::TGroup* dataSet) const;
+    virtual bool IsRejected() const;
+    void UpdateEnabled() override;
+    virtual TSampleId* GetSample() const;
+    virtual TSite* GetSite() const;
+    virtual TLayer* GetLayer() const;
+    // Same site: by the depths at the value index (rows without a depth
+    // last); else by the order of the sites in the registry.
+    virtual bool LessThan(const TBasicData& other, int valueIndex) const;
+    virtual bool HasValues(int valueIndexA, int valueIndexB) const;
+    // Links a row typed with a sample name to the sample of its site (made
+    // when there is none), reconciling the depths.
+    virtual void LinkSample(int nameIndex, int topIndex, int bottomIndex);
+
+    // The value at the index takes the text, parsed by the value's own kind.
+    void SetValueText(int valueIndex, const QString& text);
+    // The value at the index takes the integer 1 or 0 in its own kind.
+    void SetBoolValue(int valueIndex, bool flag);
+    void SetSubLine(int line) { currentLine_ = line; }
+    int GetSubLine() const { return currentLine_; }
+    void SetTestId(int32_t id) { testId_.SetId(id); }
+    void SetRejectValueIndex(int32_t index) { rejectValueIndex_ = index; }
+    int32_t GetRejectValueIndex() const { return rejectValueIndex_; }
+
+    int32_t GetSiteId() const { return siteId_.GetId(); }
+    int32_t GetTestId() const { return testId_.GetId(); }
+    int32_t GetSampleId() const { return sampleId_.GetId(); }
+    bool IsUserInput() const { return userInput_.GetValue(); }
+    void SetUserInput(bool flag) { userInput_ = flag; }
+    bool IsEnabled() const { return enabled_.GetValue(); }
+    void SetEnabled(bool flag) { enabled_ = flag; }
+    const QString& GetCode() const { return code_.GetValue(); }
+    void SetCode(const QString& code) { code_ = code; }
+    // At least 1.
+    int GetRowCount() const;
+    void SetRowCount(int count) { rowCount_ = count; }
+
+protected:
+    void SetSampleReference(int32_t id) { sampleId_.SetId(id); }
+    void SetSiteReference(int32_t id) { siteId_.SetId(id); }
+
+private:
+    quarn::param::TParam<bool> userInput_;
+    TReferenceId siteId_;
+    TReferenceId testId_;
+    TReferenceId sampleId_;
+    quarn::param::TParam<bool> enabled_;
+    quarn::param::TParam<QString> code_;
+    quarn::param::TParam<int32_t> rowCount_;
+    int currentLine_ = 0;
+    int32_t rejectValueIndex_ = quarn::NoValueInt;
+};
+
+class TSimpleData : public TBasicData {
+public:
+    TSimpleData(TBasicTest* owner, const QString& elementName, const QString& tag);
+    // A copy for another owner test; every value copied with its key.
+    TSimpleData(TBasicTest* owner, const TSimpleData& source);
+    ~TSimpleData() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    // Line 0 only: an empty value (text, key) off line 0 or outside the list.
+    quarn::TValiant GetValue(int valueIndex) const override;
+    QString GetValueText(int valueIndex) const override;
+    QString GetValueKey(int valueIndex) const override;
+    int GetValueCount() const override;
+    // Replaces the value, kind and digits included; nothing off line 0.
+    void SetValue(int valueIndex, const quarn::TValiant& value) override;
+    void RefreshFromSample() override;
+    int32_t FindValueIndex(const QString& key) const override;
+    void SetSampleId(int32_t id) override;
+    void SetSiteId(int32_t id) override;
+
+    // The key of the first per-line value; "no_multilines" (a key no value
+    // bears) for plain rows, which never get further lines.
+    virtual QString GetFirstLineKey() const;
+    virtual std::shared_ptr<TSimpleData> Clone(TBasicTest* owner) const;
+    // Every value to the no-value state of its kind.
+    virtual void ClearValues();
+
+    // Appends a value with the key and an empty value of the kind (kind 3
+    // with `digits` decimals, kind 5 with `digits` decimals and
+    // `secondDigits` exponent digits).
+    void DefineValueFormat(const QString& key, int32_t valueKind, int digits, int secondDigits);
+    // One more set of the test's own values; with select the current line
+    // becomes the new line.
+    void AddSubLine(bool select);
+    // The value of the owner's "site" column takes the name of the row's
+    // site ("(不明)" when it cannot be found).
+    void RefreshSiteValue();
+
+    TBasicTest* GetOwner() const { return owner_; }
+    void SetOwner(TBasicTest* owner) { owner_ = owner; }
+    // The value list, for rows with several lines.
+    std::vector<TOValiantParam>& Values() { return values_; }
+    const std::vector<TOValiantParam>& Values() const { return values_; }
+
+private:
+    void AppendValue(const QString& key, const quarn::TValiant& value);
+
+    TBasicTest* owner_;
+    std::vector<TOValiantParam> values_;
+};
+
+class TBasicSiteData : public TBasicData {
+public:
+    TBasicSiteData(const QString& elementName, const QString& tag);
+    TBasicSiteData(const TBasicSiteData& source);
+    ~TBasicSiteData() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+    void RefreshFromSample() override {}
+    bool IsOfLayer(int32_t layerId) const override;
+    bool IsInGroup(group::TGroup* dataSet) const override;
+    bool IsRejected() const override;
+    TLayer* GetLayer() const override;
+    // The row of the site takes the layer of its depth range; true when the
+    // layer changed.
+    virtual bool OnSiteChanged(int changeKind, int32_t siteId);
+
+    void SetLayerId(int32_t id) { layerId_.SetId(id); }
+    int32_t GetLayerId() const { return layerId_.GetId(); }
+    const quarn::TDepth& GetStDepth() const { return stDepth_.GetValue(); }
+    const quarn::TDepth& GetEdDepth() const { return edDepth_.GetValue(); }
+    void SetStDepth(const quarn::TDepth& depth) { stDepth_ = depth; }
+    void SetEdDepth(const quarn::TDepth& depth) { edDepth_ = depth; }
+    bool GetReject() const { return reject_.GetValue(); }
+    void SetReject(bool flag) { reject_ = flag; }
+    const QString& GetComment() const { return comment_.GetValue(); }
+    void SetComment(const QString& text) { comment_ = text; }
+
+    // Order of site rows: same site by top depth (no value first), else by
+    // the order of the sites.
+    static bool IsBefore(const TBasicSiteData& a, const TBasicSiteData& b);
+
+private:
+    TReferenceId layerId_;
+    quarn::param::TDepthParam stDepth_;
+    quarn::param::TDepthParam edDepth_;
+    quarn::param::TParam<bool> reject_;
+    quarn::param::TParam<QString> comment_;
+};
+
+} // namespace organize

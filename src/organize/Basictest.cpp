@@ -1,0 +1,455 @@
+#include "organize/Basictest.h"
+
+#include "dataio/Xmldocument.h"
+#include "document/Datamanager.h"
+#include "document/Groupmanager.h"
+#include "organize/Basicdata.h"
+#include "organize/Organizemanager.h"
+#include "organize/Testcodes.h"
+#include "values/Numformat.h"
+#include "values/Numtext.h"
+
+#include <array>
+
+namespace quarn::param {
+
+namespace {
+constexpr std::array<const char16_t*, 4> kTestTypeNames{u"labo", u"sounding", u"site", u"other"};
+}
+
+bool TSetParamFuncObject<organize::ecTestType, QString>::FromText(const QString& text,
+                                                                  organize::ecTestType& value) const
+{
+    for (size_t i = 0; i < kTestTypeNames.size(); ++i) {
+        if (text == QStringView(kTestTypeNames[i])) {
+            value = static_cast<organize::ecTestType>(i);
+            return true;
+        }
+    }
+    value = organize::ecTestType::labo;
+    return true;
+}
+
+bool TSetParamFuncObject<organize::ecTestType, QString>::ToText(organize::ecTestType value, QString& text) const
+{
+    const auto i = static_cast<int32_t>(value);
+    text = QString::fromUtf16(kTestTypeNames[i >= 0 && i < 4 ? static_cast<size_t>(i) : 0]);
+    return true;
+}
+
+} // namespace quarn::param
+
+namespace organize {
+
+namespace {
+
+constexpr int32_t kNoValue = quarn::NoValueInt;
+
+} // namespace
+
+int32_t TTestDataDefine::FindKey(const QString& key) const
+{
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i].key == key)
+            return static_cast<int32_t>(i);
+    }
+    return kNoValue;
+}
+
+// ---------------------------------------------------------------------------
+
+TBasicTest::TBasicTest(const QString& key, const QString& name, const QString& code, ecTestType testType,
+                       const QString& rowElementName, const QString& rowTag)
+    : TBasicIdParamedData(key, name), name_(QStringLiteral("name"), name), code_(QStringLiteral("code"), code),
+      testType_(QStringLiteral("test_type"), testType), rowElementName_(rowElementName), rowTag_(rowTag)
+{
+    SetKindFromCode();
+}
+
+TBasicTest::TBasicTest(const TBasicTest& source)
+    : TBasicIdParamedData(source), TBasicDocumentTest(), name_(source.name_), code_(source.code_), kind_(source.kind_),
+      testType_(source.testType_), rowElementName_(source.rowElementName_), rowTag_(source.rowTag_),
+      dataKeys_(source.dataKeys_)
+{
+    columns_.reserve(source.columns_.size());
+    for (const auto& column : source.columns_)
+        columns_.push_back(column ? column->Clone(this) : nullptr);
+}
+
+TBasicTest::~TBasicTest() = default;
+
+void TBasicTest::SetKindFromCode()
+{
+    kind_ = KindFromCode(code_.GetValue());
+}
+
+bool TBasicTest::ReadXml(quarn::TXmlNode* element)
+{
+    if (!element)
+        return false;
+    if (!name_.Load(element, false) || !code_.Load(element, false) || !testType_.Load(element, false))
+        return false;
+    SetKindFromCode();
+    return true;
+}
+
+bool TBasicTest::WriteXml(quarn::TXmlNode* element)
+{
+    return name_.Save(element) && code_.Save(element) && testType_.Save(element);
+}
+
+bool TBasicTest::GetBoolValue(int valueIndex, int rowIndex) const
+{
+    const quarn::TValiant value = GetValue(valueIndex, rowIndex);
+    return value.GetType() != static_cast<int32_t>(quarn::ecValiantType::unknown) && value.GetRaw() != 0;
+}
+
+void TBasicTest::SetBoolValue(int valueIndex, int rowIndex, bool flag)
+{
+    SetValue(valueIndex, rowIndex, quarn::TValiant(int32_t{flag ? 1 : 0}));
+}
+
+bool TBasicTest::GetChoices(int, QStringList&) const
+{
+    return false;
+}
+
+bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QString& text)
+{
+    text = text.trimmed();
+    if (!column)
+        return false;
+    quarn::TValiant value;
+    switch (column->kind) {
+    case ColumnInteger:
+    case ColumnNonNegative: {
+        const int32_t n = quarn::TextToInt(
+            text, kNoValue, column->kind == ColumnNonNegative ? quarn::SignModeNonNegative : quarn::SignModeAny);
+        if (n == kNoValue)
+            return false;
+        value = quarn::TValiant(n);
+        text = quarn::IntToDisplayText(n);
+        break;
+    }
+    case ColumnReal: {
+        const double x = quarn::TextToFloat(text, quarn::NoValueDouble);
+        if (quarn::IsNoValueDouble(x))
+            return false;
+        value = quarn::TValiant(x);
+        text = quarn::FormatFloatDecimals(x, -1, false);
+        break;
+    }
+    case ColumnFixFloat: {
+        const int decimals = column->decimals < 0 ? 0 : std::min<int>(column->decimals, quarn::MaxFixDecimals);
+        quarn::TFixFloat number(decimals);
+        if (text.isEmpty() || !number.SetText(text) || number.IsNoValue())
+            return false;
+        value = quarn::TValiant(number);
+        text = number.GetText();
+        break;
+    }
+    case ColumnExponent: {
+        const quarn::TExponential number = quarn::TextToExponential(text, 2);
+        if (number.IsNoValue())
+            return false;
+        value = quarn::TValiant(number);
+        text = number.GetText();
+        break;
+    }
+    case ColumnCheck: {
+        const QString upper = text.toUpper();
+        if (upper == u"TRUE")
+            value = quarn::TValiant(int32_t{1});
+        else if (upper == u"FALSE")
+            value = quarn::TValiant(int32_t{0});
+        else
+            return false;
+        break;
+    }
+    case ColumnChoice: {
+        QStringList choices;
+        if (!GetChoices(column->GetSourceIndex(0), choices) || !choices.contains(text))
+            return false;
+        value = quarn::TValiant(text);
+        break;
+    }
+    case ColumnButton:
+        return false;
+    default:
+        value = quarn::TValiant(text);
+        break;
+    }
+    // A column whose key names no value of the rows has nowhere to store.
+    const int32_t index = column->GetSourceIndex(0);
+    if (index == kNoValue)
+        return false;
+    SetValue(index, rowIndex, value);
+    return true;
+}
+
+void TBasicTest::ClearData()
+{
+    columns_.clear();
+}
+
+bool TBasicTest::Initialize()
+{
+    BuildColumns();
+    BuildDataKeys();
+    return true;
+}
+
+TBasicData* TBasicTest::FindDataOfSample(int32_t) const
+{
+    return nullptr;
+}
+
+TBasicData* TBasicTest::FindDataInRange(int32_t, const quarn::TDepth&, const quarn::TDepth&) const
+{
+    return nullptr;
+}
+
+void TBasicTest::AfterLoad() {}
+
+void TBasicTest::BeginDataKeys()
+{
+    dataKeys_.Clear();
+    for (const char16_t* key : {u"site", u"sample_name", u"st_depth", u"ed_depth", u"ct_depth"})
+        dataKeys_.AddKey(QString::fromUtf16(key));
+}
+
+void TBasicTest::EndDataKeys()
+{
+    dataKeys_.AddKey(QStringLiteral("reject"));
+    dataKeys_.AddKey(QStringLiteral("comment"));
+}
+
+void TBasicTest::AttachData(TBasicData* row) const
+{
+    if (row)
+        row->SetTestId(GetId());
+}
+
+void TBasicTest::NotifyChanged()
+{
+    if (TOrganizeManager* registry = GetCurrentOrganizeManager())
+        registry->NotifyTestChanged(this);
+}
+
+// ---------------------------------------------------------------------------
+
+bool TBasicTest::IsValidCell(int columnIndex, int rowIndex) const
+{
+    return columnIndex >= 0 && columnIndex < GetColumnCount() && rowIndex >= 0 && rowIndex < GetDataCount();
+}
+
+TBasicData* TBasicTest::GetDataAt(int rowIndex) const
+{
+    return IsValidCell(0, rowIndex) ? GetData(rowIndex) : nullptr;
+}
+
+bool TBasicTest::EvaluateCell(int columnIndex, int rowIndex, quarn::TValiant& value) const
+{
+    if (!IsValidCell(columnIndex, rowIndex))
+        return false;
+    TBasicColumnInfo* column = GetColumn(columnIndex);
+    if (!column)
+        return false;
+    std::vector<quarn::TValiant> values;
+    const int count = column->GetSourceCount();
+    values.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        values.push_back(GetValue(column->GetSourceIndex(i), rowIndex));
+    return column->ComposeCellValue(values, value);
+}
+
+quarn::TValiant TBasicTest::GetCellValue(int columnIndex, int rowIndex) const
+{
+    quarn::TValiant value;
+    if (!EvaluateCell(columnIndex, rowIndex, value))
+        return quarn::TValiant();
+    return value;
+}
+
+QString TBasicTest::GetCellText(int columnIndex, int rowIndex) const
+{
+    quarn::TValiant value;
+    if (!EvaluateCell(columnIndex, rowIndex, value))
+        return QString();
+    return GetColumn(columnIndex)->FormatValue(value);
+}
+
+double TBasicTest::GetCellDouble(int columnIndex, int rowIndex) const
+{
+    quarn::TValiant value;
+    if (!EvaluateCell(columnIndex, rowIndex, value))
+        return quarn::NoValueDouble;
+    return value.ToDouble();
+}
+
+bool TBasicTest::GetCheckCell(int columnIndex, int rowIndex) const
+{
+    if (!IsValidCell(columnIndex, rowIndex))
+        return false;
+    TBasicColumnInfo* column = GetColumn(columnIndex);
+    return column && column->kind == ColumnCheck && GetBoolValue(column->GetSourceIndex(0), rowIndex);
+}
+
+void TBasicTest::SetCheckCell(int columnIndex, int rowIndex, bool flag)
+{
+    if (!IsValidCell(columnIndex, rowIndex))
+        return;
+    TBasicColumnInfo* column = GetColumn(columnIndex);
+    if (column && column->kind == ColumnCheck)
+        SetBoolValue(column->GetSourceIndex(0), rowIndex, flag);
+}
+
+void TBasicTest::SetCellValue(int columnIndex, int rowIndex, const quarn::TValiant& value)
+{
+    if (!IsValidCell(columnIndex, rowIndex))
+        return;
+    if (TBasicColumnInfo* column = GetColumn(columnIndex))
+        SetValue(column->GetSourceIndex(0), rowIndex, value);
+}
+
+bool TBasicTest::SetCellText(int columnIndex, int rowIndex, QString& text)
+{
+    if (!IsValidCell(columnIndex, rowIndex))
+        return false;
+    return SetValueFromText(rowIndex, GetColumn(columnIndex), text);
+}
+
+int32_t TBasicTest::FindColumn(const QString& key) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i] && columns_[i]->key == key)
+            return static_cast<int32_t>(i);
+    }
+    return kNoValue;
+}
+
+int32_t TBasicTest::FindValueIndex(const QString& key, int rowIndex) const
+{
+    TBasicData* row = GetDataAt(rowIndex);
+    return row ? row->FindValueIndex(key) : kNoValue;
+}
+
+std::shared_ptr<TBasicColumnInfo> TBasicTest::MakeColumn(const QString& caption, const QString& key, int32_t kind,
+                                                         bool readOnly)
+{
+    auto column = std::make_shared<TColumnInfo>(this, QStringLiteral("standard"));
+    column->caption = caption;
+    column->key = key;
+    column->kind = kind;
+    column->readOnly = readOnly;
+    return column;
+}
+
+std::shared_ptr<TBasicColumnInfo> TBasicTest::AddColumn(const QString& caption, const QString& key, int32_t kind,
+                                                        bool readOnly)
+{
+    auto column = MakeColumn(caption, key, kind, readOnly);
+    PushColumn(column);
+    return column;
+}
+
+std::shared_ptr<TBasicColumnInfo> TBasicTest::AddValueColumn(const QString& caption, const QString& key, int32_t kind,
+                                                             int32_t decimals, bool readOnly)
+{
+    auto column = AddColumn(caption, key, kind, readOnly);
+    column->decimals = decimals;
+    return column;
+}
+
+std::shared_ptr<TBasicColumnInfo> TBasicTest::AddExponentColumn(const QString& caption, const QString& key,
+                                                                int32_t kind, int32_t decimals, int32_t exponentDigits,
+                                                                bool readOnly)
+{
+    auto column = AddColumn(caption, key, kind, readOnly);
+    column->decimals = decimals;
+    column->exponentDigits = exponentDigits;
+    return column;
+}
+
+std::shared_ptr<TBasicColumnInfo> TBasicTest::AddDepthColumn(const QString& caption, const QString& key, bool readOnly)
+{
+    auto column = std::make_shared<TDepthColumnInfo>(this);
+    column->caption = caption;
+    column->key = key;
+    column->kind = ColumnFixFloat;
+    column->decimals = 5;
+    column->readOnly = readOnly;
+    PushColumn(column);
+    return column;
+}
+
+bool TBasicTest::SelectRow(int rowIndex, bool withoutRejected) const
+{
+    return IsDataEnabled(rowIndex) && (!withoutRejected || !IsDataRejected(rowIndex));
+}
+
+int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const
+{
+    indices.clear();
+    for (int i = 0; i < GetDataCount(); ++i) {
+        if (SelectRow(i, withoutRejected) && IsDataOfLayer(i, layerId))
+            indices.push_back(i);
+    }
+    return static_cast<int>(indices.size());
+}
+
+namespace {
+
+group::TGroup* findGroup(int32_t groupId)
+{
+    TGroupManager* groups = GetCurrentGroupManager();
+    return groups ? groups->FindGroup(groupId) : nullptr;
+}
+
+} // namespace
+
+int TBasicTest::GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std::vector<int>& indices) const
+{
+    indices.clear();
+    group::TGroup* dataSet = findGroup(groupId);
+    for (int i = 0; i < GetDataCount(); ++i) {
+        if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet))
+            indices.push_back(i);
+    }
+    return static_cast<int>(indices.size());
+}
+
+int TBasicTest::GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, bool withoutRejected,
+                                           std::vector<int>& indices) const
+{
+    indices.clear();
+    group::TGroup* dataSet = findGroup(groupId);
+    for (int i = 0; i < GetDataCount(); ++i) {
+        if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet) && IsDataOfLayer(i, layerId))
+            indices.push_back(i);
+    }
+    return static_cast<int>(indices.size());
+}
+
+void TBasicTest::GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const
+{
+    ids.clear();
+    TBasicData* previous = nullptr;
+    for (int index : indices) {
+        TBasicData* row = GetDataAt(index);
+        if (!row || row == previous)
+            continue;
+        ids.push_back(row->GetId());
+        previous = row;
+    }
+}
+
+bool TBasicTest::DepthRangesOverlap(const quarn::TDepth& top1, const quarn::TDepth& bottom1, const quarn::TDepth& top2,
+                                    const quarn::TDepth& bottom2)
+{
+    const quarn::TDepth& top = quarn::TFixFloat::Less(top1, top2) ? top2 : top1;
+    const quarn::TDepth& bottom = quarn::TFixFloat::Less(bottom1, bottom2) ? bottom1 : bottom2;
+    return quarn::TFixFloat::LessOrEqual(top, bottom);
+}
+
+} // namespace organize

@@ -1,0 +1,241 @@
+#pragma once
+// The organized result table of one test kind in a project (water content,
+// standard penetration test ...): its names and test code, the kind number
+// of the code, its test type, the column definitions the result windows show
+// and the data-key list that fixes the order of the values in every row. The
+// rows are held by the derived classes (Simpletest.h for the tests with one
+// value table).
+//
+// Cells are addressed by column index (position in the column list) and row
+// index (position in the row list); a value index is a position in the
+// data-key list ("site", "sample_name", "st_depth", "ed_depth", "ct_depth",
+// the test's own keys, "reject", "comment"), which is also the position of
+// the value in every row. Look-ups by key or id answer the no-value integer
+// (positions) or null (objects) when nothing matches. Typed text is trimmed
+// and converted by the column kind; a refused text changes nothing.
+//
+// The test is stored as one element named by its key: "id", "tag", "name",
+// "code", "test_type", then what the derived class writes. A test is held by
+// shared pointers (the registry, working copies, undo snapshots) and owns its
+// columns.
+
+#include "document/Registryseam.h"
+#include "foundation/Idobject.h"
+#include "foundation/Param.h"
+#include "organize/Columninfo.h"
+#include "values/Numeric.h"
+#include "values/Valiant.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TSite;
+
+namespace group {
+class TGroup;
+}
+
+namespace organize {
+
+class TBasicData;
+class TSimpleData;
+
+// Stored by its value names.
+enum class ecTestType : int32_t { labo = 0, sounding = 1, site = 2, other = 3 };
+
+} // namespace organize
+
+namespace quarn::param {
+
+// Exact names; an unknown text reads as "labo", a value outside 0 to 3
+// writes as "labo".
+template <> struct TSetParamFuncObject<organize::ecTestType, QString> {
+    bool FromText(const QString& text, organize::ecTestType& value) const;
+    bool ToText(organize::ecTestType value, QString& text) const;
+};
+
+} // namespace quarn::param
+
+namespace organize {
+
+// One data key.
+class TTestDataColDefine {
+public:
+    explicit TTestDataColDefine(const QString& key = QString()) : key(key) {}
+    QString key;
+};
+
+// The ordered data keys of a test; a copy shares nothing with its source.
+class TTestDataDefine {
+public:
+    void Clear() { keys_.clear(); }
+    void AddKey(const QString& key) { keys_.emplace_back(key); }
+    // The first position of exactly that key, or the no-value integer.
+    int32_t FindKey(const QString& key) const;
+    int GetCount() const { return static_cast<int>(keys_.size()); }
+    const QString& GetKey(int index) const { return keys_[static_cast<size_t>(index)].key; }
+
+private:
+    std::vector<TTestDataColDefine> keys_;
+};
+
+class TBasicTest : public TBasicIdParamedData, public TBasicDocumentTest {
+public:
+    // key is the element name, name the tag and the initial "name"; the kind
+    // follows the code.
+    TBasicTest(const QString& key, const QString& name, const QString& code, ecTestType testType,
+               const QString& rowElementName, const QString& rowTag);
+    // The same id, names, code, kind, type, row element and tag, a copy of
+    // the data keys and clones of the columns made for the copy. Rows are
+    // copied by the derived classes.
+    TBasicTest(const TBasicTest& source);
+    TBasicTest& operator=(const TBasicTest&) = delete;
+    ~TBasicTest() override;
+
+    // "name", "code" (each may be missing; present but unreadable fails),
+    // "test_type" (an unknown text reads as "labo"); the kind follows the code.
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    virtual bool BuildColumns() = 0;
+    virtual bool BuildDataKeys() = 0;
+    // Appends the test's own values (with their value kinds and digits) to a
+    // new or refreshed row.
+    virtual bool DefineValueFormats(TSimpleData* row) = 0;
+    virtual TBasicData* GetData(int rowIndex) const = 0;
+    virtual int GetDataCount() const = 0;
+    virtual quarn::TValiant GetValue(int valueIndex, int rowIndex) const = 0;
+    // Whether the stored integer of the value is not 0.
+    virtual bool GetBoolValue(int valueIndex, int rowIndex) const;
+    virtual void SetValue(int valueIndex, int rowIndex, const quarn::TValiant& value) = 0;
+    virtual void SetValueText(int valueIndex, int rowIndex, const QString& text) = 0;
+    // An integer value of 1 or 0.
+    virtual void SetBoolValue(int valueIndex, int rowIndex, bool flag);
+    // No test kind offers choices: false, nothing added.
+    virtual bool GetChoices(int valueIndex, QStringList& list) const;
+    // Converts the text by the column kind and stores it; text comes back
+    // trimmed (and, when accepted, in the stored value's form).
+    virtual bool SetValueFromText(int rowIndex, TBasicColumnInfo* column, QString& text);
+    virtual bool IsDataEnabled(int rowIndex) const = 0;
+    virtual bool IsDataOfLayer(int rowIndex, int32_t layerId) const = 0;
+    virtual bool IsDataInGroup(int rowIndex, group::TGroup* dataSet) const = 0;
+    // Change kind 2: a site's layer boundaries were replaced; 3: the site is
+    // being deleted.
+    virtual void OnSiteChanged(int changeKind, int32_t siteId) = 0;
+    virtual std::shared_ptr<TBasicTest> Clone() const = 0;
+    // Clears the column list (the simple tests clear their rows instead).
+    virtual void ClearData();
+    // BuildColumns, then BuildDataKeys; true whatever they give.
+    virtual bool Initialize();
+    // Refreshes values from the delivered files kept in the project.
+    bool TakeInFromOriginals() override = 0;
+    virtual TBasicData* NewData() = 0;
+    virtual TBasicData* FindData(int32_t rowId) const = 0;
+    virtual TBasicData* FindDataOfSample(int32_t sampleId) const;
+    virtual TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const;
+    virtual void DeleteDataOfSite(TSite* site) = 0;
+    // After a project was loaded; nothing by default.
+    virtual void AfterLoad();
+    virtual bool IsDataRejected(int rowIndex) const = 0;
+    // Position of a line of a row among all lines of the test, or the
+    // no-value integer.
+    virtual int32_t GetLineIndex(int32_t rowId, int line) const = 0;
+
+    void OnProjectLoaded() override { AfterLoad(); }
+
+    // --- data keys --------------------------------------------------------
+    void BeginDataKeys();
+    void EndDataKeys();
+    TTestDataDefine& GetDataKeys() { return dataKeys_; }
+    const TTestDataDefine& GetDataKeys() const { return dataKeys_; }
+
+    // --- rows -------------------------------------------------------------
+    // The row's test_id becomes this test's id.
+    void AttachData(TBasicData* row) const;
+    // The document's test data rebuilds the items drawing on this test.
+    void NotifyChanged();
+
+    // --- cells ------------------------------------------------------------
+    int GetColumnCount() const { return static_cast<int>(columns_.size()); }
+    TBasicColumnInfo* GetColumn(int index) const { return columns_[static_cast<size_t>(index)].get(); }
+    bool IsValidCell(int columnIndex, int rowIndex) const;
+    // Null unless IsValidCell(0, rowIndex).
+    TBasicData* GetDataAt(int rowIndex) const;
+    bool EvaluateCell(int columnIndex, int rowIndex, quarn::TValiant& value) const;
+    quarn::TValiant GetCellValue(int columnIndex, int rowIndex) const;
+    QString GetCellText(int columnIndex, int rowIndex) const;
+    // The no-value real for an invalid cell.
+    double GetCellDouble(int columnIndex, int rowIndex) const;
+    bool GetCheckCell(int columnIndex, int rowIndex) const;
+    void SetCheckCell(int columnIndex, int rowIndex, bool flag);
+    void SetCellValue(int columnIndex, int rowIndex, const quarn::TValiant& value);
+    bool SetCellText(int columnIndex, int rowIndex, QString& text);
+
+    // --- keys -------------------------------------------------------------
+    int32_t FindColumn(const QString& key) const;
+    // The position of the key among the values of the row at rowIndex.
+    int32_t FindValueIndex(const QString& key, int rowIndex) const;
+
+    // --- column building --------------------------------------------------
+    void ClearColumns() { columns_.clear(); }
+    void PushColumn(const std::shared_ptr<TBasicColumnInfo>& column) { columns_.push_back(column); }
+    std::shared_ptr<TBasicColumnInfo> MakeColumn(const QString& caption, const QString& key, int32_t kind,
+                                                 bool readOnly);
+    std::shared_ptr<TBasicColumnInfo> AddColumn(const QString& caption, const QString& key, int32_t kind,
+                                                bool readOnly);
+    std::shared_ptr<TBasicColumnInfo> AddValueColumn(const QString& caption, const QString& key, int32_t kind,
+                                                     int32_t decimals, bool readOnly);
+    std::shared_ptr<TBasicColumnInfo> AddExponentColumn(const QString& caption, const QString& key, int32_t kind,
+                                                        int32_t decimals, int32_t exponentDigits, bool readOnly);
+    std::shared_ptr<TBasicColumnInfo> AddDepthColumn(const QString& caption, const QString& key, bool readOnly);
+
+    // --- row selection (indices ascending; returns their count) ----------
+    int GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const;
+    int GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std::vector<int>& indices) const;
+    int GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, bool withoutRejected,
+                                   std::vector<int>& indices) const;
+    // Ids of the rows at the indices; a row equal to the previous one is
+    // not repeated.
+    void GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const;
+
+    // The larger top is not below the smaller bottom (no value smallest).
+    static bool DepthRangesOverlap(const quarn::TDepth& top1, const quarn::TDepth& bottom1, const quarn::TDepth& top2,
+                                   const quarn::TDepth& bottom2);
+
+    // --- fields -----------------------------------------------------------
+    const QString& GetName() const { return name_.GetValue(); }
+    void SetName(const QString& name) { name_ = name; }
+    const QString& GetCode() const { return code_.GetValue(); }
+    // The kind of the code (Testcodes.h).
+    int32_t GetKind() const { return kind_; }
+    ecTestType GetTestType() const { return testType_.GetValue(); }
+    void SetTestType(ecTestType type) { testType_ = type; }
+    const QString& GetRowElementName() const { return rowElementName_; }
+    const QString& GetRowTag() const { return rowTag_; }
+
+    // What the last read skipped (rows that could not be read); the
+    // registry collects them into its load warnings.
+    QStringList& LoadWarnings() { return loadWarnings_; }
+
+protected:
+    void SetRowElementName(const QString& name) { rowElementName_ = name; }
+    bool SelectRow(int rowIndex, bool withoutRejected) const;
+
+private:
+    void SetKindFromCode();
+
+    quarn::param::TParam<QString> name_;
+    quarn::param::TParam<QString> code_;
+    int32_t kind_ = 1;
+    quarn::param::TBasicSetParam<ecTestType> testType_;
+    std::vector<std::shared_ptr<TBasicColumnInfo>> columns_;
+    QString rowElementName_;
+    QString rowTag_;
+    TTestDataDefine dataKeys_;
+    QStringList loadWarnings_;
+};
+
+} // namespace organize

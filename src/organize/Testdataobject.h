@@ -1,0 +1,88 @@
+#pragma once
+// The test-data items: one soil property (wet density, liquid limit, CBR ...)
+// gathered over every sample of the project, one entry (Testdata.h) per
+// sample that has a row in one of the item's source tests. A source is an
+// organized test named by its code and a value of its rows named by its key.
+// TTestDataObject does the work; the 48 item classes differ only in their
+// element name, item type and sources (Testdataitems.h).
+//
+// The sources are collected again at every rebuild, so a source test made or
+// filled after an earlier rebuild feeds the item at the next one. An entry
+// whose row is gone keeps its id (other objects refer to it) with an empty
+// value.
+//
+// Stored as one archive entry per item: the item element with id, tag,
+// "type" (the item type's name) and "results" (one "test_data" per entry).
+// An entry that does not read makes the whole item fail.
+
+#include "document/Testdatamanager.h"
+#include "document/Testdatatype.h"
+#include "foundation/Param.h"
+#include "organize/Testdata.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TTestDataObject : public TBasicTestDataObject {
+public:
+    TTestDataObject(test_data::ecTestDataType type, const QString& elementName);
+    // The same id (shared), type and entries (copied for the copy); no
+    // sources (collected against the copy's own tests at its rebuild).
+    TTestDataObject(const TTestDataObject& source);
+    TTestDataObject& operator=(const TTestDataObject&) = delete;
+    ~TTestDataObject() override;
+
+    int32_t GetTestDataType() const override { return static_cast<int32_t>(type_.GetValue()); }
+    int GetValueCount() const override { return GetTestDataCount(); }
+    // Always succeeds; the entries follow the samples of the current
+    // document.
+    void RebuildTestData() override;
+    // A source test is that very test, or the test's code folds onto the
+    // kind of one of the item's source codes.
+    bool UsesTest(const TBasicDocumentTest* test) const override;
+    void RemoveTestDataOf(TSite* site) override;
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    // Appends the item's sources (one AddSource per pair, in order).
+    virtual void CollectSources(std::vector<TTestDataSource>& list) = 0;
+    // The codes of the item's source tests, whether the document holds them
+    // or not; by default those of the last collection.
+    virtual QStringList GetSourceTestCodes() const { return sourceCodes_; }
+
+    // The test of the code in the current document and the position of the
+    // key in its first row; false (nothing added) without either. The code
+    // is noted as one of the item's source codes either way.
+    bool AddSource(const QString& code, const QString& key, std::vector<TTestDataSource>& list);
+    void ResetSources();
+    // The first source whose test holds the row decides.
+    bool ComputeFromSources(organize::TBasicData& row, quarn::TValiant& value, bool& rejected) const;
+    // The row of the sample in the first source test that has one.
+    organize::TBasicData* FindDataOfSample(int32_t sampleId) const;
+
+    TTestData* FindTestData(int32_t id) const;
+    int GetTestDataCount() const { return static_cast<int>(entries_.size()); }
+    TTestData* GetTestData(int index) const { return entries_[static_cast<size_t>(index)].get(); }
+    // The indices of the entries, not rejected, whose site is in the data set
+    // and whose layer has the id; 0 for a data set that is not found.
+    int CollectValues(int32_t groupId, int32_t layerId, std::vector<int>& indices) const;
+
+    const std::vector<TTestDataSource>& GetSources() const { return sources_; }
+    const QStringList& GetSourceCodes() const { return sourceCodes_; }
+
+private:
+    void BuildSampleIndex();
+
+    quarn::param::TBasicSetParam<test_data::ecTestDataType> type_;
+    std::vector<TTestDataSource> sources_;
+    QStringList sourceCodes_;
+    std::vector<std::shared_ptr<TTestData>> entries_;
+    // While a rebuild runs: per source, the first row of each sample, so
+    // that finding a sample's row does not walk every row.
+    std::vector<std::unordered_map<int32_t, organize::TBasicData*>> sampleIndex_;
+    bool indexed_ = false;
+};

@@ -1,0 +1,517 @@
+// The organize registry: creation by code, folded look-ups, the addable
+// list, copies, the display settings, and the tests in the project file,
+// damaged entries included.
+
+#include "Organizetestsupport.h"
+
+#include "dataio/Xmlfile.h"
+#include "dataio/Zipfileio.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "foundation/Idmanager.h"
+#include "organize/Standintest.h"
+#include "organize/Testcodes.h"
+
+#include <QBuffer>
+#include <functional>
+
+namespace orgtest {
+namespace {
+
+using organize::ecTestType;
+using organize::TBasicTest;
+using organize::TSimpleData;
+using quarn::TValiant;
+
+std::shared_ptr<TBasicTest> MakeWater()
+{
+    return std::make_shared<WaterShapeTest>();
+}
+
+class OrganizeManagerTest : public OrganizeTest {};
+
+TEST_F(OrganizeManagerTest, TestsAreMadeByCodeOncePerClass)
+{
+    TBasicTest* triaxial = organize()->GetOrCreateTest(QStringLiteral("B0522"));
+    ASSERT_NE(triaxial, nullptr);
+    ASSERT_EQ(organize()->GetTestCount(), 1);
+    EXPECT_EQ(triaxial->GetCode(), QStringLiteral("B0521"));
+    EXPECT_EQ(triaxial->GetElementName(), QStringLiteral("triaxial_compression_test"));
+    EXPECT_EQ(triaxial->GetName(), QStringLiteral("三軸圧縮試験"));
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(organize()->HasTest(QStringLiteral("B052") + QString::number(n))) << n;
+    EXPECT_FALSE(organize()->HasTest(QStringLiteral("B0528")));
+
+    TBasicTest* size = organize()->GetOrCreateTest(QStringLiteral("A1204"));
+    EXPECT_EQ(organize()->GetOrCreateTest(QStringLiteral("A1204")), size);
+    EXPECT_EQ(organize()->GetOrCreateTest(QStringLiteral("b0132 ")), size);
+    EXPECT_TRUE(organize()->HasTest(QStringLiteral("B0132")));
+    EXPECT_EQ(organize()->GetTestCount(), 2);
+    EXPECT_EQ(organize()->GetOrCreateTest(QStringLiteral("A1221")), nullptr);
+    EXPECT_EQ(organize()->CreateTest(QString()), nullptr);
+    EXPECT_EQ(organize()->GetTestCount(), 2);
+    EXPECT_EQ(organize()->GetTest(2), nullptr);
+    EXPECT_EQ(organize()->GetTestAs<WaterShapeTest>(QStringLiteral("A1204")), nullptr);
+    EXPECT_EQ(organize()->GetTestAs<organize::TSimpleTest>(QStringLiteral("A1204")), size);
+}
+
+TEST_F(OrganizeManagerTest, KindsWithoutTheirClassGetTheStandInOfTheirKind)
+{
+    struct Case {
+        const char* code;
+        ecTestType type;
+        const char* element;
+    } cases[] = {
+        {"A1219", ecTestType::sounding, "spt"},           {"B1122", ecTestType::sounding, "ps"},
+        {"B1521", ecTestType::sounding, "plate_loading"}, {"B1323", ecTestType::site, "lugeon"},
+        {"B1531", ecTestType::site, "pore_loading"},      {"B1314", ecTestType::site, "permeability"},
+        {"A1211", ecTestType::labo, "room_cbr_test"},     {"A1228", ecTestType::labo, "room_cone_index_test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto test = organize()->CreateTest(QString::fromLatin1(c.code));
+        ASSERT_TRUE(std::dynamic_pointer_cast<organize::TStandInTest>(test));
+        EXPECT_EQ(test->GetTestType(), c.type);
+        EXPECT_EQ(test->GetElementName(), QString::fromLatin1(c.element));
+        // No value columns of its own: the six fixed columns.
+        EXPECT_EQ(test->GetColumnCount(), 6);
+    }
+    FactoryScope water(3, MakeWater);
+    EXPECT_TRUE(TOrganizeManager::HasTestFactory(3));
+    EXPECT_TRUE(dynamic_cast<WaterShapeTest*>(organize()->CreateTest(QStringLiteral("A1203")).get()));
+    EXPECT_FALSE(TOrganizeManager::RegisterTestFactory(5, MakeWater));
+}
+
+TEST_F(OrganizeManagerTest, AddableTestsFollowTheShortNameTable)
+{
+    QStringList list{QStringLiteral("old")};
+    organize()->ListAddableTests(list);
+    EXPECT_EQ(list, organize::OfferedShortNames());
+    organize()->GetOrCreateTest(QStringLiteral("B0523"));
+    organize()->ListAddableTests(list);
+    EXPECT_EQ(list.size(), 27);
+    EXPECT_FALSE(list.contains(QStringLiteral("三軸圧縮")));
+    for (const QString& code : organize::OfferedCodes())
+        ASSERT_NE(organize()->GetOrCreateTest(code), nullptr) << code.toStdString();
+    EXPECT_EQ(organize()->GetTestCount(), 28);
+    organize()->ListAddableTests(list);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(OrganizeManagerTest, ACopyHoldsClonesAndTheSameSettings)
+{
+    FactoryScope water(3, MakeWater);
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    TSite* site = AddSite(QStringLiteral("A"));
+    AddRow(*test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    organize()->GetOrCreateTest(QStringLiteral("A1225"));
+    organize()->laboTestSetting.GetItem(0).show = true;
+    organize()->columnTypes.RegisterColumnType(QStringLiteral("n_value"), organize::CreateStandardColumnInfo);
+
+    TOrganizeManager copy(document(), *organize());
+    ASSERT_EQ(copy.GetTestCount(), 2);
+    EXPECT_NE(copy.GetTest(0), organize()->GetTest(0));
+    EXPECT_EQ(copy.GetTest(0)->GetId(), test->GetId());
+    EXPECT_EQ(copy.GetTest(0)->GetData(0)->GetId(), test->GetData(0)->GetId());
+    EXPECT_EQ(copy.GetTest(1)->GetCode(), QStringLiteral("A1225"));
+    EXPECT_TRUE(copy.laboTestSetting.GetItem(0).show.GetValue());
+    EXPECT_EQ(copy.laboTestSetting.GetOwner(), &copy);
+    EXPECT_EQ(copy.columnTypes.GetCount(), 2);
+
+    copy.laboTestSetting.GetItem(2).show = false;
+    copy.GetTest(0)->SetName(QStringLiteral("変更"));
+    copy.GetTest(0)->SetValue(WaterShapeTest::kWater, 0, Fix(QStringLiteral("9"), 1));
+    copy.Clear();
+    EXPECT_TRUE(organize()->laboTestSetting.GetItem(2).show.GetValue());
+    EXPECT_EQ(organize()->GetTestCount(), 2);
+    EXPECT_EQ(test->GetName(), QStringLiteral("含水比試験"));
+    EXPECT_TRUE(test->GetValue(WaterShapeTest::kWater, 0).IsEmpty());
+}
+
+TEST_F(OrganizeManagerTest, DisplaySettings)
+{
+    organize::TLaboTestSetting& settings = organize()->laboTestSetting;
+    QStringList shown;
+    for (int i = 0; i < organize::TLaboTestSetting::ItemCount; ++i) {
+        if (settings.GetItem(i).show.GetValue())
+            shown.append(settings.GetItem(i).GetKey());
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("show_density"), QStringLiteral("show_water_content"),
+                                  QStringLiteral("show_particle_size"), QStringLiteral("show_classification")}));
+
+    organize()->GetOrCreateTest(QStringLiteral("B0521"));
+    settings.RefreshHaveData();
+    for (int i = 0; i < organize::TLaboTestSetting::ItemCount; ++i)
+        EXPECT_FALSE(settings.GetItem(i).have_data.GetValue()) << i;
+
+    document()->Clear();
+    organize()->GetOrCreateTest(QStringLiteral("A1225"));
+    organize()->ResetLaboTestSetting();
+    std::vector<int> withData;
+    for (int i = 0; i < organize::TLaboTestSetting::ItemCount; ++i) {
+        if (settings.GetItem(i).have_data.GetValue())
+            withData.push_back(i + 1);
+    }
+    EXPECT_EQ(withData, (std::vector<int>{1, 2, 5, 6}));
+    EXPECT_EQ(organize::TLaboTestSetting::ItemLine(14), QStringLiteral("コーン指数"));
+
+    // The XML form of the settings: one element per item.
+    quarn::TXmlNode parent;
+    ASSERT_TRUE(settings.Save(&parent));
+    quarn::TXmlNode* element = parent.FindChild(QStringLiteral("labo_test_setting"));
+    ASSERT_EQ(ChildNames(element).size(), 16);
+    EXPECT_EQ(ChildNames(element->FindChild(QStringLiteral("show_cbr"))),
+              (QStringList{QStringLiteral("name"), QStringLiteral("have_data"), QStringLiteral("show")}));
+}
+
+// ---------------------------------------------------------------------------
+// The project file.
+
+class OrganizeFileTest : public OrganizeTest {
+protected:
+    QString Path() const { return tempPath(QStringLiteral("project.gxr")); }
+
+    bool Save() { return document()->SaveToFile(Path()); }
+
+    // Reads an entry of the saved file as a document.
+    bool ReadEntry(const QString& entry, quarn::TXmlData& xml)
+    {
+        quarn::TZipFileIo zip;
+        QByteArray bytes;
+        if (!zip.Open(Path(), 0) || !zip.ReadEntry(entry, bytes, true))
+            return false;
+        zip.Close(true);
+        QBuffer buffer(&bytes);
+        return buffer.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(buffer, xml, quarn::XmlEncodingUtf8);
+    }
+    QByteArray EntryBytes(const QString& entry)
+    {
+        quarn::TZipFileIo zip;
+        QByteArray bytes;
+        if (zip.Open(Path(), 0))
+            zip.ReadEntry(entry, bytes, true);
+        zip.Close(true);
+        return bytes;
+    }
+    // Changes the saved file's entries.
+    void EditFile(const std::function<void(quarn::TZipFileIo&)>& edit)
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(Path(), 0));
+        edit(zip);
+        ASSERT_TRUE(zip.Save(Path(), false));
+        zip.Close(true);
+    }
+    // Rewrites one XML entry of the saved file.
+    void EditEntry(const QString& entry, const std::function<void(quarn::TXmlNode* root)>& edit)
+    {
+        quarn::TXmlData xml;
+        ASSERT_TRUE(ReadEntry(entry, xml));
+        edit(xml.GetRoot());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(quarn::SaveXmlToStream(buffer, xml, quarn::XmlEncodingUtf8, true));
+        buffer.close();
+        EditFile([&](quarn::TZipFileIo& zip) { ASSERT_TRUE(zip.WriteEntry(entry, bytes, true)); });
+    }
+    void WriteEntry(const QString& entry, const QString& text)
+    {
+        EditFile([&](quarn::TZipFileIo& zip) { ASSERT_TRUE(zip.WriteEntry(entry, text.toUtf8(), true)); });
+    }
+    static QString ListXml(const std::vector<std::pair<const char*, const char*>>& items)
+    {
+        QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><tests>");
+        for (const auto& [file, root] : items) {
+            text += QStringLiteral("<test>");
+            if (file)
+                text += QStringLiteral("<filename>%1</filename>").arg(QString::fromLatin1(file));
+            if (root)
+                text += QStringLiteral("<root_name>%1</root_name>").arg(QString::fromLatin1(root));
+            text += QStringLiteral("</test>");
+        }
+        return text + QStringLiteral("</tests></root>");
+    }
+    QStringList Codes() const
+    {
+        QStringList codes;
+        for (int i = 0; i < organize()->GetTestCount(); ++i)
+            codes.append(organize()->GetTest(i)->GetCode());
+        return codes;
+    }
+
+    FactoryScope water{3, MakeWater};
+};
+
+TEST_F(OrganizeFileTest, TestsRoundTripThroughTheProjectFile)
+{
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    ASSERT_NE(test, nullptr);
+    organize()->GetOrCreateTest(QStringLiteral("A1204"));
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    TSimpleData* first =
+        AddRow(*test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    TSimpleData* second =
+        AddRow(*test, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
+    TSimpleData* third =
+        AddRow(*test, AddSample(site, QStringLiteral("3"), QStringLiteral("3.0"), QStringLiteral("4.0")));
+    first->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("12.3"), 1));
+    second->SetValue(WaterShapeTest::kWater, TValiant(45.625)); // a real under the fixed-decimal key
+    third->SetBoolValue(WaterShapeTest::kReject, true);
+    third->SetValue(WaterShapeTest::kComment, TValiant(QStringLiteral("乱れ")));
+    const int32_t testId = test->GetId();
+    const std::vector<int32_t> rowIds{first->GetId(), second->GetId(), third->GetId()};
+    ASSERT_TRUE(Save());
+
+    quarn::TXmlData list;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/_organize_list.xml"), list));
+    quarn::TXmlNode* tests = list.GetRoot()->FindChild(QStringLiteral("root"))->FindChild(QStringLiteral("tests"));
+    ASSERT_EQ(tests->GetCount(), 2);
+    EXPECT_EQ(tests->GetChild(0)->FindChild(QStringLiteral("filename"))->text,
+              QStringLiteral("water_content_test.xml"));
+    EXPECT_EQ(tests->GetChild(0)->FindChild(QStringLiteral("root_name"))->text, QStringLiteral("water_content_test"));
+    EXPECT_EQ(tests->GetChild(1)->FindChild(QStringLiteral("filename"))->text,
+              QStringLiteral("particle_size_test.xml"));
+
+    quarn::TXmlData entry;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/water_content_test.xml"), entry));
+    quarn::TXmlNode* element = entry.GetRoot()->FindChild(QStringLiteral("water_content_test"));
+    EXPECT_EQ(ChildNames(element),
+              (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("name"), QStringLiteral("code"),
+                           QStringLiteral("test_type"), QStringLiteral("data")}));
+    quarn::TXmlNode* data = element->FindChild(QStringLiteral("data"));
+    ASSERT_EQ(ChildNames(data), QStringList(3, QStringLiteral("water_content_data")));
+    EXPECT_EQ(ChildNames(data->GetChild(0)),
+              (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("user_input"),
+                           QStringLiteral("site_id"), QStringLiteral("test_id"), QStringLiteral("sample_id"),
+                           QStringLiteral("enabled"), QStringLiteral("code"), QStringLiteral("row_count"),
+                           QStringLiteral("datas")}));
+    EXPECT_EQ(ChildNames(data->GetChild(0)->FindChild(QStringLiteral("datas"))),
+              (QStringList{QStringLiteral("site"), QStringLiteral("sample_name"), QStringLiteral("st_depth"),
+                           QStringLiteral("ed_depth"), QStringLiteral("ct_depth"), QStringLiteral("water_content"),
+                           QStringLiteral("reject"), QStringLiteral("comment")}));
+
+    document()->Clear();
+    ASSERT_EQ(organize()->GetTestCount(), 0);
+    ASSERT_TRUE(document()->Open(Path()));
+    EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
+    ASSERT_EQ(Codes(), (QStringList{QStringLiteral("A1203"), QStringLiteral("A1204")}));
+    auto* read = dynamic_cast<WaterShapeTest*>(organize()->GetTest(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetId(), testId);
+    ASSERT_EQ(read->GetDataCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read->GetData(i)->GetId(), rowIds[static_cast<size_t>(i)]);
+    const TValiant v0 = read->GetValue(WaterShapeTest::kWater, 0);
+    EXPECT_EQ(v0.GetType(), 3);
+    EXPECT_EQ(v0.GetDecimals(), 1);
+    EXPECT_EQ(v0.Format(), QStringLiteral("12.3"));
+    const TValiant v1 = read->GetValue(WaterShapeTest::kWater, 1);
+    EXPECT_EQ(v1.GetType(), 4);
+    EXPECT_DOUBLE_EQ(v1.ToDouble(), 45.625);
+    EXPECT_TRUE(read->IsDataRejected(2));
+    EXPECT_FALSE(read->IsDataRejected(0));
+    EXPECT_EQ(read->GetValue(WaterShapeTest::kComment, 2).Format(), QStringLiteral("乱れ"));
+    EXPECT_EQ(read->GetData(0)->GetSample()->GetSampleName(), QStringLiteral("1"));
+    EXPECT_EQ(read->GetCellText(2, 1), QStringLiteral("2.00"));
+}
+
+TEST_F(OrganizeFileTest, AMissingListFailsTheOpenAndTestsWithoutRootNameAreSkipped)
+{
+    organize()->GetOrCreateTest(QStringLiteral("A1203"));
+    organize()->GetOrCreateTest(QStringLiteral("A1225"));
+    ASSERT_TRUE(Save());
+    EditFile([](quarn::TZipFileIo& zip) { zip.DeleteEntry(QStringLiteral("organize/_organize_list.xml")); });
+    organize()->GetOrCreateTest(QStringLiteral("A1204"));
+    EXPECT_FALSE(document()->Open(Path()));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("A1203"), QStringLiteral("A1225"), QStringLiteral("A1204")}));
+
+    WriteEntry(QStringLiteral("organize/_organize_list.xml"),
+               ListXml({{"water_content_test.xml", nullptr}, {"wet_density_test.xml", "wet_density_test"}}));
+    ASSERT_TRUE(document()->Open(Path()));
+    EXPECT_EQ(Codes(), QStringList{QStringLiteral("A1225")});
+}
+
+TEST_F(OrganizeFileTest, DamagedEntriesAreLeftOutAndWarnedOf)
+{
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    for (const char* name : {"1", "2", "3"}) {
+        TSimpleData* row =
+            AddRow(*test, AddSample(site, QString::fromLatin1(name), QStringLiteral("1.0"), QStringLiteral("2.0")));
+        row->SetValue(WaterShapeTest::kWater, Fix(QString::fromLatin1(name), 1));
+    }
+    organize()->GetOrCreateTest(QStringLiteral("A1225"));
+    organize()->GetOrCreateTest(QStringLiteral("A1202"));
+    ASSERT_TRUE(Save());
+    // The second row loses its sample reference.
+    EditEntry(QStringLiteral("organize/water_content_test.xml"), [](quarn::TXmlNode* root) {
+        quarn::TXmlNode* row =
+            root->FindChild(QStringLiteral("water_content_test"))->FindChild(QStringLiteral("data"))->GetChild(1);
+        for (int i = 0; i < row->GetCount(); ++i) {
+            if (row->GetChild(i)->name == u"sample_id")
+                row->DeleteChild(i);
+        }
+    });
+    WriteEntry(QStringLiteral("organize/bad_code.xml"),
+               QStringLiteral("<?xml version=\"1.0\"?><shear_test><code>A1221</code></shear_test>"));
+    WriteEntry(QStringLiteral("organize/no_code.xml"), QStringLiteral("<?xml version=\"1.0\"?><shear_test/>"));
+    WriteEntry(QStringLiteral("organize/other_name.xml"),
+               QStringLiteral("<?xml version=\"1.0\"?><shear><code>B0560</code></shear>"));
+    WriteEntry(QStringLiteral("organize/_organize_list.xml"),
+               ListXml({{"water_content_test.xml", "water_content_test"},
+                        {"missing.xml", "missing"},
+                        {"bad_code.xml", "shear_test"},
+                        {"no_code.xml", "shear_test"},
+                        {"other_name.xml", "shear"},
+                        {"wet_density_test.xml", "wet_density_test"},
+                        {"particle_density_test.xml", "wet_density_test"}}));
+
+    ASSERT_TRUE(document()->Open(Path()));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("A1203"), QStringLiteral("A1225")}));
+    auto* read = dynamic_cast<WaterShapeTest*>(organize()->GetTest(0));
+    ASSERT_EQ(read->GetDataCount(), 2);
+    EXPECT_EQ(read->GetValue(WaterShapeTest::kWater, 0).Format(), QStringLiteral("1.0"));
+    EXPECT_EQ(read->GetValue(WaterShapeTest::kWater, 1).Format(), QStringLiteral("3.0"));
+    const QStringList warnings = organize()->GetLoadWarnings();
+    ASSERT_EQ(warnings.size(), 6) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("water_content_test の 2 行目")));
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral("missing.xml")));
+    EXPECT_TRUE(warnings[2].contains(QStringLiteral("A1221")));
+    EXPECT_TRUE(warnings[3].contains(QStringLiteral("no_code.xml")));
+    EXPECT_TRUE(warnings[4].contains(QStringLiteral("other_name.xml")));
+    EXPECT_TRUE(warnings[5].contains(QStringLiteral("particle_density_test.xml")));
+}
+
+TEST_F(OrganizeFileTest, ASecondEntryOfOneClassIsNotLoadedTwice)
+{
+    organize()->GetOrCreateTest(QStringLiteral("A1225"));
+    ASSERT_TRUE(Save());
+    const QString entry =
+        QStringLiteral("<?xml version=\"1.0\"?><triaxial_compression_test><name>三軸</name><code>%1</code>"
+                       "<test_type>labo</test_type></triaxial_compression_test>");
+    WriteEntry(QStringLiteral("organize/triaxial_compression_test.xml"), entry.arg(QStringLiteral("B0523")));
+    WriteEntry(QStringLiteral("organize/triaxial_again.xml"), entry.arg(QStringLiteral("B0521")));
+    WriteEntry(QStringLiteral("organize/_organize_list.xml"),
+               ListXml({{"triaxial_compression_test.xml", "triaxial_compression_test"},
+                        {"wet_density_test.xml", "wet_density_test"},
+                        {"triaxial_again.xml", "triaxial_compression_test"}}));
+    ASSERT_TRUE(document()->Open(Path()));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("B0523"), QStringLiteral("A1225")}));
+    ASSERT_EQ(organize()->GetLoadWarnings().size(), 1);
+    EXPECT_TRUE(organize()->GetLoadWarnings().first().contains(QStringLiteral("triaxial_again.xml")));
+    // Found by every code of its class.
+    ASSERT_NE(organize()->GetTestByCode(QStringLiteral("B0521")), nullptr);
+    EXPECT_EQ(organize()->GetTestByCode(QStringLiteral("B0521"))->GetKind(), 25);
+    EXPECT_EQ(organize()->GetOrCreateTest(QStringLiteral("B0527")), organize()->GetTest(0));
+
+    ASSERT_TRUE(Save());
+    quarn::TXmlData list;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/_organize_list.xml"), list));
+    quarn::TXmlNode* tests = list.GetRoot()->FindChild(QStringLiteral("root"))->FindChild(QStringLiteral("tests"));
+    ASSERT_EQ(tests->GetCount(), 2);
+    EXPECT_EQ(tests->GetChild(0)->FindChild(QStringLiteral("filename"))->text,
+              QStringLiteral("triaxial_compression_test.xml"));
+}
+
+TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
+{
+    auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    AddRow(*size, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    AddRow(*size, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
+    ASSERT_TRUE(Save());
+    // What the particle-size class writes beyond a simple table, as a file
+    // made by a build that has it would hold.
+    EditEntry(QStringLiteral("organize/particle_size_test.xml"), [](quarn::TXmlNode* root) {
+        quarn::TXmlNode* element = root->FindChild(QStringLiteral("particle_size_test"));
+        element->FindChild(QStringLiteral("test_type"))->text = QStringLiteral("Labo");
+        quarn::TXmlNode* data = element->FindChild(QStringLiteral("data"));
+        for (int i = 0; i < data->GetCount(); ++i) {
+            quarn::TXmlNode* datas = data->GetChild(i)->FindChild(QStringLiteral("datas"));
+            quarn::TXmlNode* stone = datas->InsertChild(5, QStringLiteral("stone"));
+            stone->AddTextChild(QStringLiteral("data_type"), QStringLiteral("fix_float"));
+            stone->AddTextChild(QStringLiteral("sub_decimals"), QStringLiteral("1"));
+            stone->AddTextChild(QStringLiteral("data"), QString::number(10 + i) + QStringLiteral(".5"));
+            quarn::TXmlNode* curve = data->GetChild(i)->AddChild(QStringLiteral("curve"));
+            curve->AddTextChild(QStringLiteral("point"), QStringLiteral("0.075;35.2"));
+        }
+        element->AddChild(QStringLiteral("graph_setting"))
+            ->AddTextChild(QStringLiteral("scale"), QStringLiteral("log"));
+    });
+    const QByteArray before = EntryBytes(QStringLiteral("organize/particle_size_test.xml"));
+    ASSERT_TRUE(document()->Open(Path()));
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(EntryBytes(QStringLiteral("organize/particle_size_test.xml")), before);
+
+    // The rows it read still feed the test data by their keys.
+    organize::TBasicTest* read = organize()->GetTest(0);
+    EXPECT_EQ(read->FindValueIndex(QStringLiteral("stone"), 0), 5);
+    EXPECT_EQ(read->GetValue(5, 1).Format(), QStringLiteral("11.5"));
+
+    // Rows of a deleted site go from the entry as well.
+    GetCurrentProjectSiteManager()->DeleteSite(read->GetData(0)->GetSiteId());
+    EXPECT_EQ(read->GetDataCount(), 0);
+    ASSERT_TRUE(Save());
+    quarn::TXmlData entry;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/particle_size_test.xml"), entry));
+    quarn::TXmlNode* element = entry.GetRoot()->FindChild(QStringLiteral("particle_size_test"));
+    EXPECT_EQ(element->FindChild(QStringLiteral("data"))->GetCount(), 0);
+    EXPECT_NE(element->FindChild(QStringLiteral("graph_setting")), nullptr);
+}
+
+TEST_F(OrganizeFileTest, AStandInFollowsTheRenumberingOfALoad)
+{
+    // Ids left free by deleted sites: the next open numbers the ids anew.
+    for (int i = 0; i < 30; ++i)
+        GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());
+    auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    AddRow(*size, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    TSampleId* second = AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0"));
+    AddRow(*size, second);
+    const int32_t secondId = second->GetId();
+    ASSERT_TRUE(Save());
+    // A specimen object of its own and a reference to the second sample,
+    // inside the first row, as the particle-size class might write them.
+    EditEntry(QStringLiteral("organize/particle_size_test.xml"), [&](quarn::TXmlNode* root) {
+        quarn::TXmlNode* row =
+            root->FindChild(QStringLiteral("particle_size_test"))->FindChild(QStringLiteral("data"))->GetChild(0);
+        quarn::TXmlNode* specimen = row->AddChild(QStringLiteral("specimen"));
+        specimen->AddTextChild(QStringLiteral("id"), QStringLiteral("900"));
+        specimen->AddTextChild(QStringLiteral("pair_sample_id"), QString::number(secondId));
+    });
+    const auto check = [&]() {
+        organize::TBasicTest* read = organize()->GetTest(0);
+        ASSERT_EQ(read->GetDataCount(), 2);
+        ASSERT_NE(read->GetData(0)->GetSample(), nullptr);
+        ASSERT_NE(read->GetData(1)->GetSample(), nullptr);
+        EXPECT_EQ(read->GetData(0)->GetSample()->GetSampleName(), QStringLiteral("1"));
+        EXPECT_EQ(read->GetData(1)->GetSample()->GetSampleName(), QStringLiteral("2"));
+        EXPECT_EQ(read->GetData(0)->GetTestId(), read->GetId());
+    };
+    ASSERT_TRUE(document()->Open(Path()));
+    check();
+    ASSERT_TRUE(Save());
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(Path()));
+    check();
+    ASSERT_TRUE(Save());
+    quarn::TXmlData entry;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/particle_size_test.xml"), entry));
+    quarn::TXmlNode* specimen = entry.GetRoot()
+                                    ->FindChild(QStringLiteral("particle_size_test"))
+                                    ->FindChild(QStringLiteral("data"))
+                                    ->GetChild(0)
+                                    ->FindChild(QStringLiteral("specimen"));
+    ASSERT_NE(specimen, nullptr);
+    EXPECT_EQ(specimen->FindChild(QStringLiteral("pair_sample_id"))->text,
+              QString::number(organize()->GetTest(0)->GetData(1)->GetSampleId()));
+    const int32_t specimenId = specimen->FindChild(QStringLiteral("id"))->text.toInt();
+    EXPECT_NE(GetCurrentIdManager()->FindObject(specimenId), nullptr);
+    EXPECT_NE(specimenId, 900);
+}
+
+} // namespace
+} // namespace orgtest

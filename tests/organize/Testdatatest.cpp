@@ -1,0 +1,237 @@
+// The value of one sample taken from its row, several lines made one by the
+// kind of the value, and the entries of an item as their rows change.
+
+#include "Organizetestsupport.h"
+
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "document/Testdatamanager.h"
+#include "foundation/Idmanager.h"
+#include "organize/Testdataitems.h"
+#include "values/Numtext.h"
+
+namespace orgtest {
+namespace {
+
+using quarn::TValiant;
+
+TValiant Exp(const char* text)
+{
+    return TValiant(quarn::TextToExponential(QString::fromLatin1(text), 1, 2));
+}
+
+class TestDataTest : public OrganizeTest {
+protected:
+    void SetUp() override
+    {
+        OrganizeTest::SetUp();
+        site = AddSite(QStringLiteral("A"));
+    }
+    // A row of the test with one line per value; a line is rejected where
+    // rejected says so, a null value leaves the line empty.
+    LinesData* LinesRow(LinesTest& test, const std::vector<TValiant>& values, const std::vector<bool>& rejected = {})
+    {
+        auto* row = static_cast<LinesData*>(
+            AddRow(test, AddSample(site, QString::number(++samples), QStringLiteral("1.0"), QStringLiteral("2.0"))));
+        for (size_t line = 1; line < values.size(); ++line)
+            row->AddSubLine(false);
+        for (size_t line = 0; line < values.size(); ++line) {
+            row->SetSubLine(static_cast<int>(line));
+            row->SetValue(LinesTest::kValue, values[line]);
+            row->SetValue(LinesTest::kLineReject, TValiant(int32_t{line < rejected.size() && rejected[line] ? 1 : 0}));
+        }
+        row->SetSubLine(0);
+        return row;
+    }
+
+    TSite* site = nullptr;
+    int samples = 0;
+};
+
+TEST_F(TestDataTest, OneLineGivesTheRowsValueAndRejectState)
+{
+    WaterShapeTest test;
+    test.Initialize();
+    organize::TSimpleData* row =
+        AddRow(test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    row->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("1.234"), 3));
+    const TTestDataSource source{&test, WaterShapeTest::kWater};
+    TValiant value;
+    bool rejected = true;
+    ASSERT_TRUE(source.ComputeValue(*row, value, rejected));
+    EXPECT_EQ(value.Format(), QStringLiteral("1.234"));
+    EXPECT_EQ(value.GetDecimals(), 3);
+    EXPECT_FALSE(rejected);
+    row->SetBoolValue(WaterShapeTest::kReject, true);
+    ASSERT_TRUE(source.ComputeValue(*row, value, rejected));
+    EXPECT_EQ(value.Format(), QStringLiteral("1.234"));
+    EXPECT_TRUE(rejected);
+
+    // Another test's row, or a source without its column, gives nothing.
+    WaterShapeTest other;
+    EXPECT_FALSE((TTestDataSource{&other, WaterShapeTest::kWater}).ComputeValue(*row, value, rejected));
+    EXPECT_FALSE((TTestDataSource{&test, kNoValue}).ComputeValue(*row, value, rejected));
+}
+
+TEST_F(TestDataTest, SeveralLinesAreAveragedByTheKindOfTheValue)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int digits;
+        std::vector<TValiant> lines;
+        std::vector<bool> rejected;
+        QString value;
+        bool reject;
+    } cases[] = {
+        {"mean of fixed decimals", 3, 1, {Fix("1.0", 1), Fix("2.0", 1), Fix("4.0", 1)}, {}, "2.3", false},
+        {"the rejected line left out",
+         3,
+         1,
+         {Fix("1.0", 1), Fix("2.0", 1), Fix("4.0", 1)},
+         {false, false, true},
+         "1.5",
+         false},
+        {"mean of reals", 4, 0, {TValiant(1.0), TValiant(2.5)}, {}, "1.75", false},
+        {"geometric mean", 5, 1, {Exp("1.0E-05"), Exp("1.0E-06"), Exp("1.0E-07")}, {}, "1.0E-06", false},
+        {"integers truncated",
+         1,
+         0,
+         {TValiant(int32_t{7}), TValiant(int32_t{8}), TValiant(int32_t{8})},
+         {},
+         "7",
+         false},
+        {"every line rejected", 3, 1, {Fix("1.0", 1), Fix("2.0", 1)}, {true, true}, "", true},
+        {"every line empty", 4, 0, {TValiant(quarn::NoValueDouble), TValiant(quarn::NoValueDouble)}, {}, "", true},
+        {"a zero exponent line is unusable",
+         5,
+         1,
+         {Exp("0.0E+00"), Exp("1.0E-06"), Exp("-1.0E-05")},
+         {},
+         "1.0E-06",
+         false},
+        {"only zero exponent lines", 5, 1, {Exp("0.0E+00"), Exp("0.0E+00")}, {}, "", true},
+        {"a text takes the first line",
+         10,
+         0,
+         {TValiant(QStringLiteral("a")), TValiant(QStringLiteral("b"))},
+         {true, false},
+         "a",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinesTest test(c.kind, c.digits, 2);
+        test.Initialize();
+        LinesData* row = LinesRow(test, c.lines, c.rejected);
+        ASSERT_EQ(row->GetRowCount(), static_cast<int>(c.lines.size()));
+        row->SetSubLine(1);
+        TValiant value;
+        bool rejected = !c.reject;
+        ASSERT_TRUE((TTestDataSource{&test, LinesTest::kValue}).ComputeValue(*row, value, rejected));
+        EXPECT_EQ(value.Format(), c.value);
+        EXPECT_EQ(value.GetType(), c.kind);
+        EXPECT_EQ(rejected, c.reject);
+        // The row's current line is as it was.
+        EXPECT_EQ(row->GetSubLine(), 1);
+    }
+}
+
+TEST_F(TestDataTest, AnEntryWhoseRowIsGoneKeepsItsIdWithAnEmptyValue)
+{
+    FactoryScope water(3, [] { return std::make_shared<WaterShapeTest>(); });
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    TSampleId* first = AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0"));
+    TSampleId* second = AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0"));
+    AddRow(*test, first)->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("20.5"), 1));
+    AddRow(*test, second)->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("30.5"), 1));
+    TTestDataManager* registry = GetCurrentTestDataManager();
+    registry->Refresh();
+    auto item = std::dynamic_pointer_cast<TTestDataObject>(registry->FindByType(4));
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->GetTestDataCount(), 2);
+    const int32_t entryId = item->GetTestData(0)->GetId();
+    EXPECT_EQ(item->GetTestData(0)->GetResult().Format(), QStringLiteral("20.5"));
+    EXPECT_EQ(item->GetTestData(0)->GetSampleName(), QStringLiteral("1"));
+    EXPECT_EQ(item->GetTestData(0)->GetSiteName(), QStringLiteral("A"));
+
+    test->DeleteData(0);
+    EXPECT_TRUE(item->GetTestData(0)->GetResult().IsEmpty());
+    registry->Refresh();
+    ASSERT_EQ(registry->FindByType(4), item);
+    ASSERT_EQ(item->GetTestDataCount(), 2);
+    EXPECT_EQ(item->GetTestData(0)->GetId(), entryId);
+    EXPECT_TRUE(item->GetTestData(0)->GetResult().IsEmpty());
+    EXPECT_FALSE(item->GetTestData(0)->HasDataId());
+    EXPECT_EQ(item->FindTestData(entryId), item->GetTestData(0));
+    EXPECT_EQ(item->GetTestData(1)->GetResult().Format(), QStringLiteral("30.5"));
+
+    // A row that comes back for the sample is taken up by the same entry.
+    AddRow(*test, first)->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("21.5"), 1));
+    registry->Refresh();
+    EXPECT_EQ(item->GetTestData(0)->GetId(), entryId);
+    EXPECT_EQ(item->GetTestData(0)->GetResult().Format(), QStringLiteral("21.5"));
+}
+
+TEST_F(TestDataTest, ARowNoSourceCanComputeAddsNoEntry)
+{
+    FactoryScope water(3, [] { return std::make_shared<WaterShapeTest>(); });
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    organize::TSimpleData* row =
+        AddRow(*test, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    row->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("20.5"), 1));
+    row->SetTestId(987654);
+    auto item = CreateTestDataItem(4);
+    item->RebuildTestData();
+    item->RebuildTestData();
+    EXPECT_EQ(item->GetTestDataCount(), 0);
+}
+
+TEST_F(TestDataTest, AnEntryWithoutSampleMakesItsItemFailToRead)
+{
+    const QString text = QStringLiteral(
+        "<cbr_data_object><id>41</id><tag>test_data_object</tag><type>cbr</type><results>"
+        "<test_data><id>42</id><tag>test_data</tag><result><type>fix_float</type><data>3.5;1</data></result>"
+        "%1<data_id modify=\"false\"/><reject>true</reject></test_data></results></cbr_data_object>");
+    const auto read = [&](const QString& sampleElement) {
+        quarn::TXmlData xml;
+        quarn::TXmlNode* element = ParseElement(text.arg(sampleElement), xml);
+        TIdManager* ids = GetCurrentIdManager();
+        ids->SetLoading(true);
+        auto item = CreateTestDataItem(48);
+        const bool ok = item->LoadElement(element);
+        ids->SetLoading(false);
+        ids->EndLoading();
+        return ok ? item : nullptr;
+    };
+    EXPECT_EQ(read(QString()), nullptr);
+    auto item = read(QStringLiteral("<sample_id modify=\"false\"/>"));
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->GetTestDataCount(), 1);
+    EXPECT_EQ(item->GetTestData(0)->GetResult().Format(), QStringLiteral("3.5"));
+    EXPECT_TRUE(item->GetTestData(0)->IsRejected());
+    EXPECT_EQ(item->GetTestData(0)->GetSample(), nullptr);
+    EXPECT_EQ(item->GetTestData(0)->GetSiteName(), QString());
+
+    // A value never computed is stored with the kind "unknown" and reads back
+    // empty; a kind outside the list fails the item.
+    const QString unknown = text.arg(QStringLiteral("<sample_id modify=\"false\"/>"))
+                                .replace(QStringLiteral("<type>fix_float</type><data>3.5;1</data>"),
+                                         QStringLiteral("<type>unknown</type><data/>"));
+    quarn::TXmlData xml;
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    auto empty = CreateTestDataItem(48);
+    EXPECT_TRUE(empty->LoadElement(ParseElement(unknown, xml)));
+    auto odd = CreateTestDataItem(48);
+    quarn::TXmlData oddXml;
+    EXPECT_FALSE(odd->LoadElement(
+        ParseElement(QString(unknown).replace(QStringLiteral("unknown"), QStringLiteral("weight")), oddXml)));
+    ids->SetLoading(false);
+    ids->EndLoading();
+    ASSERT_EQ(empty->GetTestDataCount(), 1);
+    EXPECT_TRUE(empty->GetTestData(0)->GetResult().IsEmpty());
+}
+
+} // namespace
+} // namespace orgtest
