@@ -2,6 +2,7 @@
 
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
+#include "organize/Organizemanager.h"
 
 TProjectDocument::~TProjectDocument() = default;
 
@@ -58,8 +59,12 @@ public:
     bool IsModified() const override { return GetCurrentDataManager()->IsModified(); }
     void SetModified(bool modified) override { GetCurrentDataManager()->SetModified(modified); }
 
-    // The organize registry does not gather load warnings yet.
-    QStringList GetLoadWarnings() const override { return {}; }
+    // Rows and tests the organize registry skipped while the project was read.
+    QStringList GetLoadWarnings() const override
+    {
+        const TOrganizeManager* organize = GetCurrentOrganizeManager();
+        return organize ? organize->GetLoadWarnings() : QStringList();
+    }
 };
 
 TProjectDocument*& installed()

@@ -303,6 +303,9 @@ void TOrganizeManager::NotifyTestChanged(organize::TBasicTest* test)
 {
     if (TTestDataManager* testData = GetCurrentTestDataManager())
         testData->RebuildForTest(test);
+    // An edited test is unsaved work: closing and opening ask first.
+    if (TDataManager* document = GetCurrentDataManager())
+        document->SetModified(true);
 }
 
 bool TOrganizeManager::RegisterTestFactory(int32_t foldedKind, TTestFactory factory)

@@ -6,6 +6,7 @@
 
 #include "dataio/Xmlfile.h"
 #include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
@@ -54,6 +55,15 @@ TEST_F(OrganizeManagerTest, TestsAreMadeByCodeOncePerClass)
     EXPECT_EQ(organize()->GetTest(2), nullptr);
     EXPECT_EQ(organize()->GetTestAs<WaterShapeTest>(QStringLiteral("A1204")), nullptr);
     EXPECT_EQ(organize()->GetTestAs<organize::TSimpleTest>(QStringLiteral("A1204")), size);
+}
+
+TEST_F(OrganizeManagerTest, AChangedTestMarksTheProjectUnsaved)
+{
+    TBasicTest* test = organize()->GetOrCreateTest(QStringLiteral("A1204"));
+    ASSERT_NE(test, nullptr);
+    GetCurrentDataManager()->SetModified(false);
+    organize()->NotifyTestChanged(test);
+    EXPECT_TRUE(GetCurrentDataManager()->IsModified());
 }
 
 TEST_F(OrganizeManagerTest, KindsWithoutTheirClassGetTheStandInOfTheirKind)
