@@ -4,6 +4,7 @@
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
+#include "values/Numformat.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -94,9 +95,13 @@ TEST(AngleElement, DecimalFormUnderAnyLocale)
         {u"-135.5", u"-135", u"30", u"0.0000", -4878000000},  {u"", u"", u"", u"", TCoodinate::kNoValue64},
         {u"abc", u"", u"", u"", TCoodinate::kNoValue64},      {u"1e400", u"", u"", u"", TCoodinate::kNoValue64},
     };
+    // The user's decimal separator is the program's own setting, read once
+    // at start; it must not change how the delivered "." is read.
     const QLocale previous;
+    const QChar previousSeparator = DecimalSeparator();
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)}) {
         QLocale::setDefault(locale);
+        SetDecimalSeparator(locale.decimalPoint().front());
         for (const Case& c : cases) {
             TXmlData document;
             TXmlNode* site =
@@ -112,4 +117,5 @@ TEST(AngleElement, DecimalFormUnderAnyLocale)
         }
     }
     QLocale::setDefault(previous);
+    SetDecimalSeparator(previousSeparator);
 }
