@@ -2,6 +2,7 @@
 
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
+#include "document/Testdatamanager.h"
 #include "organize/Organizemanager.h"
 
 TProjectDocument::~TProjectDocument() = default;
@@ -59,11 +60,16 @@ public:
     bool IsModified() const override { return GetCurrentDataManager()->IsModified(); }
     void SetModified(bool modified) override { GetCurrentDataManager()->SetModified(modified); }
 
-    // Rows and tests the organize registry skipped while the project was read.
+    // Rows and tests the organize registry skipped while the project was
+    // read, then the test-data entries the test-data registry passed over.
     QStringList GetLoadWarnings() const override
     {
-        const TOrganizeManager* organize = GetCurrentOrganizeManager();
-        return organize ? organize->GetLoadWarnings() : QStringList();
+        QStringList warnings;
+        if (const TOrganizeManager* organize = GetCurrentOrganizeManager())
+            warnings = organize->GetLoadWarnings();
+        if (const TTestDataManager* testData = GetCurrentTestDataManager())
+            warnings += testData->GetLoadWarnings();
+        return warnings;
     }
 };
 

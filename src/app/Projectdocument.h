@@ -46,8 +46,8 @@ public:
     virtual bool IsModified() const = 0;
     virtual void SetModified(bool modified) = 0;
 
-    // What the organize registry reported while the last project was read;
-    // shown in one message after an open.
+    // What the organize and test-data registries reported while the last
+    // project was read; shown in one message after an open.
     virtual QStringList GetLoadWarnings() const = 0;
 };
 

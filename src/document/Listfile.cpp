@@ -4,9 +4,11 @@
 #include "document/Datamanager.h"
 
 bool ReadListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
-                  const QString& singular, std::vector<TListFileItem>& items)
+                  const QString& singular, std::vector<TListFileItem>& items, std::vector<int>* passedOver)
 {
     items.clear();
+    if (passedOver)
+        passedOver->clear();
     if (!document)
         return false;
     quarn::TXmlData xml;
@@ -16,14 +18,18 @@ bool ReadListFile(TDataManager* document, const QString& folder, const QString& 
     quarn::TXmlNode* list = root->FindChild(plural);
     if (!list)
         return true;
+    int position = 0;
     for (int i = 0; i < list->GetCount(); ++i) {
         quarn::TXmlNode* item = list->GetChild(i);
         if (item->kind != quarn::XmlKindElement || item->name != singular)
             continue;
+        ++position;
         quarn::TXmlNode* file = item->FindChild(QStringLiteral("filename"));
         quarn::TXmlNode* rootName = item->FindChild(QStringLiteral("root_name"));
         if (file && rootName)
             items.push_back({file->text, rootName->text});
+        else if (passedOver)
+            passedOver->push_back(position);
     }
     return true;
 }

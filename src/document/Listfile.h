@@ -17,9 +17,11 @@ struct TListFileItem {
 };
 
 // False when the entry or its "root" is missing; a missing plural element
-// gives no items.
+// gives no items. passedOver, when given, receives the 1-based positions
+// (among the singular elements) of the items passed over, so that a caller
+// can tell the user which listed entries it could not take.
 bool ReadListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
-                  const QString& singular, std::vector<TListFileItem>& items);
+                  const QString& singular, std::vector<TListFileItem>& items, std::vector<int>* passedOver = nullptr);
 // The plural element is written even when empty.
 bool WriteListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
                    const QString& singular, const std::vector<TListFileItem>& items);

@@ -57,12 +57,25 @@ void TTestDataManager::Clear()
 bool TTestDataManager::ReadXml()
 {
     std::vector<TListFileItem> listed;
-    if (!ReadListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"), listed))
+    std::vector<int> passedOver;
+    if (!ReadListFile(owner_, kFolder, kListName, QStringLiteral("test_datas"), QStringLiteral("test_data"), listed,
+                      &passedOver))
         return false;
     ReleaseAll(items_);
+    loadWarnings_.clear();
+    // The rebuild after loading makes a passed-over object again from the
+    // organized tests, but with new ids for its values: whatever referred
+    // to the old ones has lost them, and the user is told.
+    for (int position : passedOver)
+        loadWarnings_.append(
+            QStringLiteral("%1%2 の %3 番目の試験データは filename または root_name がないため読み飛ばしました")
+                .arg(kFolder, kListName, QString::number(position)));
     for (const TListFileItem& item : listed) {
         if (std::shared_ptr<TBasicTestDataObject> object = CreateFromEntry(item.fileName, item.rootName))
             items_.push_back(std::move(object));
+        else
+            loadWarnings_.append(
+                QStringLiteral("%1%2 を読み込めないため試験データを読み飛ばしました").arg(kFolder, item.fileName));
     }
     return true;
 }

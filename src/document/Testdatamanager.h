@@ -16,6 +16,7 @@
 #include "foundation/Idobject.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,8 +67,12 @@ public:
 
     void Clear();
     // False when the list entry or its "root" is missing (the objects
-    // stay). A listed entry that gives no object is passed over.
+    // stay). A listed entry that gives no object is passed over and named
+    // in the load warnings.
     bool ReadXml();
+    // What the last read passed over, one line each; the program shows them
+    // with the organized tests' after an open.
+    const QStringList& GetLoadWarnings() const { return loadWarnings_; }
     // Each object's entry, then the list file; false at the first failure.
     bool WriteXml();
 
@@ -97,4 +102,5 @@ private:
 
     TDataManager* owner_;
     std::vector<std::shared_ptr<TBasicTestDataObject>> items_;
+    QStringList loadWarnings_;
 };

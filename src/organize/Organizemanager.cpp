@@ -261,11 +261,18 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
 bool TOrganizeManager::LoadFromArchive()
 {
     std::vector<TListFileItem> items;
-    if (!document_ ||
-        !ReadListFile(document_, kFolder, kListName, QStringLiteral("tests"), QStringLiteral("test"), items))
+    std::vector<int> passedOver;
+    if (!document_ || !ReadListFile(document_, kFolder, kListName, QStringLiteral("tests"), QStringLiteral("test"),
+                                    items, &passedOver))
         return false;
     tests_.clear();
     loadWarnings_.clear();
+    // A listed test without its entry name or element name names nothing
+    // that could be read; the user hears of it like any other lost test.
+    for (int position : passedOver)
+        loadWarnings_.append(
+            QStringLiteral("%1%2 の %3 番目の試験は filename または root_name がないため読み飛ばしました")
+                .arg(kFolder, kListName, QString::number(position)));
     for (const TListFileItem& item : items) {
         std::shared_ptr<organize::TBasicTest> test = LoadTest(item.fileName, item.rootName);
         if (!test)

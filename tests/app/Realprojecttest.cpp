@@ -4,8 +4,10 @@
 #include "app/Apptestsupport.h"
 #include "app/Globalsettingdlg.h"
 #include "app/Radiogroup.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
+#include "organize/Organizeinstall.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -21,6 +23,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        // As the program does at start: documents made from now on hold the
+        // organized tests.
+        organize::InstallOrganizeFramework();
         SetProjectDocument(nullptr);
         GetDefaultDataManager()->Clear();
     }
@@ -71,4 +76,42 @@ TEST_F(RealDocumentTest, ASavedProjectOpensAgainAndABrokenOneChangesNothing)
     EXPECT_EQ(GetDefaultDataManager()->GetPath(), path);
     EXPECT_EQ(GetCurrentOptions().GetRoundMethod(), quarn::ecRoundMethod(1));
     EXPECT_EQ(window().GetHistory(), QStringList{path});
+}
+
+TEST_F(RealDocumentTest, WhatTheRegistriesPassedOverIsShownAfterTheOpen)
+{
+    const QString path = tempPath(QStringLiteral("欠けた現場.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(path));
+    // Both lists name an entry that the file does not hold.
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("organize/_organize_list.xml"),
+                                   "<?xml version=\"1.0\"?><root><tests><test><filename>missing_test.xml</filename>"
+                                   "<root_name>missing_test</root_name></test></tests></root>",
+                                   true));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("test_data/_test_data_list.xml"),
+                                   "<?xml version=\"1.0\"?><root><test_datas><test_data>"
+                                   "<filename>gone_data_object.xml</filename><root_name>gone_data_object</root_name>"
+                                   "</test_data></test_datas></root>",
+                                   true));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    GetDefaultDataManager()->Clear();
+    messages().clear();
+    ASSERT_TRUE(window().OpenProjectFile(path));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    const qsizetype test = shown[0].indexOf(QStringLiteral("organize/missing_test.xml"));
+    const qsizetype data = shown[0].indexOf(QStringLiteral("test_data/gone_data_object.xml"));
+    EXPECT_GE(test, 0) << shown[0].toStdString();
+    EXPECT_GT(data, test) << "the organized tests first, then the test data";
+    EXPECT_EQ(GetDefaultDataManager()->GetPath(), path);
+
+    // The next open of a sound file says nothing.
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(path));
+    messages().clear();
+    ASSERT_TRUE(window().OpenProjectFile(path));
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(QLatin1Char('|')).toStdString();
 }

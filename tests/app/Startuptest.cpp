@@ -1,6 +1,7 @@
 // The command line and the start-up sequence of the main window.
 
 #include "app/Apptestsupport.h"
+#include "app/Buttongroup.h"
 #include "app/Firstselectdlg.h"
 #include "app/Historyfile.h"
 
@@ -216,4 +217,55 @@ TEST_F(AppTest, ShowingTheWindowStartsItUpOnceInsideTheEventLoop)
     w->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(messages().messages().size(), 1) << "once only";
+}
+
+TEST_F(AppTest, TheOtherTabsWaitForTheirSubsystemsAndTheSheetRefreshReachesTheWindow)
+{
+    auto& w = window();
+    struct Case {
+        QPushButton* button;
+        const char* caption;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {w.LayerSettingButton, "層区分", false},
+        {w.GroupSetupButton, "データセットの設定", false},
+        {w.StratigraphyButton, "層序表", true},
+        {w.DepthLayerButton, "地点・孔の層設定", false},
+        {w.LayerInfoOrganizeButton, "層別収集データの整理", false},
+        {w.StrataSummaryTableButton, "地質総括表", false},
+        {w.GraphSetupButton, "図の管理", false},
+        {w.AddDefinedGraphButton, "定義済み図の追加", false},
+        {w.AddDispersionDiagramButton, "分散図の追加", false},
+        {w.AddDepthDiagramButton, "深度分布図の追加", false},
+        {w.AddFrequencyGraphButton, "頻度グラフの追加", true},
+        {w.CalcSetupButton, "検討表の管理", false},
+        {w.AddDefinedSheetButton, "定義済み検討表の追加", false},
+        {w.AuxiliaryTableButton, "補助表", false},
+        {w.GroundConstantButton, "検討結果一覧表", false},
+        {w.CalicurationMethodTextButton, "計算方法文章", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.button->isHidden(), c.hidden);
+        // Nothing a user can reach opens a window that is not there yet.
+        if (!c.hidden) {
+            EXPECT_FALSE(c.button->isEnabled());
+        }
+    }
+    EXPECT_EQ(w.GraphList->Count(), 0);
+    EXPECT_EQ(w.CalcSheetList->Count(), 0);
+    w.AddFrequencyGraphButtonClick();
+    EXPECT_EQ(messages().messages(), QStringList{QStringLiteral("未実装")});
+
+    // Windows that make sheets refresh the list through the program-wide call.
+    EXPECT_EQ(PelorumMainForm, &w);
+    RefreshCalcSheetList();
+    EXPECT_EQ(w.refreshes, QStringList{QStringLiteral("calc")});
+    EXPECT_EQ(w.RefreshCalcSheetList(), 0);
+    window_.reset();
+    EXPECT_EQ(PelorumMainForm, nullptr);
+    RefreshCalcSheetList(); // no window: nothing
 }

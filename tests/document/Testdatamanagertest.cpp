@@ -267,6 +267,16 @@ TEST_F(TestDataTest, DamagedEntriesGiveNoObjectAndReadingGoesOn)
     EXPECT_EQ(codes(*fresh), (std::vector<int32_t>{1}));
     // Only the XML layer speaks, for the entry that does not parse.
     EXPECT_EQ(pelorum::test::messages().messages().size(), 1);
+    // Every listed entry that gave no object is named for the user: the
+    // item without "root_name" by its place in the list, the others by file.
+    const QStringList warnings = fresh->GetLoadWarnings();
+    ASSERT_EQ(warnings.size(), 8) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"8 番目"_qs)) << warnings[0].toStdString();
+    const char* const skipped[] = {"missing", "void_ratio",     "saturation",  "ph",
+                                   "cbr",     "gravel_content", "sand_content"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(warnings[i + 1].contains(QString::fromLatin1(skipped[i]) + u"_data_object.xml"_qs))
+            << warnings[i + 1].toStdString();
 
     // Without "test_datas": empty and true; without the list: false, and the
     // objects stay.
@@ -274,6 +284,7 @@ TEST_F(TestDataTest, DamagedEntriesGiveNoObjectAndReadingGoesOn)
     fresh->Add(made(2, 1));
     EXPECT_TRUE(fresh->ReadXml());
     EXPECT_EQ(fresh->GetCount(), 0);
+    EXPECT_TRUE(fresh->GetLoadWarnings().isEmpty()) << "each read starts a new list";
     fresh->Add(made(2, 1));
     ASSERT_TRUE(loading.Get()->DeleteEntry(folder + u"_test_data_list.xml"_qs));
     EXPECT_FALSE(fresh->ReadXml());

@@ -341,6 +341,10 @@ TEST_F(OrganizeFileTest, AMissingListFailsTheOpenAndTestsWithoutRootNameAreSkipp
                ListXml({{"water_content_test.xml", nullptr}, {"wet_density_test.xml", "wet_density_test"}}));
     ASSERT_TRUE(document()->Open(Path()));
     EXPECT_EQ(Codes(), QStringList{QStringLiteral("A1225")});
+    // The test it could not take is named among the load warnings.
+    const QStringList warnings = organize()->GetLoadWarnings();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("1 番目"))) << warnings[0].toStdString();
 }
 
 TEST_F(OrganizeFileTest, DamagedEntriesAreLeftOutAndWarnedOf)
