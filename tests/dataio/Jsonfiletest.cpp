@@ -340,6 +340,27 @@ TEST(JsonFile, SaveKeepsTheBackupAndFailsCleanly)
     EXPECT_FALSE(one.SaveToFile(QString()));
 }
 
+TEST(JsonFile, FullDiskFailsTheSaveAndKeepsTheFileAndItsBackup)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.json"));
+    const QString backup = dir.filePath(QStringLiteral("data.bak"));
+    TJsonParse one;
+    one.root.AddInteger(QStringLiteral("v"), 1);
+    TJsonParse two;
+    two.root.AddInteger(QStringLiteral("v"), 2);
+    ASSERT_TRUE(one.SaveToFile(path));
+    ASSERT_TRUE(two.SaveToFile(path));
+
+    TJsonParse big;
+    big.root.AddString(QStringLiteral("text"), QString(100000, QChar(u'砂')));
+    const int result = pelorum::test::runWithFileSizeLimit(64 * 1024, [&] { return big.SaveToFile(path) ? 1 : 0; });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFileBytes(path), saved(two));
+    EXPECT_EQ(readFileBytes(backup), saved(one));
+    EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty());
+}
+
 TEST(JsonFile, MissingOrUnreadableFileLoadsAsFalse)
 {
     QTemporaryDir dir;

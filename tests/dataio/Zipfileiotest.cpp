@@ -504,6 +504,80 @@ TEST_F(ZipFileIo, SaveFailsWhenAKeptEntryCannotBeCopied)
     EXPECT_EQ(check.entries.size(), size_t(sampleProject().names.size() - 1));
 }
 
+TEST_F(ZipFileIo, SaveFailsWhenThePreviousFileNoLongerHoldsAKeptEntry)
+{
+    // The file the entries were listed from was replaced behind the open
+    // project: by bytes that are no archive, or by another project.
+    TZipFileIo other;
+    ASSERT_TRUE(other.WriteEntry(QStringLiteral("options.xml"), QByteArray("<other />"), false));
+    ASSERT_TRUE(other.Save(path("other.gxr"), true));
+    const struct {
+        const char* what;
+        QByteArray replacement;
+    } cases[] = {
+        {"no archive", QByteArray("this is no zip archive, whatever its name says")},
+        {"another archive", readFileBytes(path("other.gxr"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path("p.gxr"));
+        QFile::remove(path("p.bak"));
+        TZipFileIo zip;
+        writeSample(zip, sampleProject());
+        ASSERT_TRUE(zip.Save(path("p.gxr"), true));
+        TZipFileIo opened;
+        ASSERT_TRUE(opened.Open(path("p.gxr"), 0));
+        opened.Close(false);
+        ASSERT_TRUE(writeFileBytes(path("p.gxr"), c.replacement));
+        ASSERT_TRUE(opened.WriteEntry(QStringLiteral("options.xml"), QByteArray("<edit />"), true));
+
+        EXPECT_FALSE(opened.Save(path("p.gxr"), true));
+        EXPECT_EQ(readFileBytes(path("p.gxr")), c.replacement);
+        EXPECT_FALSE(QFile::exists(path("p.bak")));
+        EXPECT_EQ(opened.FileName(), path("p.gxr"));
+        EXPECT_EQ(stateOf(opened, QStringLiteral("options.xml")), TZipFileIo::changed);
+        EXPECT_EQ(namesOf(opened), sampleProject().names);
+        EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty());
+    }
+}
+
+TEST_F(ZipFileIo, FullDiskFailsTheSaveAndLeavesEverythingAsItWas)
+{
+    TZipFileIo zip;
+    writeSample(zip, sampleProject());
+    ASSERT_TRUE(zip.Save(path("p.gxr"), true));
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("options.xml"), QByteArray("<first edit />"), true));
+    ASSERT_TRUE(zip.Save(path("p.gxr"), true));
+    const QByteArray previous = readFileBytes(path("p.gxr"));
+    const QByteArray backup = readFileBytes(path("p.bak"));
+    ASSERT_FALSE(backup.isEmpty());
+
+    TZipFileIo opened;
+    ASSERT_TRUE(opened.Open(path("p.gxr"), 0));
+    opened.Close(false);
+    ASSERT_TRUE(opened.WriteEntry(QStringLiteral("options.xml"), QByteArray("<second edit />"), true));
+    ASSERT_TRUE(opened.DeleteEntry(QStringLiteral("Options.xml")));
+    // The delivered PDF (200 kB of noise) does not compress: a disk with
+    // room for 64 kB fills up while the new archive is written.
+    const int result = pelorum::test::runWithFileSizeLimit(64 * 1024, [&] {
+        if (opened.Save(path("p.gxr"), true))
+            return 1;
+        if (opened.FileName() != path("p.gxr"))
+            return 2;
+        if (stateOf(opened, QStringLiteral("options.xml")) != TZipFileIo::changed ||
+            stateOf(opened, QStringLiteral("Options.xml")) != TZipFileIo::deleted)
+            return 3;
+        if (opened.IsArchiveOpen())
+            return 4;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFileBytes(path("p.gxr")), previous);
+    EXPECT_EQ(readFileBytes(path("p.bak")), backup);
+    EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty())
+        << filesStartingWith(dir.path(), QStringLiteral("QU~")).join(u' ').toStdString();
+}
+
 TEST_F(ZipFileIo, SaveFailsWhereNoTemporaryFileCanBeMade)
 {
     TZipFileIo zip;
