@@ -209,12 +209,13 @@ TEST(Tokenize, RejectionsCarryTheirPositionedMessage)
         {u"x", u"(1文字目)解析できない文字列があります"},
         {u"a=b", u"(1文字目)解析できない文字列があります"},
         {u"1+po(2)", u"(3文字目)解析できない文字列があります"},
-        {u"１+2", u"(1文字目)解析できない文字列があります"},      // full-width digit
-        {u"\u30001+2", u"(1文字目)解析できない文字列があります"}, // full-width blank
-        {u"1\u3000+2", u"(2文字目)式が正しくありません"},         // the operand check comes first
-        {u"1+\xD800", u"(3文字目)解析できない文字列があります"},  // lone surrogate
-        {u"1+\n2", u"(3文字目)解析できない文字列があります"},     // only tab and space are skipped
-        {u"$a$b", u"(3文字目)式が正しくありません"},              // "$" ends a name
+        {u"１+2", u"(1文字目)解析できない文字列があります"},       // full-width digit
+        {u"\u30001+2", u"(1文字目)解析できない文字列があります"},  // full-width blank
+        {u"1\u3000+2", u"(2文字目)式が正しくありません"},          // the operand check comes first
+        {u"1+\xD800", u"(3文字目)解析できない文字列があります"},   // lone surrogate
+        {u"1+\n2", u"(3文字目)解析できない文字列があります"},      // only tab and space are skipped
+        {u"$a$b", u"(3文字目)式が正しくありません"},               // "$" ends a name
+        {u"$\U00020BB7=1", u"(4文字目)'='は使用できない文字です"}, // 𠮷 counts as two UTF-16 units
     };
     for (const Case& c : cases) {
         bool ok = true;

@@ -315,6 +315,37 @@ TEST(TDepth, TextIsCutToTwoDecimals)
     EXPECT_TRUE(TDepth(NoValueDouble).IsNoValue());
 }
 
+// A length keeps and writes all five decimals; only a depth cuts its text.
+TEST(TMeter, ParseAndTextKeepFiveDecimals)
+{
+    struct Case {
+        const char16_t* text;
+        int32_t raw; // 777: left unchanged
+        bool ok;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"1.234567", 123457, true, "1.23457"},  {u" 2.3 ", 230000, true, "2.30000"},
+        {u"-0.000005", -1, true, "-0.00001"},    {u"21474.83647", kIntMax, true, "21474.83647"},
+        {u"21474.83648", 777, false, "0.00777"}, {u"", NoValueInt, true, ""},
+        {u"1,5", 777, false, "0.00777"},
+    };
+    for (const Case& c : cases) {
+        TMeter meter(int32_t{777});
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(meter.SetText(text), c.ok) << show(text);
+        EXPECT_EQ(meter.GetRawValue(), c.raw) << show(text);
+        EXPECT_EQ(meter.GetText(), QString::fromLatin1(c.shown)) << show(text);
+    }
+    EXPECT_EQ(TMeter(int32_t{1234567}).GetText(), QStringLiteral("12.34567"));
+    EXPECT_EQ(TDepth(int32_t{1234567}).GetText(), QStringLiteral("12.34"));
+    EXPECT_EQ(TMeter(2.3).GetRawValue(), 230000); // 229999.99999999997 is 230000
+    EXPECT_EQ(TMeter(2.3).GetKind(), 0x1202u);
+    EXPECT_EQ(TMeter(2.3).GetDecimals(), 5);
+    EXPECT_TRUE(TMeter(NoValueDouble).IsNoValue());
+    EXPECT_TRUE(TMeter(1e6).IsNoValue()); // beyond five decimals' range: empty, not wrapped
+}
+
 TEST(TDepth, HelpersPassEmptinessAndNeverOverflow)
 {
     const TDepth a(int32_t{350000});
