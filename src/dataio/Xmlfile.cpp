@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -156,6 +157,38 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     // The caller has skipped the one mark it expects; a second mark is text.
     QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+}
+
+// Code page 932 lacks some characters a document can hold (read from a UTF-8
+// file or from character references). Written as references they survive a
+// Shift_JIS save and read back as they were, where the encoder would put "?".
+QByteArray encodeCp932WithReferences(const QString& text)
+{
+    bool whole = true;
+    QByteArray bytes = platform::toCp932(text, &whole);
+    if (whole)
+        return bytes;
+    QString kept;
+    kept.reserve(text.size());
+    QHash<char32_t, bool> encodable;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const QString one = text.mid(i, width);
+        const char32_t code = width == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        auto found = encodable.constFind(code);
+        if (found == encodable.constEnd()) {
+            bool ok = true;
+            platform::toCp932(one, &ok);
+            found = encodable.insert(code, ok);
+        }
+        if (*found)
+            kept += one;
+        else
+            kept += QStringLiteral("&#x") + QString::number(static_cast<uint>(code), 16).toUpper() + u';';
+        i += width;
+    }
+    return platform::toCp932(kept);
 }
 
 } // namespace
@@ -669,7 +702,7 @@ QByteArray EncodeXmlText(const QString& text, int encoding, bool& ok)
     case XmlEncodingUtf7:
         return encodeUtf7(text);
     case XmlEncodingShiftJis:
-        return platform::toCp932(text);
+        return encodeCp932WithReferences(text);
     default:
         ok = false;
         return QByteArray();

@@ -417,6 +417,33 @@ TEST(XmlSave, RoundTripInEveryWritableEncoding)
     }
 }
 
+TEST(XmlSave, ShiftJisKeepsCharactersTheCodePageLacks)
+{
+    // "𠮷" and "✓" are not in code page 932; "髙" is. A text that already
+    // looks like a reference must still read back as typed.
+    TXmlData document;
+    document.SetDeclaration(1, 0, XmlEncodingShiftJis);
+    TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+    r->attributes.SetValue(QStringLiteral("名"), QStringLiteral("𠮷✓"));
+    r->AddTextChild(QStringLiteral("調査名"), QStringLiteral("𠮷野 髙橋 ✓ &#x41;"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sjis.xml"));
+    ASSERT_TRUE(SaveXmlToFile(path, document, XmlEncodingShiftJis));
+    const QByteArray bytes = fileBytes(path);
+    EXPECT_EQ(bytes.count('?'), 2) << bytes.constData(); // the declaration's own
+    EXPECT_TRUE(bytes.contains("&#x20BB7;"));
+    EXPECT_TRUE(bytes.contains(cp932(QStringLiteral("髙橋"))));
+    TXmlData back;
+    ASSERT_TRUE(LoadXmlFromFile(path, back, 0));
+    EXPECT_EQ(back.GetEncoding(), XmlEncodingShiftJis);
+    // Attribute texts stay as written until their value is asked for.
+    const TXmlNode* backRoot = back.GetRoot()->GetChild(back.GetRoot()->GetCount() - 1);
+    EXPECT_EQ(backRoot->attributes.GetValue(QStringLiteral("名")), QStringLiteral("𠮷✓"));
+    r->attributes.SetText(backRoot->attributes.GetText());
+    EXPECT_EQ(dumpDocument(back).toStdString(), dumpDocument(document).toStdString());
+}
+
 TEST(XmlSave, RefusedCodesAndFailedWritesLeaveThePreviousFile)
 {
     auto& box = pelorum::test::messages();
