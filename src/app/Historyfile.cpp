@@ -1,10 +1,10 @@
 #include "app/Historyfile.h"
 
+#include "platform/Atomicwrite.h"
 #include "platform/Codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -72,14 +72,7 @@ bool WriteHistoryFile(const QString& fileName, const QStringList& paths)
         bytes += path.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return quarn::platform::writeFileAtomically(fileName, bytes);
 }
 
 QStringList HistoryWithPathOnTop(const QStringList& history, const QString& path)

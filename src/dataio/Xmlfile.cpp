@@ -2,12 +2,12 @@
 
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
+#include "platform/Atomicwrite.h"
 #include "platform/Codepage.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -743,16 +743,8 @@ bool SaveXmlToFile(const QString& path, TXmlData& document, int encoding, bool s
         const QByteArray bytes = EncodeXmlText(text, code, ok);
         if (!ok)
             return ShowErrorMessage(QStringLiteral("未対応のエンコード方式を選択しています"));
-        // Written beside the target and renamed over it only when complete:
-        // a full disk or a failed write must not destroy the previous file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
+        // A full disk or a failed write must not destroy the previous file.
+        return platform::writeFileAtomically(path, bytes);
     } catch (const std::bad_alloc&) {
         return false;
     }

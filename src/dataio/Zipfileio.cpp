@@ -1,12 +1,12 @@
 #include "dataio/Zipfileio.h"
 
 #include "dataio/Savebytempfile.h"
+#include "platform/Atomicwrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <ctime>
@@ -389,14 +389,7 @@ bool TZipFileIo::ExtractEntry(const QString& name, const QString& filePath)
         entry->SaveToStream(content);
     else if (!ReadEntry(name, content, true))
         return false;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeFileAtomically(filePath, content);
 }
 
 bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder, QString* writtenPath)

@@ -37,12 +37,8 @@ bool ReadMeasuringInstrumentSection(TBedReadContext& context, TXmlElementReader&
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TMeasuringEquipment record;
-        if (!frame.Require(reader, QStringLiteral("計測機器_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("計測機器"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("計測機器_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, QStringLiteral("計測機器_機器種別")))
             continue;
         record.EquipmentKind = reader.GetText();
@@ -63,12 +59,8 @@ bool ReadRemarkSection(TBedReadContext& context, TXmlElementReader& parent)
         if (!frame.Require(reader, QStringLiteral("備考_タイトル")))
             continue;
         record.title = reader.GetText();
-        if (!frame.Require(reader, QStringLiteral("備考_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("備考"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("備考_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, QStringLiteral("備考_備考内容")))
             continue;
         record.content = reader.GetText();

@@ -2,6 +2,7 @@
 
 #include "dataio/Errorlist.h"
 #include "dataio/Xmlelementreader.h"
+#include "exchange/Bedsections.h"
 
 #include <algorithm>
 
@@ -32,6 +33,18 @@ int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed)
     if (code == NoValueInt)
         return -1;
     return std::find(listed.begin(), listed.end(), code) != listed.end() ? code : -1;
+}
+
+bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QString& group,
+                       TBasicRangeDepthDataObject& record)
+{
+    if (!frame.Require(reader, group + u"_上端深度"))
+        return false;
+    record.TopDepth = reader.GetDepth();
+    if (!frame.Require(reader, group + u"_下端深度"))
+        return false;
+    record.Depth = reader.GetDepth();
+    return true;
 }
 
 } // namespace quarn

@@ -1,16 +1,21 @@
 #pragma once
-// Small conversions and reports that the log-section readers share. Every
-// value comes from the current child of an element reader; a text that does
-// not convert gives no value and is never reported.
+// Small conversions, reads and reports that the log-section readers share.
+// Every value comes from the current child of an element reader; a text that
+// does not convert gives no value and is never reported.
 
+#include "boringlog/Rocksoil.h"
+#include "values/Depthrecord.h"
 #include "values/Numeric.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace quarn {
 
+class TSectionFrame;
 class TXmlElementReader;
 
 // The current child's text as a whole number; no value (the integer marker)
@@ -30,5 +35,43 @@ void ReportRequiredElement(const QString& name);
 // The given code when it is one of the listed ones, else -1 (no value
 // included).
 int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed);
+
+// The two required depths of a range record: group + "_上端深度" into
+// TopDepth, then group + "_下端深度" into Depth. False when either is missing
+// (the frame has dropped the occurrence).
+bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QString& group,
+                       TBasicRangeDepthDataObject& record);
+
+// Builds table from two lists of depth entries: a record per entry of first
+// with its value in firstField, then per entry of second its value in
+// secondField of the first record at the same depth (records appended for
+// earlier entries of second included) or of a record of its own. Every value
+// gets status 1; the table ends stably sorted by depth.
+template <typename TRecord>
+void MergeDepthValueLists(std::vector<TRecord>& table, const std::vector<TDepthIntObject>& first,
+                          TSInt TRecord::*firstField, const std::vector<TDepthIntObject>& second,
+                          TSInt TRecord::*secondField)
+{
+    table.clear();
+    for (const TDepthIntObject& entry : first) {
+        TRecord record;
+        record.Depth = entry.Depth;
+        record.*firstField = TSInt(entry.Value, 1);
+        table.push_back(record);
+    }
+    for (const TDepthIntObject& entry : second) {
+        auto found = std::find_if(table.begin(), table.end(),
+                                  [&](const TRecord& record) { return record.Depth.Equals(entry.Depth); });
+        if (found != table.end()) {
+            (*found).*secondField = TSInt(entry.Value, 1);
+        } else {
+            TRecord record;
+            record.Depth = entry.Depth;
+            record.*secondField = TSInt(entry.Value, 1);
+            table.push_back(record);
+        }
+    }
+    std::stable_sort(table.begin(), table.end(), [](const TRecord& a, const TRecord& b) { return LessByDepth(a, b); });
+}
 
 } // namespace quarn

@@ -4,8 +4,6 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
-#include <algorithm>
-
 namespace quarn {
 
 bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, const QString& group,
@@ -92,28 +90,8 @@ bool ReadCoreMassSection(TBedReadContext& context, TXmlElementReader& parent)
 bool MergeCoreLengthLists(TBedReadContext& context, std::vector<TDepthIntObject>& maxCoreLengths,
                           std::vector<TDepthIntObject>& rqds)
 {
-    std::vector<TCoreLengthInfo>& table = context.records.CoreLengths;
-    table.clear();
-    for (const TDepthIntObject& entry : maxCoreLengths) {
-        TCoreLengthInfo record;
-        record.Depth = entry.Depth;
-        record.MaxCoreLength = TSInt(entry.Value, 1);
-        table.push_back(record);
-    }
-    for (const TDepthIntObject& entry : rqds) {
-        auto found = std::find_if(table.begin(), table.end(),
-                                  [&](const TCoreLengthInfo& record) { return record.Depth.Equals(entry.Depth); });
-        if (found != table.end()) {
-            found->Rqd = TSInt(entry.Value, 1);
-        } else {
-            TCoreLengthInfo record;
-            record.Depth = entry.Depth;
-            record.Rqd = TSInt(entry.Value, 1);
-            table.push_back(record);
-        }
-    }
-    std::stable_sort(table.begin(), table.end(),
-                     [](const TCoreLengthInfo& a, const TCoreLengthInfo& b) { return LessByDepth(a, b); });
+    MergeDepthValueLists(context.records.CoreLengths, maxCoreLengths, &TCoreLengthInfo::MaxCoreLength, rqds,
+                         &TCoreLengthInfo::Rqd);
     return true;
 }
 

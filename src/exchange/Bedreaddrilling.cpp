@@ -4,8 +4,6 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
-#include <algorithm>
-
 namespace quarn {
 
 int32_t WaterSupplyKindFromCode(int32_t code)
@@ -68,30 +66,9 @@ bool ReadDrillingSpeedSection(TBedReadContext& context, TXmlElementReader& paren
 bool MergeDrillingCoreInfoLists(TBedReadContext& context, std::vector<TDepthIntObject>& drillingSpeeds,
                                 std::vector<TDepthIntObject>& coreRecoveries)
 {
-    std::vector<TDrillingCoreInfo>& table = context.records.CoreDrillings;
-    table.clear();
-    for (const TDepthIntObject& entry : drillingSpeeds) {
-        TDrillingCoreInfo record;
-        record.Depth = entry.Depth;
-        record.AdvanceSpeed = TSInt(entry.Value, 1);
-        table.push_back(record);
-    }
-    // The walk includes records that earlier recoveries appended, so two
-    // recoveries at a depth without a speed leave the later one.
-    for (const TDepthIntObject& entry : coreRecoveries) {
-        auto found = std::find_if(table.begin(), table.end(),
-                                  [&](const TDrillingCoreInfo& record) { return record.Depth.Equals(entry.Depth); });
-        if (found != table.end()) {
-            found->RecoveryRate = TSInt(entry.Value, 1);
-        } else {
-            TDrillingCoreInfo record;
-            record.Depth = entry.Depth;
-            record.RecoveryRate = TSInt(entry.Value, 1);
-            table.push_back(record);
-        }
-    }
-    std::stable_sort(table.begin(), table.end(),
-                     [](const TDrillingCoreInfo& a, const TDrillingCoreInfo& b) { return LessByDepth(a, b); });
+    // Two recoveries at a depth without a speed leave the later one.
+    MergeDepthValueLists(context.records.CoreDrillings, drillingSpeeds, &TDrillingCoreInfo::AdvanceSpeed,
+                         coreRecoveries, &TDrillingCoreInfo::RecoveryRate);
     return true;
 }
 

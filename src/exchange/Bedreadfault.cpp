@@ -21,12 +21,8 @@ bool ReadFaultFractureSection(TBedReadContext& context, TXmlElementReader& paren
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TFaultFractureClass record;
-        if (!frame.Require(reader, group + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         RestartChildSearch(reader);
         if (reader.FindChild(group + u"_性状コード")) {
             if (version == 110) {

@@ -43,12 +43,8 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
         if (!frame.Require(reader, group + (tracer ? QStringLiteral("_検層番号") : QStringLiteral("_試験番号"))))
             continue;
         record.number = GetTIntValue(reader);
-        if (!frame.Require(reader, group + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, group + (tracer ? QStringLiteral("_削孔深度") : QStringLiteral("_掘削深度"))))
             continue;
         record.drilling_depth = reader.GetDepth();
@@ -138,12 +134,8 @@ bool ReadGroundwaterLoggingJudgementSection(TBedReadContext& context, TXmlElemen
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;
-        if (!frame.Require(reader, group + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, textName))
             continue;
         record.Text = reader.GetText();

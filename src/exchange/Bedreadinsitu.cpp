@@ -75,12 +75,8 @@ bool ReadPermeabilitySection(TBedReadContext& context, TXmlElementReader& parent
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPermeability record;
-        if (!frame.Require(reader, QStringLiteral("透水試験_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("透水試験"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("透水試験_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, QStringLiteral("透水試験_試験コード")))
             continue;
         int32_t code = PermeabilityTestFromCode(GetIntValue(reader));
@@ -110,12 +106,8 @@ bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, cons
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPSWave record;
-        if (!frame.Require(reader, name + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, name, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, name + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         if (reader.FindChild(methodName)) {
             if (version == 110)
                 reader.ReportUndefined();
@@ -154,12 +146,8 @@ bool ReadSiteTestSection(TBedReadContext& context, TXmlElementReader& parent)
         if (!frame.Require(reader, nameChild))
             continue;
         record.TestName = reader.GetText();
-        if (!frame.Require(reader, QStringLiteral("その他原位置試験_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("その他原位置試験"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("その他原位置試験_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, QStringLiteral("その他原位置試験_試験結果")))
             continue;
         record.Result = reader.GetText();

@@ -154,12 +154,8 @@ bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, cons
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthIntObject record;
-        if (!frame.Require(reader, name + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, name, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, name + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         if (reader.FindChild(codeName))
             record.Value = GetIntValue(reader);
         reader.Close();

@@ -44,12 +44,8 @@ bool ReadLugeonSection(TBedReadContext& context, TXmlElementReader& parent)
         if (!frame.Require(reader, QStringLiteral("ルジオン試験_試験番号")))
             continue;
         record.TestNumber = GetTIntValue(reader);
-        if (!frame.Require(reader, QStringLiteral("ルジオン試験_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("ルジオン試験"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("ルジオン試験_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, QStringLiteral("ルジオン試験_圧力管理方法コード")))
             continue;
         record.PressureControlCode = LugeonPressureMethodFromCode(GetIntValue(reader));

@@ -55,12 +55,8 @@ bool ReadObservationSection(TBedReadContext& context, TXmlElementReader& parent)
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;
-        if (!frame.Require(reader, QStringLiteral("観察記事_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("観察記事"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("観察記事_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         if (reader.FindChild(textChild))
             record.Text = reader.GetText();
         else if (context.Version() <= 201)

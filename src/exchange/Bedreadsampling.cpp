@@ -41,12 +41,8 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TSampling record;
-        if (!frame.Require(reader, group + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         if (!frame.Require(reader, group + u"_試料番号"))
             continue;
         record.SampleNumber = reader.GetText();
@@ -106,12 +102,8 @@ bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& paren
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TGeologicalAge record;
-        if (!frame.Require(reader, QStringLiteral("地質時代_上端深度")))
+        if (!RequireDepthRange(frame, reader, QStringLiteral("地質時代"), record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("地質時代_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
         record.LegacyCode = TInt(0);
         if (reader.FindChild(QStringLiteral("地質時代_コード"))) {
             if (version < 300)
@@ -162,12 +154,8 @@ bool ReadStratumSection(TBedReadContext& context, TXmlElementReader& parent)
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;
-        if (!frame.Require(reader, group + u"_上端深度"))
+        if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        record.TopDepth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_下端深度"))
-            continue;
-        record.Depth = reader.GetDepth();
         if (reader.FindChild(nameChild))
             record.Text = reader.GetText();
         else if (reportMissing)

@@ -9,6 +9,7 @@
 #include "dataio/Zipfileio.h"
 
 #include "Zipcheck.h"
+#include "common/Tracedchild.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,13 +23,13 @@
 #include <csignal>
 #include <ctime>
 #include <map>
-#include <sys/ptrace.h>
-#include <sys/syscall.h>
-#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using pelorum::test::checkZipFile;
+using pelorum::test::TraceMode;
+using pelorum::test::traceNameAndFlushCalls;
+using pelorum::test::TraceResult;
 using quarn::TZipFileIo;
 
 namespace {
@@ -183,85 +184,18 @@ TEST(ProjectSaveCrash, KilledSaveLeavesThePreviousOrTheNewFile)
 
 namespace {
 
-bool isNameOrFlushCall(long number)
+// One save of the other version in a traced child.
+TraceResult tracedSave(const QString& target, TraceMode mode, int at)
 {
-    switch (number) {
-    case SYS_rename:
-    case SYS_renameat:
-    case SYS_renameat2:
-    case SYS_link:
-    case SYS_linkat:
-    case SYS_unlink:
-    case SYS_unlinkat:
-    case SYS_fsync:
-    case SYS_fdatasync:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Runs one save of the other version in a traced child. With killAt >= 0 the
-// child is killed at that stop (counting entry and exit stops of the calls
-// isNameOrFlushCall picks). Returns the number of such stops seen, or -1 when
-// tracing is not possible here.
-int tracedSave(const QString& target, int killAt, bool& completed)
-{
-    completed = false;
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            _exit(10);
-        ::raise(SIGSTOP);
-        TZipFileIo zip;
-        if (!zip.Open(target, 0))
-            _exit(2);
-        zip.Close(false);
-        _exit(saveOtherVersion(zip, target) ? 0 : 4);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return -1;
-    }
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
-    int stops = 0;
-    int pass = 0;
-    for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(pass))) != 0)
-            break;
-        pass = 0;
-        if (::waitpid(child, &status, 0) != child)
-            break;
-        if (WIFEXITED(status)) {
-            completed = WEXITSTATUS(status) == 0;
-            return WEXITSTATUS(status) == 10 ? -1 : stops;
-        }
-        if (WIFSIGNALED(status))
-            return stops;
-        if (!WIFSTOPPED(status))
-            continue;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            pass = WSTOPSIG(status); // the child's own signals go on
-            continue;
-        }
-        user_regs_struct regs{};
-        ::ptrace(PTRACE_GETREGS, child, nullptr, &regs);
-        if (!isNameOrFlushCall(long(regs.orig_rax)))
-            continue;
-        if (stops == killAt) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return stops;
-        }
-        ++stops;
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return stops;
+    return traceNameAndFlushCalls(
+        [&target] {
+            TZipFileIo zip;
+            if (!zip.Open(target, 0))
+                return false;
+            zip.Close(false);
+            return saveOtherVersion(zip, target);
+        },
+        mode, at);
 }
 
 } // namespace
@@ -283,11 +217,11 @@ TEST(ProjectSaveCrash, KillAroundEveryRenameLeavesThePreviousOrTheNewFile)
     };
 
     ASSERT_TRUE(restore());
-    bool completed = false;
-    const int stops = tracedSave(target, -1, completed);
+    const TraceResult clean = tracedSave(target, TraceMode::count, -1);
+    const int stops = clean.stops;
     if (stops < 0)
         GTEST_SKIP() << "system calls cannot be traced here";
-    ASSERT_TRUE(completed);
+    ASSERT_TRUE(clean.saved);
     ASSERT_GT(stops, 0);
     std::string why;
     EXPECT_EQ(versionOnDisk(target, why), 1) << why;
@@ -296,8 +230,7 @@ TEST(ProjectSaveCrash, KillAroundEveryRenameLeavesThePreviousOrTheNewFile)
     for (int killAt = 0; killAt < stops; ++killAt) {
         SCOPED_TRACE(testing::Message() << "killed at stop " << killAt << " of " << stops);
         ASSERT_TRUE(restore());
-        tracedSave(target, killAt, completed);
-        EXPECT_FALSE(completed);
+        EXPECT_FALSE(tracedSave(target, TraceMode::kill, killAt).saved);
         const int v = versionOnDisk(target, why);
         EXPECT_GE(v, 0) << why;
         // The ".bak" is the older one until the new file stands, then the

@@ -8,6 +8,7 @@
 // third kills a child that saves over and over at random moments.
 
 #include "Documenttestsupport.h"
+#include "common/Tracedchild.h"
 
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -20,14 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__x86_64__)
-#include <cerrno>
-#include <sys/ptrace.h>
-#include <sys/syscall.h>
-#include <sys/user.h>
-#endif
-
 using namespace doctest;
+using pelorum::test::TraceMode;
+using pelorum::test::traceNameAndFlushCalls;
+using pelorum::test::TraceResult;
 
 namespace {
 
@@ -121,106 +118,9 @@ protected:
 
 #if defined(__x86_64__)
 
-bool isNameOrFlushCall(long number)
+TraceResult tracedSave(const QString& target, TraceMode mode, int at)
 {
-    switch (number) {
-    case SYS_rename:
-    case SYS_renameat:
-    case SYS_renameat2:
-    case SYS_link:
-    case SYS_linkat:
-    case SYS_unlink:
-    case SYS_unlinkat:
-    case SYS_fsync:
-    case SYS_fdatasync:
-        return true;
-    default:
-        return false;
-    }
-}
-
-enum class Mode { count, fail, kill };
-
-struct TraceResult {
-    int stops = -1;        // entry and exit stops of the calls picked; -1: no tracing here
-    bool finished = false; // the child ended by itself
-    bool saved = false;    // and its save said true
-};
-
-// One save in a traced child. With mode fail the call at entry stop `at`
-// does not run and returns EIO; with mode kill the child is killed at stop
-// `at` (entry and exit stops counted).
-TraceResult tracedSave(const QString& target, Mode mode, int at)
-{
-    TraceResult result;
-    const pid_t child = fork();
-    if (child < 0)
-        return result;
-    if (child == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            _exit(10);
-        ::raise(SIGSTOP);
-        _exit(saveOtherVersion(target) ? 0 : 4);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return result;
-    }
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
-    result.stops = 0;
-    int pass = 0;
-    bool entering = true;
-    bool failing = false;
-    for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(pass))) != 0)
-            break;
-        pass = 0;
-        if (::waitpid(child, &status, 0) != child)
-            break;
-        if (WIFEXITED(status)) {
-            if (WEXITSTATUS(status) == 10)
-                result.stops = -1;
-            result.finished = true;
-            result.saved = WEXITSTATUS(status) == 0;
-            return result;
-        }
-        if (WIFSIGNALED(status))
-            return result;
-        if (!WIFSTOPPED(status))
-            continue;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            pass = WSTOPSIG(status);
-            continue;
-        }
-        const bool isEntry = entering;
-        entering = !entering;
-        user_regs_struct regs{};
-        ::ptrace(PTRACE_GETREGS, child, nullptr, &regs);
-        if (!isEntry && failing) {
-            regs.rax = static_cast<unsigned long long>(-EIO);
-            ::ptrace(PTRACE_SETREGS, child, nullptr, &regs);
-            failing = false;
-            continue;
-        }
-        if (!isNameOrFlushCall(long(regs.orig_rax)))
-            continue;
-        if (mode == Mode::kill && result.stops == at) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return result;
-        }
-        if (mode == Mode::fail && isEntry && result.stops == at) {
-            regs.orig_rax = static_cast<unsigned long long>(-1); // the call is skipped
-            ::ptrace(PTRACE_SETREGS, child, nullptr, &regs);
-            failing = true;
-        }
-        ++result.stops;
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return result;
+    return traceNameAndFlushCalls([&target] { return saveOtherVersion(target); }, mode, at);
 }
 
 #endif
@@ -231,7 +131,7 @@ TraceResult tracedSave(const QString& target, Mode mode, int at)
 
 TEST_F(ProjectSaveCrashTest, FailureAtEveryStepLeavesACompleteProject)
 {
-    const TraceResult clean = tracedSave(target_, Mode::count, -1);
+    const TraceResult clean = tracedSave(target_, TraceMode::count, -1);
     if (clean.stops < 0)
         GTEST_SKIP() << "system calls cannot be traced here";
     ASSERT_TRUE(clean.saved);
@@ -242,7 +142,7 @@ TEST_F(ProjectSaveCrashTest, FailureAtEveryStepLeavesACompleteProject)
     for (int at = 0; at < clean.stops; at += 2) { // entry stops
         SCOPED_TRACE(testing::Message() << "call " << at / 2 << " of " << clean.stops / 2 << " fails");
         ASSERT_TRUE(Restore());
-        const TraceResult failed = tracedSave(target_, Mode::fail, at);
+        const TraceResult failed = tracedSave(target_, TraceMode::fail, at);
         ASSERT_TRUE(failed.finished);
         ExpectCompleteFiles(failed.saved);
     }
@@ -250,13 +150,13 @@ TEST_F(ProjectSaveCrashTest, FailureAtEveryStepLeavesACompleteProject)
 
 TEST_F(ProjectSaveCrashTest, KillAroundEveryStepLeavesACompleteProject)
 {
-    const TraceResult clean = tracedSave(target_, Mode::count, -1);
+    const TraceResult clean = tracedSave(target_, TraceMode::count, -1);
     if (clean.stops < 0)
         GTEST_SKIP() << "system calls cannot be traced here";
     for (int at = 0; at < clean.stops; ++at) {
         SCOPED_TRACE(testing::Message() << "killed at stop " << at << " of " << clean.stops);
         ASSERT_TRUE(Restore());
-        const TraceResult killed = tracedSave(target_, Mode::kill, at);
+        const TraceResult killed = tracedSave(target_, TraceMode::kill, at);
         EXPECT_FALSE(killed.finished);
         ExpectCompleteFiles(false);
     }

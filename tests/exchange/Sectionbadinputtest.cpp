@@ -1,7 +1,8 @@
 // Irregular log bodies: every value of the two hand-written documents
 // replaced by empty, non-numeric, huge and extreme texts, read under every
 // version and form. Nothing may crash, throw or report beyond the frame's
-// messages, and groups that keep their required children stay records.
+// messages, and groups that keep their required children stay records; a
+// range group that lacks one of its two depths is dropped alone.
 
 #include "Sectiontestutil.h"
 #include "boringlog/Boringlog.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +103,66 @@ TEST(SectionBadInput, TablesOnlyGrowAcrossReads)
     EXPECT_EQ(records.RockSoils.size(), 2 * layers);
     // The merged tables are rebuilt from the lists of the read.
     EXPECT_EQ(records.CoreDrillings.size(), coreDrillings);
+}
+
+namespace {
+
+// "top-bottom" of every record of a range table, as delivered texts.
+template <typename TRecord> QStringList rangesOf(const std::vector<TRecord>& table)
+{
+    QStringList ranges;
+    for (const TRecord& record : table)
+        ranges << record.TopDepth.GetText() + u'-' + record.Depth.GetText();
+    return ranges;
+}
+
+} // namespace
+
+TEST(SectionBadInput, RangeGroupsWithoutEitherDepthAreDroppedAlone)
+{
+    struct Case {
+        SectionReader reader;
+        QString group;
+        std::vector<Child> others; // further required children
+        std::function<QStringList(const TBoringLogRecords&)> ranges;
+    };
+    const Case cases[] = {
+        {ReadStratumSection,
+         QStringLiteral("地層岩体区分"),
+         {},
+         [](const TBoringLogRecords& r) { return rangesOf(r.StrataUnits); }},
+        {ReadFaultFractureSection,
+         QStringLiteral("断層破砕帯区分"),
+         {},
+         [](const TBoringLogRecords& r) { return rangesOf(r.FaultFractureZones); }},
+        {ReadPWaveSection,
+         QStringLiteral("P波試験"),
+         {{QStringLiteral("_速度"), QStringLiteral("1500")}},
+         [](const TBoringLogRecords& r) { return rangesOf(r.PWaves); }},
+        {ReadSamplingSection,
+         QStringLiteral("試料採取"),
+         {{QStringLiteral("_試料番号"), QStringLiteral("S-1")},
+          {QStringLiteral("_採取方法コード"), QStringLiteral("100")}},
+         [](const TBoringLogRecords& r) { return rangesOf(r.Samplings); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        auto occurrence = [&c](const char* top, const char* bottom) {
+            QString children;
+            if (top)
+                children += xmlElement(c.group + QStringLiteral("_上端深度"), QString::fromUtf8(top));
+            if (bottom)
+                children += xmlElement(c.group + QStringLiteral("_下端深度"), QString::fromUtf8(bottom));
+            for (const Child& child : c.others)
+                children += xmlElement(c.group + child.first, child.second);
+            return xmlElement(c.group, children);
+        };
+        const QString body = occurrence("1.00", "2.00") + occurrence(nullptr, "3.00") + occurrence("4.00", nullptr) +
+                             occurrence("5.00", "6.00");
+        TBoringLogRecords records;
+        EXPECT_FALSE(runSection(c.reader, body, 400, records));
+        EXPECT_EQ(c.ranges(records), (QStringList{QStringLiteral("1.00-2.00"), QStringLiteral("5.00-6.00")}));
+        EXPECT_EQ(errorTexts(), (QStringList{c.group + QStringLiteral("_上端深度は必須です"),
+                                             c.group + QStringLiteral("_下端深度は必須です")}));
+    }
 }
