@@ -2,11 +2,13 @@
 // copies, take-over, File > New, site notices and the rows' enabled state.
 
 #include "Documenttestsupport.h"
+#include "Registrytestsupport.h"
 
 #include "document/Groupmanager.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
@@ -189,15 +191,48 @@ TEST_F(LifecycleTest, ClearOfAFullDocumentKeepsTheBuiltInsIds)
     EXPECT_TRUE(whole->ContainsSite(3));
 }
 
+namespace {
+
+// Notes, with the notice, the layer that the watched sample has by then.
+class LayerSeeingOrganize : public FakeOrganize {
+public:
+    using FakeOrganize::FakeOrganize;
+    void BroadcastSiteChanged(int kind, int32_t siteId) override
+    {
+        FakeOrganize::BroadcastSiteChanged(kind, siteId);
+        if (const TSampleId* sample = owner_->GetSampleIdManager()->FindSample(watchedSample))
+            calls().push_back("sample layer " + std::to_string(sample->GetLayerId()));
+    }
+    static inline int32_t watchedSample = 0;
+};
+
+} // namespace
+
 TEST_F(LifecycleTest, SiteNoticeReachesTheRegistriesInOrder)
 {
     InstallFakeRegistries();
+    SetOrganizeRegistryFactory([](TDataManager* owner) { return std::make_shared<LayerSeeingOrganize>(owner); });
     RenewDefaultDocument();
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TSite* site = registry->AddSite(registry->GetProject(0)->GetId());
+    TSampleId* sample = document()->GetSampleIdManager()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    sample->SetDepthRange(Depth(1.0), Depth(2.0), quarn::NoValueInt);
+    ASSERT_EQ(sample->GetLayerId(), quarn::NoValueInt);
+    LayerSeeingOrganize::watchedSample = sample->GetId();
+    // A boundary added without notice: only the notice gives the sample its
+    // layer, and the samples hear it before the organized tests (they work
+    // every sample out again, whichever site the notice names).
+    auto boundary = std::make_shared<TLayerDepth>(site);
+    boundary->SetLayerId(9001);
+    boundary->SetLowerDepth(Depth(5.0));
+    site->AddLayerDepth(boundary);
     document()->AddTestData(std::make_shared<FakeTestData>(2));
     calls().clear();
     document()->NotifySiteChanged(2, 17);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"organize.BroadcastSiteChanged(2,17)", "testdata.Rebuild(2)",
-                                                 "graph.OnSiteChanged(2,17)", "calc.BroadcastSiteChanged(2,17)"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"organize.BroadcastSiteChanged(2,17)", "sample layer 9001",
+                                                 "testdata.Rebuild(2)", "graph.OnSiteChanged(2,17)",
+                                                 "calc.BroadcastSiteChanged(2,17)"}));
+    EXPECT_EQ(sample->GetLayerId(), 9001);
 }
 
 TEST_F(LifecycleTest, EveryRowTakesOverItsEnabledState)

@@ -14,6 +14,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace doctest;
 
@@ -246,6 +250,54 @@ TEST_F(ProjectFileTest, SaveIntoALockedFolderFails)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"p.gxr"}));
     EXPECT_EQ(fileBytes(path), saved);
+}
+
+TEST_F(ProjectFileTest, SaveOntoAFullDiskKeepsTheProjectAndItsBackup)
+{
+    // A delivered file that does not compress, so that the new project file
+    // cannot fit into what is left of the disk.
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& c : noise)
+        c = char(random.bounded(256));
+    const QString delivered = WriteFile(tempPath(QStringLiteral("BED0001.XML")), noise);
+    ASSERT_TRUE(document()->AddFileEntry(QStringLiteral("original/_1_/BORING/DATA/BED0001.XML"), delivered, false));
+    const QString path = tempPath(QStringLiteral("full.gxr"));
+    const QString backup = tempPath(QStringLiteral("full.bak"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("second"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QByteArray saved = fileBytes(path);
+    const QByteArray savedBackup = fileBytes(backup);
+    ASSERT_FALSE(savedBackup.isEmpty());
+    const QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+
+    // Every write past the first 64 KiB of a file fails, as on a full disk.
+    document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("third"));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = document()->SaveToFile(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileBytes(path), saved);
+    EXPECT_EQ(fileBytes(backup), savedBackup);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), files); // no temporary file left
+    EXPECT_EQ(document()->GetPath(), path);
+    // Space again: the same document saves, and the file opens complete.
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_EQ(document()->GetProjectSiteManager()->GetProject(0)->GetName(), QStringLiteral("third"));
+    QByteArray bytes;
+    ASSERT_TRUE(
+        document()->GetArchive()->ReadEntry(QStringLiteral("original/_1_/BORING/DATA/BED0001.XML"), bytes, true));
+    EXPECT_EQ(bytes, noise);
 }
 
 TEST_F(ProjectFileTest, NotAZipRunsNoEndOfLoad)
