@@ -173,8 +173,9 @@ TEST(ProjectSaveCrash, KilledSaveLeavesThePreviousOrTheNewFile)
         const int v = versionOnDisk(target, why);
         ASSERT_GE(v, 0) << why;
         ++seen[v];
-        if (QFile::exists(backup))
+        if (QFile::exists(backup)) {
             ASSERT_GE(versionOnDisk(backup, why), 0) << "backup: " << why;
+        }
     }
     // The child got saves done between the kills.
     EXPECT_EQ(seen.size(), 2u);
