@@ -3,11 +3,12 @@
 // loads is then walked the way readers walk it, copied, written in every
 // writable encoding and read back.
 
+#include "Fuzzsupport.h"
+
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlfile.h"
-#include "platform/Messageservice.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Failed loads show a message box; a fuzzer run must stay quiet and must not
-// pile up records.
-class SilentMessages final : public quarn::platform::MessageService {
-public:
-    void showMessage(const QString&, const QString&, quarn::platform::MessageIcon) override {}
-    bool askYesNo(const QString&, const QString&, quarn::platform::MessageIcon) override { return false; }
-    quarn::platform::Answer askYesNoCancel(const QString&, const QString&, quarn::platform::MessageIcon) override
-    {
-        return quarn::platform::Answer::Cancel;
-    }
-    bool askOkCancel(const QString&, const QString&, quarn::platform::MessageIcon) override { return false; }
-    bool askText(const QString&, const QString&, QString&) override { return false; }
-};
 
 void getAll(const quarn::TXmlElementReader& reader)
 {
@@ -78,9 +65,7 @@ void walk(quarn::TXmlNode* top)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SilentMessages silent;
-    static const bool installed = (quarn::platform::setMessageService(&silent), true);
-    (void)installed;
+    pelorum::fuzz::installSilentMessages();
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const int detected = quarn::DetectXmlEncoding(bytes);
