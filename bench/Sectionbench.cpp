@@ -27,17 +27,7 @@ namespace {
 
 // Delivered files show a few boxes ("…中にデータが存在しません"); they are not
 // what is measured.
-class SilentMessages final : public quarn::platform::MessageService {
-public:
-    void showMessage(const QString&, const QString&, quarn::platform::MessageIcon) override {}
-    bool askYesNo(const QString&, const QString&, quarn::platform::MessageIcon) override { return false; }
-    quarn::platform::Answer askYesNoCancel(const QString&, const QString&, quarn::platform::MessageIcon) override
-    {
-        return quarn::platform::Answer::Cancel;
-    }
-    bool askOkCancel(const QString&, const QString&, quarn::platform::MessageIcon) override { return false; }
-    bool askText(const QString&, const QString&, QString&) override { return false; }
-};
+using SilentMessages = quarn::platform::SilentMessageService;
 
 QString realDataDir()
 {

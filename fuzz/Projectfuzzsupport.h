@@ -51,19 +51,7 @@
 
 namespace projectfuzz {
 
-// Failed loads may show messages; a run must stay quiet and must not pile up
-// records.
-class SilentMessages final : public quarn::platform::MessageService {
-public:
-    void showMessage(const QString&, const QString&, quarn::platform::MessageIcon) override {}
-    bool askYesNo(const QString&, const QString&, quarn::platform::MessageIcon) override { return false; }
-    quarn::platform::Answer askYesNoCancel(const QString&, const QString&, quarn::platform::MessageIcon) override
-    {
-        return quarn::platform::Answer::Cancel;
-    }
-    bool askOkCancel(const QString&, const QString&, quarn::platform::MessageIcon) override { return false; }
-    bool askText(const QString&, const QString&, QString&) override { return false; }
-};
+using SilentMessages = quarn::platform::SilentMessageService;
 
 inline const QString& workFolder()
 {

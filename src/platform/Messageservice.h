@@ -118,4 +118,16 @@ private:
     int unscripted_ = 0;
 };
 
+// Shows nothing and gives every question its cancelling answer: for runs
+// without a user (benchmarks, fuzzing), where boxes must neither block nor
+// pile up.
+class SilentMessageService final : public MessageService {
+public:
+    void showMessage(const QString&, const QString&, MessageIcon) override {}
+    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
+    Answer askYesNoCancel(const QString&, const QString&, MessageIcon) override { return Answer::Cancel; }
+    bool askOkCancel(const QString&, const QString&, MessageIcon) override { return false; }
+    bool askText(const QString&, const QString&, QString&) override { return false; }
+};
+
 }  // namespace quarn::platform
