@@ -61,7 +61,8 @@ public:
     void SetModified(bool modified) override { GetCurrentDataManager()->SetModified(modified); }
 
     // Rows and tests the organize registry skipped while the project was
-    // read, then the test-data entries the test-data registry passed over.
+    // read, then the test-data entries the test-data registry passed over,
+    // then the layer records the strata registry left out.
     QStringList GetLoadWarnings() const override
     {
         QStringList warnings;
@@ -69,6 +70,8 @@ public:
             warnings = organize->GetLoadWarnings();
         if (const TTestDataManager* testData = GetCurrentTestDataManager())
             warnings += testData->GetLoadWarnings();
+        if (const TStrataRegistry* strata = GetCurrentDataManager()->GetStrataRegistry())
+            warnings += strata->GetLoadWarnings();
         return warnings;
     }
 };
