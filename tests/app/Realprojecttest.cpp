@@ -42,7 +42,8 @@ public:
     bool ReadXml() override
     {
         quarn::TXmlData xml;
-        quarn::TXmlNode* root = owner_->ReadXmlEntry(QString(), QStringLiteral("strata.xml"), xml, QStringLiteral("root"));
+        quarn::TXmlNode* root =
+            owner_->ReadXmlEntry(QString(), QStringLiteral("strata.xml"), xml, QStringLiteral("root"));
         if (!root)
             return false;
         warnings_.clear();

@@ -136,7 +136,9 @@ TEST_F(LayerTest, OddParameterTextsReadAsTheirFallbacks)
         {"ground type embankment", QStringLiteral("<ground_type>embankment</ground_type>"),
          [](const TLayer& l) { return l.GetGroundType() == ecGroundType::embankment; }},
         {"rock/soil type unknown text", QStringLiteral("<type>clay</type><soil_type>sand</soil_type>"),
-         [](const TLayer& l) { return l.GetType() == ecRockSoilType::unknown && l.GetSoilType() == ecRockSoilType::sand; }},
+         [](const TLayer& l) {
+             return l.GetType() == ecRockSoilType::unknown && l.GetSoilType() == ecRockSoilType::sand;
+         }},
         {"colour no integer", QStringLiteral("<color>white</color>"),
          [](const TLayer& l) { return l.GetColor() == 16777215; }},
         {"pen without children", QStringLiteral("<default_pen />"),
@@ -417,8 +419,12 @@ TEST_F(LayerTest, ProjectsOfEarlierVersionsOpenWithTheirSitesAndBoundaries)
 
     // The same project with layers of only id, tag and name: both forms open.
     QByteArray withLayers = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><layer_root>"
-                            "<layer><id>" + QByteArray::number(upper) + "</id><tag></tag><name>盛土</name></layer>"
-                            "<layer><id>" + QByteArray::number(lower) + "</id><tag></tag><name>Ac</name></layer>"
+                            "<layer><id>" +
+                            QByteArray::number(upper) +
+                            "</id><tag></tag><name>盛土</name></layer>"
+                            "<layer><id>" +
+                            QByteArray::number(lower) +
+                            "</id><tag></tag><name>Ac</name></layer>"
                             "</layer_root></root>";
     const QString layered = tempPath(QStringLiteral("layered.gxr"));
     ASSERT_TRUE(WriteZip(layered, ZipEntriesOf(path, QStringLiteral("strata.xml"), &withLayers)));

@@ -3,11 +3,11 @@
 
 #include "Organizetestsupport.h"
 
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Layer.h"
-#include "document/Layermanager.h"
 
 namespace orgtest {
 namespace {
