@@ -964,7 +964,9 @@ void TDrawDxf::EndPath(bool close, bool fill, bool stroke)
         path_.Clear();
         return;
     }
-    if (fill) {
+    // Version 12 knows no HATCH entity (a reader refuses one without its
+    // subclass markers): the fill is left out there, as for ellipses.
+    if (fill && version_ > 12) {
         writeHatchHead();
         WritePair(92, QStringLiteral("7"));
         WritePair(72, QStringLiteral("0"));
@@ -1269,6 +1271,11 @@ void TDrawDxf::TextOutFit(int32_t x, int32_t y, int32_t width, uint8_t code, con
 
 void TDrawDxf::TextBox(int32_t x, int32_t y, int32_t width, uint8_t code, const QString& text)
 {
+    if (version_ <= 12) {
+        // Version 12 has no MTEXT: one TEXT anchored the same way.
+        TextOut(x, y, code, text);
+        return;
+    }
     int attachment = 1;
     switch (code) {
     case 9: attachment = 1; break;

@@ -16,7 +16,8 @@
 // segments are flattened to 40 points each; text sizes are estimated, as
 // there is no device to measure with; images are written as IMAGE entities
 // with their definition objects from version 13 on and not at all in
-// version 12.
+// version 12. Version 12 has no HATCH and no MTEXT: filled paths are written
+// as their outline only and a text box as one TEXT.
 
 #include "draw/Quarndrawbase.h"
 #include "draw/Quarndrawpathstock.h"
