@@ -1,6 +1,13 @@
 #include "draw/Quarndrawif.h"
 
+#include "draw/Quarndrawdisp.h"
 #include "draw/Quarndrawdxf.h"
+#include "draw/Quarndrawmetafile.h"
+#include "draw/Quarnmetafile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <array>
 #include <cmath>
@@ -18,6 +25,8 @@ std::array<TBackEndMaker, LastKind + 1>& makers()
     // start-up registration for them.
     static std::array<TBackEndMaker, LastKind + 1> table = [] {
         std::array<TBackEndMaker, LastKind + 1> t;
+        t[1] = [](int32_t) -> std::unique_ptr<TDrawBase> { return std::make_unique<TDrawDisp>(); };
+        t[2] = [](int32_t) -> std::unique_ptr<TDrawBase> { return std::make_unique<TDrawMetafile>(); };
         t[3] = [](int32_t option) -> std::unique_ptr<TDrawBase> {
             const int32_t version = option >= 12 && option <= 14 ? option : 13;
             return std::make_unique<TDrawDxf>(version);
@@ -1014,14 +1023,36 @@ bool TDrawIF::GetBackEndFlag() const
 
 draw::TMetafile* TDrawIF::GetMetafile() const
 {
-    return nullptr;
+    const auto* metafile = dynamic_cast<const draw::TDrawMetafile*>(backEnd_.get());
+    return metafile ? metafile->GetMetafile() : nullptr;
 }
 
-void TDrawIF::CopyToClipboard(bool, int32_t) {}
+void TDrawIF::CopyToClipboard(bool withBitmap, int32_t dpi)
+{
+    draw::TMetafile* metafile = GetMetafile();
+    if (!metafile || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return;
+    }
+    const QByteArray emf = metafile->SaveToStream();
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/x-emf"), emf);
+    mime->setData(QStringLiteral("image/emf"), emf);
+    if (withBitmap) {
+        const double scale = dpi / 2540.0;
+        const int32_t w = draw::TruncToInt32(metafile->Width() * scale);
+        const int32_t h = draw::TruncToInt32(metafile->Height() * scale);
+        const QImage image = metafile->ToImage(w, h);
+        if (!image.isNull()) {
+            mime->setImageData(image);
+        }
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
 
 QImage* TDrawIF::GetBitmap() const
 {
-    return nullptr;
+    const auto* screen = dynamic_cast<const draw::TDrawDisp*>(backEnd_.get());
+    return screen ? screen->GetBitmap() : nullptr;
 }
 
 bool TDrawIF::SaveToFile(const QString& fileName)
