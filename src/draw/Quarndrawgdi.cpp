@@ -497,7 +497,7 @@ QSize TDrawGdi::MeasureText(const QString& text)
     TGdiFont upright(font_);
     upright.Angle = 0;
     const QSizeF size = TGdiCanvas::Measure(upright.LogFont(), text);
-    return QSize(static_cast<int>(std::ceil(size.width() - 1e-9)), static_cast<int>(std::ceil(size.height() - 1e-9)));
+    return QSize(TruncToInt32(std::ceil(size.width() - 1e-9)), TruncToInt32(std::ceil(size.height() - 1e-9)));
 }
 
 QSize TDrawGdi::MeasureTextForAngle(const QString& text)

@@ -1,5 +1,6 @@
 #include "draw/Quarngdicanvas.h"
 
+#include "draw/Quarndrawbase.h"
 #include "draw/Quarnfacemap.h"
 #include "draw/Quarngdiutil.h"
 
@@ -41,16 +42,19 @@ QFont TGdiCanvas::CanvasFont() const
 QFont TGdiCanvas::QtFont(const TLogFont& logFont)
 {
     QFont font(QtFamilyForFace(logFont.faceName));
-    const int pixels = std::max(1, std::abs(logFont.height));
-    font.setPixelSize(pixels);
+    // A height from a damaged setting must not make glyphs of gigabytes: a
+    // text a metre high (in 1/100 mm) is as large as a drawing gets.
+    constexpr int largest = 100000;
+    const int64_t height = std::abs(static_cast<int64_t>(logFont.height));
+    font.setPixelSize(static_cast<int>(std::clamp<int64_t>(height, 1, largest)));
     font.setBold(logFont.weight >= 600);
     font.setItalic(logFont.italic);
     font.setUnderline(logFont.underline);
     font.setStrikeOut(logFont.strikeOut);
     if (logFont.width > 0 && logFont.height != 0) {
         // A logical width is the average character width: half the height is normal.
-        const double stretch = logFont.width * 200.0 / std::abs(logFont.height);
-        font.setStretch(std::clamp(static_cast<int>(stretch), 1, 4000));
+        const double stretch = logFont.width * 200.0 / std::abs(static_cast<double>(logFont.height));
+        font.setStretch(static_cast<int>(std::clamp(stretch, 1.0, 4000.0)));
     }
     font.setKerning(false);
     return font;
@@ -96,7 +100,7 @@ QStringList TGdiCanvas::WrapText(const TLogFont& font, const QString& text, int3
 QSize TGdiCanvas::TextExtent(const QString& text)
 {
     const QSizeF size = Measure(SelectedFont(), text);
-    return QSize(static_cast<int>(std::ceil(size.width() - 1e-9)), static_cast<int>(std::ceil(size.height() - 1e-9)));
+    return QSize(TruncToInt32(std::ceil(size.width() - 1e-9)), TruncToInt32(std::ceil(size.height() - 1e-9)));
 }
 
 int32_t TGdiCanvas::DrawText(QRect& rect, const QString& text, uint32_t flags)

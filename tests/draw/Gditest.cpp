@@ -12,6 +12,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using quarn::TDrawIF;
 using quarn::draw::TDrawGdi;
@@ -304,4 +306,41 @@ TEST(Screen, VerticalFontsRunDownwardHorizontalOnesAcross)
     const QRect horizontal = inkBounds(*draw.GetBitmap());
     ASSERT_FALSE(horizontal.isNull());
     EXPECT_GT(horizontal.width(), horizontal.height());
+}
+
+TEST(GdiBadInput, ExtremeValuesDrawWithoutFailing)
+{
+    constexpr int32_t max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t min = std::numeric_limits<int32_t>::min();
+    for (const int kind : {1, 2, 3}) {
+        TDrawIF draw(kind, false);
+        draw.SetResolutionRatio(100);
+        draw.SetPaperSize(200, 200);
+        draw.BeginDraw();
+        draw.SetPen(quarn::TPenSet(99, min, 77), 100);
+        draw.SetFontType(7);
+        draw.SetFontHeight(max);
+        draw.SetFontWidthRatio(min);
+        draw.SetFontAngle(max);
+        draw.TextOut(max, min, 255, u"巨大"_s);
+        draw.TextBox(min, max, max, 36, u"箱\r\n入り"_s);
+        draw.TextOutFit(0, 0, min, 18, u"x"_s);
+        draw.SetFontHeight(0);
+        draw.TextOut(10, 10, 18, u"零"_s);
+        draw.Circle(max, min, max, true);
+        draw.Ellipse(min, max, min, max, true);
+        draw.Triangle(max, max, min, min, true);
+        draw.Rectangle(min, min, max, max, true);
+        draw.Arc(min, min, max, max, 0, 0, 0, 0);
+        draw.MoveTo(min, min);
+        draw.BezierTo(max, max, min, max, max, min);
+        draw.LineTo(max, max);
+        draw.FlushPath(true, true, true);
+        const QImage image(4, 4, QImage::Format_RGB32);
+        draw.DrawImage(0, 0, max, max, &image, 0, 0, QString());
+        draw.EndDraw();
+        if (kind == 2) {
+            EXPECT_FALSE(draw.GetMetafile()->SaveToStream().isEmpty());
+        }
+    }
 }
