@@ -7,6 +7,7 @@
 #include "values/Numformat.h"
 
 #include <array>
+#include <cstring>
 #include <cmath>
 
 namespace quarn::draw {
@@ -123,8 +124,24 @@ QString TDrawDxf::FormatCoordinate(int64_t v) const
     // |v| x r stays within 64 bits for every 32-bit v and ratio.
     const uint64_t p = static_cast<uint64_t>(v < 0 ? -v : v) * static_cast<uint64_t>(ratio < 0 ? -ratio : ratio);
     const bool negative = (v < 0) != (ratio < 0) && p != 0;
-    QString text = QString::number(p / 100000) + u'.' + QStringLiteral("%1").arg(p % 100000, 5, 10, QLatin1Char('0'));
-    return negative ? u'-' + text : text;
+    // Written by hand: this runs for every coordinate of a drawing.
+    char16_t buffer[32];
+    int at = 32;
+    uint64_t fraction = p % 100000;
+    for (int i = 0; i < 5; ++i) {
+        buffer[--at] = static_cast<char16_t>(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    buffer[--at] = u'.';
+    uint64_t whole = p / 100000;
+    do {
+        buffer[--at] = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) {
+        buffer[--at] = u'-';
+    }
+    return QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
 }
 
 QString TDrawDxf::FormatReal(double v)
@@ -150,6 +167,17 @@ QString TDrawDxf::FormatHandle(int64_t handle)
 
 QString TDrawDxf::Aligned(int64_t value)
 {
+    // Group codes and colour numbers come back all the time: made once.
+    static const QVector<QString> table = [] {
+        QVector<QString> t;
+        for (int i = 0; i < 1100; ++i) {
+            t.append(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char(' ')));
+        }
+        return t;
+    }();
+    if (value >= 0 && value < table.size()) {
+        return table.at(static_cast<qsizetype>(value));
+    }
     return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char(' '));
 }
 
@@ -160,16 +188,26 @@ void TDrawDxf::WritePair(int32_t code, const QString& value)
     if (version_ <= 12 && (code == 100 || code == 370)) {
         return;
     }
-    QString clean = value;
+    target_->append(Aligned(code));
     // A control character in a value would break the code/value pairing.
-    for (qsizetype i = 0; i < clean.size();) {
-        if (clean.at(i).unicode() < 0x20) {
-            clean.remove(i, 1);
-        } else {
-            ++i;
+    bool control = false;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20) {
+            control = true;
+            break;
         }
     }
-    target_->append(Aligned(code));
+    if (!control) {
+        target_->append(value);
+        return;
+    }
+    QString clean;
+    clean.reserve(value.size());
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x20) {
+            clean += c;
+        }
+    }
     target_->append(clean);
 }
 
@@ -319,11 +357,43 @@ QByteArray TDrawDxf::EncodeValue(const QString& value)
 
 QByteArray TDrawDxf::FileBytes() const
 {
-    QByteArray bytes;
+    qsizetype estimate = 0;
     for (const QString& line : lines_) {
-        bytes += EncodeValue(line);
-        bytes += "\r\n";
+        estimate += line.size() + 2;
     }
+    QByteArray bytes(estimate, Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype used = 0;
+    for (const QString& line : lines_) {
+        const char16_t* units = reinterpret_cast<const char16_t*>(line.constData());
+        const qsizetype length = line.size();
+        qsizetype i = 0;
+        while (i < length && units[i] < 0x80) {
+            ++i;
+        }
+        if (i == length) {
+            // Almost every line is ASCII: copied straight.
+            for (qsizetype k = 0; k < length; ++k) {
+                out[used + k] = static_cast<char>(units[k]);
+            }
+            used += length;
+        } else {
+            const QByteArray encoded = EncodeValue(line);
+            if (used + encoded.size() + 2 > bytes.size()) {
+                bytes.resize(used + encoded.size() + 2 + (estimate - used));
+                out = bytes.data();
+            }
+            std::memcpy(out + used, encoded.constData(), static_cast<size_t>(encoded.size()));
+            used += encoded.size();
+        }
+        if (used + 2 > bytes.size()) {
+            bytes.resize(used + 2 + (estimate - used));
+            out = bytes.data();
+        }
+        out[used++] = '\r';
+        out[used++] = '\n';
+    }
+    bytes.resize(used);
     return bytes;
 }
 
@@ -361,6 +431,7 @@ void TDrawDxf::SetExtents(int32_t left, int32_t top, int32_t right, int32_t bott
 void TDrawDxf::Begin()
 {
     lines_.clear();
+    lines_.reserve(1 << 14);
     target_ = &lines_;
     seedLine_ = -1;
     limitsLine_ = -1;
