@@ -362,8 +362,13 @@ QByteArray TDrawDxf::FileBytes() const
         estimate += line.size() + 2;
     }
     QByteArray bytes(estimate, Qt::Uninitialized);
-    char* out = bytes.data();
     qsizetype used = 0;
+    const auto room = [&bytes, &used](qsizetype needed) {
+        if (used + needed > bytes.size()) {
+            bytes.resize(std::max(bytes.size() * 2, used + needed));
+        }
+        return bytes.data() + used;
+    };
     for (const QString& line : lines_) {
         const char16_t* units = reinterpret_cast<const char16_t*>(line.constData());
         const qsizetype length = line.size();
@@ -373,25 +378,21 @@ QByteArray TDrawDxf::FileBytes() const
         }
         if (i == length) {
             // Almost every line is ASCII: copied straight.
+            char* out = room(length + 2);
             for (qsizetype k = 0; k < length; ++k) {
-                out[used + k] = static_cast<char>(units[k]);
+                out[k] = static_cast<char>(units[k]);
             }
             used += length;
         } else {
             const QByteArray encoded = EncodeValue(line);
-            if (used + encoded.size() + 2 > bytes.size()) {
-                bytes.resize(used + encoded.size() + 2 + (estimate - used));
-                out = bytes.data();
-            }
-            std::memcpy(out + used, encoded.constData(), static_cast<size_t>(encoded.size()));
+            char* out = room(encoded.size() + 2);
+            std::memcpy(out, encoded.constData(), static_cast<size_t>(encoded.size()));
             used += encoded.size();
         }
-        if (used + 2 > bytes.size()) {
-            bytes.resize(used + 2 + (estimate - used));
-            out = bytes.data();
-        }
-        out[used++] = '\r';
-        out[used++] = '\n';
+        char* out = room(2);
+        out[0] = '\r';
+        out[1] = '\n';
+        used += 2;
     }
     bytes.resize(used);
     return bytes;
