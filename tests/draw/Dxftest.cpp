@@ -579,3 +579,24 @@ TEST(DxfMends, ImagesWithoutPixelsWriteNothing)
     v12.DrawImage(0, 0, 100, 50, nullptr, 20, 10, u"a.png"_s);
     EXPECT_EQ(v12.GetLines(), v12before);
 }
+
+TEST(DxfMends, LongEscapedLinesFitTheFile)
+{
+    // Every "€" becomes seven bytes: far more than the line's length in characters.
+    TDrawDxf dxf(13);
+    dxf.Begin();
+    const QString euros(3000, QChar(0x20AC));
+    dxf.TextOut(0, 0, 0, euros);
+    dxf.TextBox(0, 0, 100, 9, euros);
+    dxf.End();
+    const QByteArray bytes = dxf.FileBytes();
+    EXPECT_EQ(bytes.count("\\U+20AC"), 6000);
+    EXPECT_TRUE(bytes.endsWith("  0\r\nEOF\r\n"));
+    // The MTEXT pieces are cut between escapes, never inside one.
+    const auto mtext = entity(dxf.GetLines(), u"MTEXT"_s);
+    for (const auto& [code, text] : mtext) {
+        if (code == u"  3") {
+            EXPECT_EQ(text.size() % 7, 0) << text.size();
+        }
+    }
+}
