@@ -12,7 +12,7 @@ TLayer::TLayer()
       defaultSymbol_(QStringLiteral("default_symbol"), quarn::graph::TSymbolParam::Circle)
 {
     // The pen keeps its own width and style; only the colour is the layer's.
-    defaultPen_.color = DefaultPenColor;
+    defaultPen_.Color = DefaultPenColor;
 }
 
 TLayer::TLayer(const TLayer& source)

@@ -1,9 +1,11 @@
 #pragma once
-// The font and pen descriptions every diagram hands to the drawing interface.
+// The font and pen descriptions every diagram hands to the drawing interface
+// (the pen lives in the foundation, where the layers need it).
 // Plain public data: callers set the fields directly; the back-ends read the
 // codes (font type, pen width and style) and fall back as their headers say
 // when a code is out of range.
 
+#include "foundation/Penset.h"
 #include "values/Numeric.h"
 
 #include <QString>
@@ -42,21 +44,6 @@ public:
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
-};
-
-class TPenSet {
-public:
-    TPenSet() = default;
-    TPenSet(int32_t width, int32_t color, int32_t style) : Width(width), Color(color), Style(style) {}
-    TPenSet(const TPenSet&) = default;
-    TPenSet& operator=(const TPenSet&) = default;
-    virtual ~TPenSet() = default;
-
-    TPenSet& CopyFrom(const TPenSet& other) { return *this = other; }
-
-    int32_t Width = 3; // width code 0..9 (0.09 .. 2.00 mm); any other code draws 0.13 mm
-    int32_t Color = 0; // 0x00BBGGRR
-    int32_t Style = 1; // 1 solid, 2 dash, 3 dot, 4 dash-dot; anything else draws solid
 };
 
 } // namespace quarn

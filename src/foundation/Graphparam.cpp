@@ -194,34 +194,34 @@ bool TPenParam::LoadJsonBody(TJsonObject* object)
 {
     if (!object)
         return false;
-    width = object->GetInteger(QStringLiteral("width"), width);
-    color = object->GetInteger(QStringLiteral("color"), 0);
-    style = TextToStyle(object->GetString(QStringLiteral("style"), QString()));
+    Width = object->GetInteger(QStringLiteral("width"), Width);
+    Color = object->GetInteger(QStringLiteral("color"), 0);
+    Style = TextToStyle(object->GetString(QStringLiteral("style"), QString()));
     return true;
 }
 
 bool TPenParam::SaveJsonBody(TJsonObject* object)
 {
-    return object && object->AddInteger(QStringLiteral("width"), width) &&
-           object->AddInteger(QStringLiteral("color"), color) &&
-           object->AddString(QStringLiteral("style"), StyleToText(style));
+    return object && object->AddInteger(QStringLiteral("width"), Width) &&
+           object->AddInteger(QStringLiteral("color"), Color) &&
+           object->AddString(QStringLiteral("style"), StyleToText(Style));
 }
 
 bool TPenParam::LoadBody(TXmlNode* element)
 {
     if (!element)
         return false;
-    width = quarn::param::ReadChildInt(element, QStringLiteral("width"), width);
-    color = quarn::param::ReadChildInt(element, QStringLiteral("color"), 0);
-    style = TextToStyle(quarn::param::ReadChildText(element, QStringLiteral("style"), QString()));
+    Width = quarn::param::ReadChildInt(element, QStringLiteral("width"), Width);
+    Color = quarn::param::ReadChildInt(element, QStringLiteral("color"), 0);
+    Style = TextToStyle(quarn::param::ReadChildText(element, QStringLiteral("style"), QString()));
     return true;
 }
 
 bool TPenParam::SaveBody(TXmlNode* element)
 {
-    return element && element->AddTextChild(QStringLiteral("width"), IntToDisplayText(width)) &&
-           element->AddTextChild(QStringLiteral("color"), QString::number(color)) &&
-           element->AddTextChild(QStringLiteral("style"), StyleToText(style));
+    return element && element->AddTextChild(QStringLiteral("width"), IntToDisplayText(Width)) &&
+           element->AddTextChild(QStringLiteral("color"), QString::number(Color)) &&
+           element->AddTextChild(QStringLiteral("style"), StyleToText(Style));
 }
 
 } // namespace quarn::graph

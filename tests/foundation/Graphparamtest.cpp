@@ -52,9 +52,9 @@ std::unique_ptr<TJsonParse> jsonOf(const QString& text)
 TEST(PenSet, DefaultsAndCopy)
 {
     TPenSet pen;
-    EXPECT_EQ(pen.width, 3);
-    EXPECT_EQ(pen.color, 0);
-    EXPECT_EQ(pen.style, TPenSet::StyleSolid);
+    EXPECT_EQ(pen.Width, 3);
+    EXPECT_EQ(pen.Color, 0);
+    EXPECT_EQ(pen.Style, TPenSet::StyleSolid);
     TPenSet other(7, 255, TPenSet::StyleDot);
     pen.CopyFrom(other);
     EXPECT_EQ(pen, other);
@@ -178,10 +178,10 @@ TEST(SymbolParam, MissingRuleAndJson)
 TEST(PenParam, StoredForms)
 {
     TPenParam pen(u"border_style"_qs);
-    EXPECT_EQ(pen.width, 3);
-    EXPECT_EQ(pen.color, 0);
-    EXPECT_EQ(pen.style, TPenSet::StyleSolid);
-    pen.color = 8355711;
+    EXPECT_EQ(pen.Width, 3);
+    EXPECT_EQ(pen.Color, 0);
+    EXPECT_EQ(pen.Style, TPenSet::StyleSolid);
+    pen.Color = 8355711;
     EXPECT_EQ(savedXml(pen),
               u"<border_style><width>3</width><color>8355711</color><style>solid</style></border_style>"_qs);
     EXPECT_EQ(savedJson(pen), u"{\"border_style\":{\"width\":3,\"color\":8355711,\"style\":\"solid\"}}"_qs);
@@ -190,7 +190,7 @@ TEST(PenParam, StoredForms)
         EXPECT_EQ(TPenParam::StyleToText(style), QString::fromUtf16(styles[style]));
     EXPECT_EQ(TPenParam::StyleToText(5), u"unknown"_qs);
     EXPECT_EQ(TPenParam::StyleToText(-1), u"unknown"_qs);
-    pen.width = NoValueInt;
+    pen.Width = NoValueInt;
     EXPECT_EQ(savedXml(pen),
               u"<border_style><width></width><color>8355711</color><style>solid</style></border_style>"_qs);
 }
@@ -217,13 +217,13 @@ TEST(PenParam, BodyRules)
         ASSERT_TRUE(xml.Parse(u"<owner><pen>"_qs + k.body + u"</pen></owner>"_qs, XmlEncodingUtf8)) << k.name;
         TXmlNode* owner = xml.GetRoot()->FindChild(u"owner"_qs);
         TPenParam pen(u"pen"_qs);
-        pen.width = 9;
-        pen.color = 255;
-        pen.style = TPenSet::StyleDot;
+        pen.Width = 9;
+        pen.Color = 255;
+        pen.Style = TPenSet::StyleDot;
         EXPECT_TRUE(pen.Load(owner, true)) << k.name;
-        EXPECT_EQ(pen.width, k.width) << k.name;
-        EXPECT_EQ(pen.color, k.color) << k.name;
-        EXPECT_EQ(pen.style, k.style) << k.name;
+        EXPECT_EQ(pen.Width, k.width) << k.name;
+        EXPECT_EQ(pen.Color, k.color) << k.name;
+        EXPECT_EQ(pen.Style, k.style) << k.name;
     }
 }
 
@@ -231,17 +231,17 @@ TEST(PenParam, MissingRuleCopyAndJson)
 {
     Doc d;
     TPenParam pen(u"pen"_qs);
-    pen.color = 255;
+    pen.Color = 255;
     EXPECT_TRUE(pen.Load(d.parent, false));
     EXPECT_FALSE(pen.Load(d.parent, true));
-    EXPECT_EQ(pen.color, 255);
+    EXPECT_EQ(pen.Color, 255);
 
     auto parsed = jsonOf(u"{\"pen\":{\"width\":6,\"style\":\"dot\"}}"_qs);
     TJsonObject* object = &parsed->root;
     EXPECT_TRUE(pen.LoadJson(object, true));
-    EXPECT_EQ(pen.width, 6);
-    EXPECT_EQ(pen.color, 0);
-    EXPECT_EQ(pen.style, TPenSet::StyleDot);
+    EXPECT_EQ(pen.Width, 6);
+    EXPECT_EQ(pen.Color, 0);
+    EXPECT_EQ(pen.Style, TPenSet::StyleDot);
 
     TPenParam copy(pen);
     EXPECT_EQ(copy.GetKey(), u"pen"_qs);
