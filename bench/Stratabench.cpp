@@ -115,15 +115,18 @@ const Corpus& corpus()
         c.layer = strata->FindOrAddLayerByName(QStringLiteral("全層"));
         auto* spt = dynamic_cast<organize::TSimpleTest*>(
             GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
-        const int32_t projectId = GetCurrentProjectSiteManager()->GetProject(0)->GetId();
         for (int i = 0; i < files.size(); ++i) {
             QFile file(files[i]);
             quarn::TBoringLog log;
             if (!file.open(QIODevice::ReadOnly) || !quarn::LoadBedDocument(file.readAll(), log, false))
                 continue;
+            // A project per file: deliveries reuse file names ("BED0001.XML"),
+            // and a project keeps one stored file per name.
             bool readAgain = false;
-            TSite* site =
-                document->FindOrAddBoringSite(projectId, QStringLiteral("R%1").arg(i), files[i], QString(), readAgain);
+            TProject* project = document->FindOrAddProject(QStringLiteral("P%1").arg(i), QString(), readAgain);
+            TSite* site = project ? document->FindOrAddBoringSite(project->GetId(), QStringLiteral("R%1").arg(i),
+                                                                  files[i], QString(), readAgain)
+                                  : nullptr;
             if (!site)
                 continue;
             site->SetElevation(log.Information.collar_elevation);

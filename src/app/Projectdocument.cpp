@@ -4,6 +4,7 @@
 #include "document/Documentoptions.h"
 #include "document/Testdatamanager.h"
 #include "organize/Organizemanager.h"
+#include "strata/Stratagraphymanager.h"
 
 TProjectDocument::~TProjectDocument() = default;
 
@@ -61,7 +62,8 @@ public:
     void SetModified(bool modified) override { GetCurrentDataManager()->SetModified(modified); }
 
     // Rows and tests the organize registry skipped while the project was
-    // read, then the test-data entries the test-data registry passed over.
+    // read, then the test-data entries the test-data registry passed over,
+    // then the layers and layer records the strata registry left out.
     QStringList GetLoadWarnings() const override
     {
         QStringList warnings;
@@ -69,6 +71,8 @@ public:
             warnings = organize->GetLoadWarnings();
         if (const TTestDataManager* testData = GetCurrentTestDataManager())
             warnings += testData->GetLoadWarnings();
+        if (const TStratagraphyManager* strata = GetCurrentStratagraphyManager())
+            warnings += strata->GetLoadWarnings();
         return warnings;
     }
 };

@@ -68,8 +68,6 @@ TEST_F(RealDataStrataTest, EveryDeliveredLogGivesBlocksElevationsColoursAndArtic
     ASSERT_GT(files.size(), 1000);
 
     TLayer* layer = strata()->FindOrAddLayerByName(QStringLiteral("全層"));
-    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
-    const int32_t projectId = sites->GetProject(0)->GetId();
     std::vector<Used> used;
     int withColours = 0;
     int withArticles = 0;
@@ -94,9 +92,13 @@ TEST_F(RealDataStrataTest, EveryDeliveredLogGivesBlocksElevationsColoursAndArtic
 
         // As the take-in makes the site: elevation, angle, rock/soil
         // boundaries, the file stored as the boring's exchange file.
+        // A project per file: deliveries reuse file names ("BED0001.XML"),
+        // and a project keeps one stored file per name.
         bool readAgain = false;
-        TSite* site =
-            document()->FindOrAddBoringSite(projectId, QStringLiteral("R%1").arg(i), files[i], QString(), readAgain);
+        TProject* project = document()->FindOrAddProject(QStringLiteral("P%1").arg(i), QString(), readAgain);
+        ASSERT_NE(project, nullptr);
+        TSite* site = document()->FindOrAddBoringSite(project->GetId(), QStringLiteral("R%1").arg(i), files[i],
+                                                      QString(), readAgain);
         ASSERT_NE(site, nullptr) << files[i].toStdString();
         site->SetElevation(collar);
         site->SetAngle(angle.GetValue());
