@@ -4,7 +4,6 @@
 #include "document/Documentoptions.h"
 #include "document/Testdatamanager.h"
 #include "organize/Organizemanager.h"
-#include "strata/Stratagraphymanager.h"
 
 TProjectDocument::~TProjectDocument() = default;
 
@@ -63,7 +62,7 @@ public:
 
     // Rows and tests the organize registry skipped while the project was
     // read, then the test-data entries the test-data registry passed over,
-    // then the layers and layer records the strata registry left out.
+    // then the layer records the strata registry left out.
     QStringList GetLoadWarnings() const override
     {
         QStringList warnings;
@@ -71,7 +70,7 @@ public:
             warnings = organize->GetLoadWarnings();
         if (const TTestDataManager* testData = GetCurrentTestDataManager())
             warnings += testData->GetLoadWarnings();
-        if (const TStratagraphyManager* strata = GetCurrentStratagraphyManager())
+        if (const TStrataRegistry* strata = GetCurrentDataManager()->GetStrataRegistry())
             warnings += strata->GetLoadWarnings();
         return warnings;
     }

@@ -6,7 +6,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Stratagraphymanager.h"
+#include "document/Layer.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"

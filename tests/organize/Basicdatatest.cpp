@@ -6,7 +6,8 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Stratagraphymanager.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 
 namespace orgtest {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(RowTest, SiteRowsFollowTheLayerOfTheirDepths)
 {
     TSite* site = AddSite(QStringLiteral("A"));
     TSite* other = AddSite(QStringLiteral("B"));
-    TLayerManager& layers = GetCurrentStratagraphyManager()->GetLayerManager();
+    TLayerManager& layers = GetCurrentDataManager()->GetStrataRegistry()->GetLayerManager();
     const int32_t upper = layers.AddLayer()->GetId();
     const int32_t lower = layers.AddLayer()->GetId();
     for (const auto& [layerId, depth] : {std::pair{upper, "5.00"}, std::pair{lower, "10.00"}}) {
