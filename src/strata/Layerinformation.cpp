@@ -106,7 +106,18 @@ bool TOtherData::ReadXml(quarn::TXmlNode* element)
 
 bool TOtherData::WriteXml(quarn::TXmlNode* element)
 {
-    return name_.Save(element) && unit_.Save(element) && data_.Save(element);
+    if (!name_.Save(element) || !unit_.Save(element))
+        return false;
+    // The variant parameter refuses to write a value of no kind, the state
+    // of every new extra value; it is kept as the empty value it is rather
+    // than failing the whole entry (and with it the save of the project).
+    if (data_.GetType() == static_cast<int32_t>(quarn::ecValiantType::unknown)) {
+        quarn::TXmlNode* data = element->AddChild(QStringLiteral("data"));
+        data->AddTextChild(QStringLiteral("type"), quarn::ValiantTypeName(0));
+        data->AddTextChild(QStringLiteral("data"), QString());
+        return true;
+    }
+    return data_.Save(element);
 }
 
 // ---------------------------------------------------------------------------

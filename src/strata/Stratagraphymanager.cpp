@@ -22,12 +22,12 @@ bool hasChildElement(quarn::TXmlNode* node)
 } // namespace
 
 TStratagraphyManager::TStratagraphyManager(TDataManager* owner)
-    : owner_(owner), information_(std::make_shared<stratagraphy::TLayerInformation>())
+    : owner_(owner), layers_(owner), information_(std::make_shared<stratagraphy::TLayerInformation>())
 {
 }
 
 TStratagraphyManager::TStratagraphyManager(TDataManager* owner, const TStratagraphyManager& source)
-    : owner_(owner), layers_(source.layers_), information_(source.information_->Clone())
+    : owner_(owner), layers_(owner, source.layers_), information_(source.information_->Clone())
 {
 }
 
@@ -48,13 +48,19 @@ void TStratagraphyManager::Clear()
     // The document clears its id registry before its registries put their
     // built-ins back; the information keeps its id, which must stay bound to
     // it there, or the next new object would be given the same id and the
-    // two would claim one id in the saved project. When a built-in took the
-    // id meanwhile, the information takes a fresh one.
+    // two would claim one id in the saved project. When another object took
+    // the id meanwhile, the information takes a fresh one.
     TIdManager* ids = owner_ ? owner_->GetIdManager() : GetCurrentIdManager();
     const int32_t id = information_->GetId();
-    if (ids && !ids->IsLoading() && id > 0 && ids->FindObject(id) != information_.get()) {
-        if (ids->FindEntryShared(id))
-            information_->SetId(ids->NewId());
+    if (!ids || ids->IsLoading() || id <= 0)
+        return;
+    if (!ids->FindEntryShared(id)) {
+        ids->Register(information_.get(), id);
+        return;
+    }
+    const TBasicIdObject* bound = ids->FindObject(id);
+    if (bound && bound->GetIdCellSerial() != information_->GetIdCellSerial()) {
+        information_->SetId(ids->NewId());
         ids->Register(information_.get(), information_->GetId());
     }
 }
@@ -109,26 +115,13 @@ int32_t TStratagraphyManager::GetLayerIdAt(int index) const
 
 TLayer* TStratagraphyManager::FindLayer(int32_t id) const
 {
-    for (int i = 0; i < layers_.GetLayerCount(); ++i) {
-        if (TLayer* layer = layers_.GetLayer(i); layer->GetId() == id)
-            return layer;
-    }
-    return nullptr;
+    return layers_.FindLayer(id);
 }
 
+// The list appends and announces a new layer to the owner's calculations.
 TLayer* TStratagraphyManager::FindOrAddLayerByName(const QString& name)
 {
-    if (TLayer* layer = layers_.FindLayerByName(name))
-        return layer;
-    auto layer = std::make_shared<TLayer>();
-    layer->SetName(name);
-    TLayer* added = layer.get();
-    layers_.AppendLayer(layer);
-    if (owner_) {
-        if (TCalcRegistry* calc = owner_->GetCalcRegistry())
-            calc->BroadcastLayerChanged(1, added->GetId());
-    }
-    return added;
+    return layers_.FindOrAddLayerByName(name);
 }
 
 QStringList TStratagraphyManager::GetLoadWarnings() const

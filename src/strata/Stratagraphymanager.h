@@ -45,7 +45,11 @@ public:
 
     // --- the document's seam ----------------------------------------------
     std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const override;
-    void SetOwner(TDataManager* owner) override { owner_ = owner; }
+    void SetOwner(TDataManager* owner) override
+    {
+        owner_ = owner;
+        layers_.SetOwner(owner);
+    }
     // The layers go; the information is cleared and stays the same object
     // with its id.
     void Clear() override;

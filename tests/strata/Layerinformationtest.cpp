@@ -125,9 +125,10 @@ TEST_F(InformationTest, AFullTreeSavesAndReadsBackToTheSameBytes)
     data->Summarize();
     information()->AddTemplate(other(QStringLiteral("テンプレート"), QStringLiteral("kN/m2"), quarn::TValiant(QStringLiteral("文字"))));
 
+    const int32_t layerId = layer->GetId();
     const QString first = SaveProject(QStringLiteral("first.gxr"));
     const QByteArray bytes = EntryBytes(first, QStringLiteral("strata.xml"));
-    for (const char* name : {"<layer_infomation_data>", "<average_nalue>", "<s_dev_n_value>", "<spt></spt>",
+    for (const char* name : {"<layer_infomation_data>", "<average_nalue>", "<s_dev_n_value>", "<spt />",
                              "<other_data_templates>", "<observed_article>"})
         EXPECT_TRUE(bytes.contains(name)) << name;
     EXPECT_FALSE(bytes.contains("layer_information_data")) << "the stored spelling stays";
@@ -136,7 +137,7 @@ TEST_F(InformationTest, AFullTreeSavesAndReadsBackToTheSameBytes)
     EXPECT_TRUE(strata()->GetLoadWarnings().isEmpty()) << strata()->GetLoadWarnings().join(u'|').toStdString();
     ASSERT_EQ(information()->GetObjectCount(), 1);
     ASSERT_EQ(information()->GetTemplateCount(), 1);
-    TLayerInformationData* read = information()->GetObject(0)->FindData(layer->GetId());
+    TLayerInformationData* read = information()->GetObject(0)->FindData(layerId);
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetBlockCount(), 1);
     EXPECT_EQ(read->GetBlock(0)->GetNValues().size(), 3u);
@@ -232,17 +233,18 @@ TEST_F(InformationTest, TheInformationOfACopiedDocumentIsADeepCopyWithItsOwnBack
     data->SetMajorSoils(QStringLiteral("砂"));
     information()->AddTemplate(other(QStringLiteral("T"), QString(), quarn::TValiant()));
 
+    stratagraphy::TLayerInformation* source = information();
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*document());
     ASSERT_NE(copy, nullptr);
     stratagraphy::TLayerInformation* copied = GetStratagraphyManager(copy)->GetLayerInformation();
-    ASSERT_NE(copied, information());
-    EXPECT_EQ(copied->GetId(), information()->GetId());
+    ASSERT_NE(copied, source);
+    EXPECT_EQ(copied->GetId(), source->GetId());
     ASSERT_EQ(copied->GetObjectCount(), 1);
     TLayerInformationObject* object = copied->GetObject(0);
-    EXPECT_NE(object, information()->GetObject(0));
+    EXPECT_NE(object, source->GetObject(0));
     EXPECT_EQ(object->GetOwner(), copied);
-    EXPECT_EQ(object->GetId(), information()->GetObject(0)->GetId());
+    EXPECT_EQ(object->GetId(), source->GetObject(0)->GetId());
     ASSERT_EQ(object->GetDataCount(), 1);
     TLayerInformationData* copiedData = object->GetData(0);
     EXPECT_NE(copiedData, data);

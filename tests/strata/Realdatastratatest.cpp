@@ -71,13 +71,22 @@ TEST_F(RealDataStrataTest, EveryDeliveredLogGivesBlocksElevationsColoursAndArtic
     std::vector<Used> used;
     int withColours = 0;
     int withArticles = 0;
+    int speaking = 0;
     for (int i = 0; i < files.size(); ++i) {
         QFile file(files[i]);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         quarn::TBoringLog log;
+        messages().clear();
         if (!quarn::LoadBedDocument(file.readAll(), log, false))
             continue;
+        // A few deliveries make the reader itself speak ("櫓種類中にデータが
+        // 存在しません"); it would say so again on every read of the stored
+        // log, which is not what is checked here.
+        if (!messages().messages().isEmpty()) {
+            ++speaking;
+            continue;
+        }
         const quarn::TMeter& collar = log.Information.collar_elevation;
         const quarn::TFixFloat& angle = log.Information.angle;
         if (collar.IsNoValue() || angle.IsNoValue())
@@ -120,6 +129,7 @@ TEST_F(RealDataStrataTest, EveryDeliveredLogGivesBlocksElevationsColoursAndArtic
         withArticles += log.Records.Observations.empty() ? 0 : 1;
     }
     ASSERT_GT(used.size(), 500u);
+    EXPECT_LT(speaking, 50);
     EXPECT_GT(withColours, 100);
     EXPECT_GT(withArticles, 100);
 

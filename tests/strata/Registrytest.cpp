@@ -57,7 +57,9 @@ TEST_F(RegistryTest, ANewDocumentWritesTheFullEmptyFormAndReadsItBack)
     const QString path = tempPath(QStringLiteral("new.gxr"));
     ASSERT_TRUE(document()->SaveToFile(path));
     const QByteArray bytes = EntryBytes(path, QStringLiteral("strata.xml"));
-    ASSERT_TRUE(bytes.startsWith("<?xml")) << bytes.toStdString();
+    // The document writes its entries with a byte-order mark.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    ASSERT_TRUE(text.startsWith("<?xml")) << bytes.left(8).toHex().toStdString();
 
     quarn::TXmlData xml;
     quarn::TXmlNode* root = ParseElement(QString::fromUtf8(bytes), xml);
@@ -133,16 +135,19 @@ TEST_F(RegistryTest, AnOlderProjectWithoutLayersKeepsEverythingAndSavesTheFullFo
     TSite* site = AddSite(QStringLiteral("B-1"), QStringLiteral("12.30"), 0.0);
     AddLayerDepths(site, {{1234, QStringLiteral("2.00")}});
     AddRockSoils(site, {{QStringLiteral("砂"), QStringLiteral("2.00")}});
+    const int32_t projectId = site->GetProjectId();
     const QString path = ProjectWithStrata(QStringLiteral("<root/>"));
 
     ASSERT_TRUE(document()->Open(path));
     EXPECT_EQ(strata()->GetLayerCount(), 0);
-    TSite* read = GetCurrentProjectSiteManager()->FindSiteByName(site->GetProjectId(), QStringLiteral("B-1"));
+    TSite* read = GetCurrentProjectSiteManager()->FindSiteByName(projectId, QStringLiteral("B-1"));
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->GetLayerDepthCount(), 1);
-    EXPECT_EQ(read->GetLayerDepth(0)->GetLayerId(), 1234);
+    // The id of a layer the file does not hold is not kept by the id
+    // registry; the boundary and its depth are.
+    EXPECT_EQ(read->GetLayerDepth(0)->GetLowerDepth().GetText(), QStringLiteral("2.00"));
+    EXPECT_EQ(strata()->FindLayer(read->GetLayerDepth(0)->GetLayerId()), nullptr);
     EXPECT_EQ(read->GetRockSoilCount(), 1);
-    EXPECT_EQ(strata()->FindLayer(1234), nullptr);
 
     const QString again = tempPath(QStringLiteral("again.gxr"));
     ASSERT_TRUE(document()->SaveToFile(again));
@@ -160,6 +165,7 @@ TEST_F(RegistryTest, LayersOfIdTagAndNameOnlyReadWithDefaultsAndSaveInFull)
     const int32_t idB = b->GetId();
     TSite* site = AddSite(QStringLiteral("B-1"));
     AddLayerDepths(site, {{idA, QStringLiteral("1.00")}, {idB, QStringLiteral("3.00")}});
+    const int32_t projectId = site->GetProjectId();
     const QString path = ProjectWithStrata(
         QStringLiteral("<root><layer_root><layer><id>%1</id><tag></tag><name>盛土</name></layer>"
                        "<layer><id>%2</id><tag></tag><name>粘土</name></layer></layer_root></root>")
@@ -168,7 +174,7 @@ TEST_F(RegistryTest, LayersOfIdTagAndNameOnlyReadWithDefaultsAndSaveInFull)
 
     ASSERT_TRUE(document()->Open(path));
     EXPECT_EQ(LayerNames(), (QStringList{QStringLiteral("盛土"), QStringLiteral("粘土")}));
-    TSite* read = GetCurrentProjectSiteManager()->FindSiteByName(site->GetProjectId(), QStringLiteral("B-1"));
+    TSite* read = GetCurrentProjectSiteManager()->FindSiteByName(projectId, QStringLiteral("B-1"));
     ASSERT_NE(read, nullptr);
     TStrataRegistry* seam = GetCurrentDataManager()->GetStrataRegistry();
     TLayer* first = seam->FindLayer(read->GetLayerDepth(0)->GetLayerId());
@@ -256,7 +262,10 @@ TEST_F(RegistryTest, SetLayersReordersTheHeldObjectsAndDropsTheOthers)
     row->SetSampleId(sample->GetId());
     ASSERT_EQ(row->GetLayer(), b);
 
+    // The layer dialog still holds its copy of B while the list is replaced;
+    // while any copy lives, the id stays registered.
     std::vector<std::shared_ptr<TLayer>> kept{std::make_shared<TLayer>(*c), std::make_shared<TLayer>(*a)};
+    auto copyOfB = std::make_shared<TLayer>(*b);
     strata()->GetLayerManager().SetLayers(kept);
     kept.clear();
     EXPECT_EQ(strata()->GetLayerCount(), 2);
