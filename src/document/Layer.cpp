@@ -17,8 +17,8 @@ TLayer::TLayer()
 
 TLayer::TLayer(const TLayer& source)
     : TBasicIdParamedData(source), name_(source.name_), symbol_(source.symbol_), color_(source.color_),
-      groundType_(source.groundType_), type_(source.type_), soilType_(source.soilType_),
-      rockType_(source.rockType_), defaultPen_(source.defaultPen_), defaultSymbol_(source.defaultSymbol_)
+      groundType_(source.groundType_), type_(source.type_), soilType_(source.soilType_), rockType_(source.rockType_),
+      defaultPen_(source.defaultPen_), defaultSymbol_(source.defaultSymbol_)
 {
 }
 
@@ -58,8 +58,7 @@ bool TLayer::ReadXml(quarn::TXmlNode* element)
         return false;
     return name_.Load(element, false) && symbol_.Load(element, false) && color_.Load(element, false) &&
            groundType_.Load(element, false) && type_.Load(element, false) && soilType_.Load(element, false) &&
-           rockType_.Load(element, false) && defaultPen_.Load(element, false) &&
-           defaultSymbol_.Load(element, false);
+           rockType_.Load(element, false) && defaultPen_.Load(element, false) && defaultSymbol_.Load(element, false);
 }
 
 bool TLayer::WriteXml(quarn::TXmlNode* element)

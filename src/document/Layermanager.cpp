@@ -101,8 +101,9 @@ bool TLayerManager::ReadXml(quarn::TXmlNode* element)
             continue;
         }
         const quarn::TXmlNode* id = child->FindChild(QStringLiteral("id"));
-        loadWarnings_.append(QStringLiteral("strata.xml の %1 番目の layer（id「%2」）を読み込めないため読み飛ばしました")
-                                 .arg(QString::number(position), id ? id->text : QString()));
+        loadWarnings_.append(
+            QStringLiteral("strata.xml の %1 番目の layer（id「%2」）を読み込めないため読み飛ばしました")
+                .arg(QString::number(position), id ? id->text : QString()));
     }
     return true;
 }

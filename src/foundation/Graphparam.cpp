@@ -10,9 +10,8 @@ namespace quarn::graph {
 
 namespace {
 
-constexpr std::array<const char16_t*, 9> kSymbolNames{u"undefined", u"circle",     u"square",
-                                                      u"rhombus",   u"triangle_u", u"triangle_d",
-                                                      u"xross",     u"cross",      u"asterisk"};
+constexpr std::array<const char16_t*, 9> kSymbolNames{u"undefined",  u"circle", u"square", u"rhombus", u"triangle_u",
+                                                      u"triangle_d", u"xross",  u"cross",  u"asterisk"};
 
 constexpr std::array<const char16_t*, 5> kStyleNames{u"unknown", u"solid", u"dash", u"dot", u"dash_dot"};
 

@@ -3,11 +3,11 @@
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
+#include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Layer.h"
 #include "organize/Basictest.h"
 
 namespace organize {

@@ -2,11 +2,11 @@
 
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
+#include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Layer.h"
 #include "document/Valueformat.h"
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"

@@ -4,9 +4,13 @@
 #include "app/Apptestsupport.h"
 #include "app/Globalsettingdlg.h"
 #include "app/Radiogroup.h"
+#include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
+#include "document/Registryseam.h"
 #include "organize/Organizeinstall.h"
 #include "strata/Layerinformation.h"
 #include "strata/Stratagraphymanager.h"
@@ -20,6 +24,56 @@
 
 using apptest::AppTest;
 using apptest::dialogs;
+
+namespace {
+
+// A strata registry that names every "damaged" child of its entry's root
+// among its load warnings, as a registry names the records it left out.
+class WarningStrata : public TStrataRegistry {
+public:
+    explicit WarningStrata(TDataManager* owner) : owner_(owner), layers_(owner) {}
+    std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const override
+    {
+        return std::make_shared<WarningStrata>(owner);
+    }
+    void SetOwner(TDataManager* owner) override
+    {
+        owner_ = owner;
+        layers_.SetOwner(owner);
+    }
+    void Clear() override { layers_.Clear(); }
+    bool ReadXml() override
+    {
+        quarn::TXmlData xml;
+        quarn::TXmlNode* root =
+            owner_->ReadXmlEntry(QString(), QStringLiteral("strata.xml"), xml, QStringLiteral("root"));
+        if (!root)
+            return false;
+        warnings_.clear();
+        for (quarn::TXmlNode* d = root->FindChild(QStringLiteral("damaged")); d; d = root->FindNextSibling())
+            warnings_.append(QStringLiteral("strata.xml の ") + d->text + QStringLiteral(" を読み飛ばしました"));
+        return true;
+    }
+    bool WriteXml() override
+    {
+        quarn::TXmlData xml(true);
+        xml.GetRoot()->AddChild(QStringLiteral("root"));
+        return owner_->WriteXmlEntry(QString(), QStringLiteral("strata.xml"), xml);
+    }
+    int GetLayerCount() const override { return layers_.GetLayerCount(); }
+    int32_t GetLayerIdAt(int index) const override { return layers_.GetLayer(index)->GetId(); }
+    TLayer* FindLayer(int32_t id) const override { return layers_.FindLayer(id); }
+    TLayer* FindOrAddLayerByName(const QString& name) override { return layers_.FindOrAddLayerByName(name); }
+    TLayerManager& GetLayerManager() override { return layers_; }
+    QStringList GetLoadWarnings() const override { return warnings_; }
+
+private:
+    TDataManager* owner_;
+    TLayerManager layers_;
+    QStringList warnings_;
+};
+
+} // namespace
 
 class RealDocumentTest : public AppTest {
 protected:
@@ -118,6 +172,46 @@ TEST_F(RealDocumentTest, WhatTheRegistriesPassedOverIsShownAfterTheOpen)
     messages().clear();
     ASSERT_TRUE(window().OpenProjectFile(path));
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RealDocumentTest, TheStrataRegistrysWarningsFollowTheOthers)
+{
+    SetStrataRegistryFactory([](TDataManager* owner) { return std::make_shared<WarningStrata>(owner); });
+    // Afterwards the default document holds the default registry again.
+    struct Restore {
+        ~Restore()
+        {
+            SetStrataRegistryFactory({});
+            TDataManagerHolder holder;
+            TDataManager* fresh = holder.Make(false);
+            GetDefaultDataManager()->TakeOver(*fresh);
+            holder.Release();
+        }
+    } restore;
+    const QString path = tempPath(QStringLiteral("層の欠けた現場.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(path));
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("test_data/_test_data_list.xml"),
+                                   "<?xml version=\"1.0\"?><root><test_datas><test_data>"
+                                   "<filename>gone_data_object.xml</filename><root_name>gone_data_object</root_name>"
+                                   "</test_data></test_datas></root>",
+                                   true));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("strata.xml"),
+                                   "<?xml version=\"1.0\"?><root><damaged>block_collection</damaged></root>", true));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    GetDefaultDataManager()->Clear();
+    messages().clear();
+    ASSERT_TRUE(window().OpenProjectFile(path));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    const qsizetype data = shown[0].indexOf(QStringLiteral("test_data/gone_data_object.xml"));
+    const qsizetype strata = shown[0].indexOf(QStringLiteral("strata.xml の block_collection を読み飛ばしました"));
+    EXPECT_GE(data, 0) << shown[0].toStdString();
+    EXPECT_GT(strata, data) << shown[0].toStdString();
 }
 
 TEST_F(RealDocumentTest, ADamagedLayerBlockIsNamedAfterTheOpenAndTheRestOfItsLayerStays)

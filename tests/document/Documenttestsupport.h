@@ -132,13 +132,11 @@ public:
     void RecalculateAll(std::vector<int32_t> ids) override;
     void BroadcastLayerChanged(int kind, int32_t layerId) override
     {
-        calls().push_back("calc.BroadcastLayerChanged(" + std::to_string(kind) + "," + std::to_string(layerId) +
-                          ")");
+        calls().push_back("calc.BroadcastLayerChanged(" + std::to_string(kind) + "," + std::to_string(layerId) + ")");
     }
     void BroadcastGroupChanged(int kind, int32_t groupId) override
     {
-        calls().push_back("calc.BroadcastGroupChanged(" + std::to_string(kind) + "," + std::to_string(groupId) +
-                          ")");
+        calls().push_back("calc.BroadcastGroupChanged(" + std::to_string(kind) + "," + std::to_string(groupId) + ")");
     }
     void BeginChanges() override { calls().push_back("calc.BeginChanges"); }
     void EndChanges() override { calls().push_back("calc.EndChanges"); }

@@ -136,7 +136,9 @@ TEST_F(LayerTest, OddParameterTextsReadAsTheirFallbacks)
         {"ground type embankment", QStringLiteral("<ground_type>embankment</ground_type>"),
          [](const TLayer& l) { return l.GetGroundType() == ecGroundType::embankment; }},
         {"rock/soil type unknown text", QStringLiteral("<type>clay</type><soil_type>sand</soil_type>"),
-         [](const TLayer& l) { return l.GetType() == ecRockSoilType::unknown && l.GetSoilType() == ecRockSoilType::sand; }},
+         [](const TLayer& l) {
+             return l.GetType() == ecRockSoilType::unknown && l.GetSoilType() == ecRockSoilType::sand;
+         }},
         {"colour no integer", QStringLiteral("<color>white</color>"),
          [](const TLayer& l) { return l.GetColor() == 16777215; }},
         {"pen without children", QStringLiteral("<default_pen />"),
@@ -398,4 +400,52 @@ TEST_F(LayerTest, ACopiedDocumentHoldsNewLayersOfTheSameIds)
     holder.Release();
     strata()->Clear();
     EXPECT_EQ(strata()->GetLayerCount(), 0);
+}
+
+TEST_F(LayerTest, ProjectsOfEarlierVersionsOpenWithTheirSitesAndBoundaries)
+{
+    // Layer ids held by boundaries, written by the default registry, whose
+    // "strata.xml" is a "root" without children.
+    const int32_t upper = NewLayerId();
+    const int32_t lower = NewLayerId();
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TSite* site = registry->AddSite(registry->GetProject(0)->GetId());
+    site->SetName(QStringLiteral("B-1"));
+    ASSERT_TRUE(site->SetLayerDepths(Records({{upper, 2.0}, {lower, 7.5}})));
+    const QString path = tempPath(QStringLiteral("old.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QByteArray strataBytes = EntryBytes(path, QStringLiteral("strata.xml"));
+    EXPECT_TRUE(strataBytes.contains("<root />")) << strataBytes.toStdString();
+
+    // The same project with layers of only id, tag and name: both forms open.
+    QByteArray withLayers = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><layer_root>"
+                            "<layer><id>" +
+                            QByteArray::number(upper) +
+                            "</id><tag></tag><name>盛土</name></layer>"
+                            "<layer><id>" +
+                            QByteArray::number(lower) +
+                            "</id><tag></tag><name>Ac</name></layer>"
+                            "</layer_root></root>";
+    const QString layered = tempPath(QStringLiteral("layered.gxr"));
+    ASSERT_TRUE(WriteZip(layered, ZipEntriesOf(path, QStringLiteral("strata.xml"), &withLayers)));
+
+    for (const QString& file : {path, layered}) {
+        SCOPED_TRACE(file.toStdString());
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(file));
+        ASSERT_EQ(document()->GetProjectSiteManager()->GetSiteCount(), 1);
+        TSite* read = document()->GetProjectSiteManager()->GetSite(0);
+        EXPECT_EQ(read->GetName(), QStringLiteral("B-1"));
+        ASSERT_EQ(read->GetLayerDepthCount(), 2);
+        EXPECT_EQ(read->GetLayerDepth(0)->GetLowerDepth().GetText(), QStringLiteral("2.00"));
+        EXPECT_EQ(read->GetLayerDepth(1)->GetLowerDepth().GetText(), QStringLiteral("7.50"));
+        // The default registry keeps no layers, so the ids find no object
+        // at the end of the load and the boundaries let them go.
+        EXPECT_EQ(read->GetLayerDepth(0)->GetLayerId(), quarn::NoValueInt);
+        EXPECT_EQ(document()->GetStrataRegistry()->GetLayerCount(), 0);
+        EXPECT_TRUE(document()->GetStrataRegistry()->GetLoadWarnings().isEmpty());
+        const QString again = tempPath(QStringLiteral("again.gxr"));
+        ASSERT_TRUE(document()->SaveToFile(again));
+        EXPECT_EQ(EntryBytes(again, QStringLiteral("strata.xml")), strataBytes);
+    }
 }

@@ -72,8 +72,8 @@ TEST(ColorParam, StoredFormsAndOddTexts)
         QString text;
         int32_t expected;
     };
-    const Case cases[] = {{u"255"_qs, 255}, {u" 16711680 "_qs, 16711680}, {u"abc"_qs, 42}, {QString(), 42},
-                          {u"0x10"_qs, 42}};
+    const Case cases[] = {
+        {u"255"_qs, 255}, {u" 16711680 "_qs, 16711680}, {u"abc"_qs, 42}, {QString(), 42}, {u"0x10"_qs, 42}};
     for (const Case& k : cases) {
         WithChild d(u"color"_qs, k.text);
         TColorParam c(u"color"_qs, 42);
@@ -128,7 +128,7 @@ TEST(ColorParam, Json)
 
 TEST(SymbolParam, NamesAndFallbacks)
 {
-    const char16_t* names[] = {u"undefined", u"circle", u"square", u"rhombus", u"triangle_u",
+    const char16_t* names[] = {u"undefined",  u"circle", u"square", u"rhombus", u"triangle_u",
                                u"triangle_d", u"xross",  u"cross",  u"asterisk"};
     for (int32_t code = 0; code <= 8; ++code) {
         TSymbolParam s(u"symbol"_qs, code);
@@ -210,8 +210,7 @@ TEST(PenParam, BodyRules)
         {"unknown style", u"<style>unknown</style>"_qs, 9, 0, TPenSet::StyleNone},
         {"odd style", u"<style>Dash</style>"_qs, 9, 0, TPenSet::StyleSolid},
         {"odd numbers", u"<width>x</width><color> 255 </color>"_qs, 9, 255, TPenSet::StyleSolid},
-        {"empty width", u"<width></width><color>abc</color><style>dash_dot</style>"_qs, 9, 0,
-         TPenSet::StyleDashDot},
+        {"empty width", u"<width></width><color>abc</color><style>dash_dot</style>"_qs, 9, 0, TPenSet::StyleDashDot},
     };
     for (const Case& k : cases) {
         TXmlData xml;

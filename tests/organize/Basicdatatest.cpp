@@ -3,11 +3,11 @@
 
 #include "Organizetestsupport.h"
 
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Layer.h"
-#include "document/Layermanager.h"
 
 namespace orgtest {
 namespace {
@@ -278,6 +278,14 @@ TEST_F(RowTest, SiteRowsFollowTheLayerOfTheirDepths)
     EXPECT_FALSE(row.OnSiteChanged(3, site->GetId()));
     EXPECT_TRUE(row.IsOfLayer(lower));
     EXPECT_FALSE(row.IsOfLayer(upper));
+    EXPECT_EQ(row.GetLayer(), layers.GetLayer(1));
+    // A layer that leaves the list is no row's layer any more.
+    std::shared_ptr<TLayer> dropped = layers.GetSharedLayer(1);
+    layers.SetLayers({layers.GetSharedLayer(0)});
+    EXPECT_EQ(row.GetLayer(), nullptr);
+    layers.SetLayers({layers.GetSharedLayer(0), dropped});
+    dropped.reset();
+    EXPECT_EQ(row.GetLayer(), layers.GetLayer(1));
     // Across a boundary the row has no layer.
     row.SetStDepth(quarn::TDepth(QStringLiteral("4.0")));
     EXPECT_TRUE(row.OnSiteChanged(2, site->GetId()));
