@@ -113,8 +113,8 @@ const Corpus& corpus()
         SetCurrentDataManager(document);
         TStratagraphyManager* strata = GetCurrentStratagraphyManager();
         c.layer = strata->FindOrAddLayerByName(QStringLiteral("全層"));
-        auto* spt = dynamic_cast<organize::TSimpleTest*>(
-            GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
+        auto* spt =
+            dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
         for (int i = 0; i < files.size(); ++i) {
             QFile file(files[i]);
             quarn::TBoringLog log;
@@ -211,8 +211,8 @@ void BM_CollectLayerOverEveryLog(benchmark::State& state)
     state.counters["blocks"] = data->GetBlockCount();
     state.counters["spt_rows"] = c.sptRows;
     state.counters["read_ms"] = plain * 1000.0;
-    std::printf("collect / read every stored log: %.2f (%zu sites, %d blocks, %d SPT rows)\n", ratio,
-                c.siteIds.size(), data->GetBlockCount(), c.sptRows);
+    std::printf("collect / read every stored log: %.2f (%zu sites, %d blocks, %d SPT rows)\n", ratio, c.siteIds.size(),
+                data->GetBlockCount(), c.sptRows);
 }
 BENCHMARK(BM_CollectLayerOverEveryLog)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -179,8 +179,7 @@ void TLayerInformationData::AddColors(const quarn::TBoringLog& log, size_t first
             continue;
         for (size_t i = first; i < blocks_.size(); ++i) {
             TBlockCollection& block = *blocks_[i];
-            if (!TFixFloat::Greater(record.Depth, block.GetStDepth()) ||
-                !TFixFloat::Less(previous, block.GetEdDepth()))
+            if (!TFixFloat::Greater(record.Depth, block.GetStDepth()) || !TFixFloat::Less(previous, block.GetEdDepth()))
                 continue;
             quarn::TRangeDepthTextObject range;
             range.TopDepth = maxDepth(previous, block.GetStDepth());

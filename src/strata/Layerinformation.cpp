@@ -125,15 +125,14 @@ bool TOtherData::WriteXml(quarn::TXmlNode* element)
 TBlockCollection::TBlockCollection()
     : TBasicParamedData(QStringLiteral("block_collection")), siteId_(this, QStringLiteral("site_id")),
       stDepth_(QStringLiteral("st_depth")), edDepth_(QStringLiteral("ed_depth")),
-      soilName_(QStringLiteral("soil_name"), QString()),
-      colors_(QStringLiteral("colors"), QStringLiteral("color")),
+      soilName_(QStringLiteral("soil_name"), QString()), colors_(QStringLiteral("colors"), QStringLiteral("color")),
       observedArticles_(QStringLiteral("observed_articles"), QStringLiteral("observed_article"))
 {
 }
 
 TBlockCollection::TBlockCollection(const TBlockCollection& source)
-    : TBasicParamedData(source), siteId_(this, source.siteId_), stDepth_(source.stDepth_),
-      edDepth_(source.edDepth_), soilName_(source.soilName_), colors_(source.colors_), nValues_(source.nValues_),
+    : TBasicParamedData(source), siteId_(this, source.siteId_), stDepth_(source.stDepth_), edDepth_(source.edDepth_),
+      soilName_(source.soilName_), colors_(source.colors_), nValues_(source.nValues_),
       observedArticles_(source.observedArticles_), otherDatas_(source.otherDatas_)
 {
 }
@@ -166,25 +165,26 @@ bool TBlockCollection::ReadXml(quarn::TXmlNode* element, QStringList* otherWarni
     soilName_.Load(element, false);
     if (!colors_.Load(element))
         return false;
-    forEachChildNamed(childElement(element, QStringLiteral("spts")), QStringLiteral("spt"),
-                      [&](quarn::TXmlNode* spt) { nValues_.push_back(quarn::param::TFloatParam::FromStoredText(spt->text.trimmed())); });
+    forEachChildNamed(childElement(element, QStringLiteral("spts")), QStringLiteral("spt"), [&](quarn::TXmlNode* spt) {
+        nValues_.push_back(quarn::param::TFloatParam::FromStoredText(spt->text.trimmed()));
+    });
     if (!observedArticles_.Load(element))
         return false;
     // One damaged extra value costs only itself: the block keeps its depths,
     // colours and articles.
     int position = 0;
-    forEachChildNamed(childElement(element, QStringLiteral("other_datas")), QStringLiteral("other_data"),
-                      [&](quarn::TXmlNode* item) {
-                          ++position;
-                          TOtherData data;
-                          if (data.LoadElement(item))
-                              otherDatas_.push_back(data);
-                          else if (otherWarnings)
-                              otherWarnings->append(
-                                  QStringLiteral("%1 の block_collection の %2 番目の other_data を読み込めないため読み飛ばしました")
-                                      .arg(kEntry)
-                                      .arg(position));
-                      });
+    forEachChildNamed(
+        childElement(element, QStringLiteral("other_datas")), QStringLiteral("other_data"), [&](quarn::TXmlNode* item) {
+            ++position;
+            TOtherData data;
+            if (data.LoadElement(item))
+                otherDatas_.push_back(data);
+            else if (otherWarnings)
+                otherWarnings->append(
+                    QStringLiteral("%1 の block_collection の %2 番目の other_data を読み込めないため読み飛ばしました")
+                        .arg(kEntry)
+                        .arg(position));
+        });
     return true;
 }
 
@@ -210,7 +210,8 @@ bool TBlockCollection::WriteXml(quarn::TXmlNode* element)
 
 TLayerInformationData::TLayerInformationData(TLayerInformationObject* owner)
     : TBasicIdParamedData(QStringLiteral("layer_infomation_data"), QStringLiteral("層情報")), owner_(owner),
-      layerId_(this, QStringLiteral("layer_id")), averageHeight_(QStringLiteral("average_height"), quarn::NoValueDouble),
+      layerId_(this, QStringLiteral("layer_id")),
+      averageHeight_(QStringLiteral("average_height"), quarn::NoValueDouble),
       bottomElevation_(QStringLiteral("bottom_elevation"), 0), topElevation_(QStringLiteral("top_elevation"), 0),
       minNValue_(QStringLiteral("min_n_value"), quarn::NoValueDouble),
       maxNValue_(QStringLiteral("max_n_value"), quarn::NoValueDouble),
@@ -270,18 +271,20 @@ bool TLayerInformationData::ReadXml(quarn::TXmlNode* element)
     // A damaged block is left out alone: the layer keeps its other blocks
     // and the texts the user typed.
     int position = 0;
-    forEachChildNamed(childElement(element, QStringLiteral("collections")), QStringLiteral("block_collection"),
-                      [&](quarn::TXmlNode* item) {
-                          ++position;
-                          auto block = std::make_unique<TBlockCollection>();
-                          if (block->ReadXml(item, warnings))
-                              blocks_.push_back(std::move(block));
-                          else if (warnings)
-                              warnings->append(
-                                  QStringLiteral("%1 の層情報 (layer_id %2) の %3 番目の block_collection を読み込めないため読み飛ばしました")
-                                      .arg(kEntry, quarn::IntToDisplayText(GetLayerId()))
-                                      .arg(position));
-                      });
+    forEachChildNamed(
+        childElement(element, QStringLiteral("collections")), QStringLiteral("block_collection"),
+        [&](quarn::TXmlNode* item) {
+            ++position;
+            auto block = std::make_unique<TBlockCollection>();
+            if (block->ReadXml(item, warnings))
+                blocks_.push_back(std::move(block));
+            else if (warnings)
+                warnings->append(
+                    QStringLiteral(
+                        "%1 の層情報 (layer_id %2) の %3 番目の block_collection を読み込めないため読み飛ばしました")
+                        .arg(kEntry, quarn::IntToDisplayText(GetLayerId()))
+                        .arg(position));
+        });
     return true;
 }
 
@@ -329,8 +332,8 @@ void TLayerInformationData::AddBlock(const TBlockCollection& block)
 // ---------------------------------------------------------------------------
 
 TLayerInformationObject::TLayerInformationObject(TLayerInformation* owner)
-    : TBasicIdParamedData(QStringLiteral("layer_information_object"), QStringLiteral("グループ層情報")),
-      owner_(owner), group_(this, QStringLiteral("group"))
+    : TBasicIdParamedData(QStringLiteral("layer_information_object"), QStringLiteral("グループ層情報")), owner_(owner),
+      group_(this, QStringLiteral("group"))
 {
 }
 
@@ -359,18 +362,19 @@ bool TLayerInformationObject::ReadXml(quarn::TXmlNode* element)
     datas_.clear();
     QStringList* warnings = owner_ ? &owner_->LoadWarnings() : nullptr;
     int position = 0;
-    forEachChildNamed(childElement(element, QStringLiteral("datas")), QStringLiteral("layer_infomation_data"),
-                      [&](quarn::TXmlNode* item) {
-                          ++position;
-                          auto data = std::make_shared<TLayerInformationData>(this);
-                          if (data->LoadElement(item))
-                              datas_.push_back(data);
-                          else if (warnings)
-                              warnings->append(
-                                  QStringLiteral("%1 の %2 番目の layer_infomation_data を読み込めないため読み飛ばしました")
-                                      .arg(kEntry)
-                                      .arg(position));
-                      });
+    forEachChildNamed(
+        childElement(element, QStringLiteral("datas")), QStringLiteral("layer_infomation_data"),
+        [&](quarn::TXmlNode* item) {
+            ++position;
+            auto data = std::make_shared<TLayerInformationData>(this);
+            if (data->LoadElement(item))
+                datas_.push_back(data);
+            else if (warnings)
+                warnings->append(
+                    QStringLiteral("%1 の %2 番目の layer_infomation_data を読み込めないため読み飛ばしました")
+                        .arg(kEntry)
+                        .arg(position));
+        });
     return group_.Load(element);
 }
 
@@ -490,31 +494,34 @@ bool TLayerInformation::ReadXml(quarn::TXmlNode* element)
     objects_.clear();
     templates_.clear();
     int position = 0;
-    forEachChildNamed(childElement(element, QStringLiteral("layer_information_objects")),
-                      QStringLiteral("layer_information_object"), [&](quarn::TXmlNode* item) {
-                          ++position;
-                          auto object = std::make_shared<TLayerInformationObject>(this);
-                          if (object->LoadElement(item))
-                              objects_.push_back(object);
-                          else
-                              loadWarnings_.append(
-                                  QStringLiteral("%1 の %2 番目の layer_information_object を読み込めないため読み飛ばしました")
-                                      .arg(kEntry)
-                                      .arg(position));
-                      });
+    forEachChildNamed(
+        childElement(element, QStringLiteral("layer_information_objects")), QStringLiteral("layer_information_object"),
+        [&](quarn::TXmlNode* item) {
+            ++position;
+            auto object = std::make_shared<TLayerInformationObject>(this);
+            if (object->LoadElement(item))
+                objects_.push_back(object);
+            else
+                loadWarnings_.append(
+                    QStringLiteral("%1 の %2 番目の layer_information_object を読み込めないため読み飛ばしました")
+                        .arg(kEntry)
+                        .arg(position));
+        });
     position = 0;
-    forEachChildNamed(childElement(element, QStringLiteral("other_data_templates")), QStringLiteral("other_data"),
-                      [&](quarn::TXmlNode* item) {
-                          ++position;
-                          TOtherData data;
-                          if (data.LoadElement(item))
-                              templates_.push_back(data);
-                          else
-                              loadWarnings_.append(
-                                  QStringLiteral("%1 の other_data_templates の %2 番目の other_data を読み込めないため読み飛ばしました")
-                                      .arg(kEntry)
-                                      .arg(position));
-                      });
+    forEachChildNamed(
+        childElement(element, QStringLiteral("other_data_templates")), QStringLiteral("other_data"),
+        [&](quarn::TXmlNode* item) {
+            ++position;
+            TOtherData data;
+            if (data.LoadElement(item))
+                templates_.push_back(data);
+            else
+                loadWarnings_.append(
+                    QStringLiteral(
+                        "%1 の other_data_templates の %2 番目の other_data を読み込めないため読み飛ばしました")
+                        .arg(kEntry)
+                        .arg(position));
+        });
     return true;
 }
 
@@ -600,8 +607,8 @@ void TLayerInformation::OnGroupChanged(int code, int32_t groupId)
                     object->SetGroupId(groupId); // rebuilds
                     rebuilt.push_back(object);
                 } else if (TLayerInformationObject* held = FindObject(id)) {
-                    const auto it = std::find_if(objects_.begin(), objects_.end(),
-                                                 [&](const auto& o) { return o.get() == held; });
+                    const auto it =
+                        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == held; });
                     rebuilt.push_back(*it);
                 }
             }

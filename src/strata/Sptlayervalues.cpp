@@ -41,8 +41,8 @@ TSptLayerValue valueOfRow(const organize::TBasicData& row)
         value.stDepth = top.ToDepth();
     if (!bottom.IsEmpty())
         value.edDepth = bottom.ToDepth();
-    value.nValue = SptNValue(realOf(valueOf(row, QStringLiteral("count"))),
-                             realOf(valueOf(row, QStringLiteral("length"))));
+    value.nValue =
+        SptNValue(realOf(valueOf(row, QStringLiteral("count"))), realOf(valueOf(row, QStringLiteral("length"))));
     return value;
 }
 
@@ -83,8 +83,7 @@ bool GetSiteValuesForLayers(TOrganizeManager* organize, int32_t siteId, std::vec
 
 TSptSiteValues::TSptSiteValues(TOrganizeManager* organize)
 {
-    forEachRow(organize,
-               [&](const organize::TBasicData& row) { bySite_[row.GetSiteId()].push_back(valueOfRow(row)); });
+    forEachRow(organize, [&](const organize::TBasicData& row) { bySite_[row.GetSiteId()].push_back(valueOfRow(row)); });
 }
 
 const std::vector<TSptLayerValue>* TSptSiteValues::Find(int32_t siteId) const

@@ -86,7 +86,8 @@ TEST_F(CollectionTest, BlocksFollowTheRockSoilBoundariesInsideTheRanges)
         {"a record without depth makes no overlapping block",
          {{"sand", "1.5"}, {"gravel", ""}, {"clay", "6"}},
          {{"0.00", "1.50", "sand"}, {"1.50", "4.00", "clay"}}},
-        {"records out of order make no empty block", {{"sand", "3"}, {"silt", "2"}, {"clay", "6"}},
+        {"records out of order make no empty block",
+         {{"sand", "3"}, {"silt", "2"}, {"clay", "6"}},
          {{"0.00", "3.00", "sand"}, {"2.00", "4.00", "clay"}}},
     };
     for (const Case& c : cases) {
@@ -128,7 +129,8 @@ TEST_F(CollectionTest, NValuesGoToEveryBlockTheirRowOverlaps)
         TSite* site = AddBoringSite(QStringLiteral("B-1"), BoringLogXml({}, {}));
         ASSERT_NE(site, nullptr);
         AddLayerDepths(site, {{layer->GetId(), QStringLiteral("4")}});
-        AddRockSoils(site, {{QStringLiteral("sand"), QStringLiteral("1.5")}, {QStringLiteral("clay"), QStringLiteral("6")}});
+        AddRockSoils(site,
+                     {{QStringLiteral("sand"), QStringLiteral("1.5")}, {QStringLiteral("clay"), QStringLiteral("6")}});
         AddSpt(site, c.top, c.bottom, c.count, c.length);
         TLayerInformationData* data = CollectWhole(layer);
         ASSERT_NE(data, nullptr);
@@ -203,12 +205,14 @@ TEST_F(CollectionTest, TheNValueStatistics)
 TEST_F(CollectionTest, ColoursAndArticlesOfTheStoredLogFallInsideTheBlocks)
 {
     TLayer* layer = A();
-    TSite* site = AddBoringSite(QStringLiteral("B-1"),
-                                BoringLogXml({{"1.00", "褐"}, {"", "無"}, {"3.00", "灰"}, {"6.00", "褐"}},
-                                             {{"0.50", "2.00", "貝殻\\n混入"}, {"3.50", "5.00", "礫"}, {"", "1.00", "無"}}));
+    TSite* site =
+        AddBoringSite(QStringLiteral("B-1"),
+                      BoringLogXml({{"1.00", "褐"}, {"", "無"}, {"3.00", "灰"}, {"6.00", "褐"}},
+                                   {{"0.50", "2.00", "貝殻\\n混入"}, {"3.50", "5.00", "礫"}, {"", "1.00", "無"}}));
     ASSERT_NE(site, nullptr);
     AddLayerDepths(site, {{layer->GetId(), QStringLiteral("4")}});
-    AddRockSoils(site, {{QStringLiteral("sand"), QStringLiteral("1.5")}, {QStringLiteral("clay"), QStringLiteral("6")}});
+    AddRockSoils(site,
+                 {{QStringLiteral("sand"), QStringLiteral("1.5")}, {QStringLiteral("clay"), QStringLiteral("6")}});
     TLayerInformationData* data = CollectWhole(layer);
     ASSERT_EQ(data->GetBlockCount(), 2);
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'|').toStdString();
@@ -267,7 +271,10 @@ TEST_F(CollectionTest, TheMajorTexts)
          {{"a", 1.0}, {"b", 1.5}, {"c", 1.2}, {"d", 1.8}, {"e", 1.1}, {"f", 1.6}, {"g", 1.3}},
          9.5,
          "d,f,b,g,c"},
-        {"equal thicknesses keep their order", {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}}, 6, "a,b,c,d,e"},
+        {"equal thicknesses keep their order",
+         {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}},
+         6,
+         "a,b,c,d,e"},
         {"a total of 0 selects by thickness", {{"a", 0}, {"b", 0}}, 0, "a,b"},
         {"nothing", {}, 0, ""},
     };
@@ -283,7 +290,8 @@ TEST_F(CollectionTest, SumsTextsAndTheUsersOwnText)
     TSite* one = AddSite(QStringLiteral("B-1"), QStringLiteral("12.30"), 0.0);
     TSite* two = AddSite(QStringLiteral("B-2"), QStringLiteral("20.00"), 0.0);
     AddLayerDepths(one, {{layer->GetId(), QStringLiteral("10")}});
-    AddRockSoils(one, {{QStringLiteral("sand"), QStringLiteral("6")}, {QStringLiteral("clay"), QStringLiteral("9")},
+    AddRockSoils(one, {{QStringLiteral("sand"), QStringLiteral("6")},
+                       {QStringLiteral("clay"), QStringLiteral("9")},
                        {QStringLiteral("silt"), QStringLiteral("10")}});
     AddLayerDepths(two, {{layer->GetId(), QStringLiteral("4")}});
     AddRockSoils(two, {{QStringLiteral("sand"), QStringLiteral("4")}});
@@ -320,7 +328,8 @@ TEST_F(CollectionTest, TheElevationsOfALayerByTheAngleOfItsBoring)
         TLayer* layer = A();
         TSite* site = AddSite(QStringLiteral("B-1"), QStringLiteral("12.30"), c.angle);
         AddLayerDepths(site, {{layer->GetId(), QStringLiteral("4")}});
-        AddRockSoils(site, {{QStringLiteral("sand"), QStringLiteral("1.5")}, {QStringLiteral("clay"), QStringLiteral("4")}});
+        AddRockSoils(site,
+                     {{QStringLiteral("sand"), QStringLiteral("1.5")}, {QStringLiteral("clay"), QStringLiteral("4")}});
         TLayerInformationData* data = CollectWhole(layer);
         ASSERT_EQ(data->GetBlockCount(), 2);
         EXPECT_EQ(data->GetTopElevation().GetText(), c.top);
@@ -379,7 +388,8 @@ TEST_F(CollectionTest, ASiteChangeReplacesThatSitesBlocksInPlace)
         sites.push_back(site);
     }
     TLayerInformationData* data = CollectWhole(layer);
-    ASSERT_EQ(blocksOf(*data), (std::vector<Block>{{"0.00", "2.00", "S1"}, {"0.00", "2.00", "S2"}, {"0.00", "2.00", "S3"}}));
+    ASSERT_EQ(blocksOf(*data),
+              (std::vector<Block>{{"0.00", "2.00", "S1"}, {"0.00", "2.00", "S2"}, {"0.00", "2.00", "S3"}}));
 
     // S2 now has two rock/soil layers within the layer.
     TSite* changed = sites[1];
@@ -389,10 +399,9 @@ TEST_F(CollectionTest, ASiteChangeReplacesThatSitesBlocksInPlace)
     boundary->SetLowerDepth(quarn::TDepth(QStringLiteral("4")));
     changed->AddLayerDepth(boundary);
     ASSERT_TRUE(data->OnSiteChanged(2, changed->GetId()));
-    EXPECT_EQ(blocksOf(*data), (std::vector<Block>{{"0.00", "2.00", "S1"},
-                                                   {"0.00", "2.00", "S2"},
-                                                   {"2.00", "4.00", "below"},
-                                                   {"0.00", "2.00", "S3"}}));
+    EXPECT_EQ(blocksOf(*data),
+              (std::vector<Block>{
+                  {"0.00", "2.00", "S1"}, {"0.00", "2.00", "S2"}, {"2.00", "4.00", "below"}, {"0.00", "2.00", "S3"}}));
 
     // The last site's blocks are collected at the end.
     AddRockSoils(sites[2], {{QStringLiteral("deep"), QStringLiteral("9")}});

@@ -123,7 +123,8 @@ TEST_F(InformationTest, AFullTreeSavesAndReadsBackToTheSameBytes)
     data->AddBlock(block);
     data->SetObservedArticles(QStringLiteral("利用者の記事"));
     data->Summarize();
-    information()->AddTemplate(other(QStringLiteral("テンプレート"), QStringLiteral("kN/m2"), quarn::TValiant(QStringLiteral("文字"))));
+    information()->AddTemplate(
+        other(QStringLiteral("テンプレート"), QStringLiteral("kN/m2"), quarn::TValiant(QStringLiteral("文字"))));
 
     const int32_t layerId = layer->GetId();
     const QString first = SaveProject(QStringLiteral("first.gxr"));

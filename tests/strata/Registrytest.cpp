@@ -68,9 +68,9 @@ TEST_F(RegistryTest, ANewDocumentWritesTheFullEmptyFormAndReadsItBack)
     EXPECT_EQ(childNames(root), (QStringList{QStringLiteral("layer_root"), QStringLiteral("layer_information")}));
     EXPECT_TRUE(childNames(root->FindChild(QStringLiteral("layer_root"))).isEmpty());
     quarn::TXmlNode* info = root->FindChild(QStringLiteral("layer_information"));
-    EXPECT_EQ(childNames(info), (QStringList{QStringLiteral("id"), QStringLiteral("tag"),
-                                             QStringLiteral("layer_information_objects"),
-                                             QStringLiteral("other_data_templates")}));
+    EXPECT_EQ(childNames(info),
+              (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("layer_information_objects"),
+                           QStringLiteral("other_data_templates")}));
     EXPECT_EQ(info->FindChild(QStringLiteral("tag"))->text, QStringLiteral("収集層情報"));
     EXPECT_EQ(info->FindChild(QStringLiteral("id"))->text.toInt(), information()->GetId());
 
@@ -166,11 +166,11 @@ TEST_F(RegistryTest, LayersOfIdTagAndNameOnlyReadWithDefaultsAndSaveInFull)
     TSite* site = AddSite(QStringLiteral("B-1"));
     AddLayerDepths(site, {{idA, QStringLiteral("1.00")}, {idB, QStringLiteral("3.00")}});
     const int32_t projectId = site->GetProjectId();
-    const QString path = ProjectWithStrata(
-        QStringLiteral("<root><layer_root><layer><id>%1</id><tag></tag><name>盛土</name></layer>"
-                       "<layer><id>%2</id><tag></tag><name>粘土</name></layer></layer_root></root>")
-            .arg(idA)
-            .arg(idB));
+    const QString path =
+        ProjectWithStrata(QStringLiteral("<root><layer_root><layer><id>%1</id><tag></tag><name>盛土</name></layer>"
+                                         "<layer><id>%2</id><tag></tag><name>粘土</name></layer></layer_root></root>")
+                              .arg(idA)
+                              .arg(idB));
 
     ASSERT_TRUE(document()->Open(path));
     EXPECT_EQ(LayerNames(), (QStringList{QStringLiteral("盛土"), QStringLiteral("粘土")}));
@@ -194,15 +194,16 @@ TEST_F(RegistryTest, LayersOfIdTagAndNameOnlyReadWithDefaultsAndSaveInFull)
     quarn::TXmlNode* layer = root->FindChild(QStringLiteral("layer_root"))->FindChild(QStringLiteral("layer"));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(childNames(layer),
-              (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("name"), QStringLiteral("symbol"),
-                           QStringLiteral("color"), QStringLiteral("ground_type"), QStringLiteral("type"),
-                           QStringLiteral("soil_type"), QStringLiteral("rock_type"), QStringLiteral("default_pen"),
-                           QStringLiteral("default_symbol")}));
+              (QStringList{QStringLiteral("id"), QStringLiteral("tag"), QStringLiteral("name"),
+                           QStringLiteral("symbol"), QStringLiteral("color"), QStringLiteral("ground_type"),
+                           QStringLiteral("type"), QStringLiteral("soil_type"), QStringLiteral("rock_type"),
+                           QStringLiteral("default_pen"), QStringLiteral("default_symbol")}));
 }
 
 TEST_F(RegistryTest, FindOrAddLayerByNameComparesTheWholeTextExactly)
 {
-    for (TStrataRegistry* registry : {static_cast<TStrataRegistry*>(strata()), GetCurrentDataManager()->GetStrataRegistry()}) {
+    for (TStrataRegistry* registry :
+         {static_cast<TStrataRegistry*>(strata()), GetCurrentDataManager()->GetStrataRegistry()}) {
         document()->Clear();
         TLayer* sand = registry->FindOrAddLayerByName(QStringLiteral("Sand"));
         ASSERT_NE(sand, nullptr);

@@ -86,7 +86,8 @@ QString title400()
                           "</経度緯度情報>");
     out += QStringLiteral("<調査位置><調査位置住所>福井県</調査位置住所><コード1次>5335</コード1次>"
                           "<コード2次>13</コード2次><コード3次>88</コード3次></調査位置>");
-    out += QStringLiteral("<発注機関><発注機関名称>福井県</発注機関名称><テクリスコード>21801169</テクリスコード></発注機関>");
+    out += QStringLiteral(
+        "<発注機関><発注機関名称>福井県</発注機関名称><テクリスコード>21801169</テクリスコード></発注機関>");
     out += QStringLiteral("<調査期間><調査期間_開始年月日>2013-01-29</調査期間_開始年月日>"
                           "<調査期間_終了年月日>2013-02-01</調査期間_終了年月日></調査期間>");
     out += QStringLiteral("<調査会社><調査会社_名称>株式会社</調査会社_名称><調査会社_TEL>0778</調査会社_TEL>");
@@ -96,12 +97,13 @@ QString title400()
     out += QStringLiteral("</調査会社>");
     out += QStringLiteral("<ボーリング基本情報><孔口標高>146.78</孔口標高><総削孔長>26.00</総削孔長>"
                           "<柱状図様式>12</柱状図様式><地盤勾配>20.00</地盤勾配></ボーリング基本情報>");
-    out += QStringLiteral("<試錐機><試錐機_名称>YBM</試錐機_名称></試錐機><エンジン><エンジン_名称>GX</エンジン_名称></エンジン>"
-                          "<ハンマー落下用具><ハンマー落下用具_コード>2</ハンマー落下用具_コード>"
-                          "<ハンマー落下用具_名称>半自動</ハンマー落下用具_名称></ハンマー落下用具>"
-                          "<N値記録用具><N値記録用具_コード>2</N値記録用具_コード>"
-                          "<N値記録用具_名称>野帳</N値記録用具_名称></N値記録用具>"
-                          "<ポンプ><ポンプ_名称>MS</ポンプ_名称></ポンプ></標題情報>");
+    out += QStringLiteral(
+        "<試錐機><試錐機_名称>YBM</試錐機_名称></試錐機><エンジン><エンジン_名称>GX</エンジン_名称></エンジン>"
+        "<ハンマー落下用具><ハンマー落下用具_コード>2</ハンマー落下用具_コード>"
+        "<ハンマー落下用具_名称>半自動</ハンマー落下用具_名称></ハンマー落下用具>"
+        "<N値記録用具><N値記録用具_コード>2</N値記録用具_コード>"
+        "<N値記録用具_名称>野帳</N値記録用具_名称></N値記録用具>"
+        "<ポンプ><ポンプ_名称>MS</ポンプ_名称></ポンプ></標題情報>");
     return out;
 }
 
@@ -130,8 +132,9 @@ QByteArray BoringLogXml(const std::vector<ColorRecord>& colors, const std::vecto
         body += QStringLiteral("<色調><色調_下端深度>%1</色調_下端深度><色調_色調名>%2</色調_色調名></色調>")
                     .arg(c.lower, c.name);
     for (const ArticleRecord& a : articles)
-        body += QStringLiteral("<観察記事><観察記事_上端深度>%1</観察記事_上端深度><観察記事_下端深度>%2</観察記事_下端深度>"
-                               "<観察記事_記事>%3</観察記事_記事></観察記事>")
+        body += QStringLiteral(
+                    "<観察記事><観察記事_上端深度>%1</観察記事_上端深度><観察記事_下端深度>%2</観察記事_下端深度>"
+                    "<観察記事_記事>%3</観察記事_記事></観察記事>")
                     .arg(a.upper, a.lower, a.text);
     body += QStringLiteral("</コア情報>");
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -200,8 +203,7 @@ TSite* StrataTest::AddSite(const QString& name, const QString& elevation, double
     return site;
 }
 
-TSite* StrataTest::AddBoringSite(const QString& name, const QByteArray& logXml, const QString& elevation,
-                                 double angle)
+TSite* StrataTest::AddBoringSite(const QString& name, const QByteArray& logXml, const QString& elevation, double angle)
 {
     const QString path = tempPath(name + QStringLiteral(".XML"));
     QFile file(path);
