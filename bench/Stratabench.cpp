@@ -29,6 +29,7 @@
 #include "strata/Stratagraphymanager.h"
 #include "strata/Stratainstall.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +45,7 @@ namespace {
 QString realDataDir()
 {
     const QByteArray env = qgetenv("PELORUM_REALDATA");
-    // This file lies in <repository>/bench/.
-    const QString beside =
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../shared/realdata");
+    const QString beside = QStringLiteral(PELORUM_SOURCE_DIR "/../shared/realdata");
     const QFileInfo info(env.isEmpty() ? beside : QString::fromLocal8Bit(env));
     return info.isDir() ? info.canonicalFilePath() : QString();
 }
@@ -220,6 +219,7 @@ BENCHMARK(BM_CollectLayerOverEveryLog)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     quarn::platform::SilentMessageService silent;
     quarn::platform::setMessageService(&silent);
     benchmark::Initialize(&argc, argv);
