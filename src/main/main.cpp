@@ -6,6 +6,7 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
+#include "strata/Stratainstall.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     quarn::platform::setMessageService(&messages);
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
+    stratagraphy::InstallStrataFramework();
 
     try {
         TPelorumMainForm window;
