@@ -7,9 +7,9 @@
 namespace quarn {
 
 namespace {
-constexpr std::uint64_t kLimit = 0xFFFFFFFFu;  // 2^32 - 1
+constexpr std::uint64_t kLimit = 0xFFFFFFFFu; // 2^32 - 1
 constexpr std::uint32_t kMaxStep = 16u * 1024u * 1024u;
-}  // namespace
+} // namespace
 
 TBuffer::TBuffer(std::uint32_t initialCapacity)
 {
@@ -129,4 +129,4 @@ void TBuffer::Clear()
     position_ = 0;
 }
 
-}  // namespace quarn
+} // namespace quarn

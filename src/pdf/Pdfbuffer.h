@@ -57,4 +57,4 @@ private:
     std::uint32_t position_ = 0;
 };
 
-}  // namespace quarn
+} // namespace quarn

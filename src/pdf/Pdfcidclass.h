@@ -15,11 +15,22 @@ inline char CidCharClass(char16_t c, bool proportional)
     if (c <= 0x00A0)
         return 'h';
     if (c == 0x00A1)
-        return 'h';  // not covered by the table below; rotated like its neighbours
+        return 'h'; // not covered by the table below; rotated like its neighbours
     if (c <= 0x00B7) {
         switch (c) {
-        case 0x00A2: case 0x00A3: case 0x00A7: case 0x00A8: case 0x00AB: case 0x00AC: case 0x00AF:
-        case 0x00B0: case 0x00B1: case 0x00B4: case 0x00B5: case 0x00B6: case 0x00B7:
+        case 0x00A2:
+        case 0x00A3:
+        case 0x00A7:
+        case 0x00A8:
+        case 0x00AB:
+        case 0x00AC:
+        case 0x00AF:
+        case 0x00B0:
+        case 0x00B1:
+        case 0x00B4:
+        case 0x00B5:
+        case 0x00B6:
+        case 0x00B7:
             return 'v';
         default:
             return 'h';
@@ -45,4 +56,4 @@ inline char CidCharClass(char16_t c, bool proportional)
     return 'h';
 }
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

@@ -8,10 +8,10 @@
 namespace quarn::pdf::build {
 
 namespace {
-constexpr double kUnit = 0.17639;  // 1/100 mm per table unit and point
+constexpr double kUnit = 0.17639; // 1/100 mm per table unit and point
 constexpr double kEm = 35.278;
 constexpr double kDescent = 4.93892;
-}  // namespace
+} // namespace
 
 int CidAdvance(const TCidAdvanceRange* table, int count, char16_t c)
 {
@@ -157,7 +157,7 @@ char16_t twin(char16_t c)
         return c;
     }
 }
-}  // namespace
+} // namespace
 
 double TCidFontSet::CharHeight(double size, double widthRatio, char16_t c) const
 {
@@ -181,8 +181,7 @@ double TCidFontSet::TextWidth(double size, double widthRatio, const QString& tex
     return sum * size * widthRatio / 100.0;
 }
 
-double TCidFontSet::SplitRuns(double size, double widthRatio, const QString& text,
-                              std::vector<TTextRun>& runs) const
+double TCidFontSet::SplitRuns(double size, double widthRatio, const QString& text, std::vector<TTextRun>& runs) const
 {
     runs.clear();
     const double k = size * kUnit * widthRatio / 100.0;
@@ -265,9 +264,8 @@ bool TCidFontSet::BuildDescendant(PdfFont& font, PdfObject& descendant)
         !dictionary->AddRef("FontDescriptor", descriptor))
         return false;
     if (IsVertical()) {
-        if (!dictionary->AddInt("WMode", 1) || !dictionary->AddInt("DW", 1000) ||
-            !dictionary->AddArray("W", widths) || !dictionary->AddArray("DW2", "[880 -1000]") ||
-            !dictionary->AddArray("W2", "[8720 8820 -500 500 1000]"))
+        if (!dictionary->AddInt("WMode", 1) || !dictionary->AddInt("DW", 1000) || !dictionary->AddArray("W", widths) ||
+            !dictionary->AddArray("DW2", "[880 -1000]") || !dictionary->AddArray("W2", "[8720 8820 -500 500 1000]"))
             return false;
     } else if (!dictionary->AddInt("DW", 1000) || !dictionary->AddArray("W", widths)) {
         return false;
@@ -289,4 +287,4 @@ bool TCidFontSet::BuildDescriptor(PdfObject& descriptor)
     return descriptor.CloseAll();
 }
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

@@ -43,4 +43,4 @@ private:
     double offsetFactor_ = 0.0;
 };
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

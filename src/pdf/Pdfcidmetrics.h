@@ -30,4 +30,4 @@ int CidAdvance(const TCidAdvanceRange* table, int count, char16_t c);
 extern const char* const kFixedWidths;
 extern const char* const kProportionalWidths;
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

@@ -77,4 +77,4 @@ std::shared_ptr<TPdfPage> TPdfPage::Create()
     return std::make_shared<TPdfPage>();
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

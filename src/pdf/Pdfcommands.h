@@ -230,8 +230,8 @@ public:
     static constexpr int Kind = 17;
     static std::shared_ptr<TPdfPage> Create();
     TPdfPage() : TBasicPdfContainer(Kind) {}
-    double width = 0.0;   // points
-    double height = 0.0;  // points
+    double width = 0.0;  // points
+    double height = 0.0; // points
     int landscape = 0;
 };
 
@@ -241,4 +241,4 @@ public:
     TPdfRoot() : TBasicPdfContainer(Kind) {}
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -74,8 +74,7 @@ bool writeArc(build::PdfStream& stream, const TPdfArc& arc)
 
 bool writeEllipse(build::PdfStream& stream, const TPdfEllipse& ellipse)
 {
-    if (!WriteArcSegments(stream, ellipse.Centre().x, ellipse.Centre().y, ellipse.RadiusX(), ellipse.RadiusY(), 0,
-                          360))
+    if (!WriteArcSegments(stream, ellipse.Centre().x, ellipse.Centre().y, ellipse.RadiusX(), ellipse.RadiusY(), 0, 360))
         return false;
     return stream.WriteLine(ellipse.IsFill() ? "b" : "s");
 }
@@ -166,7 +165,7 @@ bool writeCommand(build::PdfStream& stream, const TBasicPdfCommand& command, bui
     }
 }
 
-}  // namespace
+} // namespace
 
 QByteArray FormatPoint(double x, double y, const QByteArray& op)
 {
@@ -213,8 +212,7 @@ bool WritePath(build::PdfStream& stream, const TPdfPath& path)
     return stream.WriteLine(paint);
 }
 
-bool WriteArcSegments(build::PdfStream& stream, double cx, double cy, double rx, double ry, double start,
-                      double end)
+bool WriteArcSegments(build::PdfStream& stream, double cx, double cy, double rx, double ry, double start, double end)
 {
     if (start == end)
         return true;
@@ -232,8 +230,8 @@ bool WriteArcSegments(build::PdfStream& stream, double cx, double cy, double rx,
     for (int guard = 0; start < end && guard < 16; ++guard) {
         const int q = int(std::trunc(start / 90.0)) % 4;
         const int quadrant = q < 0 ? q + 4 : q;
-        if (!WriteQuadrant(stream, quadrant + 1, 90.0 * quadrant, 90.0 * (quadrant + 1), start, end, cx, cy, rx, ry,
-                           s, c))
+        if (!WriteQuadrant(stream, quadrant + 1, 90.0 * quadrant, 90.0 * (quadrant + 1), start, end, cx, cy, rx, ry, s,
+                           c))
             return false;
     }
     return true;
@@ -288,8 +286,8 @@ bool WriteQuadrant(build::PdfStream& stream, int n, double qs, double qe, double
     return true;
 }
 
-bool WritePageContent(const TPdfPage& page, unsigned& index, build::PdfDocument& document,
-                      build::PdfPage& pageObject, int compressionMode)
+bool WritePageContent(const TPdfPage& page, unsigned& index, build::PdfDocument& document, build::PdfPage& pageObject,
+                      int compressionMode)
 {
     auto content = pageObject.NewGraphicContent();
     if (!content)
@@ -313,4 +311,4 @@ bool WritePageContent(const TPdfPage& page, unsigned& index, build::PdfDocument&
     return written;
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -11,7 +11,7 @@ namespace quarn::pdf {
 namespace {
 constexpr double kRadians = 0.017453292519943295;
 constexpr char16_t kFullWidthIdeograph = 0x5CA1;
-}  // namespace
+} // namespace
 
 bool TPdf::RecordFillColour(std::uint32_t colour)
 {
@@ -269,4 +269,4 @@ bool TPdf::RecordVerticalRuns(double x, double y, const QString& text, const std
     return true;
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

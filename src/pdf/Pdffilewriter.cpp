@@ -46,7 +46,7 @@ const char* pageModeName(std::int32_t mode)
 const char* const kOptionalKeys[9] = {"PageLabels", "Names",      "Dests", "ViewPreferences", "Outlines",
                                       "Threads",    "OpenAction", "URI",   "StructTreeRoot"};
 
-}  // namespace
+} // namespace
 
 bool PdfRoot::Write(TBuffer& output, std::vector<PdfXrefEntry>& entries, std::uint32_t& offset)
 {
@@ -168,8 +168,7 @@ bool PdfDocument::Write(TBuffer& output, std::uint32_t version, std::int32_t com
         output.Clear();
         std::uint32_t offset = 0;
         std::vector<PdfXrefEntry> entries;
-        const QByteArray header =
-            "%PDF-" + FormatUInt(version / 10) + '.' + FormatUInt(version % 10) + "\r\n";
+        const QByteArray header = "%PDF-" + FormatUInt(version / 10) + '.' + FormatUInt(version % 10) + "\r\n";
         if (!WriteCounted(output, offset, header))
             return false;
         // "%" and the Shift-JIS bytes of "クオ": binary bytes tell transfer
@@ -210,4 +209,4 @@ bool PdfDocument::Write(TBuffer& output, std::uint32_t version, std::int32_t com
     }
 }
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

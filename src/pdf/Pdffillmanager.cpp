@@ -78,4 +78,4 @@ int TFillManager::AddSet(const std::shared_ptr<TBasicFillSet>& set)
     return nextId_++;
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

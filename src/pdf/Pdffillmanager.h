@@ -20,7 +20,7 @@ class TBaseFillSet : public TBasicFillSet {};
 
 struct TFillState {
     std::shared_ptr<TBasicFillSet> set;
-    std::uint32_t colour = 0;  // 0x00BBGGRR
+    std::uint32_t colour = 0; // 0x00BBGGRR
 };
 
 std::shared_ptr<TBasicFillSet> MakeBaseFillSet(int kind);
@@ -46,4 +46,4 @@ private:
     TFillState current_;
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

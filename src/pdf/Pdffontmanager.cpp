@@ -143,4 +143,4 @@ void TFontManager::BeginPage()
     written_ = TPdfFont();
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -23,9 +23,9 @@ public:
     bool SelectFont(int fontId, int vertical, int encodingOption, bool bold, bool italic);
     bool SetVertical(int vertical);
     bool SetStyle(std::uint8_t style);
-    bool SetSize(double size);         // 0 < size < 1000
-    bool SetWidthRatio(double ratio);  // 5 <= ratio <= 1000
-    bool SetAngle(double angle);       // normalised into [0, 360)
+    bool SetSize(double size);        // 0 < size < 1000
+    bool SetWidthRatio(double ratio); // 5 <= ratio <= 1000
+    bool SetAngle(double angle);      // normalised into [0, 360)
     bool SetColor(std::uint32_t colour);
     // The current selection, MS-Mincho (option 5) when none is selected.
     TPdfFont& CurrentFont();
@@ -34,8 +34,7 @@ public:
     void BeginPage();
 
     int AddSet(const std::shared_ptr<TBasicFontSet>& set);
-    std::shared_ptr<TBasicFontSet> FindSet(int fontId, int vertical, bool bold, bool italic,
-                                           int encodingOption) const;
+    std::shared_ptr<TBasicFontSet> FindSet(int fontId, int vertical, bool bold, bool italic, int encodingOption) const;
     std::shared_ptr<TBasicFontSet> FindSetByNumber(int number) const;
     bool CreateSet(int fontId, int vertical, bool bold, bool italic, int encodingOption);
     int SetCount() const { return int(sets_.size()); }
@@ -51,4 +50,4 @@ private:
     TPdfFont current_;
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

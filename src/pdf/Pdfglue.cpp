@@ -45,22 +45,22 @@ QString ToCp932Twins(const QString& text)
     QString result = text;
     for (QChar& c : result) {
         switch (c.unicode()) {
-        case 0x301C:  // WAVE DASH
+        case 0x301C: // WAVE DASH
             c = QChar(0xFF5E);
             break;
-        case 0x2212:  // MINUS SIGN
+        case 0x2212: // MINUS SIGN
             c = QChar(0xFF0D);
             break;
-        case 0x2016:  // DOUBLE VERTICAL LINE
+        case 0x2016: // DOUBLE VERTICAL LINE
             c = QChar(0x2225);
             break;
-        case 0x00A2:  // CENT SIGN
+        case 0x00A2: // CENT SIGN
             c = QChar(0xFFE0);
             break;
-        case 0x00A3:  // POUND SIGN
+        case 0x00A3: // POUND SIGN
             c = QChar(0xFFE1);
             break;
-        case 0x00AC:  // NOT SIGN
+        case 0x00AC: // NOT SIGN
             c = QChar(0xFFE2);
             break;
         default:
@@ -83,8 +83,7 @@ bool EncodeShiftJis(QByteArray& out, const QString& text)
             bytes.clear();
             for (qsizetype i = 0; i < twins.size();) {
                 const qsizetype n =
-                    (twins.at(i).isHighSurrogate() && i + 1 < twins.size() && twins.at(i + 1).isLowSurrogate()) ? 2
-                                                                                                                 : 1;
+                    (twins.at(i).isHighSurrogate() && i + 1 < twins.size() && twins.at(i + 1).isLowSurrogate()) ? 2 : 1;
                 bool one = true;
                 const QByteArray piece = platform::toCp932(twins.mid(i, n), &one);
                 if (one && !piece.isEmpty())
@@ -169,4 +168,4 @@ bool SaveBufferToFile(const QString& fileName, const TBuffer& buffer)
     }
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -67,4 +67,4 @@ bool CompressBuffer(TBuffer& buffer);
 // as it was, with no temporary file left behind.
 bool SaveBufferToFile(const QString& fileName, const TBuffer& buffer);
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -19,7 +19,7 @@ QByteArray fixed(double value, int decimals)
     return QByteArray(text, result.ptr - text);
 }
 
-}  // namespace
+} // namespace
 
 QByteArray FormatNumber(double value)
 {
@@ -55,4 +55,4 @@ QByteArray FormatOffset(std::uint32_t value)
     return QByteArray::number(static_cast<qulonglong>(value)).rightJustified(10, '0');
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -20,4 +20,4 @@ QByteArray FormatUInt(std::uint32_t value);
 // "%010u": the cross-reference offsets.
 QByteArray FormatOffset(std::uint32_t value);
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -21,7 +21,7 @@ TStringEncoder& textStringEncoder()
     static const std::shared_ptr<TStringEncoder> encoder = MakeStringEncoder(2, 2);
     return *encoder;
 }
-}  // namespace
+} // namespace
 
 bool WriteCounted(TBuffer& output, std::uint32_t& offset, const QByteArray& bytes)
 {
@@ -74,7 +74,7 @@ void appendElement(QByteArray& array, const QByteArray& element)
         array.append(' ');
     array.append(element);
 }
-}  // namespace
+} // namespace
 
 void AppendName(QByteArray& array, const QByteArray& name)
 {
@@ -219,7 +219,7 @@ void PdfDictionary::Reopen()
 {
     if (!closed_)
         return;
-    const std::uint32_t closing = std::uint32_t(indent_.size()) + 4;  // indent ">>" CR LF
+    const std::uint32_t closing = std::uint32_t(indent_.size()) + 4; // indent ">>" CR LF
     if (text_.Size() >= closing)
         text_.SetSize(text_.Size() - closing);
     closed_ = false;
@@ -560,8 +560,7 @@ bool PdfDocument::AssignNumber(PdfObject* object)
     return true;
 }
 
-void PdfDocument::SetInfo(const QString& title, const QString& author, const QString& subject,
-                          const QString& keywords)
+void PdfDocument::SetInfo(const QString& title, const QString& author, const QString& subject, const QString& keywords)
 {
     title_ = title;
     author_ = author;
@@ -569,4 +568,4 @@ void PdfDocument::SetInfo(const QString& title, const QString& author, const QSt
     keywords_ = keywords;
 }
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

@@ -220,7 +220,7 @@ public:
 
 private:
     std::shared_ptr<PdfDictionary> dictionary_;
-    bool procSet_[5] = {true, true, true, true, true};  // PDF, Text, ImageB, ImageC, ImageI
+    bool procSet_[5] = {true, true, true, true, true}; // PDF, Text, ImageB, ImageC, ImageI
     std::vector<std::shared_ptr<PdfFont>> fonts_;
 };
 
@@ -295,4 +295,4 @@ private:
 // Writes bytes through the running offset with the 32-bit check.
 bool WriteCounted(TBuffer& output, std::uint32_t& offset, const QByteArray& bytes);
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

@@ -26,4 +26,4 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> custom_;
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -155,4 +155,4 @@ bool TPdf::SaveToFile(const QString& fileName)
     }
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -103,4 +103,4 @@ private:
     std::shared_ptr<TPdfPath> currentPath_;
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -9,11 +9,11 @@ constexpr double kEm = 35.278;
 constexpr double kHalfEm = 17.639;
 constexpr double kDescent = 4.93892;
 
-const char* const kStandardNames[14] = {
-    "Courier",   "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique", "Helvetica",
-    "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman", "Times-Bold",
-    "Times-Italic",   "Times-BoldItalic",  "Symbol",         "ZapfDingbats"};
-}  // namespace
+const char* const kStandardNames[14] = {"Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+                                        "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+                                        "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+                                        "Symbol",      "ZapfDingbats"};
+} // namespace
 
 TBaseFontSet::TBaseFontSet(int fontId, int vertical, bool bold, bool italic, int encodingOption)
     : TBasicFontSet(fontId, vertical, bold, italic, encodingOption), offsetFactor_(vertical != 0 ? 0.0 : kDescent)
@@ -39,8 +39,7 @@ double TBaseFontSet::TextWidth(double size, double widthRatio, const QString& te
     return sum * size * widthRatio / 100.0;
 }
 
-double TBaseFontSet::SplitRuns(double size, double widthRatio, const QString& text,
-                               std::vector<TTextRun>& runs) const
+double TBaseFontSet::SplitRuns(double size, double widthRatio, const QString& text, std::vector<TTextRun>& runs) const
 {
     const int n = int(text.size());
     const double total = n * kHalfEm * size * widthRatio / 100.0;
@@ -83,4 +82,4 @@ bool TBaseFontSet::BuildFont(PdfFont& font, int)
     return font.CloseAll();
 }
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

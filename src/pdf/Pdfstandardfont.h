@@ -28,4 +28,4 @@ private:
     double offsetFactor_;
 };
 
-}  // namespace quarn::pdf::build
+} // namespace quarn::pdf::build

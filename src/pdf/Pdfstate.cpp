@@ -16,7 +16,7 @@ double NormalizeAngle(double degrees)
     double a = std::fmod(degrees, 360.0);
     if (a < 0.0)
         a += 360.0;
-    if (a >= 360.0)  // -1e-20 + 360 rounds to 360
+    if (a >= 360.0) // -1e-20 + 360 rounds to 360
         a = 0.0;
     return a;
 }
@@ -42,4 +42,4 @@ double TPdfFont::TextHeight(const QString& text) const
     return SplitRuns(text, scratch);
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -27,20 +27,20 @@ class TBasicStrokeSet {
 public:
     virtual ~TBasicStrokeSet() = default;
     int id = -2;
-    int style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot
+    int style = 0; // 0 solid, 1 dash, 2 dot, 3 dash-dot
     std::vector<double> dashArray;
     double phase = 0.0;
-    bool scaled = false;  // dash lengths are multiplied by the line width
+    bool scaled = false; // dash lengths are multiplied by the line width
 };
 
 struct TStrokeState {
     std::shared_ptr<TBasicStrokeSet> set;
-    double width = 0.0;  // 1/100 mm
+    double width = 0.0; // 1/100 mm
     int colour = 0;
 };
 
 struct TTextRun {
-    char kind = 'h';  // 'h' set rotated inside vertical text, 'v' upright
+    char kind = 'h'; // 'h' set rotated inside vertical text, 'v' upright
     double advance = 0.0;
     int first = 0;
     int count = 0;
@@ -92,7 +92,7 @@ private:
 // need one (TFontManager::CurrentFont guarantees it).
 struct TPdfFont {
     std::shared_ptr<TBasicFontSet> fontSet;
-    std::uint8_t style = 0;  // bit 0 bold, bit 1 italic, bit 2 underline
+    std::uint8_t style = 0; // bit 0 bold, bit 1 italic, bit 2 underline
     double size = 12.0;
     std::uint32_t colour = 0;
     double charSpacing = 0.0;
@@ -111,4 +111,4 @@ struct TPdfFont {
     double BaselineOffset() const { return fontSet->BaselineOffset(size); }
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -76,4 +76,4 @@ std::shared_ptr<TStringEncoder> MakeStringEncoder(int encoding, int prefix)
     return std::make_shared<TStringEncoder>(encoding, prefix);
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -39,4 +39,4 @@ private:
 
 std::shared_ptr<TStringEncoder> MakeStringEncoder(int encoding, int prefix);
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

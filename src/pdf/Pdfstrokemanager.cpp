@@ -141,4 +141,4 @@ bool TStrokeManager::CreateSet(int style, bool scaled)
     return true;
 }
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -48,4 +48,4 @@ private:
     TStrokeState current_;
 };
 
-}  // namespace quarn::pdf
+} // namespace quarn::pdf

@@ -245,4 +245,4 @@ TEST(PdfCompress, RoundTripsThroughInflate)
     }
 }
 
-}  // namespace
+} // namespace

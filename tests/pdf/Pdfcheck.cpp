@@ -42,8 +42,7 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments)
     const ProgramRun run = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     if (run.exitCode == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "qpdf --check " << path.toStdString() << " exited " << run.exitCode
-                                         << ":\n"
+    return ::testing::AssertionFailure() << "qpdf --check " << path.toStdString() << " exited " << run.exitCode << ":\n"
                                          << run.output.toStdString();
 }
 
@@ -159,4 +158,4 @@ QStringList linesOf(const QByteArray& content)
     return lines;
 }
 
-}  // namespace pelorum::test
+} // namespace pelorum::test

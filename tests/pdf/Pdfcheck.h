@@ -34,7 +34,7 @@ namespace pelorum::test {
 struct ProgramRun {
     bool started = false;
     int exitCode = -1;
-    QByteArray output;  // standard output and error
+    QByteArray output; // standard output and error
 };
 
 bool haveProgram(const QString& program);
@@ -46,8 +46,8 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments);
 
 struct PdfFontRow {
     QString name;
-    QString type;      // "CID Type 0", "Type 1", ...
-    QString encoding;  // "90ms-RKSJ-H", ...
+    QString type;     // "CID Type 0", "Type 1", ...
+    QString encoding; // "90ms-RKSJ-H", ...
     bool embedded = false;
 };
 // pdffonts' table of the file; empty when pdffonts fails.
@@ -64,9 +64,9 @@ std::vector<QByteArray> streamsOf(const QByteArray& file);
 // Lines of a content stream, CR LF removed.
 QStringList linesOf(const QByteArray& content);
 
-}  // namespace pelorum::test
+} // namespace pelorum::test
 
 // Skips the test when a reader is missing, naming its package.
-#define PELORUM_REQUIRE_PROGRAM(program, package)                                                     \
-    if (!::pelorum::test::haveProgram(QStringLiteral(program)))                                       \
+#define PELORUM_REQUIRE_PROGRAM(program, package)                                                                      \
+    if (!::pelorum::test::haveProgram(QStringLiteral(program)))                                                        \
     GTEST_SKIP() << program << " not installed (Debian package " << package << ", scripts/test installs it)"

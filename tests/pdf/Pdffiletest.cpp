@@ -63,9 +63,9 @@ void expectGolden(const QByteArray& actual, const QString& name)
         QFile out(dump);
         if (out.open(QIODevice::WriteOnly))
             out.write(actual);
-        ADD_FAILURE() << name.toStdString() << (golden.isEmpty() ? " has no golden file" : " differs from its golden file")
-                      << "; actual bytes in "
-                      << dump.toStdString();
+        ADD_FAILURE() << name.toStdString()
+                      << (golden.isEmpty() ? " has no golden file" : " differs from its golden file")
+                      << "; actual bytes in " << dump.toStdString();
     }
 }
 
@@ -97,11 +97,10 @@ TEST(PdfGolden, LineRectTextIsExact)
     const QByteArray file = bytesOf(pdf);
     const auto streams = streamsOf(file);
     ASSERT_EQ(streams.size(), 1u);
-    EXPECT_EQ(linesOf(streams[0]),
-              (QStringList{"0.3685 w", "28.34646 813.54331 m", "566.92913 813.54331 l", "S", "1 0 0 rg",
-                           "56.69291 785.19685 m", "56.69291 756.85039 l", "113.38583 756.85039 l",
-                           "113.38583 785.19685 l", "f", "/F1 10 Tf", "0 0 0 rg", "BT", "56.69291 701.55749 Td",
-                           "<926E94D5> Tj", "ET"}));
+    EXPECT_EQ(linesOf(streams[0]), (QStringList{"0.3685 w", "28.34646 813.54331 m", "566.92913 813.54331 l", "S",
+                                                "1 0 0 rg", "56.69291 785.19685 m", "56.69291 756.85039 l",
+                                                "113.38583 756.85039 l", "113.38583 785.19685 l", "f", "/F1 10 Tf",
+                                                "0 0 0 rg", "BT", "56.69291 701.55749 Td", "<926E94D5> Tj", "ET"}));
     const char* const objects[] = {"1 0 obj\r\n<<\r\n/Type /Catalog",
                                    "2 0 obj\r\n<<\r\n/Type /Pages",
                                    "3 0 obj\r\n<<\r\n/Type /Font\r\n/BaseFont /MS-Mincho\r\n/Subtype /Type0\r\n"
@@ -308,4 +307,4 @@ TEST(PdfSave, FailuresLeaveThePreviousFile)
 // that holds the file open does not stop the rename, so that case is not
 // tested here.
 
-}  // namespace
+} // namespace

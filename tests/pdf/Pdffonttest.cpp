@@ -50,7 +50,7 @@ TEST(PdfCidFont, FacesFlagsNamesAndCMaps)
         {22, 0, true, false, 262149, "MS-Gothic,Bold", "90ms-RKSJ-H"},
         {21, 0, false, true, 71, "MS-Mincho,Italic", "90ms-RKSJ-H"},
         {23, 0, true, true, 262214, "MS-PMincho,BoldItalic", "90msp-RKSJ-H"},
-        {21, 2, false, false, 7, "MS-Mincho", "90ms-RKSJ-H"},  // only 1 is vertical
+        {21, 2, false, false, 7, "MS-Mincho", "90ms-RKSJ-H"}, // only 1 is vertical
     };
     for (const FaceCase& c : cases) {
         auto set = std::make_shared<TCidFontSet>(c.id, c.vertical, c.bold, c.italic, 5);
@@ -85,10 +85,11 @@ TEST(PdfCidFont, WritesType0DescendantThenDescriptor)
                            "  /Registry (Adobe)\r\n  /Ordering (Japan1)\r\n  /Supplement 2\r\n  >>\r\n"
                            "/FontDescriptor 5 0 R\r\n/WMode 1\r\n/DW 1000\r\n/W [1 95 500"));
     EXPECT_TRUE(d.contains(" ]\r\n/DW2 [880 -1000]\r\n/W2 [8720 8820 -500 500 1000]\r\n>>\r\n"));
-    EXPECT_TRUE(objects.mid(descriptor).startsWith(
-        "5 0 obj\r\n<<\r\n/Type /FontDescriptor\r\n/Ascent 859\r\n/CapHeight 769\r\n/Descent -140\r\n/Flags 5\r\n"
-        "/FontBBox [0 -136 1000 859]\r\n/FontName /MS-Gothic\r\n/ItalicAngle 0\r\n/StemV 78\r\n"
-        "/MissingWidth 500\r\n>>\r\nendobj\r\n"));
+    EXPECT_TRUE(objects.mid(descriptor)
+                    .startsWith("5 0 obj\r\n<<\r\n/Type /FontDescriptor\r\n/Ascent 859\r\n/CapHeight 769\r\n/Descent "
+                                "-140\r\n/Flags 5\r\n"
+                                "/FontBBox [0 -136 1000 859]\r\n/FontName /MS-Gothic\r\n/ItalicAngle 0\r\n/StemV 78\r\n"
+                                "/MissingWidth 500\r\n>>\r\nendobj\r\n"));
     const QByteArray horizontal = fontObjects(std::make_shared<TCidFontSet>(21, 0, false, false, 5));
     EXPECT_FALSE(horizontal.contains("DW2"));
     EXPECT_FALSE(horizontal.contains("W2"));
@@ -159,19 +160,19 @@ TEST(PdfCidFont, TellingTableRowsAndClasses)
         const TCidFontSet* set;
         char16_t c;
         int horizontal;
-        int vertical;  // -1: not pinned
+        int vertical; // -1: not pinned
     };
     const Row rows[] = {
-        {&fixed, 0x0041, 100, 200},        {&fixed, 0x00A6, 100, -1},        {&fixed, 0x00A1, 100, 144},
-        {&fixed, 0x0391, 200, -1},         {&fixed, 0x0451, 200, -1},        {&fixed, 0x3000, 200, -1},
-        {&fixed, 0x3099, 100, -1},         {&fixed, 0x5CA1, 200, -1},        {&fixed, 0xA7B5, 100, -1},
-        {&fixed, 0xFF01, 200, -1},         {&fixed, 0xFF61, 100, -1},        {&fixed, 0x0240, 55, -1},
-        {&fixed, 0x2329, 45, -1},          {&fixed, 0x2FFF, 185, -1},        {&fixed, 0x2002, -1, 200},
-        {&fixed, 0x2013, -1, 200},         {&fixed, 0x25A8, -1, 200},        {&fixed, 0xFFF0, -1, 200},
-        {&proportional, 0x0020, 61, -1},   {&proportional, 0x0021, 44, -1},  {&proportional, 0x0035, 100, -1},
-        {&proportional, 0x0049, 49, -1},   {&proportional, 0x004D, 148, -1}, {&proportional, 0x0057, 148, -1},
-        {&proportional, 0x0061, 95, -1},   {&proportional, 0x0069, 42, -1},  {&proportional, 0x006D, 147, -1},
-        {&proportional, 0x4E9C, 200, -1},  {&proportional, 0x3042, 188, -1}, {&proportional, 0x30A2, 180, 184},
+        {&fixed, 0x0041, 100, 200},        {&fixed, 0x00A6, 100, -1},         {&fixed, 0x00A1, 100, 144},
+        {&fixed, 0x0391, 200, -1},         {&fixed, 0x0451, 200, -1},         {&fixed, 0x3000, 200, -1},
+        {&fixed, 0x3099, 100, -1},         {&fixed, 0x5CA1, 200, -1},         {&fixed, 0xA7B5, 100, -1},
+        {&fixed, 0xFF01, 200, -1},         {&fixed, 0xFF61, 100, -1},         {&fixed, 0x0240, 55, -1},
+        {&fixed, 0x2329, 45, -1},          {&fixed, 0x2FFF, 185, -1},         {&fixed, 0x2002, -1, 200},
+        {&fixed, 0x2013, -1, 200},         {&fixed, 0x25A8, -1, 200},         {&fixed, 0xFFF0, -1, 200},
+        {&proportional, 0x0020, 61, -1},   {&proportional, 0x0021, 44, -1},   {&proportional, 0x0035, 100, -1},
+        {&proportional, 0x0049, 49, -1},   {&proportional, 0x004D, 148, -1},  {&proportional, 0x0057, 148, -1},
+        {&proportional, 0x0061, 95, -1},   {&proportional, 0x0069, 42, -1},   {&proportional, 0x006D, 147, -1},
+        {&proportional, 0x4E9C, 200, -1},  {&proportional, 0x3042, 188, -1},  {&proportional, 0x30A2, 180, 184},
         {&proportional, 0x30FC, 192, 200}, {&proportional, 0xFF21, 143, 161}, {&proportional, 0xFF61, 88, -1},
         {&proportional, 0x2014, -1, 200},
     };
@@ -215,12 +216,12 @@ TEST(PdfStandardFont, WritesAType1Dictionary)
         const char* name;
         bool winAnsi;
     };
-    const Case cases[] = {{1, "Courier", true},       {5, "Helvetica", true}, {9, "Times-Roman", true},
-                          {12, "Times-BoldItalic", true}, {13, "Symbol", false}, {14, "ZapfDingbats", false}};
+    const Case cases[] = {{1, "Courier", true},           {5, "Helvetica", true}, {9, "Times-Roman", true},
+                          {12, "Times-BoldItalic", true}, {13, "Symbol", false},  {14, "ZapfDingbats", false}};
     for (const Case& c : cases) {
         const QByteArray objects = fontObjects(std::make_shared<TBaseFontSet>(c.id, 0, false, false, 5));
-        QByteArray expected = QByteArray("3 0 obj\r\n<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/BaseFont /") + c.name +
-                              "\r\n";
+        QByteArray expected =
+            QByteArray("3 0 obj\r\n<<\r\n/Type /Font\r\n/Subtype /Type1\r\n/BaseFont /") + c.name + "\r\n";
         if (c.winAnsi)
             expected += "/Encoding /WinAnsiEncoding\r\n";
         expected += ">>\r\nendobj\r\n";
@@ -241,4 +242,4 @@ TEST(PdfFontList, SameSetGivesTheSameFont)
     EXPECT_EQ(other->Number(), first->Number() + 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // The object layer and the file writer: pieces, numbering, page bodies, the
 // cross-reference table.
 
-#include "pdf/Pdfbuffer.h"
 #include "pdf/Pdfobjects.h"
+#include "pdf/Pdfbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(PdfArray, BuildsAndClosesOnce)
 TEST(PdfDictionaryPiece, ReopenAndNesting)
 {
     PdfDictionary dictionary;
-    dictionary.Reopen();  // still open: nothing changes
+    dictionary.Reopen(); // still open: nothing changes
     ASSERT_TRUE(dictionary.AddName("Type", "Page"));
     ASSERT_TRUE(dictionary.Close());
     dictionary.Reopen();
@@ -70,7 +70,8 @@ TEST(PdfStreamPiece, LengthAndEndstream)
     EXPECT_EQ(dictionary, "<<\r\n/Filter /FlateDecode\r\n/Length " + QByteArray::number(length) + "\r\n>>\r\n");
     const QByteArray text = deflated->Text();
     EXPECT_EQ(text.size(), qsizetype(8 + length + 11));
-    EXPECT_TRUE(text.endsWith(QByteArray(deflated->Data().Bytes() + "endstream\r\n"))) << "no line end before endstream";
+    EXPECT_TRUE(text.endsWith(QByteArray(deflated->Data().Bytes() + "endstream\r\n")))
+        << "no line end before endstream";
 
     PdfObject refused;
     EXPECT_THROW(refused.NewStream()->SetCompression(1), EPdfCompressionMode);
@@ -173,7 +174,7 @@ TEST(PdfFileWriter, CrossReferenceOffsetsHitTheirObjects)
     EXPECT_EQ(file.mid(startxref + 11).split('\r').at(0).toLongLong(), xref);
     const QList<QByteArray> lines = file.mid(xref).split('\n');
     const int count = lines.at(1).trimmed().split(' ').at(1).toInt();
-    ASSERT_EQ(count, 10);  // the free entry, catalog, tree, 3 x (page, content), info
+    ASSERT_EQ(count, 10); // the free entry, catalog, tree, 3 x (page, content), info
     for (int n = 1; n < count; ++n) {
         const qsizetype offset = lines.at(2 + n).left(10).toLongLong();
         EXPECT_TRUE(file.mid(offset).startsWith(QByteArray(QByteArray::number(n) + " 0 obj\r\n"))) << n;
@@ -192,9 +193,9 @@ TEST(PdfFileWriter, OffsetOverflowFailsTheWrite)
     EXPECT_EQ(offset, 0xFFFFFFF0u);
     EXPECT_EQ(output.Size(), 0u);
     offset = 0xFFFFFFFAu;
-    PdfDictionary dictionary;  // "<<" and ">>" lines: 8 bytes
+    PdfDictionary dictionary; // "<<" and ">>" lines: 8 bytes
     EXPECT_FALSE(dictionary.WriteTo(output, offset));
     EXPECT_EQ(output.Size(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,12 @@
 // The recorder, its managers and the content streams it makes.
 
+#include "pdf/Pdfrecorder.h"
 #include "Pdfcheck.h"
 #include "pdf/Pdfbuffer.h"
+#include "pdf/Pdfcidfont.h"
+#include "pdf/Pdfcidfont.h"
 #include "pdf/Pdfcontent.h"
 #include "pdf/Pdfobjects.h"
-#include "pdf/Pdfrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +134,7 @@ TEST(PdfRecorderPaths, PointsAndEnding)
     pdf.MoveTo(0, 0);
     pdf.LineTo(1000, 0);
     pdf.LineTo(0, 0);
-    pdf.MoveTo(0, 0);  // ends the first path closed
+    pdf.MoveTo(0, 0); // ends the first path closed
     const auto& commands = *pdf.CurrentPage();
     ASSERT_GE(commands.Count(), 1u);
     auto first = std::static_pointer_cast<TPdfPath>(commands.At(commands.Count() - 1));
@@ -186,8 +188,7 @@ TEST(PdfRecorderPaths, BezierStartsAndWrittenLines)
     pdf.LineTo(2540 / 72.0 * 10, 29700);
     pdf.FlushPath(true, true, true);
     const QStringList lines = contentLines(pdf);
-    EXPECT_EQ(sliceAfter(lines, QStringLiteral("0.3685 w")),
-              (QStringList{"0 0 m", "100 0 0 0 0 10 c", "10 0 l", "b"}));
+    EXPECT_EQ(sliceAfter(lines, QStringLiteral("0.3685 w")), (QStringList{"0 0 m", "100 0 0 0 0 10 c", "10 0 l", "b"}));
 }
 
 TEST(PdfContentWriter, PaintingOperators)
@@ -196,8 +197,11 @@ TEST(PdfContentWriter, PaintingOperators)
         bool close, fill, stroke;
         const char* op;
     };
-    const Case cases[] = {{false, true, true, "b"}, {true, true, false, "f"}, {true, false, true, "s"},
-                          {true, false, false, "n"}, {false, false, false, "S"}};
+    const Case cases[] = {{false, true, true, "b"},
+                          {true, true, false, "f"},
+                          {true, false, true, "s"},
+                          {true, false, false, "n"},
+                          {false, false, false, "S"}};
     for (const Case& c : cases) {
         build::PdfObject object;
         auto stream = object.NewStream();
@@ -257,7 +261,7 @@ TEST(PdfRecorderArcs, AnglesAreNormalisedApart)
     EXPECT_EQ(arc->StartAngle(), 270);
     EXPECT_EQ(arc->EndAngle(), 0);
     EXPECT_EQ(NormalizeAngle(400), 40);
-    EXPECT_EQ(NormalizeAngle(-1e300), NormalizeAngle(-1e300));  // ends, whatever it gives
+    EXPECT_EQ(NormalizeAngle(-1e300), NormalizeAngle(-1e300)); // ends, whatever it gives
     EXPECT_GE(NormalizeAngle(-1e300), 0.0);
     EXPECT_LT(NormalizeAngle(-1e300), 360.0);
     EXPECT_EQ(NormalizeAngle(std::numeric_limits<double>::quiet_NaN()), 0.0);
@@ -315,7 +319,7 @@ TEST(PdfStrokeManager, DashLines)
 {
     TPdf pdf;
     pdf.AddPage(3, false);
-    pdf.Strokes().SetStyle(0, true);  // as the back-end selects solid
+    pdf.Strokes().SetStyle(0, true); // as the back-end selects solid
     pdf.MoveTo(0, 0);
     pdf.LineTo(100, 100);
     pdf.FlushPath(false, false, true);
@@ -444,7 +448,7 @@ TEST(PdfRecorderText, FontCommandsPerFontSizeAndPage)
     pdf.TextOut(1000, 2000, QStringLiteral("二"));
     pdf.Fonts().SelectFont(22, 0, 5, false, false);
     pdf.TextOut(1000, 3000, QStringLiteral("三"));
-    pdf.Fonts().SelectFont(23, 0, 5, false, false);  // selected, never written
+    pdf.Fonts().SelectFont(23, 0, 5, false, false); // selected, never written
     pdf.Fonts().SelectFont(22, 0, 5, false, false);
     pdf.AddPage(3, false);
     pdf.TextOut(1000, 1000, QStringLiteral("四"));
@@ -460,8 +464,7 @@ TEST(PdfRecorderText, FontCommandsPerFontSizeAndPage)
     EXPECT_TRUE(file.contains("/BaseFont /MS-Mincho\r\n"));
     EXPECT_TRUE(file.contains("/BaseFont /MS-Gothic\r\n"));
     EXPECT_FALSE(file.contains("MS-PMincho"));
-    EXPECT_TRUE(file.contains("  /Font <<\r\n    /F2 4 0 R\r\n    >>\r\n") ||
-                file.contains("  /Font <<\r\n    /F2 "));
+    EXPECT_TRUE(file.contains("  /Font <<\r\n    /F2 4 0 R\r\n    >>\r\n") || file.contains("  /Font <<\r\n    /F2 "));
 }
 
 TEST(PdfRecorderText, FitSqueezesAndRestoresTheRatio)
@@ -506,4 +509,38 @@ TEST(PdfRecorderText, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_TRUE(lines.contains(QStringLiteral("<3F96EC89C63F> Tj")));
 }
 
-}  // namespace
+TEST(PdfPageCommands, KindsParentsAndTextOperands)
+{
+    auto page = TPdfPage::Create();
+    EXPECT_EQ(page->GetKind(), 17);
+    EXPECT_EQ(TPdfRoot().GetKind(), 18);
+    auto path = TPdfPath::Create();
+    EXPECT_EQ(path->GetKind(), 3);
+    EXPECT_TRUE(path->IsStroke());
+    EXPECT_FALSE(path->IsFill() || path->IsClose());
+    page->Add(path);
+    page->Add(TPdfFontFillColor::Create(0));
+    EXPECT_EQ(page->At(0), path);
+    EXPECT_EQ(page->At(1)->Parent(), page.get());
+
+    TPdfFont font;
+    for (const int option : {1, 3, 4}) {
+        font.fontSet = std::make_shared<build::TCidFontSet>(21, 0, false, false, option);
+        EXPECT_FALSE(TPdfText::Create({0, 0}, font, QStringLiteral("地盤"))) << option;
+    }
+    font.fontSet = std::make_shared<build::TCidFontSet>(21, 0, false, false, 5);
+    auto text = TPdfText::Create({1, 2}, font, QString());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetKind(), 8);
+    EXPECT_EQ(text->Operand(), "<>");
+
+    // A text the font cannot encode records nothing and reports false.
+    TPdf pdf;
+    pdf.AddPage(3, false);
+    pdf.Fonts().SelectFont(21, 0, 3, false, false);
+    const unsigned before = pdf.CurrentPage()->Count();
+    EXPECT_FALSE(pdf.TextOut(0, 0, QStringLiteral("地盤")));
+    EXPECT_EQ(pdf.CurrentPage()->Count(), before + 1) << "only the font command";
+}
+
+} // namespace

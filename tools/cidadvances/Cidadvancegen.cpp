@@ -33,10 +33,7 @@ struct Font {
     int verticalMetrics = 0;
     std::vector<quint16> glyphOf = std::vector<quint16>(0x10000, 0);
 
-    quint16 u16(quint32 at) const
-    {
-        return quint16((quint8(data[at]) << 8) | quint8(data[at + 1]));
-    }
+    quint16 u16(quint32 at) const { return quint16((quint8(data[at]) << 8) | quint8(data[at + 1])); }
     quint32 u32(quint32 at) const { return (quint32(u16(at)) << 16) | u16(at + 2); }
 };
 
@@ -121,17 +118,36 @@ std::pair<std::vector<int>, std::vector<int>> measure(const Font& font, bool pro
         horizontal[c] = glyph ? advance(font, glyph, false) : 200;
     }
     if (proportional) {
-        overlay(horizontal, {{0x0020, 0x0020, 61}, {0x0021, 0x0021, 44}, {0x0030, 0x0039, 100},
-                             {0x0041, 0x0042, 127}, {0x0049, 0x0049, 49}, {0x004D, 0x004D, 148},
-                             {0x0057, 0x0057, 148}, {0x0061, 0x0061, 95},  {0x0069, 0x0069, 42},
-                             {0x006D, 0x006D, 147}, {0x4E9C, 0x4E9C, 200}, {0x5CA1, 0x5CA1, 200},
-                             {0x3042, 0x3042, 188}, {0x30A2, 0x30A2, 180}, {0x30FC, 0x30FC, 192},
-                             {0xFF21, 0xFF21, 143}, {0xFF61, 0xFF61, 88}});
+        overlay(horizontal, {{0x0020, 0x0020, 61},
+                             {0x0021, 0x0021, 44},
+                             {0x0030, 0x0039, 100},
+                             {0x0041, 0x0042, 127},
+                             {0x0049, 0x0049, 49},
+                             {0x004D, 0x004D, 148},
+                             {0x0057, 0x0057, 148},
+                             {0x0061, 0x0061, 95},
+                             {0x0069, 0x0069, 42},
+                             {0x006D, 0x006D, 147},
+                             {0x4E9C, 0x4E9C, 200},
+                             {0x5CA1, 0x5CA1, 200},
+                             {0x3042, 0x3042, 188},
+                             {0x30A2, 0x30A2, 180},
+                             {0x30FC, 0x30FC, 192},
+                             {0xFF21, 0xFF21, 143},
+                             {0xFF61, 0xFF61, 88}});
     } else {
-        overlay(horizontal, {{0x0000, 0x00A6, 100}, {0x0391, 0x03A9, 200}, {0x0410, 0x0451, 200},
-                             {0x3000, 0x3098, 200}, {0x3099, 0x309A, 100}, {0x3251, 0xA7B4, 200},
-                             {0xA7B5, 0xF85F, 100}, {0xFF01, 0xFF60, 200}, {0xFF61, 0xFFDF, 100},
-                             {0x0237, 0x024F, 55},  {0x2329, 0x239A, 45},  {0x2ECC, 0x2FFF, 185}});
+        overlay(horizontal, {{0x0000, 0x00A6, 100},
+                             {0x0391, 0x03A9, 200},
+                             {0x0410, 0x0451, 200},
+                             {0x3000, 0x3098, 200},
+                             {0x3099, 0x309A, 100},
+                             {0x3251, 0xA7B4, 200},
+                             {0xA7B5, 0xF85F, 100},
+                             {0xFF01, 0xFF60, 200},
+                             {0xFF61, 0xFFDF, 100},
+                             {0x0237, 0x024F, 55},
+                             {0x2329, 0x239A, 45},
+                             {0x2ECC, 0x2FFF, 185}});
     }
     for (int c = 0; c < 0x10000; ++c) {
         const quint16 glyph = font.glyphOf[c];
@@ -139,11 +155,14 @@ std::pair<std::vector<int>, std::vector<int>> measure(const Font& font, bool pro
         vertical[c] = (upright && glyph) ? advance(font, glyph, true) : horizontal[c];
     }
     if (proportional) {
-        overlay(vertical, {{0x30A2, 0x30A2, 184}, {0x30FC, 0x30FC, 200}, {0xFF21, 0xFF21, 161},
-                           {0x2014, 0x2014, 200}});
+        overlay(vertical, {{0x30A2, 0x30A2, 184}, {0x30FC, 0x30FC, 200}, {0xFF21, 0xFF21, 161}, {0x2014, 0x2014, 200}});
     } else {
-        overlay(vertical, {{0x0000, 0x00A0, 200}, {0x00A1, 0x00A1, 144}, {0x2002, 0x2002, 200},
-                           {0x2011, 0x2014, 200}, {0x25A2, 0x25B1, 200}, {0xFFE8, 0xFFFF, 200}});
+        overlay(vertical, {{0x0000, 0x00A0, 200},
+                           {0x00A1, 0x00A1, 144},
+                           {0x2002, 0x2002, 200},
+                           {0x2011, 0x2014, 200},
+                           {0x25A2, 0x25B1, 200},
+                           {0xFFE8, 0xFFFF, 200}});
     }
     return {horizontal, vertical};
 }
@@ -170,7 +189,7 @@ void emit(QTextStream& out, const char* name, const std::vector<int>& table)
     out << "};\nconst int " << name << "Count = int(sizeof " << name << " / sizeof " << name << "[0]);\n\n";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
