@@ -3,6 +3,7 @@
 
 #include "app/Pelorummainfrm.h"
 #include "organize/Organizeinstall.h"
+#include "pdf/Quarndrawpdf.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
     stratagraphy::InstallStrataFramework();
+    // The drawing interface makes device 5 (PDF) through this maker.
+    quarn::draw::InstallPdfBackEnd();
 
     try {
         TPelorumMainForm window;
