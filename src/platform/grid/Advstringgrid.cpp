@@ -1842,27 +1842,32 @@ void TAdvStringGrid::bandMouse(QMouseEvent* event, const QPoint& gp)
             return;
         HideInplaceEdit();
         const bool shift = event->modifiers() & Qt::ShiftModifier;
+        // Shift extends from the current cell, which stays where it is.
         if (MouseActions.RowSelect && col < fixedCols_ && row >= fixedRows_) {
-            if (!shift || anchorRow_ < fixedRows_ || anchorRow_ >= RowCount())
-                anchorRow_ = row;
+            if (shift && currentIndex().isValid()) {
+                SelectRows(std::min(Row(), row), std::abs(row - Row()) + 1);
+                return;
+            }
             const int target = Col();
             if (row != Row() && !askSelect(target, row))
                 return;
             setFocus(Qt::MouseFocusReason);
             const QModelIndex i = model_->index(row, target);
             selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-            SelectRows(std::min(anchorRow_, row), std::abs(row - anchorRow_) + 1);
+            SelectRows(row, 1);
             scrollTo(i);
         } else if (MouseActions.ColSelect && row < fixedRows_ && col >= fixedCols_) {
-            if (!shift || anchorCol_ < fixedCols_ || anchorCol_ >= colCount_)
-                anchorCol_ = col;
+            if (shift && currentIndex().isValid()) {
+                SetSelection({std::min(Col(), col), fixedRows_, std::max(Col(), col), RowCount() - 1});
+                return;
+            }
             const int target = Row();
             if (col != Col() && !askSelect(col, target))
                 return;
             setFocus(Qt::MouseFocusReason);
             const QModelIndex i = model_->index(target, col);
             selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-            SetSelection({std::min(anchorCol_, col), fixedRows_, std::max(anchorCol_, col), RowCount() - 1});
+            SetSelection({col, fixedRows_, col, RowCount() - 1});
         }
         return;
     }

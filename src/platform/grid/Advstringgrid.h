@@ -464,8 +464,6 @@ private:
     int resizeCol_ = -1;
     int resizeStartX_ = 0;
     int resizeStartWidth_ = 0;
-    int anchorRow_ = -1;
-    int anchorCol_ = -1;
     bool printing_ = false;
     Qt::KeyboardModifiers lastKeyModifiers_;
     // The key event that opened the editor: it reached OnKeyDown already.

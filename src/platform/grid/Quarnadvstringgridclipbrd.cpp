@@ -183,7 +183,7 @@ bool GridToHtml(const TAdvStringGrid& grid, bool withFixed, QString& text, const
     return true;
 }
 
-bool BuildHtmlFormat(const QString& rows, QByteArray& block)
+bool BuildHtmlFormat(const QString& rows, QByteArray& block, qint64 maxLength)
 {
     block.clear();
     const QByteArray page = kPageStart.toUtf8();
@@ -195,7 +195,7 @@ bool BuildHtmlFormat(const QString& rows, QByteArray& block)
     const qint64 endHtml = endFragment + end.size();
     // The offsets are eight decimal digits: a longer document cannot be
     // described, and a reader would cut it at the wrong place.
-    if (endHtml > 99999999)
+    if (endHtml > std::min<qint64>(maxLength, 99999999))
         return false;
     block = kHeader + page + frag + end;
     writeOffset(block, 23, startHtml);

@@ -38,8 +38,9 @@ QString CsvQuote(const QString& text);
 
 // The CF_HTML document of the rows (header, page start, fragment, page end,
 // then one zero byte), its offsets counted in UTF-8 bytes. False, block
-// empty, when the document is too long for the eight-digit offsets.
-bool BuildHtmlFormat(const QString& rows, QByteArray& block);
+// empty, when the document is longer than maxLength bytes (by default what
+// the eight-digit offsets can describe).
+bool BuildHtmlFormat(const QString& rows, QByteArray& block, qint64 maxLength = 99999999);
 // The page of the CF_HTML document without its header: what "text/html"
 // carries where the clipboard has no CF_HTML.
 QString HtmlClipboardPage(const QString& rows);
