@@ -413,6 +413,17 @@ protected:
             if (!grid_->editor_)
                 return true;
             const auto type = TEditorType(grid_->editor_->property("gridEditorType").toInt());
+            // Enter commits at once (Qt's delegate would do it later from the
+            // event loop), so that the cell holds its text when the key is
+            // done.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(grid_->Navigation.AllowCtrlEnter && (key->modifiers() & Qt::ControlModifier))) {
+                auto* combo = dynamic_cast<TGridCombo*>(grid_->editor_);
+                if (!combo || !combo->DroppedDown()) {
+                    grid_->HideInplaceEdit();
+                    return true;
+                }
+            }
             if (grid_->Navigation.AllowCtrlEnter && (key->modifiers() & Qt::ControlModifier) &&
                 (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
                 QLineEdit* line = dynamic_cast<QLineEdit*>(grid_->editor_);
@@ -520,8 +531,13 @@ TAdvStringGrid::TAdvStringGrid(QWidget* parent) : QTableView(parent)
 
 TAdvStringGrid::~TAdvStringGrid()
 {
-    // Editors talk back to the grid while they are destroyed.
+    // Editors talk back to the grid while they are destroyed: the delegate,
+    // their event filter, goes while the grid is still whole.
     disconnect(qApp, &QApplication::focusChanged, this, &TAdvStringGrid::focusChangedSlot);
+    editor_ = nullptr;
+    colorPopup_ = nullptr;
+    delete delegate_;
+    delegate_ = nullptr;
 }
 
 TAdvStringGrid::Cell* TAdvStringGrid::cellAt(int col, int row)
