@@ -114,13 +114,12 @@ QString CsvField(const QString& text)
     const QString t = trimmedLow(text);
     if (t.isEmpty())
         return t;
+    // Integers stay bare: an ASCII digit or a sign, then ASCII digits only.
+    auto digit = [](QChar ch) { return ch.unicode() >= '0' && ch.unicode() <= '9'; };
     const QChar first = t.at(0);
-    bool bare = first.isDigit() && first.unicode() < 128;
-    bare = bare || first == u'-' || first == u'+';
+    bool bare = digit(first) || first == u'-' || first == u'+';
     for (qsizetype i = 1; bare && i < t.size(); ++i)
-        bare = t.at(i).unicode() >= '0' && t.at(i).unicode() <= '9';
-    if (bare && first.unicode() >= 128)
-        bare = false;
+        bare = digit(t.at(i));
     return bare ? t : CsvQuote(t);
 }
 
