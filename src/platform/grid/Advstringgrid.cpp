@@ -2040,7 +2040,10 @@ void TAdvStringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& 
     if (fixed)
         state |= gdFixed;
     int background = fixed ? clGridFixed : Colors(col, row);
-    if ((state & gdSelected) && !fixed && cell->color < 0 && !(state & gdFocused))
+    // A cell of its own colour keeps it when selected (colour cells show
+    // their value); white is no colour to keep.
+    const bool ownColor = cell->color >= 0 && cell->color != clGridWindow;
+    if ((state & gdSelected) && !fixed && !ownColor && !(state & gdFocused))
         background = clGridSelected;
     int fontColor = fixed ? (printing_ ? PrintSettings.FixedFontColor : FixedFontColor)
                           : (printing_ ? PrintSettings.FontColor : FontColor);

@@ -111,6 +111,12 @@ TEST(GridLook, ScreenshotPixels)
     EXPECT_EQ(pixel(QPoint(comment.right() - 2, comment.top() + 1)), 0x0000FFu);
     EXPECT_EQ(pixel(QPoint(plain.right(), plain.center().y())), 0xD4D4D4u);
     EXPECT_EQ(pixel(g->CellRect(1, 1).topLeft() + QPoint(1, 8)), 0x505050u);
+
+    // A selected plain cell is marked; a colour cell keeps its colour.
+    g->SetSelection({1, 1, 3, 2});
+    const QImage selected = g->grab().toImage();
+    EXPECT_EQ(QColor(selected.pixel(g->CellRect(3, 1).center() + QPoint(10, 0))).rgb() & 0xFFFFFF, 0xCCE8FFu);
+    EXPECT_EQ(QColor(selected.pixel(g->CellRect(2, 2).center())).rgb() & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST(GridToSheet, DataAreaAndWholeGrid)
