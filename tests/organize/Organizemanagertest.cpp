@@ -78,6 +78,10 @@ TEST_F(OrganizeManagerTest, KindsWithoutTheirClassGetTheStandInOfTheirKind)
         {"B1531", ecTestType::site, "pore_loading"},      {"B1314", ecTestType::site, "permeability"},
         {"A1211", ecTestType::labo, "room_cbr_test"},     {"A1228", ecTestType::labo, "room_cone_index_test"},
     };
+    // The two laboratory kinds have their own classes: the stand-in comes
+    // back for this test.
+    FactoryScope cbr(35, nullptr);
+    FactoryScope cone(34, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         auto test = organize()->CreateTest(QString::fromLatin1(c.code));
