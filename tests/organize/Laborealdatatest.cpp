@@ -14,6 +14,7 @@
 #include "document/Site.h"
 #include "exchange/Testdatasummary.h"
 #include "organize/Basicdata.h"
+#include "organize/Compactiontest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -121,6 +122,19 @@ protected:
     std::map<QString, int32_t> rows;
 };
 
+// Names the first cell that differs, not the whole tables.
+void ExpectSameCells(const QStringList& cells, const QStringList& expected)
+{
+    EXPECT_EQ(cells.size(), expected.size());
+    for (qsizetype i = 0; i < std::min(cells.size(), expected.size()); ++i) {
+        if (cells[i] != expected[i]) {
+            ADD_FAILURE() << "cell " << i << ": " << cells[i].toStdString() << " instead of "
+                          << expected[i].toStdString();
+            return;
+        }
+    }
+}
+
 QStringList Texts(TSimpleData* row, int first, int count)
 {
     QStringList texts;
@@ -219,16 +233,27 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     ASSERT_NE(fine, nullptr);
     EXPECT_DOUBLE_EQ(fine->GetValue(5).ToDouble(), 41.62);
 
+    auto* compaction = dynamic_cast<organize::TCompactionData*>(
+        RowOf(data + QStringLiteral("18000230751805725/TEST/SIT0003/TS001005.XML"), QStringLiteral("A1210")));
+    ASSERT_NE(compaction, nullptr);
+    EXPECT_EQ(Texts(compaction, 5, 3), (QStringList{"B－c", "1.665", "18.9"}));
+    ASSERT_EQ(compaction->GetMeasurementCount(), 6);
+    EXPECT_DOUBLE_EQ(compaction->GetMeasurement(0)->waterContent.GetValue(), 9.6);
+    EXPECT_DOUBLE_EQ(compaction->GetMeasurement(5)->waterContent.GetValue(), 24.6);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_LE(compaction->GetMeasurement(i - 1)->waterContent.GetValue(),
+                  compaction->GetMeasurement(i)->waterContent.GetValue());
+
     // A second take-in changes nothing; the project saves and reopens with
     // the same tables.
     const QStringList before = AllCells();
     for (int t = 0; t < organize()->GetTestCount(); ++t)
         organize()->GetTest(t)->TakeInFromOriginals();
-    EXPECT_EQ(AllCells(), before);
+    ExpectSameCells(AllCells(), before);
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
-    EXPECT_EQ(AllCells(), before);
+    ExpectSameCells(AllCells(), before);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Labotestsupport.h"
 
+#include "dataio/Xmlfile.h"
+#include "dataio/Zipfileio.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -7,6 +9,7 @@
 #include "document/Site.h"
 #include "organize/Basicdata.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace orgtest {
@@ -51,6 +54,27 @@ void LaboTest::StoreSheet(const organize::TBasicData* row, const QString& code, 
     file.write(content);
     file.close();
     ASSERT_TRUE(document()->AddFileEntry(record->GetXmlEntry(), path, true));
+}
+
+void LaboTest::EditEntry(const QString& path, const QString& entry, const std::function<void(quarn::TXmlNode*)>& edit)
+{
+    quarn::TZipFileIo zip;
+    QByteArray bytes;
+    ASSERT_TRUE(zip.Open(path, 0));
+    ASSERT_TRUE(zip.ReadEntry(entry, bytes, true));
+    quarn::TXmlData xml;
+    QBuffer in(&bytes);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(quarn::LoadXmlFromStream(in, xml, quarn::XmlEncodingUtf8));
+    edit(xml.GetRoot());
+    QByteArray out;
+    QBuffer buffer(&out);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(quarn::SaveXmlToStream(buffer, xml, quarn::XmlEncodingUtf8, true));
+    buffer.close();
+    ASSERT_TRUE(zip.WriteEntry(entry, out, true));
+    ASSERT_TRUE(zip.Save(path, false));
+    zip.Close(true);
 }
 
 QByteArray LaboTest::Sheet(const QString& inner, const QString& root)

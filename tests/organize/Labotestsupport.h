@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class TSampleId;
 class TSite;
@@ -27,6 +28,8 @@ protected:
     // The sheet stored as the row's delivered test file (replacing one stored
     // before under the same name).
     void StoreSheet(const organize::TBasicData* row, const QString& code, const QByteArray& content);
+    // Rewrites one XML entry of a saved project file.
+    void EditEntry(const QString& path, const QString& entry, const std::function<void(quarn::TXmlNode*)>& edit);
     // A sheet with a DOCTYPE naming its root, the given elements inside.
     static QByteArray Sheet(const QString& inner, const QString& root = QStringLiteral("データシート情報"));
 

@@ -759,30 +759,7 @@ int32_t FoldedKindOf(const QString& code)
     return FoldedKind(KindFromCode(code));
 }
 
-class StandInEntryTest : public SimpleLaboTest {
-protected:
-    // Rewrites one XML entry of a saved file.
-    void EditEntry(const QString& path, const QString& entry, const std::function<void(quarn::TXmlNode*)>& edit)
-    {
-        quarn::TZipFileIo zip;
-        QByteArray bytes;
-        ASSERT_TRUE(zip.Open(path, 0));
-        ASSERT_TRUE(zip.ReadEntry(entry, bytes, true));
-        quarn::TXmlData xml;
-        QBuffer in(&bytes);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(quarn::LoadXmlFromStream(in, xml, quarn::XmlEncodingUtf8));
-        edit(xml.GetRoot());
-        QByteArray out;
-        QBuffer buffer(&out);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(quarn::SaveXmlToStream(buffer, xml, quarn::XmlEncodingUtf8, true));
-        buffer.close();
-        ASSERT_TRUE(zip.WriteEntry(entry, out, true));
-        ASSERT_TRUE(zip.Save(path, false));
-        zip.Close(true);
-    }
-};
+class StandInEntryTest : public SimpleLaboTest {};
 
 struct ExpectedRow {
     int32_t id;
