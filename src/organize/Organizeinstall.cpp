@@ -3,6 +3,7 @@
 #include "document/Registryseam.h"
 #include "document/Testdatamanager.h"
 #include "organize/Compactiontest.h"
+#include "organize/Consolidationtest.h"
 #include "organize/Engineeringclassification.h"
 #include "organize/Finefractioncontenttest.h"
 #include "organize/Ignitionlosstest.h"
@@ -45,6 +46,7 @@ void InstallOrganizeFramework()
     TOrganizeManager::RegisterTestFactory(17, CreateWaterSolubleComponentTest);
     TOrganizeManager::RegisterTestFactory(18, CreateEngineeringClassification);
     TOrganizeManager::RegisterTestFactory(19, CreateRoomPermeabilityTest);
+    TOrganizeManager::RegisterTestFactory(20, CreateConsolidationTest);
     TOrganizeManager::RegisterTestFactory(30, CreateShearTest);
     TOrganizeManager::RegisterTestFactory(33, CreateCompactionTest);
     TOrganizeManager::RegisterTestFactory(34, CreateRoomCornIndexTest);

@@ -15,6 +15,7 @@
 #include "exchange/Testdatasummary.h"
 #include "organize/Basicdata.h"
 #include "organize/Compactiontest.h"
+#include "organize/Consolidationtest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -243,6 +244,26 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     for (int i = 1; i < 6; ++i)
         EXPECT_LE(compaction->GetMeasurement(i - 1)->waterContent.GetValue(),
                   compaction->GetMeasurement(i)->waterContent.GetValue());
+
+    auto* consolidation = dynamic_cast<organize::TConsolidationData*>(
+        RowOf(data + QStringLiteral("18000210451704803/TEST/BRG0002/TS001007.XML"), QStringLiteral("A1217")));
+    ASSERT_NE(consolidation, nullptr);
+    EXPECT_DOUBLE_EQ(consolidation->GetValue(5).ToDouble(), 0.286);
+    EXPECT_DOUBLE_EQ(consolidation->GetValue(6).ToDouble(), 355.2);
+    ASSERT_EQ(consolidation->GetLoadingStageCount(), 10);
+    EXPECT_TRUE(quarn::IsNoValueDouble(consolidation->GetLoadingStage(9)->cv.GetValue()));
+    EXPECT_TRUE(quarn::IsNoValueDouble(consolidation->GetLoadingStage(9)->cvDash.GetValue()));
+    auto* consolidations =
+        dynamic_cast<organize::TConsolidationTest*>(organize()->GetTestByCode(QStringLiteral("A1217")).get());
+    ASSERT_NE(consolidations, nullptr);
+    for (int r = 0; r < consolidations->GetDataCount(); ++r) {
+        if (consolidations->GetData(r) == consolidation)
+            EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.29"));
+    }
+    int stages = 0;
+    for (int r = 0; r < consolidations->GetDataCount(); ++r)
+        stages += consolidations->GetRow(r)->GetLoadingStageCount();
+    EXPECT_EQ(stages, 432);
 
     // A second take-in changes nothing; the project saves and reopens with
     // the same tables.

@@ -5,6 +5,7 @@
 
 #include "foundation/Idmanager.h"
 #include "organize/Compactiontestundo.h"
+#include "organize/Consolidationtestundo.h"
 #include "organize/Sheartestundo.h"
 
 namespace orgtest {
@@ -14,6 +15,10 @@ template <class TTest> std::shared_ptr<TTest> Make();
 template <> std::shared_ptr<organize::TCompactionTest> Make()
 {
     return std::static_pointer_cast<organize::TCompactionTest>(organize::CreateCompactionTest());
+}
+template <> std::shared_ptr<organize::TConsolidationTest> Make()
+{
+    return std::static_pointer_cast<organize::TConsolidationTest>(organize::CreateConsolidationTest());
 }
 template <> std::shared_ptr<organize::TShearTest> Make()
 {
@@ -75,7 +80,7 @@ protected:
     std::vector<std::weak_ptr<TTest>> held;
 };
 
-using Kinds = ::testing::Types<organize::TCompactionTest, organize::TShearTest>;
+using Kinds = ::testing::Types<organize::TCompactionTest, organize::TConsolidationTest, organize::TShearTest>;
 TYPED_TEST_SUITE(TestUndoTest, Kinds);
 
 TYPED_TEST(TestUndoTest, AnEmptyHolderRecordsNothing)
