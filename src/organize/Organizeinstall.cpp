@@ -12,6 +12,7 @@
 #include "organize/Organiccarboncontenttest.h"
 #include "organize/Organizemanager.h"
 #include "organize/Particledensitytest.h"
+#include "organize/Particlesizetest.h"
 #include "organize/Phandelectricalconductivitytest.h"
 #include "organize/Roomcbrtest.h"
 #include "organize/Roomcornindextest.h"
@@ -31,9 +32,10 @@ void InstallOrganizeFramework()
     SetOrganizeRegistryFactory([](TDataManager* document) -> std::shared_ptr<TOrganizeRegistry> {
         return std::make_shared<TOrganizeManager>(document);
     });
-    // The test classes built so far; the other kinds keep their stand-in.
+    // The laboratory test classes; the other kinds keep their stand-in.
     TOrganizeManager::RegisterTestFactory(2, CreateParticleDensityTest);
     TOrganizeManager::RegisterTestFactory(3, CreateWaterContentTest);
+    TOrganizeManager::RegisterTestFactory(4, CreateParticleSizeTest);
     TOrganizeManager::RegisterTestFactory(6, CreateFineFractionContentTest);
     TOrganizeManager::RegisterTestFactory(7, CreateLiquidPlasticLimitTest);
     TOrganizeManager::RegisterTestFactory(9, CreateShrinkageConstantTest);

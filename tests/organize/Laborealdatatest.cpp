@@ -16,6 +16,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Compactiontest.h"
 #include "organize/Consolidationtest.h"
+#include "organize/Particlesizetest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -204,6 +205,21 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
         TSimpleData* plastic = RowOf(base + QStringLiteral("TS002005.XML"), QStringLiteral("A1205"));
         ASSERT_NE(plastic, nullptr);
         EXPECT_EQ(Texts(plastic, 6, 3), (QStringList{"43.0", "24.5", "18.5"}));
+        auto* size = dynamic_cast<organize::TParticleSizeData*>(
+            RowOf(base + QStringLiteral("TS001004.XML"), QStringLiteral("A1204")));
+        ASSERT_NE(size, nullptr);
+        ASSERT_EQ(size->GetParticleCount(), 14);
+        EXPECT_DOUBLE_EQ(size->GetParticle(0)->size.GetValue(), 0.0013);
+        EXPECT_DOUBLE_EQ(size->GetParticle(13)->size.GetValue(), 2.0);
+        EXPECT_EQ(Texts(size, 10, 6), (QStringList{"0.3", "22.1", "66.3", "5.9", "5.4", "11.3"}));
+        EXPECT_EQ(size->GetValueText(17), QStringLiteral("0.0"));
+        EXPECT_EQ(size->GetValueText(18), QStringLiteral("88.7"));
+        EXPECT_EQ(size->GetValueText(19), QStringLiteral("2.00"));
+        const double diameters[] = {0.2046, 0.1842, 0.1490, 0.1212, 0.0371};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(size->GetValue(22 + i).ToDouble(), diameters[i]) << 22 + i;
+        EXPECT_DOUBLE_EQ(size->GetValue(20).ToDouble(), 5.5);
+        EXPECT_DOUBLE_EQ(size->GetValue(21).ToDouble(), 2.92);
         TSimpleData* classified = RowOf(base + QStringLiteral("TS001006.XML"), QStringLiteral("B0051"));
         ASSERT_NE(classified, nullptr);
         TSimpleTest* classification = table("B0051");
@@ -264,6 +280,18 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     for (int r = 0; r < consolidations->GetDataCount(); ++r)
         stages += consolidations->GetRow(r)->GetLoadingStageCount();
     EXPECT_EQ(stages, 432);
+
+    auto* sizes = dynamic_cast<organize::TParticleSizeTest*>(organize()->GetTestByCode(QStringLiteral("A1204")).get());
+    ASSERT_NE(sizes, nullptr);
+    int points = 0;
+    for (int r = 0; r < sizes->GetDataCount(); ++r) {
+        organize::TParticleSizeData* row = sizes->GetRow(r);
+        points += row->GetParticleCount();
+        EXPECT_GE(row->GetParticleCount(), 4) << r;
+        for (int i = 1; i < row->GetParticleCount(); ++i)
+            EXPECT_LE(row->GetParticle(i - 1)->size.GetValue(), row->GetParticle(i)->size.GetValue());
+    }
+    EXPECT_EQ(points, 6112);
 
     // A second take-in changes nothing; the project saves and reopens with
     // the same tables.

@@ -435,6 +435,9 @@ TEST_F(OrganizeFileTest, ASecondEntryOfOneClassIsNotLoadedTwice)
 
 TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
 {
+    // The particle-size kind has its own class: the stand-in comes back for
+    // this test.
+    FactoryScope standIn(4, nullptr);
     auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
     TSite* site = AddSite(QStringLiteral("B-1"));
     AddRow(*size, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
@@ -481,6 +484,7 @@ TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
 
 TEST_F(OrganizeFileTest, AStandInFollowsTheRenumberingOfALoad)
 {
+    FactoryScope standIn(4, nullptr);
     // Ids left free by deleted sites: the next open numbers the ids anew.
     for (int i = 0; i < 30; ++i)
         GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());

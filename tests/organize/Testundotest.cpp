@@ -6,6 +6,7 @@
 #include "foundation/Idmanager.h"
 #include "organize/Compactiontestundo.h"
 #include "organize/Consolidationtestundo.h"
+#include "organize/Particlesizetestundo.h"
 #include "organize/Sheartestundo.h"
 
 namespace orgtest {
@@ -19,6 +20,10 @@ template <> std::shared_ptr<organize::TCompactionTest> Make()
 template <> std::shared_ptr<organize::TConsolidationTest> Make()
 {
     return std::static_pointer_cast<organize::TConsolidationTest>(organize::CreateConsolidationTest());
+}
+template <> std::shared_ptr<organize::TParticleSizeTest> Make()
+{
+    return std::static_pointer_cast<organize::TParticleSizeTest>(organize::CreateParticleSizeTest());
 }
 template <> std::shared_ptr<organize::TShearTest> Make()
 {
@@ -80,7 +85,8 @@ protected:
     std::vector<std::weak_ptr<TTest>> held;
 };
 
-using Kinds = ::testing::Types<organize::TCompactionTest, organize::TConsolidationTest, organize::TShearTest>;
+using Kinds = ::testing::Types<organize::TCompactionTest, organize::TConsolidationTest, organize::TParticleSizeTest,
+                               organize::TShearTest>;
 TYPED_TEST_SUITE(TestUndoTest, Kinds);
 
 TYPED_TEST(TestUndoTest, AnEmptyHolderRecordsNothing)
