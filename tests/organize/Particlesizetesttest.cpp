@@ -6,7 +6,9 @@
 #include "dataio/Xmldocument.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "foundation/Valiantparam.h"
 #include "organize/Particlesizetest.h"
+#include "organize/Standintest.h"
 
 #include <cmath>
 
@@ -286,6 +288,56 @@ TEST_F(ParticleSizeTest, BadSheetsFailTheirRowOnly)
     StoreSheet(rows[2], QStringLiteral("A1204"), QByteArrayLiteral("<?xml version=\"1.0\"?><試験情報/>"));
     Test()->TakeInFromOriginals();
     EXPECT_EQ(Sizes(rows[2]), (std::vector<double>{0.1, 1}));
+}
+
+TEST_F(ParticleSizeTest, AnEntryOfTheStandInOpensWithTheRealClass)
+{
+    int32_t id = 0;
+    {
+        FactoryScope standIn(4, nullptr);
+        auto* test = dynamic_cast<TStandInTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+        ASSERT_NE(test, nullptr);
+        TSampleId* sample = AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0"));
+        TSimpleData* row = AddDeliveredRow(*test, sample, QStringLiteral("A1204"));
+        row->SetValueText(6, QStringLiteral("備考"));
+        id = row->GetId();
+        ASSERT_TRUE(Save());
+        // The values a stand-in holds under the real keys.
+        EditEntry(ProjectPath(), QStringLiteral("organize/particle_size_test.xml"), [](quarn::TXmlNode* root) {
+            quarn::TXmlNode* datas = root->FindChild(QStringLiteral("particle_size_test"))
+                                         ->FindChild(QStringLiteral("data"))
+                                         ->GetChild(0)
+                                         ->FindChild(QStringLiteral("datas"));
+            TOValiantParam stone(QStringLiteral("stone"));
+            stone.SetValue(TValiant(12.0));
+            stone.Save(datas);
+            TOValiantParam d50(QStringLiteral("D50"));
+            d50.SetValue(TValiant(0.18));
+            d50.Save(datas);
+        });
+    }
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
+    TParticleSizeData* row = Test()->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetId(), id);
+    EXPECT_EQ(row->GetCode(), QStringLiteral("A1204"));
+    EXPECT_DOUBLE_EQ(row->GetValue(16).ToDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(row->GetValue(23).ToDouble(), 0.18);
+    EXPECT_EQ(row->GetValueText(28), QStringLiteral("備考"));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    row = Test()->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_DOUBLE_EQ(row->GetValue(16).ToDouble(), 12.0);
+
+    StoreSheet(row, QStringLiteral("A1204"),
+               SheetA(Sieve("0.075", "10") + Sieve("19", "60") + Sieve("100", "100"),
+                      QStringLiteral("<粒径加積曲線_最大粒径>100</粒径加積曲線_最大粒径>")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(row->GetParticleCount(), 3);
+    EXPECT_EQ(row->GetValue(16).GetType(), 3);
+    EXPECT_EQ(row->GetValueText(16), QStringLiteral("12.3"));
 }
 
 } // namespace

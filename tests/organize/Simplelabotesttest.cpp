@@ -337,7 +337,8 @@ TEST_F(SimpleLaboTest, ColumnDetailsTheTablesSingleOut)
 
 TEST_F(SimpleLaboTest, TheTestDataItemsFindTheirKeys)
 {
-    const QStringList codes = OwnCodes();
+    // The simple tests and the three with a curve.
+    const QStringList codes = OwnCodes() + QStringList{"A1204", "A1210", "A1217"};
     for (int32_t type = 1; type <= 48; ++type) {
         for (const auto& [code, key] : TestDataItemSources(type)) {
             if (!codes.contains(code))
