@@ -330,4 +330,18 @@ QString TXmlData::GetDoctypeName()
     return tokens.isEmpty() ? QString() : tokens.first();
 }
 
+TXmlNode* TXmlData::GetDocumentElement()
+{
+    const QString name = GetDoctypeName();
+    if (name.isEmpty())
+        return nullptr;
+    const int count = root_.GetCount();
+    for (int i = 0; i < count; ++i) {
+        TXmlNode* node = root_.GetChild(i);
+        if (node->kind == XmlKindElement && node->name == name)
+            return node;
+    }
+    return nullptr;
+}
+
 } // namespace quarn

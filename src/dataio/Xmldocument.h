@@ -132,6 +132,9 @@ public:
     TXmlNode* FindDoctype();
     // The first token of the DOCTYPE's attribute text, or empty text.
     QString GetDoctypeName();
+    // The top-level element named by the first word of the DOCTYPE, or null
+    // without a DOCTYPE or such an element.
+    TXmlNode* GetDocumentElement();
 
     int GetEncoding() const { return encoding_; }
     void SetEncoding(int encoding) { encoding_ = encoding; }

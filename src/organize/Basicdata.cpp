@@ -248,6 +248,26 @@ void TBasicData::SetBoolValue(int valueIndex, bool flag)
     SetValue(valueIndex, value);
 }
 
+void TBasicData::SetNumber(int valueIndex, double number)
+{
+    quarn::TValiant value = GetValue(valueIndex);
+    if (quarn::IsNoValueDouble(number))
+        value.SetNoValue();
+    else
+        value.SetDouble(number);
+    SetValue(valueIndex, value);
+}
+
+void TBasicData::SetIntValue(int valueIndex, int32_t number)
+{
+    quarn::TValiant value = GetValue(valueIndex);
+    if (quarn::IsNoValue(number))
+        value.SetNoValue();
+    else
+        value.SetInt(number);
+    SetValue(valueIndex, value);
+}
+
 // ---------------------------------------------------------------------------
 
 TSimpleData::TSimpleData(TBasicTest* owner, const QString& elementName, const QString& tag)

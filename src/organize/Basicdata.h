@@ -94,6 +94,10 @@ public:
     void SetValueText(int valueIndex, const QString& text);
     // The value at the index takes the integer 1 or 0 in its own kind.
     void SetBoolValue(int valueIndex, bool flag);
+    // The real (or integer) set into the value keeping its kind; the
+    // no-value real (integer) empties it.
+    void SetNumber(int valueIndex, double number);
+    void SetIntValue(int valueIndex, int32_t number);
     void SetSubLine(int line) { currentLine_ = line; }
     int GetSubLine() const { return currentLine_; }
     void SetTestId(int32_t id) { testId_.SetId(id); }

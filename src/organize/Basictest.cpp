@@ -3,6 +3,8 @@
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
+#include "document/Originalmanager.h"
+#include "document/Sampleid.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Testcodes.h"
@@ -381,6 +383,17 @@ std::shared_ptr<TBasicColumnInfo> TBasicTest::AddDepthColumn(const QString& capt
     column->readOnly = readOnly;
     PushColumn(column);
     return column;
+}
+
+bool TBasicTest::LoadOriginalOfData(const TBasicData* row, quarn::TXmlData& document) const
+{
+    if (!row)
+        return false;
+    TSampleId* sample = row->GetSample();
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    if (!sample || !originals || quarn::IsNoValue(sample->GetSiteId()))
+        return false;
+    return originals->ReadTestXml(sample->GetSiteId(), row->GetId(), document);
 }
 
 bool TBasicTest::SelectRow(int rowIndex, bool withoutRejected) const

@@ -38,6 +38,10 @@ namespace group {
 class TGroup;
 }
 
+namespace quarn {
+class TXmlData;
+}
+
 namespace organize {
 
 class TBasicData;
@@ -155,6 +159,10 @@ public:
     // --- rows -------------------------------------------------------------
     // The row's test_id becomes this test's id.
     void AttachData(TBasicData* row) const;
+    // The delivered data sheet stored for the row (by its sample's site and
+    // its id), parsed into the document; false without a sample, a site, a
+    // stored sheet, or when the sheet does not parse.
+    bool LoadOriginalOfData(const TBasicData* row, quarn::TXmlData& document) const;
     // The document's test data rebuilds the items drawing on this test.
     void NotifyChanged();
 

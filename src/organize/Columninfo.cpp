@@ -36,7 +36,7 @@ TBasicColumnInfo::TBasicColumnInfo(TBasicTest* owner, const QString& typeName) :
 
 TBasicColumnInfo::TBasicColumnInfo(TBasicTest* newOwner, const TBasicColumnInfo& source)
     : TBaseIdRefObject(source), caption(source.caption), key(source.key), kind(source.kind), decimals(source.decimals),
-      exponentDigits(source.exponentDigits), readOnly(source.readOnly), unit(source.unit),
+      exponentDigits(source.exponentDigits), firstFlag(source.firstFlag), readOnly(source.readOnly), unit(source.unit),
       axisMinimum(source.axisMinimum), axisMaximum(source.axisMaximum), axisStep(source.axisStep),
       logarithmic(source.logarithmic), reversed(source.reversed), axisUnset(source.axisUnset),
       sourceIndices_(source.sourceIndices_), owner_(newOwner), typeName_(source.typeName_),

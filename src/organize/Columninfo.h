@@ -80,6 +80,8 @@ public:
     int32_t kind = ColumnText;
     int32_t decimals = 1;
     int32_t exponentDigits = 2;
+    // Kept and copied with the column; nothing reads it.
+    bool firstFlag = false;
     bool readOnly = true;
     QString unit;
     double axisMinimum = 0.0;

@@ -2,8 +2,28 @@
 
 #include "document/Registryseam.h"
 #include "document/Testdatamanager.h"
+#include "organize/Compactiontest.h"
+#include "organize/Consolidationtest.h"
+#include "organize/Engineeringclassification.h"
+#include "organize/Finefractioncontenttest.h"
+#include "organize/Ignitionlosstest.h"
+#include "organize/Liquidplasticlimittest.h"
+#include "organize/Minmaxdensitytest.h"
+#include "organize/Organiccarboncontenttest.h"
 #include "organize/Organizemanager.h"
+#include "organize/Particledensitytest.h"
+#include "organize/Particlesizetest.h"
+#include "organize/Phandelectricalconductivitytest.h"
+#include "organize/Roomcbrtest.h"
+#include "organize/Roomcornindextest.h"
+#include "organize/Roompermeabilitytest.h"
+#include "organize/Sheartest.h"
+#include "organize/Shrinkageconstanttest.h"
 #include "organize/Testdataitems.h"
+#include "organize/Watercontenttest.h"
+#include "organize/Waterretentiontest.h"
+#include "organize/Watersolublecomponenttest.h"
+#include "organize/Wetdensitytest.h"
 
 namespace organize {
 
@@ -12,6 +32,27 @@ void InstallOrganizeFramework()
     SetOrganizeRegistryFactory([](TDataManager* document) -> std::shared_ptr<TOrganizeRegistry> {
         return std::make_shared<TOrganizeManager>(document);
     });
+    // The laboratory test classes; the other kinds keep their stand-in.
+    TOrganizeManager::RegisterTestFactory(2, CreateParticleDensityTest);
+    TOrganizeManager::RegisterTestFactory(3, CreateWaterContentTest);
+    TOrganizeManager::RegisterTestFactory(4, CreateParticleSizeTest);
+    TOrganizeManager::RegisterTestFactory(6, CreateFineFractionContentTest);
+    TOrganizeManager::RegisterTestFactory(7, CreateLiquidPlasticLimitTest);
+    TOrganizeManager::RegisterTestFactory(9, CreateShrinkageConstantTest);
+    TOrganizeManager::RegisterTestFactory(10, CreateWaterRetentionTest);
+    TOrganizeManager::RegisterTestFactory(11, CreateMinMaxDensityTest);
+    TOrganizeManager::RegisterTestFactory(12, CreateWetDensityTest);
+    TOrganizeManager::RegisterTestFactory(13, CreatePhAndElectricalConductivityTest);
+    TOrganizeManager::RegisterTestFactory(15, CreateIgnitionLossTest);
+    TOrganizeManager::RegisterTestFactory(16, CreateOrganicCarbonContentTest);
+    TOrganizeManager::RegisterTestFactory(17, CreateWaterSolubleComponentTest);
+    TOrganizeManager::RegisterTestFactory(18, CreateEngineeringClassification);
+    TOrganizeManager::RegisterTestFactory(19, CreateRoomPermeabilityTest);
+    TOrganizeManager::RegisterTestFactory(20, CreateConsolidationTest);
+    TOrganizeManager::RegisterTestFactory(30, CreateShearTest);
+    TOrganizeManager::RegisterTestFactory(33, CreateCompactionTest);
+    TOrganizeManager::RegisterTestFactory(34, CreateRoomCornIndexTest);
+    TOrganizeManager::RegisterTestFactory(35, CreateRoomCBRTest);
     SetTestDataFactory([](int32_t code) -> std::shared_ptr<TBasicTestDataObject> { return CreateTestDataItem(code); });
 }
 

@@ -324,6 +324,12 @@ bool TOrganizeManager::RegisterTestFactory(int32_t foldedKind, TTestFactory fact
     return true;
 }
 
+TTestFactory TOrganizeManager::GetTestFactory(int32_t foldedKind)
+{
+    const TTestClassRow* row = classOfKind(foldedKind);
+    return row ? factories()[indexOfClass(row)] : TTestFactory();
+}
+
 bool TOrganizeManager::HasTestFactory(int32_t foldedKind)
 {
     const TTestClassRow* row = classOfKind(foldedKind);

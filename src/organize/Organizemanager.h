@@ -99,6 +99,8 @@ public:
     // The factory of a folded kind (one of the 28); an empty factory puts the
     // stand-in back. Returns false for a kind outside the table.
     static bool RegisterTestFactory(int32_t foldedKind, TTestFactory factory);
+    // The registered factory of a kind (empty: the stand-in).
+    static TTestFactory GetTestFactory(int32_t foldedKind);
     // Whether a kind's own class is registered (false: the stand-in).
     static bool HasTestFactory(int32_t foldedKind);
     // The element (archive entry) name of the class of a folded kind.

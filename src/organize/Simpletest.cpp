@@ -128,11 +128,11 @@ bool TSimpleTest::BuildColumns()
     ClearColumns();
     AddColumn(QStringLiteral("地点・孔番"), QStringLiteral("site"), ColumnText, true);
     AddColumn(QStringLiteral("試料番号"), QStringLiteral("sample_name"), ColumnText, true);
-    AddDepthColumn(QStringLiteral("上端深度"), QStringLiteral("st_depth"), true);
-    AddDepthColumn(QStringLiteral("下端深度"), QStringLiteral("ed_depth"), true);
+    AddDepthColumn(QStringLiteral("上端深度"), QStringLiteral("st_depth"), true)->firstFlag = true;
+    AddDepthColumn(QStringLiteral("下端深度"), QStringLiteral("ed_depth"), true)->firstFlag = true;
     const bool result = BuildTestColumns();
-    AddColumn(QStringLiteral("棄却"), QStringLiteral("reject"), ColumnCheck, false);
-    AddColumn(QStringLiteral("備考"), QStringLiteral("comment"), ColumnText, false);
+    AddColumn(QStringLiteral("棄却"), QStringLiteral("reject"), ColumnCheck, false)->firstFlag = true;
+    AddColumn(QStringLiteral("備考"), QStringLiteral("comment"), ColumnText, false)->firstFlag = true;
     rejectValueIndex_ = FindValueIndex(QStringLiteral("reject"), 0);
     return result;
 }

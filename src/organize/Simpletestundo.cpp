@@ -92,9 +92,9 @@ void TTempSimpleTestUndo::RestoreObject(const void*, const quarn::undo::TUndoObj
     if (!own)
         return;
     own->Exchange();
-    // The ids name what the window edits from now on; the objects that went
-    // into the record are released by the next snapshot without taking
-    // their ids' entries along.
+    if (own->Snapshot)
+        displaced_.push_back(own->Snapshot);
+    // The ids name what the window edits from now on.
     if (TTempSimpleTestHolder* holder = own->GetHolder(); holder && *holder) {
         (*holder)->Reregister();
         (*holder)->ReattachData();

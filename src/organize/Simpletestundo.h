@@ -8,11 +8,13 @@
 // captured (an undo after an undo and a new edit shows the state right
 // before that edit). Snapshots are taken with id tracking off, so they never
 // take an id's registration from the objects being edited; after an undo
-// the ids name the objects the holder owns.
+// the ids name the objects the holder owns. A test that a restore takes out
+// of the holder lives as long as the history.
 
 #include "foundation/Undoredo.h"
 
 #include <memory>
+#include <vector>
 
 namespace organize {
 class TTempSimpleTest;
@@ -66,4 +68,10 @@ protected:
     {
         return CaptureObject(owner, newObject, pendingStep);
     }
+
+private:
+    // Every test a restore took out of a holder. The window may still hold
+    // pointers into one (the rows its first copy bound in the id registry),
+    // so none dies before the history.
+    std::vector<std::shared_ptr<organize::TTempSimpleTest>> displaced_;
 };

@@ -78,6 +78,10 @@ TEST_F(OrganizeManagerTest, KindsWithoutTheirClassGetTheStandInOfTheirKind)
         {"B1531", ecTestType::site, "pore_loading"},      {"B1314", ecTestType::site, "permeability"},
         {"A1211", ecTestType::labo, "room_cbr_test"},     {"A1228", ecTestType::labo, "room_cone_index_test"},
     };
+    // The two laboratory kinds have their own classes: the stand-in comes
+    // back for this test.
+    FactoryScope cbr(35, nullptr);
+    FactoryScope cone(34, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         auto test = organize()->CreateTest(QString::fromLatin1(c.code));
@@ -431,6 +435,9 @@ TEST_F(OrganizeFileTest, ASecondEntryOfOneClassIsNotLoadedTwice)
 
 TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
 {
+    // The particle-size kind has its own class: the stand-in comes back for
+    // this test.
+    FactoryScope standIn(4, nullptr);
     auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
     TSite* site = AddSite(QStringLiteral("B-1"));
     AddRow(*size, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
@@ -477,6 +484,7 @@ TEST_F(OrganizeFileTest, TheEntryOfAStandInIsWrittenBackAsItWasRead)
 
 TEST_F(OrganizeFileTest, AStandInFollowsTheRenumberingOfALoad)
 {
+    FactoryScope standIn(4, nullptr);
     // Ids left free by deleted sites: the next open numbers the ids anew.
     for (int i = 0; i < 30; ++i)
         GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());

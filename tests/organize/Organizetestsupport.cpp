@@ -181,14 +181,15 @@ TTestFactory KeyedTest::Factory(const QString& code, const QString& element, con
 
 // ---------------------------------------------------------------------------
 
-FactoryScope::FactoryScope(int32_t foldedKind, TTestFactory factory) : kind_(foldedKind)
+FactoryScope::FactoryScope(int32_t foldedKind, TTestFactory factory)
+    : kind_(foldedKind), previous_(TOrganizeManager::GetTestFactory(foldedKind))
 {
     TOrganizeManager::RegisterTestFactory(foldedKind, std::move(factory));
 }
 
 FactoryScope::~FactoryScope()
 {
-    TOrganizeManager::RegisterTestFactory(kind_, nullptr);
+    TOrganizeManager::RegisterTestFactory(kind_, previous_);
 }
 
 void RenewDefaultDocument()

@@ -105,7 +105,8 @@ private:
     QStringList keys_;
 };
 
-// The factory of a kind for the life of the object.
+// The factory of a kind for the life of the object; the factory it replaced
+// comes back afterwards (an empty factory: the stand-in for the scope).
 class FactoryScope {
 public:
     FactoryScope(int32_t foldedKind, TTestFactory factory);
@@ -115,6 +116,7 @@ public:
 
 private:
     int32_t kind_;
+    TTestFactory previous_;
 };
 
 // Every test starts on the default document with fresh registries (the

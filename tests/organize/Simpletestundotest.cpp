@@ -122,6 +122,32 @@ TEST_F(UndoTest, SnapshotsLeaveTheRegistryAndTurnTrackingOn)
     EXPECT_TRUE(ids->IsTracking());
 }
 
+TEST_F(UndoTest, NoTestTheHolderHeldDiesBeforeTheHistory)
+{
+    // The window's first working copy, whose rows it bound in the registry,
+    // among them.
+    std::vector<std::weak_ptr<TTempSimpleTest>> held{holder};
+    const auto note = [&] { held.push_back(holder); };
+    Edit(1);
+    Edit(2);
+    ASSERT_TRUE(undo.Undo());
+    note();
+    ASSERT_TRUE(undo.Undo());
+    note();
+    ASSERT_TRUE(undo.Redo());
+    note();
+    Edit(3);
+    ASSERT_TRUE(undo.Undo());
+    note();
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_FALSE(held[i].expired()) << i;
+    TIdManager* ids = GetCurrentIdManager();
+    EXPECT_TRUE(ids->IsTracking());
+    EXPECT_EQ(ids->FindObject(holder->GetId()), holder.get());
+    EXPECT_EQ(ids->FindObject(holder->GetData(0)->GetId()), holder->GetData(0));
+    EXPECT_EQ(Shown(), QStringLiteral("1.0"));
+}
+
 // A record of another class.
 class ForeignRecord : public quarn::undo::TBasicUndoRedoObject {
 public:

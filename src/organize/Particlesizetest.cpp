@@ -1,0 +1,539 @@
+#include "organize/Particlesizetest.h"
+
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlelementreader.h"
+#include "organize/Simpletesttable.h"
+#include "values/Numeric.h"
+#include "values/Numformat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace organize {
+
+namespace {
+
+const QString kParticles = QStringLiteral("particles");
+const QString kParticleElement = QStringLiteral("particle");
+
+// Value keys 5 to 26 with their kinds.
+struct TKeyFormat {
+    const char16_t* key;
+    quarn::ecValiantType kind;
+    int decimals;
+};
+
+constexpr std::array<TKeyFormat, 22> kKeys{{
+    {u"boulder", quarn::ecValiantType::fix_float, 1},
+    {u"cobble", quarn::ecValiantType::fix_float, 1},
+    {u"coarse_gravel", quarn::ecValiantType::fix_float, 1},
+    {u"medium_gravel", quarn::ecValiantType::fix_float, 1},
+    {u"fine_gravel", quarn::ecValiantType::fix_float, 1},
+    {u"coarse_sand", quarn::ecValiantType::fix_float, 1},
+    {u"medium_sand", quarn::ecValiantType::fix_float, 1},
+    {u"fine_sand", quarn::ecValiantType::fix_float, 1},
+    {u"silt", quarn::ecValiantType::fix_float, 1},
+    {u"clay", quarn::ecValiantType::fix_float, 1},
+    {u"fine_pc", quarn::ecValiantType::fix_float, 1},
+    {u"stone", quarn::ecValiantType::fix_float, 1},
+    {u"gravel", quarn::ecValiantType::fix_float, 1},
+    {u"sand", quarn::ecValiantType::fix_float, 1},
+    {u"max_size", quarn::ecValiantType::fix_float, 2},
+    {u"uc", quarn::ecValiantType::float_, 0},
+    {u"uc_dash", quarn::ecValiantType::float_, 0},
+    {u"D60", quarn::ecValiantType::float_, 0},
+    {u"D50", quarn::ecValiantType::float_, 0},
+    {u"D30", quarn::ecValiantType::float_, 0},
+    {u"D20", quarn::ecValiantType::float_, 0},
+    {u"D10", quarn::ecValiantType::float_, 0},
+}};
+
+// The fractions and their bounds in mm, in the order they are computed.
+struct TFractionBounds {
+    int valueIndex;
+    double lower;
+    double upper;
+};
+
+constexpr std::array<TFractionBounds, 14> kFractions{{
+    {5, 300, 1000000},
+    {6, 75, 300},
+    {7, 19, 75},
+    {8, 4.75, 19},
+    {9, 2, 4.75},
+    {10, 0.85, 2},
+    {11, 0.25, 0.85},
+    {12, 0.075, 0.25},
+    {13, 0.005, 0.075},
+    {14, 0, 0.005},
+    {15, 0, 0.075},
+    {16, 75, 1000000},
+    {17, 2, 75},
+    {18, 0.075, 2},
+}};
+
+// The sheet items of the particle-size layout and their values.
+struct TSheetItem {
+    const char16_t* item;
+    int valueIndex;
+};
+
+constexpr std::array<TSheetItem, 16> kSheetItems{{
+    {u"粒径加積曲線_粗礫分", 7},
+    {u"粒径加積曲線_中礫分", 8},
+    {u"粒径加積曲線_細礫分", 9},
+    {u"粒径加積曲線_粗砂分", 10},
+    {u"粒径加積曲線_中砂分", 11},
+    {u"粒径加積曲線_細砂分", 12},
+    {u"粒径加積曲線_シルト分", 13},
+    {u"粒径加積曲線_粘土分", 14},
+    {u"粒径加積曲線_最大粒径", 19},
+    {u"粒径加積曲線_粒径60", 22},
+    {u"粒径加積曲線_粒径50", 23},
+    {u"粒径加積曲線_粒径30", 24},
+    {u"粒径加積曲線_粒径10", 26},
+    {u"粒径加積曲線_均等係数", 20},
+    {u"粒径加積曲線_曲率係数", 21},
+    {u"粒径加積曲線_石分の重量百分率", 16},
+}};
+
+double readReal(quarn::TXmlElementReader& reader, const QString& name)
+{
+    const double value = reader.ReadFloat(name, quarn::NoValueDouble);
+    return std::isfinite(value) ? value : quarn::NoValueDouble;
+}
+
+bool isEqual(double a, double b)
+{
+    return std::fabs(a - b) <= quarn::DoubleEpsilon();
+}
+
+bool isValue(double value)
+{
+    return !quarn::IsNoValueDouble(value);
+}
+
+// The points of every child of the group with the name, each from its two
+// items; a child without both numbers gives no point.
+void readPoints(TParticleSizeData& row, quarn::TXmlNode* group, const QString& name, const QString& sizeItem,
+                const QString& percentItem)
+{
+    for (quarn::TXmlNode* child = group->FindChild(name); child; child = group->FindNextSibling()) {
+        quarn::TXmlElementReader reader(child);
+        const double size = readReal(reader, sizeItem);
+        const double percent = readReal(reader, percentItem);
+        if (isValue(size) && isValue(percent))
+            row.AddParticle(TParticle(size, percent));
+    }
+}
+
+} // namespace
+
+TParticle::TParticle()
+    : TBasicObjectParam(QStringLiteral("particle")), size(QStringLiteral("particle_size"), 0.0),
+      percent(QStringLiteral("mass_percent"), 0.0)
+{
+}
+
+TParticle::TParticle(double sizeValue, double percentValue) : TParticle()
+{
+    size = sizeValue;
+    percent = percentValue;
+}
+
+bool TParticle::LoadBody(quarn::TXmlNode* element)
+{
+    return size.Load(element, false) && percent.Load(element, false);
+}
+
+bool TParticle::SaveBody(quarn::TXmlNode* element)
+{
+    return size.Save(element) && percent.Save(element);
+}
+
+// ---------------------------------------------------------------------------
+
+TParticleSizeData::TParticleSizeData(TBasicTest* owner)
+    : TSimpleData(owner, QStringLiteral("particle_size_data"), QStringLiteral("粒度試験"))
+{
+}
+
+TParticleSizeData::TParticleSizeData(TBasicTest* owner, const TParticleSizeData& source)
+    : TSimpleData(owner, source), particles_(source.particles_)
+{
+}
+
+TParticleSizeData::~TParticleSizeData() = default;
+
+bool TParticleSizeData::ReadXml(quarn::TXmlNode* element)
+{
+    if (!TSimpleData::ReadXml(element))
+        return false;
+    particles_.clear();
+    if (quarn::TXmlNode* list = element->FindChild(kParticles)) {
+        for (int i = 0; i < list->GetCount(); ++i) {
+            quarn::TXmlNode* child = list->GetChild(i);
+            if (child->kind != quarn::XmlKindElement || child->name != kParticleElement)
+                continue;
+            TParticle particle;
+            if (!particle.LoadNode(child))
+                return false;
+            particles_.push_back(particle);
+        }
+    }
+    SortParticles();
+    return true;
+}
+
+bool TParticleSizeData::WriteXml(quarn::TXmlNode* element)
+{
+    if (!TSimpleData::WriteXml(element))
+        return false;
+    quarn::TXmlNode* list = element->AddChild(kParticles);
+    if (!list)
+        return false;
+    for (TParticle& particle : particles_) {
+        if (!particle.Save(list))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<TSimpleData> TParticleSizeData::Clone(TBasicTest* owner) const
+{
+    return std::make_shared<TParticleSizeData>(owner, *this);
+}
+
+void TParticleSizeData::ClearValues()
+{
+    TSimpleData::ClearValues();
+    particles_.clear();
+}
+
+void TParticleSizeData::SortParticles()
+{
+    std::stable_sort(particles_.begin(), particles_.end(),
+                     [](const TParticle& a, const TParticle& b) { return a.size.GetValue() < b.size.GetValue(); });
+}
+
+const TParticle* TParticleSizeData::GetParticle(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(particles_.size()))
+        return nullptr;
+    return &particles_[static_cast<size_t>(index)];
+}
+
+void TParticleSizeData::ComputeFraction(int valueIndex, double lower, double upper)
+{
+    quarn::TValiant value(quarn::ecValiantType::fix_float, 1);
+    const auto store = [&] { SetValue(valueIndex, value); };
+    const int n = GetParticleCount();
+    const auto s = [this](int i) { return particles_[static_cast<size_t>(i)].size.GetValue(); };
+    const auto p = [this](int i) { return particles_[static_cast<size_t>(i)].percent.GetValue(); };
+    double low = 0.0;
+    int i = 0;
+    for (; i < n; ++i) {
+        if (isEqual(s(i), lower)) {
+            low = p(i);
+            break;
+        }
+        if (s(i) > lower) {
+            if (i == 0 && s(0) - 0.075 >= quarn::DoubleEpsilon()) {
+                // The finest point lies above the fines: the curve says
+                // nothing of silt and clay, only the fines as a whole.
+                if (upper == 0.005 || (lower == 0.005 && upper == 0.075)) {
+                    value.SetNoValue();
+                    store();
+                    return;
+                }
+                if (lower == 0 && upper == 0.075) {
+                    value.SetDouble(p(0));
+                    store();
+                    return;
+                }
+            }
+            low = i == 0 ? lower * p(0) / s(0) : quarn::InterpolateLinear(s(i - 1), p(i - 1), s(i), p(i), lower);
+            break;
+        }
+    }
+    if (i == n) {
+        value.SetDouble(0.0);
+        store();
+        return;
+    }
+    double high = 100.0;
+    for (int j = i; j < n; ++j) {
+        if (isEqual(s(j), upper)) {
+            high = p(j);
+            break;
+        }
+        if (s(j) > upper) {
+            high = j == 0 ? upper * p(0) / s(0) : quarn::InterpolateLinear(s(j - 1), p(j - 1), s(j), p(j), upper);
+            break;
+        }
+    }
+    // Delivered points reach here unchecked: a number that does not fit the
+    // fixed-decimal word is no value rather than undefined.
+    const double scaled = quarn::RoundByMode(10.0 * (high - low), 0, 0);
+    if (!std::isfinite(scaled) || scaled > std::numeric_limits<int32_t>::max() ||
+        scaled < std::numeric_limits<int32_t>::min() || static_cast<int32_t>(scaled) == quarn::NoValueInt ||
+        quarn::IsNoValueDouble(low) || quarn::IsNoValueDouble(high)) {
+        value.SetNoValue();
+    } else {
+        value.SetFixed(static_cast<int32_t>(scaled), 1);
+    }
+    store();
+}
+
+void TParticleSizeData::ComputeDiameterAt(int valueIndex, double percent)
+{
+    if (!GetValue(valueIndex).IsEmpty())
+        return;
+    double diameter = quarn::NoValueDouble;
+    for (int i = 0; i < GetParticleCount(); ++i) {
+        const TParticle& point = particles_[static_cast<size_t>(i)];
+        if (isEqual(point.percent.GetValue(), percent)) {
+            diameter = point.size.GetValue();
+            break;
+        }
+        if (point.percent.GetValue() > percent) {
+            const TParticle& first = particles_.front();
+            diameter = i == 0 ? percent * first.size.GetValue() / first.percent.GetValue()
+                              : quarn::InterpolateLinear(particles_[static_cast<size_t>(i - 1)].percent.GetValue(),
+                                                         particles_[static_cast<size_t>(i - 1)].size.GetValue(),
+                                                         point.percent.GetValue(), point.size.GetValue(), percent);
+            break;
+        }
+    }
+    if (isValue(diameter) && std::isfinite(diameter)) {
+        quarn::TFixFloat rounded(4);
+        rounded.SetValue(diameter);
+        diameter = rounded.GetValue();
+    } else {
+        diameter = quarn::NoValueDouble;
+    }
+    SetNumber(valueIndex, diameter);
+}
+
+void TParticleSizeData::ComputeFractions()
+{
+    for (const TFractionBounds& bounds : kFractions)
+        ComputeFraction(bounds.valueIndex, bounds.lower, bounds.upper);
+    ComputeDiameterAt(TParticleSizeTest::kD60, 60);
+    ComputeDiameterAt(TParticleSizeTest::kD50, 50);
+    ComputeDiameterAt(TParticleSizeTest::kD30, 30);
+    ComputeDiameterAt(TParticleSizeTest::kD20, 20);
+    ComputeDiameterAt(TParticleSizeTest::kD10, 10);
+    const quarn::TValiant d10 = GetValue(TParticleSizeTest::kD10);
+    const quarn::TValiant d60 = GetValue(TParticleSizeTest::kD60);
+    const quarn::TValiant d30 = GetValue(TParticleSizeTest::kD30);
+    if (GetValue(TParticleSizeTest::kUc).IsEmpty()) {
+        const bool known = !d10.IsEmpty() && d10.ToDouble() != 0.0 && !d60.IsEmpty();
+        SetNumber(TParticleSizeTest::kUc, known ? d60.ToDouble() / d10.ToDouble() : quarn::NoValueDouble);
+    }
+    if (GetValue(TParticleSizeTest::kUcDash).IsEmpty()) {
+        // Without D30 the coefficient is unknown, not 0.
+        const bool known =
+            !d10.IsEmpty() && d10.ToDouble() != 0.0 && !d60.IsEmpty() && d60.ToDouble() != 0.0 && !d30.IsEmpty();
+        SetNumber(TParticleSizeTest::kUcDash,
+                  known ? d30.ToDouble() * d30.ToDouble() / (d10.ToDouble() * d60.ToDouble()) : quarn::NoValueDouble);
+    }
+}
+
+double TParticleSizeData::InterpolateCurve(double size) const
+{
+    const quarn::TValiant maxSize = GetValue(TParticleSizeTest::kMaxSize);
+    if (!maxSize.IsEmpty() && size >= maxSize.ToDouble())
+        return 100.0;
+    for (int i = 0; i < GetParticleCount(); ++i) {
+        const TParticle& point = particles_[static_cast<size_t>(i)];
+        if (isEqual(point.size.GetValue(), size))
+            return point.percent.GetValue();
+        if (point.size.GetValue() > size) {
+            if (i > 0) {
+                const TParticle& before = particles_[static_cast<size_t>(i - 1)];
+                return quarn::InterpolateLinear(before.size.GetValue(), before.percent.GetValue(),
+                                                point.size.GetValue(), point.percent.GetValue(), size);
+            }
+            return size - 0.075 > quarn::DoubleEpsilon() ? size * point.percent.GetValue() / point.size.GetValue()
+                                                         : quarn::NoValueDouble;
+        }
+    }
+    return quarn::NoValueDouble;
+}
+
+// ---------------------------------------------------------------------------
+
+TParticleSizeTest::TParticleSizeTest()
+    : TCurveTest(QStringLiteral("particle_size_test"), QStringLiteral("粒度試験"), QStringLiteral("A1204"),
+                 QStringLiteral("particle_size_data"), QStringLiteral("粒度試験"))
+{
+}
+
+TParticleSizeTest::TParticleSizeTest(const TParticleSizeTest& source) : TCurveTest(source) {}
+
+TParticleSizeTest::~TParticleSizeTest() = default;
+
+bool TParticleSizeTest::BuildColumns()
+{
+    const bool result = TCurveTest::BuildColumns();
+    // The site cell offers the names it knows; both name cells carry the
+    // first flag here.
+    GetColumn(0)->kind = ColumnSuggest;
+    GetColumn(0)->firstFlag = true;
+    GetColumn(1)->firstFlag = true;
+    return result;
+}
+
+bool TParticleSizeTest::BuildDataKeys()
+{
+    BeginDataKeys();
+    for (const TKeyFormat& key : kKeys)
+        GetDataKeys().AddKey(QString::fromUtf16(key.key));
+    EndDataKeys();
+    return true;
+}
+
+bool TParticleSizeTest::BuildTestColumns()
+{
+    const struct {
+        const char16_t* caption;
+        const char16_t* key;
+        int32_t kind;
+        int32_t decimals;
+        const char16_t* unit;
+    } columns[] = {
+        {u"石分", u"stone", ColumnFixFloat, 1, u"%"},  {u"れき分", u"gravel", ColumnFixFloat, 1, u"%"},
+        {u"砂分", u"sand", ColumnFixFloat, 1, u"%"},   {u"シルト分", u"silt", ColumnFixFloat, 1, u"%"},
+        {u"粘土分", u"clay", ColumnFixFloat, 1, u"%"}, {u"最大粒径", u"max_size", ColumnFixFloat, 2, u"mm"},
+        {u"均等係数", u"uc", ColumnReal, -1, u""},
+    };
+    for (const auto& c : columns) {
+        auto column =
+            c.decimals >= 0
+                ? AddValueColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.key), c.kind, c.decimals, true)
+                : AddColumn(QString::fromUtf16(c.caption), QString::fromUtf16(c.key), c.kind, true);
+        column->firstFlag = true;
+        column->SetUnitAndAxis(QString::fromUtf16(c.unit), 0.0, 100.0, 10.0, false, false);
+    }
+    AddColumn(QStringLiteral("詳細"), QString(), ColumnButton, false);
+    return true;
+}
+
+bool TParticleSizeTest::DefineValueFormats(TSimpleData* row)
+{
+    if (!row)
+        return false;
+    for (const TKeyFormat& key : kKeys)
+        row->DefineValueFormat(QString::fromUtf16(key.key), static_cast<int32_t>(key.kind), key.decimals, 0);
+    return true;
+}
+
+std::shared_ptr<TBasicTest> TParticleSizeTest::Clone() const
+{
+    return std::make_shared<TParticleSizeTest>(*this);
+}
+
+bool TParticleSizeTest::SetCellText(int cellIndex, int rowIndex, QString& text)
+{
+    if (cellIndex != kFinePc)
+        return TBasicTest::SetCellText(cellIndex, rowIndex, text);
+    TParticleSizeData* row = GetRow(rowIndex);
+    if (!row)
+        return false;
+    quarn::TFixFloat number(1);
+    number.SetText(text.trimmed());
+    if (number.IsNoValue())
+        return false;
+    text = number.GetText();
+    row->SetValue(kFinePc, quarn::TValiant(number));
+    return true;
+}
+
+bool TParticleSizeTest::TakeInFromOriginals()
+{
+    bool allRead = true;
+    for (int i = 0; i < GetDataCount(); ++i) {
+        TParticleSizeData* row = GetRow(i);
+        if (!row)
+            continue;
+        quarn::TXmlData sheet;
+        if (!LoadOriginalOfData(row, sheet))
+            continue;
+        quarn::TXmlNode* element = sheet.GetDocumentElement();
+        if (!element)
+            continue;
+        const bool read =
+            UpperAscii(row->GetCode()) == u"B0132" ? TakeInSheetB0132(row, element) : TakeInSheetA1204(row, element);
+        // One sheet without its groups must not keep the later rows from
+        // being read.
+        if (!read)
+            allRead = false;
+    }
+    return allRead;
+}
+
+bool TParticleSizeTest::TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode* element)
+{
+    if (!row || !element)
+        return false;
+    quarn::TXmlNode* info = element->FindChild(QStringLiteral("試験情報"));
+    quarn::TXmlNode* curve = info ? info->FindChild(QStringLiteral("粒径加積曲線")) : nullptr;
+    if (!curve)
+        return false;
+    // The curve goes only once the sheet is known to hold one.
+    row->ClearParticles();
+    readPoints(*row, curve, QStringLiteral("粒径加積曲線_ふるい分析"), QStringLiteral("粒径加積曲線ふるい分析_粒径"),
+               QStringLiteral("粒径加積曲線ふるい分析_通過百分率"));
+    readPoints(*row, curve, QStringLiteral("粒径加積曲線_沈降分析"), QStringLiteral("粒径加積曲線沈降分析_粒径"),
+               QStringLiteral("粒径加積曲線沈降分析_通過百分率"));
+    row->SortParticles();
+    quarn::TXmlNode* results = curve->FindChild(QStringLiteral("粒径加積曲線_粒径情報"));
+    if (!results)
+        return false;
+    quarn::TXmlElementReader reader(results);
+    for (const TSheetItem& item : kSheetItems)
+        row->SetNumber(item.valueIndex, readReal(reader, QString::fromUtf16(item.item)));
+    // The sheet never gives D20: one computed from an earlier curve must
+    // not outlive it.
+    row->SetNumber(kD20, quarn::NoValueDouble);
+    row->ComputeFractions();
+    return true;
+}
+
+bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode* element)
+{
+    if (!row || !element)
+        return false;
+    quarn::TXmlNode* info = element->FindChild(QStringLiteral("試験情報"));
+    quarn::TXmlNode* general = info ? info->FindChild(QStringLiteral("一般情報")) : nullptr;
+    if (!general)
+        return false;
+    row->ClearParticles();
+    {
+        quarn::TXmlElementReader reader(general);
+        row->SetNumber(kMaxSize, readReal(reader, QStringLiteral("試料最大粒径")));
+        row->SetNumber(kBoulder, readReal(reader, QStringLiteral("巨石分")));
+        row->SetNumber(kCobble, readReal(reader, QStringLiteral("粗石分")));
+    }
+    readPoints(*row, info, QStringLiteral("粒径75mm以上石分ふるい分析"), QStringLiteral("ふるい分析_ふるい"),
+               QStringLiteral("ふるい分析_通過質量百分率"));
+    readPoints(*row, info, QStringLiteral("粒径75mmふるい通過分分析結果合成"), QStringLiteral("分析結果合成_ふるい"),
+               QStringLiteral("分析結果合成_通過質量百分率"));
+    row->SortParticles();
+    // This layout gives no diameter or coefficient: those of an earlier
+    // curve must not outlive it.
+    for (int index = kUc; index <= kD10; ++index)
+        row->SetNumber(index, quarn::NoValueDouble);
+    row->ComputeFractions();
+    return true;
+}
+
+std::shared_ptr<TBasicTest> CreateParticleSizeTest()
+{
+    return std::make_shared<TParticleSizeTest>();
+}
+
+} // namespace organize

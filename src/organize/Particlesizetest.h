@@ -1,0 +1,129 @@
+#pragma once
+// The particle size test (A1204, also the rows of B0132 sheets): per sample
+// the fourteen size fractions, the maximum grain size, the coefficients of
+// uniformity and curvature and the diameters D60 to D10, and under the row
+// its grain-size accumulation curve, kept in ascending size. The fractions
+// are always computed from the curve; a diameter or coefficient the sheet
+// gives stays, the others are computed too. Interpolation is linear in size
+// and percentage.
+//
+// A row is stored as the framework's row followed by "particles" (also when
+// empty) with one "particle" per point holding "particle_size" and
+// "mass_percent".
+
+#include "foundation/Objectparam.h"
+#include "foundation/Param.h"
+#include "organize/Basicdata.h"
+#include "organize/Curvetest.h"
+
+#include <memory>
+#include <vector>
+
+namespace quarn {
+class TXmlNode;
+}
+
+namespace organize {
+
+// One point of the curve: a size in mm and its passing mass percentage; 0.0
+// by default, the no-value real for a value the file leaves empty.
+class TParticle : public quarn::param::TBasicObjectParam {
+public:
+    TParticle();
+    TParticle(double size, double percent);
+    TParticle(const TParticle&) = default;
+    TParticle& operator=(const TParticle&) = default;
+
+    bool LoadJsonBody(quarn::TJsonObject*) override { return true; }
+    bool SaveJsonBody(quarn::TJsonObject*) override { return true; }
+    bool LoadBody(quarn::TXmlNode* element) override;
+    bool SaveBody(quarn::TXmlNode* element) override;
+
+    quarn::param::TFloatParam size;
+    quarn::param::TFloatParam percent;
+};
+
+class TParticleSizeData : public TSimpleData {
+public:
+    explicit TParticleSizeData(TBasicTest* owner);
+    TParticleSizeData(TBasicTest* owner, const TParticleSizeData& source);
+    ~TParticleSizeData() override;
+
+    // The points come back in ascending size.
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+    std::shared_ptr<TSimpleData> Clone(TBasicTest* owner) const override;
+    // Every value emptied (kinds kept) and the curve too.
+    void ClearValues() override;
+
+    void ClearParticles() { particles_.clear(); }
+    // Not sorted here.
+    void AddParticle(const TParticle& particle) { particles_.push_back(particle); }
+    // Ascending size; equal sizes keep their order.
+    void SortParticles();
+    int GetParticleCount() const { return static_cast<int>(particles_.size()); }
+    // Null for an index out of range.
+    const TParticle* GetParticle(int index) const;
+
+    // The mass percentage between the sizes (mm) into the fraction at the
+    // value index, a fixed-decimal number with 1 decimal; no value where
+    // the curve cannot tell or the number does not fit.
+    void ComputeFraction(int valueIndex, double lower, double upper);
+    // An empty diameter at the value index takes the size at which the
+    // curve passes the percentage (4 decimals).
+    void ComputeDiameterAt(int valueIndex, double percent);
+    // Every fraction, then the empty diameters, then the empty coefficients.
+    void ComputeFractions();
+    // The passing percentage at the size, or the no-value real.
+    double InterpolateCurve(double size) const;
+
+private:
+    std::vector<TParticle> particles_;
+};
+
+class TParticleSizeTest : public TCurveTest<TParticleSizeData> {
+public:
+    TParticleSizeTest();
+    TParticleSizeTest(const TParticleSizeTest& source);
+    ~TParticleSizeTest() override;
+
+    bool BuildColumns() override;
+    bool BuildDataKeys() override;
+    bool BuildTestColumns() override;
+    bool DefineValueFormats(TSimpleData* row) override;
+    std::shared_ptr<TBasicTest> Clone() const override;
+    // Every row with a stored sheet re-read from it by its layout; a sheet
+    // without its groups fails its row (false at the end), the other rows
+    // are read all the same.
+    bool TakeInFromOriginals() override;
+
+    // Index 15 is the fine fraction, which has no column: a fixed-decimal
+    // number with 1 decimal, the text given back in its stored form. Every
+    // other index is a column.
+    bool SetCellText(int cellIndex, int rowIndex, QString& text);
+
+    // False without "試験情報" or "粒径加積曲線" (the row unchanged) or
+    // without "粒径加積曲線_粒径情報" (the points taken, nothing computed).
+    bool TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode* element);
+    // False without "試験情報" or "一般情報" (the row unchanged).
+    bool TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode* element);
+
+    enum : int {
+        kBoulder = 5,
+        kCobble = 6,
+        kFinePc = 15,
+        kStone = 16,
+        kMaxSize = 19,
+        kUc = 20,
+        kUcDash = 21,
+        kD60 = 22,
+        kD50 = 23,
+        kD30 = 24,
+        kD20 = 25,
+        kD10 = 26,
+    };
+};
+
+std::shared_ptr<TBasicTest> CreateParticleSizeTest();
+
+} // namespace organize

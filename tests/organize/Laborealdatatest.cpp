@@ -1,0 +1,309 @@
+// The laboratory data sheets of the real deliveries taken in the way a
+// single test file is: its summary, the site of its folder, the sample of
+// its number and depths, the sheet stored as the site's delivered test, one
+// row per sheet, then every table re-read from the stored sheets.
+
+#include "Labotestsupport.h"
+
+#include "boringlog/Groundtestindex.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "exchange/Testdatasummary.h"
+#include "organize/Basicdata.h"
+#include "organize/Compactiontest.h"
+#include "organize/Consolidationtest.h"
+#include "organize/Particlesizetest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <map>
+
+namespace orgtest {
+namespace {
+
+using organize::TSimpleData;
+using organize::TSimpleTest;
+
+// The laboratory codes of the deliveries and how many sheets they hold.
+const std::map<QString, int> kSheetCounts{
+    {QStringLiteral("A1202"), 379}, {QStringLiteral("A1203"), 426}, {QStringLiteral("A1204"), 473},
+    {QStringLiteral("A1205"), 214}, {QStringLiteral("A1210"), 2},   {QStringLiteral("A1211"), 12},
+    {QStringLiteral("A1217"), 45},  {QStringLiteral("A1218"), 2},   {QStringLiteral("A1223"), 13},
+    {QStringLiteral("A1225"), 102}, {QStringLiteral("B0051"), 456},
+};
+
+class LaboRealDataTest : public LaboTest {
+protected:
+    // Takes in every sheet of the two folders; path (relative to the data
+    // folder) to row id.
+    void TakeInAll(const QString& root)
+    {
+        const QStringList folders{root + QStringLiteral("/GeoFUKUI_jiban-opendata/data"),
+                                  root + QStringLiteral("/GeoFUKUI_jiban-opendata-detail-sample")};
+        TProjectSiteManager* projects = GetCurrentProjectSiteManager();
+        TOriginalManager* originals = GetCurrentOriginalManager();
+        original::TProject* project = originals->FindProject(projects->GetProject(0)->GetId());
+        ASSERT_NE(project, nullptr);
+        for (const QString& folder : folders) {
+            QStringList paths;
+            QDirIterator it(folder, {QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path.contains(QStringLiteral("/TEST/")) && QFileInfo(path).fileName().startsWith(u"TS"))
+                    paths.append(path);
+            }
+            paths.sort();
+            for (const QString& path : paths) {
+                quarn::TTestDataIndex summary;
+                if (!quarn::LoadTestDataSummary(path, summary))
+                    continue;
+                const QString code = summary.test_code.trimmed().toUpper();
+                if (!kSheetCounts.count(code))
+                    continue;
+                ++counts[code];
+                // The delivery folder and the sheet's folder name make the site.
+                const QString relative = QDir(root).relativeFilePath(path);
+                const QString delivery = relative.section(u'/', 0, 2);
+                const QString siteName = delivery + u'/' + summary.folder_name;
+                TSite*& site = sites[siteName];
+                if (!site) {
+                    site = AddSite(siteName);
+                    project->AddBoring(site->GetId());
+                }
+                TSampleId* sample = GetCurrentSampleIdManager()->AddSample(site->GetId(), summary.sample_number);
+                if (sample->GetStDepth().IsNoValue() && sample->GetEdDepth().IsNoValue())
+                    sample->SetDepthRange(summary.top_depth, summary.bottom_depth, kNoValue);
+                auto* test = dynamic_cast<TSimpleTest*>(organize()->GetOrCreateTest(code));
+                ASSERT_NE(test, nullptr);
+                TSimpleData* row = AddDeliveredRow(*test, sample, code);
+                original::TBoring* boring = originals->FindBoring(site->GetId());
+                const QString name = QStringLiteral("S%1.XML").arg(rows.size(), 5, 10, QLatin1Char('0'));
+                original::TTest* record = boring->AddTest(code, summary.test_name);
+                record->SetTestDataId(row->GetId());
+                record->SetSampleId(sample->GetId());
+                record->SetXmlFile(name);
+                ASSERT_TRUE(document()->AddFileEntry(record->GetXmlEntry(), path, true));
+                rows[relative] = row->GetId();
+            }
+        }
+    }
+
+    // The row taken in from a sheet.
+    TSimpleData* RowOf(const QString& relative, const QString& code)
+    {
+        auto* test = dynamic_cast<TSimpleTest*>(organize()->GetTestByCode(code).get());
+        const auto found = rows.find(relative);
+        if (!test || found == rows.end())
+            return nullptr;
+        return static_cast<TSimpleData*>(test->FindData(found->second));
+    }
+
+    // Every cell text of every table, in order.
+    QStringList AllCells() const
+    {
+        QStringList cells;
+        for (int t = 0; t < organize()->GetTestCount(); ++t) {
+            organize::TBasicTest* test = organize()->GetTest(t);
+            cells.append(test->GetCode());
+            for (int r = 0; r < test->GetDataCount(); ++r) {
+                for (int c = 0; c < test->GetColumnCount(); ++c)
+                    cells.append(test->GetCellText(c, r));
+            }
+        }
+        return cells;
+    }
+
+    std::map<QString, int> counts;
+    std::map<QString, TSite*> sites;
+    std::map<QString, int32_t> rows;
+};
+
+// Names the first cell that differs, not the whole tables.
+void ExpectSameCells(const QStringList& cells, const QStringList& expected)
+{
+    EXPECT_EQ(cells.size(), expected.size());
+    for (qsizetype i = 0; i < std::min(cells.size(), expected.size()); ++i) {
+        if (cells[i] != expected[i]) {
+            ADD_FAILURE() << "cell " << i << ": " << cells[i].toStdString() << " instead of "
+                          << expected[i].toStdString();
+            return;
+        }
+    }
+}
+
+QStringList Texts(TSimpleData* row, int first, int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(row->GetValueText(first + i));
+    return texts;
+}
+
+TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
+{
+    PELORUM_REQUIRE_REALDATA(root);
+    TakeInAll(root);
+    for (const auto& [code, expected] : kSheetCounts)
+        EXPECT_EQ(counts[code], expected) << code.toStdString();
+
+    for (int t = 0; t < organize()->GetTestCount(); ++t) {
+        organize::TBasicTest* test = organize()->GetTest(t);
+        SCOPED_TRACE(test->GetCode().toStdString());
+        bool result = false;
+        ASSERT_NO_THROW(result = test->TakeInFromOriginals());
+        EXPECT_TRUE(result);
+    }
+
+    const auto table = [this](const char* code) {
+        return dynamic_cast<TSimpleTest*>(organize()->GetTestByCode(QString::fromLatin1(code)).get());
+    };
+    int filled = 0;
+    for (int r = 0; r < table("A1203")->GetDataCount(); ++r)
+        filled += !table("A1203")->GetValue(5, r).IsEmpty();
+    EXPECT_EQ(filled, 426);
+    filled = 0;
+    for (int r = 0; r < table("A1202")->GetDataCount(); ++r)
+        filled += !table("A1202")->GetValue(5, r).IsEmpty();
+    EXPECT_EQ(filled, 379);
+    int np = 0;
+    TSimpleTest* limits = table("A1205");
+    for (int r = 0; r < limits->GetDataCount(); ++r)
+        np += limits->GetCellText(5, r) == u"NP";
+    EXPECT_EQ(np, 35);
+
+    // The named sheets give the values of their own XML, the Shift_JIS
+    // original the same as its UTF-8 copy.
+    for (const QString& base :
+         {QStringLiteral("GeoFUKUI_jiban-opendata/data/18000103101301603/TEST/BRG0001/"),
+          QStringLiteral("GeoFUKUI_jiban-opendata-detail-sample/18000103101301603/BORING/TEST/BRG0001/")}) {
+        SCOPED_TRACE(base.toStdString());
+        TSimpleData* wet = RowOf(base + QStringLiteral("TS001001.XML"), QStringLiteral("A1225"));
+        ASSERT_NE(wet, nullptr);
+        EXPECT_EQ(Texts(wet, 5, 6), (QStringList{"2.730", "30.7", "1.648", "1.261", "1.165", "71.9"}));
+        TSimpleData* water = RowOf(base + QStringLiteral("TS001003.XML"), QStringLiteral("A1203"));
+        ASSERT_NE(water, nullptr);
+        EXPECT_EQ(water->GetValueText(5), QStringLiteral("30.2"));
+        TSimpleData* np3 = RowOf(base + QStringLiteral("TS001005.XML"), QStringLiteral("A1205"));
+        ASSERT_NE(np3, nullptr);
+        EXPECT_EQ(np3->GetValueText(5), QStringLiteral("土の液性限界・塑性限界試験"));
+        const int npRow = [&] {
+            for (int r = 0; r < limits->GetDataCount(); ++r) {
+                if (limits->GetData(r) == np3)
+                    return r;
+            }
+            return -1;
+        }();
+        ASSERT_GE(npRow, 0);
+        for (int c = 5; c <= 7; ++c)
+            EXPECT_EQ(limits->GetCellText(c, npRow), QStringLiteral("NP"));
+        TSimpleData* plastic = RowOf(base + QStringLiteral("TS002005.XML"), QStringLiteral("A1205"));
+        ASSERT_NE(plastic, nullptr);
+        EXPECT_EQ(Texts(plastic, 6, 3), (QStringList{"43.0", "24.5", "18.5"}));
+        auto* size = dynamic_cast<organize::TParticleSizeData*>(
+            RowOf(base + QStringLiteral("TS001004.XML"), QStringLiteral("A1204")));
+        ASSERT_NE(size, nullptr);
+        ASSERT_EQ(size->GetParticleCount(), 14);
+        EXPECT_DOUBLE_EQ(size->GetParticle(0)->size.GetValue(), 0.0013);
+        EXPECT_DOUBLE_EQ(size->GetParticle(13)->size.GetValue(), 2.0);
+        EXPECT_EQ(Texts(size, 10, 6), (QStringList{"0.3", "22.1", "66.3", "5.9", "5.4", "11.3"}));
+        EXPECT_EQ(size->GetValueText(17), QStringLiteral("0.0"));
+        EXPECT_EQ(size->GetValueText(18), QStringLiteral("88.7"));
+        EXPECT_EQ(size->GetValueText(19), QStringLiteral("2.00"));
+        const double diameters[] = {0.2046, 0.1842, 0.1490, 0.1212, 0.0371};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(size->GetValue(22 + i).ToDouble(), diameters[i]) << 22 + i;
+        EXPECT_DOUBLE_EQ(size->GetValue(20).ToDouble(), 5.5);
+        EXPECT_DOUBLE_EQ(size->GetValue(21).ToDouble(), 2.92);
+        TSimpleData* classified = RowOf(base + QStringLiteral("TS001006.XML"), QStringLiteral("B0051"));
+        ASSERT_NE(classified, nullptr);
+        TSimpleTest* classification = table("B0051");
+        EXPECT_TRUE(classified->GetValue(5).IsEmpty());
+        EXPECT_DOUBLE_EQ(classified->GetValue(7).ToDouble(), 88.7);
+        EXPECT_DOUBLE_EQ(classified->GetValue(8).ToDouble(), 5.9);
+        EXPECT_DOUBLE_EQ(classified->GetValue(9).ToDouble(), 5.4);
+        EXPECT_DOUBLE_EQ(classified->GetValue(10).ToDouble(), 2.0);
+        EXPECT_DOUBLE_EQ(classified->GetValue(11).ToDouble(), 5.5);
+        for (int v = 12; v <= 14; ++v)
+            EXPECT_EQ(classification->GetColumn(v - 1)->FormatValue(classified->GetValue(v)), QStringLiteral("NP"));
+        EXPECT_EQ(classified->GetValueText(15), QStringLiteral("粘性土まじり砂"));
+        EXPECT_EQ(classified->GetValueText(16), QStringLiteral("S-Cs"));
+    }
+    const QString data = QStringLiteral("GeoFUKUI_jiban-opendata/data/");
+    TSimpleData* cbr =
+        RowOf(data + QStringLiteral("18000230811704003/TEST/SIT0001/TS001001.XML"), QStringLiteral("A1211"));
+    ASSERT_NE(cbr, nullptr);
+    EXPECT_EQ(Texts(cbr, 5, 4), (QStringList{"締め固めた土", "2.4", "3.3", "3.3"}));
+    EXPECT_TRUE(cbr->GetValue(9).IsEmpty());
+    EXPECT_TRUE(cbr->GetValue(10).IsEmpty());
+    TSimpleData* permeability =
+        RowOf(data + QStringLiteral("18000210451801226/TEST/SIT0001/TS001005.XML"), QStringLiteral("A1218"));
+    ASSERT_NE(permeability, nullptr);
+    EXPECT_NEAR(permeability->GetValue(5).ToDouble(), 6.03e-9, 1e-13);
+    TSimpleData* fine =
+        RowOf(data + QStringLiteral("18000238101901956/TEST/BRG0001/TS001001.XML"), QStringLiteral("A1223"));
+    ASSERT_NE(fine, nullptr);
+    EXPECT_DOUBLE_EQ(fine->GetValue(5).ToDouble(), 41.62);
+
+    auto* compaction = dynamic_cast<organize::TCompactionData*>(
+        RowOf(data + QStringLiteral("18000230751805725/TEST/SIT0003/TS001005.XML"), QStringLiteral("A1210")));
+    ASSERT_NE(compaction, nullptr);
+    EXPECT_EQ(Texts(compaction, 5, 3), (QStringList{"B－c", "1.665", "18.9"}));
+    ASSERT_EQ(compaction->GetMeasurementCount(), 6);
+    EXPECT_DOUBLE_EQ(compaction->GetMeasurement(0)->waterContent.GetValue(), 9.6);
+    EXPECT_DOUBLE_EQ(compaction->GetMeasurement(5)->waterContent.GetValue(), 24.6);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_LE(compaction->GetMeasurement(i - 1)->waterContent.GetValue(),
+                  compaction->GetMeasurement(i)->waterContent.GetValue());
+
+    auto* consolidation = dynamic_cast<organize::TConsolidationData*>(
+        RowOf(data + QStringLiteral("18000210451704803/TEST/BRG0002/TS001007.XML"), QStringLiteral("A1217")));
+    ASSERT_NE(consolidation, nullptr);
+    EXPECT_DOUBLE_EQ(consolidation->GetValue(5).ToDouble(), 0.286);
+    EXPECT_DOUBLE_EQ(consolidation->GetValue(6).ToDouble(), 355.2);
+    ASSERT_EQ(consolidation->GetLoadingStageCount(), 10);
+    EXPECT_TRUE(quarn::IsNoValueDouble(consolidation->GetLoadingStage(9)->cv.GetValue()));
+    EXPECT_TRUE(quarn::IsNoValueDouble(consolidation->GetLoadingStage(9)->cvDash.GetValue()));
+    auto* consolidations =
+        dynamic_cast<organize::TConsolidationTest*>(organize()->GetTestByCode(QStringLiteral("A1217")).get());
+    ASSERT_NE(consolidations, nullptr);
+    for (int r = 0; r < consolidations->GetDataCount(); ++r) {
+        if (consolidations->GetData(r) == consolidation)
+            EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.29"));
+    }
+    int stages = 0;
+    for (int r = 0; r < consolidations->GetDataCount(); ++r)
+        stages += consolidations->GetRow(r)->GetLoadingStageCount();
+    EXPECT_EQ(stages, 432);
+
+    auto* sizes = dynamic_cast<organize::TParticleSizeTest*>(organize()->GetTestByCode(QStringLiteral("A1204")).get());
+    ASSERT_NE(sizes, nullptr);
+    int points = 0;
+    for (int r = 0; r < sizes->GetDataCount(); ++r) {
+        organize::TParticleSizeData* row = sizes->GetRow(r);
+        points += row->GetParticleCount();
+        EXPECT_GE(row->GetParticleCount(), 4) << r;
+        for (int i = 1; i < row->GetParticleCount(); ++i)
+            EXPECT_LE(row->GetParticle(i - 1)->size.GetValue(), row->GetParticle(i)->size.GetValue());
+    }
+    EXPECT_EQ(points, 6112);
+
+    // A second take-in changes nothing; the project saves and reopens with
+    // the same tables.
+    const QStringList before = AllCells();
+    for (int t = 0; t < organize()->GetTestCount(); ++t)
+        organize()->GetTest(t)->TakeInFromOriginals();
+    ExpectSameCells(AllCells(), before);
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
+    ExpectSameCells(AllCells(), before);
+}
+
+} // namespace
+} // namespace orgtest

@@ -1,0 +1,344 @@
+// The particle size test: its table, the grain-size computations on its
+// curve, the project file and the take-in of both sheet layouts.
+
+#include "Labotestsupport.h"
+
+#include "dataio/Xmldocument.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "foundation/Valiantparam.h"
+#include "organize/Particlesizetest.h"
+#include "organize/Standintest.h"
+
+#include <cmath>
+
+namespace orgtest {
+namespace {
+
+using namespace organize;
+using quarn::TValiant;
+
+class ParticleSizeTest : public LaboTest {
+protected:
+    TParticleSizeTest* Test()
+    {
+        return dynamic_cast<TParticleSizeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    }
+    TParticleSizeData* Delivered(const QString& code = QStringLiteral("A1204"))
+    {
+        ++samples_;
+        TSampleId* sample = AddSample(site, QString::number(samples_), QString::number(samples_) + QStringLiteral(".0"),
+                                      QString::number(samples_) + QStringLiteral(".5"));
+        return static_cast<TParticleSizeData*>(AddDeliveredRow(*Test(), sample, code));
+    }
+    TParticleSizeData* Curve(const std::vector<std::pair<double, double>>& points)
+    {
+        auto* row = static_cast<TParticleSizeData*>(Test()->AppendData());
+        for (const auto& [size, percent] : points)
+            row->AddParticle(TParticle(size, percent));
+        row->SortParticles();
+        return row;
+    }
+    static std::vector<std::pair<double, double>> Reference()
+    {
+        return {{0.075, 10}, {0.25, 30}, {0.85, 50}, {2, 70}, {4.75, 90}, {19, 100}};
+    }
+    static QString Text(const TParticleSizeData* row, int index) { return row->GetValueText(index); }
+    static std::vector<double> Sizes(const TParticleSizeData* row)
+    {
+        std::vector<double> sizes;
+        for (int i = 0; i < row->GetParticleCount(); ++i)
+            sizes.push_back(row->GetParticle(i)->size.GetValue());
+        return sizes;
+    }
+    static QString Sieve(const char* size, const char* percent)
+    {
+        return QStringLiteral("<粒径加積曲線_ふるい分析><粒径加積曲線ふるい分析_粒径>%1</"
+                              "粒径加積曲線ふるい分析_粒径><粒径加積曲線ふるい分析_通過百分率>%2</"
+                              "粒径加積曲線ふるい分析_通過百分率></粒径加積曲線_ふるい分析>")
+            .arg(QString::fromLatin1(size), QString::fromLatin1(percent));
+    }
+    static QString Sediment(const char* size, const char* percent)
+    {
+        return QStringLiteral("<粒径加積曲線_沈降分析><粒径加積曲線沈降分析_粒径>%1</"
+                              "粒径加積曲線沈降分析_粒径><粒径加積曲線沈降分析_通過百分率>%2</"
+                              "粒径加積曲線沈降分析_通過百分率></粒径加積曲線_沈降分析>")
+            .arg(QString::fromLatin1(size), QString::fromLatin1(percent));
+    }
+    static QByteArray SheetA(const QString& curve, const QString& results)
+    {
+        QString info = QStringLiteral("<試験情報><粒径加積曲線>") + curve;
+        if (!results.isNull())
+            info += QStringLiteral("<粒径加積曲線_粒径情報>") + results + QStringLiteral("</粒径加積曲線_粒径情報>");
+        return LaboTest::Sheet(info + QStringLiteral("</粒径加積曲線></試験情報>"),
+                               QStringLiteral("土の粒度試験データシート情報"));
+    }
+
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    int samples_ = 0;
+};
+
+TEST_F(ParticleSizeTest, TheTableAndItsKeys)
+{
+    std::shared_ptr<TBasicTest> made = organize()->CreateTest(QStringLiteral("B0132"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<TParticleSizeTest>(made));
+    EXPECT_EQ(made->GetCode(), QStringLiteral("A1204"));
+    EXPECT_EQ(made->GetElementName(), QStringLiteral("particle_size_test"));
+    EXPECT_EQ(made->GetRowElementName(), QStringLiteral("particle_size_data"));
+    ASSERT_EQ(made->GetColumnCount(), 14);
+    EXPECT_EQ(made->GetColumn(0)->kind, ColumnSuggest);
+    EXPECT_TRUE(made->GetColumn(0)->firstFlag);
+    EXPECT_EQ(made->GetColumn(5)->caption, QStringLiteral("れき分"));
+    EXPECT_EQ(made->GetColumn(9)->decimals, 2);
+    EXPECT_EQ(made->GetColumn(9)->unit, QStringLiteral("mm"));
+    EXPECT_EQ(made->GetColumn(10)->kind, ColumnReal);
+    EXPECT_TRUE(made->GetColumn(11)->key.isEmpty());
+    EXPECT_FALSE(made->GetColumn(11)->firstFlag);
+    ASSERT_EQ(made->GetDataKeys().GetCount(), 29);
+    EXPECT_EQ(made->GetDataKeys().GetKey(5), QStringLiteral("boulder"));
+    EXPECT_EQ(made->GetDataKeys().GetKey(15), QStringLiteral("fine_pc"));
+    EXPECT_EQ(made->GetDataKeys().GetKey(26), QStringLiteral("D10"));
+    TSimpleData* row = static_cast<TParticleSizeTest&>(*made).AppendData();
+    EXPECT_EQ(row->GetValue(15).GetDecimals(), 1);
+    EXPECT_EQ(row->GetValue(19).GetDecimals(), 2);
+    EXPECT_EQ(row->GetValue(22).GetType(), 4);
+}
+
+TEST_F(ParticleSizeTest, TheReferenceCurve)
+{
+    TParticleSizeData* row = Curve(Reference());
+    row->ComputeFractions();
+    const char* fractions[] = {"0.0",  "0.0", "0.0", "10.0", "20.0", "20.0", "20.0",
+                               "20.0", "9.3", "0.7", "10.0", "0.0",  "30.0", "60.0"};
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(Text(row, 5 + i), QString::fromLatin1(fractions[i])) << 5 + i;
+    EXPECT_DOUBLE_EQ(row->GetValue(26).ToDouble(), 0.075);
+    EXPECT_DOUBLE_EQ(row->GetValue(25).ToDouble(), 0.1625);
+    EXPECT_DOUBLE_EQ(row->GetValue(24).ToDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(row->GetValue(23).ToDouble(), 0.85);
+    EXPECT_DOUBLE_EQ(row->GetValue(22).ToDouble(), 1.425);
+    EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 19.0);
+    EXPECT_DOUBLE_EQ(row->GetValue(21).ToDouble(), 0.0625 / (0.075 * 1.425));
+
+    EXPECT_DOUBLE_EQ(row->InterpolateCurve(0.5), 30 + 20 * 0.25 / 0.6);
+    EXPECT_TRUE(quarn::IsNoValueDouble(row->InterpolateCurve(0.05)));
+    EXPECT_TRUE(quarn::IsNoValueDouble(row->InterpolateCurve(25)));
+    row->SetValueText(19, QStringLiteral("20.00"));
+    EXPECT_DOUBLE_EQ(row->InterpolateCurve(25), 100.0);
+    EXPECT_DOUBLE_EQ(row->InterpolateCurve(2), 70.0);
+}
+
+TEST_F(ParticleSizeTest, OtherCurves)
+{
+    // Without its first point.
+    std::vector<std::pair<double, double>> points = Reference();
+    points.erase(points.begin());
+    TParticleSizeData* coarse = Curve(points);
+    coarse->ComputeFractions();
+    EXPECT_EQ(Text(coarse, 12), QStringLiteral("21.0"));
+    EXPECT_TRUE(coarse->GetValue(13).IsEmpty());
+    EXPECT_TRUE(coarse->GetValue(14).IsEmpty());
+    EXPECT_EQ(Text(coarse, 15), QStringLiteral("30.0"));
+
+    TParticleSizeData* empty = Curve({});
+    empty->ComputeFractions();
+    for (int i = 5; i <= 18; ++i)
+        EXPECT_EQ(Text(empty, i), QStringLiteral("0.0")) << i;
+    for (int i = 20; i <= 26; ++i)
+        EXPECT_TRUE(empty->GetValue(i).IsEmpty()) << i;
+
+    // A half step rounds away from zero.
+    TParticleSizeData* half = Curve({{0.075, 10}, {0.25, 22.25}});
+    half->ComputeFractions();
+    EXPECT_EQ(Text(half, 12), QStringLiteral("12.3"));
+
+    // A kept D60 feeds the coefficients; a curve ending at 50 % has none.
+    TParticleSizeData* kept = Curve(Reference());
+    kept->SetNumber(22, 1.2);
+    kept->ComputeFractions();
+    EXPECT_DOUBLE_EQ(kept->GetValue(22).ToDouble(), 1.2);
+    EXPECT_DOUBLE_EQ(kept->GetValue(20).ToDouble(), 1.2 / 0.075);
+    TParticleSizeData* short_ = Curve({{0.075, 10}, {0.85, 50}});
+    short_->ComputeFractions();
+    EXPECT_TRUE(short_->GetValue(22).IsEmpty());
+    EXPECT_TRUE(short_->GetValue(20).IsEmpty());
+
+    // Numbers the fixed-decimal word cannot hold give no value.
+    TParticleSizeData* huge = Curve({{0.001, 1}, {2, 1e12}, {1e-300, 0.5}});
+    ASSERT_NO_THROW(huge->ComputeFractions());
+    EXPECT_TRUE(huge->GetValue(17).IsEmpty() || huge->GetValue(17).GetType() == 3);
+    EXPECT_TRUE(huge->GetValue(10).IsEmpty());
+    // A stored fraction of another kind becomes a fixed-decimal number.
+    TParticleSizeData* real = Curve(Reference());
+    real->SetValue(12, TValiant(33.33));
+    real->ComputeFractions();
+    EXPECT_EQ(real->GetValue(12).GetType(), 3);
+    EXPECT_EQ(Text(real, 12), QStringLiteral("20.0"));
+}
+
+TEST_F(ParticleSizeTest, TheFineFractionCellAndTheProjectFile)
+{
+    TParticleSizeData* row = Delivered();
+    QString typed = QStringLiteral(" 7 ");
+    ASSERT_TRUE(Test()->SetCellText(15, 0, typed));
+    EXPECT_EQ(typed, QStringLiteral("7.0"));
+    EXPECT_EQ(Text(row, 15), QStringLiteral("7.0"));
+    QString bad = QStringLiteral("abc");
+    EXPECT_FALSE(Test()->SetCellText(15, 0, bad));
+    EXPECT_FALSE(Test()->SetCellText(15, 3, typed));
+    EXPECT_EQ(Text(row, 15), QStringLiteral("7.0"));
+
+    row->AddParticle(TParticle(2, 90));
+    row->AddParticle(TParticle(0.5, 40));
+    row->AddParticle(TParticle(0.01, 5));
+    Delivered();
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
+    TParticleSizeData* read = Test()->GetRow(0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Sizes(read), (std::vector<double>{0.01, 0.5, 2}));
+    EXPECT_EQ(Test()->GetRow(1)->GetParticleCount(), 0);
+    EXPECT_EQ(Text(read, 15), QStringLiteral("7.0"));
+    EXPECT_EQ(read->GetParticle(3), nullptr);
+}
+
+TEST_F(ParticleSizeTest, TakeInOfTheParticleSizeLayout)
+{
+    TParticleSizeData* row = Delivered();
+    row->AddParticle(TParticle(100, 100));
+    StoreSheet(row, QStringLiteral("A1204"),
+               SheetA(Sieve("2", "70") + Sediment("0.01", "3") + Sieve("0.25", "30") + Sediment("0.075", "10") +
+                          Sediment("0.005", "0.6"),
+                      QStringLiteral("<粒径加積曲線_粒径60>1.2</粒径加積曲線_粒径60><粒径加積曲線_最大粒径>2</"
+                                     "粒径加積曲線_最大粒径><粒径加積曲線_砂分>99</粒径加積曲線_砂分>")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(Sizes(row), (std::vector<double>{0.005, 0.01, 0.075, 0.25, 2}));
+    EXPECT_DOUBLE_EQ(row->GetValue(22).ToDouble(), 1.2);
+    const double d10 = row->GetValue(26).ToDouble();
+    EXPECT_DOUBLE_EQ(d10, 0.075);
+    EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 1.2 / d10);
+    EXPECT_EQ(Text(row, 19), QStringLiteral("2.00"));
+    EXPECT_EQ(Text(row, 18), QStringLiteral("60.0"));
+    const double d20 = row->GetValue(25).ToDouble();
+
+    // A corrected delivery: D20 follows the new curve.
+    StoreSheet(row, QStringLiteral("A1204"),
+               SheetA(Sieve("0.075", "20") + Sieve("2", "70"),
+                      QStringLiteral("<粒径加積曲線_最大粒径>2</粒径加積曲線_最大粒径>")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_NE(row->GetValue(25).ToDouble(), d20);
+    EXPECT_DOUBLE_EQ(row->GetValue(25).ToDouble(), 0.075);
+    EXPECT_TRUE(row->GetValue(22).GetType() == 4);
+}
+
+TEST_F(ParticleSizeTest, TakeInOfTheStoneLayout)
+{
+    TParticleSizeData* row = Delivered(QStringLiteral("b0132"));
+    const auto sheet = [](const QString& points) {
+        return LaboTest::Sheet(QStringLiteral("<試験情報><一般情報><試料最大粒径>150</試料最大粒径><巨石分>5</"
+                                              "巨石分></一般情報>") +
+                                   points + QStringLiteral("</試験情報>"),
+                               QStringLiteral("石分を含む地盤材料の粒度試験データシート情報"));
+    };
+    StoreSheet(row, QStringLiteral("B0132"), sheet(QString()));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    for (int i = 5; i <= 18; ++i)
+        EXPECT_EQ(Text(row, i), QStringLiteral("0.0")) << i;
+    EXPECT_EQ(Text(row, 19), QStringLiteral("150.00"));
+
+    const auto point = [](const char* size, const char* percent) {
+        return QStringLiteral("<粒径75mmふるい通過分分析結果合成><分析結果合成_ふるい>%1</分析結果合成_ふるい>"
+                              "<分析結果合成_通過質量百分率>%2</分析結果合成_通過質量百分率></"
+                              "粒径75mmふるい通過分分析結果合成>")
+            .arg(QString::fromLatin1(size), QString::fromLatin1(percent));
+    };
+    StoreSheet(row, QStringLiteral("B0132"), sheet(point("0.1", "10") + point("1", "60") + point("75", "100")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    const double d60 = row->GetValue(22).ToDouble();
+    EXPECT_DOUBLE_EQ(d60, 1.0);
+    EXPECT_DOUBLE_EQ(row->GetValue(26).ToDouble(), 0.1);
+    StoreSheet(row, QStringLiteral("B0132"), sheet(point("0.2", "10") + point("2", "60") + point("75", "100")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    // Every diameter and coefficient follows the new curve.
+    EXPECT_DOUBLE_EQ(row->GetValue(22).ToDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(row->GetValue(26).ToDouble(), 0.2);
+    EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 10.0);
+}
+
+TEST_F(ParticleSizeTest, BadSheetsFailTheirRowOnly)
+{
+    std::vector<TParticleSizeData*> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows.push_back(Delivered());
+        rows.back()->AddParticle(TParticle(50, 100));
+    }
+    const QByteArray good = SheetA(Sieve("0.1", "10") + Sieve("1", "100"), QString(""));
+    StoreSheet(rows[0], QStringLiteral("A1204"), good);
+    StoreSheet(rows[1], QStringLiteral("A1204"), SheetA(Sieve("0.2", "10"), QString()));
+    StoreSheet(rows[2], QStringLiteral("A1204"), good);
+    StoreSheet(rows[3], QStringLiteral("A1204"), LaboTest::Sheet(QStringLiteral("<試験情報/>")));
+    EXPECT_FALSE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(Sizes(rows[0]), (std::vector<double>{0.1, 1}));
+    // Without the results group the points read stay, nothing computed.
+    EXPECT_EQ(Sizes(rows[1]), std::vector<double>{0.2});
+    EXPECT_TRUE(rows[1]->GetValue(22).IsEmpty());
+    EXPECT_EQ(Sizes(rows[2]), (std::vector<double>{0.1, 1}));
+    EXPECT_EQ(Sizes(rows[3]), std::vector<double>{50});
+    StoreSheet(rows[2], QStringLiteral("A1204"), QByteArrayLiteral("<?xml version=\"1.0\"?><試験情報/>"));
+    Test()->TakeInFromOriginals();
+    EXPECT_EQ(Sizes(rows[2]), (std::vector<double>{0.1, 1}));
+}
+
+TEST_F(ParticleSizeTest, AnEntryOfTheStandInOpensWithTheRealClass)
+{
+    int32_t id = 0;
+    {
+        FactoryScope standIn(4, nullptr);
+        auto* test = dynamic_cast<TStandInTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+        ASSERT_NE(test, nullptr);
+        TSampleId* sample = AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0"));
+        TSimpleData* row = AddDeliveredRow(*test, sample, QStringLiteral("A1204"));
+        row->SetValueText(6, QStringLiteral("備考"));
+        id = row->GetId();
+        ASSERT_TRUE(Save());
+        // The values a stand-in holds under the real keys.
+        EditEntry(ProjectPath(), QStringLiteral("organize/particle_size_test.xml"), [](quarn::TXmlNode* root) {
+            quarn::TXmlNode* datas = root->FindChild(QStringLiteral("particle_size_test"))
+                                         ->FindChild(QStringLiteral("data"))
+                                         ->GetChild(0)
+                                         ->FindChild(QStringLiteral("datas"));
+            TOValiantParam stone(QStringLiteral("stone"));
+            stone.SetValue(TValiant(12.0));
+            stone.Save(datas);
+            TOValiantParam d50(QStringLiteral("D50"));
+            d50.SetValue(TValiant(0.18));
+            d50.Save(datas);
+        });
+    }
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
+    TParticleSizeData* row = Test()->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetId(), id);
+    EXPECT_EQ(row->GetCode(), QStringLiteral("A1204"));
+    EXPECT_DOUBLE_EQ(row->GetValue(16).ToDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(row->GetValue(23).ToDouble(), 0.18);
+    EXPECT_EQ(row->GetValueText(28), QStringLiteral("備考"));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    row = Test()->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_DOUBLE_EQ(row->GetValue(16).ToDouble(), 12.0);
+
+    StoreSheet(row, QStringLiteral("A1204"),
+               SheetA(Sieve("0.075", "10") + Sieve("19", "60") + Sieve("100", "100"),
+                      QStringLiteral("<粒径加積曲線_最大粒径>100</粒径加積曲線_最大粒径>")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(row->GetParticleCount(), 3);
+    EXPECT_EQ(row->GetValue(16).GetType(), 3);
+    EXPECT_EQ(row->GetValueText(16), QStringLiteral("12.3"));
+}
+
+} // namespace
+} // namespace orgtest
