@@ -36,8 +36,8 @@ bool parseText(TXmlNode& root, const QString& text)
     qsizetype textStart = 0;
     // The tree costs far more per node than the text per tag: a text of
     // nothing but empty elements must not take memory out of proportion.
-    const qint64 nodeBudget = std::min<qint64>(
-        limits::XmlMaxNodes, limits::XmlNodeAllowance + qint64(length) / limits::XmlCharactersPerNode);
+    const qint64 nodeBudget =
+        std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + qint64(length) / limits::XmlCharactersPerNode);
     qint64 nodes = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
         const QChar c = text[pos];

@@ -65,9 +65,9 @@ bool TDocumentOptions::ReadXml(TDataManager* document)
     // No single value can fail the load; one that does not read is named in
     // the load warnings.
     loadWarnings_.clear();
-    quarn::param::TBasicParam* params[] = {&compliantStandard_,     &roundMethod_,       &sptLengthMm_,
-                                           &densityUnit_,           &deformationModulusUnit_, &permeabilityUnit_,
-                                           &shearResistanceName_,   &punctuation_};
+    quarn::param::TBasicParam* params[] = {
+        &compliantStandard_,      &roundMethod_,      &sptLengthMm_,         &densityUnit_,
+        &deformationModulusUnit_, &permeabilityUnit_, &shearResistanceName_, &punctuation_};
     for (quarn::param::TBasicParam* param : params) {
         param->Load(root, false);
         noteUnreadValue(*param, root, loadWarnings_);

@@ -30,9 +30,9 @@ bool ReadListFile(TDataManager* document, const QString& folder, const QString& 
         if (file && rootName) {
             items.push_back({file->text, rootName->text});
             document->NoteNamedEntry(quarn::JoinArchivePath(folder, file->text));
-        }
-        else if (passedOver)
+        } else if (passedOver) {
             passedOver->push_back(position);
+        }
     }
     return true;
 }

@@ -7,14 +7,13 @@
 #include "dataio/Xmlfile.h"
 #include "exchange/Doctypeversion.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
 #include <QBuffer>
 #include <QDir>
-#include "platform/Inputfile.h"
-#include "platform/Inputlimits.h"
-
 #include <QFile>
 #include <QFileInfo>
 

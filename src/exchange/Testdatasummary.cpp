@@ -5,13 +5,12 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlfile.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
 #include <QBuffer>
-#include "platform/Inputfile.h"
-#include "platform/Inputlimits.h"
-
 #include <QFile>
 #include <QFileInfo>
 

@@ -17,6 +17,8 @@ namespace {
 
 InputFileStatus statusOf(const struct stat& st, qint64 maxBytes)
 {
+    if (S_ISDIR(st.st_mode))
+        return InputFileStatus::folder;
     if (!S_ISREG(st.st_mode))
         return InputFileStatus::notRegular;
     if (st.st_size > maxBytes)

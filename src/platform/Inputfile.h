@@ -13,7 +13,8 @@ namespace quarn::platform {
 enum class InputFileStatus {
     ok,
     missing,    // nothing of that name (or an empty path)
-    notRegular, // a folder, a pipe, a device, a socket, or a link to one
+    folder,     // a folder (or a link to one): a wrong choice, not a hostile one
+    notRegular, // a pipe, a device, a socket, or a link to one
     tooLarge,   // above the ceiling given
     unreadable, // exists but cannot be opened or read
 };
@@ -28,8 +29,8 @@ InputFileStatus checkInputFile(const QString& path, qint64 maxBytes);
 // file that grows while it is read stops at the ceiling.
 InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& out);
 
-// The message for a refused file, naming it; empty for ok, missing and
-// unreadable (those keep the caller's own handling).
+// The message for a refused file, naming it; empty for ok, missing, folder
+// and unreadable (those keep the caller's own handling).
 QString inputFileMessage(InputFileStatus status, const QString& path);
 
 // readInputFile, with the message of a refusal shown through the message

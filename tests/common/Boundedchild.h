@@ -12,9 +12,9 @@
 namespace pelorum::test {
 
 struct BoundedRun {
-    bool finished = false;   // the child ended by itself (no signal, no alarm)
-    int exitCode = -1;       // what body returned
-    qint64 peakGrowth = -1;  // bytes of resident memory above the start
+    bool finished = false;  // the child ended by itself (no signal, no alarm)
+    int exitCode = -1;      // what body returned
+    qint64 peakGrowth = -1; // bytes of resident memory above the start
 };
 
 // body returns 0 for success or a code naming the check that failed.
