@@ -2,6 +2,7 @@
 // project files with 10,000 and 100,000 entries that nothing names or that a
 // list names but that give nothing (opening should grow linearly: about
 // tenfold from the small to the large file, see the O(N) fit), and the
+// a project of 2,000 and 20,000 sites (the same), and the
 // refusals of oversized or node-dense entries and containers (each should
 // take well under ten seconds and stay far below 1 GB; the peak resident
 // size of the process so far is given as a counter).
@@ -9,6 +10,9 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
 #include "exchange/Beddocument.h"
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
@@ -110,6 +114,33 @@ void OpenWithListedItemsThatGiveNothing(benchmark::State& state)
     GetDefaultDataManager()->Clear();
 }
 
+// A project of many sites: every object made while the project is read waits
+// for its stored id; the wait list must not be searched for each.
+void OpenWithManySites(benchmark::State& state)
+{
+    silence();
+    const int count = int(state.range(0));
+    TDataManager* document = GetDefaultDataManager();
+    SetCurrentDataManager(document);
+    document->Clear();
+    TProjectSiteManager* registry = document->GetProjectSiteManager();
+    const int32_t projectId = registry->GetProject(0)->GetId();
+    for (int i = 0; i < count; ++i) {
+        TSite* site = registry->AddSite(projectId);
+        site->SetName(QStringLiteral("B-%1").arg(i));
+        site->SetType(ecSiteType::boring);
+    }
+    const QString path = folder().filePath(QStringLiteral("sites%1.gxr").arg(count));
+    document->SaveToFile(path);
+    for (auto _ : state) {
+        const bool ok = GetDefaultDataManager()->Open(path);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetComplexityN(count);
+    state.counters["peak_MB"] = peakResidentMb();
+    GetDefaultDataManager()->Clear();
+}
+
 QByteArray emptyElements(qint64 bytes)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>";
@@ -189,5 +220,6 @@ BENCHMARK(OpenWithListedItemsThatGiveNothing)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(OpenWithManySites)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(OpenWithHostileOptions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ContainerOfEmptyElements)->Arg(63)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -23,8 +23,9 @@ inline constexpr qint64 DeliveredXmlMaxBytes = 32 * MiB;
 inline constexpr qint64 ContainerEntryMaxBytes = DeliveredXmlMaxBytes;
 
 // A .BDF container file: a few versions of one boring exchange document,
-// deflated. Eight times the ceiling of one inflated document is far more
-// than any container of real documents holds.
+// deflated (the largest real boring exchange file is 235,488 bytes, so a
+// container of real documents stays in the megabytes). Eight times the
+// ceiling of one inflated document is far above that.
 inline constexpr qint64 ContainerFileMaxBytes = 8 * DeliveredXmlMaxBytes;
 
 // A file the take-in stores unchanged in the project (exchange files, their
@@ -33,16 +34,19 @@ inline constexpr qint64 ContainerFileMaxBytes = 8 * DeliveredXmlMaxBytes;
 // again. The real delivered files are all below 2.5 MB.
 inline constexpr qint64 StoredFileMaxBytes = qint64(1) << 30;
 
-// A project file (.gxr). One holding all 161 real delivery folders is about
-// 30 MB; the archive reads entries on demand, so the file itself is only
-// checked for its kind and a ceiling far above any real project.
+// A project file (.gxr). All the real delivered data together is 141.5 MB
+// before deflating, so even a project holding every real folder stays far
+// below this; the archive reads entries on demand, so the file itself is
+// only checked for its kind and a ceiling far above any real project.
 inline constexpr qint64 ProjectFileMaxBytes = qint64(16) << 30;
 
 // An XML entry of a project file that the document's registries parse at
-// open (options, ids, lists, tests, diagrams, calculations). The largest of
-// a project holding all 161 real folders is a few megabytes (the test-data
-// and id lists); 64 MiB leaves a wide margin. Stored originals keep the
-// archive's own 1 GiB cap and are not parsed at open.
+// open (options, ids, lists, tests, diagrams, calculations). They restate
+// what the delivered files hold in about as many bytes, and one entry holds
+// one test, list or calculation: the largest real delivered file is 2.4 MB,
+// all of them together 141.5 MB. 64 MiB is far above any entry a project of
+// the real folders gives. Stored originals keep the archive's own 1 GiB cap
+// and are not parsed at open.
 inline constexpr qint64 RegistryEntryMaxBytes = 64 * MiB;
 
 // A JSON file: the hatch sets, shipped or edited by the user. The shipped
@@ -52,12 +56,12 @@ inline constexpr qint64 JsonFileMaxBytes = 16 * MiB;
 // Nodes one XML parse may make: memory grows with the element count whatever
 // the byte count (an empty element of four characters costs a few hundred
 // bytes as a node). The largest real file (the 2.4 MB data sheet) makes
-// about 72,000 nodes; 1,000,000 is 14 times that and stays within a few
-// hundred megabytes.
+// 71,677 nodes; 1,000,000 is 14 times that and stays within a few hundred
+// megabytes.
 inline constexpr qint64 XmlMaxNodes = 1'000'000;
 // Besides the ceiling a parse may make one node per this many characters of
-// text, plus XmlNodeAllowance. Real files spend at least 12 bytes per tag
-// (a node is one tag when empty, two otherwise); 6 leaves twice that margin.
+// text, plus XmlNodeAllowance. Real files of more than a thousand nodes
+// spend at least 14.8 characters per node; 6 leaves a margin of over two.
 inline constexpr qint64 XmlCharactersPerNode = 6;
 inline constexpr qint64 XmlNodeAllowance = 4096;
 
