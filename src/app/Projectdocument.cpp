@@ -60,14 +60,15 @@ public:
     bool IsModified() const override { return GetCurrentDataManager()->IsModified(); }
     void SetModified(bool modified) override { GetCurrentDataManager()->SetModified(modified); }
 
-    // Rows and tests the organize registry skipped while the project was
-    // read, then the test-data entries the test-data registry passed over,
-    // then the layer records the strata registry left out.
+    // Option values and unused entries of the file, rows and tests the
+    // organize registry skipped while the project was read, the test-data
+    // entries the test-data registry passed over, then the layer records the
+    // strata registry left out.
     QStringList GetLoadWarnings() const override
     {
-        QStringList warnings;
+        QStringList warnings = GetCurrentDataManager()->GetLoadWarnings();
         if (const TOrganizeManager* organize = GetCurrentOrganizeManager())
-            warnings = organize->GetLoadWarnings();
+            warnings += organize->GetLoadWarnings();
         if (const TTestDataManager* testData = GetCurrentTestDataManager())
             warnings += testData->GetLoadWarnings();
         if (const TStrataRegistry* strata = GetCurrentDataManager()->GetStrataRegistry())

@@ -4,6 +4,9 @@
 #include "values/Numeric.h"
 #include "values/Numtext.h"
 
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -482,13 +485,8 @@ TJsonParse::~TJsonParse() = default;
 
 bool TJsonParse::LoadFromFile(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!quarn::platform::readInputFileOrTell(path, quarn::limits::JsonFileMaxBytes, bytes))
         return false;
     return LoadFromBytes(bytes);
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmldocument.h"
 #include "platform/Atomicwrite.h"
 #include "platform/Codepage.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -651,18 +653,9 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
 
 bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
+    if (!platform::readInputFileOrTell(path, limits::DeliveredXmlMaxBytes, bytes))
         return false;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    file.close();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return LoadXmlFromStream(buffer, document, encoding);

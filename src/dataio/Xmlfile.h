@@ -36,7 +36,9 @@ class TXmlData;
 // the code used.
 bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding);
 // Reads the whole file and continues as LoadXmlFromStream; false without a
-// message when the file cannot be read.
+// message when the file cannot be read. Only a regular file up to the
+// ceiling of delivered XML files (Inputlimits.h) is read: anything else is
+// refused before reading, with a message naming it.
 bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding);
 // Writes at the stream's current position.
 bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements = true);

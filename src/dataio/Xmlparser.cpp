@@ -1,7 +1,9 @@
 #include "dataio/Xmlparser.h"
 
 #include "dataio/Errorlist.h"
+#include "platform/Inputlimits.h"
 
+#include <algorithm>
 #include <new>
 
 namespace quarn {
@@ -32,6 +34,11 @@ bool parseText(TXmlNode& root, const QString& text)
     TXmlNode* open = &root;
     int depth = 0;
     qsizetype textStart = 0;
+    // The tree costs far more per node than the text per tag: a text of
+    // nothing but empty elements must not take memory out of proportion.
+    const qint64 nodeBudget =
+        std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + qint64(length) / limits::XmlCharactersPerNode);
+    qint64 nodes = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
         const QChar c = text[pos];
         if (c == u'>')
@@ -65,6 +72,8 @@ bool parseText(TXmlNode& root, const QString& text)
         if (marker == u'!' && tag.size() > 4 && tag[2] == u'-' && tag[3] == u'-')
             continue; // comment
 
+        if (++nodes > nodeBudget)
+            return AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
         QString name;
         QString attributes;
         TXmlData::SplitTag(tag, name, attributes);

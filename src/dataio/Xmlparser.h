@@ -13,7 +13,9 @@
 //   the mismatched closing tag, the closing tag at the top level and the
 //   stray ">", a text that ends while elements are still open fails (a
 //   truncated file must not load as if whole), and so does nesting deeper than
-//   XmlMaxNestingDepth.
+//   XmlMaxNestingDepth, and so does a text that would make more nodes than
+//   its length warrants or than the ceiling of Inputlimits.h allows:
+//   "XMLファイルが大きすぎます".
 // - No entity is ever expanded beyond a single character, so the tree never
 //   grows beyond the size of the text.
 

@@ -2,6 +2,7 @@
 
 #include "dataio/Savebytempfile.h"
 #include "platform/Atomicwrite.h"
+#include "platform/Inputfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ constexpr qint64 copyBufferSize = qint64(1) << 20;
 // sizes, the compression method and the CRC; any fault gives false. The
 // buffer grows with what is actually inflated, so a declared size is never
 // trusted for an allocation.
-bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out)
+bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out, qint64 maxBytes, bool* tooLarge)
 {
     out.clear();
     const QByteArray key = name.toUtf8();
@@ -63,8 +64,11 @@ bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out)
     zip_stat_init(&st);
     if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return false;
-    if (st.size > zip_uint64_t(TZipFileIo::MaxEntrySize))
+    if (st.size > zip_uint64_t(std::min(maxBytes, TZipFileIo::MaxEntrySize))) {
+        if (tooLarge)
+            *tooLarge = true;
         return false;
+    }
     zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
     if (!file)
         return false;
@@ -117,6 +121,98 @@ bool readWholeDevice(QIODevice& device, QByteArray& out)
     }
     out = std::move(content);
     return true;
+}
+
+// The content of an entry of the previous archive file for a save: inflated
+// and checked by libzip (sizes, CRC) and, besides, cut off with an error
+// as soon as it passes the size the directory lists. A lying directory
+// would otherwise carry a small-looking entry of any size into the new file,
+// which the reader then refuses, and the project would not open again.
+struct TCopySource {
+    zip_t* archive = nullptr;
+    zip_uint64_t index = 0;
+    zip_uint64_t size = 0; // listed in the directory
+    zip_uint64_t done = 0;
+    zip_file_t* file = nullptr;
+    zip_error_t error;
+};
+
+zip_int64_t copySourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* source = static_cast<TCopySource*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        source->done = 0;
+        source->file = zip_fopen_index(source->archive, source->index, 0);
+        if (!source->file) {
+            zip_error_set(&source->error, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        if (!source->file) {
+            zip_error_set(&source->error, ZIP_ER_INTERNAL, 0);
+            return -1;
+        }
+        const zip_int64_t n = zip_fread(source->file, data, length);
+        if (n < 0) {
+            zip_error_set(&source->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        source->done += zip_uint64_t(n);
+        if (source->done > source->size || (n == 0 && source->done != source->size)) {
+            zip_error_set(&source->error, ZIP_ER_INCONS, 0);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (source->file) {
+            const int closed = zip_fclose(source->file);
+            source->file = nullptr;
+            if (closed != 0) {
+                zip_error_set(&source->error, ZIP_ER_READ, 0);
+                return -1;
+            }
+        }
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = source->size;
+        st->valid = ZIP_STAT_SIZE;
+        return 0;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_FREE:
+        if (source->file)
+            zip_fclose(source->file);
+        zip_error_fini(&source->error);
+        delete source;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* makeCopySource(zip_t* target, zip_t* previous, zip_uint64_t index, zip_uint64_t size)
+{
+    auto* state = new TCopySource;
+    state->archive = previous;
+    state->index = index;
+    state->size = size;
+    zip_error_init(&state->error);
+    zip_source_t* source = zip_source_function(target, copySourceCallback, state);
+    if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
+    }
+    return source;
 }
 
 // A zip file stores names as C strings: a U+0000 would cut the name short
@@ -188,6 +284,7 @@ void TZipFileIo::Assign(const TZipFileIo& other)
     entries.reserve(other.entries.size());
     for (const auto& entry : other.entries)
         entries.push_back(std::make_shared<TArchiveFile>(*entry));
+    rebuildIndex();
 }
 
 void TZipFileIo::Reset()
@@ -196,14 +293,20 @@ void TZipFileIo::Reset()
     openMode = 1;
     CloseArchiveFile();
     entries.clear();
+    nameIndex.clear();
+    holdOpen = false;
 }
 
 bool TZipFileIo::Open(const QString& path, int mode)
 {
+    if (!platform::checkInputFileOrTell(path, limits::ProjectFileMaxBytes))
+        return false;
     if (!OpenArchiveFile(path))
         return false;
-    if (mode != 0 || path != fileName)
+    if (mode != 0 || path != fileName) {
         entries.clear();
+        nameIndex.clear();
+    }
     fileName = path;
     openMode = mode;
     ListEntries();
@@ -212,11 +315,13 @@ bool TZipFileIo::Open(const QString& path, int mode)
 
 bool TZipFileIo::Close(bool reset)
 {
+    holdOpen = false;
     CloseArchiveFile();
     if (reset) {
         fileName.clear();
         openMode = 1;
         entries.clear();
+        nameIndex.clear();
     }
     return true;
 }
@@ -228,11 +333,17 @@ bool TZipFileIo::IsArchiveOpen() const
 
 TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
 {
+    return nameIndex.value(name, nullptr);
+}
+
+void TZipFileIo::rebuildIndex()
+{
+    nameIndex.clear();
+    nameIndex.reserve(qsizetype(entries.size()));
     for (const auto& entry : entries) {
-        if (entry->name == name)
-            return entry.get();
+        if (!nameIndex.contains(entry->name))
+            nameIndex.insert(entry->name, entry.get());
     }
-    return nullptr;
 }
 
 const TZipFileIo::TArchiveFile* TZipFileIo::FindEntry(const QString& name) const
@@ -264,6 +375,10 @@ void TZipFileIo::ListEntries()
         return;
     zip_t* archive = zipFile->archive;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > 0) {
+        entries.reserve(entries.size() + size_t(count));
+        nameIndex.reserve(qsizetype(entries.size() + size_t(count)));
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw)
@@ -278,39 +393,54 @@ void TZipFileIo::ListEntries()
         entry->sourceName = name;
         entry->name = name;
         entry->state = kept;
+        nameIndex.insert(name, entry.get());
         entries.push_back(std::move(entry));
     }
 }
 
-bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out)
+bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qint64 maxBytes, bool* tooLarge)
 {
     if (entry.held)
         return entry.SaveToStream(out);
     if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
         return false;
-    const bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out);
+    const bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out, maxBytes, tooLarge);
     // Between operations the file is not held open, so that a save can
     // rename it.
-    CloseArchiveFile();
+    if (!holdOpen)
+        CloseArchiveFile();
     return ok;
 }
 
 bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache)
 {
+    return ReadEntry(name, out, noCache, MaxEntrySize);
+}
+
+bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache, qint64 maxBytes, bool* tooLarge)
+{
     out.clear();
+    if (tooLarge)
+        *tooLarge = false;
     TArchiveFile* entry = findEntry(name);
     if (!entry)
         return false;
     // Written entries are held, an empty one included; the archive file has
     // nothing (or only an older version) for them.
-    if (entry->held)
+    if (entry->held) {
+        if (entry->data.size() > maxBytes) {
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        }
         return entry->SaveToStream(out);
+    }
     // With the initial mode, entries that are not held can be served only
     // while the file opened by Open is still open.
     if (!IsArchiveOpen() && openMode == 1)
         return false;
     QByteArray content;
-    if (!ReadFromArchive(*entry, content))
+    if (!ReadFromArchive(*entry, content, maxBytes, tooLarge))
         return false;
     if (!noCache) {
         entry->data = content;
@@ -337,6 +467,7 @@ bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool
     entry->state = added;
     entry->data = content;
     entry->held = true;
+    nameIndex.insert(name, entry.get());
     entries.push_back(std::move(entry));
     return true;
 }
@@ -353,17 +484,12 @@ bool TZipFileIo::WriteEntry(const QString& name, QIODevice& stream, bool overwri
 
 bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bool overwrite)
 {
-    if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
-        return false;
-    if (!validEntryName(name) || (!overwrite && findEntry(name)))
+    if (filePath.isEmpty() || !validEntryName(name) || (!overwrite && findEntry(name)))
         return false;
     // The new bytes are loaded before the entry is touched: a file that cannot
     // be read leaves the entry as it was.
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     QByteArray content;
-    if (!readWholeDevice(file, content))
+    if (!platform::readInputFileOrTell(filePath, MaxEntrySize, content))
         return false;
     return WriteEntry(name, content, overwrite);
 }
@@ -449,13 +575,13 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
             const zip_int64_t index = zip_name_locate(previous, sourceKey.constData(), ZIP_FL_ENC_GUESS);
             zip_stat_t st;
             zip_stat_init(&st);
-            // Asking for the content by its length (not "to the end", which
-            // libzip copies raw) makes libzip inflate it and check its CRC, so
-            // a damaged entry of the previous file fails the save instead of
-            // being copied on, and the copy is deflated like every entry. The
-            // copy streams, so no size cap is needed here.
-            if (index >= 0 && zip_stat_index(previous, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-                source = zip_source_zip(target, previous, zip_uint64_t(index), 0, 0, zip_int64_t(st.size));
+            // The copy is inflated, checked (CRC, and exactly the listed size)
+            // and deflated again like every entry, so a damaged entry of the
+            // previous file fails the save instead of being copied on. It
+            // streams; the cap only keeps out what no reader would accept.
+            if (index >= 0 && zip_stat_index(previous, zip_uint64_t(index), 0, &st) == 0 &&
+                (st.valid & ZIP_STAT_SIZE) && st.size <= zip_uint64_t(MaxEntrySize))
+                source = makeCopySource(target, previous, zip_uint64_t(index), st.size);
         } else {
             source = zip_source_buffer(target, entry->data.constData(), zip_uint64_t(entry->data.size()), 0);
         }
@@ -513,6 +639,7 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
         remaining.push_back(entry);
     }
     entries = std::move(remaining);
+    rebuildIndex();
     fileName = targetPath;
     return true;
 }

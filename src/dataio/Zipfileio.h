@@ -13,7 +13,10 @@
 // above MaxEntrySize is refused. Disk paths are never built from an entry name
 // that could leave the target folder (see IsSafeArchiveName).
 
+#include "platform/Inputlimits.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -52,8 +55,8 @@ public:
     };
 
     // The largest entry read or written: a crafted archive cannot make a read
-    // allocate more than this.
-    static constexpr qint64 MaxEntrySize = qint64(1) << 30;
+    // allocate more than this, and a save never writes an entry larger.
+    static constexpr qint64 MaxEntrySize = limits::StoredFileMaxBytes;
 
     TZipFileIo();
     ~TZipFileIo();
@@ -66,13 +69,20 @@ public:
     // No file, openMode 1, archive file closed, no entries.
     void Reset();
     // Opens the archive file for reading and lists its entries as kept,
-    // without reading them. With a mode other than 0, or another path than
+    // without reading them. Only a regular file within the project-file
+    // ceiling (Inputlimits.h) is opened; anything else is refused with a
+    // message naming it. With a mode other than 0, or another path than
     // fileName, the entries held are dropped first. False, with fileName,
     // openMode and the entries unchanged, when the file cannot be opened as a
     // zip archive.
     bool Open(const QString& path, int mode);
     // Closes the archive file; with reset also as Reset. Always true.
     bool Close(bool reset);
+    // While set, reads of entries leave the archive file open instead of
+    // closing it after each one, so that reading many entries (a project
+    // being opened) does not read the archive's directory again for each.
+    // Close clears it.
+    void HoldArchiveOpen(bool hold) { holdOpen = hold; }
 
     bool Contains(const QString& name) const;
     // The entry's bytes into out (cleared first). Held bytes are served from
@@ -82,6 +92,10 @@ public:
     // be served. False for an unknown name, an entry that cannot be served, a
     // damaged or oversized entry.
     bool ReadEntry(const QString& name, QByteArray& out, bool noCache);
+    // The same with a ceiling of its own below MaxEntrySize: an entry whose
+    // size is above maxBytes is refused before anything is read, with
+    // tooLarge set when given.
+    bool ReadEntry(const QString& name, QByteArray& out, bool noCache, qint64 maxBytes, bool* tooLarge = nullptr);
     // The content becomes the entry's bytes: a new entry (added) or, with
     // overwrite, the existing one (changed; a deleted entry comes back).
     // Without overwrite an existing name gives false with nothing changed.
@@ -90,7 +104,9 @@ public:
     // The same with the whole content of a device (read from position 0).
     bool WriteEntry(const QString& name, QIODevice& stream, bool overwrite);
     // The same with the whole content of a disk file; false when it does not
-    // exist or cannot be read, with the entry untouched.
+    // exist or cannot be read, with the entry untouched. A file that is not
+    // regular or is above MaxEntrySize is refused before it is read, with a
+    // message naming it: stored, it could never be read back.
     bool WriteEntryFile(const QString& name, const QString& filePath, bool overwrite);
     // State deleted, bytes dropped; the name stays listed until the next
     // successful save. False for an unknown name.
@@ -109,7 +125,9 @@ public:
     // all deflated, names in UTF-8. With keepBackup an existing target becomes
     // its ".bak" file. On success the list drops deleted entries, every entry
     // becomes kept and fileName is targetPath. False when anything fails
-    // (also when a kept entry cannot be copied from the previous file), with
+    // (also when a kept entry cannot be copied from the previous file, or
+    // does not inflate to exactly its listed size, or that size is above
+    // MaxEntrySize: the saved file would not open again), with
     // the temporary file removed, the target and its ".bak" untouched, and the
     // entry list and fileName unchanged.
     bool Save(const QString& targetPath, bool keepBackup);
@@ -124,15 +142,20 @@ public:
 
 private:
     TArchiveFile* findEntry(const QString& name) const;
+    void rebuildIndex();
     bool OpenArchiveFile(const QString& path);
     void CloseArchiveFile();
     void ListEntries();
-    bool ReadFromArchive(const TArchiveFile& entry, QByteArray& out);
+    bool ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qint64 maxBytes, bool* tooLarge);
 
     QString fileName;
     int openMode = 1;
     std::shared_ptr<TZipHandle> zipFile;
     std::vector<std::shared_ptr<TArchiveFile>> entries;
+    // Name to the first entry of that name: look-ups stay constant-time
+    // however many entries an archive lists.
+    QHash<QString, TArchiveFile*> nameIndex;
+    bool holdOpen = false;
 };
 
 // Entry paths use "/" as separator.

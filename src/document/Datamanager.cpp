@@ -153,6 +153,7 @@ void TDataManager::TakeOver(TDataManager& other)
     SetCurrentDataManager(&other);
     path_ = other.path_;
     options_ = other.options_;
+    loadWarnings_ = other.loadWarnings_;
     idManager_ = other.idManager_;
     projectSiteManager_ = other.projectSiteManager_;
     sampleIdManager_ = other.sampleIdManager_;

@@ -22,6 +22,7 @@
 #include "document/Documentoptions.h"
 #include "foundation/Idmanager.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -108,6 +109,13 @@ public:
     QString ReadEntryElementText(const QString& entry, const QString& elementName);
     bool ReadEntryList(const QString& entry, const QStringList& elementNames, QStringList& texts);
     bool ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& log);
+    // While a project file is read: the entry is named by a registry (read,
+    // or listed by a list entry), so it is not counted among the unused ones.
+    void NoteNamedEntry(const QString& entry);
+    // What the last read of a project file found besides what the registries
+    // report themselves: option values that did not read, entries that
+    // nothing names (by count).
+    const QStringList& GetLoadWarnings() const { return loadWarnings_; }
 
     // --- transactions and take-in (Takein.cpp) ----------------------------
     // Called on the default document. A failure leaves it as it was.
@@ -153,6 +161,10 @@ private:
     bool closing_ = false;
     bool modified_ = false;
     QString path_;
+    QStringList loadWarnings_;
+    void warnUnnamedEntries();
+    // Set only while LoadFromFile runs.
+    std::unique_ptr<QSet<QString>> namedEntries_;
     TDocumentOptions options_;
     std::shared_ptr<TIdManager> idManager_;
     std::shared_ptr<TProjectSiteManager> projectSiteManager_;

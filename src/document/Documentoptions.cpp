@@ -31,6 +31,28 @@ QString TDocumentOptions::GetPermeabilityUnitText() const
     return GetPermeabilityUnit() == ecPermeabilityUnit::centimeter ? QStringLiteral("cm/秒") : QStringLiteral("m/秒");
 }
 
+namespace {
+
+// A stored text that is not what the value it read as is stored as (a name
+// outside the table, a number, a misspelling) is named in a warning: the
+// option changed, and the user should know which and to what.
+void noteUnreadValue(quarn::param::TBasicParam& param, quarn::TXmlNode* root, QStringList& warnings)
+{
+    const quarn::TXmlNode* stored = root->FindChild(param.GetKey());
+    if (!stored)
+        return;
+    quarn::TXmlNode written;
+    if (!param.Save(&written))
+        return;
+    const quarn::TXmlNode* back = written.FindChild(param.GetKey());
+    if (!back || back->text.compare(stored->text, Qt::CaseInsensitive) == 0)
+        return;
+    warnings.append(QStringLiteral("options.xml の %1 の値「%2」は読めないため「%3」として読み込みました")
+                        .arg(param.GetKey(), stored->text.left(100), back->text));
+}
+
+} // namespace
+
 bool TDocumentOptions::ReadXml(TDataManager* document)
 {
     if (!document)
@@ -40,15 +62,16 @@ bool TDocumentOptions::ReadXml(TDataManager* document)
         document->ReadXmlEntry(QString(), QStringLiteral("options.xml"), xml, QStringLiteral("root"));
     if (!root)
         return false;
-    // No single value can fail the load.
-    compliantStandard_.Load(root, false);
-    roundMethod_.Load(root, false);
-    sptLengthMm_.Load(root, false);
-    densityUnit_.Load(root, false);
-    deformationModulusUnit_.Load(root, false);
-    permeabilityUnit_.Load(root, false);
-    shearResistanceName_.Load(root, false);
-    punctuation_.Load(root, false);
+    // No single value can fail the load; one that does not read is named in
+    // the load warnings.
+    loadWarnings_.clear();
+    quarn::param::TBasicParam* params[] = {
+        &compliantStandard_,      &roundMethod_,      &sptLengthMm_,         &densityUnit_,
+        &deformationModulusUnit_, &permeabilityUnit_, &shearResistanceName_, &punctuation_};
+    for (quarn::param::TBasicParam* param : params) {
+        param->Load(root, false);
+        noteUnreadValue(*param, root, loadWarnings_);
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "values/Numformat.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class TDataManager;
@@ -129,7 +130,10 @@ public:
 
     // "options.xml" of the document's archive. ReadXml fails only when the
     // entry or its "root" is missing; the values are then as they were.
+    // A stored value that is not one of its stored forms reads as the table
+    // above says and is named in GetLoadWarnings.
     bool ReadXml(TDataManager* document);
+    const QStringList& GetLoadWarnings() const { return loadWarnings_; }
     bool WriteXml(TDataManager* document);
 
     bool operator==(const TDocumentOptions& other) const;
@@ -143,4 +147,5 @@ private:
     quarn::param::TBasicSetParam<ecPermeabilityUnit> permeabilityUnit_;
     quarn::param::TBasicSetParam<ecShearResistanceName> shearResistanceName_;
     quarn::param::TBasicSetParam<ecPunctuation> punctuation_;
+    QStringList loadWarnings_;
 };

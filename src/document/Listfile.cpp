@@ -1,6 +1,7 @@
 #include "document/Listfile.h"
 
 #include "dataio/Xmldocument.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 
 bool ReadListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
@@ -26,10 +27,12 @@ bool ReadListFile(TDataManager* document, const QString& folder, const QString& 
         ++position;
         quarn::TXmlNode* file = item->FindChild(QStringLiteral("filename"));
         quarn::TXmlNode* rootName = item->FindChild(QStringLiteral("root_name"));
-        if (file && rootName)
+        if (file && rootName) {
             items.push_back({file->text, rootName->text});
-        else if (passedOver)
+            document->NoteNamedEntry(quarn::JoinArchivePath(folder, file->text));
+        } else if (passedOver) {
             passedOver->push_back(position);
+        }
     }
     return true;
 }

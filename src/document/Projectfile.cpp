@@ -11,6 +11,8 @@
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Testdatamanager.h"
+#include "platform/Inputlimits.h"
+#include "platform/Messageservice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -43,6 +45,20 @@ QString extractionName(const QString& entry)
     return name;
 }
 
+// An XML entry that is to be parsed: far smaller than the archive allows for
+// stored originals, since the parse holds a tree many times its size. An
+// entry above the ceiling is named in a message.
+bool readRegistryEntry(quarn::TZipFileIo& archive, const QString& entry, QByteArray& bytes, bool noCache)
+{
+    bool tooLarge = false;
+    if (archive.ReadEntry(entry, bytes, noCache, quarn::limits::RegistryEntryMaxBytes, &tooLarge))
+        return true;
+    if (tooLarge)
+        quarn::platform::messageService().showMessage(
+            QStringLiteral("プロジェクトファイルの %1 が大きすぎるため読み込めません").arg(entry));
+    return false;
+}
+
 } // namespace
 
 QStringList ProjectFileEntries()
@@ -64,6 +80,9 @@ bool TDataManager::LoadFromFile(const QString& path)
 {
     if (!archive_->Open(path, 0))
         return false;
+    // The registries read entry after entry: the archive's directory is read
+    // once, not again for each of them.
+    archive_->HoldArchiveOpen(true);
     idManager_->ClearSorted();
     // A document made for loading is in loading mode already; switching it on
     // again would drop the objects its registries made while they wait for
@@ -71,8 +90,11 @@ bool TDataManager::LoadFromFile(const QString& path)
     if (!idManager_->IsLoading())
         idManager_->SetLoading(true);
 
+    loadWarnings_.clear();
+    namedEntries_ = std::make_unique<QSet<QString>>();
     // Every reader runs, whatever the results before it.
     bool ok = options_.ReadXml(this);
+    loadWarnings_ += options_.GetLoadWarnings();
     ok = idManager_->ReadXml() && ok;
     ok = projectSiteManager_->ReadXml() && ok;
     ok = sampleIdManager_->ReadXml() && ok;
@@ -83,6 +105,7 @@ bool TDataManager::LoadFromFile(const QString& path)
     ok = groupManager_->Load() && ok;
     ok = stratagraphyManager_->ReadXml() && ok;
     ok = calcManager_->LoadAll() && ok;
+    warnUnnamedEntries();
 
     archive_->Close(false);
     idManager_->SetLoading(false);
@@ -103,6 +126,31 @@ bool TDataManager::LoadFromFile(const QString& path)
     }
     testDataManager_->Refresh();
     return ok;
+}
+
+void TDataManager::NoteNamedEntry(const QString& entry)
+{
+    if (namedEntries_)
+        namedEntries_->insert(entry);
+}
+
+void TDataManager::warnUnnamedEntries()
+{
+    // Stored originals are named by the file list in ways (folders of a
+    // delivery) that are not all read at open; only the registries' side is
+    // counted. Unused entries stay in the file and are saved again.
+    const QString originals = original::RootFolder();
+    qsizetype unnamed = 0;
+    for (const auto& entry : archive_->Entries()) {
+        if (entry->state != quarn::TZipFileIo::deleted && !entry->name.startsWith(originals) &&
+            !namedEntries_->contains(entry->name))
+            ++unnamed;
+    }
+    namedEntries_.reset();
+    if (unnamed > 0)
+        loadWarnings_.append(
+            QStringLiteral("プロジェクトファイルに使われていない項目が %1 個ありました(保存してもそのまま残ります)")
+                .arg(unnamed));
 }
 
 bool TDataManager::SaveToFile(const QString& path)
@@ -135,10 +183,11 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
                                             const QString& topElement)
 {
     const QString entry = quarn::JoinArchivePath(folder, name);
+    NoteNamedEntry(entry);
     if (!archive_ || !archive_->Contains(entry))
         return nullptr;
     QByteArray bytes;
-    if (!archive_->ReadEntry(entry, bytes, true))
+    if (!readRegistryEntry(*archive_, entry, bytes, true))
         return nullptr;
     QBuffer stream(&bytes);
     if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8))
@@ -199,7 +248,7 @@ bool TDataManager::ExtractEntryToTemp(const QString& entry, QString& path)
 bool TDataManager::ParseXmlEntry(const QString& entry, quarn::TXmlData& document)
 {
     QByteArray bytes;
-    if (!archive_ || !archive_->ReadEntry(entry, bytes, false))
+    if (!archive_ || !readRegistryEntry(*archive_, entry, bytes, false))
         return false;
     QBuffer stream(&bytes);
     return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone);

@@ -1,5 +1,8 @@
 #include "exchange/Bdffile.h"
 
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
+#include "platform/Messageservice.h"
 #include "platform/Textutil.h"
 
 #include <QDate>
@@ -159,17 +162,17 @@ bool TBdfFile::OpenFile(const QString& filePath)
 {
     reset();
     path = filePath;
-    const QFileInfo info(filePath);
-    if (!info.exists())
+    QByteArray bytes;
+    const platform::InputFileStatus status = platform::readInputFile(filePath, limits::ContainerFileMaxBytes, bytes);
+    if (status == platform::InputFileStatus::missing)
         return true;
-    QFile file(filePath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    stream_ = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        stream_.clear();
+    if (status != platform::InputFileStatus::ok) {
+        const QString message = platform::inputFileMessage(status, filePath);
+        if (!message.isEmpty())
+            platform::messageService().showMessage(message);
         return false;
     }
+    stream_ = std::move(bytes);
     hasStream_ = true;
     if (!readIndex()) {
         stream_.clear();

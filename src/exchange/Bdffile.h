@@ -16,10 +16,13 @@
 // An entry is its id as UTF-16LE decimal digits in 8 bytes, then `length`
 // bytes of zlib data (RFC 1950).
 //
-// Nothing here shows a message: every failure is a false result and the
-// callers decide what to say. Offsets, lengths and the inflated size are
+// Nothing here shows a message but the refusal of a container that is not a
+// regular file or is above its ceiling (Inputlimits.h), which names the file:
+// every other failure is a false result and the callers decide what to say. Offsets, lengths and the inflated size are
 // checked before anything is read or allocated, so a truncated or hostile
 // container gives false and never reads past its bytes.
+
+#include "platform/Inputlimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,9 +49,9 @@ public:
 
 class TBdfFile {
 public:
-    // Inflating stops with false once an entry's content passes this size.
-    // Real exchange documents stay below 1 MB.
-    static constexpr int64_t kMaxInflatedBytes = int64_t(64) * 1024 * 1024;
+    // Inflating stops with false once an entry's content passes this size:
+    // more than one exchange document can hold (Inputlimits.h).
+    static constexpr int64_t kMaxInflatedBytes = limits::ContainerEntryMaxBytes;
 
     // Resets the container and keeps the path. An existing file is read
     // whole into memory and its index read; a path that names no file opens

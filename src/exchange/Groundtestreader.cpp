@@ -7,6 +7,8 @@
 #include "dataio/Xmlfile.h"
 #include "exchange/Doctypeversion.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
@@ -68,13 +70,11 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
 bool LoadGroundTestIndex(const QString& path, TGroundTestData& data)
 {
     try {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        if (!platform::readInputFileOrTell(path, limits::DeliveredXmlMaxBytes, bytes))
             return false;
         QBuffer stream;
-        stream.setData(file.readAll());
-        if (file.error() != QFileDevice::NoError)
-            return false;
+        stream.setData(bytes);
         stream.open(QIODevice::ReadWrite);
         if (!readIndex(stream, data))
             return false;

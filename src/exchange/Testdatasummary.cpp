@@ -5,6 +5,8 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlfile.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
@@ -34,13 +36,11 @@ bool readRequiredDate(TXmlElementReader& reader, const QString& name, double& ta
 
 bool loadDocument(const QString& path, TXmlData& document)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!platform::readInputFileOrTell(path, limits::DeliveredXmlMaxBytes, bytes))
         return false;
     QBuffer stream;
-    stream.setData(file.readAll());
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    stream.setData(bytes);
     stream.open(QIODevice::ReadWrite);
     return LoadXmlFromStream(stream, document, XmlEncodingNone);
 }

@@ -481,9 +481,8 @@ int32_t TIdManager::Register(TBasicIdObject* object, int32_t id)
     if (loading_ && id == kNoId) {
         // The stored id comes later (ReadIdTag), or a new one at the end of
         // the load.
-        if (object && object->HasIdCell() &&
-            std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
-            pendingObjects_.push_back(object);
+        if (object && object->HasIdCell())
+            AddPending(object);
         return kPending;
     }
     TEntryPtr existing;
@@ -531,11 +530,30 @@ void TIdManager::Reregister(int32_t id, TBasicIdObject* object)
         e->SetObject(object);
 }
 
+void TIdManager::AddPending(TBasicIdObject* object)
+{
+    if (pendingIndex_.emplace(object, pendingObjects_.size()).second)
+        pendingObjects_.push_back(object);
+}
+
 void TIdManager::RemovePending(const TBasicIdObject* object)
 {
-    auto it = std::find(pendingObjects_.begin(), pendingObjects_.end(), object);
-    if (it != pendingObjects_.end())
-        pendingObjects_.erase(it);
+    auto it = pendingIndex_.find(object);
+    if (it == pendingIndex_.end())
+        return;
+    pendingObjects_[it->second] = nullptr;
+    pendingIndex_.erase(it);
+}
+
+std::vector<TBasicIdObject*> TIdManager::GetPendingObjects() const
+{
+    std::vector<TBasicIdObject*> waiting;
+    waiting.reserve(pendingIndex_.size());
+    for (TBasicIdObject* object : pendingObjects_) {
+        if (object)
+            waiting.push_back(object);
+    }
+    return waiting;
 }
 
 void TIdManager::Unregister(TBasicIdObject* object)
@@ -780,8 +798,10 @@ QString TIdManager::NormaliseTag(const QString& name, bool asciiCheck) const
 void TIdManager::SetLoading(bool loading)
 {
     loading_ = loading;
-    if (loading)
+    if (loading) {
         pendingObjects_.clear();
+        pendingIndex_.clear();
+    }
 }
 
 int32_t TIdManager::RegisterFromXml(TBasicIdObject* object, quarn::TXmlNode* element)
@@ -801,8 +821,7 @@ int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)
             // earlier waits for a fresh id at the end of the load, so that no
             // two live objects leave the load with one id.
             earlier->SetId(kPending);
-            if (std::find(pendingObjects_.begin(), pendingObjects_.end(), earlier) == pendingObjects_.end())
-                pendingObjects_.push_back(earlier);
+            AddPending(earlier);
         }
         e->SetObject(object);
         RemovePending(object);
@@ -914,15 +933,16 @@ void TIdManager::EndLoading()
         maxId_ = entries_.empty() ? 0 : entries_.back()->SortKey();
     }
 
-    const std::vector<TBasicIdObject*> pending = pendingObjects_;
+    const std::vector<TBasicIdObject*> pending = GetPendingObjects();
     for (TBasicIdObject* object : pending) {
         // An object destroyed meanwhile has left the list already.
-        if (std::find(pendingObjects_.begin(), pendingObjects_.end(), object) == pendingObjects_.end())
+        if (!pendingIndex_.count(object))
             continue;
         if (object->HasIdCell())
             Register(object, kPending);
     }
     pendingObjects_.clear();
+    pendingIndex_.clear();
     Compact();
     SetSorted();
 }

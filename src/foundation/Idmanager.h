@@ -193,7 +193,8 @@ public:
     void EndLoading();
     void Compact();
     bool ReportNewIds(std::vector<int32_t>& ids) const;
-    const std::vector<TBasicIdObject*>& GetPendingObjects() const { return pendingObjects_; }
+    // The objects waiting for an id, in the order they began to wait.
+    std::vector<TBasicIdObject*> GetPendingObjects() const;
 
     // Change propagation and recording.
     bool NotifyChange(int32_t id, int kind, TBaseIdRefObject* sender);
@@ -247,7 +248,12 @@ private:
     int32_t recordMode_ = 0;
     std::vector<TChangeRecord> changes_;
     std::vector<TChangeRecord> laterChanges_;
+    // Waiting objects in order; a slot is null once its object stopped
+    // waiting. The index gives each waiting object its slot, so that a load
+    // of many objects does not search the list for each (quadratic).
     std::vector<TBasicIdObject*> pendingObjects_;
+    std::unordered_map<const TBasicIdObject*, size_t> pendingIndex_;
+    void AddPending(TBasicIdObject* object);
     bool copyTracking_ = true;
 
     uint64_t nextOrder_ = 1;

@@ -1,0 +1,130 @@
+#include "platform/Inputfile.h"
+
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarn::platform {
+
+namespace {
+
+InputFileStatus statusOf(const struct stat& st, qint64 maxBytes)
+{
+    if (S_ISDIR(st.st_mode))
+        return InputFileStatus::folder;
+    if (!S_ISREG(st.st_mode))
+        return InputFileStatus::notRegular;
+    if (st.st_size > maxBytes)
+        return InputFileStatus::tooLarge;
+    return InputFileStatus::ok;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+InputFileStatus checkInputFile(const QString& path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return InputFileStatus::missing;
+    struct stat st {};
+    // stat follows links: a link counts as what it leads to.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? InputFileStatus::missing : InputFileStatus::unreadable;
+    return statusOf(st, maxBytes);
+}
+
+InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& out)
+{
+    out.clear();
+    const InputFileStatus before = checkInputFile(path, maxBytes);
+    if (before != InputFileStatus::ok)
+        return before;
+    // O_NONBLOCK: should the name now be a pipe, the open returns at once
+    // instead of waiting for a writer; the descriptor check below refuses it.
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? InputFileStatus::missing : InputFileStatus::unreadable;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return InputFileStatus::unreadable;
+    const InputFileStatus opened = statusOf(st, maxBytes);
+    if (opened != InputFileStatus::ok)
+        return opened;
+    try {
+        QByteArray content;
+        content.reserve(qsizetype(st.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return InputFileStatus::unreadable;
+            }
+            if (n == 0)
+                break;
+            if (content.size() + n > maxBytes)
+                return InputFileStatus::tooLarge;
+            content.append(buffer, qsizetype(n));
+        }
+        out = std::move(content);
+    } catch (const std::bad_alloc&) {
+        return InputFileStatus::tooLarge;
+    }
+    return InputFileStatus::ok;
+}
+
+QString inputFileMessage(InputFileStatus status, const QString& path)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (status) {
+    case InputFileStatus::notRegular:
+        return QStringLiteral("通常のファイルではないため読み込めません(%1)").arg(name);
+    case InputFileStatus::tooLarge:
+        return QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(name);
+    default:
+        return QString();
+    }
+}
+
+bool readInputFileOrTell(const QString& path, qint64 maxBytes, QByteArray& out)
+{
+    const InputFileStatus status = readInputFile(path, maxBytes, out);
+    const QString message = inputFileMessage(status, path);
+    if (!message.isEmpty())
+        messageService().showMessage(message);
+    return status == InputFileStatus::ok;
+}
+
+bool checkInputFileOrTell(const QString& path, qint64 maxBytes)
+{
+    const InputFileStatus status = checkInputFile(path, maxBytes);
+    const QString message = inputFileMessage(status, path);
+    if (!message.isEmpty())
+        messageService().showMessage(message);
+    return status == InputFileStatus::ok;
+}
+
+} // namespace quarn::platform

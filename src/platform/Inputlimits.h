@@ -1,0 +1,68 @@
+#pragma once
+// Ceilings on what outside input may make the program hold or do. Project
+// files come from other people and deliveries from media and downloads: a
+// file made to exhaust memory or time is refused with a message instead.
+// Each value is the largest real file of its kind (the public deliveries of
+// the test data, 161 complete BORING folders and 1,260 exchange files) times
+// a wide margin, so no real file comes near it.
+
+#include <QtGlobal>
+
+namespace quarn::limits {
+
+inline constexpr qint64 MiB = qint64(1) << 20;
+
+// A delivered XML file (boring exchange file, BORING.XML, ground-test index,
+// soil-test lists and data sheets), checked before it is read. The largest
+// real one is a soil-laboratory data sheet of 2,425,777 bytes; the largest
+// boring exchange file has 235,488. 32 MiB is over 13 times the former.
+inline constexpr qint64 DeliveredXmlMaxBytes = 32 * MiB;
+
+// The inflated content of one entry of a .BDF container: one boring exchange
+// document, so the same ceiling as the file on its own.
+inline constexpr qint64 ContainerEntryMaxBytes = DeliveredXmlMaxBytes;
+
+// A .BDF container file: a few versions of one boring exchange document,
+// deflated (the largest real boring exchange file is 235,488 bytes, so a
+// container of real documents stays in the megabytes). Eight times the
+// ceiling of one inflated document is far above that.
+inline constexpr qint64 ContainerFileMaxBytes = 8 * DeliveredXmlMaxBytes;
+
+// A file the take-in stores unchanged in the project (exchange files, their
+// PDFs, pictures, indexes). The archive refuses entries above 1 GiB on
+// reading, so nothing larger may be stored: the project could not be opened
+// again. The real delivered files are all below 2.5 MB.
+inline constexpr qint64 StoredFileMaxBytes = qint64(1) << 30;
+
+// A project file (.gxr). All the real delivered data together is 141.5 MB
+// before deflating, so even a project holding every real folder stays far
+// below this; the archive reads entries on demand, so the file itself is
+// only checked for its kind and a ceiling far above any real project.
+inline constexpr qint64 ProjectFileMaxBytes = qint64(16) << 30;
+
+// An XML entry of a project file that the document's registries parse at
+// open (options, ids, lists, tests, diagrams, calculations). They restate
+// what the delivered files hold in about as many bytes, and one entry holds
+// one test, list or calculation: the largest real delivered file is 2.4 MB,
+// all of them together 141.5 MB. 64 MiB is far above any entry a project of
+// the real folders gives. Stored originals keep the archive's own 1 GiB cap
+// and are not parsed at open.
+inline constexpr qint64 RegistryEntryMaxBytes = 64 * MiB;
+
+// A JSON file: the hatch sets, shipped or edited by the user. The shipped
+// sets are below 100 KB.
+inline constexpr qint64 JsonFileMaxBytes = 16 * MiB;
+
+// Nodes one XML parse may make: memory grows with the element count whatever
+// the byte count (an empty element of four characters costs a few hundred
+// bytes as a node). The largest real file (the 2.4 MB data sheet) makes
+// 71,677 nodes; 1,000,000 is 14 times that and stays within a few hundred
+// megabytes.
+inline constexpr qint64 XmlMaxNodes = 1'000'000;
+// Besides the ceiling a parse may make one node per this many characters of
+// text, plus XmlNodeAllowance. Real files of more than a thousand nodes
+// spend at least 14.8 characters per node; 6 leaves a margin of over two.
+inline constexpr qint64 XmlCharactersPerNode = 6;
+inline constexpr qint64 XmlNodeAllowance = 4096;
+
+} // namespace quarn::limits

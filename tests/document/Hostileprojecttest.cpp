@@ -1,0 +1,200 @@
+// Project files made to exhaust memory or time: huge or node-dense registry
+// entries, many entries nothing names, many list items that give nothing,
+// option values of the wrong kind. The open fails (or warns) with a message
+// and the open document stays as it was.
+
+#include "Documenttestsupport.h"
+
+#include "common/Boundedchild.h"
+#include "dataio/Zipfileio.h"
+#include "document/Projectfile.h"
+#include "platform/Inputlimits.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+using namespace doctest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The entries of a saved project, one replaced or added, written with
+// libzip directly (stored, so large contents cost no compression time).
+bool writeProject(const QString& source, const QString& target,
+                  const std::vector<std::pair<QString, QByteArray>>& replaced)
+{
+    std::map<QString, QByteArray> contents;
+    QStringList order = EntryNames(source);
+    for (const QString& name : order)
+        contents[name] = EntryBytes(source, name);
+    for (const auto& [name, bytes] : replaced) {
+        if (!contents.count(name))
+            order << name;
+        contents[name] = bytes;
+    }
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    std::vector<QByteArray> keys;
+    for (const QString& name : order) {
+        const QByteArray& bytes = contents[name];
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_discard(archive);
+            return false;
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    return zip_close(archive) == 0;
+}
+
+QByteArray optionsWithBody(const QByteArray& body)
+{
+    return "\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<root>" + body + "</root>\r\n";
+}
+
+} // namespace
+
+class HostileProjectTest : public DocumentTest {
+protected:
+    QString saveBase()
+    {
+        const QString path = tempPath(u"base.gxr"_s);
+        EXPECT_TRUE(document()->SaveToFile(path));
+        document()->GetOptions().SetRoundMethod(quarn::ecRoundMethod::round_up);
+        return path;
+    }
+};
+
+TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
+{
+    const QString base = saveBase();
+    struct Case {
+        const char* label;
+        QByteArray options;
+        QString message;
+    };
+    const qint64 ceiling = quarn::limits::RegistryEntryMaxBytes;
+    QByteArray denseBody;
+    denseBody.reserve(60 * quarn::limits::MiB);
+    while (denseBody.size() < 60 * quarn::limits::MiB)
+        denseBody += "<a/>";
+    const Case cases[] = {
+        {"blanks above the entry ceiling", optionsWithBody(QByteArray(ceiling, ' ')),
+         u"プロジェクトファイルの options.xml が大きすぎるため読み込めません"_s},
+        {"15 million empty elements", optionsWithBody(denseBody), u"XMLファイルの解析に失敗しました"_s},
+    };
+    denseBody.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = tempPath(u"hostile.gxr"_s);
+        ASSERT_TRUE(writeProject(base, path, {{u"options.xml"_s, c.options}}));
+        const QString before = Snapshot(document());
+        const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+            messages().clear();
+            if (document()->Open(path))
+                return 1;
+            if (Snapshot(document()) != before || document()->GetPath() != base ||
+                document()->GetOptions().GetRoundMethod() != quarn::ecRoundMethod::round_up)
+                return 2;
+            if (!messages().messages().contains(c.message))
+                return 3;
+            return 0;
+        });
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+    }
+}
+
+TEST_F(HostileProjectTest, ManyEntriesThatNothingNamesAreWarnedOfOnce)
+{
+    const QString base = saveBase();
+    std::vector<std::pair<QString, QByteArray>> extra;
+    const int count = 20'000;
+    extra.reserve(count);
+    for (int i = 0; i < count; ++i)
+        extra.emplace_back(u"extra/"_s + QString::number(i), QByteArray("x"));
+    const QString path = tempPath(u"many.gxr"_s);
+    ASSERT_TRUE(writeProject(base, path, extra));
+    const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+        if (!document()->Open(path))
+            return 1;
+        const QStringList warnings = document()->GetLoadWarnings();
+        if (warnings.size() != 1 || !warnings[0].contains(u"20000"_s))
+            return 2;
+        // The unused entries are kept for the next save.
+        if (document()->GetArchive()->Entries().size() != size_t(count) + 11)
+            return 3;
+        return 0;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+}
+
+TEST_F(HostileProjectTest, ManyListedTestDataThatGiveNothing)
+{
+    const QString base = saveBase();
+    QByteArray list = "\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<root><test_datas>";
+    const int count = 20'000;
+    for (int i = 0; i < count; ++i)
+        list += "<test_data><filename>t" + QByteArray::number(i) + ".xml</filename><root_name>t" +
+                QByteArray::number(i) + "</root_name></test_data>";
+    list += "</test_datas></root>";
+    std::vector<std::pair<QString, QByteArray>> entries{{u"test_data/_test_data_list.xml"_s, list}};
+    for (int i = 0; i < count; ++i)
+        entries.emplace_back(u"test_data/t"_s + QString::number(i) + u".xml"_s, QByteArray("<x/>"));
+    const QString path = tempPath(u"listed.gxr"_s);
+    ASSERT_TRUE(writeProject(base, path, entries));
+    const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+        if (!document()->Open(path))
+            return 1;
+        // Each one is named by the list: no count of unused entries.
+        for (const QString& warning : document()->GetLoadWarnings()) {
+            if (warning.contains(u"使われていない"_s))
+                return 2;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+}
+
+TEST_F(HostileProjectTest, OptionValuesThatDoNotReadAreNamed)
+{
+    const QString base = saveBase();
+    const QString path = tempPath(u"options.gxr"_s);
+    ASSERT_TRUE(writeProject(base, path,
+                             {{u"options.xml"_s, optionsWithBody("<compliant_standard>1</compliant_standard>"
+                                                                 "<round_method>round_down</round_method>"
+                                                                 "<spt_length_mm>TRUE</spt_length_mm>"
+                                                                 "<density_unit><x/></density_unit>")}}));
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_EQ(document()->GetOptions().GetRoundMethod(), quarn::ecRoundMethod::round_down);
+    const QStringList warnings = document()->GetLoadWarnings();
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"compliant_standard"_s));
+    EXPECT_TRUE(warnings[0].contains(u"「1」"_s));
+    EXPECT_TRUE(warnings[1].contains(u"density_unit"_s));
+
+    // A file without such values opens without a warning.
+    ASSERT_TRUE(document()->Open(base));
+    EXPECT_TRUE(document()->GetLoadWarnings().isEmpty());
+}
+
+TEST_F(HostileProjectTest, AProjectFileThatIsAPipeIsRefused)
+{
+    const QString path = tempPath(u"pipe.gxr"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString before = Snapshot(document());
+    messages().clear();
+    EXPECT_FALSE(document()->Open(path));
+    EXPECT_EQ(Snapshot(document()), before);
+    EXPECT_EQ(messages().messages().size(), 1);
+}
