@@ -1,7 +1,7 @@
 #pragma once
 // What the two project-file targets share: the process set-up the program
 // makes at start (application object, a quiet message service, the
-// organized-test framework) with a private home folder, a small project
+// organized-test and strata frameworks) with a private home folder, a small project
 // written by the document itself, a summary of what a document holds, and
 // the check of one open:
 //
@@ -28,6 +28,7 @@
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizeinstall.h"
+#include "strata/Stratainstall.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
@@ -90,6 +91,7 @@ inline void setUpProcess(int* argc, char*** argv)
     quarn::platform::setMessageService(&messages);
     // Before the first document is made, as the program does.
     organize::InstallOrganizeFramework();
+    stratagraphy::InstallStrataFramework();
     GetDefaultDataManager();
 }
 

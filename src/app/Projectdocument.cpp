@@ -62,7 +62,8 @@ public:
 
     // Option values and unused entries of the file, rows and tests the
     // organize registry skipped while the project was read, then the
-    // test-data entries the test-data registry passed over.
+    // test-data entries the test-data registry passed over, then the layer
+    // records the strata registry left out.
     QStringList GetLoadWarnings() const override
     {
         QStringList warnings = GetCurrentDataManager()->GetLoadWarnings();
@@ -70,6 +71,8 @@ public:
             warnings += organize->GetLoadWarnings();
         if (const TTestDataManager* testData = GetCurrentTestDataManager())
             warnings += testData->GetLoadWarnings();
+        if (const TStrataRegistry* strata = GetCurrentDataManager()->GetStrataRegistry())
+            warnings += strata->GetLoadWarnings();
         return warnings;
     }
 };

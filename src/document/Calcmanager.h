@@ -26,6 +26,10 @@ public:
     bool SaveAll() override;
     void BroadcastSiteChanged(int, int32_t) override {}
     void RecalculateAll(std::vector<int32_t>) override {}
+    void BroadcastLayerChanged(int, int32_t) override {}
+    void BroadcastGroupChanged(int, int32_t) override {}
+    void BeginChanges() override {}
+    void EndChanges() override {}
 
 private:
     TDataManager* owner_;

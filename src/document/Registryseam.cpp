@@ -3,10 +3,13 @@
 // The stand-ins, made until their subsystems install factories. A subsystem
 // that brings its real registry replaces its stand-in unit and the default
 // below by its own factory.
+#include "dataio/Xmldocument.h"
 #include "document/Calcmanager.h"
+#include "document/Datamanager.h"
 #include "document/Graphmanager.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Listfile.h"
-#include "document/Stratagraphymanager.h"
 
 TBasicDocumentTest::~TBasicDocumentTest() = default;
 
@@ -54,6 +57,58 @@ public:
 
 private:
     TDataManager* owner_;
+};
+
+// The strata registry of a document made while no strata framework is
+// installed: a layer list (copied with the document, not stored) that finds
+// and adds layers by the registry's rules, and the entry "strata.xml" written
+// as "root" without children. Any "root" reads, as an empty list.
+class TStandInStrataRegistry : public TStrataRegistry {
+public:
+    explicit TStandInStrataRegistry(TDataManager* owner) : owner_(owner), layers_(owner) {}
+    TStandInStrataRegistry(TDataManager* owner, const TStandInStrataRegistry& source)
+        : owner_(owner), layers_(owner, source.layers_)
+    {
+    }
+
+    std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const override
+    {
+        return std::make_shared<TStandInStrataRegistry>(owner, *this);
+    }
+    void SetOwner(TDataManager* owner) override
+    {
+        owner_ = owner;
+        layers_.SetOwner(owner);
+    }
+    void Clear() override { layers_.Clear(); }
+    bool ReadXml() override
+    {
+        if (!owner_)
+            return false;
+        quarn::TXmlData xml;
+        if (!owner_->ReadXmlEntry(QString(), QStringLiteral("strata.xml"), xml, QStringLiteral("root")))
+            return false;
+        layers_.Clear();
+        return true;
+    }
+    bool WriteXml() override
+    {
+        if (!owner_)
+            return false;
+        quarn::TXmlData xml(true);
+        xml.GetRoot()->AddChild(QStringLiteral("root"));
+        return owner_->WriteXmlEntry(QString(), QStringLiteral("strata.xml"), xml);
+    }
+    int GetLayerCount() const override { return layers_.GetLayerCount(); }
+    int32_t GetLayerIdAt(int index) const override { return layers_.GetLayer(index)->GetId(); }
+    TLayer* FindLayer(int32_t id) const override { return layers_.FindLayer(id); }
+    TLayer* FindOrAddLayerByName(const QString& name) override { return layers_.FindOrAddLayerByName(name); }
+    TLayerManager& GetLayerManager() override { return layers_; }
+    QStringList GetLoadWarnings() const override { return {}; }
+
+private:
+    TDataManager* owner_;
+    TLayerManager layers_;
 };
 
 TOrganizeRegistryFactory& organizeFactory()
@@ -113,7 +168,7 @@ std::shared_ptr<TStrataRegistry> MakeStrataRegistry(TDataManager* owner)
 {
     if (strataFactory())
         return strataFactory()(owner);
-    return std::make_shared<TStratagraphyManager>(owner);
+    return std::make_shared<TStandInStrataRegistry>(owner);
 }
 
 std::shared_ptr<TCalcRegistry> MakeCalcRegistry(TDataManager* owner)

@@ -15,12 +15,15 @@
 // writes and reads its entry with its top element and no items.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class TDataManager;
+class TLayer;
+class TLayerManager;
 
 // What the document calls on one organized test. The organized-test base
 // class derives from it.
@@ -68,11 +71,14 @@ public:
     virtual void DeleteDataOfSite(int32_t siteId) = 0;
 };
 
-// The strata registry ("strata.xml").
+// The strata registry ("strata.xml"): the layers of the document and what
+// was collected about them. Code outside the strata library reaches layers
+// only through FindLayer, FindOrAddLayerByName and GetLayerManager.
 class TStrataRegistry {
 public:
     virtual ~TStrataRegistry();
     virtual std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const = 0;
+    // Re-points the registry, its layer list included, to a new owner.
     virtual void SetOwner(TDataManager* owner) = 0;
     virtual void Clear() = 0;
     virtual bool ReadXml() = 0;
@@ -81,6 +87,18 @@ public:
     // of TLayerManager::GetLayer).
     virtual int GetLayerCount() const = 0;
     virtual int32_t GetLayerIdAt(int index) const = 0;
+    // The first layer of the list with that id; null for none (a layer that
+    // left the list, the no-value id).
+    virtual TLayer* FindLayer(int32_t id) const = 0;
+    // The first layer of that name (compared whole and case-sensitively);
+    // when there is none, a new layer of that name at the end of the list,
+    // announced to the owner's calculation registry as
+    // BroadcastLayerChanged(1, id). Never null.
+    virtual TLayer* FindOrAddLayerByName(const QString& name) = 0;
+    virtual TLayerManager& GetLayerManager() = 0;
+    // What the last ReadXml left out (damaged records), in the user's
+    // language, for the message after an open.
+    virtual QStringList GetLoadWarnings() const = 0;
 };
 
 // The calculation registry ("calc/_calc_list.xml").
@@ -95,6 +113,15 @@ public:
     virtual void BroadcastSiteChanged(int kind, int32_t siteId) = 0;
     // The ids a take-in added, for every calculation.
     virtual void RecalculateAll(std::vector<int32_t> ids) = 0;
+    // A layer was added (kind 1) or changed (kind 2); every calculation sheet
+    // follows. Deletions travel through the sheets' references to the id.
+    virtual void BroadcastLayerChanged(int kind, int32_t layerId) = 0;
+    // A data set was added (kind 1), changed (2) or deleted (3).
+    virtual void BroadcastGroupChanged(int kind, int32_t groupId) = 0;
+    // Hold the announcements of several changes of one user action in one
+    // run; the calls nest.
+    virtual void BeginChanges() = 0;
+    virtual void EndChanges() = 0;
 };
 
 // The diagram registry ("graph/_graph_list.xml").

@@ -302,11 +302,13 @@ double TSite::DepthToElevation(const quarn::TDepth& depth) const
 {
     const double angle = GetAngle();
     const quarn::TMeter& elevation = GetElevation();
-    if (quarn::IsNoValueDouble(angle) || elevation.IsNoValue() || depth.IsNoValue())
+    if (quarn::IsNoValueDouble(angle) || !std::isfinite(angle) || elevation.IsNoValue() || depth.IsNoValue())
         return quarn::NoValueDouble;
-    // The boring logs give 90 for a vertical boring drilled downward; the
-    // general rule would put its depths above the ground.
-    if (angle == 90.0)
+    // Deliveries give 0 for almost every vertical boring and 90 for a few;
+    // other angles are measured from the horizontal. A boring runs down from
+    // its collar whatever the sign of its angle, so a point never lies above
+    // the collar nor deeper below it than its depth along the boring.
+    if (angle == 0.0 || angle == 90.0 || angle == -90.0)
         return elevation.GetValue() - depth.GetValue();
-    return elevation.GetValue() + depth.GetValue() * std::sin(angle * 3.141592653589793 / 180.0);
+    return elevation.GetValue() - depth.GetValue() * std::fabs(std::sin(angle * 3.141592653589793 / 180.0));
 }

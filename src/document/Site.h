@@ -243,10 +243,10 @@ public:
     // boundary, lies below the last one or there is none. An undefined depth
     // counts as above every defined one.
     int32_t GetLayerIdForRange(const quarn::TDepth& top, const quarn::TDepth& bottom) const;
-    // The elevation at a depth along the boring: elevation + depth ×
-    // sin(angle); a vertical boring (angle 90 or -90) gives elevation −
-    // depth. The no-value double when the angle, the elevation or the depth
-    // is missing.
+    // The elevation at a depth along the boring. Angles 0, 90 and -90 are
+    // vertical: elevation − depth; any other angle is measured from the
+    // horizontal: elevation − depth × |sin(angle)|. The no-value double when
+    // the angle, the elevation or the depth is missing.
     double DepthToElevation(const quarn::TDepth& depth) const;
 
 private:

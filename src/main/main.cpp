@@ -3,9 +3,11 @@
 
 #include "app/Pelorummainfrm.h"
 #include "organize/Organizeinstall.h"
+#include "pdf/Quarndrawpdf.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
+#include "strata/Stratainstall.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +23,9 @@ int main(int argc, char** argv)
     quarn::platform::setMessageService(&messages);
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
+    stratagraphy::InstallStrataFramework();
+    // The drawing interface makes device 5 (PDF) through this maker.
+    quarn::draw::InstallPdfBackEnd();
 
     try {
         TPelorumMainForm window;

@@ -3,11 +3,11 @@
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
+#include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Stratagraphymanager.h"
 #include "organize/Basictest.h"
 
 namespace organize {
@@ -38,7 +38,8 @@ TLayer* findLayer(int32_t id)
 {
     if (id == kNoValue)
         return nullptr;
-    TStratagraphyManager* strata = GetCurrentStratagraphyManager();
+    TDataManager* document = GetCurrentDataManager();
+    TStrataRegistry* strata = document ? document->GetStrataRegistry() : nullptr;
     return strata ? strata->FindLayer(id) : nullptr;
 }
 

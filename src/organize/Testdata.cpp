@@ -2,11 +2,11 @@
 
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
+#include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Stratagraphymanager.h"
 #include "document/Valueformat.h"
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
@@ -254,7 +254,8 @@ TLayer* TTestData::GetLayer() const
         return row ? row->GetLayer() : nullptr;
     }
     TSampleId* sample = GetSample();
-    TStratagraphyManager* strata = GetCurrentStratagraphyManager();
+    TDataManager* document = GetCurrentDataManager();
+    TStrataRegistry* strata = document ? document->GetStrataRegistry() : nullptr;
     return sample && strata && sample->GetLayerId() != kNoValue ? strata->FindLayer(sample->GetLayerId()) : nullptr;
 }
 

@@ -4,10 +4,17 @@
 #include "app/Apptestsupport.h"
 #include "app/Globalsettingdlg.h"
 #include "app/Radiogroup.h"
+#include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
+#include "document/Registryseam.h"
 #include "organize/Organizeinstall.h"
+#include "strata/Layerinformation.h"
+#include "strata/Stratagraphymanager.h"
+#include "strata/Stratainstall.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -18,6 +25,56 @@
 using apptest::AppTest;
 using apptest::dialogs;
 
+namespace {
+
+// A strata registry that names every "damaged" child of its entry's root
+// among its load warnings, as a registry names the records it left out.
+class WarningStrata : public TStrataRegistry {
+public:
+    explicit WarningStrata(TDataManager* owner) : owner_(owner), layers_(owner) {}
+    std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const override
+    {
+        return std::make_shared<WarningStrata>(owner);
+    }
+    void SetOwner(TDataManager* owner) override
+    {
+        owner_ = owner;
+        layers_.SetOwner(owner);
+    }
+    void Clear() override { layers_.Clear(); }
+    bool ReadXml() override
+    {
+        quarn::TXmlData xml;
+        quarn::TXmlNode* root =
+            owner_->ReadXmlEntry(QString(), QStringLiteral("strata.xml"), xml, QStringLiteral("root"));
+        if (!root)
+            return false;
+        warnings_.clear();
+        for (quarn::TXmlNode* d = root->FindChild(QStringLiteral("damaged")); d; d = root->FindNextSibling())
+            warnings_.append(QStringLiteral("strata.xml の ") + d->text + QStringLiteral(" を読み飛ばしました"));
+        return true;
+    }
+    bool WriteXml() override
+    {
+        quarn::TXmlData xml(true);
+        xml.GetRoot()->AddChild(QStringLiteral("root"));
+        return owner_->WriteXmlEntry(QString(), QStringLiteral("strata.xml"), xml);
+    }
+    int GetLayerCount() const override { return layers_.GetLayerCount(); }
+    int32_t GetLayerIdAt(int index) const override { return layers_.GetLayer(index)->GetId(); }
+    TLayer* FindLayer(int32_t id) const override { return layers_.FindLayer(id); }
+    TLayer* FindOrAddLayerByName(const QString& name) override { return layers_.FindOrAddLayerByName(name); }
+    TLayerManager& GetLayerManager() override { return layers_; }
+    QStringList GetLoadWarnings() const override { return warnings_; }
+
+private:
+    TDataManager* owner_;
+    TLayerManager layers_;
+    QStringList warnings_;
+};
+
+} // namespace
+
 class RealDocumentTest : public AppTest {
 protected:
     void SetUp() override
@@ -26,6 +83,7 @@ protected:
         // As the program does at start: documents made from now on hold the
         // organized tests.
         organize::InstallOrganizeFramework();
+        stratagraphy::InstallStrataFramework();
         SetProjectDocument(nullptr);
         GetDefaultDataManager()->Clear();
     }
@@ -114,4 +172,92 @@ TEST_F(RealDocumentTest, WhatTheRegistriesPassedOverIsShownAfterTheOpen)
     messages().clear();
     ASSERT_TRUE(window().OpenProjectFile(path));
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RealDocumentTest, TheStrataRegistrysWarningsFollowTheOthers)
+{
+    SetStrataRegistryFactory([](TDataManager* owner) { return std::make_shared<WarningStrata>(owner); });
+    // Afterwards the default document holds the default registry again.
+    struct Restore {
+        ~Restore()
+        {
+            SetStrataRegistryFactory({});
+            TDataManagerHolder holder;
+            TDataManager* fresh = holder.Make(false);
+            GetDefaultDataManager()->TakeOver(*fresh);
+            holder.Release();
+        }
+    } restore;
+    const QString path = tempPath(QStringLiteral("層の欠けた現場.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(path));
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("test_data/_test_data_list.xml"),
+                                   "<?xml version=\"1.0\"?><root><test_datas><test_data>"
+                                   "<filename>gone_data_object.xml</filename><root_name>gone_data_object</root_name>"
+                                   "</test_data></test_datas></root>",
+                                   true));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("strata.xml"),
+                                   "<?xml version=\"1.0\"?><root><damaged>block_collection</damaged></root>", true));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    GetDefaultDataManager()->Clear();
+    messages().clear();
+    ASSERT_TRUE(window().OpenProjectFile(path));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    const qsizetype data = shown[0].indexOf(QStringLiteral("test_data/gone_data_object.xml"));
+    const qsizetype strata = shown[0].indexOf(QStringLiteral("strata.xml の block_collection を読み飛ばしました"));
+    EXPECT_GE(data, 0) << shown[0].toStdString();
+    EXPECT_GT(strata, data) << shown[0].toStdString();
+}
+
+TEST_F(RealDocumentTest, ADamagedLayerBlockIsNamedAfterTheOpenAndTheRestOfItsLayerStays)
+{
+    const QString path = tempPath(QStringLiteral("層の壊れた現場.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(path));
+    const QByteArray colors = "<colors><color><upper_depth>0.00</upper_depth><lower_depth>1.00</lower_depth>"
+                              "<text>褐</text></color></colors>";
+    const QByteArray block = "<block_collection><site_id>7</site_id><st_depth>0.00</st_depth>"
+                             "<ed_depth>1.00</ed_depth>" + colors + "<observed_articles/></block_collection>";
+    // The second block has no "colors".
+    const QByteArray broken = "<block_collection><site_id>7</site_id><st_depth>1.00</st_depth>"
+                              "<ed_depth>2.00</ed_depth><observed_articles/></block_collection>";
+    const QByteArray strata =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><layer_root><layer><id>500</id><tag/><name>砂</name>"
+        "</layer></layer_root><layer_information><id>501</id><tag>収集層情報</tag><layer_information_objects>"
+        "<layer_information_object><id>502</id><tag>グループ層情報</tag><datas><layer_infomation_data>"
+        "<id>503</id><tag>層情報</tag><layer_id>500</layer_id><major_soils>利用者の土</major_soils>"
+        "<major_colors>利用者の色</major_colors><observed_articles>利用者の記事</observed_articles><collections>" +
+        block + broken +
+        "</collections></layer_infomation_data></datas><group>2</group></layer_information_object>"
+        "</layer_information_objects><other_data_templates/></layer_information></root>";
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("strata.xml"), strata, true));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    GetDefaultDataManager()->Clear();
+    messages().clear();
+    ASSERT_TRUE(window().OpenProjectFile(path));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("strata.xml"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("block_collection"))) << shown[0].toStdString();
+
+    TStratagraphyManager* registry = GetCurrentStratagraphyManager();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_EQ(registry->GetLayerCount(), 1);
+    stratagraphy::TLayerInformation* information = registry->GetLayerInformation();
+    ASSERT_EQ(information->GetObjectCount(), 1);
+    ASSERT_EQ(information->GetObject(0)->GetDataCount(), 1);
+    const stratagraphy::TLayerInformationData* data = information->GetObject(0)->GetData(0);
+    EXPECT_EQ(data->GetBlockCount(), 1);
+    EXPECT_EQ(data->GetMajorSoils(), QStringLiteral("利用者の土"));
+    EXPECT_EQ(data->GetMajorColors(), QStringLiteral("利用者の色"));
+    EXPECT_EQ(data->GetObservedArticles(), QStringLiteral("利用者の記事"));
 }

@@ -3,6 +3,8 @@
 // folder and the public delivered data beside the repository.
 
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
 namespace quarn::platform {
 class RecordingMessageService;
@@ -20,6 +22,12 @@ QString testDataDir();
 // ../shared/realdata beside the repository (or $PELORUM_REALDATA); empty when
 // it is not there.
 QString realDataDir();
+
+// Runs body in a forked child in which no file can grow beyond limit bytes,
+// so that a write past it fails as it does on a full disk. The child's exit
+// code is body's result; -1 when the child could not run or did not end by
+// itself. What body changes in memory stays in the child.
+int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body);
 
 }  // namespace pelorum::test
 

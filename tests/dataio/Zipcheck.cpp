@@ -4,10 +4,6 @@
 #include <QFile>
 #include <zlib.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace pelorum::test {
 
@@ -149,24 +145,5 @@ QStringList filesStartingWith(const QString& folder, const QString& prefix)
     return found;
 }
 
-int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        // Past the limit a write fails with EFBIG instead of ending the
-        // process with SIGXFSZ.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limits = {rlim_t(limit), rlim_t(limit)};
-        if (::setrlimit(RLIMIT_FSIZE, &limits) != 0)
-            ::_exit(125);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 
 } // namespace pelorum::test

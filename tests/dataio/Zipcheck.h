@@ -3,6 +3,8 @@
 // central directory and the local headers by hand and inflates with zlib, so
 // that what the archive class writes is checked without going through libzip.
 
+#include "common/Testsupport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -33,10 +35,5 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes);
 // Names of the files in a folder whose names start with the prefix.
 QStringList filesStartingWith(const QString& folder, const QString& prefix);
 
-// Runs body in a forked child in which no file can grow beyond limit bytes,
-// so that a write past it fails as it does on a full disk. The child's exit
-// code is body's result; -1 when the child could not run or did not end by
-// itself. What body changes in memory stays in the child.
-int runWithFileSizeLimit(qint64 limit, const std::function<int()>& body);
 
 } // namespace pelorum::test

@@ -41,6 +41,12 @@ bool FakeStrata::ReadXml()
     return owner_->ReadXmlEntry(QString(), QStringLiteral("strata.xml"), xml, QStringLiteral("root")) != nullptr;
 }
 
+TLayer* FakeStrata::FindOrAddLayerByName(const QString& name)
+{
+    calls().push_back("strata.FindOrAddLayerByName(" + name.toStdString() + ")");
+    return layers_.FindOrAddLayerByName(name);
+}
+
 bool FakeStrata::WriteXml()
 {
     quarn::TXmlData xml(true);

@@ -8,6 +8,8 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Importseam.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Registryseam.h"
 #include "document/Testdatamanager.h"
 #include "platform/Messageservice.h"
@@ -76,22 +78,40 @@ public:
 
 class FakeStrata : public TStrataRegistry {
 public:
-    explicit FakeStrata(TDataManager* owner) : owner_(owner) {}
+    explicit FakeStrata(TDataManager* owner) : owner_(owner), layers_(owner) {}
+    FakeStrata(TDataManager* owner, const FakeStrata& source)
+        : owner_(owner), layerIds_(source.layerIds_), layers_(owner, source.layers_)
+    {
+    }
     std::shared_ptr<TStrataRegistry> Clone(TDataManager* owner) const override
     {
-        auto copy = std::make_shared<FakeStrata>(owner);
-        copy->layerIds_ = layerIds_;
-        return copy;
+        return std::make_shared<FakeStrata>(owner, *this);
     }
-    void SetOwner(TDataManager* owner) override { owner_ = owner; }
-    void Clear() override { layerIds_.clear(); }
+    void SetOwner(TDataManager* owner) override
+    {
+        owner_ = owner;
+        layers_.SetOwner(owner);
+    }
+    void Clear() override
+    {
+        layerIds_.clear();
+        layers_.Clear();
+    }
     bool ReadXml() override;
     bool WriteXml() override;
     int GetLayerCount() const override { return static_cast<int>(layerIds_.size()); }
     int32_t GetLayerIdAt(int index) const override { return layerIds_[static_cast<size_t>(index)]; }
+    TLayer* FindLayer(int32_t id) const override { return layers_.FindLayer(id); }
+    TLayer* FindOrAddLayerByName(const QString& name) override;
+    TLayerManager& GetLayerManager() override { return layers_; }
+    QStringList GetLoadWarnings() const override { return loadWarnings_; }
 
     TDataManager* owner_;
+    // What GetLayerCount and GetLayerIdAt answer.
     std::vector<int32_t> layerIds_;
+    // What the layer look-ups answer.
+    TLayerManager layers_;
+    QStringList loadWarnings_;
 };
 
 class FakeCalc : public TCalcRegistry {
@@ -110,6 +130,16 @@ public:
         calls().push_back("calc.BroadcastSiteChanged(" + std::to_string(kind) + "," + std::to_string(siteId) + ")");
     }
     void RecalculateAll(std::vector<int32_t> ids) override;
+    void BroadcastLayerChanged(int kind, int32_t layerId) override
+    {
+        calls().push_back("calc.BroadcastLayerChanged(" + std::to_string(kind) + "," + std::to_string(layerId) + ")");
+    }
+    void BroadcastGroupChanged(int kind, int32_t groupId) override
+    {
+        calls().push_back("calc.BroadcastGroupChanged(" + std::to_string(kind) + "," + std::to_string(groupId) + ")");
+    }
+    void BeginChanges() override { calls().push_back("calc.BeginChanges"); }
+    void EndChanges() override { calls().push_back("calc.EndChanges"); }
 
     TDataManager* owner_;
 };

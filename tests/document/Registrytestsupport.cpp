@@ -22,7 +22,7 @@ std::vector<quarn::TDepthIntObject> Records(const std::vector<std::pair<int32_t,
 
 int32_t NewLayerId()
 {
-    return GetCurrentStratagraphyManager()->GetLayerManager().AddLayer()->GetId();
+    return GetCurrentDataManager()->GetStrataRegistry()->GetLayerManager().AddLayer()->GetId();
 }
 
 LoadingDocument::LoadingDocument()

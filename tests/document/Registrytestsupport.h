@@ -7,7 +7,8 @@
 
 #include "Documenttestsupport.h"
 
-#include "document/Stratagraphymanager.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Testdatamanager.h"
 #include "document/Testdatatype.h"
 #include "foundation/Idobject.h"
@@ -37,7 +38,7 @@ inline quarn::TDepth Depth(double metres)
 // Boundary records: (layer id, lower depth) each.
 std::vector<quarn::TDepthIntObject> Records(const std::vector<std::pair<int32_t, double>>& pairs);
 
-// A new layer of the current document's stand-in strata registry.
+// A new layer of the current document's strata registry.
 int32_t NewLayerId();
 
 // A fresh document in loading mode, current while the object lives; the

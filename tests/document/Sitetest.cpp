@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace doctest;
 
@@ -375,11 +376,23 @@ TEST_F(SiteTest, ElevationOfADepth)
     };
     const double none = std::nan("");
     const Case cases[] = {
+        // Vertical borings, as deliveries give them.
+        {12.5, 0.0, 3.0, 9.5},
+        {12.5, 90.0, 3.0, 9.5},
         {12.5, -90.0, 3.0, 9.5},
-        {12.5, 90.0, 3.0, 9.5}, // vertical, drilled downward
-        {12.5, 30.0, 3.0, 14.0},
+        {12.5, 0.0, 0.0, 12.5},
+        // Inclined ones run down from the collar whatever the angle's sign.
+        {12.5, 30.0, 3.0, 11.0},
         {12.5, -30.0, 3.0, 11.0},
-        {0.0, 0.0, 3.0, 0.0},
+        {12.5, 8.0, 3.0, 12.5 - 3.0 * std::sin(8.0 * M_PI / 180.0)},
+        {12.5, 45.0, 3.0, 12.5 - 3.0 * std::sin(45.0 * M_PI / 180.0)},
+        {12.5, 270.0, 3.0, 9.5},
+        {12.5, 262.0, 3.0, 12.5 - 3.0 * std::fabs(std::sin(262.0 * M_PI / 180.0))},
+        {12.5, 299.0, 3.0, 12.5 - 3.0 * std::fabs(std::sin(299.0 * M_PI / 180.0))},
+        {-4.25, 86.0, 10.0, -4.25 - 10.0 * std::sin(86.0 * M_PI / 180.0)},
+        // Nothing guesses a value that is not there.
+        {12.5, std::numeric_limits<double>::quiet_NaN(), 3.0, quarn::NoValueDouble},
+        {12.5, std::numeric_limits<double>::infinity(), 3.0, quarn::NoValueDouble},
         {12.5, quarn::NoValueDouble, 3.0, quarn::NoValueDouble},
         {none, -90.0, 3.0, quarn::NoValueDouble},
         {12.5, -90.0, none, quarn::NoValueDouble},
@@ -392,7 +405,11 @@ TEST_F(SiteTest, ElevationOfADepth)
         const double got = site.DepthToElevation(std::isnan(k.depth) ? quarn::TDepth() : Depth(k.depth));
         if (k.expected == quarn::NoValueDouble)
             EXPECT_EQ(got, quarn::NoValueDouble) << k.elevation << " " << k.angle << " " << k.depth;
-        else
+        else {
             EXPECT_NEAR(got, k.expected, 1e-9) << k.elevation << " " << k.angle << " " << k.depth;
+            // Never above the collar, never deeper below it than the depth.
+            EXPECT_LE(got, k.elevation + 1e-12);
+            EXPECT_GE(got, k.elevation - k.depth - 1e-12);
+        }
     }
 }

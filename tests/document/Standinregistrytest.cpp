@@ -9,7 +9,8 @@
 #include "document/Graphmanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
-#include "document/Stratagraphymanager.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 
 using namespace doctest;
 
@@ -31,7 +32,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
     ASSERT_TRUE(document()->GetOrganizeRegistry()->SaveToArchive());
     ASSERT_TRUE(document()->GetTestDataManager()->WriteXml());
     ASSERT_TRUE(GetCurrentGraphManager()->Save());
-    ASSERT_TRUE(GetCurrentStratagraphyManager()->WriteXml());
+    ASSERT_TRUE(document()->GetStrataRegistry()->WriteXml());
     ASSERT_TRUE(GetCurrentCalcManager()->SaveAll());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry.toStdString());
@@ -50,7 +51,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
     EXPECT_TRUE(document()->GetOrganizeRegistry()->LoadFromArchive());
     EXPECT_TRUE(document()->GetTestDataManager()->ReadXml());
     EXPECT_TRUE(GetCurrentGraphManager()->Load());
-    EXPECT_TRUE(GetCurrentStratagraphyManager()->ReadXml());
+    EXPECT_TRUE(document()->GetStrataRegistry()->ReadXml());
     EXPECT_TRUE(GetCurrentCalcManager()->LoadAll());
 }
 
@@ -60,7 +61,7 @@ TEST_F(StandInTest, MissingOrMisnamedEntriesFail)
     EXPECT_FALSE(document()->GetOrganizeRegistry()->LoadFromArchive());
     EXPECT_FALSE(document()->GetTestDataManager()->ReadXml());
     EXPECT_FALSE(GetCurrentGraphManager()->Load());
-    EXPECT_FALSE(GetCurrentStratagraphyManager()->ReadXml());
+    EXPECT_FALSE(document()->GetStrataRegistry()->ReadXml());
     EXPECT_FALSE(GetCurrentCalcManager()->LoadAll());
     quarn::TXmlData xml;
     ASSERT_TRUE(xml.Parse(QStringLiteral("<tests />"), quarn::XmlEncodingUtf8));
@@ -74,14 +75,14 @@ TEST_F(StandInTest, AnswersUntilTheRealRegistriesLand)
     ASSERT_NE(organize, nullptr);
     EXPECT_EQ(organize->GetTestCount(), 0);
     EXPECT_FALSE(organize->IsKnownCode(QStringLiteral("A1203")));
-    EXPECT_EQ(GetCurrentStratagraphyManager()->FindLayer(1), nullptr);
+    EXPECT_EQ(document()->GetStrataRegistry()->FindLayer(1), nullptr);
 
     // Layers made here are id objects copied with the document.
-    TLayer* layer = GetCurrentStratagraphyManager()->GetLayerManager().AddLayer();
+    TLayer* layer = document()->GetStrataRegistry()->GetLayerManager().AddLayer();
     EXPECT_EQ(document()->GetIdManager()->FindObject(layer->GetId()), layer);
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*document());
-    TStratagraphyManager* copied = GetStratagraphyManager(copy);
+    TStrataRegistry* copied = copy->GetStrataRegistry();
     ASSERT_NE(copied, nullptr);
     ASSERT_EQ(copied->GetLayerCount(), 1);
     EXPECT_NE(copied->GetLayerManager().GetLayer(0), layer);

@@ -3,10 +3,11 @@
 
 #include "Organizetestsupport.h"
 
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
-#include "document/Stratagraphymanager.h"
 
 namespace orgtest {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(RowTest, SiteRowsFollowTheLayerOfTheirDepths)
 {
     TSite* site = AddSite(QStringLiteral("A"));
     TSite* other = AddSite(QStringLiteral("B"));
-    TLayerManager& layers = GetCurrentStratagraphyManager()->GetLayerManager();
+    TLayerManager& layers = GetCurrentDataManager()->GetStrataRegistry()->GetLayerManager();
     const int32_t upper = layers.AddLayer()->GetId();
     const int32_t lower = layers.AddLayer()->GetId();
     for (const auto& [layerId, depth] : {std::pair{upper, "5.00"}, std::pair{lower, "10.00"}}) {
@@ -277,6 +278,14 @@ TEST_F(RowTest, SiteRowsFollowTheLayerOfTheirDepths)
     EXPECT_FALSE(row.OnSiteChanged(3, site->GetId()));
     EXPECT_TRUE(row.IsOfLayer(lower));
     EXPECT_FALSE(row.IsOfLayer(upper));
+    EXPECT_EQ(row.GetLayer(), layers.GetLayer(1));
+    // A layer that leaves the list is no row's layer any more.
+    std::shared_ptr<TLayer> dropped = layers.GetSharedLayer(1);
+    layers.SetLayers({layers.GetSharedLayer(0)});
+    EXPECT_EQ(row.GetLayer(), nullptr);
+    layers.SetLayers({layers.GetSharedLayer(0), dropped});
+    dropped.reset();
+    EXPECT_EQ(row.GetLayer(), layers.GetLayer(1));
     // Across a boundary the row has no layer.
     row.SetStDepth(quarn::TDepth(QStringLiteral("4.0")));
     EXPECT_TRUE(row.OnSiteChanged(2, site->GetId()));

@@ -1,0 +1,711 @@
+#include "draw/Quarnmetafile.h"
+
+#include "draw/Quarngdiutil.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QtEndian>
+#include <cstring>
+#include <map>
+
+namespace quarn::draw {
+
+TMetafile::TMetafile() = default;
+TMetafile::~TMetafile() = default;
+
+void TMetafile::Clear()
+{
+    records_.clear();
+    fonts_.clear();
+    pens_.clear();
+    selectedFont_ = OwnFont;
+    selectedPen_ = OwnPen;
+    textAlign_ = 0;
+    textColor_ = 0;
+    brushSolid_ = true;
+    brushColor_ = 0xFFFFFF;
+    penStyle_ = 1;
+    penWidth_ = 1;
+    penColor_ = 0;
+}
+
+void TMetafile::SetSize(int32_t width, int32_t height)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+}
+
+void TMetafile::add(TMetaRecordType type, QVector<int32_t> values)
+{
+    TMetaRecord record;
+    record.type = type;
+    record.values = std::move(values);
+    records_.append(std::move(record));
+}
+
+int32_t TMetafile::CreateFont(const TLogFont& font)
+{
+    const int32_t handle = registerFont(font);
+    TMetaRecord record;
+    record.type = TMetaRecordType::CreateFont;
+    record.handle = handle;
+    record.font = *FontOf(handle);
+    records_.append(record);
+    return handle;
+}
+
+int32_t TMetafile::CreateGeometricPen(int32_t style, int32_t width, int32_t rgb)
+{
+    const int32_t handle = registerPen(style, width, rgb);
+    TMetaRecord record;
+    record.type = TMetaRecordType::CreatePen;
+    record.handle = handle;
+    record.values = {style, width, rgb};
+    records_.append(record);
+    return handle;
+}
+
+int32_t TMetafile::SelectObject(int32_t handle)
+{
+    const int32_t previous = selectBookkeeping(handle);
+    if (previous != 0) {
+        TMetaRecord record;
+        record.type = TMetaRecordType::Select;
+        record.handle = handle;
+        records_.append(record);
+    }
+    return previous;
+}
+
+void TMetafile::DeleteObject(int32_t handle)
+{
+    if (deleteBookkeeping(handle)) {
+        TMetaRecord record;
+        record.type = TMetaRecordType::Delete;
+        record.handle = handle;
+        records_.append(record);
+    }
+}
+
+void TMetafile::SetCanvasPen(int32_t style, int32_t width, int32_t color)
+{
+    penStyle_ = style;
+    penWidth_ = width;
+    penColor_ = color;
+    selectedPen_ = OwnPen;
+    add(TMetaRecordType::CanvasPen, {style, width, color});
+}
+
+void TMetafile::SetBrush(bool solid, int32_t color)
+{
+    brushSolid_ = solid;
+    brushColor_ = color;
+    add(TMetaRecordType::Brush, {solid ? 1 : 0, color});
+}
+
+void TMetafile::SetTextAlign(uint32_t align)
+{
+    textAlign_ = align;
+    add(TMetaRecordType::TextAlign, {static_cast<int32_t>(align)});
+}
+
+void TMetafile::SetTextColor(int32_t color)
+{
+    textColor_ = color;
+    add(TMetaRecordType::TextColor, {color});
+}
+
+void TMetafile::MoveTo(int32_t x, int32_t y)
+{
+    add(TMetaRecordType::MoveTo, {x, y});
+}
+
+void TMetafile::LineTo(int32_t x, int32_t y)
+{
+    add(TMetaRecordType::LineTo, {x, y});
+}
+
+void TMetafile::PolyBezierTo(const QPoint& c1, const QPoint& c2, const QPoint& end)
+{
+    TMetaRecord record;
+    record.type = TMetaRecordType::PolyBezierTo;
+    record.points = {c1, c2, end};
+    records_.append(record);
+}
+
+void TMetafile::BeginPath()
+{
+    add(TMetaRecordType::BeginPath);
+}
+
+void TMetafile::EndPath()
+{
+    add(TMetaRecordType::EndPath);
+}
+
+void TMetafile::FillPath()
+{
+    add(TMetaRecordType::FillPath);
+}
+
+void TMetafile::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    add(TMetaRecordType::Rectangle, {left, top, right, bottom});
+}
+
+void TMetafile::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    add(TMetaRecordType::FillRect, {left, top, right, bottom});
+}
+
+void TMetafile::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    add(TMetaRecordType::Ellipse, {left, top, right, bottom});
+}
+
+void TMetafile::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
+{
+    add(TMetaRecordType::Arc, {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void TMetafile::Polygon(const QVector<QPoint>& points)
+{
+    TMetaRecord record;
+    record.type = TMetaRecordType::Polygon;
+    record.points = points;
+    records_.append(record);
+}
+
+void TMetafile::TextOut(int32_t x, int32_t y, const QString& text)
+{
+    TMetaRecord record;
+    record.type = TMetaRecordType::TextOut;
+    record.values = {x, y};
+    record.text = text;
+    records_.append(record);
+}
+
+void TMetafile::StretchDraw(const QRect& rect, const QImage& image)
+{
+    TMetaRecord record;
+    record.type = TMetaRecordType::StretchDraw;
+    record.values = {rect.left(), rect.top(), rect.width(), rect.height()};
+    record.image = image;
+    records_.append(record);
+}
+
+// --- replay ---
+
+void TMetafile::Play(QPainter& painter, const QRectF& target) const
+{
+    if (width_ <= 0 || height_ <= 0) {
+        return;
+    }
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / width_, target.height() / height_);
+    TPainterCanvas canvas(&painter);
+    QHash<int32_t, int32_t> handles;
+    const auto mapped = [&handles](int32_t h) {
+        if (h == OwnFont || h == OwnPen) {
+            return h;
+        }
+        return handles.value(h, 0);
+    };
+    for (const TMetaRecord& r : records_) {
+        const auto& v = r.values;
+        switch (r.type) {
+        case TMetaRecordType::CreateFont: handles.insert(r.handle, canvas.CreateFont(r.font)); break;
+        case TMetaRecordType::CreatePen: handles.insert(r.handle, canvas.CreateGeometricPen(v[0], v[1], v[2])); break;
+        case TMetaRecordType::Select: canvas.SelectObject(mapped(r.handle)); break;
+        case TMetaRecordType::Delete: canvas.DeleteObject(mapped(r.handle)); break;
+        case TMetaRecordType::CanvasPen: canvas.SetCanvasPen(v[0], v[1], v[2]); break;
+        case TMetaRecordType::Brush: canvas.SetBrush(v[0] != 0, v[1]); break;
+        case TMetaRecordType::TextAlign: canvas.SetTextAlign(static_cast<uint32_t>(v[0])); break;
+        case TMetaRecordType::TextColor: canvas.SetTextColor(v[0]); break;
+        case TMetaRecordType::MoveTo: canvas.MoveTo(v[0], v[1]); break;
+        case TMetaRecordType::LineTo: canvas.LineTo(v[0], v[1]); break;
+        case TMetaRecordType::PolyBezierTo: canvas.PolyBezierTo(r.points[0], r.points[1], r.points[2]); break;
+        case TMetaRecordType::BeginPath: canvas.BeginPath(); break;
+        case TMetaRecordType::EndPath: canvas.EndPath(); break;
+        case TMetaRecordType::FillPath: canvas.FillPath(); break;
+        case TMetaRecordType::Rectangle: canvas.Rectangle(v[0], v[1], v[2], v[3]); break;
+        case TMetaRecordType::FillRect: canvas.FillRect(v[0], v[1], v[2], v[3]); break;
+        case TMetaRecordType::Ellipse: canvas.Ellipse(v[0], v[1], v[2], v[3]); break;
+        case TMetaRecordType::Arc: canvas.Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); break;
+        case TMetaRecordType::Polygon: canvas.Polygon(r.points); break;
+        case TMetaRecordType::TextOut: canvas.TextOut(v[0], v[1], r.text); break;
+        case TMetaRecordType::StretchDraw: canvas.StretchDraw(QRect(v[0], v[1], v[2], v[3]), r.image); break;
+        }
+    }
+    painter.restore();
+}
+
+QImage TMetafile::ToImage(int32_t width, int32_t height) const
+{
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > (int64_t(1) << 28)) {
+        return QImage();
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    Play(painter, QRectF(0, 0, width, height));
+    return image;
+}
+
+// --- EMF ---
+
+namespace {
+
+enum : uint32_t {
+    EMR_HEADER = 1,
+    EMR_POLYGON = 3,
+    EMR_POLYBEZIERTO = 5,
+    EMR_SETWINDOWEXTEX = 9,
+    EMR_SETVIEWPORTEXTEX = 11,
+    EMR_EOF = 14,
+    EMR_SETMAPMODE = 17,
+    EMR_SETBKMODE = 18,
+    EMR_SETTEXTALIGN = 22,
+    EMR_SETTEXTCOLOR = 24,
+    EMR_MOVETOEX = 27,
+    EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38,
+    EMR_CREATEBRUSHINDIRECT = 39,
+    EMR_DELETEOBJECT = 40,
+    EMR_ELLIPSE = 42,
+    EMR_RECTANGLE = 43,
+    EMR_ARC = 45,
+    EMR_LINETO = 54,
+    EMR_BEGINPATH = 59,
+    EMR_ENDPATH = 60,
+    EMR_FILLPATH = 62,
+    EMR_STRETCHDIBITS = 81,
+    EMR_EXTCREATEFONTINDIRECTW = 82,
+    EMR_EXTTEXTOUTW = 84,
+    EMR_EXTCREATEPEN = 95,
+};
+
+constexpr uint32_t NullBrush = 0x80000005;
+
+class Writer {
+public:
+    QByteArray bytes;
+    uint32_t records = 0;
+
+    void begin(uint32_t type)
+    {
+        start_ = bytes.size();
+        u32(type);
+        u32(0); // size, set by end
+    }
+    void end()
+    {
+        while (bytes.size() % 4 != 0) {
+            bytes.append('\0');
+        }
+        const uint32_t size = static_cast<uint32_t>(bytes.size() - start_);
+        qToLittleEndian(size, bytes.data() + start_ + 4);
+        ++records;
+    }
+    void u32(uint32_t v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        bytes.append(b, 4);
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void u16(uint16_t v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        bytes.append(b, 2);
+    }
+    void f32(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        u32(bits);
+    }
+    void rect(int32_t l, int32_t t, int32_t r, int32_t b)
+    {
+        i32(l);
+        i32(t);
+        i32(r);
+        i32(b);
+    }
+    void simple(uint32_t type, std::initializer_list<int32_t> values)
+    {
+        begin(type);
+        for (const int32_t v : values) {
+            i32(v);
+        }
+        end();
+    }
+
+private:
+    qsizetype start_ = 0;
+};
+
+uint32_t rgbOf(int32_t color)
+{
+    const int32_t rgb = gdiutil::ColorToRGB(color);
+    return rgb < 0 || rgb > 0xFFFFFF ? 0u : static_cast<uint32_t>(rgb);
+}
+
+QRect boundsOf(const QVector<QPoint>& points)
+{
+    if (points.isEmpty()) {
+        return QRect();
+    }
+    int l = points[0].x(), t = points[0].y(), r = l, b = t;
+    for (const QPoint& p : points) {
+        l = std::min(l, p.x());
+        t = std::min(t, p.y());
+        r = std::max(r, p.x());
+        b = std::max(b, p.y());
+    }
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// Object table slots: the lowest free index from 1, as GDI hands them out.
+class Slots {
+public:
+    uint32_t take()
+    {
+        uint32_t index = 1;
+        while (used_.count(index)) {
+            ++index;
+        }
+        used_.insert({index, true});
+        highest_ = std::max(highest_, index);
+        return index;
+    }
+    void release(uint32_t index) { used_.erase(index); }
+    uint32_t highest() const { return highest_; }
+
+private:
+    std::map<uint32_t, bool> used_;
+    uint32_t highest_ = 0;
+};
+
+} // namespace
+
+QByteArray TMetafile::SaveToStream() const
+{
+    const gdiutil::TReferenceDevice device = gdiutil::GetDesktopDC();
+    const int64_t widthPx = static_cast<int64_t>(width_) * device.widthPixels / (device.widthMm * 100);
+    const int64_t heightPx = static_cast<int64_t>(height_) * device.heightPixels / (device.heightMm * 100);
+
+    Writer w;
+    // EMR_HEADER, completed at the end.
+    w.begin(EMR_HEADER);
+    w.rect(0, 0, static_cast<int32_t>(std::max<int64_t>(widthPx - 1, 0)),
+           static_cast<int32_t>(std::max<int64_t>(heightPx - 1, 0))); // bounds in device pixels
+    w.rect(0, 0, width_, height_);                                    // frame in 1/100 mm
+    w.u32(0x464D4520);                                                // " EMF"
+    w.u32(0x00010000);
+    const qsizetype bytesAt = w.bytes.size();
+    w.u32(0); // nBytes
+    w.u32(0); // nRecords
+    const qsizetype handlesAt = w.bytes.size();
+    w.u16(0); // nHandles
+    w.u16(0);
+    w.u32(0); // nDescription
+    w.u32(0); // offDescription
+    w.u32(0); // nPalEntries
+    w.i32(device.widthPixels);
+    w.i32(device.heightPixels);
+    w.i32(device.widthMm);
+    w.i32(device.heightMm);
+    w.u32(0); // cbPixelFormat
+    w.u32(0); // offPixelFormat
+    w.u32(0); // bOpenGL
+    w.i32(device.widthMm * 1000);
+    w.i32(device.heightMm * 1000);
+    w.end();
+
+    w.simple(EMR_SETMAPMODE, {8}); // MM_ANISOTROPIC
+    w.simple(EMR_SETWINDOWEXTEX, {width_, height_});
+    w.simple(EMR_SETVIEWPORTEXTEX, {static_cast<int32_t>(widthPx), static_cast<int32_t>(heightPx)});
+    w.simple(EMR_SETBKMODE, {1}); // transparent text background
+
+    Slots slots;
+    QHash<int32_t, uint32_t> indexOf;
+    QHash<int32_t, TLogFont> fontOf;
+    uint32_t ownPen = 0;
+    uint32_t brush = 0;
+    uint32_t textAlign = 0;
+    const auto select = [&w](uint32_t index) { w.simple(EMR_SELECTOBJECT, {static_cast<int32_t>(index)}); };
+    TLogFont currentFont = ownFont_;
+
+    // The canvas's own font is an object of the file, so that selecting it back works.
+    const auto writeFont = [&w](uint32_t index, const TLogFont& f) {
+        w.begin(EMR_EXTCREATEFONTINDIRECTW);
+        w.u32(index);
+        w.i32(f.height);
+        w.i32(f.width);
+        w.i32(f.escapement);
+        w.i32(f.orientation);
+        w.i32(f.weight);
+        w.bytes.append(static_cast<char>(f.italic ? 1 : 0));
+        w.bytes.append(static_cast<char>(f.underline ? 1 : 0));
+        w.bytes.append(static_cast<char>(f.strikeOut ? 1 : 0));
+        w.bytes.append(static_cast<char>(f.charSet));
+        w.bytes.append('\0'); // out precision
+        w.bytes.append('\0'); // clip precision
+        w.bytes.append('\0'); // quality
+        w.bytes.append(static_cast<char>(f.pitchAndFamily));
+        for (int i = 0; i < 32; ++i) {
+            w.u16(i < f.faceName.size() && i < 31 ? f.faceName.at(i).unicode() : 0);
+        }
+        w.end();
+    };
+    const uint32_t ownFontIndex = slots.take();
+    writeFont(ownFontIndex, ownFont_);
+    select(ownFontIndex);
+
+    for (const TMetaRecord& r : records_) {
+        const auto& v = r.values;
+        switch (r.type) {
+        case TMetaRecordType::CreateFont: {
+            const uint32_t index = slots.take();
+            indexOf.insert(r.handle, index);
+            fontOf.insert(r.handle, r.font);
+            writeFont(index, r.font);
+            break;
+        }
+        case TMetaRecordType::CreatePen: {
+            const uint32_t index = slots.take();
+            indexOf.insert(r.handle, index);
+            int32_t style = gdi::PS_SOLID;
+            switch (v[0]) {
+            case 2: style = gdi::PS_DASH; break;
+            case 3: style = gdi::PS_DOT; break;
+            case 4: style = gdi::PS_DASHDOT; break;
+            default: break;
+            }
+            w.begin(EMR_EXTCREATEPEN);
+            w.u32(index);
+            w.u32(0); // offBmi
+            w.u32(0); // cbBmi
+            w.u32(0); // offBits
+            w.u32(0); // cbBits
+            w.i32(gdi::PS_GEOMETRIC | gdi::PS_ENDCAP_SQUARE | gdi::PS_JOIN_ROUND | style);
+            w.i32(v[1]);
+            w.u32(0); // BS_SOLID
+            w.u32(rgbOf(v[2]));
+            w.u32(0); // hatch
+            w.u32(0); // no style entries
+            w.end();
+            break;
+        }
+        case TMetaRecordType::Select:
+            if (r.handle == OwnFont) {
+                select(ownFontIndex);
+                currentFont = ownFont_;
+            } else if (r.handle == OwnPen) {
+                if (ownPen) {
+                    select(ownPen);
+                }
+            } else if (indexOf.contains(r.handle)) {
+                select(indexOf.value(r.handle));
+                if (fontOf.contains(r.handle)) {
+                    currentFont = fontOf.value(r.handle);
+                }
+            }
+            break;
+        case TMetaRecordType::Delete:
+            if (indexOf.contains(r.handle)) {
+                const uint32_t index = indexOf.take(r.handle);
+                w.simple(EMR_DELETEOBJECT, {static_cast<int32_t>(index)});
+                slots.release(index);
+                fontOf.remove(r.handle);
+            }
+            break;
+        case TMetaRecordType::CanvasPen: {
+            const uint32_t index = slots.take();
+            w.begin(EMR_CREATEPEN);
+            w.u32(index);
+            w.u32(v[0] == 2 ? 1u : v[0] == 3 ? 2u : v[0] == 4 ? 3u : 0u);
+            w.i32(v[1]);
+            w.i32(0);
+            w.u32(rgbOf(v[2]));
+            w.end();
+            select(index);
+            if (ownPen) {
+                w.simple(EMR_DELETEOBJECT, {static_cast<int32_t>(ownPen)});
+                slots.release(ownPen);
+            }
+            ownPen = index;
+            break;
+        }
+        case TMetaRecordType::Brush:
+            if (v[0]) {
+                const uint32_t index = slots.take();
+                w.simple(EMR_CREATEBRUSHINDIRECT,
+                         {static_cast<int32_t>(index), 0, static_cast<int32_t>(rgbOf(v[1])), 0});
+                select(index);
+                if (brush) {
+                    w.simple(EMR_DELETEOBJECT, {static_cast<int32_t>(brush)});
+                    slots.release(brush);
+                }
+                brush = index;
+            } else {
+                select(NullBrush);
+                if (brush) {
+                    w.simple(EMR_DELETEOBJECT, {static_cast<int32_t>(brush)});
+                    slots.release(brush);
+                    brush = 0;
+                }
+            }
+            break;
+        case TMetaRecordType::TextAlign:
+            textAlign = static_cast<uint32_t>(v[0]);
+            w.simple(EMR_SETTEXTALIGN, {v[0]});
+            break;
+        case TMetaRecordType::TextColor: w.simple(EMR_SETTEXTCOLOR, {static_cast<int32_t>(rgbOf(v[0]))}); break;
+        case TMetaRecordType::MoveTo: w.simple(EMR_MOVETOEX, {v[0], v[1]}); break;
+        case TMetaRecordType::LineTo: w.simple(EMR_LINETO, {v[0], v[1]}); break;
+        case TMetaRecordType::PolyBezierTo: {
+            const QRect b = boundsOf(r.points);
+            w.begin(EMR_POLYBEZIERTO);
+            w.rect(b.left(), b.top(), b.right(), b.bottom());
+            w.u32(3);
+            for (const QPoint& p : r.points) {
+                w.i32(p.x());
+                w.i32(p.y());
+            }
+            w.end();
+            break;
+        }
+        case TMetaRecordType::BeginPath: w.simple(EMR_BEGINPATH, {}); break;
+        case TMetaRecordType::EndPath: w.simple(EMR_ENDPATH, {}); break;
+        case TMetaRecordType::FillPath: w.simple(EMR_FILLPATH, {0, 0, -1, -1}); break;
+        case TMetaRecordType::Rectangle: w.simple(EMR_RECTANGLE, {v[0], v[1], v[2], v[3]}); break;
+        case TMetaRecordType::FillRect:
+            // GDI's FillRect leaves no record of its own: a filled path of the
+            // rectangle paints the same interior without touching the pen.
+            w.simple(EMR_BEGINPATH, {});
+            w.simple(EMR_MOVETOEX, {v[0], v[1]});
+            w.simple(EMR_LINETO, {v[2], v[1]});
+            w.simple(EMR_LINETO, {v[2], v[3]});
+            w.simple(EMR_LINETO, {v[0], v[3]});
+            w.simple(EMR_ENDPATH, {});
+            w.simple(EMR_FILLPATH, {v[0], v[1], v[2], v[3]});
+            break;
+        case TMetaRecordType::Ellipse: w.simple(EMR_ELLIPSE, {v[0], v[1], v[2], v[3]}); break;
+        case TMetaRecordType::Arc: w.simple(EMR_ARC, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}); break;
+        case TMetaRecordType::Polygon: {
+            const QRect b = boundsOf(r.points);
+            w.begin(EMR_POLYGON);
+            w.rect(b.left(), b.top(), b.right(), b.bottom());
+            w.u32(static_cast<uint32_t>(r.points.size()));
+            for (const QPoint& p : r.points) {
+                w.i32(p.x());
+                w.i32(p.y());
+            }
+            w.end();
+            break;
+        }
+        case TMetaRecordType::TextOut: {
+            const QFontMetricsF metrics(QtFont(currentFont));
+            const uint32_t chars = static_cast<uint32_t>(r.text.size());
+            const uint32_t stringOffset = 76;
+            const uint32_t stringBytes = (chars * 2 + 3) / 4 * 4;
+            w.begin(EMR_EXTTEXTOUTW);
+            w.rect(0, 0, -1, -1); // bounds not computed
+            w.u32(1);             // GM_COMPATIBLE
+            w.f32(0);
+            w.f32(0);
+            w.i32(v[0]);
+            w.i32(v[1]);
+            w.u32(chars);
+            w.u32(stringOffset);
+            w.u32(0); // options
+            w.rect(0, 0, -1, -1);
+            w.u32(stringOffset + stringBytes); // offDx
+            for (const QChar c : r.text) {
+                w.u16(c.unicode());
+            }
+            while ((w.bytes.size() % 4) != 0) {
+                w.bytes.append('\0');
+            }
+            // Advance per UTF-16 unit (the low half of a pair advances 0).
+            for (qsizetype i = 0; i < r.text.size(); ++i) {
+                if (r.text.at(i).isLowSurrogate()) {
+                    w.i32(0);
+                    continue;
+                }
+                const qsizetype length = r.text.at(i).isHighSurrogate() && i + 1 < r.text.size() ? 2 : 1;
+                w.i32(static_cast<int32_t>(std::lround(metrics.horizontalAdvance(r.text.mid(i, length)))));
+            }
+            w.end();
+            break;
+        }
+        case TMetaRecordType::StretchDraw: {
+            const QImage image = r.image.convertToFormat(QImage::Format_RGB888);
+            if (image.isNull()) {
+                break;
+            }
+            const uint32_t stride = (static_cast<uint32_t>(image.width()) * 3 + 3) / 4 * 4;
+            const uint32_t bitsSize = stride * static_cast<uint32_t>(image.height());
+            w.begin(EMR_STRETCHDIBITS);
+            w.rect(v[0], v[1], v[0] + v[2], v[1] + v[3]);
+            w.i32(v[0]);
+            w.i32(v[1]);
+            w.i32(0);
+            w.i32(0);
+            w.i32(image.width());
+            w.i32(image.height());
+            w.u32(80);      // offBmiSrc
+            w.u32(40);      // cbBmiSrc
+            w.u32(120);     // offBitsSrc
+            w.u32(bitsSize);
+            w.u32(0);          // DIB_RGB_COLORS
+            w.u32(0x00CC0020); // SRCCOPY
+            w.i32(v[2]);
+            w.i32(v[3]);
+            // BITMAPINFOHEADER, 24 bits, bottom-up rows.
+            w.u32(40);
+            w.i32(image.width());
+            w.i32(image.height());
+            w.u16(1);
+            w.u16(24);
+            w.u32(0);
+            w.u32(bitsSize);
+            w.i32(0);
+            w.i32(0);
+            w.u32(0);
+            w.u32(0);
+            for (int y = image.height() - 1; y >= 0; --y) {
+                const uchar* line = image.constScanLine(y);
+                for (int x = 0; x < image.width(); ++x) {
+                    w.bytes.append(static_cast<char>(line[x * 3 + 2]));
+                    w.bytes.append(static_cast<char>(line[x * 3 + 1]));
+                    w.bytes.append(static_cast<char>(line[x * 3]));
+                }
+                for (uint32_t pad = static_cast<uint32_t>(image.width()) * 3; pad < stride; ++pad) {
+                    w.bytes.append('\0');
+                }
+            }
+            w.end();
+            break;
+        }
+        }
+    }
+    Q_UNUSED(textAlign);
+
+    w.simple(EMR_EOF, {0, 16, 20});
+    qToLittleEndian(static_cast<uint32_t>(w.bytes.size()), w.bytes.data() + bytesAt);
+    qToLittleEndian(w.records, w.bytes.data() + bytesAt + 4);
+    qToLittleEndian(static_cast<uint16_t>(slots.highest() + 1), w.bytes.data() + handlesAt);
+    return w.bytes;
+}
+
+} // namespace quarn::draw

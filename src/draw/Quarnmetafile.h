@@ -1,0 +1,109 @@
+#pragma once
+// The in-memory metafile: a frame of W x H in 1/100 mm and a list of
+// GDI-level records (fonts with their face names, escapements and widths,
+// pens, brushes, selections and deletions, paths, shapes, text with its
+// alignment). It is a canvas itself (the metafile back-end draws into it),
+// replays onto a QPainter and writes itself as EMF bytes.
+//
+// EMF: our own little-endian records: EMR_HEADER with the frame (0, 0, W, H)
+// in 1/100 mm and the reference device (1920 x 1080 pixels over 508 x 286
+// mm), EMR_SETMAPMODE anisotropic with the window extent W x H and the
+// viewport extent in reference pixels, the records in logical units (1/100
+// mm), EMR_EOF last. Text goes as EMR_EXTTEXTOUTW (UTF-16, nothing lost); a
+// boxed text is one text record per wrapped line.
+
+#include "draw/Quarngdicanvas.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+namespace quarn::draw {
+
+enum class TMetaRecordType {
+    CreateFont,
+    CreatePen,
+    Select,
+    Delete,
+    CanvasPen,
+    Brush,
+    TextAlign,
+    TextColor,
+    MoveTo,
+    LineTo,
+    PolyBezierTo,
+    BeginPath,
+    EndPath,
+    FillPath,
+    Rectangle,
+    FillRect,
+    Ellipse,
+    Arc,
+    Polygon,
+    TextOut,
+    StretchDraw,
+};
+
+struct TMetaRecord {
+    TMetaRecordType type = TMetaRecordType::MoveTo;
+    int32_t handle = 0;       // created, selected or deleted object
+    QVector<int32_t> values;  // coordinates, styles, colours, flags
+    QVector<QPoint> points;   // polygon and curve points
+    QString text;
+    TLogFont font;
+    QImage image;
+};
+
+class TMetafile : public TGdiCanvas {
+public:
+    TMetafile();
+    ~TMetafile() override;
+
+    // Empties the record list and forgets every object.
+    void Clear();
+    // The frame in 1/100 mm (negative sizes count as 0).
+    void SetSize(int32_t width, int32_t height);
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    const QVector<TMetaRecord>& Records() const { return records_; }
+
+    // Replays the records with the frame stretched onto target.
+    void Play(QPainter& painter, const QRectF& target) const;
+    // The drawing on a white image of w x h pixels (empty for a size of 0 or
+    // below, or beyond 2^28 pixels).
+    QImage ToImage(int32_t width, int32_t height) const;
+    // The metafile as EMF bytes.
+    QByteArray SaveToStream() const;
+
+    int32_t CreateFont(const TLogFont& font) override;
+    int32_t CreateGeometricPen(int32_t style, int32_t width, int32_t rgb) override;
+    int32_t SelectObject(int32_t handle) override;
+    void DeleteObject(int32_t handle) override;
+    void SetCanvasPen(int32_t style, int32_t width, int32_t color) override;
+    void SetBrush(bool solid, int32_t color) override;
+    void SetTextAlign(uint32_t align) override;
+    void SetTextColor(int32_t color) override;
+    void MoveTo(int32_t x, int32_t y) override;
+    void LineTo(int32_t x, int32_t y) override;
+    void PolyBezierTo(const QPoint& c1, const QPoint& c2, const QPoint& end) override;
+    void BeginPath() override;
+    void EndPath() override;
+    void FillPath() override;
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4) override;
+    void Polygon(const QVector<QPoint>& points) override;
+    void TextOut(int32_t x, int32_t y, const QString& text) override;
+    void StretchDraw(const QRect& rect, const QImage& image) override;
+
+private:
+    void add(TMetaRecordType type, QVector<int32_t> values = {});
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    QVector<TMetaRecord> records_;
+};
+
+} // namespace quarn::draw

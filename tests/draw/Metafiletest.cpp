@@ -1,0 +1,284 @@
+// The in-memory metafile: its EMF bytes read back by a parser and a small
+// player written here (not the writer's code), replay, and the clipboard copy.
+
+#include "Recordingbackend.h"
+
+#include "draw/Quarndrawif.h"
+#include "draw/Quarnmetafile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using quarn::TDrawIF;
+
+namespace {
+
+struct EmfRecord {
+    uint32_t type = 0;
+    QByteArray body; // after type and size
+    qsizetype offset = 0;
+};
+
+uint32_t u32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<uint32_t>(b.constData() + at);
+}
+int32_t i32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<int32_t>(b.constData() + at);
+}
+
+// Splits EMF bytes into records; false when they do not tile the data.
+bool parseEmf(const QByteArray& bytes, QVector<EmfRecord>& records)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (at + 8 > bytes.size()) {
+            return false;
+        }
+        const uint32_t size = u32(bytes, at + 4);
+        if (size < 8 || size % 4 != 0 || at + size > bytes.size()) {
+            return false;
+        }
+        records.append({u32(bytes, at), bytes.mid(at + 8, size - 8), at});
+        at += size;
+    }
+    return true;
+}
+
+QByteArray utf16(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        out.append(static_cast<char>(c.unicode() & 0xFF));
+        out.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return out;
+}
+
+QColor colorRef(uint32_t c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// Plays the shape records of an EMF onto an image: objects, rectangles,
+// polygons, lines and filled paths, mapped by the window and viewport extents.
+QImage playEmf(const QVector<EmfRecord>& records, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QSizeF window(1, 1), viewport(1, 1);
+    struct Object {
+        bool pen = false;
+        bool brush = false;
+        QColor color;
+    };
+    QHash<uint32_t, Object> objects;
+    QColor pen = Qt::black, brush = Qt::white;
+    bool hollow = false;
+    QPainterPath path;
+    bool inPath = false;
+    QPointF current;
+    const auto map = [&](int32_t x, int32_t y) {
+        return QPointF(x * viewport.width() / window.width(), y * viewport.height() / window.height());
+    };
+    const auto setPainter = [&] {
+        p.setPen(QPen(pen, 3));
+        p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(brush));
+    };
+    for (const EmfRecord& r : records) {
+        const QByteArray& b = r.body;
+        switch (r.type) {
+        case 9: window = QSizeF(i32(b, 0), i32(b, 4)); break;
+        case 11: viewport = QSizeF(i32(b, 0), i32(b, 4)); break;
+        case 38: objects.insert(u32(b, 0), {true, false, colorRef(u32(b, 16))}); break;
+        case 95: objects.insert(u32(b, 0), {true, false, colorRef(u32(b, 32))}); break;
+        case 39: objects.insert(u32(b, 0), {false, true, colorRef(u32(b, 8))}); break;
+        case 37: {
+            const uint32_t index = u32(b, 0);
+            if (index == 0x80000005) {
+                hollow = true;
+            } else if (objects.contains(index)) {
+                const Object o = objects.value(index);
+                if (o.pen) {
+                    pen = o.color;
+                } else if (o.brush) {
+                    brush = o.color;
+                    hollow = false;
+                }
+            }
+            break;
+        }
+        case 40: objects.remove(u32(b, 0)); break;
+        case 59: inPath = true, path = QPainterPath(); break;
+        case 60: inPath = false; break;
+        case 62: p.fillPath(path, brush); break;
+        case 27:
+            current = map(i32(b, 0), i32(b, 4));
+            if (inPath) {
+                path.moveTo(current);
+            }
+            break;
+        case 54: {
+            const QPointF to = map(i32(b, 0), i32(b, 4));
+            if (inPath) {
+                path.lineTo(to);
+            } else {
+                p.setPen(QPen(pen, 3));
+                p.drawLine(current, to);
+            }
+            current = to;
+            break;
+        }
+        case 43: {
+            setPainter();
+            p.drawRect(QRectF(map(i32(b, 0), i32(b, 4)), map(i32(b, 8), i32(b, 12))));
+            break;
+        }
+        case 3: {
+            QPolygonF polygon;
+            const uint32_t n = u32(b, 16);
+            for (uint32_t i = 0; i < n; ++i) {
+                polygon << map(i32(b, 20 + 8 * i), i32(b, 24 + 8 * i));
+            }
+            setPainter();
+            p.drawPolygon(polygon);
+            break;
+        }
+        default: break;
+        }
+    }
+    return image;
+}
+
+bool nearColor(const QImage& image, QPoint at, QRgb color)
+{
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint q = at + QPoint(dx, dy);
+            if (image.rect().contains(q) && image.pixel(q) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void drawFigure(TDrawIF& draw)
+{
+    draw.SetPaperSize(10000, 5000);
+    draw.BeginDraw();
+    draw.SetPenColor(0x0000FF);
+    draw.SetBrushColor(0xFF0000);
+    draw.MoveTo(1000, 4000);
+    draw.LineTo(5000, 4000);
+    draw.LineTo(3000, 1000);
+    draw.FlushPath(true, true, true);
+    draw.RectangleLTRB(6000, 1000, 9000, 4000, false);
+    draw.SetFontType(2);
+    draw.TextOut(6500, 2000, 9, u"テスト€"_s);
+    draw.EndDraw();
+}
+
+} // namespace
+
+TEST(MetafileEmf, RecordsTileTheFileFromHeaderToEof)
+{
+    TDrawIF draw(2, false);
+    drawFigure(draw);
+    quarn::draw::TMetafile* metafile = draw.GetMetafile();
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_EQ(metafile->Width(), 10000);
+    EXPECT_EQ(metafile->Height(), 5000);
+    const QByteArray emf = metafile->SaveToStream();
+    QVector<EmfRecord> records;
+    ASSERT_TRUE(parseEmf(emf, records));
+    ASSERT_GE(records.size(), 3);
+    const EmfRecord& header = records.first();
+    EXPECT_EQ(header.type, 1u);
+    EXPECT_EQ(i32(header.body, 16), 0); // frame
+    EXPECT_EQ(i32(header.body, 20), 0);
+    EXPECT_EQ(i32(header.body, 24), 10000);
+    EXPECT_EQ(i32(header.body, 28), 5000);
+    EXPECT_EQ(u32(header.body, 32), 0x464D4520u);
+    EXPECT_EQ(u32(header.body, 40), static_cast<uint32_t>(emf.size()));
+    EXPECT_EQ(u32(header.body, 44), static_cast<uint32_t>(records.size()));
+    EXPECT_EQ(i32(header.body, 64), 1920);
+    EXPECT_EQ(i32(header.body, 68), 1080);
+    EXPECT_EQ(i32(header.body, 72), 508);
+    EXPECT_EQ(i32(header.body, 76), 286);
+    EXPECT_EQ(records.last().type, 14u);
+    // Anisotropic mapping onto the reference pixels.
+    EXPECT_EQ(records[1].type, 17u);
+    EXPECT_EQ(i32(records[1].body, 0), 8);
+    EXPECT_EQ(records[2].type, 9u);
+    EXPECT_EQ(records[3].type, 11u);
+    EXPECT_EQ(i32(records[3].body, 0), 10000 * 1920 / 50800);
+    EXPECT_EQ(i32(records[3].body, 4), 5000 * 1080 / 28600);
+
+    bool gothic = false, text = false;
+    for (const EmfRecord& r : records) {
+        if (r.type == 82 && r.body.contains(utf16(u"ＭＳ ゴシック"_s))) {
+            gothic = true;
+        }
+        if (r.type == 84 && r.body.contains(utf16(u"テスト€"_s))) {
+            text = true;
+        }
+    }
+    EXPECT_TRUE(gothic);
+    EXPECT_TRUE(text);
+
+    const QImage played = playEmf(records, QSize(i32(records[3].body, 0), i32(records[3].body, 4)));
+    const double sx = played.width() / 10000.0, sy = played.height() / 5000.0;
+    EXPECT_EQ(played.pixel(QPoint(3000 * sx, 3000 * sy)), qRgb(0, 0, 255)) << "the triangle is filled blue";
+    EXPECT_TRUE(nearColor(played, QPoint(6000 * sx, 2500 * sy), qRgb(255, 0, 0))) << "the red outline";
+    EXPECT_EQ(played.pixel(QPoint(7500 * sx, 2500 * sy)), qRgb(255, 255, 255)) << "an outline only";
+}
+
+TEST(MetafileEmf, ReplaysOntoAnImage)
+{
+    TDrawIF draw(2, false);
+    drawFigure(draw);
+    const QImage image = draw.GetMetafile()->ToImage(1000, 500);
+    ASSERT_EQ(image.size(), QSize(1000, 500));
+    EXPECT_EQ(image.pixel(300, 300), qRgb(0, 0, 255));
+    EXPECT_TRUE(nearColor(image, QPoint(600, 250), qRgb(255, 0, 0)));
+    EXPECT_TRUE(draw.GetMetafile()->ToImage(0, 10).isNull());
+    EXPECT_TRUE(draw.GetMetafile()->ToImage(100000, 100000).isNull());
+    EXPECT_TRUE(draw.SaveToFile(u"/nonexistent/never.emf"_s)) << "the metafile device writes no file";
+}
+
+TEST(MetafileClipboard, CopiesTheEmfAndAPictureOnlyFromTheMetafileDevice)
+{
+    ASSERT_NE(qobject_cast<QGuiApplication*>(QCoreApplication::instance()), nullptr);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    TDrawIF draw(2, false);
+    drawFigure(draw);
+    clipboard->clear();
+    draw.CopyToClipboard(true, 220);
+    const QMimeData* mime = clipboard->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QByteArray emf = mime->data(u"image/x-emf"_s);
+    ASSERT_GE(emf.size(), 8);
+    EXPECT_EQ(u32(emf, 0), 1u);
+    EXPECT_EQ(mime->data(u"image/emf"_s), emf);
+    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    EXPECT_EQ(image.size(), QSize(866, 433));
+
+    for (const int kind : {1, 3}) {
+        clipboard->clear();
+        TDrawIF other(kind, false);
+        drawFigure(other);
+        other.CopyToClipboard(true, 220);
+        const QMimeData* nothing = clipboard->mimeData();
+        EXPECT_TRUE(!nothing || !nothing->hasFormat(u"image/x-emf"_s)) << kind;
+    }
+}
