@@ -138,12 +138,13 @@ void TDataManager::warnUnnamedEntries()
 {
     // Stored originals are named by the file list in ways (folders of a
     // delivery) that are not all read at open; only the registries' side is
-    // counted. Unused entries stay in the file and are saved again.
+    // counted, and folder records that other zip tools write are not
+    // entries. Unused entries stay in the file and are saved again.
     const QString originals = original::RootFolder();
     qsizetype unnamed = 0;
     for (const auto& entry : archive_->Entries()) {
         if (entry->state != quarn::TZipFileIo::deleted && !entry->name.startsWith(originals) &&
-            !namedEntries_->contains(entry->name))
+            !entry->name.endsWith(u'/') && !namedEntries_->contains(entry->name))
             ++unnamed;
     }
     namedEntries_.reset();
