@@ -357,16 +357,18 @@ TEST(DxfEntities, ArcAnglesAndFlattenedCurves)
 
     // One point writes nothing; fill and stroke write the hatch first, naming
     // the handle of the outline that follows.
+    // GetLines gives a copy: taken again after each step.
     dxf.MoveTo(5, 5);
     dxf.EndPath(true, true, true);
-    EXPECT_EQ(count(lines, u"HATCH"_s), 0);
+    EXPECT_EQ(count(dxf.GetLines(), u"HATCH"_s), 0);
     dxf.MoveTo(0, 0);
     dxf.LineTo(10, 0);
     dxf.LineTo(5, -8);
     dxf.EndPath(true, true, true);
-    const QString named = value(entity(lines, u"HATCH"_s), u"330"_s);
-    EXPECT_EQ(named, value(entity(lines, u"POLYLINE"_s, 1), u"  5"_s));
-    EXPECT_EQ(value(entity(lines, u"HATCH"_s), u" 93"_s), u"4");
+    const QStringList after = dxf.GetLines();
+    const QString named = value(entity(after, u"HATCH"_s), u"330"_s);
+    EXPECT_EQ(named, value(entity(after, u"POLYLINE"_s, 1), u"  5"_s));
+    EXPECT_EQ(value(entity(after, u"HATCH"_s), u" 93"_s), u"4");
 }
 
 TEST(DxfText, EstimatedSizesStylesAndAlignment)
