@@ -585,6 +585,10 @@ void TDrawDxf::Begin()
     body_.clear();
     body_.reserve(1 << 16);
     wide_.clear();
+    // Images of an earlier drawing would otherwise reach this one's OBJECTS.
+    imageObjects_.clear();
+    imageOwnerLines_.clear();
+    imageDictionaries_.clear();
     sink_ = Sink::Head;
     seedLine_ = -1;
     limitsLine_ = -1;
