@@ -238,6 +238,16 @@ QString TDrawDxf::Aligned(int64_t value)
 
 // --- low-level writing ---
 
+char* TDrawDxf::bodyRoom(qsizetype length)
+{
+    if (bodySize_ + length > body_.size()) {
+        body_.resize(std::max(body_.size() * 2, bodySize_ + length + (qsizetype(1) << 16)));
+    }
+    char* out = body_.data() + bodySize_;
+    bodySize_ += length;
+    return out;
+}
+
 void TDrawDxf::appendLine(const QString& line)
 {
     switch (sink_) {
@@ -250,14 +260,14 @@ void TDrawDxf::appendLine(const QString& line)
     for (qsizetype i = 0; i < length; ++i) {
         if (units[i] >= 0x80) {
             // Converted on saving; an empty line holds its place.
-            wide_.emplace_back(body_.size(), line);
-            body_.append("\r\n", 2);
+            wide_.emplace_back(bodySize_, line);
+            char* out = bodyRoom(2);
+            out[0] = '\r';
+            out[1] = '\n';
             return;
         }
     }
-    const qsizetype at = body_.size();
-    body_.resize(at + length + 2);
-    char* out = body_.data() + at;
+    char* out = bodyRoom(length + 2);
     for (qsizetype k = 0; k < length; ++k) {
         out[k] = static_cast<char>(units[k]);
     }
@@ -271,9 +281,7 @@ void TDrawDxf::appendAscii(const char* text, qsizetype length)
         appendLine(QString::fromLatin1(text, length));
         return;
     }
-    const qsizetype at = body_.size();
-    body_.resize(at + length + 2);
-    char* out = body_.data() + at;
+    char* out = bodyRoom(length + 2);
     std::memcpy(out, text, static_cast<size_t>(length));
     out[length] = '\r';
     out[length + 1] = '\n';
@@ -284,7 +292,7 @@ void TDrawDxf::appendCode(int32_t code)
     if (code >= 0 && code < CodeLines) {
         const CodeLine& line = codeLines()[static_cast<size_t>(code)];
         if (sink_ == Sink::Body) {
-            body_.append(line.text, line.length);
+            std::memcpy(bodyRoom(line.length), line.text, line.length);
         } else {
             appendAscii(line.text, line.length - 2);
         }
@@ -515,9 +523,9 @@ QStringList TDrawDxf::GetLines() const
     QStringList lines = head_;
     auto wide = wide_.cbegin();
     const char* bytes = body_.constData();
-    for (qsizetype at = 0; at < body_.size();) {
-        const char* end = static_cast<const char*>(std::memchr(bytes + at, '\r', static_cast<size_t>(body_.size() - at)));
-        const qsizetype length = end ? end - (bytes + at) : body_.size() - at;
+    for (qsizetype at = 0; at < bodySize_;) {
+        const char* end = static_cast<const char*>(std::memchr(bytes + at, '\r', static_cast<size_t>(bodySize_ - at)));
+        const qsizetype length = end ? end - (bytes + at) : bodySize_ - at;
         if (wide != wide_.cend() && wide->first == at) {
             lines.append(wide->second);
             ++wide;
@@ -532,7 +540,7 @@ QStringList TDrawDxf::GetLines() const
 QByteArray TDrawDxf::FileBytes() const
 {
     QByteArray bytes;
-    bytes.reserve(body_.size() + head_.size() * 12 + 1024);
+    bytes.reserve(bodySize_ + head_.size() * 12 + 1024);
     for (const QString& line : head_) {
         bytes += EncodeValue(line);
         bytes += "\r\n";
@@ -544,7 +552,7 @@ QByteArray TDrawDxf::FileBytes() const
         bytes += EncodeValue(line);
         copied = at;
     }
-    bytes.append(body_.constData() + copied, body_.size() - copied);
+    bytes.append(body_.constData() + copied, bodySize_ - copied);
     return bytes;
 }
 
@@ -583,7 +591,7 @@ void TDrawDxf::Begin()
 {
     head_.clear();
     body_.clear();
-    body_.reserve(1 << 16);
+    bodySize_ = 0;
     wide_.clear();
     // Images of an earlier drawing would otherwise reach this one's OBJECTS.
     imageObjects_.clear();

@@ -124,6 +124,7 @@ private:
     // SetExtents and End), the rest of the file, or the image objects.
     enum class Sink { Head, Body, Images };
     bool skipped(int32_t code) const { return version_ <= 12 && (code == 100 || code == 370); }
+    char* bodyRoom(qsizetype length);
     void appendLine(const QString& line);
     void appendAscii(const char* text, qsizetype length);
     void appendCode(int32_t code);
@@ -156,7 +157,9 @@ private:
     // Every later line as its file bytes with CR LF, ASCII only; a line with
     // other characters is stored empty here and its text kept in wide_ under
     // the byte offset where it starts, so it is converted once, on saving.
+    // Its first bodySize_ bytes are in use, the rest is room to grow.
     QByteArray body_;
+    qsizetype bodySize_ = 0;
     std::vector<std::pair<qsizetype, QString>> wide_;
     Sink sink_ = Sink::Body;
     QStringList imageObjects_;
