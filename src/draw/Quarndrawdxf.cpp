@@ -118,30 +118,92 @@ TDrawDxf::~TDrawDxf() = default;
 
 // --- number formats ---
 
-QString TDrawDxf::FormatCoordinate(int64_t v) const
+namespace {
+
+// Characters of a coordinate written backwards from end; returns the start.
+// Written by hand: this runs for every coordinate of a drawing.
+char* formatCoordinate(char* end, int64_t v, int64_t ratio)
 {
-    const int64_t ratio = resolutionRatio_;
     // |v| x r stays within 64 bits for every 32-bit v and ratio.
     const uint64_t p = static_cast<uint64_t>(v < 0 ? -v : v) * static_cast<uint64_t>(ratio < 0 ? -ratio : ratio);
     const bool negative = (v < 0) != (ratio < 0) && p != 0;
-    // Written by hand: this runs for every coordinate of a drawing.
-    char16_t buffer[32];
-    int at = 32;
+    char* at = end;
     uint64_t fraction = p % 100000;
     for (int i = 0; i < 5; ++i) {
-        buffer[--at] = static_cast<char16_t>(u'0' + fraction % 10);
+        *--at = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }
-    buffer[--at] = u'.';
+    *--at = '.';
     uint64_t whole = p / 100000;
     do {
-        buffer[--at] = static_cast<char16_t>(u'0' + whole % 10);
+        *--at = static_cast<char>('0' + whole % 10);
         whole /= 10;
     } while (whole != 0);
     if (negative) {
-        buffer[--at] = u'-';
+        *--at = '-';
     }
-    return QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
+    return at;
+}
+
+// Decimal (or upper-case hexadecimal) digits of v, as QString::number writes them.
+char* formatInteger(char* end, int64_t v, unsigned base = 10)
+{
+    uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    char* at = end;
+    do {
+        const unsigned digit = static_cast<unsigned>(magnitude % base);
+        *--at = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+        magnitude /= base;
+    } while (magnitude != 0);
+    if (v < 0) {
+        *--at = '-';
+    }
+    return at;
+}
+
+// Right-aligned in three characters, as the group codes are written.
+char* formatAligned(char* end, int64_t v)
+{
+    char* at = formatInteger(end, v);
+    while (end - at < 3) {
+        *--at = ' ';
+    }
+    return at;
+}
+
+// Code lines with their CR LF, made once: every second line of a file is one.
+struct CodeLine {
+    char text[8];
+    uint8_t length;
+};
+constexpr int CodeLines = 1100;
+
+const std::array<CodeLine, CodeLines>& codeLines()
+{
+    static const std::array<CodeLine, CodeLines> table = [] {
+        std::array<CodeLine, CodeLines> t{};
+        for (int i = 0; i < CodeLines; ++i) {
+            char buffer[8];
+            char* end = buffer + sizeof buffer;
+            *--end = '\n';
+            *--end = '\r';
+            const char* start = formatAligned(end, i);
+            const auto length = static_cast<size_t>(buffer + sizeof buffer - start);
+            std::memcpy(t[static_cast<size_t>(i)].text, start, length);
+            t[static_cast<size_t>(i)].length = static_cast<uint8_t>(length);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString TDrawDxf::FormatCoordinate(int64_t v) const
+{
+    char buffer[32];
+    const char* start = formatCoordinate(buffer + sizeof buffer, v, resolutionRatio_);
+    return QString::fromLatin1(start, buffer + sizeof buffer - start);
 }
 
 QString TDrawDxf::FormatReal(double v)
@@ -162,33 +224,91 @@ QString TDrawDxf::FormatReal(double v)
 
 QString TDrawDxf::FormatHandle(int64_t handle)
 {
-    return QString::number(handle, 16).toUpper();
+    char buffer[24];
+    const char* start = formatInteger(buffer + sizeof buffer, handle, 16);
+    return QString::fromLatin1(start, buffer + sizeof buffer - start);
 }
 
 QString TDrawDxf::Aligned(int64_t value)
 {
-    // Group codes and colour numbers come back all the time: made once.
-    static const QVector<QString> table = [] {
-        QVector<QString> t;
-        for (int i = 0; i < 1100; ++i) {
-            t.append(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char(' ')));
-        }
-        return t;
-    }();
-    if (value >= 0 && value < table.size()) {
-        return table.at(static_cast<qsizetype>(value));
-    }
-    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char(' '));
+    char buffer[24];
+    const char* start = formatAligned(buffer + sizeof buffer, value);
+    return QString::fromLatin1(start, buffer + sizeof buffer - start);
 }
 
 // --- low-level writing ---
 
-void TDrawDxf::WritePair(int32_t code, const QString& value)
+char* TDrawDxf::bodyRoom(qsizetype length)
 {
-    if (version_ <= 12 && (code == 100 || code == 370)) {
+    if (bodySize_ + length > body_.size()) {
+        body_.resize(std::max(body_.size() * 2, bodySize_ + length + (qsizetype(1) << 16)));
+    }
+    char* out = body_.data() + bodySize_;
+    bodySize_ += length;
+    return out;
+}
+
+void TDrawDxf::appendLine(const QString& line)
+{
+    switch (sink_) {
+    case Sink::Head: head_.append(line); return;
+    case Sink::Images: imageObjects_.append(line); return;
+    case Sink::Body: break;
+    }
+    const char16_t* units = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype length = line.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        if (units[i] >= 0x80) {
+            // Converted on saving; an empty line holds its place.
+            wide_.emplace_back(bodySize_, line);
+            char* out = bodyRoom(2);
+            out[0] = '\r';
+            out[1] = '\n';
+            return;
+        }
+    }
+    char* out = bodyRoom(length + 2);
+    for (qsizetype k = 0; k < length; ++k) {
+        out[k] = static_cast<char>(units[k]);
+    }
+    out[length] = '\r';
+    out[length + 1] = '\n';
+}
+
+void TDrawDxf::appendAscii(const char* text, qsizetype length)
+{
+    if (sink_ != Sink::Body) {
+        appendLine(QString::fromLatin1(text, length));
         return;
     }
-    target_->append(Aligned(code));
+    char* out = bodyRoom(length + 2);
+    std::memcpy(out, text, static_cast<size_t>(length));
+    out[length] = '\r';
+    out[length + 1] = '\n';
+}
+
+void TDrawDxf::appendCode(int32_t code)
+{
+    if (code >= 0 && code < CodeLines) {
+        const CodeLine& line = codeLines()[static_cast<size_t>(code)];
+        if (sink_ == Sink::Body) {
+            std::memcpy(bodyRoom(line.length), line.text, line.length);
+        } else {
+            appendAscii(line.text, line.length - 2);
+        }
+        return;
+    }
+    char buffer[24];
+    const char* start = formatAligned(buffer + sizeof buffer, code);
+    appendAscii(start, buffer + sizeof buffer - start);
+}
+
+void TDrawDxf::WritePair(int32_t code, const QString& value)
+{
+    if (skipped(code)) {
+        return;
+    }
+    appendCode(code);
     // A control character in a value would break the code/value pairing.
     bool control = false;
     for (const QChar c : value) {
@@ -198,7 +318,7 @@ void TDrawDxf::WritePair(int32_t code, const QString& value)
         }
     }
     if (!control) {
-        target_->append(value);
+        appendLine(value);
         return;
     }
     QString clean;
@@ -208,32 +328,72 @@ void TDrawDxf::WritePair(int32_t code, const QString& value)
             clean += c;
         }
     }
-    target_->append(clean);
+    appendLine(clean);
+}
+
+void TDrawDxf::WriteAscii(int32_t code, const char* value, qsizetype length)
+{
+    if (skipped(code)) {
+        return;
+    }
+    appendCode(code);
+    appendAscii(value, length);
+}
+
+void TDrawDxf::WriteCoordinate(int32_t code, int64_t v)
+{
+    char buffer[32];
+    const char* start = formatCoordinate(buffer + sizeof buffer, v, resolutionRatio_);
+    WriteAscii(code, start, buffer + sizeof buffer - start);
+}
+
+void TDrawDxf::WriteNumber(int32_t code, int64_t v)
+{
+    char buffer[24];
+    const char* start = formatInteger(buffer + sizeof buffer, v);
+    WriteAscii(code, start, buffer + sizeof buffer - start);
+}
+
+void TDrawDxf::WriteAligned(int32_t code, int64_t v)
+{
+    char buffer[24];
+    const char* start = formatAligned(buffer + sizeof buffer, v);
+    WriteAscii(code, start, buffer + sizeof buffer - start);
+}
+
+void TDrawDxf::writeHandle(int32_t code)
+{
+    ++handle_;
+    char buffer[24];
+    const char* start = formatInteger(buffer + sizeof buffer, handle_, 16);
+    appendCode(code);
+    appendAscii(start, buffer + sizeof buffer - start);
 }
 
 QString TDrawDxf::WriteHandle(int32_t code)
 {
-    ++handle_;
-    const QString text = FormatHandle(handle_);
-    target_->append(Aligned(code));
-    target_->append(text);
-    return text;
+    writeHandle(code);
+    return FormatHandle(handle_);
 }
 
 void TDrawDxf::WritePoint(int32_t index, int64_t x, int64_t y)
 {
-    WritePair(10 + index, FormatCoordinate(x));
-    WritePair(20 + index, FormatCoordinate(-y));
-    WritePair(30 + index, QStringLiteral("0.00000"));
+    WriteCoordinate(10 + index, x);
+    WriteCoordinate(20 + index, -y);
+    WriteAscii(30 + index, "0.00000");
 }
 
-void TDrawDxf::WriteEntityHead(const QString& name)
+void TDrawDxf::WriteEntityHead(const char* name)
 {
-    WritePair(0, name);
-    WriteHandle(5);
-    WritePair(100, QStringLiteral("AcDbEntity"));
+    WriteAscii(0, name, static_cast<qsizetype>(std::strlen(name)));
+    writeHandle(5);
+    WriteAscii(100, "AcDbEntity");
     const auto layer = GetCurrentLayer();
-    WritePair(8, layer ? layer->Name : QStringLiteral("0"));
+    if (layer) {
+        WritePair(8, layer->Name);
+    } else {
+        WriteAscii(8, "0");
+    }
 }
 
 int TDrawDxf::ColorToAci(int32_t color, int32_t& trueColor)
@@ -267,11 +427,14 @@ int TDrawDxf::ColorToAci(int32_t color, int32_t& trueColor)
 
 void TDrawDxf::WriteColor(int32_t color)
 {
-    int32_t trueColor = 0;
-    const int index = ColorToAci(color, trueColor);
-    WritePair(62, Aligned(index));
-    if (trueColor != 0) {
-        WritePair(420, QString::number(trueColor));
+    if (!colorCached_ || cachedColor_ != color) {
+        cachedAci_ = ColorToAci(color, cachedTrueColor_);
+        cachedColor_ = color;
+        colorCached_ = true;
+    }
+    WriteAligned(62, cachedAci_);
+    if (cachedTrueColor_ != 0) {
+        WriteNumber(420, cachedTrueColor_);
     }
 }
 
@@ -279,7 +442,7 @@ void TDrawDxf::writeColorByLayer(int32_t color)
 {
     const auto layer = GetCurrentLayer();
     if (layer && layer->Color == color) {
-        WritePair(62, QStringLiteral("256"));
+        WriteAscii(62, "256");
     } else {
         WriteColor(color);
     }
@@ -315,7 +478,7 @@ void TDrawDxf::WriteLineWeight()
     if (layer && layer->LineWidth == penWidth_) {
         return;
     }
-    WritePair(370, QString::number(LineWeightFromCode(penWidth_)));
+    WriteNumber(370, LineWeightFromCode(penWidth_));
 }
 
 QByteArray TDrawDxf::EncodeValue(const QString& value)
@@ -355,46 +518,41 @@ QByteArray TDrawDxf::EncodeValue(const QString& value)
     return bytes;
 }
 
+QStringList TDrawDxf::GetLines() const
+{
+    QStringList lines = head_;
+    auto wide = wide_.cbegin();
+    const char* bytes = body_.constData();
+    for (qsizetype at = 0; at < bodySize_;) {
+        const char* end = static_cast<const char*>(std::memchr(bytes + at, '\r', static_cast<size_t>(bodySize_ - at)));
+        const qsizetype length = end ? end - (bytes + at) : bodySize_ - at;
+        if (wide != wide_.cend() && wide->first == at) {
+            lines.append(wide->second);
+            ++wide;
+        } else {
+            lines.append(QString::fromLatin1(bytes + at, length));
+        }
+        at += length + 2;
+    }
+    return lines;
+}
+
 QByteArray TDrawDxf::FileBytes() const
 {
-    qsizetype estimate = 0;
-    for (const QString& line : lines_) {
-        estimate += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(bodySize_ + head_.size() * 12 + 1024);
+    for (const QString& line : head_) {
+        bytes += EncodeValue(line);
+        bytes += "\r\n";
     }
-    QByteArray bytes(estimate, Qt::Uninitialized);
-    qsizetype used = 0;
-    const auto room = [&bytes, &used](qsizetype needed) {
-        if (used + needed > bytes.size()) {
-            bytes.resize(std::max(bytes.size() * 2, used + needed));
-        }
-        return bytes.data() + used;
-    };
-    for (const QString& line : lines_) {
-        const char16_t* units = reinterpret_cast<const char16_t*>(line.constData());
-        const qsizetype length = line.size();
-        qsizetype i = 0;
-        while (i < length && units[i] < 0x80) {
-            ++i;
-        }
-        if (i == length) {
-            // Almost every line is ASCII: copied straight.
-            char* out = room(length + 2);
-            for (qsizetype k = 0; k < length; ++k) {
-                out[k] = static_cast<char>(units[k]);
-            }
-            used += length;
-        } else {
-            const QByteArray encoded = EncodeValue(line);
-            char* out = room(encoded.size() + 2);
-            std::memcpy(out, encoded.constData(), static_cast<size_t>(encoded.size()));
-            used += encoded.size();
-        }
-        char* out = room(2);
-        out[0] = '\r';
-        out[1] = '\n';
-        used += 2;
+    // The stored body is the file's own bytes but for the lines kept aside.
+    qsizetype copied = 0;
+    for (const auto& [at, line] : wide_) {
+        bytes.append(body_.constData() + copied, at - copied);
+        bytes += EncodeValue(line);
+        copied = at;
     }
-    bytes.resize(used);
+    bytes.append(body_.constData() + copied, bodySize_ - copied);
     return bytes;
 }
 
@@ -409,14 +567,14 @@ void TDrawDxf::SetPaperSize(int32_t, int32_t) {}
 
 void TDrawDxf::SetExtents(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (limitsLine_ < 0 || limitsLine_ + 8 >= lines_.size()) {
+    if (limitsLine_ < 0 || limitsLine_ + 8 >= head_.size()) {
         return;
     }
-    lines_[limitsLine_] = FormatCoordinate(left);
-    lines_[limitsLine_ + 2] = FormatCoordinate(-static_cast<int64_t>(top));
-    lines_[limitsLine_ + 6] = FormatCoordinate(right);
-    lines_[limitsLine_ + 8] = FormatCoordinate(-static_cast<int64_t>(bottom));
-    if (viewportLine_ < 0 || viewportLine_ + 48 >= lines_.size()) {
+    head_[limitsLine_] = FormatCoordinate(left);
+    head_[limitsLine_ + 2] = FormatCoordinate(-static_cast<int64_t>(top));
+    head_[limitsLine_ + 6] = FormatCoordinate(right);
+    head_[limitsLine_ + 8] = FormatCoordinate(-static_cast<int64_t>(bottom));
+    if (viewportLine_ < 0 || viewportLine_ + 48 >= head_.size()) {
         return;
     }
     const int64_t cx = (static_cast<int64_t>(left) + right) / 2;
@@ -424,16 +582,22 @@ void TDrawDxf::SetExtents(int32_t left, int32_t top, int32_t right, int32_t bott
     const int64_t w = static_cast<int64_t>(right) - left;
     const int64_t h = static_cast<int64_t>(top) - bottom;
     const int64_t larger = w > h ? w : h;
-    lines_[viewportLine_ + 20] = FormatCoordinate(cx);
-    lines_[viewportLine_ + 22] = FormatCoordinate(-cy);
-    lines_[viewportLine_ + 48] = FormatCoordinate(static_cast<int64_t>(std::trunc(larger * 1.1)));
+    head_[viewportLine_ + 20] = FormatCoordinate(cx);
+    head_[viewportLine_ + 22] = FormatCoordinate(-cy);
+    head_[viewportLine_ + 48] = FormatCoordinate(static_cast<int64_t>(std::trunc(larger * 1.1)));
 }
 
 void TDrawDxf::Begin()
 {
-    lines_.clear();
-    lines_.reserve(1 << 14);
-    target_ = &lines_;
+    head_.clear();
+    body_.clear();
+    bodySize_ = 0;
+    wide_.clear();
+    // Images of an earlier drawing would otherwise reach this one's OBJECTS.
+    imageObjects_.clear();
+    imageOwnerLines_.clear();
+    imageDictionaries_.clear();
+    sink_ = Sink::Head;
     seedLine_ = -1;
     limitsLine_ = -1;
     viewportLine_ = -1;
@@ -454,20 +618,21 @@ void TDrawDxf::Begin()
     } else {
         writeTables12();
     }
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("ENTITIES"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "ENTITIES");
+    sink_ = Sink::Body;
 }
 
 void TDrawDxf::End()
 {
-    target_ = &lines_;
-    WritePair(0, QStringLiteral("ENDSEC"));
+    sink_ = Sink::Body;
+    WriteAscii(0, "ENDSEC");
     if (version_ > 12) {
         writeObjects();
     }
-    WritePair(0, QStringLiteral("EOF"));
-    if (seedLine_ >= 1 && seedLine_ < lines_.size()) {
-        lines_[seedLine_] = FormatHandle(static_cast<int64_t>(handle_) + 16);
+    WriteAscii(0, "EOF");
+    if (seedLine_ >= 1 && seedLine_ < head_.size()) {
+        head_[seedLine_] = FormatHandle(static_cast<int64_t>(handle_) + 16);
     }
 }
 
@@ -482,27 +647,27 @@ void TDrawDxf::writeHeader()
     case 18: acadver = QStringLiteral("AC1018"), codepage = QStringLiteral("ANSI_932"); break;
     default: acadver = QStringLiteral("AC1012"), codepage = QStringLiteral("dos932"); break;
     }
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("HEADER"));
-    WritePair(9, QStringLiteral("$ACADVER"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "HEADER");
+    WriteAscii(9, "$ACADVER");
     WritePair(1, acadver);
-    WritePair(9, QStringLiteral("$DWGCODEPAGE"));
+    WriteAscii(9, "$DWGCODEPAGE");
     WritePair(3, codepage);
     if (version_ > 12) {
-        WritePair(9, QStringLiteral("$HANDSEED"));
-        WritePair(5, QStringLiteral("1884"));
-        seedLine_ = static_cast<int>(lines_.size()) - 1;
-        WritePair(9, QStringLiteral("$MEASUREMENT"));
-        WritePair(70, QStringLiteral("1"));
+        WriteAscii(9, "$HANDSEED");
+        WriteAscii(5, "1884");
+        seedLine_ = static_cast<int>(head_.size()) - 1;
+        WriteAscii(9, "$MEASUREMENT");
+        WriteAscii(70, "1");
     }
-    WritePair(9, QStringLiteral("$LIMMIN"));
-    WritePair(10, QStringLiteral("0.0"));
-    limitsLine_ = static_cast<int>(lines_.size()) - 1;
-    WritePair(20, QStringLiteral("-100.0"));
-    WritePair(9, QStringLiteral("$LIMMAX"));
-    WritePair(10, QStringLiteral("100.0"));
-    WritePair(20, QStringLiteral("0.0"));
-    WritePair(0, QStringLiteral("ENDSEC"));
+    WriteAscii(9, "$LIMMIN");
+    WriteAscii(10, "0.0");
+    limitsLine_ = static_cast<int>(head_.size()) - 1;
+    WriteAscii(20, "-100.0");
+    WriteAscii(9, "$LIMMAX");
+    WriteAscii(10, "100.0");
+    WriteAscii(20, "0.0");
+    WriteAscii(0, "ENDSEC");
 }
 
 void TDrawDxf::writeClasses()
@@ -522,10 +687,10 @@ void TDrawDxf::writeClasses()
         {"IMAGE", "AcDbRasterImage", "ISM", "127", "0", "1"},
         {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM", "1", "0", "0"},
     };
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("CLASSES"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "CLASSES");
     for (const auto& c : classes) {
-        WritePair(0, QStringLiteral("CLASS"));
+        WriteAscii(0, "CLASS");
         WritePair(1, QLatin1String(c.record));
         WritePair(2, QLatin1String(c.name));
         WritePair(3, QLatin1String(c.application));
@@ -533,7 +698,7 @@ void TDrawDxf::writeClasses()
         WritePair(280, QLatin1String(c.wasProxy));
         WritePair(281, QLatin1String(c.entity));
     }
-    WritePair(0, QStringLiteral("ENDSEC"));
+    WriteAscii(0, "ENDSEC");
 }
 
 namespace {
@@ -562,31 +727,31 @@ void TDrawDxf::writeLayerColor(int32_t color)
 void TDrawDxf::writeTables()
 {
     const auto tableHead = [this](const char* name, const QString& count) {
-        WritePair(0, QStringLiteral("TABLE"));
+        WriteAscii(0, "TABLE");
         WritePair(2, QLatin1String(name));
         const QString handle = WriteHandle(5);
-        WritePair(100, QStringLiteral("AcDbSymbolTable"));
+        WriteAscii(100, "AcDbSymbolTable");
         WritePair(70, count);
         return handle;
     };
     const auto recordHead = [this](const char* record, const char* subclass) {
         WritePair(0, QLatin1String(record));
         WriteHandle(5);
-        WritePair(100, QStringLiteral("AcDbSymbolTableRecord"));
+        WriteAscii(100, "AcDbSymbolTableRecord");
         WritePair(100, QLatin1String(subclass));
     };
-    const auto endTable = [this] { WritePair(0, QStringLiteral("ENDTAB")); };
+    const auto endTable = [this] { WriteAscii(0, "ENDTAB"); };
 
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("TABLES"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "TABLES");
 
     // VPORT
     tableHead("VPORT", QStringLiteral("     1"));
-    WritePair(0, QStringLiteral("VPORT"));
-    viewportLine_ = static_cast<int>(lines_.size()) - 1;
+    WriteAscii(0, "VPORT");
+    viewportLine_ = static_cast<int>(head_.size()) - 1;
     WriteHandle(5);
-    WritePair(100, QStringLiteral("AcDbSymbolTableRecord"));
-    WritePair(100, QStringLiteral("AcDbViewportTableRecord"));
+    WriteAscii(100, "AcDbSymbolTableRecord");
+    WriteAscii(100, "AcDbViewportTableRecord");
     static const std::pair<int, const char*> viewport[] = {
         {2, "*ACTIVE"},         {70, "     0"},         {10, "0.0"},
         {20, "0.0"},            {11, "1.0"},            {21, "1.0"},
@@ -617,14 +782,14 @@ void TDrawDxf::writeTables()
     };
     tableHead("LTYPE", QStringLiteral("     1"));
     for (const auto& type : lineTypes) {
-        WritePair(0, QStringLiteral("LTYPE"));
+        WriteAscii(0, "LTYPE");
         if (qstrcmp(type.name, "BYLAYER") == 0) {
-            WritePair(5, QStringLiteral("15"));
+            WriteAscii(5, "15");
         } else {
             WriteHandle(5);
         }
-        WritePair(100, QStringLiteral("AcDbSymbolTableRecord"));
-        WritePair(100, QStringLiteral("AcDbLinetypeTableRecord"));
+        WriteAscii(100, "AcDbSymbolTableRecord");
+        WriteAscii(100, "AcDbLinetypeTableRecord");
         WritePair(2, QLatin1String(type.name));
         WritePair(70, QLatin1String(type.flags));
         WritePair(3, QLatin1String(type.description));
@@ -633,7 +798,7 @@ void TDrawDxf::writeTables()
         WritePair(40, QLatin1String(type.length));
         for (const char* dash : type.dashes) {
             WritePair(49, QLatin1String(dash));
-            WritePair(74, QStringLiteral("0"));
+            WriteAscii(74, "0");
         }
     }
     endTable();
@@ -643,9 +808,9 @@ void TDrawDxf::writeTables()
     for (const auto& layer : layers_) {
         recordHead("LAYER", "AcDbLayerTableRecord");
         WritePair(2, layer->Name);
-        WritePair(70, QStringLiteral("   0"));
+        WriteAscii(70, "   0");
         writeLayerColor(layer->Color);
-        WritePair(6, QStringLiteral("CONTINUOUS"));
+        WriteAscii(6, "CONTINUOUS");
         if (layer->LineWidth > 0) {
             WritePair(370, Aligned(LineWeightFromCode(layer->LineWidth)));
         }
@@ -670,22 +835,22 @@ void TDrawDxf::writeTables()
     };
     const QString styleTable = tableHead("STYLE", QStringLiteral("     5"));
     for (const auto& style : styles) {
-        WritePair(0, QStringLiteral("STYLE"));
+        WriteAscii(0, "STYLE");
         WriteHandle(5);
         WritePair(330, styleTable);
-        WritePair(100, QStringLiteral("AcDbSymbolTableRecord"));
-        WritePair(100, QStringLiteral("AcDbTextStyleTableRecord"));
+        WriteAscii(100, "AcDbSymbolTableRecord");
+        WriteAscii(100, "AcDbTextStyleTableRecord");
         WritePair(2, QLatin1String(style.name));
         WritePair(70, QLatin1String(style.flags));
-        WritePair(40, QStringLiteral("0.0"));
-        WritePair(41, QStringLiteral("1.0"));
-        WritePair(50, QStringLiteral("0.0"));
-        WritePair(71, QStringLiteral("     0"));
-        WritePair(42, QStringLiteral("0.2"));
+        WriteAscii(40, "0.0");
+        WriteAscii(41, "1.0");
+        WriteAscii(50, "0.0");
+        WriteAscii(71, "     0");
+        WriteAscii(42, "0.2");
         WritePair(3, QLatin1String(style.font));
         WritePair(4, QLatin1String(style.bigFont));
         if (style.face) {
-            WritePair(1001, QStringLiteral("ACAD"));
+            WriteAscii(1001, "ACAD");
             WritePair(1000, QLatin1String(style.face));
             WritePair(1071, QLatin1String(style.fontFlags));
         }
@@ -699,37 +864,37 @@ void TDrawDxf::writeTables()
 
     tableHead("APPID", QStringLiteral("     1"));
     recordHead("APPID", "AcDbRegAppTableRecord");
-    WritePair(2, QStringLiteral("ACAD"));
-    WritePair(70, QStringLiteral("     0"));
+    WriteAscii(2, "ACAD");
+    WriteAscii(70, "     0");
     endTable();
 
     tableHead("DIMSTYLE", QStringLiteral("     1"));
-    WritePair(0, QStringLiteral("DIMSTYLE"));
+    WriteAscii(0, "DIMSTYLE");
     WriteHandle(105);
-    WritePair(100, QStringLiteral("AcDbSymbolTableRecord"));
-    WritePair(100, QStringLiteral("AcDbDimStyleTableRecord"));
-    WritePair(2, QStringLiteral("STANDARD"));
-    WritePair(70, QStringLiteral("     0"));
+    WriteAscii(100, "AcDbSymbolTableRecord");
+    WriteAscii(100, "AcDbDimStyleTableRecord");
+    WriteAscii(2, "STANDARD");
+    WriteAscii(70, "     0");
     endTable();
 
     tableHead("BLOCK_RECORD", QStringLiteral("     0"));
     recordHead("BLOCK_RECORD", "AcDbBlockTableRecord");
-    WritePair(2, QStringLiteral("*MODEL_SPACE"));
+    WriteAscii(2, "*MODEL_SPACE");
     recordHead("BLOCK_RECORD", "AcDbBlockTableRecord");
-    WritePair(2, QStringLiteral("*PAPER_SPACE"));
+    WriteAscii(2, "*PAPER_SPACE");
     endTable();
 
-    WritePair(0, QStringLiteral("ENDSEC"));
+    WriteAscii(0, "ENDSEC");
 }
 
 void TDrawDxf::writeTables12()
 {
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("TABLES"));
-    WritePair(0, QStringLiteral("TABLE"));
-    WritePair(2, QStringLiteral("LTYPE"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "TABLES");
+    WriteAscii(0, "TABLE");
+    WriteAscii(2, "LTYPE");
     WriteHandle(5);
-    WritePair(70, QStringLiteral("1"));
+    WriteAscii(70, "1");
     static const LineType lineTypes[] = {
         {"BYLAYER", "0", "", "65", "0", "0.0", {}},
         {"BYBLOCK", "0", "", "65", "0", "0.0", {}},
@@ -739,9 +904,9 @@ void TDrawDxf::writeTables12()
         {"DASHDOT2", "0", DashDot2, "65", "4", "0.5", {"0.25", "-0.125", "0.0", "-0.125"}},
     };
     for (const auto& type : lineTypes) {
-        WritePair(0, QStringLiteral("LTYPE"));
+        WriteAscii(0, "LTYPE");
         if (qstrcmp(type.name, "BYLAYER") == 0) {
-            WritePair(5, QStringLiteral("14"));
+            WriteAscii(5, "14");
         } else {
             WriteHandle(5);
         }
@@ -753,152 +918,154 @@ void TDrawDxf::writeTables12()
         WritePair(40, QLatin1String(type.length));
         for (const char* dash : type.dashes) {
             WritePair(49, QLatin1String(dash));
-            WritePair(74, QStringLiteral("0"));
+            WriteAscii(74, "0");
         }
     }
-    WritePair(0, QStringLiteral("ENDTAB"));
-    WritePair(0, QStringLiteral("TABLE"));
-    WritePair(2, QStringLiteral("LAYER"));
+    WriteAscii(0, "ENDTAB");
+    WriteAscii(0, "TABLE");
+    WriteAscii(2, "LAYER");
     WriteHandle(5);
     WritePair(70, Aligned(layers_.size()));
     for (const auto& layer : layers_) {
-        WritePair(0, QStringLiteral("LAYER"));
+        WriteAscii(0, "LAYER");
         WriteHandle(5);
         WritePair(2, layer->Name);
-        WritePair(70, QStringLiteral("     0"));
+        WriteAscii(70, "     0");
         writeLayerColor(layer->Color);
-        WritePair(6, QStringLiteral("CONTINUOUS"));
+        WriteAscii(6, "CONTINUOUS");
     }
-    WritePair(0, QStringLiteral("ENDTAB"));
-    WritePair(0, QStringLiteral("ENDSEC"));
+    WriteAscii(0, "ENDTAB");
+    WriteAscii(0, "ENDSEC");
 }
 
 void TDrawDxf::writeBlocks()
 {
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("BLOCKS"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "BLOCKS");
     for (const bool paper : {false, true}) {
         const QString name = paper ? QStringLiteral("*Paper_Space") : QStringLiteral("*Model_Space");
-        WritePair(0, QStringLiteral("BLOCK"));
+        WriteAscii(0, "BLOCK");
         WriteHandle(5);
-        WritePair(100, QStringLiteral("AcDbEntity"));
+        WriteAscii(100, "AcDbEntity");
         if (paper) {
-            WritePair(67, QStringLiteral("     1"));
+            WriteAscii(67, "     1");
         }
-        WritePair(8, QStringLiteral("0"));
-        WritePair(100, QStringLiteral("AcDbBlockBegin"));
+        WriteAscii(8, "0");
+        WriteAscii(100, "AcDbBlockBegin");
         WritePair(2, name);
-        WritePair(70, QStringLiteral("     0"));
-        WritePair(10, QStringLiteral("0.0"));
-        WritePair(20, QStringLiteral("0.0"));
-        WritePair(30, QStringLiteral("0.0"));
+        WriteAscii(70, "     0");
+        WriteAscii(10, "0.0");
+        WriteAscii(20, "0.0");
+        WriteAscii(30, "0.0");
         WritePair(3, name);
         WritePair(1, name);
-        WritePair(0, QStringLiteral("ENDBLK"));
+        WriteAscii(0, "ENDBLK");
         WriteHandle(5);
-        WritePair(100, QStringLiteral("AcDbEntity"));
+        WriteAscii(100, "AcDbEntity");
         if (paper) {
-            WritePair(67, QStringLiteral("     1"));
+            WriteAscii(67, "     1");
         }
-        WritePair(8, QStringLiteral("0"));
-        WritePair(100, QStringLiteral("AcDbBlockEnd"));
+        WriteAscii(8, "0");
+        WriteAscii(100, "AcDbBlockEnd");
     }
-    WritePair(0, QStringLiteral("ENDSEC"));
+    WriteAscii(0, "ENDSEC");
 }
 
 void TDrawDxf::writeObjects()
 {
     const auto reactors = [this](const QString& owner) {
-        WritePair(102, QStringLiteral("{ACAD_REACTORS"));
+        WriteAscii(102, "{ACAD_REACTORS");
         WritePair(330, owner);
-        WritePair(102, QStringLiteral("}"));
+        WriteAscii(102, "}");
         WritePair(330, owner);
     };
-    WritePair(0, QStringLiteral("SECTION"));
-    WritePair(2, QStringLiteral("OBJECTS"));
-    WritePair(0, QStringLiteral("DICTIONARY"));
+    WriteAscii(0, "SECTION");
+    WriteAscii(2, "OBJECTS");
+    WriteAscii(0, "DICTIONARY");
     const QString root = WriteHandle(5);
-    WritePair(330, QStringLiteral("0"));
-    WritePair(100, QStringLiteral("AcDbDictionary"));
-    WritePair(3, QStringLiteral("ACAD_GROUP"));
+    WriteAscii(330, "0");
+    WriteAscii(100, "AcDbDictionary");
+    WriteAscii(3, "ACAD_GROUP");
     const QString group = WriteHandle(350);
-    WritePair(3, QStringLiteral("ACAD_MATERIAL"));
+    WriteAscii(3, "ACAD_MATERIAL");
     const QString material = WriteHandle(350);
-    WritePair(3, QStringLiteral("ACAD_MLINESTYLE"));
+    WriteAscii(3, "ACAD_MLINESTYLE");
     const QString lineStyles = WriteHandle(350);
     if (!imageDictionaries_.isEmpty()) {
         // The image definitions of the drawing hang below the root dictionary.
-        WritePair(3, QStringLiteral("ACAD_IMAGE_DICT"));
+        WriteAscii(3, "ACAD_IMAGE_DICT");
         WritePair(350, imageDictionaries_.first());
     }
 
-    WritePair(0, QStringLiteral("DICTIONARY"));
+    WriteAscii(0, "DICTIONARY");
     WritePair(5, group);
     reactors(root);
-    WritePair(100, QStringLiteral("AcDbDictionary"));
+    WriteAscii(100, "AcDbDictionary");
 
-    WritePair(0, QStringLiteral("DICTIONARY"));
+    WriteAscii(0, "DICTIONARY");
     WritePair(5, material);
     reactors(root);
-    WritePair(100, QStringLiteral("AcDbDictionary"));
-    WritePair(3, QStringLiteral("BYBLOCK"));
+    WriteAscii(100, "AcDbDictionary");
+    WriteAscii(3, "BYBLOCK");
     const QString byBlock = WriteHandle(350);
-    WritePair(3, QStringLiteral("BYLAYER"));
+    WriteAscii(3, "BYLAYER");
     const QString byLayer = WriteHandle(350);
-    WritePair(3, QStringLiteral("GLOBAL"));
+    WriteAscii(3, "GLOBAL");
     const QString global = WriteHandle(350);
 
-    WritePair(0, QStringLiteral("DICTIONARY"));
+    WriteAscii(0, "DICTIONARY");
     WritePair(5, lineStyles);
     reactors(root);
-    WritePair(100, QStringLiteral("AcDbDictionary"));
-    WritePair(3, QStringLiteral("STANDARD"));
+    WriteAscii(100, "AcDbDictionary");
+    WriteAscii(3, "STANDARD");
     const QString standard = WriteHandle(350);
 
     const std::pair<QString, QString> materials[] = {
         {byBlock, QStringLiteral("ByBlock")}, {byLayer, QStringLiteral("ByLayer")}, {global, QStringLiteral("Global")}};
     for (const auto& [handle, name] : materials) {
-        WritePair(0, QStringLiteral("MATERIAL"));
+        WriteAscii(0, "MATERIAL");
         WritePair(5, handle);
         reactors(material);
-        WritePair(100, QStringLiteral("AcDbMaterial"));
+        WriteAscii(100, "AcDbMaterial");
         WritePair(1, name);
     }
 
-    WritePair(0, QStringLiteral("MLINESTYLE"));
+    WriteAscii(0, "MLINESTYLE");
     WritePair(5, standard);
     reactors(lineStyles);
-    WritePair(100, QStringLiteral("AcDbMlineStyle"));
-    WritePair(2, QStringLiteral("Standard"));
-    WritePair(70, QStringLiteral("     0"));
+    WriteAscii(100, "AcDbMlineStyle");
+    WriteAscii(2, "Standard");
+    WriteAscii(70, "     0");
     WritePair(3, QString());
-    WritePair(62, QStringLiteral("   256"));
-    WritePair(51, QStringLiteral("90.0"));
-    WritePair(52, QStringLiteral("90.0"));
-    WritePair(71, QStringLiteral("     2"));
-    WritePair(49, QStringLiteral("0.5"));
-    WritePair(62, QStringLiteral("   256"));
-    WritePair(6, QStringLiteral("BYLAYER"));
-    WritePair(49, QStringLiteral("-0.5"));
-    WritePair(62, QStringLiteral("   256"));
-    WritePair(6, QStringLiteral("BYLAYER"));
+    WriteAscii(62, "   256");
+    WriteAscii(51, "90.0");
+    WriteAscii(52, "90.0");
+    WriteAscii(71, "     2");
+    WriteAscii(49, "0.5");
+    WriteAscii(62, "   256");
+    WriteAscii(6, "BYLAYER");
+    WriteAscii(49, "-0.5");
+    WriteAscii(62, "   256");
+    WriteAscii(6, "BYLAYER");
 
     if (!imageObjects_.isEmpty()) {
         QStringList objects = imageObjects_;
         for (const int line : imageOwnerLines_) {
             objects[line] = root;
         }
-        lines_ += objects;
+        for (const QString& line : objects) {
+            appendLine(line);
+        }
     }
-    WritePair(0, QStringLiteral("ENDSEC"));
+    WriteAscii(0, "ENDSEC");
 }
 
 // --- entities ---
 
 void TDrawDxf::FillRect(const TDrawRect& r)
 {
-    WriteEntityHead(QStringLiteral("SOLID"));
-    WritePair(100, QStringLiteral("AcDbTrace"));
+    WriteEntityHead("SOLID");
+    WriteAscii(100, "AcDbTrace");
     WriteBrushColor();
     WritePoint(0, r.left, r.top);
     WritePoint(1, r.right, r.top);
@@ -924,30 +1091,30 @@ void TDrawDxf::BezierTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 
 void TDrawDxf::writePolylineHead(bool closed)
 {
-    WriteEntityHead(QStringLiteral("POLYLINE"));
+    WriteEntityHead("POLYLINE");
     WriteLineWeight();
-    WritePair(100, QStringLiteral("AcDb2dPolyline"));
+    WriteAscii(100, "AcDb2dPolyline");
     WritePenColor();
-    WritePair(66, QStringLiteral("1"));
-    WritePair(10, QStringLiteral("0.00000"));
-    WritePair(20, QStringLiteral("0.00000"));
-    WritePair(30, QStringLiteral("0.00000"));
+    WriteAscii(66, "1");
+    WriteAscii(10, "0.00000");
+    WriteAscii(20, "0.00000");
+    WriteAscii(30, "0.00000");
     if (closed) {
-        WritePair(70, QStringLiteral("1"));
+        WriteAscii(70, "1");
     }
 }
 
 void TDrawDxf::writeVertex(int64_t x, int64_t y)
 {
-    WriteEntityHead(QStringLiteral("VERTEX"));
-    WritePair(100, QStringLiteral("AcDbVertex"));
-    WritePair(100, QStringLiteral("AcDb2dVertex"));
+    WriteEntityHead("VERTEX");
+    WriteAscii(100, "AcDbVertex");
+    WriteAscii(100, "AcDb2dVertex");
     WritePoint(0, x, y);
 }
 
 void TDrawDxf::writeSeqEnd()
 {
-    WriteEntityHead(QStringLiteral("SEQEND"));
+    WriteEntityHead("SEQEND");
 }
 
 void TDrawDxf::writePolyline(const QVector<QPoint>& points, bool closed)
@@ -994,31 +1161,31 @@ QVector<QPoint> TDrawDxf::flattenPath()
 
 void TDrawDxf::writeHatchHead()
 {
-    WriteEntityHead(QStringLiteral("HATCH"));
-    WritePair(100, QStringLiteral("AcDbHatch"));
+    WriteEntityHead("HATCH");
+    WriteAscii(100, "AcDbHatch");
     WriteBrushColor();
-    WritePair(10, QStringLiteral("0.00000"));
-    WritePair(20, QStringLiteral("0.00000"));
-    WritePair(30, QStringLiteral("0.00000"));
-    WritePair(210, QStringLiteral("0.0"));
-    WritePair(220, QStringLiteral("0.0"));
-    WritePair(230, QStringLiteral("1.0"));
-    WritePair(2, QStringLiteral("SOLID"));
-    WritePair(70, QStringLiteral("1"));
-    WritePair(71, QStringLiteral("1"));
-    WritePair(91, QStringLiteral("1"));
+    WriteAscii(10, "0.00000");
+    WriteAscii(20, "0.00000");
+    WriteAscii(30, "0.00000");
+    WriteAscii(210, "0.0");
+    WriteAscii(220, "0.0");
+    WriteAscii(230, "1.0");
+    WriteAscii(2, "SOLID");
+    WriteAscii(70, "1");
+    WriteAscii(71, "1");
+    WriteAscii(91, "1");
 }
 
 void TDrawDxf::writeHatchTail(bool pathBoundary, int64_t seedX, int64_t seedY)
 {
-    WritePair(97, QStringLiteral("1"));
+    WriteAscii(97, "1");
     WritePair(330, FormatHandle(static_cast<int64_t>(handle_) + 1));
-    WritePair(75, QStringLiteral("0"));
-    WritePair(76, QStringLiteral("1"));
+    WriteAscii(75, "0");
+    WriteAscii(76, "1");
     if (pathBoundary) {
-        WritePair(47, QStringLiteral("0.0"));
+        WriteAscii(47, "0.0");
     }
-    WritePair(98, QStringLiteral("1"));
+    WriteAscii(98, "1");
     WritePoint(0, seedX, seedY);
 }
 
@@ -1040,9 +1207,9 @@ void TDrawDxf::EndPath(bool close, bool fill, bool stroke)
     // subclass markers): the fill is left out there, as for ellipses.
     if (fill && version_ > 12) {
         writeHatchHead();
-        WritePair(92, QStringLiteral("7"));
-        WritePair(72, QStringLiteral("0"));
-        WritePair(73, QStringLiteral("1"));
+        WriteAscii(92, "7");
+        WriteAscii(72, "0");
+        WriteAscii(73, "1");
         WritePair(93, QString::number(points.size()));
         for (const QPoint& p : points) {
             WritePoint(0, p.x(), p.y());
@@ -1051,9 +1218,9 @@ void TDrawDxf::EndPath(bool close, bool fill, bool stroke)
     }
     if (stroke) {
         if (points.size() == 2) {
-            WriteEntityHead(QStringLiteral("LINE"));
+            WriteEntityHead("LINE");
             WriteLineWeight();
-            WritePair(100, QStringLiteral("AcDbLine"));
+            WriteAscii(100, "AcDbLine");
             WritePenColor();
             WritePoint(0, points[0].x(), points[0].y());
             WritePoint(1, points[1].x(), points[1].y());
@@ -1086,13 +1253,13 @@ void TDrawDxf::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, i
 {
     const int64_t cx = (static_cast<int64_t>(x1) + x2) / 2;
     const int64_t cy = (static_cast<int64_t>(y1) + y2) / 2;
-    WriteEntityHead(QStringLiteral("ARC"));
+    WriteEntityHead("ARC");
     WriteLineWeight();
-    WritePair(100, QStringLiteral("AcDbCircle"));
+    WriteAscii(100, "AcDbCircle");
     WritePenColor();
     WritePoint(0, cx, cy);
-    WritePair(40, FormatCoordinate((static_cast<int64_t>(x2) - x1) / 2));
-    WritePair(100, QStringLiteral("AcDbArc"));
+    WriteCoordinate(40, (static_cast<int64_t>(x2) - x1) / 2);
+    WriteAscii(100, "AcDbArc");
     WritePair(50, ArcAngle(cx, cy, x3, y3));
     WritePair(51, ArcAngle(cx, cy, x4, y4));
 }
@@ -1102,31 +1269,31 @@ void TDrawDxf::Circle(int32_t x, int32_t y, int32_t r, bool fill)
     if (fill && version_ < 14) {
         // Two half-circle segments of bulge 1, as wide as the radius, paint the disc.
         writePolylineHead(true);
-        WritePair(40, FormatCoordinate(r));
-        WritePair(41, FormatCoordinate(r));
+        WriteCoordinate(40, r);
+        WriteCoordinate(41, r);
         writeVertex(static_cast<int64_t>(x) - r / 2, y);
-        WritePair(42, QStringLiteral("1.0"));
+        WriteAscii(42, "1.0");
         writeVertex(static_cast<int64_t>(x) + r / 2, y);
-        WritePair(42, QStringLiteral("1.0"));
+        WriteAscii(42, "1.0");
         writeSeqEnd();
     } else if (fill) {
         writeHatchHead();
-        WritePair(92, QStringLiteral("1"));
-        WritePair(93, QStringLiteral("1"));
-        WritePair(72, QStringLiteral("2"));
+        WriteAscii(92, "1");
+        WriteAscii(93, "1");
+        WriteAscii(72, "2");
         WritePoint(0, x, y);
-        WritePair(40, FormatCoordinate(r));
-        WritePair(50, QStringLiteral("0.0"));
-        WritePair(51, QStringLiteral("360.0"));
-        WritePair(73, QStringLiteral("1"));
+        WriteCoordinate(40, r);
+        WriteAscii(50, "0.0");
+        WriteAscii(51, "360.0");
+        WriteAscii(73, "1");
         writeHatchTail(false, x, y);
     }
-    WriteEntityHead(QStringLiteral("CIRCLE"));
+    WriteEntityHead("CIRCLE");
     WriteLineWeight();
-    WritePair(100, QStringLiteral("AcDbCircle"));
+    WriteAscii(100, "AcDbCircle");
     WritePenColor();
     WritePoint(0, x, y);
-    WritePair(40, FormatCoordinate(r));
+    WriteCoordinate(40, r);
 }
 
 void TDrawDxf::writeEllipseAxis(int32_t rx, int32_t ry)
@@ -1144,26 +1311,26 @@ void TDrawDxf::Ellipse(int32_t x, int32_t y, int32_t rx, int32_t ry, bool fill)
     const double ratio = tall ? static_cast<double>(rx) / ry : static_cast<double>(ry) / rx;
     if (fill && version_ >= 14) {
         writeHatchHead();
-        WritePair(92, QStringLiteral("1"));
-        WritePair(93, QStringLiteral("1"));
-        WritePair(72, QStringLiteral("3"));
+        WriteAscii(92, "1");
+        WriteAscii(93, "1");
+        WriteAscii(72, "3");
         WritePoint(0, x, y);
         writeEllipseAxis(rx, ry);
         WritePair(40, FormatReal(ratio));
         WritePair(50, tall ? QStringLiteral(" 90.0") : QStringLiteral("0.0"));
         WritePair(51, tall ? QStringLiteral("450.0") : QStringLiteral("360.0"));
-        WritePair(73, QStringLiteral("1"));
+        WriteAscii(73, "1");
         writeHatchTail(false, x, y);
     }
-    WriteEntityHead(QStringLiteral("ELLIPSE"));
+    WriteEntityHead("ELLIPSE");
     WriteLineWeight();
-    WritePair(100, QStringLiteral("AcDbEllipse"));
+    WriteAscii(100, "AcDbEllipse");
     WritePenColor();
     WritePoint(0, x, y);
     writeEllipseAxis(rx, ry);
-    WritePair(210, QStringLiteral("0.0"));
-    WritePair(220, QStringLiteral("0.0"));
-    WritePair(230, QStringLiteral("1.0"));
+    WriteAscii(210, "0.0");
+    WriteAscii(220, "0.0");
+    WriteAscii(230, "1.0");
     WritePair(40, FormatReal(ratio));
     WritePair(41, tall ? QStringLiteral("1.5707963267949") : QStringLiteral("0.0"));
     WritePair(42, tall ? QStringLiteral("7.8539816339745") : QStringLiteral("6.2831853071796"));
@@ -1176,8 +1343,8 @@ void TDrawDxf::Triangle(int32_t x, int32_t y, int32_t w, int32_t h, bool fill)
     const int64_t apexX = x0 + w / 2;
     const int64_t apexY = y0 - h;
     if (fill) {
-        WriteEntityHead(QStringLiteral("SOLID"));
-        WritePair(100, QStringLiteral("AcDbTrace"));
+        WriteEntityHead("SOLID");
+        WriteAscii(100, "AcDbTrace");
         WritePenColor();
         WritePoint(0, x0, y0);
         WritePoint(1, right, y0);
@@ -1197,8 +1364,8 @@ void TDrawDxf::Rectangle(int32_t x, int32_t y, int32_t w, int32_t h, bool fill)
     const int64_t x0 = x, y0 = y;
     const int64_t x1 = x0 + w, y1 = y0 + h;
     if (fill) {
-        WriteEntityHead(QStringLiteral("SOLID"));
-        WritePair(100, QStringLiteral("AcDbTrace"));
+        WriteEntityHead("SOLID");
+        WriteAscii(100, "AcDbTrace");
         WritePenColor();
         WritePoint(0, x0, y0);
         WritePoint(1, x1, y0);
@@ -1301,11 +1468,11 @@ void TDrawDxf::TextOut(int32_t x, int32_t y, uint8_t code, const QString& rawTex
             k = 1;
         }
     }
-    WriteEntityHead(QStringLiteral("TEXT"));
+    WriteEntityHead("TEXT");
     WriteFontColor();
-    WritePair(100, QStringLiteral("AcDbText"));
+    WriteAscii(100, "AcDbText");
     WritePoint(0, px, py);
-    WritePair(40, FormatCoordinate(font_.Height));
+    WriteCoordinate(40, font_.Height);
     WritePair(1, text);
     if (font_.WidthRatio != 100) {
         WritePair(41, fixed(font_.WidthRatio / 100.0, 2));
@@ -1322,7 +1489,7 @@ void TDrawDxf::TextOut(int32_t x, int32_t y, uint8_t code, const QString& rawTex
     if (j > 0 || k > 0) {
         WritePoint(1, ax, ay);
     }
-    WritePair(100, QStringLiteral("AcDbText"));
+    WriteAscii(100, "AcDbText");
     if (k > 0) {
         WritePair(73, QString::number(k));
     }
@@ -1361,13 +1528,13 @@ void TDrawDxf::TextBox(int32_t x, int32_t y, int32_t width, uint8_t code, const 
     case 36: attachment = 9; break;
     default: attachment = 1; break;
     }
-    WriteEntityHead(QStringLiteral("MTEXT"));
-    WritePair(100, QStringLiteral("AcDbMText"));
+    WriteEntityHead("MTEXT");
+    WriteAscii(100, "AcDbMText");
     WritePoint(0, x, y);
-    WritePair(40, FormatCoordinate(font_.Height));
-    WritePair(41, FormatCoordinate(width));
+    WriteCoordinate(40, font_.Height);
+    WriteCoordinate(41, width);
     WritePair(71, QString::number(attachment));
-    WritePair(72, QStringLiteral("1"));
+    WriteAscii(72, "1");
     // A value must stay on one line: line breaks become paragraph codes. The
     // pieces are cut on the bytes as they will be written (escapes included).
     const QByteArray bytes = EncodeValue(replaceLineBreaksByParagraphs(text));
@@ -1379,14 +1546,14 @@ void TDrawDxf::TextBox(int32_t x, int32_t y, int32_t width, uint8_t code, const 
         WritePair(position < length ? 3 : 1, platform::fromCp932(piece));
     }
     if (fontType_ == 3 || fontType_ == 4) {
-        WritePair(50, QStringLiteral("270.0"));
+        WriteAscii(50, "270.0");
     }
     WritePair(7, styleName());
-    WritePair(1001, QStringLiteral("ACAD"));
-    WritePair(1000, QStringLiteral("MTEXTBEGIN"));
-    WritePair(1070, QStringLiteral("44"));
-    WritePair(1040, QStringLiteral("0.8"));
-    WritePair(1000, QStringLiteral("MTEXTEND"));
+    WriteAscii(1001, "ACAD");
+    WriteAscii(1000, "MTEXTBEGIN");
+    WriteAscii(1070, "44");
+    WriteAscii(1040, "0.8");
+    WriteAscii(1000, "MTEXTEND");
 }
 
 void TDrawDxf::DrawImage(int32_t x, int32_t y, int32_t w, int32_t h, const QImage*, int32_t pw, int32_t ph,
@@ -1399,66 +1566,67 @@ void TDrawDxf::DrawImage(int32_t x, int32_t y, int32_t w, int32_t h, const QImag
     const double sx = static_cast<double>(w) / pw;
     const double sy = static_cast<double>(h) / ph;
 
-    target_ = &imageObjects_;
-    WritePair(0, QStringLiteral("DICTIONARY"));
+    const Sink sink = sink_;
+    sink_ = Sink::Images;
+    WriteAscii(0, "DICTIONARY");
     const QString dictionary = WriteHandle(5);
-    WritePair(102, QStringLiteral("{ACAD_REACTORS"));
-    WritePair(330, QStringLiteral("C"));
+    WriteAscii(102, "{ACAD_REACTORS");
+    WriteAscii(330, "C");
     imageOwnerLines_.append(static_cast<int>(imageObjects_.size()) - 1);
-    WritePair(102, QStringLiteral("}"));
-    WritePair(330, QStringLiteral("C"));
+    WriteAscii(102, "}");
+    WriteAscii(330, "C");
     imageOwnerLines_.append(static_cast<int>(imageObjects_.size()) - 1);
-    WritePair(100, QStringLiteral("AcDbDictionary"));
-    WritePair(281, QStringLiteral("1"));
+    WriteAscii(100, "AcDbDictionary");
+    WriteAscii(281, "1");
     WritePair(3, imageName(fileName));
-    WritePair(350, QStringLiteral("0"));
+    WriteAscii(350, "0");
     const int definitionLine = static_cast<int>(imageObjects_.size()) - 1;
 
-    WritePair(0, QStringLiteral("IMAGEDEF_REACTOR"));
+    WriteAscii(0, "IMAGEDEF_REACTOR");
     const QString reactor = WriteHandle(5);
-    WritePair(330, QStringLiteral("0"));
+    WriteAscii(330, "0");
     const int reactorOwner1 = static_cast<int>(imageObjects_.size()) - 1;
-    WritePair(100, QStringLiteral("AcDbRasterImageDefReactor"));
-    WritePair(90, QStringLiteral("2"));
-    WritePair(330, QStringLiteral("0"));
+    WriteAscii(100, "AcDbRasterImageDefReactor");
+    WriteAscii(90, "2");
+    WriteAscii(330, "0");
     const int reactorOwner2 = static_cast<int>(imageObjects_.size()) - 1;
 
-    WritePair(0, QStringLiteral("IMAGEDEF"));
+    WriteAscii(0, "IMAGEDEF");
     const QString definition = WriteHandle(5);
-    WritePair(102, QStringLiteral("{ACAD_REACTORS"));
+    WriteAscii(102, "{ACAD_REACTORS");
     WritePair(330, dictionary);
     WritePair(330, reactor);
-    WritePair(102, QStringLiteral("}"));
+    WriteAscii(102, "}");
     WritePair(330, dictionary);
-    WritePair(100, QStringLiteral("AcDbRasterImageDef"));
-    WritePair(90, QStringLiteral("0"));
+    WriteAscii(100, "AcDbRasterImageDef");
+    WriteAscii(90, "0");
     WritePair(1, fileName);
     WritePair(10, fixed(pw, 1));
     WritePair(20, fixed(ph, 1));
     WritePair(11, fixed(sx * 1000, 6));
     WritePair(21, fixed(sy * 1000, 6));
-    WritePair(280, QStringLiteral("1"));
-    WritePair(281, QStringLiteral("3"));
-    target_ = &lines_;
+    WriteAscii(280, "1");
+    WriteAscii(281, "3");
+    sink_ = sink;
 
-    WriteEntityHead(QStringLiteral("IMAGE"));
-    const QString image = lines_.at(lines_.size() - 5);
-    WritePair(100, QStringLiteral("AcDbRasterImage"));
+    WriteEntityHead("IMAGE");
+    const QString image = FormatHandle(handle_);
+    WriteAscii(100, "AcDbRasterImage");
     WritePoint(0, x, static_cast<int64_t>(y) + h);
     WritePair(11, fixed(sx / 1000, 6));
-    WritePair(21, QStringLiteral("0"));
-    WritePair(31, QStringLiteral("0"));
-    WritePair(12, QStringLiteral("0"));
+    WriteAscii(21, "0");
+    WriteAscii(31, "0");
+    WriteAscii(12, "0");
     WritePair(22, fixed(sy / 1000, 6));
-    WritePair(32, QStringLiteral("0"));
+    WriteAscii(32, "0");
     WritePair(13, fixed(pw, 1));
     WritePair(23, fixed(ph, 1));
     WritePair(340, definition);
-    WritePair(70, QStringLiteral("1"));
-    WritePair(280, QStringLiteral("0"));
-    WritePair(281, QStringLiteral("50"));
-    WritePair(282, QStringLiteral("50"));
-    WritePair(283, QStringLiteral("0"));
+    WriteAscii(70, "1");
+    WriteAscii(280, "0");
+    WriteAscii(281, "50");
+    WriteAscii(282, "50");
+    WriteAscii(283, "0");
     WritePair(360, reactor);
 
     imageObjects_[definitionLine] = definition;

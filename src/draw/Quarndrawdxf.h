@@ -24,6 +24,9 @@
 
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace quarn::draw {
 
 class TDrawDxf : public TDrawBase {
@@ -74,7 +77,8 @@ public:
     bool SaveToFile(const QString& fileName) override;
 
     int32_t GetVersion() const { return version_; }
-    const QStringList& GetLines() const { return lines_; }
+    // The lines written so far, rebuilt from what is stored: for inspection.
+    QStringList GetLines() const;
     const QStringList& GetImageObjects() const { return imageObjects_; }
     // The bytes SaveToFile writes.
     QByteArray FileBytes() const;
@@ -101,8 +105,14 @@ public:
 protected:
     void WritePair(int32_t code, const QString& value);
     QString WriteHandle(int32_t code);
+    // The same as the pairs above, without building a QString on the way.
+    void WriteAscii(int32_t code, const char* value, qsizetype length);
+    template <qsizetype N> void WriteAscii(int32_t code, const char (&value)[N]) { WriteAscii(code, value, N - 1); }
+    void WriteCoordinate(int32_t code, int64_t v);
+    void WriteNumber(int32_t code, int64_t v);
+    void WriteAligned(int32_t code, int64_t v);
     void WritePoint(int32_t index, int64_t x, int64_t y);
-    void WriteEntityHead(const QString& name);
+    void WriteEntityHead(const char* name);
     void WriteColor(int32_t color);
     void WritePenColor();
     void WriteBrushColor();
@@ -110,6 +120,15 @@ protected:
     void WriteLineWeight();
 
 private:
+    // Where lines go: the part before the entities (patched later by
+    // SetExtents and End), the rest of the file, or the image objects.
+    enum class Sink { Head, Body, Images };
+    bool skipped(int32_t code) const { return version_ <= 12 && (code == 100 || code == 370); }
+    char* bodyRoom(qsizetype length);
+    void appendLine(const QString& line);
+    void appendAscii(const char* text, qsizetype length);
+    void appendCode(int32_t code);
+    void writeHandle(int32_t code);
     void writeColorByLayer(int32_t color);
     void writeHeader();
     void writeClasses();
@@ -133,11 +152,24 @@ private:
     int seedLine_ = -1;
     int limitsLine_ = -1;
     int viewportLine_ = -1;
-    QStringList lines_;
+    // Lines before the entities, as text.
+    QStringList head_;
+    // Every later line as its file bytes with CR LF, ASCII only; a line with
+    // other characters is stored empty here and its text kept in wide_ under
+    // the byte offset where it starts, so it is converted once, on saving.
+    // Its first bodySize_ bytes are in use, the rest is room to grow.
+    QByteArray body_;
+    qsizetype bodySize_ = 0;
+    std::vector<std::pair<qsizetype, QString>> wide_;
+    Sink sink_ = Sink::Body;
     QStringList imageObjects_;
     QVector<int> imageOwnerLines_; // value lines of imageObjects_ that name the root dictionary
     QStringList imageDictionaries_;
-    QStringList* target_ = &lines_;
+    // The colour index last looked up, as the same colour comes back entity after entity.
+    bool colorCached_ = false;
+    int32_t cachedColor_ = 0;
+    int cachedAci_ = 7;
+    int32_t cachedTrueColor_ = 0;
 
     int32_t penWidth_ = 1;
     int32_t penStyle_ = 1;

@@ -357,16 +357,18 @@ TEST(DxfEntities, ArcAnglesAndFlattenedCurves)
 
     // One point writes nothing; fill and stroke write the hatch first, naming
     // the handle of the outline that follows.
+    // GetLines gives a copy: taken again after each step.
     dxf.MoveTo(5, 5);
     dxf.EndPath(true, true, true);
-    EXPECT_EQ(count(lines, u"HATCH"_s), 0);
+    EXPECT_EQ(count(dxf.GetLines(), u"HATCH"_s), 0);
     dxf.MoveTo(0, 0);
     dxf.LineTo(10, 0);
     dxf.LineTo(5, -8);
     dxf.EndPath(true, true, true);
-    const QString named = value(entity(lines, u"HATCH"_s), u"330"_s);
-    EXPECT_EQ(named, value(entity(lines, u"POLYLINE"_s, 1), u"  5"_s));
-    EXPECT_EQ(value(entity(lines, u"HATCH"_s), u" 93"_s), u"4");
+    const QStringList after = dxf.GetLines();
+    const QString named = value(entity(after, u"HATCH"_s), u"330"_s);
+    EXPECT_EQ(named, value(entity(after, u"POLYLINE"_s, 1), u"  5"_s));
+    EXPECT_EQ(value(entity(after, u"HATCH"_s), u" 93"_s), u"4");
 }
 
 TEST(DxfText, EstimatedSizesStylesAndAlignment)
@@ -599,4 +601,57 @@ TEST(DxfMends, LongEscapedLinesFitTheFile)
             EXPECT_EQ(text.size() % 7, 0) << text.size();
         }
     }
+}
+
+TEST(DxfFile, BytesAreTheLinesJoinedAndConverted)
+{
+    // Lines beyond ASCII next to each other, next to empty values and cleaned
+    // values, in the header part and after it: the file is each line in code
+    // page 932 (escapes where it lacks a character) with CR LF, in order.
+    TDrawDxf dxf(13);
+    dxf.Begin();
+    dxf.AddLayer(quarn::draw::TCadLayer(u"地層\t一"_s, 1, 0));
+    ASSERT_TRUE(dxf.SelectLayer(u"地層\t一"_s));
+    dxf.TextOut(100, 200, 0, u"砂混じりシルト"_s);
+    dxf.TextOut(100, 200, 0, u"€ 5"_s);
+    dxf.TextOut(100, 200, 0, QString());
+    dxf.MoveTo(0, 0);
+    dxf.LineTo(-5, 7);
+    dxf.EndPath(false, false, true);
+    dxf.TextBox(0, 0, 1000, 9, u"一行目\r\n二行目"_s);
+    dxf.SetExtents(0, 0, 20000, 10000);
+    dxf.End();
+
+    const QStringList lines = dxf.GetLines();
+    ASSERT_EQ(lines.size() % 2, 0);
+    EXPECT_EQ(lines.last(), u"EOF");
+    EXPECT_EQ(lines.count(u"砂混じりシルト"_s), 1);
+    EXPECT_EQ(lines.count(u"€ 5"_s), 1);
+    EXPECT_EQ(lines.count(u"地層一"_s), 5) << "five entities name the layer, its control character removed";
+    EXPECT_EQ(lines.at(lines.indexOf(u"$LIMMAX"_s) + 2), u"20.00000") << "the header part is patched";
+    QByteArray expected;
+    for (const QString& line : lines) {
+        expected += TDrawDxf::EncodeValue(line) + "\r\n";
+    }
+    const QByteArray bytes = dxf.FileBytes();
+    EXPECT_EQ(bytes, expected);
+    EXPECT_TRUE(bytes.contains(quarn::platform::toCp932(u"\r\n  1\r\n砂混じりシルト\r\n"_s)));
+    EXPECT_TRUE(bytes.contains("\r\n  1\r\n\\U+20AC 5\r\n"));
+}
+
+TEST(DxfDocument, ASecondDrawingCarriesNothingOfTheFirst)
+{
+    TDrawDxf fresh(13);
+    fresh.Begin();
+    fresh.End();
+
+    TDrawDxf reused(13);
+    reused.Begin();
+    reused.DrawImage(0, 0, 100, 50, nullptr, 20, 10, u"a.png"_s);
+    reused.TextOut(0, 0, 0, u"前の図"_s);
+    reused.End();
+    reused.Begin();
+    reused.End();
+    EXPECT_EQ(reused.GetLines(), fresh.GetLines());
+    EXPECT_EQ(reused.FileBytes(), fresh.FileBytes());
 }
