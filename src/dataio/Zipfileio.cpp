@@ -184,10 +184,11 @@ void TZipFileIo::Assign(const TZipFileIo& other)
     fileName = other.fileName;
     openMode = other.openMode;
     zipFile = other.zipFile;
-    entries.clear();
-    entries.reserve(other.entries.size());
+    std::vector<std::shared_ptr<TArchiveFile>> copies;
+    copies.reserve(other.entries.size());
     for (const auto& entry : other.entries)
-        entries.push_back(std::make_shared<TArchiveFile>(*entry));
+        copies.push_back(std::make_shared<TArchiveFile>(*entry));
+    setEntries(std::move(copies));
 }
 
 void TZipFileIo::Reset()
@@ -195,7 +196,7 @@ void TZipFileIo::Reset()
     fileName.clear();
     openMode = 1;
     CloseArchiveFile();
-    entries.clear();
+    setEntries({});
 }
 
 bool TZipFileIo::Open(const QString& path, int mode)
@@ -203,7 +204,7 @@ bool TZipFileIo::Open(const QString& path, int mode)
     if (!OpenArchiveFile(path))
         return false;
     if (mode != 0 || path != fileName)
-        entries.clear();
+        setEntries({});
     fileName = path;
     openMode = mode;
     ListEntries();
@@ -216,7 +217,7 @@ bool TZipFileIo::Close(bool reset)
     if (reset) {
         fileName.clear();
         openMode = 1;
-        entries.clear();
+        setEntries({});
     }
     return true;
 }
@@ -228,11 +229,25 @@ bool TZipFileIo::IsArchiveOpen() const
 
 TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
 {
+    return byName.value(name, nullptr);
+}
+
+void TZipFileIo::setEntries(std::vector<std::shared_ptr<TArchiveFile>> list)
+{
+    entries = std::move(list);
+    byName.clear();
+    byName.reserve(qsizetype(entries.size()));
     for (const auto& entry : entries) {
-        if (entry->name == name)
-            return entry.get();
+        if (!byName.contains(entry->name))
+            byName.insert(entry->name, entry.get());
     }
-    return nullptr;
+}
+
+void TZipFileIo::appendEntry(std::shared_ptr<TArchiveFile> entry)
+{
+    if (!byName.contains(entry->name))
+        byName.insert(entry->name, entry.get());
+    entries.push_back(std::move(entry));
 }
 
 const TZipFileIo::TArchiveFile* TZipFileIo::FindEntry(const QString& name) const
@@ -278,7 +293,7 @@ void TZipFileIo::ListEntries()
         entry->sourceName = name;
         entry->name = name;
         entry->state = kept;
-        entries.push_back(std::move(entry));
+        appendEntry(std::move(entry));
     }
 }
 
@@ -337,7 +352,7 @@ bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool
     entry->state = added;
     entry->data = content;
     entry->held = true;
-    entries.push_back(std::move(entry));
+    appendEntry(std::move(entry));
     return true;
 }
 
@@ -512,7 +527,7 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
         entry->state = kept;
         remaining.push_back(entry);
     }
-    entries = std::move(remaining);
+    setEntries(std::move(remaining));
     fileName = targetPath;
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QHash>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -124,6 +125,9 @@ public:
 
 private:
     TArchiveFile* findEntry(const QString& name) const;
+    // entries with the index of their names made again.
+    void setEntries(std::vector<std::shared_ptr<TArchiveFile>> list);
+    void appendEntry(std::shared_ptr<TArchiveFile> entry);
     bool OpenArchiveFile(const QString& path);
     void CloseArchiveFile();
     void ListEntries();
@@ -133,6 +137,9 @@ private:
     int openMode = 1;
     std::shared_ptr<TZipHandle> zipFile;
     std::vector<std::shared_ptr<TArchiveFile>> entries;
+    // The first entry of each name, kept in step with entries so that a
+    // look-up does not walk the list (an entry's name never changes).
+    QHash<QString, TArchiveFile*> byName;
 };
 
 // Entry paths use "/" as separator.
