@@ -14,8 +14,8 @@
 // that could leave the target folder (see IsSafeArchiveName).
 
 #include <QByteArray>
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
