@@ -280,11 +280,11 @@ void TZipFileIo::Assign(const TZipFileIo& other)
     fileName = other.fileName;
     openMode = other.openMode;
     zipFile = other.zipFile;
-    entries.clear();
-    entries.reserve(other.entries.size());
+    std::vector<std::shared_ptr<TArchiveFile>> copies;
+    copies.reserve(other.entries.size());
     for (const auto& entry : other.entries)
-        entries.push_back(std::make_shared<TArchiveFile>(*entry));
-    rebuildIndex();
+        copies.push_back(std::make_shared<TArchiveFile>(*entry));
+    setEntries(std::move(copies));
 }
 
 void TZipFileIo::Reset()
@@ -292,8 +292,7 @@ void TZipFileIo::Reset()
     fileName.clear();
     openMode = 1;
     CloseArchiveFile();
-    entries.clear();
-    nameIndex.clear();
+    setEntries({});
     holdOpen = false;
 }
 
@@ -303,10 +302,8 @@ bool TZipFileIo::Open(const QString& path, int mode)
         return false;
     if (!OpenArchiveFile(path))
         return false;
-    if (mode != 0 || path != fileName) {
-        entries.clear();
-        nameIndex.clear();
-    }
+    if (mode != 0 || path != fileName)
+        setEntries({});
     fileName = path;
     openMode = mode;
     ListEntries();
@@ -320,8 +317,7 @@ bool TZipFileIo::Close(bool reset)
     if (reset) {
         fileName.clear();
         openMode = 1;
-        entries.clear();
-        nameIndex.clear();
+        setEntries({});
     }
     return true;
 }
@@ -333,17 +329,25 @@ bool TZipFileIo::IsArchiveOpen() const
 
 TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
 {
-    return nameIndex.value(name, nullptr);
+    return byName.value(name, nullptr);
 }
 
-void TZipFileIo::rebuildIndex()
+void TZipFileIo::setEntries(std::vector<std::shared_ptr<TArchiveFile>> list)
 {
-    nameIndex.clear();
-    nameIndex.reserve(qsizetype(entries.size()));
+    entries = std::move(list);
+    byName.clear();
+    byName.reserve(qsizetype(entries.size()));
     for (const auto& entry : entries) {
-        if (!nameIndex.contains(entry->name))
-            nameIndex.insert(entry->name, entry.get());
+        if (!byName.contains(entry->name))
+            byName.insert(entry->name, entry.get());
     }
+}
+
+void TZipFileIo::appendEntry(std::shared_ptr<TArchiveFile> entry)
+{
+    if (!byName.contains(entry->name))
+        byName.insert(entry->name, entry.get());
+    entries.push_back(std::move(entry));
 }
 
 const TZipFileIo::TArchiveFile* TZipFileIo::FindEntry(const QString& name) const
@@ -377,7 +381,7 @@ void TZipFileIo::ListEntries()
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count > 0) {
         entries.reserve(entries.size() + size_t(count));
-        nameIndex.reserve(qsizetype(entries.size() + size_t(count)));
+        byName.reserve(qsizetype(entries.size() + size_t(count)));
     }
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -393,8 +397,7 @@ void TZipFileIo::ListEntries()
         entry->sourceName = name;
         entry->name = name;
         entry->state = kept;
-        nameIndex.insert(name, entry.get());
-        entries.push_back(std::move(entry));
+        appendEntry(std::move(entry));
     }
 }
 
@@ -467,8 +470,7 @@ bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool
     entry->state = added;
     entry->data = content;
     entry->held = true;
-    nameIndex.insert(name, entry.get());
-    entries.push_back(std::move(entry));
+    appendEntry(std::move(entry));
     return true;
 }
 
@@ -638,8 +640,7 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
         entry->state = kept;
         remaining.push_back(entry);
     }
-    entries = std::move(remaining);
-    rebuildIndex();
+    setEntries(std::move(remaining));
     fileName = targetPath;
     return true;
 }

@@ -142,7 +142,9 @@ public:
 
 private:
     TArchiveFile* findEntry(const QString& name) const;
-    void rebuildIndex();
+    // entries with the index of their names made again.
+    void setEntries(std::vector<std::shared_ptr<TArchiveFile>> list);
+    void appendEntry(std::shared_ptr<TArchiveFile> entry);
     bool OpenArchiveFile(const QString& path);
     void CloseArchiveFile();
     void ListEntries();
@@ -152,9 +154,9 @@ private:
     int openMode = 1;
     std::shared_ptr<TZipHandle> zipFile;
     std::vector<std::shared_ptr<TArchiveFile>> entries;
-    // Name to the first entry of that name: look-ups stay constant-time
-    // however many entries an archive lists.
-    QHash<QString, TArchiveFile*> nameIndex;
+    // The first entry of each name, kept in step with entries so that a
+    // look-up does not walk the list (an entry's name never changes).
+    QHash<QString, TArchiveFile*> byName;
     bool holdOpen = false;
 };
 

@@ -13,6 +13,15 @@ using quarn::JoinArchivePath;
 
 namespace {
 
+// Counts every record made or destroyed, anywhere: a record index made at
+// another count may name records that are gone.
+uint64_t recordGeneration = 0;
+
+void recordsChanged()
+{
+    ++recordGeneration;
+}
+
 void deleteEntry(const QString& entry)
 {
     if (!entry.isEmpty())
@@ -55,6 +64,7 @@ TTest::TTest(TSite* owner)
       testDataId_(this, QStringLiteral("test_data_id")), xmlFile_(QStringLiteral("xml_file"), QString()),
       pdfFile_(QStringLiteral("pdf_file"), QString())
 {
+    recordsChanged();
 }
 
 TTest::TTest(TSite* owner, const TTest& source)
@@ -62,9 +72,13 @@ TTest::TTest(TSite* owner, const TTest& source)
       sampleId_(this, source.sampleId_), testDataId_(this, source.testDataId_), xmlFile_(source.xmlFile_),
       pdfFile_(source.pdfFile_)
 {
+    recordsChanged();
 }
 
-TTest::~TTest() = default;
+TTest::~TTest()
+{
+    recordsChanged();
+}
 
 bool TTest::ReadXml(quarn::TXmlNode* element)
 {
@@ -148,18 +162,23 @@ TSite::TSite(TProject* owner, const QString& elementName)
       siteId_(this, QStringLiteral("site_id")), name_(QStringLiteral("name"), QString()),
       testFolder_(QStringLiteral("test_folder"), QString())
 {
+    recordsChanged();
 }
 
 TSite::TSite(TProject* owner, const TSite& source)
     : TBasicParamedData(source), owner_(owner), type_(source.type_), siteId_(this, source.siteId_), name_(source.name_),
       testFolder_(source.testFolder_), resultTableXml_(source.resultTableXml_), resultTablePdf_(source.resultTablePdf_)
 {
+    recordsChanged();
     tests_.reserve(source.tests_.size());
     for (const auto& test : source.tests_)
         tests_.push_back(std::make_shared<TTest>(this, *test));
 }
 
-TSite::~TSite() = default;
+TSite::~TSite()
+{
+    recordsChanged();
+}
 
 bool TSite::ReadXml(quarn::TXmlNode* element)
 {
@@ -340,12 +359,16 @@ void TBoring::DeleteStoredFiles()
 
 // ---------------------------------------------------------------------------
 
-TProject::TProject() : TBasicParamedData(QStringLiteral("project")), projectId_(this, QStringLiteral("id")) {}
+TProject::TProject() : TBasicParamedData(QStringLiteral("project")), projectId_(this, QStringLiteral("id"))
+{
+    recordsChanged();
+}
 
 TProject::TProject(const TProject& source)
     : TBasicParamedData(source), projectId_(this, source.projectId_), indexFile_(source.indexFile_),
       groundTestFile_(source.groundTestFile_)
 {
+    recordsChanged();
     borings_.reserve(source.borings_.size());
     for (const auto& boring : source.borings_)
         borings_.push_back(std::make_shared<TBoring>(this, *boring));
@@ -354,7 +377,10 @@ TProject::TProject(const TProject& source)
         sites_.push_back(std::make_shared<TSite>(this, *site));
 }
 
-TProject::~TProject() = default;
+TProject::~TProject()
+{
+    recordsChanged();
+}
 
 bool TProject::ReadXml(quarn::TXmlNode* element)
 {
@@ -648,7 +674,7 @@ original::TBoring* TOriginalManager::FindBoring(int32_t siteId) const
     return nullptr;
 }
 
-original::TTest* TOriginalManager::FindTest(int32_t siteId, int32_t testDataId) const
+original::TTest* TOriginalManager::ScanForTest(int32_t siteId, int32_t testDataId) const
 {
     for (const auto& project : projects_) {
         for (int i = 0; i < project->GetBoringCount(); ++i) {
@@ -667,6 +693,49 @@ original::TTest* TOriginalManager::FindTest(int32_t siteId, int32_t testDataId) 
         }
     }
     return nullptr;
+}
+
+namespace {
+
+uint64_t testKey(int32_t siteId, int32_t testDataId)
+{
+    return (uint64_t(uint32_t(siteId)) << 32) | uint32_t(testDataId);
+}
+
+} // namespace
+
+original::TTest* TOriginalManager::FindTest(int32_t siteId, int32_t testDataId) const
+{
+    if (testIndexGeneration_ != recordGeneration || !testIndexMade_) {
+        // Made in the order of the scan, so the first record of a key wins.
+        testIndex_.clear();
+        const auto addTests = [this](const original::TSite* site) {
+            for (int t = 0; t < site->GetTestCount(); ++t) {
+                original::TTest* test = site->GetTest(t);
+                testIndex_.try_emplace(testKey(site->GetSiteId(), test->GetTestDataId()), test);
+            }
+        };
+        for (const auto& project : projects_) {
+            for (int i = 0; i < project->GetBoringCount(); ++i)
+                addTests(project->GetBoring(i));
+            for (int i = 0; i < project->GetSiteCount(); ++i)
+                addTests(project->GetSite(i));
+        }
+        testIndexGeneration_ = recordGeneration;
+        testIndexMade_ = true;
+    }
+    const auto found = testIndex_.find(testKey(siteId, testDataId));
+    if (found != testIndex_.end()) {
+        original::TTest* test = found->second;
+        if (test->GetTestDataId() == testDataId && test->GetOwner() && test->GetOwner()->GetSiteId() == siteId)
+            return test;
+    }
+    // A reference changed since the index was made: the scan answers, and
+    // the index is made again next time when it was wrong.
+    original::TTest* test = ScanForTest(siteId, testDataId);
+    if (test)
+        testIndexMade_ = false;
+    return test;
 }
 
 bool TOriginalManager::ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) const

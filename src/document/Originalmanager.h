@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDataManager;
@@ -279,6 +280,14 @@ public:
     bool ReadTestList(const original::TTest* test, const QStringList& elementNames, QStringList& texts) const;
 
 private:
+    original::TTest* ScanForTest(int32_t siteId, int32_t testDataId) const;
+
     TDataManager* owner_;
     std::vector<std::shared_ptr<original::TProject>> projects_;
+    // The first test record of each (site id, test data id), so that FindTest
+    // does not walk every record. Made again after any record anywhere is made
+    // or destroyed; a hit is checked against the record's own ids.
+    mutable std::unordered_map<uint64_t, original::TTest*> testIndex_;
+    mutable uint64_t testIndexGeneration_ = 0;
+    mutable bool testIndexMade_ = false;
 };

@@ -21,11 +21,13 @@ TSampleIdManager::TSampleIdManager(TDataManager* owner, const TSampleIdManager& 
 
 TSampleIdManager::~TSampleIdManager()
 {
+    ListChanged();
     ReleaseAll(samples_);
 }
 
 void TSampleIdManager::Clear()
 {
+    ListChanged();
     ReleaseAll(samples_);
 }
 
@@ -38,6 +40,7 @@ bool TSampleIdManager::ReadXml()
         owner_->ReadXmlEntry(QString(), QStringLiteral("sample_id.xml"), xml, QStringLiteral("root"));
     if (!root)
         return false;
+    ListChanged();
     ReleaseAll(samples_);
     for (int i = 0; i < root->GetCount(); ++i) {
         quarn::TXmlNode* child = root->GetChild(i);
@@ -46,7 +49,7 @@ bool TSampleIdManager::ReadXml()
         auto sample = std::make_shared<TSampleId>(QString());
         if (!sample->LoadElement(child))
             return false;
-        samples_.push_back(std::move(sample));
+        Append(std::move(sample));
     }
     return true;
 }
@@ -74,12 +77,20 @@ TSampleId* TSampleIdManager::AddSample(int32_t siteId, const QString& name)
         auto sample = std::make_shared<TSampleId>(QString());
         sample->SetSiteId(siteId);
         sample->SetSampleName(name);
-        samples_.push_back(sample);
+        Append(sample);
         return sample.get();
     } catch (...) {
         // No id left, or no memory: the caller goes on without a sample.
         return nullptr;
     }
+}
+
+void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
+{
+    const int32_t id = sample->GetId();
+    samples_.push_back(std::move(sample));
+    if (!indexStale_)
+        indexById_.try_emplace(id, samples_.size() - 1);
 }
 
 TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
@@ -95,9 +106,22 @@ TSampleId* TSampleIdManager::FindSample(int32_t id) const
 {
     if (quarn::IsNoValue(id))
         return nullptr;
+    if (indexStale_) {
+        indexById_.clear();
+        indexById_.reserve(samples_.size());
+        for (size_t i = 0; i < samples_.size(); ++i)
+            indexById_.try_emplace(samples_[i]->GetId(), i);
+        indexStale_ = false;
+    }
+    const auto found = indexById_.find(id);
+    if (found != indexById_.end() && found->second < samples_.size() && samples_[found->second]->GetId() == id)
+        return samples_[found->second].get();
     for (const auto& sample : samples_) {
-        if (sample->GetId() == id)
+        if (sample->GetId() == id) {
+            // An id changed since the index was made.
+            indexStale_ = true;
             return sample.get();
+        }
     }
     return nullptr;
 }
@@ -145,6 +169,7 @@ void TSampleIdManager::DeleteSamplesOfSite(int32_t siteId)
         return;
     // The removed samples go after the new list stands: their release
     // reaches whatever refers to them.
+    ListChanged();
     samples_.swap(kept);
     ReleaseAll(kept);
 }

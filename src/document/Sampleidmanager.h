@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDataManager;
@@ -55,6 +56,16 @@ public:
     void DeleteSamplesOfSite(int32_t siteId);
 
 private:
+    void ListChanged() { indexStale_ = true; }
+    // At the end of the list, the index kept in step.
+    void Append(std::shared_ptr<TSampleId> sample);
+
     TDataManager* owner_;
     std::vector<std::shared_ptr<TSampleId>> samples_;
+    // Position of the first sample of each id, so that FindSample does not
+    // walk the list: rebuilt after the list changes, and checked against the
+    // sample it names (an id can change under it). A miss still walks the
+    // list, so the answer is always the first sample of the id.
+    mutable std::unordered_map<int32_t, size_t> indexById_;
+    mutable bool indexStale_ = true;
 };

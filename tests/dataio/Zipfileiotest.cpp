@@ -229,6 +229,15 @@ TEST_F(ZipFileIo, DeletedEntryStaysListedUntilTheNextSave)
     ASSERT_TRUE(zip.WriteEntry(QStringLiteral("options.xml"), QByteArray("back"), true));
     EXPECT_EQ(stateOf(zip, QStringLiteral("options.xml")), TZipFileIo::changed);
     EXPECT_EQ(read(zip, QStringLiteral("options.xml")), "back");
+
+    // After the save the name is gone and can be written afresh.
+    ASSERT_TRUE(zip.DeleteEntry(QStringLiteral("options.xml")));
+    ASSERT_TRUE(zip.Save(path("p.gxr"), true));
+    EXPECT_FALSE(zip.Contains(QStringLiteral("options.xml")));
+    EXPECT_FALSE(zip.DeleteEntry(QStringLiteral("options.xml")));
+    EXPECT_TRUE(zip.WriteEntry(QStringLiteral("options.xml"), QByteArray("new"), false));
+    EXPECT_EQ(stateOf(zip, QStringLiteral("options.xml")), TZipFileIo::added);
+    EXPECT_EQ(read(zip, QStringLiteral("options.xml")), "new");
 }
 
 TEST_F(ZipFileIo, CachedReadsServeLaterReadsAndSavesFromMemory)
@@ -287,6 +296,8 @@ TEST_F(ZipFileIo, CopiesHaveTheirOwnEntries)
     zip = copy;
     EXPECT_EQ(read(zip, QStringLiteral("options.xml")), "copy");
     EXPECT_EQ(namesOf(zip), namesOf(copy));
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("options.xml"), QByteArray("again"), true));
+    EXPECT_EQ(read(copy, QStringLiteral("options.xml")), "copy");
 }
 
 TEST_F(ZipFileIo, ResetAndCloseWithResetForgetEverything)

@@ -208,6 +208,26 @@ TEST_F(OriginalTest, LookUps)
     onSite->SetTestDataId(78);
     EXPECT_EQ(originals()->FindTest(8, 78), onSite);
     EXPECT_EQ(originals()->FindTest(8, 79), nullptr);
+    // Records changed or removed after a look-up.
+    test->SetTestDataId(80);
+    EXPECT_EQ(originals()->FindTest(8, 77), nullptr);
+    EXPECT_EQ(originals()->FindTest(8, 80), test);
+    again->SetSiteId(9);
+    EXPECT_EQ(originals()->FindTest(8, 80), nullptr);
+    EXPECT_EQ(originals()->FindTest(9, 80), test);
+    again->SetSiteId(8);
+    test->SetTestDataId(77);
+    EXPECT_EQ(originals()->FindTest(8, 77), test);
+    original::TBoring* removed = first->AddBoring(20);
+    removed->AddTest(QStringLiteral("A1203"), QString())->SetTestDataId(90);
+    EXPECT_EQ(originals()->FindTest(20, 90), removed->GetTest(0));
+    first->RemoveSite(20);
+    EXPECT_EQ(originals()->FindTest(20, 90), nullptr);
+    // Of two records of one site and test data id the one met first wins:
+    // the first project's site record before the second project's boring.
+    original::TTest* earlier = siteRecord->AddTest(QStringLiteral("A1202"), QString());
+    earlier->SetTestDataId(77);
+    EXPECT_EQ(originals()->FindTest(8, 77), earlier);
 
     again->SetName(QStringLiteral("B-2"));
     again->SetTestFolder(QStringLiteral("BRG0002"));

@@ -152,6 +152,15 @@ TEST_F(SampleTest, AddingAndFinding)
     EXPECT_EQ(samples()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("T-1 ")), nullptr);
     EXPECT_EQ(samples()->FindSample(elsewhere->GetId()), elsewhere);
     EXPECT_EQ(samples()->FindSample(quarn::NoValueInt), nullptr);
+    // An id renumbered after a look-up (as a load does) is found under its
+    // new id only.
+    const int32_t elsewhereId = elsewhere->GetId();
+    elsewhere->SetId(elsewhereId + 100000);
+    EXPECT_EQ(samples()->FindSample(elsewhereId), nullptr);
+    EXPECT_EQ(samples()->FindSample(elsewhereId + 100000), elsewhere);
+    elsewhere->SetId(elsewhereId);
+    EXPECT_EQ(samples()->FindSample(elsewhereId), elsewhere);
+    EXPECT_EQ(samples()->FindSample(first->GetId()), first);
 
     std::vector<int32_t> ids{1, 2, 3};
     EXPECT_TRUE(samples()->CollectSamplesOfSite(site->GetId(), ids));
