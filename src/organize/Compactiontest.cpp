@@ -94,34 +94,14 @@ bool TCompactionData::ReadXml(quarn::TXmlNode* element)
     if (!TSimpleData::ReadXml(element))
         return false;
     readBlankKeyedValue(*this, element, TCompactionTest::kOptimumWaterContent);
-    measurements_.clear();
-    quarn::TXmlNode* list = element->FindChild(kMeasurements);
-    if (!list)
-        return true;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        quarn::TXmlNode* child = list->GetChild(i);
-        if (child->kind != quarn::XmlKindElement || child->name != kMeasurement)
-            continue;
-        TCompactionMeasurement point;
-        if (!point.LoadNode(child))
-            return false;
-        measurements_.push_back(point);
-    }
+    if (!ReadCurvePoints(element, kMeasurements, kMeasurement, measurements_))
+        return false;
     return true;
 }
 
 bool TCompactionData::WriteXml(quarn::TXmlNode* element)
 {
-    if (!TSimpleData::WriteXml(element))
-        return false;
-    quarn::TXmlNode* list = element->AddChild(kMeasurements);
-    if (!list)
-        return false;
-    for (TCompactionMeasurement& point : measurements_) {
-        if (!point.Save(list))
-            return false;
-    }
-    return true;
+    return TSimpleData::WriteXml(element) && WriteCurvePoints(element, kMeasurements, measurements_);
 }
 
 std::shared_ptr<TSimpleData> TCompactionData::Clone(TBasicTest* owner) const

@@ -70,34 +70,14 @@ bool TConsolidationData::ReadXml(quarn::TXmlNode* element)
 {
     if (!TSimpleData::ReadXml(element))
         return false;
-    stages_.clear();
-    quarn::TXmlNode* list = element->FindChild(kStages);
-    if (!list)
-        return true;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        quarn::TXmlNode* child = list->GetChild(i);
-        if (child->kind != quarn::XmlKindElement || child->name != kStage)
-            continue;
-        TLoadingStage stage;
-        if (!stage.LoadNode(child))
-            return false;
-        stages_.push_back(stage);
-    }
+    if (!ReadCurvePoints(element, kStages, kStage, stages_))
+        return false;
     return true;
 }
 
 bool TConsolidationData::WriteXml(quarn::TXmlNode* element)
 {
-    if (!TSimpleData::WriteXml(element))
-        return false;
-    quarn::TXmlNode* list = element->AddChild(kStages);
-    if (!list)
-        return false;
-    for (TLoadingStage& stage : stages_) {
-        if (!stage.Save(list))
-            return false;
-    }
-    return true;
+    return TSimpleData::WriteXml(element) && WriteCurvePoints(element, kStages, stages_);
 }
 
 std::shared_ptr<TSimpleData> TConsolidationData::Clone(TBasicTest* owner) const

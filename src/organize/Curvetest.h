@@ -6,12 +6,50 @@
 // the row order, completeness and tidying are the framework's; this adds the
 // typed row access and the checked operations of the edit windows.
 
+#include "dataio/Xmldocument.h"
 #include "organize/Simpletest.h"
 
 #include <memory>
 #include <vector>
 
 namespace organize {
+
+// The point list under a curve row: "listName" holding one "itemName" element
+// per point. Reading keeps the points in file order, skips other children and
+// fails on the first point that does not read; a row without the list has no
+// points.
+template <class TPoint>
+bool ReadCurvePoints(quarn::TXmlNode* element, const QString& listName, const QString& itemName,
+                     std::vector<TPoint>& points)
+{
+    points.clear();
+    quarn::TXmlNode* list = element->FindChild(listName);
+    if (!list)
+        return true;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* child = list->GetChild(i);
+        if (child->kind != quarn::XmlKindElement || child->name != itemName)
+            continue;
+        TPoint point;
+        if (!point.LoadNode(child))
+            return false;
+        points.push_back(point);
+    }
+    return true;
+}
+
+template <class TPoint>
+bool WriteCurvePoints(quarn::TXmlNode* element, const QString& listName, std::vector<TPoint>& points)
+{
+    quarn::TXmlNode* list = element->AddChild(listName);
+    if (!list)
+        return false;
+    for (TPoint& point : points) {
+        if (!point.Save(list))
+            return false;
+    }
+    return true;
+}
 
 template <class TRow> class TCurveTest : public TSimpleTest {
 public:

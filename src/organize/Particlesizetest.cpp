@@ -171,34 +171,15 @@ bool TParticleSizeData::ReadXml(quarn::TXmlNode* element)
 {
     if (!TSimpleData::ReadXml(element))
         return false;
-    particles_.clear();
-    if (quarn::TXmlNode* list = element->FindChild(kParticles)) {
-        for (int i = 0; i < list->GetCount(); ++i) {
-            quarn::TXmlNode* child = list->GetChild(i);
-            if (child->kind != quarn::XmlKindElement || child->name != kParticleElement)
-                continue;
-            TParticle particle;
-            if (!particle.LoadNode(child))
-                return false;
-            particles_.push_back(particle);
-        }
-    }
+    if (!ReadCurvePoints(element, kParticles, kParticleElement, particles_))
+        return false;
     SortParticles();
     return true;
 }
 
 bool TParticleSizeData::WriteXml(quarn::TXmlNode* element)
 {
-    if (!TSimpleData::WriteXml(element))
-        return false;
-    quarn::TXmlNode* list = element->AddChild(kParticles);
-    if (!list)
-        return false;
-    for (TParticle& particle : particles_) {
-        if (!particle.Save(list))
-            return false;
-    }
-    return true;
+    return TSimpleData::WriteXml(element) && WriteCurvePoints(element, kParticles, particles_);
 }
 
 std::shared_ptr<TSimpleData> TParticleSizeData::Clone(TBasicTest* owner) const
