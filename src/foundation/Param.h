@@ -123,6 +123,11 @@ public:
     bool Save(TXmlNode* parent) override;
     // LoadNode; when it fails the value becomes fallback.
     virtual bool LoadNodeOr(TXmlNode* element, const T& fallback);
+    // The same under the name the graph settings use.
+    bool LoadNodeOrDefault(TXmlNode* element, const T& fallback) { return LoadNodeOr(element, fallback); }
+    // The value's address, for the editors that bind to it (valid while the
+    // parameter lives).
+    T* ValueAddress() { return &value_; }
 
 private:
     T value_;
@@ -151,6 +156,7 @@ public:
     E GetValue() const { return value_; }
     void SetValue(E value) { value_ = value; }
     operator E() const { return value_; }
+    E* ValueAddress() { return &value_; }
 
     bool LoadJson(TJsonObject* object, bool demanded) override
     {
@@ -209,6 +215,7 @@ public:
     }
     double GetValue() const { return value_; }
     operator double() const { return value_; }
+    double* ValueAddress() { return &value_; }
 
     bool LoadJson(TJsonObject* object, bool demanded) override;
     bool LoadJsonValue(TBasicJsonObject* value) override;
