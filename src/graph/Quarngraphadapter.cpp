@@ -96,7 +96,7 @@ bool TIntIo::SetValue(int32_t value)
 // Fixed-decimal
 
 TBasicFixFloatIo::TBasicFixFloatIo(uint16_t decimals, int32_t defaultRaw)
-    : decimals_(decimals), default_(decimals, defaultRaw, 0x202)
+    : decimals_(decimals), default_(decimals > 8 ? 8 : decimals, defaultRaw, 0x202)
 {
 }
 
@@ -117,12 +117,12 @@ bool TBasicFixFloatIo::SetText(QString& text)
 
 TFixFloat TBasicFixFloatIo::GetMin()
 {
-    return TFixFloat(decimals_, -2147483639, 0x202);
+    return TFixFloat(valueDecimals(), -2147483639, 0x202);
 }
 
 TFixFloat TBasicFixFloatIo::GetMax()
 {
-    return TFixFloat(decimals_, 2147483640, 0x202);
+    return TFixFloat(valueDecimals(), 2147483640, 0x202);
 }
 
 void TBasicFixFloatIo::SetDefault(const TFixFloat& value)

@@ -114,7 +114,10 @@ public:
     uint16_t GetDecimals() const { return decimals_; }
 
 protected:
-    TFixFloat emptyValue() const { return TFixFloat(decimals_, NoValueInt, 0x202); }
+    // A fixed-decimal number holds at most 8 decimals; an adapter set up with
+    // more reports its decimals but makes its numbers with 8.
+    int valueDecimals() const { return decimals_ > 8 ? 8 : decimals_; }
+    TFixFloat emptyValue() const { return TFixFloat(valueDecimals(), NoValueInt, 0x202); }
 
 private:
     uint16_t decimals_;
