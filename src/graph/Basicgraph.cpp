@@ -37,11 +37,10 @@ TBasicGraph::TBasicGraph(const TBasicGraph& other)
       axis_label_font(other.axis_label_font), vert_axis_scale(other.vert_axis_scale),
       horz_axis_scale(other.horz_axis_scale), legend(other.legend), show_border(other.show_border),
       border_style(other.border_style), show_background(other.show_background),
-      background_color(other.background_color), clip(other.clip), draw_if(other.draw_if), x0(other.x0),
-      y0(other.y0), x_min(other.x_min), y_min(other.y_min), x_scale(other.x_scale), y_scale(other.y_scale),
-      x_log(other.x_log), y_log(other.y_log), symbol_code(other.symbol_code),
-      symbol_pen_color(other.symbol_pen_color), symbol_brush_color(other.symbol_brush_color),
-      symbol_fill(other.symbol_fill)
+      background_color(other.background_color), clip(other.clip), draw_if(other.draw_if), x0(other.x0), y0(other.y0),
+      x_min(other.x_min), y_min(other.y_min), x_scale(other.x_scale), y_scale(other.y_scale), x_log(other.x_log),
+      y_log(other.y_log), symbol_code(other.symbol_code), symbol_pen_color(other.symbol_pen_color),
+      symbol_brush_color(other.symbol_brush_color), symbol_fill(other.symbol_fill)
 {
     x_axis = ownAxis(other, other.x_axis);
     y_axis = ownAxis(other, other.y_axis);
@@ -64,9 +63,10 @@ TAxis* TBasicGraph::ownAxis(const TBasicGraph& source, const TAxis* axis)
 
 std::vector<TBasicParam*> TBasicGraph::Members()
 {
-    return {&org,       &size,           &graph_pos_type,  &graph_org,       &graph_size,   &title,
-            &axis_font, &axis_label_font, &vert_axis_scale, &horz_axis_scale, &legend,       &show_border,
-            &border_style, &show_background, &background_color, &clip};
+    return {&org,    &size,        &graph_pos_type,  &graph_org,       &graph_size,
+            &title,  &axis_font,   &axis_label_font, &vert_axis_scale, &horz_axis_scale,
+            &legend, &show_border, &border_style,    &show_background, &background_color,
+            &clip};
 }
 
 bool TBasicGraph::LoadJsonBody(TJsonObject* object)
@@ -268,9 +268,8 @@ bool TBasicGraph::DrawTitle()
     const int32_t h = title.font.Height;
     SelectFont(title.font);
     const int32_t x = draw::ClampToInt32(int64_t(org.x) + size.x / 2);
-    const int32_t y = title.pos.GetValue() == gipLeftTop
-                          ? draw::ClampToInt32(int64_t(org.y) + 100)
-                          : draw::ClampToInt32(int64_t(org.y) + size.y - h - 100);
+    const int32_t y = title.pos.GetValue() == gipLeftTop ? draw::ClampToInt32(int64_t(org.y) + 100)
+                                                         : draw::ClampToInt32(int64_t(org.y) + size.y - h - 100);
     draw_if->TextOutFit(x, y, size.x, 10, title.text.GetValue());
     return true;
 }
@@ -298,7 +297,7 @@ void TBasicGraph::MeasureLegend(int32_t& symbolWidth, int32_t& textWidth, int32_
     service.End();
     rh = std::max(rh, sw);
     if (anyLine)
-        sw = std::max(sw + 400, 700);
+        sw = std::max(draw::ClampToInt32(int64_t(sw) + 400), 700);
     symbolWidth = sw;
     textWidth = tw;
     rowHeight = rh;
@@ -307,21 +306,22 @@ void TBasicGraph::MeasureLegend(int32_t& symbolWidth, int32_t& textWidth, int32_
 void TBasicGraph::ComputeLegendGrid(int32_t innerWidth, int32_t innerHeight, int32_t itemWidth, int32_t rowHeight)
 {
     const int32_t n = int32_t(legend.items.size());
-    int32_t r = rowHeight > 0 ? innerHeight / rowHeight : 0;
-    int32_t c = (itemWidth + 500) > 0 ? (innerWidth + 500) / (itemWidth + 500) : 0;
+    int64_t r = rowHeight > 0 ? innerHeight / rowHeight : 0;
+    const int64_t cellWidth = int64_t(itemWidth) + 500;
+    int64_t c = cellWidth > 0 ? (int64_t(innerWidth) + 500) / cellWidth : 0;
     // A box smaller than its margins still gets one row and one column.
     if (r <= 0)
         r = 1;
     if (c <= 0)
         c = 1;
     if (r < n) {
-        const int32_t cc = (n + r - 1) / r;
+        const int64_t cc = (n + r - 1) / r;
         if (c < cc) {
-            legend.column_count = c;
-            legend.row_count = (n + c - 1) / c;
+            legend.column_count = int32_t(c);
+            legend.row_count = int32_t((n + c - 1) / c);
         } else {
-            legend.row_count = r;
-            legend.column_count = cc;
+            legend.row_count = int32_t(r);
+            legend.column_count = int32_t(cc);
         }
     } else {
         legend.row_count = std::max(n, 1);
@@ -356,7 +356,7 @@ bool TBasicGraph::DrawLegendItem(int32_t x, int32_t textX, int32_t y, int32_t ha
         return false;
     if (item.line) {
         draw_if->SetPen(item.line_pen, 100);
-        draw_if->HorzLine(x - halfSymbol, y, 2 * halfSymbol);
+        draw_if->HorzLine(draw::ClampToInt32(int64_t(x) - halfSymbol), y, draw::ClampToInt32(2 * int64_t(halfSymbol)));
     }
     draw_if->SetPenColor(item.symbol_color);
     draw_if->SetBrushColor(item.fill_color);
@@ -376,12 +376,14 @@ bool TBasicGraph::DrawLegend()
     MeasureLegend(sw, tw, rh);
     const int32_t hs = tr(0.5 * sw);
     const int64_t firstX = int64_t(legend.org.x) + 350 + hs;
-    const int32_t textOffset = hs + 200;
+    const int64_t textOffset = int64_t(hs) + 200;
     const int64_t firstY = tr(double(legend.org.y) + 350 + 0.5 * rh);
-    const int32_t W = legend.size.x - 700;
-    const int32_t H = legend.size.y - 700;
+    // A stored box may hold any size (no value included): the inner sizes
+    // are kept within 32 bits.
+    const int32_t W = draw::ClampToInt32(int64_t(legend.size.x) - 700);
+    const int32_t H = draw::ClampToInt32(int64_t(legend.size.y) - 700);
     if (legend.pos.GetValue() == lpUserDefined)
-        ComputeLegendGrid(W, H, sw + tw + 200, rh);
+        ComputeLegendGrid(W, H, draw::ClampToInt32(int64_t(sw) + tw + 200), rh);
     const int32_t columns = std::max(1, legend.column_count);
     const int32_t rows = std::max(1, legend.row_count);
     const int64_t columnStep = (int64_t(W) + 500) / columns;
@@ -391,8 +393,7 @@ bool TBasicGraph::DrawLegend()
     const size_t n = legend.items.size();
     auto drawAt = [&](size_t i, int64_t x, int64_t y) {
         const int32_t ix = draw::ClampToInt32(x);
-        DrawLegendItem(ix, draw::ClampToInt32(int64_t(ix) + textOffset), draw::ClampToInt32(y), hs,
-                       legend.items[i]);
+        DrawLegendItem(ix, draw::ClampToInt32(int64_t(ix) + textOffset), draw::ClampToInt32(y), hs, legend.items[i]);
     };
     if (rows == 1) {
         const int64_t y = tr(double(firstY) + 0.5 * H);
@@ -423,10 +424,10 @@ void TBasicGraph::AutoPlaceLegend()
     int32_t sw = 0, tw = 0, rh = 0;
     MeasureLegend(sw, tw, rh);
     const int32_t cap = tr(1.2 * rh);
-    const int32_t available = size.y - 700;
+    const int64_t available = int64_t(size.y) - 700;
     const int64_t w = int64_t(sw) + tw + 200;
     if (pos == lpRight) {
-        int64_t rowStep = n == 1 ? rh : (int64_t(available) - rh) / (n - 1);
+        int64_t rowStep = n == 1 ? rh : (available - rh) / (n - 1);
         rowStep = std::min<int64_t>(rowStep, cap);
         const int64_t height = rowStep * n + 700;
         legend.size.x = draw::ClampToInt32(w + 700);
@@ -595,8 +596,8 @@ bool TBasicGraph::LineValue2(double x, double y, double dy)
 bool TBasicGraph::BezierToValue(double x1, double y1, double x2, double y2, double x3, double y3)
 {
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
-    if (!draw_if || !ValueToX(x1, a) || !ValueToY(y1, b) || !ValueToX(x2, c) || !ValueToY(y2, d) ||
-        !ValueToX(x3, e) || !ValueToY(y3, f))
+    if (!draw_if || !ValueToX(x1, a) || !ValueToY(y1, b) || !ValueToX(x2, c) || !ValueToY(y2, d) || !ValueToX(x3, e) ||
+        !ValueToY(y3, f))
         return false;
     draw_if->BezierTo(tr(a), tr(b), tr(c), tr(d), tr(e), tr(f));
     return true;

@@ -6,8 +6,8 @@
 #include "draw/Quarndrawbase.h"
 #include "draw/Quarndrawif.h"
 #include "graph/Quarnfontservice.h"
-#include "values/Numformat.h"
 #include "values/Numeric.h"
+#include "values/Numformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,7 +180,7 @@ bool TBasicGraph::DrawAxisScale(TAxis& axis, TScale& scale, int32_t ox, int32_t 
     std::vector<double> auxiliary;
     if (!draw_if || !ComputeTicks(axis, ox, oy, primary, auxiliary, !vertical))
         return false;
-    const int32_t length = vertical ? graph_size.x : -graph_size.y;
+    const int32_t length = vertical ? graph_size.x : draw::ClampToInt32(-int64_t(graph_size.y));
     if (scale.show_auxiliary.GetValue()) {
         SelectPen(scale.auxiliary_pen);
         for (double p : auxiliary)
@@ -201,12 +201,12 @@ bool TBasicGraph::DrawAxes()
     bool ok = true;
     if (vert_axis_scale.scale.show.GetValue()) {
         TAxis& axis = vert_axis_scale.scale_side.GetValue() == gipLeftTop ? vert_axis_scale.left_top_axis
-                                                                           : vert_axis_scale.right_bottom_axis;
+                                                                          : vert_axis_scale.right_bottom_axis;
         ok = DrawAxisScale(axis, vert_axis_scale.scale, ox, oy, true) && ok;
     }
     if (horz_axis_scale.scale.show.GetValue()) {
         TAxis& axis = horz_axis_scale.scale_side.GetValue() == gipLeftTop ? horz_axis_scale.left_top_axis
-                                                                           : horz_axis_scale.right_bottom_axis;
+                                                                          : horz_axis_scale.right_bottom_axis;
         ok = DrawAxisScale(axis, horz_axis_scale.scale, ox, oy, false) && ok;
     }
     ok = DrawAxis(vert_axis_scale.left_top_axis, 1, ox, oy, false) && ok;
@@ -216,20 +216,22 @@ bool TBasicGraph::DrawAxes()
     return ok;
 }
 
+// Stored tick widths and sizes may be anything a file holds: the sums are
+// formed in 64 bits and brought back to 32 without wrapping.
 int32_t TBasicGraph::TickStart(int32_t& start, int32_t side, ecAxisType type, int32_t length)
 {
     switch (type) {
     case atInner:
         if (side == 2)
-            start -= length;
+            start = draw::ClampToInt32(int64_t(start) - length);
         return length;
     case atOuter:
         if (side == 1)
-            start -= length;
+            start = draw::ClampToInt32(int64_t(start) - length);
         return length;
     case atBoth:
-        start -= length;
-        return 2 * length;
+        start = draw::ClampToInt32(int64_t(start) - length);
+        return draw::ClampToInt32(2 * int64_t(length));
     default:
         return length;
     }
@@ -238,9 +240,10 @@ int32_t TBasicGraph::TickStart(int32_t& start, int32_t side, ecAxisType type, in
 int32_t TBasicGraph::LabelBase(int32_t base, int32_t side, const TAxis& axis, int32_t gap)
 {
     const ecAxisType type = axis.type.GetValue();
+    int64_t g = gap;
     if (type == atOuter || type == atBoth)
-        gap += axis.primary_width.GetValue();
-    return side == 1 ? base - gap : base + gap;
+        g += axis.primary_width.GetValue();
+    return draw::ClampToInt32(side == 1 ? base - g : base + g);
 }
 
 int32_t TBasicGraph::FormatAxisTitle(int32_t base, int32_t side, const TAxis& axis, int32_t gap, int32_t fontHeight,
@@ -253,7 +256,7 @@ int32_t TBasicGraph::FormatAxisTitle(int32_t base, int32_t side, const TAxis& ax
         text += u'(' + axis.unit.GetValue() + QStringLiteral("~)");
     }
     width = MeasureLabel(draw_if, text);
-    return side == 1 ? base - gap : base + gap + fontHeight;
+    return draw::ClampToInt32(side == 1 ? int64_t(base) - gap : int64_t(base) + gap + fontHeight);
 }
 
 bool TBasicGraph::DrawAxis(TAxis& axis, int32_t side, int32_t ox, int32_t oy, bool horizontal)
@@ -273,7 +276,7 @@ bool TBasicGraph::DrawAxis(TAxis& axis, int32_t side, int32_t ox, int32_t oy, bo
     }
     auto axisLine = [&] {
         if (!horizontal)
-            draw_if->VertLine(axisPos, oy, -height);
+            draw_if->VertLine(axisPos, oy, draw::ClampToInt32(-int64_t(height)));
         else
             draw_if->HorzLine(ox, axisPos, width);
     };
@@ -328,13 +331,15 @@ bool TBasicGraph::DrawAxis(TAxis& axis, int32_t side, int32_t ox, int32_t oy, bo
         QString text;
         int32_t titleWidth = 0;
         if (vertical) {
-            const int32_t x = FormatAxisTitle(labelLine, side, axis, widest + 100, h, text, titleWidth);
+            const int32_t x =
+                FormatAxisTitle(labelLine, side, axis, draw::ClampToInt32(int64_t(widest) + 100), h, text, titleWidth);
             const int32_t y = draw::ClampToInt32(int64_t(oy) - (int64_t(height) - titleWidth) / 2);
             draw_if->SetFontAngle(90);
             DrawLabel(draw_if, x, y, text);
             draw_if->SetFontAngle(0);
         } else {
-            const int32_t y = FormatAxisTitle(labelLine, side, axis, h + 50, h, text, titleWidth);
+            const int32_t y =
+                FormatAxisTitle(labelLine, side, axis, draw::ClampToInt32(int64_t(h) + 50), h, text, titleWidth);
             const int32_t x = draw::ClampToInt32(int64_t(ox) + (int64_t(width) - titleWidth) / 2);
             DrawLabel(draw_if, x, y, text);
         }
@@ -349,10 +354,10 @@ int32_t TBasicGraph::AxisLabelSpace(const TAxis& axis, int32_t labelFontHeight, 
 {
     const ecAxisType type = axis.type.GetValue();
     const bool withLabel = axis.show_label.GetValue();
+    const int64_t width = axis.primary_width.GetValue();
     if (type == atOuter || type == atBoth)
-        return withLabel ? labelFontHeight + 2 * gap + axis.primary_width.GetValue()
-                         : gap + axis.primary_width.GetValue();
-    return withLabel ? labelFontHeight + gap : 0;
+        return draw::ClampToInt32(withLabel ? labelFontHeight + 2 * int64_t(gap) + width : gap + width);
+    return withLabel ? draw::ClampToInt32(int64_t(labelFontHeight) + gap) : 0;
 }
 
 int32_t TBasicGraph::MaxLabelWidth(quarn::TFontService& service, TAxis& axis, int32_t fontHeight)
@@ -388,8 +393,8 @@ int32_t TBasicGraph::MaxLabelWidth(quarn::TFontService& service, TAxis& axis, in
     const int32_t decimals = axis.sub_decimals.GetValue();
     int32_t widest = 0;
     for (const TAxisTick& v : values) {
-        const QString text = exponent ? FormatFloatSignificant(v.value, decimals)
-                                      : FormatFloatDecimals(v.value, decimals, false);
+        const QString text =
+            exponent ? FormatFloatSignificant(v.value, decimals) : FormatFloatDecimals(v.value, decimals, false);
         widest = std::max(widest, service.GetTextWidth(text));
     }
     const int32_t lineHeight = service.GetLineHeight();
@@ -423,12 +428,12 @@ void TBasicGraph::CalcPlotRect(int32_t& left, int32_t& top, int32_t& right, int3
     b -= bottomAxis.show.GetValue() ? int64_t(ah) + 50 + AxisLabelSpace(bottomAxis, alh, 50) : 250;
     TFontService service(axis_font);
     service.Begin();
-    l += leftAxis.show.GetValue() ? 100 + int64_t(MaxLabelWidth(service, leftAxis, ah)) +
-                                        AxisLabelSpace(leftAxis, alh, 100)
-                                  : 250;
-    r -= rightAxis.show.GetValue() ? 100 + int64_t(MaxLabelWidth(service, rightAxis, ah)) +
-                                         AxisLabelSpace(rightAxis, alh, 100)
-                                   : 250;
+    l += leftAxis.show.GetValue()
+             ? 100 + int64_t(MaxLabelWidth(service, leftAxis, ah)) + AxisLabelSpace(leftAxis, alh, 100)
+             : 250;
+    r -= rightAxis.show.GetValue()
+             ? 100 + int64_t(MaxLabelWidth(service, rightAxis, ah)) + AxisLabelSpace(rightAxis, alh, 100)
+             : 250;
     service.End();
     left = draw::ClampToInt32(l);
     top = draw::ClampToInt32(t);
@@ -499,11 +504,9 @@ void TLabelLayout::Draw(int32_t x, int32_t y) const
     draw_if->SetFontHeight(tr(h * 0.65));
     for (const TLabelRun& run : runs) {
         if (run.style == 1)
-            draw_if->TextOut(tr(x + run.offset * c - 0.4 * h * s), tr(y - run.offset * s - 0.4 * h * c), 33,
-                             run.text);
+            draw_if->TextOut(tr(x + run.offset * c - 0.4 * h * s), tr(y - run.offset * s - 0.4 * h * c), 33, run.text);
         else if (run.style == -1)
-            draw_if->TextOut(tr(x + run.offset * c + 0.2 * h * s), tr(y - run.offset * s + 0.2 * h * c), 33,
-                             run.text);
+            draw_if->TextOut(tr(x + run.offset * c + 0.2 * h * s), tr(y - run.offset * s + 0.2 * h * c), 33, run.text);
     }
     draw_if->SetFontHeight(h);
 }

@@ -72,9 +72,9 @@ TAxis::~TAxis() = default;
 
 std::vector<TBasicParam*> TAxis::Members()
 {
-    return {&show,         &label,         &show_label,     &unit,           &show_unit,
-            &side,         &sub_decimals,  &exponential,    &min_value,      &max_value,
-            &invert_axis,  &log_scale,     &type,           &primary_pen,    &primary_step,
+    return {&show,          &label,          &show_label,    &unit,           &show_unit,
+            &side,          &sub_decimals,   &exponential,   &min_value,      &max_value,
+            &invert_axis,   &log_scale,      &type,          &primary_pen,    &primary_step,
             &primary_width, &show_auxiliary, &auxiliary_pen, &auxiliary_step, &auxiliary_width};
 }
 

@@ -47,9 +47,8 @@ bool TFontParam::LoadJsonBody(TJsonObject* object)
 bool TFontParam::SaveJsonBody(TJsonObject* object)
 {
     return object && object->AddString(QStringLiteral("face_name"), FaceName) &&
-           object->AddFloat(QStringLiteral("point"), GetSize()) &&
-           object->AddInteger(QStringLiteral("color"), Color) && object->AddBoolean(QStringLiteral("bold"), Bold) &&
-           object->AddBoolean(QStringLiteral("italic"), Italic) &&
+           object->AddFloat(QStringLiteral("point"), GetSize()) && object->AddInteger(QStringLiteral("color"), Color) &&
+           object->AddBoolean(QStringLiteral("bold"), Bold) && object->AddBoolean(QStringLiteral("italic"), Italic) &&
            object->AddBoolean(QStringLiteral("under_line"), Underline);
 }
 

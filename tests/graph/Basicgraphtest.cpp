@@ -361,10 +361,14 @@ TEST(BasicGraphTicks, HostileRangesAreRefusedAtOnce)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"step 1e-9", false, 0, 10, 1e-9, 0.2},    {"auxiliary 1e-9", false, 0, 10, 1, 1e-9},
-        {"huge log max", true, 1, 1.5e308, 1, 0},  {"infinite max", false, 0, inf, 1, 0.2},
-        {"nan step", false, 0, 10, nan, 0.2},      {"negative step", false, 0, 10, -1, 0.2},
-        {"empty range", false, 3, 3, 1, 0.2},      {"one decade point", true, 100, 100, 1, 0},
+        {"step 1e-9", false, 0, 10, 1e-9, 0.2},
+        {"auxiliary 1e-9", false, 0, 10, 1, 1e-9},
+        {"huge log max", true, 1, 1.5e308, 1, 0},
+        {"infinite max", false, 0, inf, 1, 0.2},
+        {"nan step", false, 0, 10, nan, 0.2},
+        {"negative step", false, 0, 10, -1, 0.2},
+        {"empty range", false, 3, 3, 1, 0.2},
+        {"one decade point", true, 100, 100, 1, 0},
         {"huge linear range", false, -1e300, 1e300, 1, 0},
     };
     for (const Case& c : cases) {

@@ -72,8 +72,8 @@ TEST(FloatIo, TextChecksAndTexts)
         double value;
         QString text;
     };
-    for (const Shown& s : {Shown{1.0 / 3.0, u"0.3333333333"_qs}, Shown{0.00000000001, u"0"_qs},
-                           Shown{-0.5, u"-0.5"_qs}, Shown{NoValueDouble, u"0"_qs}, Shown{3, u"3"_qs}}) {
+    for (const Shown& s : {Shown{1.0 / 3.0, u"0.3333333333"_qs}, Shown{0.00000000001, u"0"_qs}, Shown{-0.5, u"-0.5"_qs},
+                           Shown{NoValueDouble, u"0"_qs}, Shown{3, u"3"_qs}}) {
         v = s.value;
         EXPECT_EQ(io->GetText(), s.text) << s.value;
     }
@@ -160,7 +160,8 @@ TEST(SelItemIo, IndexesAndFallbacks)
 
     TLegend legend(QStringLiteral("legend"));
     legend.pos = lpLeft;
-    auto l = MakeLegendPosIo(&legend, std::make_shared<QStringList>(QStringList{u"右側"_qs, u"下側"_qs, u"手動設定"_qs}));
+    auto l =
+        MakeLegendPosIo(&legend, std::make_shared<QStringList>(QStringList{u"右側"_qs, u"下側"_qs, u"手動設定"_qs}));
     EXPECT_EQ(l->GetText(), u"右側");
     EXPECT_EQ(l->SelectNext(), 1);
     EXPECT_EQ(legend.pos.GetValue(), lpBottom);

@@ -324,3 +324,45 @@ TEST_F(GraphDraw, WholeGraphThroughTheMetafile)
     ASSERT_TRUE(g.ValueToY(1.0 + 5 * 0.5, py));
     EXPECT_EQ(colorAt(int(px + 100) / 10, int(py + 100) / 10), colors[0]) << "a symbol of the first series";
 }
+
+TEST_F(GraphDraw, HostileStoredSizesDrawWithoutOverflow)
+{
+    // What a damaged project entry can hold: points without value, the
+    // largest integers, a font of size 0.
+    TRecordingDevice device(2, &log);
+    TDrawIF draw(2, false);
+    TBasicGraph g(QStringLiteral("graph"));
+    g.legend.show = true;
+    g.legend.pos = lpUserDefined;
+    g.legend.size = TPoint{NoValueInt, NoValueInt};
+    g.legend.org = TPoint{2147483647, -2147483647};
+    g.legend.font.SetSize(0);
+    for (int i = 0; i < 3; ++i) {
+        TLegendItem item;
+        item.symbol_size = 2147483647;
+        item.line = true;
+        item.text = QStringLiteral("x");
+        g.legend.items.push_back(item);
+    }
+    for (TAxis* a : {&g.vert_axis_scale.left_top_axis, &g.horz_axis_scale.right_bottom_axis}) {
+        a->primary_width = 2147483647;
+        a->type = atBoth;
+        a->show_label = true;
+        a->label = QStringLiteral("a");
+    }
+    g.graph_size = TPoint{NoValueInt, 2147483647};
+    g.title.show = true;
+    g.title.text = QStringLiteral("t");
+    g.size = TPoint{2147483647, NoValueInt};
+    g.PrepareDraw(&draw);
+    draw.BeginDraw();
+    g.DrawBackground();
+    g.DrawLegend();
+    g.legend.pos = lpRight;
+    g.AutoPlaceLegend();
+    g.legend.pos = lpBottom;
+    g.AutoPlaceLegend();
+    g.DrawLegend();
+    draw.EndDraw();
+    SUCCEED();
+}

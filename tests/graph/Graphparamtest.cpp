@@ -64,7 +64,8 @@ TEST(GraphPen, BorderStyleStoredForm)
 {
     TPenParam pen(QStringLiteral("border_style"));
     pen.Color = 8355711;
-    EXPECT_EQ(savedXml(pen), u"<border_style><width>3</width><color>8355711</color><style>solid</style></border_style>");
+    EXPECT_EQ(savedXml(pen),
+              u"<border_style><width>3</width><color>8355711</color><style>solid</style></border_style>");
     EXPECT_EQ(savedJson(pen), u"{\"border_style\":{\"width\":3,\"color\":8355711,\"style\":\"solid\"}}");
 }
 
@@ -82,7 +83,9 @@ TEST(GraphColorSymbol, OddTextsAsTheyRead)
         EXPECT_TRUE(colour.Load(p.root, false)) << c.name;
         EXPECT_EQ(colour.value, c.expected) << c.name;
     }
-    const Case symbols[] = {{"capital", u"Circle"_qs, 1}, {"empty", u""_qs, 1}, {"square", u"square"_qs, 2},
+    const Case symbols[] = {{"capital", u"Circle"_qs, 1},
+                            {"empty", u""_qs, 1},
+                            {"square", u"square"_qs, 2},
                             {"capital U", u"triangle_U"_qs, 1}};
     for (const Case& c : symbols) {
         Parsed p(u"<o><s>"_qs + c.text + u"</s></o>"_qs);
@@ -227,10 +230,14 @@ TEST(GraphAxis, LogNormalisation)
         double min, max, effMin, effMax;
     };
     const Case cases[] = {
-        {"0-50", true, 0, 50, 0.1, 100},        {"0.5-3", true, 0.5, 3, 0.1, 10},
-        {"1-100 stays", true, 1, 100, 1, 100},   {"0-0.05", true, 0, 0.05, 0.01, 0.1},
-        {"5-3", true, 5, 3, 1, 10},              {"100-100 stays", true, 100, 100, 100, 100},
-        {"max 0", true, 7, 0, 0.1, 1},           {"max negative", true, -5, -1, 0.1, 1},
+        {"0-50", true, 0, 50, 0.1, 100},
+        {"0.5-3", true, 0.5, 3, 0.1, 10},
+        {"1-100 stays", true, 1, 100, 1, 100},
+        {"0-0.05", true, 0, 0.05, 0.01, 0.1},
+        {"5-3", true, 5, 3, 1, 10},
+        {"100-100 stays", true, 100, 100, 100, 100},
+        {"max 0", true, 7, 0, 0.1, 1},
+        {"max negative", true, -5, -1, 0.1, 1},
         {"linear reversed stays", false, 10, 0, 10, 0},
     };
     for (const Case& c : cases) {

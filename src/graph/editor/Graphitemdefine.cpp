@@ -7,8 +7,7 @@
 namespace quarn::graph {
 
 TBasicItemDefine::TBasicItemDefine(TBasicGraphSettingManager* owner, int32_t itemKind, const QString& itemName,
-                                   const QString& itemCaption, const QString& itemHint, TColor color,
-                                   bool isReadOnly)
+                                   const QString& itemCaption, const QString& itemHint, TColor color, bool isReadOnly)
     : manager(owner), kind(itemKind), name(itemName), caption(itemCaption), hint(itemHint), captionColor(color),
       readOnly(isReadOnly)
 {
@@ -44,8 +43,8 @@ bool TButtonDefine::WriteRow(TAdvStringGrid* grid, int column, int row)
     if (!grid)
         return false;
     grid->SetCells(column, row, caption);
-    grid->AddButton(column + 1, row, grid->ColWidths(column + 1) - 4, grid->RowHeights(row) - 4, buttonText,
-                    taCenter, vtaCenter);
+    grid->AddButton(column + 1, row, grid->ColWidths(column + 1) - 4, grid->RowHeights(row) - 4, buttonText, taCenter,
+                    vtaCenter);
     return true;
 }
 
@@ -144,14 +143,13 @@ TItemPtr MakeNodeDefine(TBasicGraphSettingManager* manager, const QString& name,
 }
 
 TItemPtr MakeIntDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
-                       const QString& hint, TColor captionColor, int32_t* target, int32_t defaultValue,
-                       int32_t minimum, int32_t maximum, bool readOnly)
+                       const QString& hint, TColor captionColor, int32_t* target, int32_t defaultValue, int32_t minimum,
+                       int32_t maximum, bool readOnly)
 {
     // By name, not by position: the adapter takes (target, minimum, maximum,
     // default).
     auto io = MakeIntIo(target, minimum, maximum, defaultValue);
-    return registered(manager,
-                      std::make_shared<TIntDefine>(manager, name, caption, hint, captionColor, io, readOnly));
+    return registered(manager, std::make_shared<TIntDefine>(manager, name, caption, hint, captionColor, io, readOnly));
 }
 
 TItemPtr MakeFixFloatDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
@@ -181,8 +179,8 @@ TItemPtr MakeDepthDefine(TBasicGraphSettingManager* manager, const QString& name
 }
 
 TItemPtr MakeFloatDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
-                         const QString& hint, TColor captionColor, double* target, double defaultValue,
-                         double minimum, double maximum, bool readOnly)
+                         const QString& hint, TColor captionColor, double* target, double defaultValue, double minimum,
+                         double maximum, bool readOnly)
 {
     auto io = MakeFloatIo(target, minimum, maximum, defaultValue);
     return registered(manager,
@@ -192,15 +190,15 @@ TItemPtr MakeFloatDefine(TBasicGraphSettingManager* manager, const QString& name
 TItemPtr MakeFloatDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
                          const QString& hint, TColor captionColor, std::shared_ptr<TBasicFloatIo> io, bool readOnly)
 {
-    return registered(manager, std::make_shared<TFloatDefine>(manager, name, caption, hint, captionColor,
-                                                              std::move(io), readOnly));
+    return registered(
+        manager, std::make_shared<TFloatDefine>(manager, name, caption, hint, captionColor, std::move(io), readOnly));
 }
 
 TItemPtr MakeBoolDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
                         const QString& hint, TColor captionColor, std::shared_ptr<TBasicSelItemIo> io, bool readOnly)
 {
-    return registered(manager, std::make_shared<TBoolDefine>(manager, name, caption, hint, captionColor,
-                                                             std::move(io), readOnly));
+    return registered(
+        manager, std::make_shared<TBoolDefine>(manager, name, caption, hint, captionColor, std::move(io), readOnly));
 }
 
 TItemPtr MakeBoolDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
@@ -209,16 +207,15 @@ TItemPtr MakeBoolDefine(TBasicGraphSettingManager* manager, const QString& name,
 {
     auto io = MakeFuncFalseTrueSelItemIo(std::move(getter), std::move(setter));
     io->AssignItems(choices);
-    return registered(manager,
-                      std::make_shared<TBoolDefine>(manager, name, caption, hint, captionColor, io, readOnly));
+    return registered(manager, std::make_shared<TBoolDefine>(manager, name, caption, hint, captionColor, io, readOnly));
 }
 
 TItemPtr MakeListDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
-                        const QString& hint, TColor captionColor, std::shared_ptr<TBasicSelItemIo> io,
-                        bool allowEmpty, bool readOnly)
+                        const QString& hint, TColor captionColor, std::shared_ptr<TBasicSelItemIo> io, bool allowEmpty,
+                        bool readOnly)
 {
-    return registered(manager, std::make_shared<TListDefine>(manager, name, caption, hint, captionColor,
-                                                             std::move(io), allowEmpty, readOnly));
+    return registered(manager, std::make_shared<TListDefine>(manager, name, caption, hint, captionColor, std::move(io),
+                                                             allowEmpty, readOnly));
 }
 
 TItemPtr MakeListDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
@@ -227,8 +224,8 @@ TItemPtr MakeListDefine(TBasicGraphSettingManager* manager, const QString& name,
 {
     auto io = MakeFuncIntSelItemIo(std::move(getter), std::move(setter));
     io->AssignItems(choices);
-    return registered(manager, std::make_shared<TListDefine>(manager, name, caption, hint, captionColor, io,
-                                                             allowEmpty, readOnly));
+    return registered(
+        manager, std::make_shared<TListDefine>(manager, name, caption, hint, captionColor, io, allowEmpty, readOnly));
 }
 
 TItemPtr MakeColorDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
@@ -243,8 +240,8 @@ TItemPtr MakeColorDefine(TBasicGraphSettingManager* manager, const QString& name
                          const QString& hint, TColor captionColor, quarn::TPenSet* pen, const TColorNames* names,
                          bool readOnly)
 {
-    return registered(manager, std::make_shared<TColorDefine>(manager, name, caption, hint, captionColor, nullptr,
-                                                              pen, names, readOnly));
+    return registered(manager, std::make_shared<TColorDefine>(manager, name, caption, hint, captionColor, nullptr, pen,
+                                                              names, readOnly));
 }
 
 TItemPtr MakeTextDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,

@@ -100,8 +100,8 @@ class TButtonDefine : public TBasicNodeDefine {
 public:
     TButtonDefine(TBasicGraphSettingManager* owner, const QString& itemName, const QString& itemCaption,
                   const QString& text, TColor color, TButtonClick click, bool isReadOnly)
-        : TBasicNodeDefine(owner, ikButton, itemName, itemCaption, QString(), color, isReadOnly),
-          buttonText(text), onClick(std::move(click))
+        : TBasicNodeDefine(owner, ikButton, itemName, itemCaption, QString(), color, isReadOnly), buttonText(text),
+          onClick(std::move(click))
     {
     }
     ~TButtonDefine() override;
@@ -233,8 +233,8 @@ using TColorNames = std::vector<std::pair<QString, TColor>>;
 class TColorDefine : public TBasicComboDefine {
 public:
     TColorDefine(TBasicGraphSettingManager* owner, const QString& itemName, const QString& itemCaption,
-                 const QString& itemHint, TColor color, TColor* variable, quarn::TPenSet* pen,
-                 const TColorNames* names, bool isReadOnly);
+                 const QString& itemHint, TColor color, TColor* variable, quarn::TPenSet* pen, const TColorNames* names,
+                 bool isReadOnly);
     ~TColorDefine() override;
     bool WriteRow(TAdvStringGrid* grid, int column, int row) override;
     QString GetValueText() override { return QString(); }
@@ -257,8 +257,8 @@ public:
 TItemPtr MakeNodeDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
                         const QString& hint, TColor captionColor, bool readOnly);
 TItemPtr MakeIntDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
-                       const QString& hint, TColor captionColor, int32_t* target, int32_t defaultValue,
-                       int32_t minimum, int32_t maximum, bool readOnly);
+                       const QString& hint, TColor captionColor, int32_t* target, int32_t defaultValue, int32_t minimum,
+                       int32_t maximum, bool readOnly);
 TItemPtr MakeFixFloatDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
                             const QString& hint, TColor captionColor, TFixFloatGetter getter, TFixFloatSetter setter,
                             uint16_t decimals, int32_t defaultRaw, bool readOnly);
@@ -269,8 +269,8 @@ TItemPtr MakeDepthDefine(TBasicGraphSettingManager* manager, const QString& name
                          const QString& hint, TColor captionColor, TDepth* target, int32_t defaultRaw,
                          int32_t minimumRaw, int32_t maximumRaw, bool readOnly);
 TItemPtr MakeFloatDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
-                         const QString& hint, TColor captionColor, double* target, double defaultValue,
-                         double minimum, double maximum, bool readOnly);
+                         const QString& hint, TColor captionColor, double* target, double defaultValue, double minimum,
+                         double maximum, bool readOnly);
 TItemPtr MakeFloatDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
                          const QString& hint, TColor captionColor, std::shared_ptr<TBasicFloatIo> io, bool readOnly);
 TItemPtr MakeBoolDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
@@ -279,8 +279,8 @@ TItemPtr MakeBoolDefine(TBasicGraphSettingManager* manager, const QString& name,
                         const QString& hint, TColor captionColor, TBoolGetter getter, TBoolSetter setter,
                         const QStringList& choices, bool readOnly);
 TItemPtr MakeListDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
-                        const QString& hint, TColor captionColor, std::shared_ptr<TBasicSelItemIo> io,
-                        bool allowEmpty, bool readOnly);
+                        const QString& hint, TColor captionColor, std::shared_ptr<TBasicSelItemIo> io, bool allowEmpty,
+                        bool readOnly);
 TItemPtr MakeListDefine(TBasicGraphSettingManager* manager, const QString& name, const QString& caption,
                         const QString& hint, TColor captionColor, TIntGetter getter, TIntSetter setter,
                         const QStringList& choices, bool allowEmpty, bool readOnly);

@@ -133,7 +133,9 @@ void TBasicGraphSettingManager::SetGrid(TAdvStringGrid* grid)
     grid->OnComboChange = [this](QObject* s, int c, int r, int i, const QString& sel) {
         SheetComboChange(s, c, r, i, sel);
     };
-    grid->OnCellValidate = [this](QObject* s, int c, int r, QString& v, bool& ok) { SheetCellValidate(s, c, r, v, ok); };
+    grid->OnCellValidate = [this](QObject* s, int c, int r, QString& v, bool& ok) {
+        SheetCellValidate(s, c, r, v, ok);
+    };
     grid->OnColorSelected = [this](QObject* s, int c, int r, int color) { SheetColorSelected(s, c, r, color); };
     grid->OnDrawCell = [this](QObject* s, int c, int r, QPainter* p, const QRect& rect) {
         SheetDrawCell(s, c, r, p, rect);
@@ -245,19 +247,19 @@ void TBasicGraphSettingManager::AddListItemByFunc(int level, const QString& capt
                                                   TColor rowColor, TIntGetter getter, TIntSetter setter,
                                                   const TItemList& choices, bool allowEmpty)
 {
-    MakeListDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(getter),
-                   std::move(setter), choices ? *choices : QStringList(), allowEmpty, false);
+    MakeListDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(getter), std::move(setter),
+                   choices ? *choices : QStringList(), allowEmpty, false);
 }
 
 void TBasicGraphSettingManager::AddBoolItem(int level, const QString& caption, const QString& hint, TColor rowColor,
                                             quarn::param::TParam<bool>& param, const TItemList& choices)
 {
-    MakeBoolDefine(this, caption, IndentCaption(level, caption), hint, rowColor,
-                   MakeTrueFalseSelItemIo(param, choices), false);
+    MakeBoolDefine(this, caption, IndentCaption(level, caption), hint, rowColor, MakeTrueFalseSelItemIo(param, choices),
+                   false);
 }
 
-void TBasicGraphSettingManager::AddBoolIoItem(int level, const QString& caption, const QString& hint,
-                                              TColor rowColor, std::shared_ptr<TBasicSelItemIo> io)
+void TBasicGraphSettingManager::AddBoolIoItem(int level, const QString& caption, const QString& hint, TColor rowColor,
+                                              std::shared_ptr<TBasicSelItemIo> io)
 {
     MakeBoolDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(io), false);
 }
@@ -266,21 +268,20 @@ void TBasicGraphSettingManager::AddBoolItemByFunc(int level, const QString& capt
                                                   TColor rowColor, TBoolGetter getter, TBoolSetter setter,
                                                   const TItemList& choices)
 {
-    MakeBoolDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(getter),
-                   std::move(setter), choices ? *choices : QStringList(), false);
+    MakeBoolDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(getter), std::move(setter),
+                   choices ? *choices : QStringList(), false);
 }
 
 void TBasicGraphSettingManager::AddIntItem(int level, const QString& caption, const QString& hint, TColor rowColor,
-                                           quarn::param::TParam<int32_t>& param, int32_t defaultValue,
-                                           int32_t minimum, int32_t maximum)
+                                           quarn::param::TParam<int32_t>& param, int32_t defaultValue, int32_t minimum,
+                                           int32_t maximum)
 {
     MakeIntDefine(this, caption, IndentCaption(level, caption), hint, rowColor, param.ValueAddress(), defaultValue,
                   minimum, maximum, false);
 }
 
 void TBasicGraphSettingManager::AddDepthItem(int level, const QString& caption, const QString& hint, TColor rowColor,
-                                             TDepth* depth, int32_t defaultRaw, int32_t minimumRaw,
-                                             int32_t maximumRaw)
+                                             TDepth* depth, int32_t defaultRaw, int32_t minimumRaw, int32_t maximumRaw)
 {
     MakeDepthDefine(this, caption, IndentCaption(level, caption), hint, rowColor, depth, defaultRaw, minimumRaw,
                     maximumRaw, false);
@@ -290,19 +291,19 @@ void TBasicGraphSettingManager::AddFloatItem(int level, const QString& caption, 
                                              quarn::param::TFloatParam& param, double defaultValue, double minimum,
                                              double maximum)
 {
-    MakeFloatDefine(this, caption, IndentCaption(level, caption), hint, rowColor, param.ValueAddress(),
-                    defaultValue, minimum, maximum, false);
+    MakeFloatDefine(this, caption, IndentCaption(level, caption), hint, rowColor, param.ValueAddress(), defaultValue,
+                    minimum, maximum, false);
 }
 
-void TBasicGraphSettingManager::AddFloatIoItem(int level, const QString& caption, const QString& hint,
-                                               TColor rowColor, std::shared_ptr<TBasicFloatIo> io)
+void TBasicGraphSettingManager::AddFloatIoItem(int level, const QString& caption, const QString& hint, TColor rowColor,
+                                               std::shared_ptr<TBasicFloatIo> io)
 {
     MakeFloatDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(io), false);
 }
 
-void TBasicGraphSettingManager::AddFixFloatItem(int level, const QString& caption, const QString& hint,
-                                                TColor rowColor, TFixFloatGetter getter, TFixFloatSetter setter,
-                                                uint16_t decimals, int32_t startRaw)
+void TBasicGraphSettingManager::AddFixFloatItem(int level, const QString& caption, const QString& hint, TColor rowColor,
+                                                TFixFloatGetter getter, TFixFloatSetter setter, uint16_t decimals,
+                                                int32_t startRaw)
 {
     MakeFixFloatDefine(this, caption, IndentCaption(level, caption), hint, rowColor, std::move(getter),
                        std::move(setter), decimals, startRaw, false);
@@ -327,8 +328,8 @@ void TBasicGraphSettingManager::AddColorItem(int level, const QString& caption, 
     MakeColorDefine(this, caption, IndentCaption(level, caption), hint, rowColor, color, &names, false);
 }
 
-void TBasicGraphSettingManager::AddPenColorItem(int level, const QString& caption, const QString& hint,
-                                                TColor rowColor, quarn::TPenSet* pen, const TColorNames& names)
+void TBasicGraphSettingManager::AddPenColorItem(int level, const QString& caption, const QString& hint, TColor rowColor,
+                                                quarn::TPenSet* pen, const TColorNames& names)
 {
     MakeColorDefine(this, caption, IndentCaption(level, caption), hint, rowColor, pen, &names, false);
 }
@@ -341,7 +342,9 @@ void TBasicGraphSettingManager::AddButtonItem(int level, const QString& caption,
 
 void TBasicGraphSettingManager::InitColorChoices()
 {
-    colorChoices = {{QStringLiteral("黒"), 0}, {QStringLiteral("赤"), 255}, {QStringLiteral("青"), 16711680},
+    colorChoices = {{QStringLiteral("黒"), 0},
+                    {QStringLiteral("赤"), 255},
+                    {QStringLiteral("青"), 16711680},
                     {QStringLiteral("緑"), 32768}};
 }
 
@@ -484,13 +487,15 @@ bool TBasicGraphSettingManager::FitGraphToImage()
         graph_->AutoPlaceLegend();
         graph_->AutoPlacePlotArea();
     } else {
-        const int32_t dx = newWidth - oldWidth;
-        const int32_t dy = newHeight - oldHeight;
-        graph_->graph_size.x += dx;
-        graph_->graph_org.y += dy;
-        graph_->graph_size.y += dy;
-        graph_->legend.org.x += dx;
-        graph_->legend.org.y += dy;
+        // Stored points may hold anything a file gave: no wrapping.
+        const int64_t dx = int64_t(newWidth) - oldWidth;
+        const int64_t dy = int64_t(newHeight) - oldHeight;
+        auto moved = [](int32_t& v, int64_t d) { v = draw::ClampToInt32(v + d); };
+        moved(graph_->graph_size.x, dx);
+        moved(graph_->graph_org.y, dy);
+        moved(graph_->graph_size.y, dy);
+        moved(graph_->legend.org.x, dx);
+        moved(graph_->legend.org.y, dy);
     }
     Changed(nullptr, -1, -1);
     return true;
@@ -573,8 +578,7 @@ void TBasicGraphSettingManager::SheetExit(QObject* sender)
     gridHandler_.GridExit(sender);
 }
 
-void TBasicGraphSettingManager::SheetGetAlignment(QObject*, int column, int row, TAlignment& horizontal,
-                                                  TVAlignment&)
+void TBasicGraphSettingManager::SheetGetAlignment(QObject*, int column, int row, TAlignment& horizontal, TVAlignment&)
 {
     if (column != ValueColumn()) {
         horizontal = taLeftJustify;

@@ -104,8 +104,7 @@ public:
     virtual void SheetButtonClick(QObject* sender, int column, int row);
     virtual void SheetEnter(QObject* sender);
     virtual void SheetExit(QObject* sender);
-    virtual void SheetGetAlignment(QObject* sender, int column, int row, TAlignment& horizontal,
-                                   TVAlignment& vertical);
+    virtual void SheetGetAlignment(QObject* sender, int column, int row, TAlignment& horizontal, TVAlignment& vertical);
     virtual void SheetGetCellColor(QObject* sender, int column, int row, int state, int& brush, int& font);
     virtual void SheetGetEditorProp(QObject* sender, int column, int row);
     virtual void SheetGetEditorType(QObject* sender, int column, int row, TEditorType& editor);
@@ -132,8 +131,8 @@ public:
                      quarn::param::TParam<bool>& param, const TItemList& choices);
     void AddBoolIoItem(int level, const QString& caption, const QString& hint, TColor rowColor,
                        std::shared_ptr<TBasicSelItemIo> io);
-    void AddBoolItemByFunc(int level, const QString& caption, const QString& hint, TColor rowColor,
-                           TBoolGetter getter, TBoolSetter setter, const TItemList& choices);
+    void AddBoolItemByFunc(int level, const QString& caption, const QString& hint, TColor rowColor, TBoolGetter getter,
+                           TBoolSetter setter, const TItemList& choices);
     void AddIntItem(int level, const QString& caption, const QString& hint, TColor rowColor,
                     quarn::param::TParam<int32_t>& param, int32_t defaultValue, int32_t minimum, int32_t maximum);
     void AddDepthItem(int level, const QString& caption, const QString& hint, TColor rowColor, TDepth* depth,
@@ -150,8 +149,8 @@ public:
                      quarn::param::TParam<QString>& param, bool textOption);
     void AddColorItem(int level, const QString& caption, const QString& hint, TColor rowColor, TColor* color,
                       const TColorNames& names);
-    void AddPenColorItem(int level, const QString& caption, const QString& hint, TColor rowColor,
-                         quarn::TPenSet* pen, const TColorNames& names);
+    void AddPenColorItem(int level, const QString& caption, const QString& hint, TColor rowColor, quarn::TPenSet* pen,
+                         const TColorNames& names);
     void AddButtonItem(int level, const QString& caption, const QString& buttonText, TColor rowColor,
                        TButtonClick onClick);
 

@@ -351,9 +351,9 @@ TEST(ShapeMouse, ZonesAndCursors)
         int x, y, zone, cursor;
     };
     const Case cases[] = {
-        {2, 2, 0, TShapeMouse::crSizeNWSE},   {50, 2, 1, TShapeMouse::crSizeNS},   {97, 2, 2, TShapeMouse::crSizeNESW},
-        {2, 25, 3, TShapeMouse::crSizeWE},    {50, 25, 4, TShapeMouse::crSizeAll}, {97, 25, 5, TShapeMouse::crSizeWE},
-        {2, 48, 6, TShapeMouse::crSizeNESW},  {50, 48, 7, TShapeMouse::crSizeNS},  {97, 48, 8, TShapeMouse::crSizeNWSE},
+        {2, 2, 0, TShapeMouse::crSizeNWSE},  {50, 2, 1, TShapeMouse::crSizeNS},   {97, 2, 2, TShapeMouse::crSizeNESW},
+        {2, 25, 3, TShapeMouse::crSizeWE},   {50, 25, 4, TShapeMouse::crSizeAll}, {97, 25, 5, TShapeMouse::crSizeWE},
+        {2, 48, 6, TShapeMouse::crSizeNESW}, {50, 48, 7, TShapeMouse::crSizeNS},  {97, 48, 8, TShapeMouse::crSizeNWSE},
     };
     for (const Case& c : cases) {
         s.mouse.MouseMove(s.control, {}, c.x, c.y);
