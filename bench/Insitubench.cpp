@@ -11,6 +11,7 @@
 #include "boringlog/Boringlog.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
+#include "document/Project.h"
 #include "document/Registryseam.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
