@@ -8,16 +8,22 @@
 #include "organize/Finefractioncontenttest.h"
 #include "organize/Ignitionlosstest.h"
 #include "organize/Liquidplasticlimittest.h"
+#include "organize/Lugeontest.h"
 #include "organize/Minmaxdensitytest.h"
 #include "organize/Organiccarboncontenttest.h"
 #include "organize/Organizemanager.h"
 #include "organize/Particledensitytest.h"
 #include "organize/Particlesizetest.h"
+#include "organize/Permeabilitytest.h"
 #include "organize/Phandelectricalconductivitytest.h"
+#include "organize/Plateloadingtest.h"
+#include "organize/Poreloadingtest.h"
+#include "organize/Psloggingtest.h"
 #include "organize/Roomcbrtest.h"
 #include "organize/Roomcornindextest.h"
 #include "organize/Roompermeabilitytest.h"
 #include "organize/Sheartest.h"
+#include "organize/Spt.h"
 #include "organize/Shrinkageconstanttest.h"
 #include "organize/Testdataitems.h"
 #include "organize/Watercontenttest.h"
@@ -53,6 +59,12 @@ void InstallOrganizeFramework()
     TOrganizeManager::RegisterTestFactory(33, CreateCompactionTest);
     TOrganizeManager::RegisterTestFactory(34, CreateRoomCornIndexTest);
     TOrganizeManager::RegisterTestFactory(35, CreateRoomCBRTest);
+    TOrganizeManager::RegisterTestFactory(36, CreateSpt);
+    TOrganizeManager::RegisterTestFactory(37, CreatePSLoggingTest);
+    TOrganizeManager::RegisterTestFactory(38, CreateLugeonTest);
+    TOrganizeManager::RegisterTestFactory(42, CreatePoreLoadingTest);
+    TOrganizeManager::RegisterTestFactory(45, CreatePermeabilityTest);
+    TOrganizeManager::RegisterTestFactory(52, CreatePlateLoadingTest);
     SetTestDataFactory([](int32_t code) -> std::shared_ptr<TBasicTestDataObject> { return CreateTestDataItem(code); });
 }
 

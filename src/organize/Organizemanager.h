@@ -91,6 +91,9 @@ public:
     // What the last load left out, one line each.
     const QStringList& GetLoadWarnings() const { return loadWarnings_; }
     void ClearLoadWarnings() { loadWarnings_.clear(); }
+    // A warning of a test's own after-load work (a stored log it could not
+    // read, for instance).
+    void AppendLoadWarning(const QString& warning) { loadWarnings_.append(warning); }
 
     // The test-data items that draw on the test are rebuilt.
     void NotifyTestChanged(organize::TBasicTest* test);

@@ -26,9 +26,6 @@ struct TSptLayerValue {
     double nValue = quarn::NoValueDouble;
 };
 
-// The N value of one row: count × 300 / length, or the no-value real.
-double SptNValue(double count, double length);
-
 // The rows of the site, in the test's order. Always true; the list is emptied
 // first and stays empty without a test.
 bool GetSiteValuesForLayers(TOrganizeManager* organize, int32_t siteId, std::vector<TSptLayerValue>& list);

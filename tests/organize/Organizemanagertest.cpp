@@ -82,6 +82,13 @@ TEST_F(OrganizeManagerTest, KindsWithoutTheirClassGetTheStandInOfTheirKind)
     // back for this test.
     FactoryScope cbr(35, nullptr);
     FactoryScope cone(34, nullptr);
+    // So have the in-situ kinds.
+    FactoryScope spt(36, nullptr);
+    FactoryScope ps(37, nullptr);
+    FactoryScope lugeon(38, nullptr);
+    FactoryScope pore(42, nullptr);
+    FactoryScope permeability(45, nullptr);
+    FactoryScope plate(52, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         auto test = organize()->CreateTest(QString::fromLatin1(c.code));

@@ -3,9 +3,11 @@
 
 #include "Organizetestsupport.h"
 
+#include "document/Site.h"
 #include "foundation/Idmanager.h"
 #include "organize/Compactiontestundo.h"
 #include "organize/Consolidationtestundo.h"
+#include "organize/Insitutestundo.h"
 #include "organize/Particlesizetestundo.h"
 #include "organize/Sheartestundo.h"
 
@@ -30,6 +32,27 @@ template <> std::shared_ptr<organize::TShearTest> Make()
     return std::static_pointer_cast<organize::TShearTest>(organize::CreateShearTest());
 }
 
+template <> std::shared_ptr<organize::TLugeonTest> Make()
+{
+    return std::static_pointer_cast<organize::TLugeonTest>(organize::CreateLugeonTest());
+}
+template <> std::shared_ptr<organize::TPermeabilityTest> Make()
+{
+    return std::static_pointer_cast<organize::TPermeabilityTest>(organize::CreatePermeabilityTest());
+}
+template <> std::shared_ptr<organize::TPlateLoadingTest> Make()
+{
+    return std::static_pointer_cast<organize::TPlateLoadingTest>(organize::CreatePlateLoadingTest());
+}
+template <> std::shared_ptr<organize::TPSLoggingTest> Make()
+{
+    return std::static_pointer_cast<organize::TPSLoggingTest>(organize::CreatePSLoggingTest());
+}
+template <> std::shared_ptr<organize::TPoreLoadingTest> Make()
+{
+    return std::static_pointer_cast<organize::TPoreLoadingTest>(organize::CreatePoreLoadingTest());
+}
+
 template <class TTest> class TestUndoTest : public OrganizeTest {
 protected:
     using THolder = std::shared_ptr<TTest>;
@@ -39,8 +62,15 @@ protected:
         OrganizeTest::SetUp();
         edited = Make<TTest>();
         edited->Initialize();
-        edited->AppendData();
-        edited->AppendData();
+        TSite* site = AddSite(QStringLiteral("B-1"));
+        for (int i = 0; i < 2; ++i) {
+            auto* row = edited->AppendData();
+            // Rows of a site interval have values only once they have a site.
+            if (auto* siteRow = dynamic_cast<organize::TSiteTestData*>(row)) {
+                siteRow->SetSiteId(site->GetId());
+                siteRow->RefreshFromSample();
+            }
+        }
         // The window's working copy.
         holder = Make<TTest>();
         holder->Initialize();
@@ -86,7 +116,8 @@ protected:
 };
 
 using Kinds = ::testing::Types<organize::TCompactionTest, organize::TConsolidationTest, organize::TParticleSizeTest,
-                               organize::TShearTest>;
+                               organize::TShearTest, organize::TLugeonTest, organize::TPermeabilityTest,
+                               organize::TPoreLoadingTest, organize::TPlateLoadingTest, organize::TPSLoggingTest>;
 TYPED_TEST_SUITE(TestUndoTest, Kinds);
 
 TYPED_TEST(TestUndoTest, AnEmptyHolderRecordsNothing)

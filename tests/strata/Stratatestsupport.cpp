@@ -15,6 +15,7 @@
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
+#include "organize/Spt.h"
 #include "strata/Stratainstall.h"
 #include "values/Depthrecord.h"
 
@@ -244,19 +245,15 @@ void StrataTest::AddRockSoils(TSite* site, const std::vector<std::pair<QString, 
 void StrataTest::AddSpt(TSite* site, const QString& top, const QString& bottom, const QString& count,
                         const QString& length)
 {
-    organize::TBasicTest* test = GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219"));
+    auto* test = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
     ASSERT_NE(test, nullptr);
-    auto* row = dynamic_cast<organize::TSimpleData*>(test->NewData());
+    auto* row = dynamic_cast<organize::TSptData*>(test->NewData());
     ASSERT_NE(row, nullptr);
     row->SetSiteId(site->GetId());
-    for (const char* key : {"st_depth", "ed_depth", "count", "length"}) {
-        if (row->FindValueIndex(QString::fromLatin1(key)) == quarn::NoValueInt)
-            row->DefineValueFormat(QString::fromLatin1(key), 3, 2, 0);
-    }
-    const std::pair<const char*, QString> values[] = {
-        {"st_depth", top}, {"ed_depth", bottom}, {"count", count}, {"length", length}};
-    for (const auto& [key, text] : values)
-        row->SetValueText(row->FindValueIndex(QString::fromLatin1(key)), text);
+    row->SetStDepth(quarn::TDepth(top));
+    row->SetEdDepth(quarn::TDepth(bottom));
+    row->SetCount(count.isEmpty() ? quarn::NoValueDouble : count.toDouble());
+    row->SetLength(length.isEmpty() ? quarn::NoValueInt : length.toInt());
 }
 
 stratagraphy::TLayerInformationData* StrataTest::CollectWhole(TLayer* layer)

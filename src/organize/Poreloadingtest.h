@@ -1,0 +1,95 @@
+#pragma once
+// The borehole loading test ("B1531", "孔内載荷試験"): one row per test depth
+// of a boring, filled from the borehole-loading records of the boring's
+// stored log.
+//
+// Row values: 0 site, 1 depth (5 decimals), 2 test_method, 3 stress_pattern,
+// 4 initial_pressure, 5 yield_pressure (1 decimal), 6 deformation_coefficient,
+// 7 tangent_modulus, 8 static_elastic_modulus (exponent form), 9 reject,
+// 10 comment.
+//
+// A row is stored as a simple row followed by "layer_id" and "depth" (the
+// test depth, apart from its copy under "datas"). A row with nothing after
+// "datas" was written by the stand-in of older builds: its test depth comes
+// from the value "depth", and the test refills it at the next AfterLoad.
+//
+// The test depth follows value 1 wherever it is set (take-in, edit window);
+// a refill leaves value 1 alone while the test depth is empty, and a table
+// with a row without depth is not complete, so that the edit window asks
+// before it drops it.
+
+#include "foundation/Objectparam.h"
+#include "foundation/Referenceid.h"
+#include "organize/Basicdata.h"
+#include "organize/Simpletest.h"
+
+namespace organize {
+
+class TPoreLoadingData : public TSimpleData {
+public:
+    explicit TPoreLoadingData(TBasicTest* owner);
+    TPoreLoadingData(TBasicTest* owner, const TPoreLoadingData& source);
+    ~TPoreLoadingData() override;
+
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+    void RefreshFromSample() override;
+    // Value 1 also sets the test depth.
+    void SetValue(int valueIndex, const quarn::TValiant& value) override;
+    bool IsOfLayer(int32_t layerId) const override;
+    bool IsInGroup(group::TGroup* dataSet) const override;
+    TLayer* GetLayer() const override;
+    std::shared_ptr<TSimpleData> Clone(TBasicTest* owner) const override;
+
+    void SetLayerKey(int32_t id) { layer_.SetId(id); }
+    int32_t GetLayerKey() const { return layer_.GetId(); }
+    const quarn::TDepth& GetTestDepth() const { return depth_.GetValue(); }
+    // The test depth and its copy at value 1.
+    void SetTestDepth(const quarn::TDepth& depth);
+    bool IsStandInRow() const { return standIn_; }
+    void ClearStandIn() { standIn_ = false; }
+    bool UpdateLayer();
+
+private:
+    TReferenceId layer_;
+    quarn::param::TDepthParam depth_;
+    bool standIn_ = false;
+};
+
+class TPoreLoadingTest : public TSimpleTest {
+public:
+    TPoreLoadingTest();
+    TPoreLoadingTest(const TPoreLoadingTest& source);
+
+    bool BuildColumns() override;
+    bool BuildDataKeys() override;
+    bool DefineValueFormats(TSimpleData* row) override;
+    std::shared_ptr<TBasicTest> Clone() const override;
+    bool BuildTestColumns() override;
+    // Every row from the stored log of its site (each log read once); a row
+    // whose log cannot be read is skipped: false at the end.
+    bool TakeInFromOriginals() override;
+    TBasicData* NewData() override;
+    TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
+    void AfterLoad() override;
+    void OnSiteChanged(int changeKind, int32_t siteId) override;
+    // False while a row has no test depth.
+    bool IsAllDataComplete() const override;
+    // Drops rows without depth or values, then sorts by site and depth.
+    bool RemoveIncompleteData() override;
+
+    // The row the take-in makes for a record: NewData with its test depth,
+    // refreshed, of the site.
+    TPoreLoadingData* AddTakenInData(int32_t siteId, const quarn::TDepth& depth);
+    bool Assign(const TPoreLoadingTest& other);
+    TPoreLoadingData* GetPoreLoadingData(int rowIndex) const;
+    // The method text of a record's code ("不明" for an unknown one).
+    static QString MethodText(int32_t code);
+
+protected:
+    std::shared_ptr<TSimpleData> MakeRow() override;
+};
+
+std::shared_ptr<TBasicTest> CreatePoreLoadingTest();
+
+} // namespace organize

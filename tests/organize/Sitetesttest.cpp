@@ -1,0 +1,469 @@
+// The Lugeon and field permeability tests: rows from boring logs and from
+// ground-test files, the re-reading after a take-in, layers, the stored form
+// (also the stand-in's) and the readers of the delivered formats.
+
+#include "Insitutestsupport.h"
+
+#include "boringlog/Boringlog.h"
+#include "dataio/Xmldocument.h"
+#include "document/Datamanager.h"
+#include "document/Groupmanager.h"
+#include "document/Layer.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Registryseam.h"
+#include "document/Site.h"
+#include "values/Depthrecord.h"
+#include "organize/Lugeontest.h"
+#include "organize/Permeabilitytest.h"
+#include "organize/Standintest.h"
+
+#include <QDir>
+#include <QFile>
+
+using organize::TLugeonTest;
+using organize::TPermeabilityTest;
+using organize::TSiteTest;
+using organize::TSiteTestData;
+
+namespace orgtest {
+
+namespace {
+
+quarn::TDepth D(const char* text)
+{
+    return quarn::TDepth(QString::fromLatin1(text));
+}
+
+QString dataDir(const QString& root, const QString& relative)
+{
+    return QDir(root).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/") + relative);
+}
+
+// A ground-test file with the title block and the given test information.
+QByteArray groundTest(const QString& root, const QString& code, const QString& top, const QString& bottom,
+                      const QString& information)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE %1 SYSTEM \"X.DTD\">\r\n"
+                                  "<%1><標題情報><試験コード>%2</試験コード><位置情報><地点名>B-1</地点名>"
+                                  "<上端深度>%3</上端深度><下端深度>%4</下端深度></位置情報></標題情報>")
+                       .arg(root, code, top, bottom);
+    text += information + QStringLiteral("</%1>\r\n").arg(root);
+    return text.toUtf8();
+}
+
+} // namespace
+
+class SiteTestTest : public InsituTest {
+protected:
+    template <typename T> T* Test(const QString& code)
+    {
+        return dynamic_cast<T*>(organize()->GetOrCreateTest(code));
+    }
+    TLugeonTest* Lugeon() { return Test<TLugeonTest>(QStringLiteral("B1323")); }
+    TPermeabilityTest* Permeability() { return Test<TPermeabilityTest>(QStringLiteral("B1314")); }
+
+    // The take-in's rows of a boring log: one per record with a depth or a
+    // value.
+    void TakeInLog(TSite* site)
+    {
+        quarn::TBoringLog log;
+        ASSERT_TRUE(ReadLog(site, log));
+        for (const quarn::TLugeon& record : log.Records.Lugeons) {
+            if (record.TopDepth.IsNoValue() && record.Depth.IsNoValue() && record.LugeonValue.IsNoValue())
+                continue;
+            TSiteTestData* row = Lugeon()->AddTakenInData(ecSiteTestSource::bed);
+            row->SetSiteId(site->GetId());
+            row->RefreshFromSample();
+            row->SetDepthRange(record.TopDepth, record.Depth);
+        }
+        for (const quarn::TPermeability& record : log.Records.Permeabilities) {
+            if (record.TopDepth.IsNoValue() && record.Depth.IsNoValue() && record.Coefficient.IsNoValue())
+                continue;
+            TSiteTestData* row = Permeability()->AddTakenInData(ecSiteTestSource::bed);
+            row->SetSiteId(site->GetId());
+            row->RefreshFromSample();
+            row->SetDepthRange(record.TopDepth, record.Depth);
+        }
+    }
+
+    // A "test" row of the site linked to the stored file, as the take-in of
+    // one ground-test file makes it.
+    TSiteTestData* AddTestRow(TSiteTest* test, TSite* site, const QString& code, const QByteArray& content)
+    {
+        TSiteTestData* row = dynamic_cast<TSiteTestData*>(test->NewData());
+        row->SetUserInput(false);
+        row->SetSiteId(site->GetId());
+        row->RefreshFromSample();
+        TOriginalManager* originals = GetCurrentOriginalManager();
+        original::TBoring* boring = originals->FindBoring(site->GetId());
+        if (!boring) {
+            original::TProject* project =
+                originals->FindProject(GetCurrentProjectSiteManager()->GetProject(0)->GetId());
+            if (!project)
+                project = originals->AddProject(GetCurrentProjectSiteManager()->GetProject(0)->GetId());
+            boring = project->AddBoring(site->GetId());
+        }
+        const QString name = QStringLiteral("TS%1.XML").arg(++files_, 6, 10, QLatin1Char('0'));
+        original::TTest* record = boring->AddTest(code, name);
+        record->SetTestDataId(row->GetId());
+        record->SetXmlFile(name);
+        const QString path = tempPath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        EXPECT_TRUE(document()->AddFileEntry(record->GetXmlEntry(), path, true));
+        return row;
+    }
+
+    int files_ = 0;
+};
+
+TEST_F(SiteTestTest, LugeonRowsOfARealDelivery)
+{
+    PELORUM_REQUIRE_REALDATA(root);
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("BED%1.XML").arg(i, 4, 10, QLatin1Char('0'));
+        TSite* site = AddBoringSite(name, QDir(dataDir(root, QStringLiteral("18000234650901407/DATA"))).filePath(name));
+        ASSERT_NE(site, nullptr);
+        TakeInLog(site);
+    }
+    TLugeonTest* test = Lugeon();
+    ASSERT_TRUE(test->TakeInFromOriginals());
+    test->AfterLoad();
+    ASSERT_EQ(test->GetDataCount(), 30);
+    int lugeon = 0;
+    int converted = 0;
+    for (int i = 0; i < test->GetDataCount(); ++i) {
+        lugeon += !test->GetValue(TLugeonTest::kLugeonValue, i).IsEmpty();
+        converted += !test->GetValue(TLugeonTest::kCoLugeonValue, i).IsEmpty();
+        EXPECT_EQ(test->GetSiteTestData(i)->GetSource(), ecSiteTestSource::bed);
+    }
+    EXPECT_EQ(lugeon, 14);
+    EXPECT_EQ(converted, 16);
+    // The first row of 21-B-90.
+    TSiteTestData* first = nullptr;
+    for (int i = 0; i < test->GetDataCount() && !first; ++i) {
+        TSiteTestData* row = test->GetSiteTestData(i);
+        if (row->GetSite()->GetName() == u"BED0002.XML")
+            first = row;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetValueText(1), QStringLiteral("11.60000"));
+    EXPECT_EQ(first->GetValue(2).ToDepth().GetText(), QStringLiteral("15.35"));
+    EXPECT_EQ(first->GetValueText(TLugeonTest::kLength), QStringLiteral("3.75"));
+    EXPECT_EQ(first->GetValueText(TLugeonTest::kLugeonValue), QStringLiteral("15.1"));
+    EXPECT_EQ(first->GetValueText(TLugeonTest::kLimitPressure), QStringLiteral("1.00"));
+
+    // Saved and reopened: every row keeps its own site, and takes the
+    // layer of its range.
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    TLugeonTest* back = Lugeon();
+    ASSERT_EQ(back->GetDataCount(), 30);
+    for (int i = 0; i < back->GetDataCount(); ++i)
+        ASSERT_NE(back->GetSiteTestData(i)->GetSite(), nullptr);
+    TSite* site = back->GetSiteTestData(0)->GetSite();
+    TLayer* layer = GetCurrentDataManager()->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("Rock"));
+    std::vector<quarn::TDepthIntObject> bounds(1);
+    bounds[0].Depth = D("100.00");
+    bounds[0].Value = layer->GetId();
+    ASSERT_TRUE(site->SetLayerDepths(bounds));
+    organize()->BroadcastSiteChanged(2, site->GetId());
+    EXPECT_EQ(back->GetSiteTestData(0)->GetLayerKey(), layer->GetId());
+    std::vector<int> indices;
+    back->GetDataIndicesOfLayer(layer->GetId(), true, indices);
+    EXPECT_FALSE(indices.empty());
+}
+
+TEST_F(SiteTestTest, AGroundTestFileWinsOverTheBoringLogRow)
+{
+    std::vector<SptGroup> none;
+    TSite* site = AddBoringSiteFromXml(QStringLiteral("B-1"), SptLogXml(none));
+    ASSERT_NE(site, nullptr);
+    TLugeonTest* test = Lugeon();
+    auto bedRow = [&](const char* top, const char* bottom) {
+        TSiteTestData* row = test->AddTakenInData(ecSiteTestSource::bed);
+        row->SetSiteId(site->GetId());
+        row->RefreshFromSample();
+        row->SetDepthRange(D(top), D(bottom));
+        return row;
+    };
+    bedRow("10.00", "15.00");
+    bedRow("10.00", "15.01");
+    const QString results =
+        QStringLiteral("<試験情報><試験条件><試験区間の長さ></試験区間の長さ></試験条件><試験結果>"
+                       "<最大注水圧力>1.50</最大注水圧力><ルジオン値>3.2</ルジオン値><換算ルジオン値></換算ルジオン値>"
+                       "<限界圧力>0.80</限界圧力></試験結果></試験情報>");
+    AddTestRow(test, site, QStringLiteral("B1323"),
+               groundTest(QStringLiteral("ルジオン試験データシート情報"), QStringLiteral("B1323"),
+                          QStringLiteral("10.00"), QStringLiteral("15.00"), results));
+    ASSERT_TRUE(test->TakeInFromOriginals());
+    ASSERT_EQ(test->GetDataCount(), 2);
+    EXPECT_EQ(test->GetSiteTestData(0)->GetValue(2).ToDepth().GetText(), QStringLiteral("15.01"));
+    TSiteTestData* row = test->GetSiteTestData(1);
+    EXPECT_EQ(row->GetSource(), ecSiteTestSource::test);
+    EXPECT_EQ(row->GetValueText(TLugeonTest::kLength), QStringLiteral("5.00"));
+    EXPECT_EQ(row->GetValueText(TLugeonTest::kMaxPressure), QStringLiteral("1.50"));
+    EXPECT_EQ(row->GetValueText(TLugeonTest::kLugeonValue), QStringLiteral("3.2"));
+    EXPECT_TRUE(row->GetValue(TLugeonTest::kCoLugeonValue).IsEmpty());
+}
+
+TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
+{
+    std::vector<SptGroup> none;
+    TSite* site = AddBoringSiteFromXml(QStringLiteral("B-1"), SptLogXml(none));
+    TPermeabilityTest* test = Permeability();
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* info;
+        const char* top;
+        const char* bottom;
+        const char* method;
+        const char* length;
+        const char* level;
+        const char* coefficient;
+    };
+    const Case cases[] = {
+        {"B1314 reads 直線勾配法 before 定常法", "B1314",
+         "<直線勾配法><直線勾配法_試験条件><直線勾配法_試験区間><直線勾配法_上端深度>-3.00</直線勾配法_上端深度>"
+         "<直線勾配法_下端深度>-5.50</直線勾配法_下端深度></直線勾配法_試験区間>"
+         "<直線勾配法_試験区間の長さ>2.50</直線勾配法_試験区間の長さ><直線勾配法_平衡水位>-1.20</直線勾配法_平衡水位>"
+         "</直線勾配法_試験条件><直線勾配法_試験結果><直線勾配法_透水係数>2.00E-05</直線勾配法_透水係数>"
+         "</直線勾配法_試験結果></直線勾配法>"
+         "<定常法><定常法_試験条件></定常法_試験条件><定常法_試験結果><定常法_透水係数>9.00E-01</定常法_透水係数>"
+         "</定常法_試験結果></定常法>",
+         "3.00", "5.50", "単孔を利用した透水試験", "2.50", "1.20", "2.00E-05"},
+        {"B1314 without an interval keeps the title's range", "b1314",
+         "<定常法><定常法_試験条件><定常法_平衡水位>2.620</定常法_平衡水位></定常法_試験条件>"
+         "<定常法_試験結果><定常法_透水係数>1.31E-004</定常法_透水係数></定常法_試験結果></定常法>",
+         "2.00", "2.50", "単孔を利用した透水試験", "0.50", "2.62", "1.31E-04"},
+        {"B1321 keeps 位置情報 without block depths", "B1321",
+         "<曲線一致法><曲線一致法_試験条件><曲線一致法_試験区間内の平衡水位>-4.00</曲線一致法_試験区間内の平衡水位>"
+         "</曲線一致法_試験条件><曲線一致法_試験結果><曲線一致法_透水係数>5.0E-06</曲線一致法_透水係数>"
+         "</曲線一致法_試験結果></曲線一致法>",
+         "2.00", "2.50", "孔内水位回復法による岩盤の透水試験", "0.50", "4.00", "5.00E-06"},
+        {"B1322", "B1322",
+         "<試験条件><試験区間><試験区間_上端深度>-6.00</試験区間_上端深度><試験区間_下端深度>-7.00</試験区間_下端深度>"
+         "</試験区間><試験区間の長さ>-1.00</試験区間の長さ><試験区間内の平衡水位>3.5</試験区間内の平衡水位></試験条件>"
+         "<試験結果><透水係数>1.0E-07</透水係数></試験結果>",
+         "6.00", "7.00", "注水による岩盤の透水試験", "1.00", "3.50", "1.00E-07"},
+        {"定常試験 is no known block", "B1314",
+         "<定常試験><定常試験_試験条件></定常試験_試験条件></定常試験>", "2.00", "2.50", "単孔を利用した透水試験",
+         "0.50", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSiteTestData* row =
+            AddTestRow(test, site, QStringLiteral("B1314"),
+                       groundTest(QStringLiteral("透水試験データシート情報"), QString::fromUtf8(c.code),
+                                  QStringLiteral("2.00"), QStringLiteral("2.50"),
+                                  QStringLiteral("<試験情報>%1</試験情報>").arg(QString::fromUtf8(c.info))));
+        test->ReadTestFile(row);
+        EXPECT_EQ(row->GetValue(1).ToDepth().GetText(), QString::fromUtf8(c.top));
+        EXPECT_EQ(row->GetValue(2).ToDepth().GetText(), QString::fromUtf8(c.bottom));
+        EXPECT_EQ(row->GetValueText(TPermeabilityTest::kTestMethod), QString::fromUtf8(c.method));
+        EXPECT_EQ(row->GetValueText(TPermeabilityTest::kLength), QString::fromUtf8(c.length));
+        EXPECT_EQ(row->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromUtf8(c.level));
+        EXPECT_EQ(row->GetValueText(TPermeabilityTest::kPermeability), QString::fromUtf8(c.coefficient));
+        EXPECT_EQ(row->GetCode(), QString::fromUtf8(c.code).toUpper());
+    }
+    EXPECT_EQ(TPermeabilityTest::TestMethodText(20), QStringLiteral("湧水圧による岩盤の透水試験方法"));
+    EXPECT_EQ(TPermeabilityTest::TestMethodText(5), QStringLiteral("不明"));
+}
+
+TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
+{
+    PELORUM_REQUIRE_REALDATA(root);
+    TPermeabilityTest* test = Permeability();
+    std::vector<SptGroup> none;
+    TSite* site = AddBoringSiteFromXml(QStringLiteral("B.H26-2"), SptLogXml(none));
+    struct Case {
+        const char* file;
+        const char* top;
+        const char* bottom;
+        const char* length;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"18000230651401952/TEST/BRG0002/TS000001.XML", "9.00", "9.50", "0.50", "1.70"},
+        {"18000230651401952/TEST/BRG0002/TS000002.XML", nullptr, nullptr, nullptr, "1.70"},
+        {"18000230652004105/TEST/BRG0004/TS000001.XML", "2.00", "2.50", nullptr, nullptr},
+        {"18000210542031650/TEST/BRG0001/TS000001.XML", nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(dataDir(root, QString::fromUtf8(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TSiteTestData* row = AddTestRow(test, site, QStringLiteral("B1314"), file.readAll());
+        test->ReadTestFile(row);
+        if (c.top) {
+            EXPECT_EQ(row->GetValue(1).ToDepth().GetText(), QString::fromUtf8(c.top));
+            EXPECT_EQ(row->GetValue(2).ToDepth().GetText(), QString::fromUtf8(c.bottom));
+        }
+        if (c.length) {
+            EXPECT_EQ(row->GetValueText(TPermeabilityTest::kLength), QString::fromUtf8(c.length));
+        }
+        if (c.level) {
+            EXPECT_EQ(row->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromUtf8(c.level));
+        }
+        EXPECT_FALSE(row->GetValue(1).IsEmpty());
+    }
+    TSiteTestData* first = test->GetSiteTestData(0);
+    EXPECT_EQ(first->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("1.31E-04"));
+    EXPECT_EQ(first->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
+    // 定常試験: range, length and method, no coefficient; the row stays.
+    TSiteTestData* last = test->GetSiteTestData(3);
+    EXPECT_TRUE(last->GetValue(TPermeabilityTest::kPermeability).IsEmpty());
+    EXPECT_FALSE(last->GetValueText(TPermeabilityTest::kTestMethod).isEmpty());
+
+    // The "bed" rows of 18000210451704803.
+    for (const char* name : {"BED0002.XML", "BED0004.XML"}) {
+        TSite* boring = AddBoringSite(QString::fromLatin1(name),
+                                      QDir(dataDir(root, QStringLiteral("18000210451704803/DATA")))
+                                          .filePath(QString::fromLatin1(name)));
+        ASSERT_NE(boring, nullptr);
+        TakeInLog(boring);
+    }
+    ASSERT_TRUE(test->TakeInFromOriginals());
+    std::vector<TSiteTestData*> bed;
+    for (int i = 0; i < test->GetDataCount(); ++i) {
+        if (test->GetSiteTestData(i)->GetSource() == ecSiteTestSource::bed)
+            bed.push_back(test->GetSiteTestData(i));
+    }
+    ASSERT_EQ(bed.size(), 2u);
+    EXPECT_EQ(bed[0]->GetValue(1).ToDepth().GetText(), QStringLiteral("9.00"));
+    EXPECT_EQ(bed[0]->GetValue(2).ToDepth().GetText(), QStringLiteral("9.70"));
+    EXPECT_EQ(bed[0]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("非定常法(注水法)"));
+    EXPECT_EQ(bed[0]->GetValueText(TPermeabilityTest::kLength), QStringLiteral("0.70"));
+    EXPECT_EQ(bed[0]->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("3.00E-05"));
+    EXPECT_EQ(bed[1]->GetValue(1).ToDepth().GetText(), QStringLiteral("4.00"));
+    EXPECT_EQ(bed[1]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("現場透水試験"));
+    EXPECT_EQ(bed[1]->GetValueText(TPermeabilityTest::kLength), QStringLiteral("0.50"));
+    EXPECT_EQ(bed[1]->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("3.58E-04"));
+}
+
+TEST_F(SiteTestTest, SelectionByDataSetAndLayer)
+{
+    TSite* one = AddSite(QStringLiteral("B-1"));
+    TSite* two = AddSite(QStringLiteral("B-2"));
+    TLayer* a = GetCurrentDataManager()->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("A"));
+    TLayer* b = GetCurrentDataManager()->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("B"));
+    for (TSite* site : {one, two}) {
+        std::vector<quarn::TDepthIntObject> bounds(2);
+        bounds[0].Depth = D("5.00");
+        bounds[0].Value = a->GetId();
+        bounds[1].Depth = D("10.00");
+        bounds[1].Value = b->GetId();
+        site->SetLayerDepths(bounds);
+    }
+    for (TSiteTest* test : std::initializer_list<TSiteTest*>{Permeability(), Lugeon()}) {
+        SCOPED_TRACE(test->GetCode().toStdString());
+        struct RowCase {
+            TSite* site;
+            const char* top;
+            const char* bottom;
+            bool reject;
+            bool enabled;
+        };
+        for (const RowCase& r : {RowCase{one, "1.00", "2.00", false, true}, RowCase{one, "6.00", "7.00", false, true},
+                                 RowCase{two, "1.00", "2.00", false, true}, RowCase{one, "2.00", "3.00", true, true},
+                                 RowCase{one, "3.00", "4.00", false, false}, RowCase{one, "4.00", "6.00", false, true}}) {
+            TSiteTestData* row = test->AddTakenInData(ecSiteTestSource::bed);
+            row->SetSiteId(r.site->GetId());
+            row->RefreshFromSample();
+            row->SetDepthRange(D(r.top), D(r.bottom));
+            row->SetIntValue(test->FindValueIndex(QStringLiteral("reject"), 0), r.reject ? 1 : 0);
+            row->SetEnabled(r.enabled);
+        }
+        test->AfterLoad();
+        group::TGroup* set = GetCurrentGroupManager()->AddGroup();
+        set->AddSite(one->GetId());
+        std::vector<int> indices;
+        test->GetDataIndicesOfGroupLayer(set->GetId(), a->GetId(), true, indices);
+        EXPECT_EQ(indices, (std::vector<int>{0}));
+        test->GetDataIndicesOfGroupLayer(set->GetId(), quarn::NoValueInt, true, indices);
+        EXPECT_EQ(indices, (std::vector<int>{0, 1, 5}));
+    }
+}
+
+TEST_F(SiteTestTest, StandInRowsKeepTheirIdsAndAreFilled)
+{
+    PELORUM_REQUIRE_REALDATA(root);
+    int32_t id = 0;
+    {
+        FactoryScope standIn(45, TTestFactory());
+        TSite* boring = AddBoringSite(QStringLiteral("BED0002.XML"),
+                                      QDir(dataDir(root, QStringLiteral("18000210451704803/DATA")))
+                                          .filePath(QStringLiteral("BED0002.XML")));
+        auto* test = dynamic_cast<organize::TStandInTest*>(organize()->GetOrCreateTest(QStringLiteral("B1314")));
+        ASSERT_NE(test, nullptr);
+        auto* row = static_cast<organize::TSimpleData*>(test->NewData());
+        row->SetUserInput(false);
+        row->SetSiteId(boring->GetId());
+        row->RefreshFromSample();
+        row->DefineValueFormat(QStringLiteral("source"), 10, 0, 0);
+        row->SetValue(row->FindValueIndex(QStringLiteral("st_depth")), quarn::TValiant(quarn::TFixFloat(quarn::TDepth(QStringLiteral("9.00")))));
+        row->SetValue(row->FindValueIndex(QStringLiteral("ed_depth")), quarn::TValiant(quarn::TFixFloat(quarn::TDepth(QStringLiteral("9.70")))));
+        row->SetValueText(row->FindValueIndex(QStringLiteral("source")), QStringLiteral("bed"));
+        row->SetValueText(row->FindValueIndex(QStringLiteral("comment")), QStringLiteral("メモ"));
+        row->SetBoolValue(row->FindValueIndex(QStringLiteral("reject")), true);
+        id = row->GetId();
+        ASSERT_TRUE(Save());
+    }
+    ASSERT_TRUE(Reopen());
+    TPermeabilityTest* test = Permeability();
+    ASSERT_EQ(test->GetDataCount(), 1);
+    TSiteTestData* row = test->GetSiteTestData(0);
+    EXPECT_EQ(row->GetId(), id);
+    EXPECT_FALSE(row->IsUserInput());
+    EXPECT_EQ(row->GetSource(), ecSiteTestSource::bed);
+    ASSERT_NE(row->GetSite(), nullptr);
+    EXPECT_EQ(row->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("3.00E-05"));
+    EXPECT_TRUE(test->IsDataRejected(0));
+    EXPECT_EQ(test->GetValue(test->FindValueIndex(QStringLiteral("comment"), 0), 0).Format(), QStringLiteral("メモ"));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    row = Permeability()->GetSiteTestData(0);
+    EXPECT_FALSE(row->IsStandInRow());
+    EXPECT_EQ(row->GetId(), id);
+    EXPECT_EQ(row->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("3.00E-05"));
+}
+
+TEST_F(SiteTestTest, AnUnreadableRowCostsOnlyItself)
+{
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    TLugeonTest* test = Lugeon();
+    for (const char* top : {"1.00", "2.00", "3.00"}) {
+        TSiteTestData* row = test->AddTakenInData(ecSiteTestSource::bed);
+        row->SetSiteId(site->GetId());
+        row->RefreshFromSample();
+        row->SetDepthRange(D(top), D("4.00"));
+    }
+    quarn::TXmlData xml;
+    xml.Parse(QStringLiteral("<root/>"), quarn::XmlEncodingUtf8);
+    ASSERT_TRUE(test->Save(xml.GetRoot()));
+    quarn::TXmlNode* element = xml.GetRoot()->FindChild(QStringLiteral("lugeon"));
+    quarn::TXmlNode* rows = element->FindChild(QStringLiteral("data"));
+    quarn::TXmlNode* second = rows->GetChild(1);
+    // Two "site_id": the base one and the row's own after "datas".
+    int siteIds = 0;
+    for (int i = 0; i < second->GetCount(); ++i)
+        siteIds += second->GetChild(i)->name == u"site_id";
+    EXPECT_EQ(siteIds, 2);
+    for (int i = 0; i < second->GetCount(); ++i) {
+        if (second->GetChild(i)->name == u"test_id") {
+            second->DeleteChild(i);
+            break;
+        }
+    }
+    TLugeonTest back;
+    ASSERT_TRUE(ReadAsLoaded(back, element));
+    EXPECT_EQ(back.GetDataCount(), 2);
+    EXPECT_EQ(back.LoadWarnings().size(), 1);
+}
+
+} // namespace orgtest
