@@ -95,7 +95,14 @@ bool TExcelFile::SaveContentTypes(TQZipFile& newZip)
                 return false;
         }
     }
-    AddOverride(types, QStringLiteral("xl/workbook.xml"), FindContentType(QStringLiteral("workbook.xml")));
+    // A generated Override without a content type (the template has no part
+    // of that kind to take it from) would make the package invalid; the part
+    // is then left to the Defaults.
+    auto addGenerated = [types](const QString& partName, const QString& contentType) {
+        if (!contentType.isEmpty())
+            AddOverride(types, partName, contentType);
+    };
+    addGenerated(QStringLiteral("xl/workbook.xml"), FindContentType(QStringLiteral("workbook.xml")));
     const QString ws = FindContentType(QStringLiteral("sheet1.xml"), QStringLiteral("worksheets"));
     const QString cs = FindContentType(QStringLiteral("sheet1.xml"), QStringLiteral("chartsheets"));
     for (int i = 0; i < workbook.sheets.Count(); ++i) {
@@ -104,7 +111,7 @@ bool TExcelFile::SaveContentTypes(TQZipFile& newZip)
         // is written nowhere.
         if (!sheet || sheet->entryName.isEmpty())
             continue;
-        AddOverride(types, sheet->entryName, sheet->isChartsheet ? cs : ws);
+        addGenerated(sheet->entryName, sheet->isChartsheet ? cs : ws);
     }
     const QString chart = FindContentType(QStringLiteral("chart1.xml"));
     const QString ctrl = FindContentType(QStringLiteral("ctrlProp1.xml"));
@@ -115,24 +122,24 @@ bool TExcelFile::SaveContentTypes(TQZipFile& newZip)
         if (!sheet)
             continue;
         if (const TDrawing* d = workbook.drawings.GetDrawing(sheet->drawingItem.index)) {
-            AddOverride(types, d->entryName, drawing);
+            addGenerated(d->entryName, drawing);
             for (const TRelItem& item : d->chartRels) {
                 if (item.index >= 0 && item.index < workbook.charts.Count())
-                    AddOverride(types, workbook.charts.GetFile(item.index)->entryName, chart);
+                    addGenerated(workbook.charts.GetFile(item.index)->entryName, chart);
             }
         }
         for (const TRelItem& item : sheet->ctrlPropItems) {
             if (item.index >= 0 && item.index < workbook.ctrlProps.Count())
-                AddOverride(types, workbook.ctrlProps.GetFile(item.index)->entryName, ctrl);
+                addGenerated(workbook.ctrlProps.GetFile(item.index)->entryName, ctrl);
         }
         const int c = sheet->commentsItem.index;
         if (c >= 0 && c < workbook.comments.Count())
-            AddOverride(types, workbook.comments.GetFile(c)->entryName, comment);
+            addGenerated(workbook.comments.GetFile(c)->entryName, comment);
     }
     if (workbook.calcChain && workbook.calcChain->IsLoaded())
-        AddOverride(types, QStringLiteral("xl/calcChain.xml"), FindContentType(QStringLiteral("calcChain.xml")));
+        addGenerated(QStringLiteral("xl/calcChain.xml"), FindContentType(QStringLiteral("calcChain.xml")));
     if (workbook.sharedStrings && workbook.sharedStrings->IsLoaded())
-        AddOverride(types, QStringLiteral("xl/sharedStrings.xml"), FindContentType(QStringLiteral("sharedStrings.xml")));
+        addGenerated(QStringLiteral("xl/sharedStrings.xml"), FindContentType(QStringLiteral("sharedStrings.xml")));
     // An Override must name a part the package holds: a template without a
     // theme (or styles) gets none instead of one pointing at nothing.
     auto holdsPart = [this](const QString& entry) {
@@ -143,10 +150,10 @@ bool TExcelFile::SaveContentTypes(TQZipFile& newZip)
         return false;
     };
     if (holdsPart(QStringLiteral("xl/styles.xml")))
-        AddOverride(types, QStringLiteral("xl/styles.xml"), FindContentType(QStringLiteral("styles.xml")));
+        addGenerated(QStringLiteral("xl/styles.xml"), FindContentType(QStringLiteral("styles.xml")));
     if (holdsPart(QStringLiteral("xl/theme/theme1.xml")))
-        AddOverride(types, QStringLiteral("xl/theme/theme1.xml"), FindContentType(QStringLiteral("theme1.xml")));
-    AddOverride(types, QStringLiteral("docProps/app.xml"), FindContentType(QStringLiteral("app.xml")));
+        addGenerated(QStringLiteral("xl/theme/theme1.xml"), FindContentType(QStringLiteral("theme1.xml")));
+    addGenerated(QStringLiteral("docProps/app.xml"), FindContentType(QStringLiteral("app.xml")));
     return contentTypesPart.Save(QStringLiteral("[Content_Types].xml"), newZip);
 }
 

@@ -188,6 +188,16 @@ QString escapeUnit(char16_t unit)
            QLatin1Char('_');
 }
 
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+bool hasOuterBlank(const QString& text)
+{
+    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
 } // namespace
 
 QString EscapeCellText(const QString& text)
@@ -297,7 +307,11 @@ bool TSheet::WriteTable(const TSheetTable& table, const std::vector<int>* column
                 TXmlNode* element = row->AddChild(QStringLiteral("c"));
                 element->attributes.SetValue(QStringLiteral("r"), CellName(c, r));
                 element->attributes.SetValue(QStringLiteral("t"), QStringLiteral("str"));
-                element->AddTextChild(QStringLiteral("v"), EscapeCellText(cell.text));
+                TXmlNode* value = element->AddTextChild(QStringLiteral("v"), EscapeCellText(cell.text));
+                // Readers may trim a value's outer blanks (LibreOffice does)
+                // unless told to keep them.
+                if (hasOuterBlank(cell.text))
+                    value->attributes.SetValue(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             }
         }
     }

@@ -256,3 +256,16 @@ TEST_F(ExcelSheetLoad, RelationshipIdsTypesAndMissingTargets)
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(*bin, QByteArray("\x01\x02", 2));
 }
+
+TEST_F(ExcelSheetWrite, OuterBlanksAreKeptForReaders)
+{
+    auto t = table(3, 1);
+    t.GetCell(0, 0).text = QStringLiteral("  lead");
+    t.GetCell(1, 0).text = QStringLiteral("in side");
+    t.GetCell(2, 0).text = QStringLiteral("line\n");
+    ASSERT_TRUE(sheet->WriteTable(t, nullptr));
+    const QByteArray text = serialised(*sheet);
+    EXPECT_TRUE(text.contains("<v xml:space=\"preserve\">  lead</v>"));
+    EXPECT_TRUE(text.contains("<v>in side</v>"));
+    EXPECT_TRUE(text.contains("<v xml:space=\"preserve\">line"));
+}
