@@ -23,7 +23,8 @@ quarn::TSheetTable makeTable(int rows)
     table.SetRowCount(unsigned(rows));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 10; ++c)
-            table.GetCell(c, r).text = c == 0 ? QStringLiteral("粘性土 %1").arg(r) : QString::number(r * 0.5 + c, 'f', 2);
+            table.GetCell(c, r).text =
+                c == 0 ? QStringLiteral("粘性土 %1").arg(r) : QString::number(r * 0.5 + c, 'f', 2);
     for (int r = 0; r + 1 < rows; r += 50)
         table.MergeCells(1, r, 2, 2);
     return table;

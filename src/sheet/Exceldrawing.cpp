@@ -41,7 +41,8 @@ bool TDrawing::Load(const QString& name, TQZipFile& zip)
         if (item.id <= 0)
             return false;
         auto part = std::make_shared<TInnerFile>();
-        part->entryName = ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook"));
+        part->entryName =
+            ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook"));
         part->relationshipType = type;
         // Charts and pictures are carried as bytes: nothing here edits them.
         if (!part->ReadFromZip(part->entryName, zip))

@@ -8,8 +8,8 @@
 // another Open or destruction may follow; a failed save leaves the target and
 // its ".bak" as they were and no temporary file.
 
-#include "sheet/Quarnexcel.h"
 #include "sheet/Excelworkbook.h"
+#include "sheet/Quarnexcel.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@
 namespace quarn {
 class TSheetTable;
 class TZipFileIo;
-}
+} // namespace quarn
 
 namespace quarn::excel {
 

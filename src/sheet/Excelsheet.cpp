@@ -73,7 +73,8 @@ bool TSheet::Load(const QString& entry, TQZipFile& zip)
             continue;
         if (item.id <= 0)
             return false;
-        const QString path = ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook"));
+        const QString path =
+            ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook"));
         if (kind == QLatin1String("drawing")) {
             auto drawing = std::make_shared<TDrawing>(owner, this);
             drawing->entryName = path;
@@ -142,11 +143,15 @@ bool TSheet::CopyFile(const TSheet& source, int number)
         return true;
     for (const TRelItem& item : source.ctrlPropItems)
         ctrlPropItems.emplace_back(item.id, target->ctrlProps.CopyFrom(from->ctrlProps, item.index), &rels);
-    vmlDrawingItem = TRelItem(source.vmlDrawingItem.id, target->vmlDrawings.CopyFrom(from->vmlDrawings, source.vmlDrawingItem.index), &rels);
-    drawingItem = TRelItem(source.drawingItem.id, target->drawings.CopyDrawing(from->drawings, source.drawingItem.index, this), &rels);
-    printerSettingsItem = TRelItem(source.printerSettingsItem.id,
-                                   target->printerSettings.CopyFrom(from->printerSettings, source.printerSettingsItem.index), &rels);
-    commentsItem = TRelItem(source.commentsItem.id, target->comments.CopyFrom(from->comments, source.commentsItem.index), &rels);
+    vmlDrawingItem = TRelItem(source.vmlDrawingItem.id,
+                              target->vmlDrawings.CopyFrom(from->vmlDrawings, source.vmlDrawingItem.index), &rels);
+    drawingItem = TRelItem(source.drawingItem.id,
+                           target->drawings.CopyDrawing(from->drawings, source.drawingItem.index, this), &rels);
+    printerSettingsItem =
+        TRelItem(source.printerSettingsItem.id,
+                 target->printerSettings.CopyFrom(from->printerSettings, source.printerSettingsItem.index), &rels);
+    commentsItem =
+        TRelItem(source.commentsItem.id, target->comments.CopyFrom(from->comments, source.commentsItem.index), &rels);
     // The other parts (hyperlink targets and the like) are shared: a copy
     // always lives in the same workbook as its source.
     for (const TRelItem& item : source.otherItems)
@@ -301,7 +306,8 @@ bool TSheet::WriteTable(const TSheetTable& table, const std::vector<int>* column
                 const int lastColumn = std::min(C - 1, c + std::max(1, int(cell.columnSpan)) - 1);
                 const int lastRow = std::min(R - 1, r + std::max(1, int(cell.rowSpan)) - 1);
                 TXmlNode* merge = mergeCells->AddChild(QStringLiteral("mergeCell"));
-                merge->attributes.SetValue(QStringLiteral("ref"), CellName(c, r) + QLatin1Char(':') + CellName(lastColumn, lastRow));
+                merge->attributes.SetValue(QStringLiteral("ref"),
+                                           CellName(c, r) + QLatin1Char(':') + CellName(lastColumn, lastRow));
             }
             if (cell.mergeState != 2 && !cell.text.isEmpty()) {
                 TXmlNode* element = row->AddChild(QStringLiteral("c"));

@@ -106,7 +106,8 @@ bool TWorkbook::ReadSheetsAndNames(TXmlNode* workbookElement, std::vector<std::s
             const QString text = child->text;
             for (auto& sheet : sheetList) {
                 const QString quoted = QuoteSheetName(sheet->name);
-                if (text.startsWith(quoted) && text.size() > quoted.size() && text.at(quoted.size()) == QLatin1Char('!')) {
+                if (text.startsWith(quoted) && text.size() > quoted.size() &&
+                    text.at(quoted.size()) == QLatin1Char('!')) {
                     sheet->printArea = text.mid(quoted.size() + 1);
                     break;
                 }
@@ -244,7 +245,8 @@ bool TWorkbook::Save(const QString& entry, TQZipFile& zip)
         TXmlNode* element = relationships->AddChild(QStringLiteral("Relationship"));
         element->attributes.SetValue(QStringLiteral("Id"), QStringLiteral("rId") + QString::number(item.id));
         element->attributes.SetValue(QStringLiteral("Type"), sheet->relationshipType);
-        element->attributes.SetValue(QStringLiteral("Target"), MakeRelativePath(sheet->entryName, QStringLiteral("xl")));
+        element->attributes.SetValue(QStringLiteral("Target"),
+                                     MakeRelativePath(sheet->entryName, QStringLiteral("xl")));
         highest = std::max(highest, item.id);
     }
     for (size_t j = 0; j < partRels.size(); ++j) {
@@ -253,7 +255,8 @@ bool TWorkbook::Save(const QString& entry, TQZipFile& zip)
             continue;
         const TInnerFile* part = others.GetFile(item.index);
         TXmlNode* element = relationships->AddChild(QStringLiteral("Relationship"));
-        element->attributes.SetValue(QStringLiteral("Id"), QStringLiteral("rId") + QString::number(highest + 1 + int(j)));
+        element->attributes.SetValue(QStringLiteral("Id"),
+                                     QStringLiteral("rId") + QString::number(highest + 1 + int(j)));
         element->attributes.SetValue(QStringLiteral("Type"), part->relationshipType);
         element->attributes.SetValue(QStringLiteral("Target"), MakeRelativePath(part->entryName, QStringLiteral("xl")));
     }
@@ -265,8 +268,8 @@ bool TWorkbook::Save(const QString& entry, TQZipFile& zip)
             return false;
     }
     for (TInnerFileContainer* container :
-         {static_cast<TInnerFileContainer*>(&charts), &ctrlProps, &vmlDrawings, static_cast<TInnerFileContainer*>(&drawings),
-          &printerSettings, &comments, &others}) {
+         {static_cast<TInnerFileContainer*>(&charts), &ctrlProps, &vmlDrawings,
+          static_cast<TInnerFileContainer*>(&drawings), &printerSettings, &comments, &others}) {
         if (!SaveContainerParts(*container, zip))
             return false;
     }
@@ -336,7 +339,8 @@ bool TApp::WriteSheetTitles(const QString& entry, TQZipFile& zip, TWorkbook& wor
     int oldCharts = 0;
     bool worksheetHeading = false;
     bool chartHeading = false;
-    for (TXmlNode* variant = headingVector->FindChild(variantName); variant; variant = headingVector->FindNextSibling()) {
+    for (TXmlNode* variant = headingVector->FindChild(variantName); variant;
+         variant = headingVector->FindNextSibling()) {
         if (!firstChildIs(variant, "vt:lpstr"))
             continue;
         const QString heading = firstChild(variant)->text;
@@ -358,7 +362,8 @@ bool TApp::WriteSheetTitles(const QString& entry, TQZipFile& zip, TWorkbook& wor
         return false;
 
     TXmlNode* namedRangeCount = nullptr;
-    for (TXmlNode* variant = headingVector->FindChild(variantName); variant; variant = headingVector->FindNextSibling()) {
+    for (TXmlNode* variant = headingVector->FindChild(variantName); variant;
+         variant = headingVector->FindNextSibling()) {
         if (!firstChildIs(variant, "vt:lpstr") || firstChild(variant)->text != QStringLiteral("名前付き一覧"))
             continue;
         TXmlNode* countVariant = headingVector->FindNextSibling();

@@ -126,9 +126,15 @@ TEST_F(Packages, DrawingFilesChartsAndOthersAndRebuildsItsRelationships)
     const QByteArray* rels = exceltest::findEntry(saved, QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"));
     ASSERT_NE(rels, nullptr);
     const QByteArray text = *rels;
-    const qsizetype chart1 = text.indexOf("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" Target=\"../charts/chart1.xml\"");
-    const qsizetype chart2 = text.indexOf("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" Target=\"../charts/chart2.xml\"");
-    const qsizetype image = text.indexOf("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"../media/image1.png\"");
+    const qsizetype chart1 =
+        text.indexOf("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
+                     "Target=\"../charts/chart1.xml\"");
+    const qsizetype chart2 =
+        text.indexOf("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
+                     "Target=\"../charts/chart2.xml\"");
+    const qsizetype image =
+        text.indexOf("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                     "Target=\"../media/image1.png\"");
     EXPECT_GE(chart1, 0);
     EXPECT_GT(chart2, chart1);
     EXPECT_GT(image, chart2); // charts first
@@ -179,9 +185,15 @@ TEST_F(Packages, SheetCopyNumbersItsSheetDrawingAndCharts)
     EXPECT_EQ(*chart3, *exceltest::findEntry(original, QStringLiteral("xl/charts/chart1.xml")));
     const QByteArray* rels = exceltest::findEntry(saved, QStringLiteral("xl/drawings/_rels/drawing2.xml.rels"));
     ASSERT_NE(rels, nullptr);
-    EXPECT_TRUE(rels->contains("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" Target=\"../charts/chart3.xml\""));
-    EXPECT_TRUE(rels->contains("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" Target=\"../charts/chart4.xml\""));
-    EXPECT_TRUE(rels->contains("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"../media/image1.png\""));
+    EXPECT_TRUE(
+        rels->contains("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
+                       "Target=\"../charts/chart3.xml\""));
+    EXPECT_TRUE(
+        rels->contains("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
+                       "Target=\"../charts/chart4.xml\""));
+    EXPECT_TRUE(
+        rels->contains("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                       "Target=\"../media/image1.png\""));
     const QByteArray* sheetRels = exceltest::findEntry(saved, QStringLiteral("xl/worksheets/_rels/sheet4.xml.rels"));
     ASSERT_NE(sheetRels, nullptr);
     EXPECT_TRUE(sheetRels->contains("Target=\"../drawings/drawing2.xml\""));
@@ -197,8 +209,9 @@ TEST_F(Packages, SheetCopyNumbersItsSheetDrawingAndCharts)
 TEST_F(Packages, TwoDrawingsReachingOneChartShareIt)
 {
     auto entries = exceltest::sheetsWithDrawing();
-    exceltest::setEntry(entries, QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
-                        exceltest::relationships(exceltest::relationship("rId1", "drawing", "../drawings/drawing2.xml")));
+    exceltest::setEntry(
+        entries, QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
+        exceltest::relationships(exceltest::relationship("rId1", "drawing", "../drawings/drawing2.xml")));
     exceltest::setEntry(entries, QStringLiteral("xl/drawings/drawing2.xml"),
                         *exceltest::findEntry(entries, QStringLiteral("xl/drawings/drawing1.xml")));
     exceltest::setEntry(entries, QStringLiteral("xl/drawings/_rels/drawing2.xml.rels"),

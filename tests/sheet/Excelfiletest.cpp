@@ -2,13 +2,13 @@
 // leave the target as it was, the shipped template, whole files read back by
 // independent readers, and the table-to-workbook call.
 
+#include "sheet/Excelfile.h"
 #include "common/Testsupport.h"
 #include "dataio/Savebytempfile.h"
 #include "dataio/Zipcheck.h"
 #include "dataio/Zipfileio.h"
 #include "foundation/Systemsetting.h"
 #include "platform/Messageservice.h"
-#include "sheet/Excelfile.h"
 #include "sheet/Excelpackages.h"
 #include "sheet/Excelsheet.h"
 #include "sheet/Quarnsheet.h"
@@ -18,9 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,12 +60,11 @@ quarn::TSheetTable wholeFileTable()
 // leave the format's escapes in cell values alone give them as written.
 QStringList expectedRows(bool asEscapes)
 {
-    const QString bell = asEscapes ? QStringLiteral("bell_x0007_x") : QStringLiteral("bell") + QChar(7) + QLatin1Char('x');
+    const QString bell =
+        asEscapes ? QStringLiteral("bell_x0007_x") : QStringLiteral("bell") + QChar(7) + QLatin1Char('x');
     const QString underscore = asEscapes ? QStringLiteral("_x005F_x0041_") : QStringLiteral("_x0041_");
-    return {QStringLiteral("土質|粘性土|砂質土|礫質土"),
-            QStringLiteral("a<b&c|merged||say \"hi\""),
-            QStringLiteral("  lead|||trail  "),
-            QStringLiteral("line1\nline2||") + bell + QLatin1Char('|') + underscore,
+    return {QStringLiteral("土質|粘性土|砂質土|礫質土"), QStringLiteral("a<b&c|merged||say \"hi\""),
+            QStringLiteral("  lead|||trail  "), QStringLiteral("line1\nline2||") + bell + QLatin1Char('|') + underscore,
             QStringLiteral("5|1.50|-3|end")};
 }
 
@@ -94,7 +93,8 @@ protected:
     void expectTargetUnchanged(const QString& target)
     {
         EXPECT_EQ(pelorum::test::readFileBytes(target), QByteArray("previous target"));
-        EXPECT_EQ(pelorum::test::readFileBytes(quarn::TSaveByTempFile::BackupNameOf(target)), QByteArray("previous backup"));
+        EXPECT_EQ(pelorum::test::readFileBytes(quarn::TSaveByTempFile::BackupNameOf(target)),
+                  QByteArray("previous backup"));
         EXPECT_TRUE(temporaryFiles(QFileInfo(target).absolutePath()).isEmpty());
     }
     // The shipped data folder pointed at a folder holding the given template.
@@ -292,11 +292,11 @@ TEST_F(ExcelPackage, TemplateReadByOpenpyxl)
     if (!exceltest::hasOpenpyxl())
         GTEST_SKIP() << "openpyxl not found: install the Debian package python3-openpyxl";
     bool ok = false;
-    const QString out = exceltest::runPython(
-        QStringLiteral("import sys, openpyxl\n"
-                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                       "print(wb.sheetnames, wb.active.title, wb.properties is not None)\n"),
-        {exceltest::templatePath()}, &ok);
+    const QString out =
+        exceltest::runPython(QStringLiteral("import sys, openpyxl\n"
+                                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                            "print(wb.sheetnames, wb.active.title, wb.properties is not None)\n"),
+                             {exceltest::templatePath()}, &ok);
     ASSERT_TRUE(ok) << out.toStdString();
     EXPECT_EQ(out.trimmed(), QStringLiteral("['Sheet1'] Sheet1 True"));
 }
@@ -358,7 +358,8 @@ TEST_F(ExcelPackage, WholeFileReadBack)
         if (base.endsWith(QLatin1Char('/')))
             base.chop(1);
         for (auto it = target_.globalMatch(QString::fromUtf8(content)); it.hasNext();) {
-            const QString resolved = QDir::cleanPath(base.isEmpty() ? it.next().captured(1) : base + QLatin1Char('/') + it.next().captured(1));
+            const QString resolved = QDir::cleanPath(base.isEmpty() ? it.next().captured(1)
+                                                                    : base + QLatin1Char('/') + it.next().captured(1));
             EXPECT_TRUE(names.contains(resolved)) << name.toStdString() << " -> " << resolved.toStdString();
         }
     }
@@ -378,14 +379,13 @@ TEST_F(ExcelPackage, WholeFileReadBack)
     } else {
         // Every XML part is well-formed for Python's own parser.
         bool ok = false;
-        const QString out = exceltest::runPython(
-            QStringLiteral("import sys, zipfile, xml.dom.minidom\n"
-                           "z = zipfile.ZipFile(sys.argv[1])\n"
-                           "for n in z.namelist():\n"
-                           "    if n.endswith('.xml') or n.endswith('.rels'):\n"
-                           "        xml.dom.minidom.parseString(z.read(n))\n"
-                           "print('ok')\n"),
-            {target}, &ok);
+        const QString out = exceltest::runPython(QStringLiteral("import sys, zipfile, xml.dom.minidom\n"
+                                                                "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                                "for n in z.namelist():\n"
+                                                                "    if n.endswith('.xml') or n.endswith('.rels'):\n"
+                                                                "        xml.dom.minidom.parseString(z.read(n))\n"
+                                                                "print('ok')\n"),
+                                                 {target}, &ok);
         EXPECT_TRUE(ok) << out.toStdString();
     }
 
@@ -394,7 +394,8 @@ TEST_F(ExcelPackage, WholeFileReadBack)
         const QString out = exceltest::runPython(QString::fromLatin1(OpenpyxlDump), {target}, &ok);
         ASSERT_TRUE(ok) << out.toStdString();
         const QJsonObject dump = QJsonDocument::fromJson(out.toUtf8()).object();
-        EXPECT_EQ(dump.value(QStringLiteral("merged")).toArray(), QJsonArray{QStringLiteral("B2:C3")}) << out.toStdString();
+        EXPECT_EQ(dump.value(QStringLiteral("merged")).toArray(), QJsonArray{QStringLiteral("B2:C3")})
+            << out.toStdString();
         const QStringList rows = jsonRows(dump.value(QStringLiteral("rows")).toArray());
         // openpyxl gives the bell cell either as the character or as its escape.
         const bool escaped = rows.size() > 3 && rows.at(3).contains(QStringLiteral("_x0007_"));
@@ -411,10 +412,10 @@ TEST_F(ExcelPackage, WholeFileReadBack)
     QDir().mkpath(outDir);
     QProcess office;
     office.setWorkingDirectory(dir.path());
-    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + path("profile"), QStringLiteral("--headless"),
-                           QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"), outDir,
-                           target});
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + path("profile"),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
+                           outDir, target});
     if (!office.waitForFinished(180000)) {
         office.kill();
         office.waitForFinished(10000);
@@ -424,11 +425,11 @@ TEST_F(ExcelPackage, WholeFileReadBack)
     ASSERT_FALSE(csv.isEmpty()) << office.readAllStandardError().toStdString();
     // Python's csv module splits the quoted fields (one holds a line break).
     bool ok = false;
-    const QString rows = exceltest::runPython(
-        QStringLiteral("import sys, csv, io, json\n"
-                       "data = open(sys.argv[1], encoding='utf-8', newline='').read()\n"
-                       "print(json.dumps(list(csv.reader(io.StringIO(data)))))\n"),
-        {outDir + QStringLiteral("/whole.csv")}, &ok);
+    const QString rows =
+        exceltest::runPython(QStringLiteral("import sys, csv, io, json\n"
+                                            "data = open(sys.argv[1], encoding='utf-8', newline='').read()\n"
+                                            "print(json.dumps(list(csv.reader(io.StringIO(data)))))\n"),
+                             {outDir + QStringLiteral("/whole.csv")}, &ok);
     ASSERT_TRUE(ok) << rows.toStdString();
     const QStringList got = jsonRows(QJsonDocument::fromJson(rows.toUtf8()).array());
     const bool escaped = got.size() > 3 && got.at(3).contains(QStringLiteral("_x0007_"));
@@ -450,8 +451,9 @@ TEST_F(ExcelPackage, SaveTableToWorkbookAnswersTheFailedStep)
 
     // A template whose first sheet has no sheetData.
     auto entries = exceltest::templateEntries();
-    exceltest::setEntry(entries, QStringLiteral("xl/worksheets/sheet1.xml"),
-                        exceltest::xmlPart("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"));
+    exceltest::setEntry(
+        entries, QStringLiteral("xl/worksheets/sheet1.xml"),
+        exceltest::xmlPart("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"));
     QDir().mkpath(path("nosheetdata"));
     ASSERT_TRUE(exceltest::writePackage(path("nosheetdata/src.xlsx"), entries));
     useTemplateFolder(path("nosheetdata"));

@@ -1,10 +1,10 @@
 // The worksheet part: the table writer against hand-written fixtures, and the
 // loading of a sheet's relationships.
 
+#include "sheet/Excelsheet.h"
 #include "common/Testsupport.h"
 #include "dataio/Xmlfile.h"
 #include "sheet/Excelfile.h"
-#include "sheet/Excelsheet.h"
 #include "sheet/Excelsupport.h"
 #include "sheet/Quarnsheet.h"
 
@@ -46,8 +46,9 @@ const QString SheetRels = QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels");
 
 QByteArray relsPart(const char* relationships)
 {
-    const QByteArray text = QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
-                            relationships + "</Relationships>";
+    const QByteArray text =
+        QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
+        relationships + "</Relationships>";
     return exceltest::xmlPart(text.constData());
 }
 
@@ -96,7 +97,8 @@ TEST_F(ExcelSheetWrite, MergeWidthsAndCoveredCells)
     // Without merges the mergeCells element goes again.
     auto plain = table(3, 3);
     ASSERT_TRUE(sheet->WriteTable(plain, &widths));
-    EXPECT_EQ(sheet->xml.GetRoot()->FindChild(QStringLiteral("worksheet"))->FindChild(QStringLiteral("mergeCells")), nullptr);
+    EXPECT_EQ(sheet->xml.GetRoot()->FindChild(QStringLiteral("worksheet"))->FindChild(QStringLiteral("mergeCells")),
+              nullptr);
 }
 
 TEST_F(ExcelSheetWrite, CharactersXmlCannotCarryAreEscaped)
@@ -126,7 +128,8 @@ TEST_F(ExcelSheetWrite, OneCellMergeAndPastTheSheetLimits)
     auto t = table(2, 2);
     t.MergeCells(1, 1, 1, 1);
     ASSERT_TRUE(sheet->WriteTable(t, nullptr));
-    auto* merges = sheet->xml.GetRoot()->FindChild(QStringLiteral("worksheet"))->FindChild(QStringLiteral("mergeCells"));
+    auto* merges =
+        sheet->xml.GetRoot()->FindChild(QStringLiteral("worksheet"))->FindChild(QStringLiteral("mergeCells"));
     ASSERT_NE(merges, nullptr);
     ASSERT_EQ(merges->GetCount(), 1);
     EXPECT_EQ(merges->GetChild(0)->attributes.GetValue(QStringLiteral("ref")), QStringLiteral("B2:B2"));
@@ -144,7 +147,8 @@ TEST_F(ExcelSheetWrite, OneCellMergeAndPastTheSheetLimits)
 TEST(ExcelSheet, WithoutSheetDataWriteTableFailsAndChangesNothing)
 {
     TSheet sheet(nullptr);
-    ASSERT_TRUE(sheet.xml.Parse(QStringLiteral("<worksheet><dimension ref=\"A1\"/></worksheet>"), quarn::XmlEncodingUtf8));
+    ASSERT_TRUE(
+        sheet.xml.Parse(QStringLiteral("<worksheet><dimension ref=\"A1\"/></worksheet>"), quarn::XmlEncodingUtf8));
     const QByteArray before = serialised(sheet);
     EXPECT_FALSE(sheet.WriteTable(table(2, 2), nullptr));
     EXPECT_EQ(serialised(sheet), before);
@@ -206,11 +210,14 @@ TEST_F(ExcelSheetLoad, RelationshipIdsTypesAndMissingTargets)
     // rId0 and a non-number fail the load at once.
     for (const char* id : {"rId0", "rIdX", "rId-2"}) {
         auto entries = base;
-        exceltest::setEntry(entries, SheetRels,
-                            relsPart(QByteArray(QByteArray("<Relationship Id=\"") + id +
-                                                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
-                                                "Target=\"../printerSettings/printerSettings1.bin\"/>")
-                                         .constData()));
+        exceltest::setEntry(
+            entries, SheetRels,
+            relsPart(
+                QByteArray(
+                    QByteArray("<Relationship Id=\"") + id +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
+                    "Target=\"../printerSettings/printerSettings1.bin\"/>")
+                    .constData()));
         TExcelFile package;
         EXPECT_FALSE(package.Open(write(entries))) << id;
     }
@@ -228,11 +235,14 @@ TEST_F(ExcelSheetLoad, RelationshipIdsTypesAndMissingTargets)
     auto entries = base;
     exceltest::setEntry(
         entries, SheetRels,
-        relsPart("<Relationship Id=\"rId9\" Type=\"printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/>"
-                 "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
-                 "Target=\"../missing/link.xml\"/>"
-                 "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
-                 "Target=\"../printerSettings/printerSettings1.bin\"/>"));
+        relsPart(
+            "<Relationship Id=\"rId9\" Type=\"printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/>"
+            "<Relationship Id=\"rId2\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+            "Target=\"../missing/link.xml\"/>"
+            "<Relationship Id=\"rId3\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
+            "Target=\"../printerSettings/printerSettings1.bin\"/>"));
     TExcelFile package;
     ASSERT_TRUE(package.Open(write(entries)));
     TSheet* sheet = package.workbook.sheets.GetSheet(0);
@@ -248,8 +258,9 @@ TEST_F(ExcelSheetLoad, RelationshipIdsTypesAndMissingTargets)
     ASSERT_TRUE(ok);
     const QByteArray* rels = exceltest::findEntry(saved, SheetRels);
     ASSERT_NE(rels, nullptr);
-    EXPECT_TRUE(rels->contains("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
-                               "Target=\"../printerSettings/printerSettings1.bin\""));
+    EXPECT_TRUE(rels->contains(
+        "Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings\" "
+        "Target=\"../printerSettings/printerSettings1.bin\""));
     EXPECT_FALSE(rels->contains("missing"));
     EXPECT_FALSE(rels->contains("rId9"));
     const QByteArray* bin = exceltest::findEntry(saved, QStringLiteral("xl/printerSettings/printerSettings1.bin"));

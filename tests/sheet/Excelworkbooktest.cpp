@@ -61,9 +61,10 @@ QStringList typeList(const QByteArray& contentTypes)
 
 QByteArray withWorkbook(const char* sheetsAndNames, const char* view = "<bookViews><workbookView/></bookViews>")
 {
-    const QByteArray text = QByteArray("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">") +
-                            view + sheetsAndNames + "</workbook>";
+    const QByteArray text =
+        QByteArray("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">") +
+        view + sheetsAndNames + "</workbook>";
     return exceltest::xmlPart(text.constData());
 }
 
@@ -190,18 +191,22 @@ TEST_F(Workbooks, SheetIdsRenumberedAndRelationshipIds)
     exceltest::setEntry(entries, QStringLiteral("xl/workbook.xml"),
                         withWorkbook("<sheets><sheet name=\"A\" sheetId=\"3\" r:id=\"rId1\"/>"
                                      "<sheet name=\"B\" sheetId=\"7\" r:id=\"rId3\"/></sheets>"));
-    exceltest::setEntry(entries, QStringLiteral("xl/_rels/workbook.xml.rels"),
-                        exceltest::relationships(exceltest::relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
-                                                 exceltest::relationship("rId2", "theme", "theme/theme1.xml") +
-                                                 exceltest::relationship("rId3", "worksheet", "worksheets/sheet2.xml") +
-                                                 exceltest::relationship("rId4", "styles", "styles.xml") +
-                                                 exceltest::relationship("rId5", "sharedStrings", "sharedStrings.xml")));
+    exceltest::setEntry(
+        entries, QStringLiteral("xl/_rels/workbook.xml.rels"),
+        exceltest::relationships(exceltest::relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                                 exceltest::relationship("rId2", "theme", "theme/theme1.xml") +
+                                 exceltest::relationship("rId3", "worksheet", "worksheets/sheet2.xml") +
+                                 exceltest::relationship("rId4", "styles", "styles.xml") +
+                                 exceltest::relationship("rId5", "sharedStrings", "sharedStrings.xml")));
     exceltest::setEntry(entries, QStringLiteral("xl/sharedStrings.xml"),
-                        exceltest::xmlPart("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"0\" uniqueCount=\"0\"/>"));
+                        exceltest::xmlPart("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                           "count=\"0\" uniqueCount=\"0\"/>"));
     QByteArray types = *exceltest::findEntry(entries, QStringLiteral("[Content_Types].xml"));
-    types.replace(QByteArray("</Types>"),
-                  QByteArray("<Override PartName=\"/xl/sharedStrings.xml\" "
-                             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"));
+    types.replace(
+        QByteArray("</Types>"),
+        QByteArray(
+            "<Override PartName=\"/xl/sharedStrings.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"));
     exceltest::setEntry(entries, QStringLiteral("[Content_Types].xml"), types);
     TExcelFile package;
     ASSERT_TRUE(package.Open(write(entries)));
@@ -217,21 +222,27 @@ TEST_F(Workbooks, SheetIdsRenumberedAndRelationshipIds)
         const auto m = it.next();
         found << m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(' ') + m.captured(3);
     }
-    EXPECT_EQ(found, (QStringList{QStringLiteral("rId1 worksheet worksheets/sheet1.xml"),
-                                  QStringLiteral("rId3 worksheet worksheets/sheet2.xml"),
-                                  QStringLiteral("rId4 theme theme/theme1.xml"), QStringLiteral("rId5 styles styles.xml"),
-                                  QStringLiteral("rId6 sharedStrings sharedStrings.xml")}));
-    EXPECT_EQ(entry(saved, "xl/sharedStrings.xml"), *exceltest::findEntry(entries, QStringLiteral("xl/sharedStrings.xml")));
+    EXPECT_EQ(found,
+              (QStringList{QStringLiteral("rId1 worksheet worksheets/sheet1.xml"),
+                           QStringLiteral("rId3 worksheet worksheets/sheet2.xml"),
+                           QStringLiteral("rId4 theme theme/theme1.xml"), QStringLiteral("rId5 styles styles.xml"),
+                           QStringLiteral("rId6 sharedStrings sharedStrings.xml")}));
+    EXPECT_EQ(entry(saved, "xl/sharedStrings.xml"),
+              *exceltest::findEntry(entries, QStringLiteral("xl/sharedStrings.xml")));
     EXPECT_TRUE(typeList(entry(saved, "[Content_Types].xml")).contains(QStringLiteral("/xl/sharedStrings.xml")));
 
     // The template's own numbering comes back as read.
     TExcelFile plain;
     ASSERT_TRUE(plain.Open(exceltest::templatePath()));
     const QByteArray templateRels = entry(saveAndRead(plain), "xl/_rels/workbook.xml.rels");
-    EXPECT_LT(templateRels.indexOf("rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"),
-              templateRels.indexOf("rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme"));
-    EXPECT_LT(templateRels.indexOf("rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme"),
-              templateRels.indexOf("rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"));
+    EXPECT_LT(templateRels.indexOf(
+                  "rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"),
+              templateRels.indexOf(
+                  "rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme"));
+    EXPECT_LT(
+        templateRels.indexOf("rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme"),
+        templateRels.indexOf(
+            "rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"));
 }
 
 TEST_F(Workbooks, LoadFailures)
@@ -248,20 +259,23 @@ TEST_F(Workbooks, LoadFailures)
              t.replace("PartName=\"/xl/workbook.xml\"", "PartName=\"/xl/other.xml\"");
              exceltest::setEntry(e, QStringLiteral("[Content_Types].xml"), t);
          }},
-        {"no workbook relationships", [](auto& e) { exceltest::removeEntry(e, QStringLiteral("xl/_rels/workbook.xml.rels")); }},
+        {"no workbook relationships",
+         [](auto& e) { exceltest::removeEntry(e, QStringLiteral("xl/_rels/workbook.xml.rels")); }},
         {"missing sheet", [](auto& e) { exceltest::removeEntry(e, QStringLiteral("xl/worksheets/sheet1.xml")); }},
         {"missing workbook-level target", [](auto& e) { exceltest::removeEntry(e, QStringLiteral("xl/styles.xml")); }},
         {"shared strings not sst",
          [](auto& e) {
-             exceltest::setEntry(e, QStringLiteral("xl/_rels/workbook.xml.rels"),
-                                 exceltest::relationships(exceltest::relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
-                                                          exceltest::relationship("rId2", "sharedStrings", "sharedStrings.xml")));
+             exceltest::setEntry(
+                 e, QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 exceltest::relationships(exceltest::relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                                          exceltest::relationship("rId2", "sharedStrings", "sharedStrings.xml")));
              exceltest::setEntry(e, QStringLiteral("xl/sharedStrings.xml"), exceltest::xmlPart("<table/>"));
          }},
         {"relationship rId0",
          [](auto& e) {
-             exceltest::setEntry(e, QStringLiteral("xl/_rels/workbook.xml.rels"),
-                                 exceltest::relationships(exceltest::relationship("rId0", "worksheet", "worksheets/sheet1.xml")));
+             exceltest::setEntry(
+                 e, QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 exceltest::relationships(exceltest::relationship("rId0", "worksheet", "worksheets/sheet1.xml")));
          }},
         {"no positive number anywhere",
          [](auto& e) {
@@ -270,7 +284,10 @@ TEST_F(Workbooks, LoadFailures)
              exceltest::setEntry(e, QStringLiteral("xl/_rels/workbook.xml.rels"), exceltest::relationships(""));
          }},
         {"not well-formed sheet",
-         [](auto& e) { exceltest::setEntry(e, QStringLiteral("xl/worksheets/sheet1.xml"), QByteArray("<worksheet><a></worksheet>")); }},
+         [](auto& e) {
+             exceltest::setEntry(e, QStringLiteral("xl/worksheets/sheet1.xml"),
+                                 QByteArray("<worksheet><a></worksheet>"));
+         }},
     };
     for (const auto& c : cases) {
         auto entries = exceltest::templateEntries();
@@ -285,7 +302,8 @@ TEST_F(Workbooks, LoadFailures)
                         withWorkbook("<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
                                      "<sheet name=\"Lost\" sheetId=\"2\" r:id=\"rId8\"/></sheets>"));
     QByteArray rels = *exceltest::findEntry(entries, QStringLiteral("xl/_rels/workbook.xml.rels"));
-    rels.replace("</Relationships>", "<Relationship Id=\"rId7\" Type=\"custom\" Target=\"nothing.xml\"/></Relationships>");
+    rels.replace("</Relationships>",
+                 "<Relationship Id=\"rId7\" Type=\"custom\" Target=\"nothing.xml\"/></Relationships>");
     exceltest::setEntry(entries, QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
     TExcelFile package;
     ASSERT_TRUE(package.Open(write(entries)));
@@ -296,16 +314,18 @@ TEST_F(Workbooks, LoadFailures)
 TEST_F(Workbooks, PrintAreasAndDefinedNames)
 {
     auto entries = exceltest::threeSheets();
-    exceltest::setEntry(entries, QStringLiteral("xl/workbook.xml"),
-                        withWorkbook("<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                     "<sheet name=\"集計\" sheetId=\"2\" r:id=\"rId2\"/>"
-                                     "<sheet name=\"Sheet3\" sheetId=\"3\" r:id=\"rId3\"/></sheets>"
-                                     "<definedNames>"
-                                     "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" hidden=\"1\">Sheet1!$A$1:$B$9</definedName>"
-                                     "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"2\">Sheet3!$A$1:$C$3</definedName>"
-                                     "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">'集計'!$A$1:$J$40</definedName>"
-                                     "<definedName name=\"range\">Sheet1!$C$1</definedName>"
-                                     "</definedNames>"));
+    exceltest::setEntry(
+        entries, QStringLiteral("xl/workbook.xml"),
+        withWorkbook(
+            "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+            "<sheet name=\"集計\" sheetId=\"2\" r:id=\"rId2\"/>"
+            "<sheet name=\"Sheet3\" sheetId=\"3\" r:id=\"rId3\"/></sheets>"
+            "<definedNames>"
+            "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" hidden=\"1\">Sheet1!$A$1:$B$9</definedName>"
+            "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"2\">Sheet3!$A$1:$C$3</definedName>"
+            "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">'集計'!$A$1:$J$40</definedName>"
+            "<definedName name=\"range\">Sheet1!$C$1</definedName>"
+            "</definedNames>"));
     TExcelFile package;
     ASSERT_TRUE(package.Open(write(entries)));
     TWorkbook& wb = package.workbook;
@@ -313,8 +333,8 @@ TEST_F(Workbooks, PrintAreasAndDefinedNames)
     EXPECT_TRUE(wb.sheets.GetSheet(2)->printArea.isEmpty()); // the unquoted form is dropped
     EXPECT_EQ(wb.definedNames.size(), 2u);
     const QString workbook = QString::fromUtf8(entry(saveAndRead(package), "xl/workbook.xml"));
-    const qsizetype area = workbook.indexOf(
-        QStringLiteral("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">&apos;集計&apos;!$A$1:$J$40</definedName>"));
+    const qsizetype area = workbook.indexOf(QStringLiteral(
+        "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">&apos;集計&apos;!$A$1:$J$40</definedName>"));
     const qsizetype filter = workbook.indexOf(QStringLiteral(
         "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" hidden=\"1\">Sheet1!$A$1:$B$9</definedName>"));
     const qsizetype range = workbook.indexOf(QStringLiteral("<definedName name=\"range\">Sheet1!$C$1</definedName>"));
@@ -329,15 +349,16 @@ TEST_F(Workbooks, ApplicationPropertiesFollowTheSheets)
     auto entries = exceltest::templateEntries();
     exceltest::setEntry(
         entries, QStringLiteral("docProps/app.xml"),
-        exceltest::xmlPart("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
-                           "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
-                           "<HeadingPairs><vt:vector size=\"4\" baseType=\"variant\">"
-                           "<vt:variant><vt:lpstr>ワークシート</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
-                           "<vt:variant><vt:lpstr>名前付き一覧</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
-                           "</vt:vector></HeadingPairs>"
-                           "<TitlesOfParts><vt:vector size=\"2\" baseType=\"lpstr\" extra=\"x\">"
-                           "<vt:lpstr>Sheet1</vt:lpstr><vt:lpstr>Sheet1!Print_Area</vt:lpstr></vt:vector></TitlesOfParts>"
-                           "</Properties>"));
+        exceltest::xmlPart(
+            "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+            "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+            "<HeadingPairs><vt:vector size=\"4\" baseType=\"variant\">"
+            "<vt:variant><vt:lpstr>ワークシート</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
+            "<vt:variant><vt:lpstr>名前付き一覧</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
+            "</vt:vector></HeadingPairs>"
+            "<TitlesOfParts><vt:vector size=\"2\" baseType=\"lpstr\" extra=\"x\">"
+            "<vt:lpstr>Sheet1</vt:lpstr><vt:lpstr>Sheet1!Print_Area</vt:lpstr></vt:vector></TitlesOfParts>"
+            "</Properties>"));
     TExcelFile package;
     ASSERT_TRUE(package.Open(write(entries)));
     TWorkbook& wb = package.workbook;
@@ -347,10 +368,10 @@ TEST_F(Workbooks, ApplicationPropertiesFollowTheSheets)
     wb.sheets.GetSheet(1)->SetName(QStringLiteral("集計"));
     wb.sheets.GetSheet(1)->printArea = QStringLiteral("$A$1:$B$2");
     const QString app = QString::fromUtf8(entry(saveAndRead(package), "docProps/app.xml"));
-    EXPECT_TRUE(app.contains(QStringLiteral(
-        "<vt:variant>\r\n        <vt:lpstr>ワークシート</vt:lpstr>\r\n      </vt:variant>\r\n      <vt:variant>\r\n        <vt:i4>2</vt:i4>")));
-    EXPECT_TRUE(app.contains(QStringLiteral(
-        "<vt:variant>\r\n        <vt:lpstr>名前付き一覧</vt:lpstr>\r\n      </vt:variant>\r\n      <vt:variant>\r\n        <vt:i4>2</vt:i4>")));
+    EXPECT_TRUE(app.contains(QStringLiteral("<vt:variant>\r\n        <vt:lpstr>ワークシート</vt:lpstr>\r\n      "
+                                            "</vt:variant>\r\n      <vt:variant>\r\n        <vt:i4>2</vt:i4>")));
+    EXPECT_TRUE(app.contains(QStringLiteral("<vt:variant>\r\n        <vt:lpstr>名前付き一覧</vt:lpstr>\r\n      "
+                                            "</vt:variant>\r\n      <vt:variant>\r\n        <vt:i4>2</vt:i4>")));
     EXPECT_TRUE(app.contains(QStringLiteral("<vt:vector size=\"4\" baseType=\"variant\">"))); // untouched
     EXPECT_TRUE(app.contains(QStringLiteral("<vt:vector size=\"4\" baseType=\"lpstr\">\r\n"
                                             "      <vt:lpstr>Sheet1</vt:lpstr>\r\n"
@@ -371,11 +392,13 @@ TEST_F(Workbooks, ChartSheetWithoutChartHeadingAndMissingWorksheetHeading)
                         withWorkbook("<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
                                      "<sheet name=\"Chart1\" sheetId=\"2\" r:id=\"rId4\"/></sheets>"));
     QByteArray rels = *exceltest::findEntry(entries, QStringLiteral("xl/_rels/workbook.xml.rels"));
-    rels.replace(QByteArray("</Relationships>"),
-                 QByteArray(exceltest::relationship("rId4", "chartsheet", "chartsheets/sheet1.xml") + "</Relationships>"));
+    rels.replace(
+        QByteArray("</Relationships>"),
+        QByteArray(exceltest::relationship("rId4", "chartsheet", "chartsheets/sheet1.xml") + "</Relationships>"));
     exceltest::setEntry(entries, QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
-    exceltest::setEntry(entries, QStringLiteral("xl/chartsheets/sheet1.xml"),
-                        exceltest::xmlPart("<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"));
+    exceltest::setEntry(
+        entries, QStringLiteral("xl/chartsheets/sheet1.xml"),
+        exceltest::xmlPart("<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"));
     {
         TExcelFile package;
         ASSERT_TRUE(package.Open(write(entries)));

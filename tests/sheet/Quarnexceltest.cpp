@@ -1,9 +1,9 @@
 // Part streams, names and relationships of the workbook editor.
 
+#include "sheet/Quarnexcel.h"
 #include "dataio/Zipfileio.h"
 #include "sheet/Excelcontainer.h"
 #include "sheet/Excelsupport.h"
-#include "sheet/Quarnexcel.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ TEST(ExcelNames, ColumnAndCellNames)
     const struct {
         int column;
         const char* name;
-    } cases[] = {{0, "A"},   {25, "Z"},    {26, "AA"},    {51, "AZ"}, {52, "BA"},
-                 {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}, {-1, ""},  {16384, ""}};
+    } cases[] = {{0, "A"},    {25, "Z"},    {26, "AA"},     {51, "AZ"}, {52, "BA"},
+                 {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}, {-1, ""},   {16384, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(ColumnName(c.column), QString::fromLatin1(c.name)) << c.column;
     EXPECT_EQ(CellName(0, 0), QStringLiteral("A1"));
@@ -56,8 +56,8 @@ TEST(ExcelNames, RenumberReplacesTheTrailingDigitsOfTheFirstSegment)
         {"xl/printerSettings/printerSettings1.bin", 2, "xl/printerSettings/printerSettings2.bin"},
         {"xl/styles.xml", 2, "xl/styles2.xml"},
         {"xl/worksheets/sheet10.xml", 11, "xl/worksheets/sheet11.xml"},
-        {"xl/1.xml", 5, "xl/5.xml"},        // the first character is never taken for a digit to drop
-        {"noslash.xml", 3, "noslash.xml"},   // without a folder nothing is renumbered
+        {"xl/1.xml", 5, "xl/5.xml"},       // the first character is never taken for a digit to drop
+        {"noslash.xml", 3, "noslash.xml"}, // without a folder nothing is renumbered
         {"xl/media/", 3, "xl/media/"},
     };
     for (const auto& c : cases) {
@@ -175,7 +175,8 @@ TEST(ExcelRelationships, ResolveAndMakeRelativePaths)
         {"styles.xml", "xl/", "xl/styles.xml"},
     };
     for (const auto& c : resolve)
-        EXPECT_EQ(ResolvePath(QString::fromLatin1(c.target), QString::fromLatin1(c.base)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(ResolvePath(QString::fromLatin1(c.target), QString::fromLatin1(c.base)),
+                  QString::fromLatin1(c.expected))
             << c.target;
 
     const struct {
@@ -237,7 +238,8 @@ TEST(ExcelRelationships, AddRelationshipWritesIdTypeTargetInOrder)
     TInnerFileContainer container;
     auto part = std::make_shared<TInnerFile>();
     part->entryName = QStringLiteral("xl/charts/chart1.xml");
-    part->relationshipType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart");
+    part->relationshipType =
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart");
     ASSERT_EQ(container.Add(part), 0);
     quarn::TXmlNode relationships;
     relationships.name = QStringLiteral("Relationships");
@@ -248,8 +250,10 @@ TEST(ExcelRelationships, AddRelationshipWritesIdTypeTargetInOrder)
     EXPECT_TRUE(AddRelationship(&relationships, TRelItem(6, -1, &rels), container, QStringLiteral("xl/drawings")));
     ASSERT_EQ(relationships.GetCount(), 1);
     EXPECT_EQ(relationships.GetChild(0)->name, QStringLiteral("Relationship"));
-    EXPECT_EQ(relationships.GetChild(0)->attributes.GetText(),
-              QStringLiteral(R"(Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart" Target="../charts/chart1.xml")"));
+    EXPECT_EQ(
+        relationships.GetChild(0)->attributes.GetText(),
+        QStringLiteral(
+            R"(Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart" Target="../charts/chart1.xml")"));
 }
 
 TEST(ExcelRelationships, NeverLoadedPartSavesNothing)

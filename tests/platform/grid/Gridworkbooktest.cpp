@@ -1,11 +1,11 @@
 // The grid's own workbook save: the whole grid, headers included, read back
 // by openpyxl where it is installed.
 
+#include "platform/grid/Gridworkbook.h"
 #include "Gridtestsupport.h"
 #include "common/Testsupport.h"
 #include "foundation/Systemsetting.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Gridworkbook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,13 +71,15 @@ TEST_F(GridWorkbook, HeadersDataAndMergesReachTheWorkbook)
     if (!hasOpenpyxl())
         GTEST_SKIP() << "openpyxl not found: install the Debian package python3-openpyxl";
     QProcess reader;
-    reader.start(Python, {QStringLiteral("-c"),
-                          QStringLiteral("import sys, json, openpyxl\n"
-                                         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                                         "rows = [['' if c.value is None else str(c.value) for c in row]\n"
-                                         "        for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column)]\n"
-                                         "print(json.dumps({'merged': sorted(str(r) for r in ws.merged_cells.ranges), 'rows': rows}))\n"),
-                          target});
+    reader.start(Python,
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "import sys, json, openpyxl\n"
+                      "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                      "rows = [['' if c.value is None else str(c.value) for c in row]\n"
+                      "        for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column)]\n"
+                      "print(json.dumps({'merged': sorted(str(r) for r in ws.merged_cells.ranges), 'rows': rows}))\n"),
+                  target});
     ASSERT_TRUE(reader.waitForFinished(120000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     const QJsonObject dump = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
