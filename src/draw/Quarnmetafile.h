@@ -22,6 +22,40 @@ class QPainter;
 
 namespace quarn::draw {
 
+// The record list, in drawing order. Coordinates are logical units of the
+// frame: one unit is 1/100 mm, (0, 0) the frame's top left, y downwards.
+// Colours are 0x00BBGGRR. What each record carries:
+//
+//   CreateFont    handle, font (the logical font: height negative for the
+//                 character height, escapement in tenths of a degree, face)
+//   CreatePen     handle, values {style, width, rgb}; style 1 solid, 2 dash,
+//                 3 dot, 4 dash-dot (a geometric pen, square caps)
+//   Select        handle made current (TGdiCanvas::OwnFont / OwnPen: the
+//                 canvas's own font or pen)
+//   Delete        handle
+//   CanvasPen     values {style, width, colour}: the canvas's own pen, current
+//                 from here on
+//   Brush         values {solid 0 or 1, colour}: 0 is hollow
+//   TextAlign     values {flags} (gdi::TA_*)
+//   TextColor     values {colour}
+//   MoveTo        values {x, y}
+//   LineTo        values {x, y}: a line with the current pen, or a path segment
+//                 between BeginPath and EndPath
+//   PolyBezierTo  points {control 1, control 2, end}
+//   BeginPath, EndPath, FillPath   no values; FillPath fills the closed path
+//                 with the current brush
+//   Rectangle     values {left, top, right, bottom}: outlined with the pen,
+//                 filled with the brush unless hollow
+//   FillRect      values {left, top, right, bottom}: brush only, no outline
+//   Ellipse       values {left, top, right, bottom} of the bounding box
+//   Arc           values {box left, top, right, bottom, start x, y, end x, y}
+//   Polygon       points: outlined and filled as Rectangle
+//   TextOut       values {x, y}, text: with the selected font, the text
+//                 alignment and colour (a boxed text is one record a line)
+//   StretchDraw   values {left, top, width, height}, image
+//
+// Types are only ever appended to this list, so code that switches over them
+// keeps working.
 enum class TMetaRecordType {
     CreateFont,
     CreatePen,
