@@ -5,6 +5,18 @@
 // alignment). It is a canvas itself (the metafile back-end draws into it),
 // replays onto a QPainter and writes itself as EMF bytes.
 //
+// WMF (placeable, for ".wmf" names): the 22-byte placeable header (bounding
+// box in units of 96 per inch, checksum), the 18-byte metafile header, the
+// records in those units (a logical value v becomes trunc(v x 96 / 2540)) and
+// META_EOF. What the format cannot hold falls back: no Bezier segments (each
+// flattened into 40 points), no paths (a filled path becomes a polygon
+// without outline), text in code page 932 (characters it lacks become "?";
+// EMF keeps them), coordinates of 16 bits (clamped; an A0 drawing spans 4493
+// x 3178 units).
+//
+// A frame of 0 in either direction writes a valid file holding only its
+// header and its end record.
+//
 // EMF: our own little-endian records: EMR_HEADER with the frame (0, 0, W, H)
 // in 1/100 mm and the reference device (1920 x 1080 pixels over 508 x 286
 // mm), EMR_SETMAPMODE anisotropic with the window extent W x H and the
@@ -108,8 +120,16 @@ public:
     // The drawing on a white image of w x h pixels (empty for a size of 0 or
     // below, or beyond 2^28 pixels).
     QImage ToImage(int32_t width, int32_t height) const;
-    // The metafile as EMF bytes.
-    QByteArray SaveToStream() const;
+    enum class TFormat { Emf, Wmf };
+    // The metafile as EMF (or placeable WMF) bytes.
+    QByteArray SaveToStream(TFormat format = TFormat::Emf) const;
+    // Writes the file as a whole or not at all: WMF for a name ending in
+    // ".wmf" (any letter case), EMF for every other. False when it could not
+    // be written; a previous file of that name then stays as it was.
+    bool SaveToFile(const QString& fileName) const;
+    // Takes the records and objects of source (which is left empty) in place
+    // of this one's; the frame stays this one's.
+    void TakeRecords(TMetafile& source);
 
     int32_t CreateFont(const TLogFont& font) override;
     int32_t CreateGeometricPen(int32_t style, int32_t width, int32_t rgb) override;
@@ -134,6 +154,8 @@ public:
     void StretchDraw(const QRect& rect, const QImage& image) override;
 
 private:
+    QByteArray saveEmf() const;
+    QByteArray saveWmf() const;
     void add(TMetaRecordType type, QVector<int32_t> values = {});
     int32_t width_ = 0;
     int32_t height_ = 0;
