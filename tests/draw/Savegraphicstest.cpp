@@ -157,7 +157,8 @@ TEST_F(SavePictureTest, BitmapKindsFollowTheExtensionAtTheTypedResolution)
 
         if (const auto seen = identify(file)) {
             identified = true;
-            EXPECT_EQ(seen->format, c.magickFormat) << c.name.toStdString();
+            // ImageMagick names a Windows BMP "BMP3".
+            EXPECT_TRUE(seen->format.startsWith(c.magickFormat)) << seen->format.toStdString() << " " << c.name.toStdString();
             EXPECT_EQ(seen->width, c.width);
             EXPECT_EQ(seen->height, c.height);
             if (c.magickFormat == u"JPEG"_s) {
