@@ -3,16 +3,20 @@
 // up here: a boring log of 1,000 layers (a filled rectangle with outline,
 // three hatch lines and one text per layer) and a graph of 10,000 points (a
 // polyline and a symbol per point). Targets: the metafile (records and EMF
-// bytes) within 2x of the plain QPainter drawing, the DXF back-end (records
-// and the file written) within 3x. The counter "vs_qpainter" is that ratio.
+// bytes, or records and placeable WMF bytes) within 2x of the plain QPainter
+// drawing, the DXF back-end (records and the file written) within 3x. The
+// printer (device 4 into a PDF-format printer) is measured without a target.
+// The counter "vs_qpainter" is that ratio.
 
 #include "draw/Quarndrawif.h"
 #include "draw/Quarnmetafile.h"
+#include "platform/printing/Quarnprinterhelper.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -122,10 +126,16 @@ double baseline(bool log)
     return s;
 }
 
-// kind 1 screen, 2 metafile (with EMF bytes), 3 DXF (with the file written).
-void run(benchmark::State& state, int kind, bool log)
+// kind 1 screen, 2 metafile (with EMF bytes, or WMF bytes), 3 DXF (with the
+// file written), 4 printer (a PDF file).
+void run(benchmark::State& state, int kind, bool log, bool wmf = false)
 {
     QTemporaryDir dir;
+    if (kind == 4) {
+        QPrinter& printer = quarn::printer::Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("bench.pdf")));
+    }
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -134,9 +144,15 @@ void run(benchmark::State& state, int kind, bool log)
         if (kind == 3) {
             draw.SetResolutionRatio(100);
         }
+        if (kind == 4) {
+            draw.StartDocument();
+        }
         log ? drawLog(draw) : drawGraph(draw);
         if (kind == 2) {
-            benchmark::DoNotOptimize(draw.GetMetafile()->SaveToStream());
+            using Format = quarn::draw::TMetafile::TFormat;
+            benchmark::DoNotOptimize(draw.GetMetafile()->SaveToStream(wmf ? Format::Wmf : Format::Emf));
+        } else if (kind == 4) {
+            draw.EndDocument();
         } else if (kind == 3) {
             draw.SaveToFile(dir.filePath(QStringLiteral("bench.dxf")));
         }
@@ -161,6 +177,10 @@ void BM_ScreenLog(benchmark::State& state) { run(state, 1, true); }
 void BM_ScreenGraph(benchmark::State& state) { run(state, 1, false); }
 void BM_MetafileLog(benchmark::State& state) { run(state, 2, true); }
 void BM_MetafileGraph(benchmark::State& state) { run(state, 2, false); }
+void BM_MetafileWmfLog(benchmark::State& state) { run(state, 2, true, true); }
+void BM_MetafileWmfGraph(benchmark::State& state) { run(state, 2, false, true); }
+void BM_PrinterLog(benchmark::State& state) { run(state, 4, true); }
+void BM_PrinterGraph(benchmark::State& state) { run(state, 4, false); }
 void BM_DxfLog(benchmark::State& state) { run(state, 3, true); }
 void BM_DxfGraph(benchmark::State& state) { run(state, 3, false); }
 
@@ -170,6 +190,10 @@ BENCHMARK(BM_ScreenLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetafileLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetafileGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MetafileWmfLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MetafileWmfGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrinterLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrinterGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfGraph)->Unit(benchmark::kMillisecond);
 
@@ -181,6 +205,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    quarn::printer::InstallPrinterBackEnd();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

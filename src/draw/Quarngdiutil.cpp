@@ -1,10 +1,30 @@
 #include "draw/Quarngdiutil.h"
 
+#include <QPaintDevice>
+
 namespace quarn::gdiutil {
 
 TReferenceDevice GetDesktopDC()
 {
     return TReferenceDevice{};
+}
+
+bool GetDeviceSize(const QPaintDevice* device, double& width100, double& widthPixels, double& height100,
+                   double& heightPixels)
+{
+    if (!device) {
+        const TReferenceDevice screen = GetDesktopDC();
+        width100 = screen.widthMm * 100.0;
+        widthPixels = screen.widthPixels;
+        height100 = screen.heightMm * 100.0;
+        heightPixels = screen.heightPixels;
+        return true;
+    }
+    width100 = device->widthMM() * 100.0;
+    widthPixels = device->width();
+    height100 = device->heightMM() * 100.0;
+    heightPixels = device->height();
+    return true;
 }
 
 int32_t ColorToRGB(int32_t color)

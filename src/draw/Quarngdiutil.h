@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QPaintDevice;
+
 namespace quarn::gdiutil {
 
 struct TReferenceDevice {
@@ -19,6 +21,12 @@ struct TReferenceDevice {
 
 // The reference device (in place of the desktop window's device context).
 TReferenceDevice GetDesktopDC();
+
+// The size of a device in 1/100 mm and in pixels; no device means the
+// reference device (50800, 1920, 28600, 1080). A paint device reports its
+// widthMM x 100, width, heightMM x 100 and height. Always true.
+bool GetDeviceSize(const QPaintDevice* device, double& width100, double& widthPixels, double& height100,
+                   double& heightPixels);
 
 // A colour 0x00BBGGRR as a plain colour: negative values name system colours
 // (0x80000000 | index) and take the default Windows colour of that index;

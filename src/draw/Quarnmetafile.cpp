@@ -1,13 +1,19 @@
 #include "draw/Quarnmetafile.h"
 
+#include "draw/Quarndrawbase.h"
 #include "draw/Quarngdiutil.h"
+#include "platform/Atomicwrite.h"
+#include "platform/Codepage.h"
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <QPainter>
 #include <QtEndian>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace quarn::draw {
 
@@ -396,7 +402,27 @@ private:
 
 } // namespace
 
-QByteArray TMetafile::SaveToStream() const
+QByteArray TMetafile::SaveToStream(TFormat format) const
+{
+    return format == TFormat::Wmf ? saveWmf() : saveEmf();
+}
+
+bool TMetafile::SaveToFile(const QString& fileName) const
+{
+    const bool wmf = fileName.endsWith(u".wmf", Qt::CaseInsensitive);
+    return platform::writeFileAtomically(fileName, SaveToStream(wmf ? TFormat::Wmf : TFormat::Emf));
+}
+
+void TMetafile::TakeRecords(TMetafile& source)
+{
+    records_ = std::move(source.records_);
+    source.records_.clear();
+    fonts_ = source.fonts_;
+    pens_ = source.pens_;
+    ownFont_ = source.ownFont_;
+}
+
+QByteArray TMetafile::saveEmf() const
 {
     const gdiutil::TReferenceDevice device = gdiutil::GetDesktopDC();
     const int64_t widthPx = static_cast<int64_t>(width_) * device.widthPixels / (device.widthMm * 100);
@@ -429,6 +455,15 @@ QByteArray TMetafile::SaveToStream() const
     w.i32(device.widthMm * 1000);
     w.i32(device.heightMm * 1000);
     w.end();
+
+    const bool empty = width_ <= 0 || height_ <= 0;
+    if (empty) {
+        w.simple(EMR_EOF, {0, 16, 20});
+        qToLittleEndian(static_cast<uint32_t>(w.bytes.size()), w.bytes.data() + bytesAt);
+        qToLittleEndian(w.records, w.bytes.data() + bytesAt + 4);
+        qToLittleEndian(static_cast<uint16_t>(1), w.bytes.data() + handlesAt);
+        return w.bytes;
+    }
 
     w.simple(EMR_SETMAPMODE, {8}); // MM_ANISOTROPIC
     w.simple(EMR_SETWINDOWEXTEX, {width_, height_});
@@ -705,6 +740,442 @@ QByteArray TMetafile::SaveToStream() const
     qToLittleEndian(static_cast<uint32_t>(w.bytes.size()), w.bytes.data() + bytesAt);
     qToLittleEndian(w.records, w.bytes.data() + bytesAt + 4);
     qToLittleEndian(static_cast<uint16_t>(slots.highest() + 1), w.bytes.data() + handlesAt);
+    return w.bytes;
+}
+
+// --- WMF ---
+
+namespace {
+
+enum : uint16_t {
+    META_EOF = 0x0000,
+    META_SETBKMODE = 0x0102,
+    META_SELECTOBJECT = 0x012D,
+    META_SETTEXTALIGN = 0x012E,
+    META_DELETEOBJECT = 0x01F0,
+    META_SETWINDOWORG = 0x020B,
+    META_SETWINDOWEXT = 0x020C,
+    META_SETTEXTCOLOR = 0x0209,
+    META_LINETO = 0x0213,
+    META_MOVETO = 0x0214,
+    META_CREATEPENINDIRECT = 0x02FA,
+    META_CREATEFONTINDIRECT = 0x02FB,
+    META_CREATEBRUSHINDIRECT = 0x02FC,
+    META_POLYGON = 0x0324,
+    META_ELLIPSE = 0x0418,
+    META_RECTANGLE = 0x041B,
+    META_TEXTOUT = 0x0521,
+    META_ARC = 0x0817,
+    META_STRETCHDIB = 0x0F43,
+};
+
+constexpr int16_t PS_NULL = 5;
+
+// 1/100 mm to units of 96 per inch, truncated toward zero, clamped to 16 bits.
+int16_t wmfUnits(int64_t value)
+{
+    const int64_t units = value * 96 / 2540;
+    return static_cast<int16_t>(std::clamp<int64_t>(units, -32768, 32767));
+}
+
+class WmfWriter {
+public:
+    QByteArray bytes;
+    uint32_t largest = 0;
+
+    void begin(uint16_t function)
+    {
+        start_ = bytes.size();
+        u32(0); // size in words, set by end
+        u16(function);
+    }
+    void end()
+    {
+        if (bytes.size() % 2 != 0) {
+            bytes.append('\0');
+        }
+        const uint32_t words = static_cast<uint32_t>((bytes.size() - start_) / 2);
+        qToLittleEndian(words, bytes.data() + start_);
+        largest = std::max(largest, words);
+    }
+    void u16(uint16_t v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        bytes.append(b, 2);
+    }
+    void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+    void u32(uint32_t v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        bytes.append(b, 4);
+    }
+    void simple(uint16_t function, std::initializer_list<int16_t> values)
+    {
+        begin(function);
+        for (const int16_t v : values) {
+            i16(v);
+        }
+        end();
+    }
+
+private:
+    qsizetype start_ = 0;
+};
+
+// The object table: the lowest free index from 0, as the format expects.
+class WmfSlots {
+public:
+    uint16_t take()
+    {
+        uint16_t index = 0;
+        while (used_.count(index)) {
+            ++index;
+        }
+        used_.insert(index);
+        count_ = std::max<uint32_t>(count_, index + 1u);
+        return index;
+    }
+    void release(uint16_t index) { used_.erase(index); }
+    uint32_t count() const { return count_; }
+
+private:
+    std::set<uint16_t> used_;
+    uint32_t count_ = 0;
+};
+
+void flattenBezier(const QPoint& from, const QPoint& c1, const QPoint& c2, const QPoint& to, QVector<QPoint>& out)
+{
+    for (int i = 1; i <= 40; ++i) {
+        const double t = i * 0.025;
+        const double u = 1 - t;
+        const double a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
+        out.append(QPoint(TruncToInt32(a * from.x() + b * c1.x() + c * c2.x() + d * to.x()),
+                          TruncToInt32(a * from.y() + b * c1.y() + c * c2.y() + d * to.y())));
+    }
+}
+
+} // namespace
+
+QByteArray TMetafile::saveWmf() const
+{
+    const int16_t boxRight = wmfUnits(width_);
+    const int16_t boxBottom = wmfUnits(height_);
+
+    WmfWriter w;
+    // Placeable header.
+    w.u32(0x9AC6CDD7);
+    w.u16(0); // handle
+    w.i16(0);
+    w.i16(0);
+    w.i16(boxRight);
+    w.i16(boxBottom);
+    w.u16(96); // units per inch
+    w.u32(0);  // reserved
+    uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i) {
+        checksum ^= qFromLittleEndian<uint16_t>(w.bytes.constData() + 2 * i);
+    }
+    w.u16(checksum);
+    // Metafile header, completed at the end.
+    const qsizetype headerAt = w.bytes.size();
+    w.u16(1);      // in memory
+    w.u16(9);      // header size in words
+    w.u16(0x0300); // version
+    w.u32(0);      // size in words
+    w.u16(0);      // objects
+    w.u32(0);      // largest record
+    w.u16(0);      // no parameters
+
+    WmfSlots slots;
+    if (width_ > 0 && height_ > 0) {
+        w.simple(META_SETWINDOWORG, {0, 0});
+        w.simple(META_SETWINDOWEXT, {boxBottom, boxRight});
+        w.simple(META_SETBKMODE, {1}); // transparent text background
+
+        QHash<int32_t, uint16_t> indexOf;
+        QSet<int32_t> penHandles;
+        const auto select = [&w](uint16_t index) { w.simple(META_SELECTOBJECT, {static_cast<int16_t>(index)}); };
+        const auto remove = [&w, &slots](uint16_t index) {
+            w.simple(META_DELETEOBJECT, {static_cast<int16_t>(index)});
+            slots.release(index);
+        };
+        const auto writePen = [&w, &slots](int16_t style, int32_t width, int32_t color) {
+            const uint16_t index = slots.take();
+            w.begin(META_CREATEPENINDIRECT);
+            w.i16(style);
+            w.i16(wmfUnits(width));
+            w.i16(0);
+            w.u32(rgbOf(color));
+            w.end();
+            return index;
+        };
+        const auto penStyle = [](int32_t style) -> int16_t {
+            switch (style) {
+            case 2: return gdi::PS_DASH;
+            case 3: return gdi::PS_DOT;
+            case 4: return gdi::PS_DASHDOT;
+            default: return gdi::PS_SOLID;
+            }
+        };
+        const auto writeFont = [&w, &slots](const TLogFont& f) {
+            const uint16_t index = slots.take();
+            w.begin(META_CREATEFONTINDIRECT);
+            w.i16(wmfUnits(f.height));
+            w.i16(wmfUnits(f.width));
+            w.i16(static_cast<int16_t>(std::clamp(f.escapement, -32768, 32767)));
+            w.i16(static_cast<int16_t>(std::clamp(f.orientation, -32768, 32767)));
+            w.i16(static_cast<int16_t>(std::clamp(f.weight, 0, 1000)));
+            w.bytes.append(static_cast<char>(f.italic ? 1 : 0));
+            w.bytes.append(static_cast<char>(f.underline ? 1 : 0));
+            w.bytes.append(static_cast<char>(f.strikeOut ? 1 : 0));
+            w.bytes.append(static_cast<char>(f.charSet));
+            w.bytes.append('\0'); // out precision
+            w.bytes.append('\0'); // clip precision
+            w.bytes.append('\0'); // quality
+            w.bytes.append(static_cast<char>(f.pitchAndFamily));
+            // The face in code page 932, cut to 31 bytes without splitting a character.
+            QByteArray face;
+            for (qsizetype i = 0; i < f.faceName.size(); ++i) {
+                const qsizetype length = f.faceName.at(i).isHighSurrogate() && i + 1 < f.faceName.size() ? 2 : 1;
+                const QByteArray piece = platform::toCp932(f.faceName.mid(i, length));
+                if (face.size() + piece.size() > 31) {
+                    break;
+                }
+                face += piece;
+                i += length - 1;
+            }
+            face.resize(32, '\0');
+            w.bytes.append(face);
+            w.end();
+            return index;
+        };
+
+        // The canvas's own font and pen are objects of the file, so that
+        // selecting them back works.
+        const uint16_t ownFontIndex = writeFont(ownFont_);
+        select(ownFontIndex);
+        uint16_t ownPen = writePen(gdi::PS_SOLID, 1, 0);
+        select(ownPen);
+        uint16_t currentPen = ownPen;
+        int32_t brush = -1;
+
+        QPoint current;
+        bool inPath = false;
+        QVector<QVector<QPoint>> figures; // of the open path
+        const auto polygon = [&w](const QVector<QPoint>& points) {
+            if (points.size() < 2) {
+                return;
+            }
+            const qsizetype n = std::min<qsizetype>(points.size(), 16000);
+            w.begin(META_POLYGON);
+            w.i16(static_cast<int16_t>(n));
+            for (qsizetype i = 0; i < n; ++i) {
+                w.i16(wmfUnits(points[i].x()));
+                w.i16(wmfUnits(points[i].y()));
+            }
+            w.end();
+        };
+        // A fill without outline: a polygon with a null pen.
+        const auto fillPolygons = [&](const QVector<QVector<QPoint>>& shapes) {
+            const uint16_t nullPen = writePen(PS_NULL, 0, 0);
+            select(nullPen);
+            for (const QVector<QPoint>& shape : shapes) {
+                polygon(shape);
+            }
+            select(currentPen);
+            remove(nullPen);
+        };
+
+        for (const TMetaRecord& r : records_) {
+            const auto& v = r.values;
+            switch (r.type) {
+            case TMetaRecordType::CreateFont: indexOf.insert(r.handle, writeFont(r.font)); break;
+            case TMetaRecordType::CreatePen:
+                penHandles.insert(r.handle);
+                indexOf.insert(r.handle,
+                               writePen(static_cast<int16_t>(penStyle(v[0]) | gdi::PS_ENDCAP_SQUARE), v[1], v[2]));
+                break;
+            case TMetaRecordType::Select:
+                if (r.handle == OwnFont) {
+                    select(ownFontIndex);
+                } else if (r.handle == OwnPen) {
+                    select(ownPen);
+                    currentPen = ownPen;
+                } else if (indexOf.contains(r.handle)) {
+                    const uint16_t index = indexOf.value(r.handle);
+                    select(index);
+                    if (penHandles.contains(r.handle)) {
+                        currentPen = index;
+                    }
+                }
+                break;
+            case TMetaRecordType::Delete:
+                if (indexOf.contains(r.handle)) {
+                    remove(indexOf.take(r.handle));
+                }
+                break;
+            case TMetaRecordType::CanvasPen: {
+                const uint16_t index = writePen(penStyle(v[0]), v[1], v[2]);
+                select(index);
+                remove(ownPen);
+                ownPen = index;
+                currentPen = index;
+                break;
+            }
+            case TMetaRecordType::Brush: {
+                const uint16_t index = slots.take();
+                w.begin(META_CREATEBRUSHINDIRECT);
+                w.u16(v[0] ? 0 : 1); // BS_SOLID or BS_NULL
+                w.u32(rgbOf(v[1]));
+                w.u16(0);
+                w.end();
+                select(index);
+                if (brush >= 0) {
+                    remove(static_cast<uint16_t>(brush));
+                }
+                brush = index;
+                break;
+            }
+            case TMetaRecordType::TextAlign:
+                w.simple(META_SETTEXTALIGN, {static_cast<int16_t>(static_cast<uint16_t>(v[0]))});
+                break;
+            case TMetaRecordType::TextColor: {
+                w.begin(META_SETTEXTCOLOR);
+                w.u32(rgbOf(v[0]));
+                w.end();
+                break;
+            }
+            case TMetaRecordType::MoveTo:
+                current = QPoint(v[0], v[1]);
+                if (inPath) {
+                    figures.append(QVector<QPoint>{current});
+                } else {
+                    w.simple(META_MOVETO, {wmfUnits(v[1]), wmfUnits(v[0])});
+                }
+                break;
+            case TMetaRecordType::LineTo:
+                current = QPoint(v[0], v[1]);
+                if (inPath) {
+                    if (figures.isEmpty()) {
+                        figures.append(QVector<QPoint>());
+                    }
+                    figures.last().append(current);
+                } else {
+                    w.simple(META_LINETO, {wmfUnits(v[1]), wmfUnits(v[0])});
+                }
+                break;
+            case TMetaRecordType::PolyBezierTo: {
+                QVector<QPoint> points;
+                flattenBezier(current, r.points[0], r.points[1], r.points[2], points);
+                current = r.points[2];
+                if (inPath) {
+                    if (figures.isEmpty()) {
+                        figures.append(QVector<QPoint>());
+                    }
+                    figures.last() += points;
+                } else {
+                    for (const QPoint& p : points) {
+                        w.simple(META_LINETO, {wmfUnits(p.y()), wmfUnits(p.x())});
+                    }
+                }
+                break;
+            }
+            case TMetaRecordType::BeginPath:
+                inPath = true;
+                figures.clear();
+                break;
+            case TMetaRecordType::EndPath: inPath = false; break;
+            case TMetaRecordType::FillPath:
+                fillPolygons(figures);
+                figures.clear();
+                break;
+            case TMetaRecordType::Rectangle:
+                w.simple(META_RECTANGLE, {wmfUnits(v[3]), wmfUnits(v[2]), wmfUnits(v[1]), wmfUnits(v[0])});
+                break;
+            case TMetaRecordType::FillRect:
+                fillPolygons({{QPoint(v[0], v[1]), QPoint(v[2], v[1]), QPoint(v[2], v[3]), QPoint(v[0], v[3])}});
+                break;
+            case TMetaRecordType::Ellipse:
+                w.simple(META_ELLIPSE, {wmfUnits(v[3]), wmfUnits(v[2]), wmfUnits(v[1]), wmfUnits(v[0])});
+                break;
+            case TMetaRecordType::Arc:
+                w.simple(META_ARC, {wmfUnits(v[7]), wmfUnits(v[6]), wmfUnits(v[5]), wmfUnits(v[4]), wmfUnits(v[3]),
+                                    wmfUnits(v[2]), wmfUnits(v[1]), wmfUnits(v[0])});
+                break;
+            case TMetaRecordType::Polygon: polygon(r.points); break;
+            case TMetaRecordType::TextOut: {
+                QByteArray text = platform::toCp932(r.text);
+                if (text.size() > 32000) {
+                    text.truncate(32000);
+                }
+                w.begin(META_TEXTOUT);
+                w.u16(static_cast<uint16_t>(text.size()));
+                w.bytes.append(text);
+                if (text.size() % 2 != 0) {
+                    w.bytes.append('\0');
+                }
+                w.i16(wmfUnits(v[1]));
+                w.i16(wmfUnits(v[0]));
+                w.end();
+                break;
+            }
+            case TMetaRecordType::StretchDraw: {
+                const QImage image = r.image.convertToFormat(QImage::Format_RGB888);
+                if (image.isNull() || image.width() > 32767 || image.height() > 32767) {
+                    break;
+                }
+                const uint32_t stride = (static_cast<uint32_t>(image.width()) * 3 + 3) / 4 * 4;
+                const uint32_t bitsSize = stride * static_cast<uint32_t>(image.height());
+                w.begin(META_STRETCHDIB);
+                w.u32(0x00CC0020); // SRCCOPY
+                w.u16(0);          // DIB_RGB_COLORS
+                w.i16(static_cast<int16_t>(image.height()));
+                w.i16(static_cast<int16_t>(image.width()));
+                w.i16(0);
+                w.i16(0);
+                const int64_t left = v[0], top = v[1];
+                w.i16(static_cast<int16_t>(wmfUnits(top + v[3]) - wmfUnits(top)));
+                w.i16(static_cast<int16_t>(wmfUnits(left + v[2]) - wmfUnits(left)));
+                w.i16(wmfUnits(top));
+                w.i16(wmfUnits(left));
+                // BITMAPINFOHEADER, 24 bits, bottom-up rows.
+                w.u32(40);
+                w.u32(static_cast<uint32_t>(image.width()));
+                w.u32(static_cast<uint32_t>(image.height()));
+                w.u16(1);
+                w.u16(24);
+                w.u32(0);
+                w.u32(bitsSize);
+                w.u32(0);
+                w.u32(0);
+                w.u32(0);
+                w.u32(0);
+                for (int y = image.height() - 1; y >= 0; --y) {
+                    const uchar* line = image.constScanLine(y);
+                    for (int x = 0; x < image.width(); ++x) {
+                        w.bytes.append(static_cast<char>(line[x * 3 + 2]));
+                        w.bytes.append(static_cast<char>(line[x * 3 + 1]));
+                        w.bytes.append(static_cast<char>(line[x * 3]));
+                    }
+                    for (uint32_t pad = static_cast<uint32_t>(image.width()) * 3; pad < stride; ++pad) {
+                        w.bytes.append('\0');
+                    }
+                }
+                w.end();
+                break;
+            }
+            }
+        }
+    }
+    w.begin(META_EOF);
+    w.end();
+
+    const uint32_t words = static_cast<uint32_t>((w.bytes.size() - headerAt) / 2);
+    qToLittleEndian(words, w.bytes.data() + headerAt + 6);
+    qToLittleEndian(static_cast<uint16_t>(std::min<uint32_t>(slots.count(), 0xFFFF)), w.bytes.data() + headerAt + 10);
+    qToLittleEndian(w.largest, w.bytes.data() + headerAt + 12);
     return w.bytes;
 }
 

@@ -5,6 +5,18 @@
 // alignment). It is a canvas itself (the metafile back-end draws into it),
 // replays onto a QPainter and writes itself as EMF bytes.
 //
+// WMF (placeable, for ".wmf" names): the 22-byte placeable header (bounding
+// box in units of 96 per inch, checksum), the 18-byte metafile header, the
+// records in those units (a logical value v becomes trunc(v x 96 / 2540)) and
+// META_EOF. What the format cannot hold falls back: no Bezier segments (each
+// flattened into 40 points), no paths (a filled path becomes a polygon
+// without outline), text in code page 932 (characters it lacks become "?";
+// EMF keeps them), coordinates of 16 bits (clamped; an A0 drawing spans 4493
+// x 3178 units).
+//
+// A frame of 0 in either direction writes a valid file holding only its
+// header and its end record.
+//
 // EMF: our own little-endian records: EMR_HEADER with the frame (0, 0, W, H)
 // in 1/100 mm and the reference device (1920 x 1080 pixels over 508 x 286
 // mm), EMR_SETMAPMODE anisotropic with the window extent W x H and the
@@ -22,6 +34,40 @@ class QPainter;
 
 namespace quarn::draw {
 
+// The record list, in drawing order. Coordinates are logical units of the
+// frame: one unit is 1/100 mm, (0, 0) the frame's top left, y downwards.
+// Colours are 0x00BBGGRR. What each record carries:
+//
+//   CreateFont    handle, font (the logical font: height negative for the
+//                 character height, escapement in tenths of a degree, face)
+//   CreatePen     handle, values {style, width, rgb}; style 1 solid, 2 dash,
+//                 3 dot, 4 dash-dot (a geometric pen, square caps)
+//   Select        handle made current (TGdiCanvas::OwnFont / OwnPen: the
+//                 canvas's own font or pen)
+//   Delete        handle
+//   CanvasPen     values {style, width, colour}: the canvas's own pen, current
+//                 from here on
+//   Brush         values {solid 0 or 1, colour}: 0 is hollow
+//   TextAlign     values {flags} (gdi::TA_*)
+//   TextColor     values {colour}
+//   MoveTo        values {x, y}
+//   LineTo        values {x, y}: a line with the current pen, or a path segment
+//                 between BeginPath and EndPath
+//   PolyBezierTo  points {control 1, control 2, end}
+//   BeginPath, EndPath, FillPath   no values; FillPath fills the closed path
+//                 with the current brush
+//   Rectangle     values {left, top, right, bottom}: outlined with the pen,
+//                 filled with the brush unless hollow
+//   FillRect      values {left, top, right, bottom}: brush only, no outline
+//   Ellipse       values {left, top, right, bottom} of the bounding box
+//   Arc           values {box left, top, right, bottom, start x, y, end x, y}
+//   Polygon       points: outlined and filled as Rectangle
+//   TextOut       values {x, y}, text: with the selected font, the text
+//                 alignment and colour (a boxed text is one record a line)
+//   StretchDraw   values {left, top, width, height}, image
+//
+// Types are only ever appended to this list, so code that switches over them
+// keeps working.
 enum class TMetaRecordType {
     CreateFont,
     CreatePen,
@@ -74,8 +120,16 @@ public:
     // The drawing on a white image of w x h pixels (empty for a size of 0 or
     // below, or beyond 2^28 pixels).
     QImage ToImage(int32_t width, int32_t height) const;
-    // The metafile as EMF bytes.
-    QByteArray SaveToStream() const;
+    enum class TFormat { Emf, Wmf };
+    // The metafile as EMF (or placeable WMF) bytes.
+    QByteArray SaveToStream(TFormat format = TFormat::Emf) const;
+    // Writes the file as a whole or not at all: WMF for a name ending in
+    // ".wmf" (any letter case), EMF for every other. False when it could not
+    // be written; a previous file of that name then stays as it was.
+    bool SaveToFile(const QString& fileName) const;
+    // Takes the records and objects of source (which is left empty) in place
+    // of this one's; the frame stays this one's.
+    void TakeRecords(TMetafile& source);
 
     int32_t CreateFont(const TLogFont& font) override;
     int32_t CreateGeometricPen(int32_t style, int32_t width, int32_t rgb) override;
@@ -100,6 +154,8 @@ public:
     void StretchDraw(const QRect& rect, const QImage& image) override;
 
 private:
+    QByteArray saveEmf() const;
+    QByteArray saveWmf() const;
     void add(TMetaRecordType type, QVector<int32_t> values = {});
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -5,6 +5,7 @@
 #include "organize/Organizeinstall.h"
 #include "pdf/Quarndrawpdf.h"
 #include "platform/Messageservice.h"
+#include "platform/printing/Quarnprinterhelper.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
 #include "strata/Stratainstall.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     stratagraphy::InstallStrataFramework();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
+    // Device 4 (the printer) likewise.
+    quarn::printer::InstallPrinterBackEnd();
 
     try {
         TPelorumMainForm window;

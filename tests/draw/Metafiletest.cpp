@@ -1,6 +1,7 @@
 // The in-memory metafile: its EMF bytes read back by a parser and a small
 // player written here (not the writer's code), replay, and the clipboard copy.
 
+#include "Metafileparser.h"
 #include "Recordingbackend.h"
 
 #include "draw/Quarndrawif.h"
@@ -17,160 +18,9 @@
 
 using namespace Qt::StringLiterals;
 using quarn::TDrawIF;
+using namespace metafiletest;
 
 namespace {
-
-struct EmfRecord {
-    uint32_t type = 0;
-    QByteArray body; // after type and size
-    qsizetype offset = 0;
-};
-
-uint32_t u32(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<uint32_t>(b.constData() + at);
-}
-int32_t i32(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<int32_t>(b.constData() + at);
-}
-
-// Splits EMF bytes into records; false when they do not tile the data.
-bool parseEmf(const QByteArray& bytes, QVector<EmfRecord>& records)
-{
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        if (at + 8 > bytes.size()) {
-            return false;
-        }
-        const uint32_t size = u32(bytes, at + 4);
-        if (size < 8 || size % 4 != 0 || at + size > bytes.size()) {
-            return false;
-        }
-        records.append({u32(bytes, at), bytes.mid(at + 8, size - 8), at});
-        at += size;
-    }
-    return true;
-}
-
-QByteArray utf16(const QString& text)
-{
-    QByteArray out;
-    for (const QChar c : text) {
-        out.append(static_cast<char>(c.unicode() & 0xFF));
-        out.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return out;
-}
-
-QColor colorRef(uint32_t c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-// Plays the shape records of an EMF onto an image: objects, rectangles,
-// polygons, lines and filled paths, mapped by the window and viewport extents.
-QImage playEmf(const QVector<EmfRecord>& records, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QSizeF window(1, 1), viewport(1, 1);
-    struct Object {
-        bool pen = false;
-        bool brush = false;
-        QColor color;
-    };
-    QHash<uint32_t, Object> objects;
-    QColor pen = Qt::black, brush = Qt::white;
-    bool hollow = false;
-    QPainterPath path;
-    bool inPath = false;
-    QPointF current;
-    const auto map = [&](int32_t x, int32_t y) {
-        return QPointF(x * viewport.width() / window.width(), y * viewport.height() / window.height());
-    };
-    const auto setPainter = [&] {
-        p.setPen(QPen(pen, 3));
-        p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(brush));
-    };
-    for (const EmfRecord& r : records) {
-        const QByteArray& b = r.body;
-        switch (r.type) {
-        case 9: window = QSizeF(i32(b, 0), i32(b, 4)); break;
-        case 11: viewport = QSizeF(i32(b, 0), i32(b, 4)); break;
-        case 38: objects.insert(u32(b, 0), {true, false, colorRef(u32(b, 16))}); break;
-        case 95: objects.insert(u32(b, 0), {true, false, colorRef(u32(b, 32))}); break;
-        case 39: objects.insert(u32(b, 0), {false, true, colorRef(u32(b, 8))}); break;
-        case 37: {
-            const uint32_t index = u32(b, 0);
-            if (index == 0x80000005) {
-                hollow = true;
-            } else if (objects.contains(index)) {
-                const Object o = objects.value(index);
-                if (o.pen) {
-                    pen = o.color;
-                } else if (o.brush) {
-                    brush = o.color;
-                    hollow = false;
-                }
-            }
-            break;
-        }
-        case 40: objects.remove(u32(b, 0)); break;
-        case 59: inPath = true, path = QPainterPath(); break;
-        case 60: inPath = false; break;
-        case 62: p.fillPath(path, brush); break;
-        case 27:
-            current = map(i32(b, 0), i32(b, 4));
-            if (inPath) {
-                path.moveTo(current);
-            }
-            break;
-        case 54: {
-            const QPointF to = map(i32(b, 0), i32(b, 4));
-            if (inPath) {
-                path.lineTo(to);
-            } else {
-                p.setPen(QPen(pen, 3));
-                p.drawLine(current, to);
-            }
-            current = to;
-            break;
-        }
-        case 43: {
-            setPainter();
-            p.drawRect(QRectF(map(i32(b, 0), i32(b, 4)), map(i32(b, 8), i32(b, 12))));
-            break;
-        }
-        case 3: {
-            QPolygonF polygon;
-            const uint32_t n = u32(b, 16);
-            for (uint32_t i = 0; i < n; ++i) {
-                polygon << map(i32(b, 20 + 8 * i), i32(b, 24 + 8 * i));
-            }
-            setPainter();
-            p.drawPolygon(polygon);
-            break;
-        }
-        default: break;
-        }
-    }
-    return image;
-}
-
-bool nearColor(const QImage& image, QPoint at, QRgb color)
-{
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            const QPoint q = at + QPoint(dx, dy);
-            if (image.rect().contains(q) && image.pixel(q) == color) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 void drawFigure(TDrawIF& draw)
 {
