@@ -4,7 +4,9 @@
 #include "Calctestsupport.h"
 
 #include "document/Groupmanager.h"
+#include "dataio/Zipfileio.h"
 #include "document/Layer.h"
+#include "document/Site.h"
 #include "foundation/Idmanager.h"
 
 using namespace calctest;
@@ -288,4 +290,82 @@ TEST_F(SheetTest, DataSetSiteAndLayerReactions)
 
     sheet->RecalculateAll();
     EXPECT_FALSE(sheet->IsModified());
+}
+
+namespace {
+
+// An object with the framework's own reactions (no kind override).
+class PlainObject : public calc::TSelectCalcObject {
+public:
+    explicit PlainObject(calc::TBasicCalc* parent) : TSelectCalcObject(parent, QStringLiteral("plain"), QStringLiteral("p")) {}
+    bool BuildColumnNames() override { return true; }
+    int GetDataCount() const override { return static_cast<int>(rows.size()); }
+    calc::TBasicCalcData* GetData(int i) const override
+    {
+        return i >= 0 && i < GetDataCount() ? rows[static_cast<size_t>(i)].get() : nullptr;
+    }
+    std::shared_ptr<calc::TBasicCalcObject> Clone(calc::TBasicCalc* parent) const override
+    {
+        return std::make_shared<PlainObject>(parent);
+    }
+    void RebuildDatas() override {}
+    void Recalculate() override {}
+    std::vector<std::shared_ptr<TTestRow>> rows;
+};
+
+} // namespace
+
+TEST_F(SheetTest, TheBaseObjectPassesEveryReportOnAndFollowsItsSites)
+{
+    TTestCalc* sheet = Sheet(1);
+    group::TGroup* other = AddGroup(QStringLiteral("B"));
+    TSite* inOther = AddSite(QStringLiteral("B-1"));
+    other->AddSite(inOther->GetId());
+    TLayer* a = Layer(QStringLiteral("A"));
+    group::TGroup* own = AddGroup(QStringLiteral("C"));
+    auto object = std::make_shared<PlainObject>(sheet);
+    object->SetGroup(own->GetId());
+    auto row = std::make_shared<TTestRow>(object.get(), true);
+    row->SetLayer(a->GetId());
+    row->Mean()->SetSource(QStringLiteral("A1203"), QStringLiteral("water_content"));
+    object->rows.push_back(row);
+    PlainObject* raw = object.get();
+    sheet->AddObject(object);
+
+    // (3, 1) from a data set reaches the sheet as (2, 2).
+    sheet->changes.clear();
+    raw->OnChange(3, 1, other);
+    EXPECT_EQ(sheet->changes, std::vector<std::string>{"2,2"});
+    // Only Change swallows it.
+    sheet->changes.clear();
+    raw->Change(3, 1, other);
+    EXPECT_TRUE(sheet->changes.empty());
+
+    TSite* inWhole = AddSite(QStringLiteral("W-1"));
+    own->AddSite(inWhole->GetId());
+    AddWaterContent(inWhole, a, QStringLiteral("25.0"));
+    EXPECT_FALSE(raw->OnSiteChanged(2, inOther->GetId()));
+    EXPECT_EQ(row->Mean()->GetSourceCount(), 0);
+    EXPECT_TRUE(raw->OnSiteChanged(2, quarn::NoValueInt));
+    EXPECT_EQ(row->Mean()->GetSourceCount(), 1);
+    EXPECT_EQ(row->GetResult(), 25.0);
+}
+
+TEST_F(SheetTest, AProjectWithoutItsCalculationListDoesNotOpen)
+{
+    const QString path = tempPath(QStringLiteral("p.gxr"));
+    Sheet(1);
+    ASSERT_TRUE(document()->SaveToFile(path));
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.DeleteEntry(QStringLiteral("calc/_calc_list.xml")));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    document()->Clear();
+    Sheet(2);
+    EXPECT_FALSE(document()->Open(path));
+    ASSERT_EQ(calcs()->GetCalcCount(), 1);
+    EXPECT_EQ(calcs()->GetCalc(0)->GetKind(), 2);
 }
