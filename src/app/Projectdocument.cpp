@@ -1,5 +1,6 @@
 #include "app/Projectdocument.h"
 
+#include "calc/Calcmanager.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 #include "document/Testdatamanager.h"
@@ -73,6 +74,8 @@ public:
             warnings += testData->GetLoadWarnings();
         if (const TStrataRegistry* strata = GetCurrentDataManager()->GetStrataRegistry())
             warnings += strata->GetLoadWarnings();
+        if (const TCalcManager* calc = GetCurrentCalcManager())
+            warnings += calc->GetLoadWarnings();
         return warnings;
     }
 };

@@ -4,9 +4,9 @@
 // that brings its real registry replaces its stand-in unit and the default
 // below by its own factory.
 #include "dataio/Xmldocument.h"
-#include "document/Calcmanager.h"
 #include "document/Datamanager.h"
 #include "document/Graphmanager.h"
+#include "foundation/Idmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Listfile.h"
@@ -19,6 +19,12 @@ TBasicDocumentRow::~TBasicDocumentRow() = default;
 TOrganizeRegistry::~TOrganizeRegistry() = default;
 TStrataRegistry::~TStrataRegistry() = default;
 TCalcRegistry::~TCalcRegistry() = default;
+
+void TCalcRegistry::BroadcastTestChanged(const QString& text)
+{
+    if (TIdManager* manager = GetCurrentIdManager())
+        manager->Broadcast(2, text);
+}
 TGraphRegistry::~TGraphRegistry() = default;
 
 namespace {
@@ -111,6 +117,41 @@ private:
     TLayerManager layers_;
 };
 
+// The calculation registry of a document made while no calculation
+// framework is installed: no sheets, and the list file "calc/_calc_list.xml"
+// ("root" > "calcs") written and read without items.
+class TStandInCalcRegistry : public TCalcRegistry {
+public:
+    explicit TStandInCalcRegistry(TDataManager* owner) : owner_(owner) {}
+
+    std::shared_ptr<TCalcRegistry> Clone(TDataManager* owner) const override
+    {
+        return std::make_shared<TStandInCalcRegistry>(owner);
+    }
+    void SetOwner(TDataManager* owner) override { owner_ = owner; }
+    void Clear() override {}
+    bool LoadAll() override
+    {
+        std::vector<TListFileItem> items;
+        return ReadListFile(owner_, QStringLiteral("calc/"), QStringLiteral("_calc_list.xml"), QStringLiteral("calcs"),
+                            QStringLiteral("calc"), items);
+    }
+    bool SaveAll() override
+    {
+        return WriteListFile(owner_, QStringLiteral("calc/"), QStringLiteral("_calc_list.xml"),
+                             QStringLiteral("calcs"), QStringLiteral("calc"), {});
+    }
+    void BroadcastSiteChanged(int, int32_t) override {}
+    void RecalculateAll(std::vector<int32_t>) override {}
+    void BroadcastLayerChanged(int, int32_t) override {}
+    void BroadcastGroupChanged(int, int32_t) override {}
+    void BeginChanges() override {}
+    void EndChanges() override {}
+
+private:
+    TDataManager* owner_;
+};
+
 TOrganizeRegistryFactory& organizeFactory()
 {
     static TOrganizeRegistryFactory factory;
@@ -175,7 +216,7 @@ std::shared_ptr<TCalcRegistry> MakeCalcRegistry(TDataManager* owner)
 {
     if (calcFactory())
         return calcFactory()(owner);
-    return std::make_shared<TCalcManager>(owner);
+    return std::make_shared<TStandInCalcRegistry>(owner);
 }
 
 std::shared_ptr<TGraphRegistry> MakeGraphRegistry(TDataManager* owner)

@@ -122,6 +122,10 @@ public:
     // run; the calls nest.
     virtual void BeginChanges() = 0;
     virtual void EndChanges() = 0;
+    // A stored test changed: the broadcast (2, text) to every object of the
+    // current id registry (the calculation registry makes it one
+    // announcement run).
+    virtual void BroadcastTestChanged(const QString& text);
 };
 
 // The diagram registry ("graph/_graph_list.xml").

@@ -2,6 +2,7 @@
 // boxes, and the main window, which ends the program when it closes.
 
 #include "app/Pelorummainfrm.h"
+#include "calc/Calcinstall.h"
 #include "organize/Organizeinstall.h"
 #include "pdf/Quarndrawpdf.h"
 #include "platform/Messageservice.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
     stratagraphy::InstallStrataFramework();
+    calc::InstallCalcFramework();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
     // Device 4 (the printer) likewise.

@@ -4,6 +4,7 @@
 #include "app/Apptestsupport.h"
 #include "app/Globalsettingdlg.h"
 #include "app/Radiogroup.h"
+#include "calc/Calcinstall.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -84,6 +85,7 @@ protected:
         // organized tests.
         organize::InstallOrganizeFramework();
         stratagraphy::InstallStrataFramework();
+        calc::InstallCalcFramework();
         SetProjectDocument(nullptr);
         GetDefaultDataManager()->Clear();
     }
@@ -172,6 +174,38 @@ TEST_F(RealDocumentTest, WhatTheRegistriesPassedOverIsShownAfterTheOpen)
     messages().clear();
     ASSERT_TRUE(window().OpenProjectFile(path));
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RealDocumentTest, DroppedCalculationSheetsAreNamedAfterTheOthers)
+{
+    GetDefaultDataManager()->Clear();
+    const QString path = tempPath(QStringLiteral("計算の欠けた現場.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(path));
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("test_data/_test_data_list.xml"),
+                                   "<?xml version=\"1.0\"?><root><test_datas><test_data>"
+                                   "<filename>gone_data_object.xml</filename><root_name>gone_data_object</root_name>"
+                                   "</test_data></test_datas></root>",
+                                   true));
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("calc/_calc_list.xml"),
+                                   "<?xml version=\"1.0\"?><root><calcs><calc><filename>gone_sheet.xml</filename>"
+                                   "<root_name>representive_n_value</root_name></calc></calcs></root>",
+                                   true));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    GetDefaultDataManager()->Clear();
+    messages().clear();
+    ASSERT_TRUE(window().OpenProjectFile(path));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    const qsizetype data = shown[0].indexOf(QStringLiteral("test_data/gone_data_object.xml"));
+    const qsizetype sheet = shown[0].indexOf(QStringLiteral("計算シートを読み込めませんでした: gone_sheet.xml"));
+    EXPECT_GE(data, 0) << shown[0].toStdString();
+    EXPECT_GT(sheet, data) << shown[0].toStdString();
+    EXPECT_EQ(shown[0].count(QStringLiteral("gone_sheet.xml")), 1);
 }
 
 TEST_F(RealDocumentTest, TheStrataRegistrysWarningsFollowTheOthers)

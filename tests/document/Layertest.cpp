@@ -5,7 +5,6 @@
 #include "Documenttestsupport.h"
 #include "Registrytestsupport.h"
 
-#include "document/Calcmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Project.h"
@@ -369,7 +368,7 @@ TEST_F(LayerTest, OnlyAddedLayersAreAnnouncedToTheCalculations)
 
 TEST_F(LayerTest, TheStandInCalculationRegistryIgnoresLayerChanges)
 {
-    ASSERT_NE(GetCurrentCalcManager(), nullptr);
+    ASSERT_NE(document()->GetCalcRegistry(), nullptr);
     TLayer* a = strata()->FindOrAddLayerByName(QStringLiteral("A"));
     layers().SetLayers({TLayer::CreateShared(), layers().GetSharedLayer(0)});
     EXPECT_EQ(layers().GetLayer(1), a);

@@ -5,7 +5,6 @@
 
 #include "Documenttestsupport.h"
 
-#include "document/Calcmanager.h"
 #include "document/Graphmanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
@@ -33,7 +32,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
     ASSERT_TRUE(document()->GetTestDataManager()->WriteXml());
     ASSERT_TRUE(GetCurrentGraphManager()->Save());
     ASSERT_TRUE(document()->GetStrataRegistry()->WriteXml());
-    ASSERT_TRUE(GetCurrentCalcManager()->SaveAll());
+    ASSERT_TRUE(document()->GetCalcRegistry()->SaveAll());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry.toStdString());
         quarn::TXmlData xml;
@@ -52,7 +51,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
     EXPECT_TRUE(document()->GetTestDataManager()->ReadXml());
     EXPECT_TRUE(GetCurrentGraphManager()->Load());
     EXPECT_TRUE(document()->GetStrataRegistry()->ReadXml());
-    EXPECT_TRUE(GetCurrentCalcManager()->LoadAll());
+    EXPECT_TRUE(document()->GetCalcRegistry()->LoadAll());
 }
 
 TEST_F(StandInTest, MissingOrMisnamedEntriesFail)
@@ -62,7 +61,7 @@ TEST_F(StandInTest, MissingOrMisnamedEntriesFail)
     EXPECT_FALSE(document()->GetTestDataManager()->ReadXml());
     EXPECT_FALSE(GetCurrentGraphManager()->Load());
     EXPECT_FALSE(document()->GetStrataRegistry()->ReadXml());
-    EXPECT_FALSE(GetCurrentCalcManager()->LoadAll());
+    EXPECT_FALSE(document()->GetCalcRegistry()->LoadAll());
     quarn::TXmlData xml;
     ASSERT_TRUE(xml.Parse(QStringLiteral("<tests />"), quarn::XmlEncodingUtf8));
     ASSERT_TRUE(document()->WriteXmlEntry(QStringLiteral("organize/"), QStringLiteral("_organize_list.xml"), xml));

@@ -1,0 +1,126 @@
+#pragma once
+// A calculation sheet: the values of one calculation kind for the whole
+// project, one data-set object per data set (in the data-set registry's
+// order) and in each object one row per layer. The kinds derive their sheet,
+// object and row classes from this framework and supply what is pure here.
+//
+// Stored as one element named by the kind's element name: "id", "tag"
+// ("calc_root"), "calc_name", "name", "unit", "type" (the kind's name),
+// "calc_objects" (one child per object), then the kind's own parameters.
+//
+// Announcements: a sheet tells the sheets that read it, and its window,
+// through Announce (a broadcast of kind 2 with a text through the id
+// registry) and TellWindow. Inside an announcement run of the registry that
+// holds the sheet both only note, and the registry settles the run at its
+// end (see Calcmanager.h): one broadcast per sheet, one message per window
+// text. Whole recalculations announce the sheet's name when a value of its
+// rows changed, and nothing when none did.
+
+#include "calc/Calckind.h"
+#include "foundation/Idobject.h"
+#include "foundation/Param.h"
+#include "values/Valiant.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace calc {
+
+class TBasicCalcObject;
+
+class TBasicCalc : public TBasicIdParamedData {
+public:
+    TBasicCalc(const QString& elementName, const QString& calcName, const QString& name, const QString& unit,
+               int32_t kind);
+    // Same id; a clone of every object with the copy as its sheet.
+    TBasicCalc(const TBasicCalc& source);
+    ~TBasicCalc() override;
+
+    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    // Sets modified and the current document's modified mark. (3, 2): the
+    // object's deletion is recorded for later delivery (OnRecordedChange).
+    bool Change(int kind, int detail, TBaseIdRefObject* sender) override;
+    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    bool OnDataChanged(int kind, const QString& text) override;
+    // Fails only without "calc_objects"; an object that does not read is
+    // skipped and named in the registry's load warnings.
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+
+    // A new object of the kind read from the element, or null.
+    virtual std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) = 0;
+    virtual std::shared_ptr<TBasicCalc> Clone() const = 0;
+    // After a take-in, with the ids it added.
+    virtual void Recalculate(const std::vector<int32_t>& ids) = 0;
+    virtual void OnGroupChanged(int kind, int32_t groupId);
+    virtual void OnSiteChanged(int kind, int32_t siteId);
+    virtual void OnLayerChanged(int kind, int32_t layerId);
+    virtual void ClearObjects();
+    virtual quarn::TValiant RoundValue(const quarn::TValiant& value) const = 0;
+    virtual QString FormatValue(const quarn::TValiant& value) const = 0;
+
+    // The element read as a whole (LoadElement), then every row of every
+    // object recalculated in order: rows do not recalculate while the sheet
+    // reads, since the kind's parameters (the accuracy) and the rows they
+    // refer to are read after them.
+    bool LoadSheet(quarn::TXmlNode* element);
+    void RefreshRowsAfterRead();
+
+    int GetObjectCount() const { return static_cast<int>(objects_.size()); }
+    // Null outside the list.
+    TBasicCalcObject* GetObject(int index) const;
+    std::shared_ptr<TBasicCalcObject> GetSharedObject(int index) const;
+    TBasicCalcObject* FindObjectByGroup(int32_t groupId) const;
+    TBasicCalcObject* FindObjectById(int32_t objectId) const;
+    int32_t GetKind() const { return type_.GetValue(); }
+    void SetKind(int32_t kind) { type_.SetValue(kind); }
+    const QString& GetCalcName() const { return calcName_.GetValue(); }
+    const QString& GetName() const { return name_.GetValue(); }
+    void SetName(const QString& name) { name_ = name; }
+    const QString& GetUnit() const { return unit_.GetValue(); }
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+
+    void SortObjects();
+    // Keeps the present object when one of the same data set is there.
+    void AddObject(std::shared_ptr<TBasicCalcObject> object);
+    void RemoveObjectAt(int index);
+    void MarkGroupsWithObjects(std::vector<int>& marks) const;
+    void RemoveObjectsOfDroppedGroups(const std::vector<int>& marks);
+    // Removes every object whose data set is gone (unset, or no data set of
+    // the registry has it); the number removed. Several data sets deleted
+    // in one edit are delivered as one record, so the kinds call this from
+    // their reaction to (3, 2) rather than removing the sender alone.
+    int RemoveObjectsWithoutGroup();
+    // Recalculate of every object, then modified := false; announces the
+    // name when a value changed.
+    void RecalculateAll();
+    // The registry's recalculation after a take-in: Recalculate (ids) inside
+    // one run, announced when a value changed.
+    void RecalculateAfterTakeIn(const std::vector<int32_t>& ids);
+
+    // The broadcast (2, text), or a note of it inside a run.
+    void Announce(const QString& text);
+    // The message to the window of the kind, or a note of it inside a run.
+    void TellWindow(const QString& text);
+
+    // Every value the rows hold, as one text, to tell whether a run changed
+    // something.
+    QString ValueSnapshot() const;
+
+protected:
+    // Announce of the name when the values differ from the snapshot.
+    void AnnounceIfChanged(const QString& before);
+
+private:
+    quarn::param::TParam<QString> calcName_;
+    quarn::param::TParam<QString> name_;
+    quarn::param::TParam<QString> unit_;
+    TDefinedCalcParam type_;
+    std::vector<std::shared_ptr<TBasicCalcObject>> objects_;
+    bool modified_ = false;
+};
+
+} // namespace calc

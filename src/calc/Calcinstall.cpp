@@ -1,0 +1,18 @@
+#include "calc/Calcinstall.h"
+
+#include "calc/Calckind.h"
+#include "calc/Calcmanager.h"
+#include "document/Registryseam.h"
+
+namespace calc {
+
+void InstallCalcFramework()
+{
+    SetCalcRegistryFactory([](TDataManager* document) -> std::shared_ptr<TCalcRegistry> {
+        return std::make_shared<TCalcManager>(document);
+    });
+    // The kinds register their makers here (RegisterCalcMaker), one line
+    // each, as they land.
+}
+
+} // namespace calc
