@@ -8,6 +8,8 @@
 #include "organize/Consolidationtestundo.h"
 #include "organize/Particlesizetestundo.h"
 #include "organize/Sheartestundo.h"
+#include "organize/Triaxialcompressiontestundo.h"
+#include "organize/Uniaxialcompressiontestundo.h"
 
 namespace orgtest {
 namespace {
@@ -28,6 +30,14 @@ template <> std::shared_ptr<organize::TParticleSizeTest> Make()
 template <> std::shared_ptr<organize::TShearTest> Make()
 {
     return std::static_pointer_cast<organize::TShearTest>(organize::CreateShearTest());
+}
+template <> std::shared_ptr<organize::TTriaxialCompressionTest> Make()
+{
+    return std::static_pointer_cast<organize::TTriaxialCompressionTest>(organize::CreateTriaxialCompressionTest());
+}
+template <> std::shared_ptr<organize::TUniaxialCompressionTest> Make()
+{
+    return std::static_pointer_cast<organize::TUniaxialCompressionTest>(organize::CreateUniaxialCompressionTest());
 }
 
 template <class TTest> class TestUndoTest : public OrganizeTest {
@@ -86,7 +96,8 @@ protected:
 };
 
 using Kinds = ::testing::Types<organize::TCompactionTest, organize::TConsolidationTest, organize::TParticleSizeTest,
-                               organize::TShearTest>;
+                               organize::TShearTest, organize::TTriaxialCompressionTest,
+                               organize::TUniaxialCompressionTest>;
 TYPED_TEST_SUITE(TestUndoTest, Kinds);
 
 TYPED_TEST(TestUndoTest, AnEmptyHolderRecordsNothing)
