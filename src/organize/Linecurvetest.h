@@ -8,12 +8,15 @@
 // the other edit operations of the curve tables.
 //
 // A line outside every row gives no row, an empty value or false; setters do
-// nothing for it.
+// nothing for it. Tidying keeps every row that has a sample record.
 
 #include "organize/Basicdata.h"
 #include "organize/Curvetest.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace organize {
 
@@ -69,6 +72,41 @@ public:
         TSimpleData* row = LineRow(line);
         return row && row->IsInGroup(dataSet);
     }
+    // A row with a sample record always stays, even with every value
+    // emptied: nobody was asked about dropping it. A row without one needs
+    // both depths and some other value. The rest are linked to their
+    // samples and sorted by site order and top depth (stable).
+    bool RemoveIncompleteData() override
+    {
+        const int32_t name = SourceOf(QStringLiteral("sample_name"));
+        const int32_t top = SourceOf(QStringLiteral("st_depth"));
+        const int32_t bottom = SourceOf(QStringLiteral("ed_depth"));
+        std::vector<std::shared_ptr<TSimpleData>> kept;
+        for (const auto& row : this->Rows()) {
+            row->SetSubLine(0);
+            if (row->GetSample()) {
+                kept.push_back(row);
+                continue;
+            }
+            if (!row->HasValues(top, bottom))
+                continue;
+            for (int i = 1; i < row->GetValueCount(); ++i) {
+                if (i != name && i != top && i != bottom && !row->GetValue(i).IsEmpty()) {
+                    kept.push_back(row);
+                    break;
+                }
+            }
+        }
+        for (const auto& row : kept)
+            row->LinkSample(name, top, bottom);
+        std::stable_sort(kept.begin(), kept.end(),
+                         [top](const std::shared_ptr<TSimpleData>& a, const std::shared_ptr<TSimpleData>& b) {
+                             return a->LessThan(*b, top);
+                         });
+        this->MutableRows() = std::move(kept);
+        return true;
+    }
+
     // The row's own reject test for the line.
     bool IsDataRejected(int line) const override
     {
@@ -77,6 +115,14 @@ public:
     }
 
 protected:
+    // The value position of a column's first source, or no value.
+    int32_t SourceOf(const QString& key) const
+    {
+        const int32_t column = this->FindColumn(key);
+        TBasicColumnInfo* info = column == quarn::NoValueInt ? nullptr : this->GetColumn(column);
+        return info ? info->GetSourceIndex(0) : quarn::NoValueInt;
+    }
+
     TRow* LineRow(int line) const
     {
         if (line < 0)

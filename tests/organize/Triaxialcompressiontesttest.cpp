@@ -508,6 +508,8 @@ TEST_F(TriaxialTableTest, CompletenessTidyingAndAssign)
     AddRow(*test, AddSample(site, QStringLiteral("S"), QString(), QString()));
     AddRow(*test, AddSample(other, QStringLiteral("R"), QStringLiteral("0.5"), QStringLiteral("1")));
     AddRow(*test, AddSample(site, QStringLiteral("O"), QStringLiteral("1"), QStringLiteral("2")));
+    TSimpleData* cleared = AddRow(*test, AddSample(other, QStringLiteral("Z"), QStringLiteral("5"), QStringLiteral("6")));
+    cleared->ClearValues();
     EXPECT_TRUE(test->IsAllDataComplete());
     TSimpleData* topOnly = test->AppendData();
     topOnly->SetSiteId(site->GetId());
@@ -516,8 +518,10 @@ TEST_F(TriaxialTableTest, CompletenessTidyingAndAssign)
     EXPECT_FALSE(test->IsAllDataComplete());
     ASSERT_TRUE(test->RemoveIncompleteData());
     // Sites in registry order, each by top depth, without a top depth last;
-    // the sample row without depths stays.
+    // the sample rows without depths stay, even with every value emptied.
     EXPECT_EQ(Names(), QStringLiteral("OQSRP"));
+    ASSERT_EQ(test->GetRowCount(), 6);
+    EXPECT_EQ(test->GetRow(5), cleared);
     EXPECT_TRUE(test->IsAllDataComplete());
 
     test->GetRow(0)->AddPeace(Peace(QStringLiteral("1"), 2));
@@ -525,6 +529,7 @@ TEST_F(TriaxialTableTest, CompletenessTidyingAndAssign)
     work->Initialize();
     work->AppendData();
     TTriaxialCompressionTest three(*test);
+    three.DeleteData(0);
     three.DeleteData(0);
     three.DeleteData(0);
     ASSERT_TRUE(work->Assign(*test));
