@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <map>
 
@@ -53,6 +54,14 @@ protected:
             }
             paths.sort();
             for (const QString& path : paths) {
+                // The codes are ASCII in every encoding the deliveries use, so
+                // a sheet without one of them is passed over before parsing.
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray bytes = file.readAll();
+                if (!bytes.contains("A1216") && !bytes.contains("B052"))
+                    continue;
                 quarn::TTestDataIndex summary;
                 if (!quarn::LoadTestDataSummary(path, summary))
                     continue;
