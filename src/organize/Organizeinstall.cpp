@@ -26,6 +26,8 @@
 #include "organize/Spt.h"
 #include "organize/Shrinkageconstanttest.h"
 #include "organize/Testdataitems.h"
+#include "organize/Triaxialcompressiontest.h"
+#include "organize/Uniaxialcompressiontest.h"
 #include "organize/Watercontenttest.h"
 #include "organize/Waterretentiontest.h"
 #include "organize/Watersolublecomponenttest.h"
@@ -55,6 +57,8 @@ void InstallOrganizeFramework()
     TOrganizeManager::RegisterTestFactory(18, CreateEngineeringClassification);
     TOrganizeManager::RegisterTestFactory(19, CreateRoomPermeabilityTest);
     TOrganizeManager::RegisterTestFactory(20, CreateConsolidationTest);
+    TOrganizeManager::RegisterTestFactory(22, CreateUniaxialCompressionTest);
+    TOrganizeManager::RegisterTestFactory(23, CreateTriaxialCompressionTest);
     TOrganizeManager::RegisterTestFactory(30, CreateShearTest);
     TOrganizeManager::RegisterTestFactory(33, CreateCompactionTest);
     TOrganizeManager::RegisterTestFactory(34, CreateRoomCornIndexTest);

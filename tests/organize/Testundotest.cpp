@@ -10,6 +10,8 @@
 #include "organize/Insitutestundo.h"
 #include "organize/Particlesizetestundo.h"
 #include "organize/Sheartestundo.h"
+#include "organize/Triaxialcompressiontestundo.h"
+#include "organize/Uniaxialcompressiontestundo.h"
 
 namespace orgtest {
 namespace {
@@ -30,6 +32,14 @@ template <> std::shared_ptr<organize::TParticleSizeTest> Make()
 template <> std::shared_ptr<organize::TShearTest> Make()
 {
     return std::static_pointer_cast<organize::TShearTest>(organize::CreateShearTest());
+}
+template <> std::shared_ptr<organize::TTriaxialCompressionTest> Make()
+{
+    return std::static_pointer_cast<organize::TTriaxialCompressionTest>(organize::CreateTriaxialCompressionTest());
+}
+template <> std::shared_ptr<organize::TUniaxialCompressionTest> Make()
+{
+    return std::static_pointer_cast<organize::TUniaxialCompressionTest>(organize::CreateUniaxialCompressionTest());
 }
 
 template <> std::shared_ptr<organize::TLugeonTest> Make()
@@ -117,7 +127,8 @@ protected:
 
 using Kinds = ::testing::Types<organize::TCompactionTest, organize::TConsolidationTest, organize::TParticleSizeTest,
                                organize::TShearTest, organize::TLugeonTest, organize::TPermeabilityTest,
-                               organize::TPoreLoadingTest, organize::TPlateLoadingTest, organize::TPSLoggingTest>;
+                               organize::TPoreLoadingTest, organize::TPlateLoadingTest, organize::TPSLoggingTest,
+                               organize::TTriaxialCompressionTest, organize::TUniaxialCompressionTest>;
 TYPED_TEST_SUITE(TestUndoTest, Kinds);
 
 TYPED_TEST(TestUndoTest, AnEmptyHolderRecordsNothing)

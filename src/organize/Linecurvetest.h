@@ -1,0 +1,143 @@
+#pragma once
+// The curve tables whose rows may span several lines (one per specimen of a
+// sample): the triaxial and the unconfined compression tests. The framework's
+// per-row operations address lines here: line n belongs to the row whose
+// span (its row count) holds it, and that row's current line becomes the
+// line's place inside it, so the row's values are read and written for that
+// line. GetRowCount and GetRow count rows, as do DeleteData, ExtractData and
+// the other edit operations of the curve tables.
+//
+// A line outside every row gives no row, an empty value or false; setters do
+// nothing for it. Tidying keeps every row that has a sample record.
+
+#include "organize/Basicdata.h"
+#include "organize/Curvetest.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace organize {
+
+template <class TRow> class TLineCurveTest : public TCurveTest<TRow> {
+public:
+    using TCurveTest<TRow>::TCurveTest;
+    TLineCurveTest(const TLineCurveTest& source) : TCurveTest<TRow>(source) {}
+
+    // Rows, not lines.
+    int GetRowCount() const { return static_cast<int>(this->Rows().size()); }
+
+    // The row that holds the line, on that line; null outside every row.
+    TBasicData* GetData(int line) const override { return LineRow(line); }
+    int GetDataCount() const override
+    {
+        int64_t lines = 0;
+        for (const auto& row : this->Rows())
+            lines += row->GetRowCount();
+        return lines > INT32_MAX ? INT32_MAX : static_cast<int>(lines);
+    }
+    quarn::TValiant GetValue(int valueIndex, int line) const override
+    {
+        TSimpleData* row = LineRow(line);
+        return row ? row->GetValue(valueIndex) : quarn::TValiant();
+    }
+    void SetValue(int valueIndex, int line, const quarn::TValiant& value) override
+    {
+        if (TSimpleData* row = LineRow(line))
+            row->SetValue(valueIndex, value);
+    }
+    void SetValueText(int valueIndex, int line, const QString& text) override
+    {
+        if (TSimpleData* row = LineRow(line))
+            row->SetValueText(valueIndex, text);
+    }
+    void SetBoolValue(int valueIndex, int line, bool flag) override
+    {
+        if (TSimpleData* row = LineRow(line))
+            row->SetIntValue(valueIndex, flag ? 1 : 0);
+    }
+    bool IsDataEnabled(int line) const override
+    {
+        TSimpleData* row = LineRow(line);
+        return row && row->IsEnabled();
+    }
+    bool IsDataOfLayer(int line, int32_t layerId) const override
+    {
+        TSimpleData* row = LineRow(line);
+        return row && row->IsOfLayer(layerId);
+    }
+    bool IsDataInGroup(int line, group::TGroup* dataSet) const override
+    {
+        TSimpleData* row = LineRow(line);
+        return row && row->IsInGroup(dataSet);
+    }
+    // A row with a sample record always stays, even with every value
+    // emptied: nobody was asked about dropping it. A row without one needs
+    // both depths and some other value. The rest are linked to their
+    // samples and sorted by site order and top depth (stable).
+    bool RemoveIncompleteData() override
+    {
+        const int32_t name = SourceOf(QStringLiteral("sample_name"));
+        const int32_t top = SourceOf(QStringLiteral("st_depth"));
+        const int32_t bottom = SourceOf(QStringLiteral("ed_depth"));
+        std::vector<std::shared_ptr<TSimpleData>> kept;
+        for (const auto& row : this->Rows()) {
+            row->SetSubLine(0);
+            if (row->GetSample()) {
+                kept.push_back(row);
+                continue;
+            }
+            if (!row->HasValues(top, bottom))
+                continue;
+            for (int i = 1; i < row->GetValueCount(); ++i) {
+                if (i != name && i != top && i != bottom && !row->GetValue(i).IsEmpty()) {
+                    kept.push_back(row);
+                    break;
+                }
+            }
+        }
+        for (const auto& row : kept)
+            row->LinkSample(name, top, bottom);
+        std::stable_sort(kept.begin(), kept.end(),
+                         [top](const std::shared_ptr<TSimpleData>& a, const std::shared_ptr<TSimpleData>& b) {
+                             return a->LessThan(*b, top);
+                         });
+        this->MutableRows() = std::move(kept);
+        return true;
+    }
+
+    // The row's own reject test for the line.
+    bool IsDataRejected(int line) const override
+    {
+        TSimpleData* row = LineRow(line);
+        return row && row->IsRejected();
+    }
+
+protected:
+    // The value position of a column's first source, or no value.
+    int32_t SourceOf(const QString& key) const
+    {
+        const int32_t column = this->FindColumn(key);
+        TBasicColumnInfo* info = column == quarn::NoValueInt ? nullptr : this->GetColumn(column);
+        return info ? info->GetSourceIndex(0) : quarn::NoValueInt;
+    }
+
+    TRow* LineRow(int line) const
+    {
+        if (line < 0)
+            return nullptr;
+        int64_t start = 0;
+        for (const auto& row : this->Rows()) {
+            const int count = row->GetRowCount();
+            if (line < start + count) {
+                row->SetSubLine(static_cast<int>(line - start));
+                return dynamic_cast<TRow*>(row.get());
+            }
+            start += count;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace organize
