@@ -2,6 +2,7 @@
 // boxes, and the main window, which ends the program when it closes.
 
 #include "app/Pelorummainfrm.h"
+#include "app/takein/Takeininstall.h"
 #include "organize/Organizeinstall.h"
 #include "pdf/Quarndrawpdf.h"
 #include "platform/Messageservice.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
     stratagraphy::InstallStrataFramework();
+    takein::InstallTakeIn();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
 
