@@ -114,6 +114,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         QString pdf;
         if (!entry.LogFileName.isEmpty() && quarn::platform::isContainedRelativePath(entry.LogFileName)) {
             pdf = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("LOG/") + entry.LogFileName);
+            // A name that already carries its folder ("LOG\BRG0001.PDF").
+            if (!isFile(pdf))
+                pdf = quarn::platform::resolveDeliveredPath(
+                    folder, QStringLiteral("LOG/") + quarn::platform::deliveredFileName(entry.LogFileName));
             if (!isFile(pdf))
                 pdf.clear();
         }

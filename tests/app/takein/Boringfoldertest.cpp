@@ -117,7 +117,7 @@ protected:
             writeFile(root + QStringLiteral("/DATA/") + file, bedXml(QStringLiteral("調査A"), boring, boringBody(i)));
             writeFile(root + QStringLiteral("/LOG/BRG000%1.PDF").arg(i), "%PDF-1.4 log " + QByteArray::number(i));
             const QString folder = QStringLiteral("BRG000%1").arg(i);
-            SheetSpec sheet{QStringLiteral("A1203"), QStringLiteral("調査A"), boring, folder,
+            SheetFields sheet{QStringLiteral("A1203"), QStringLiteral("調査A"), boring, folder,
                             QStringLiteral("T-%1").arg(i), QStringLiteral("1.00"), QStringLiteral("1.50")};
             writeFile(root + QStringLiteral("/TEST/") + folder + u'/' + sheetName(i), dataSheetXml(sheet));
             sites.push_back({boring, folder, file, QStringLiteral("STB000%1.XML").arg(i), QString(), {sheet},
@@ -241,13 +241,13 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     // B-3's exchange file is missing, so its tests have no boring.
     QFile::remove(root + QStringLiteral("/DATA/BED0003.XML"));
     std::vector<GroundTestSite> sites;
-    SheetSpec sheet{"A1203", "調査A", "BNo.1", "BRG0001", "T-1", "1.00", "1.50"};
+    SheetFields sheet{"A1203", "調査A", "BNo.1", "BRG0001", "T-1", "1.00", "1.50"};
     // 地点名 differs from the index's boring name: found by its exchange file.
     sites.push_back({"BNo.1", "BRG0001", "BED0001.XML", "", "", {sheet}, {"TS001001.XML"}});
     sites.push_back({"B-2", "BRG0002", "BED0002.XML", "", "", {sheet, sheet}, {"TS002001.XML", "TS00X.XML"}});
     sites.push_back({"B-3", "BRG0003", "BED0003.XML", "", "", {sheet}, {"TS003001.XML"}});
     sites.push_back({"B-9", "BRG0009", "", "", "", {sheet}, {"TS009001.XML"}});
-    SheetSpec siteSheet{"A1203", "調査A", "P-1", "SIT0001", "S-1", "2.00", "2.50"};
+    SheetFields siteSheet{"A1203", "調査A", "P-1", "SIT0001", "S-1", "2.00", "2.50"};
     writeFile(root + QStringLiteral("/TEST/SIT0001/TS100001.XML"), dataSheetXml(siteSheet));
     sites.push_back({"P-1", "SIT0001", "", "", "", {siteSheet}, {"TS100001.XML"}});
     writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml(sites));

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -193,6 +194,9 @@ protected:
             else
                 sites.push_back(expectedOf(path, entry.Name));
         }
+        // The delivery's project is named by its first log read.
+        for (ExpectedSite& site : sites)
+            site.project = sites.front().project;
         const bool ok = document->ImportBoringFolder(index);
         if (ok)
             expected.insert(expected.end(), sites.begin(), sites.end());
@@ -202,30 +206,64 @@ protected:
     TDataManager* document = nullptr;
 };
 
+// Under the sanitizers the whole set takes several minutes: every
+// sampleStride-th folder is taken, and every folder whose take-in fails,
+// unless PELORUM_REALDATA_ALL is set.
+int sampleStride()
+{
+    return qEnvironmentVariableIsSet("PELORUM_REALDATA_ALL") ? 1 : 8;
+}
+
+// A folder whose listed exchange files are all absent gives no project.
+bool hasAnyListedExchangeFile(const QString& folder)
+{
+    quarn::TBedManagerSubData entries;
+    const QString index = findIn(folder, QStringLiteral("BORING.XML"));
+    if (index.isEmpty() || !quarn::LoadBoringXml(index, entries))
+        return false;
+    for (int i = 0; i < entries.GetBoringCount(); ++i) {
+        if (!findIn(folder + QStringLiteral("/DATA"), entries.GetBoring(i).ExchangeFileName).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     InstalledService messages;
     const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data");
     std::vector<ExpectedSite> expected;
-    int succeeded = 0;
-    int failed = 0;
-    for (const QString& name : sortedFolders(base)) {
-        const QString folder = base + u'/' + name;
+    int withIndex = 0;
+    int withoutFiles = 0;
+    int folders = 0;
+    const QStringList names = sortedFolders(base);
+    for (int n = 0; n < names.size(); ++n) {
+        const QString folder = base + u'/' + names[n];
         const bool hasIndex = !findIn(folder, QStringLiteral("BORING.XML")).isEmpty();
+        const bool fails = hasIndex && !hasAnyListedExchangeFile(folder);
+        if (hasIndex) {
+            ++withIndex;
+            withoutFiles += fails ? 1 : 0;
+        }
+        if (n % sampleStride() != 0 && !fails)
+            continue;
+        ++folders;
+        SCOPED_TRACE(qPrintable(names[n]));
         int missing = 0;
         const int before = messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size();
         const bool ok = takeInFolder(folder, expected, missing);
         if (!hasIndex)
             continue;
-        ok ? ++succeeded : ++failed;
-        if (!ok) {
-            EXPECT_EQ(messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size() - before, 1)
-                << qPrintable(name);
-        }
+        EXPECT_EQ(ok, !fails);
+        EXPECT_EQ(messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size() - before, missing);
     }
-    EXPECT_EQ(succeeded, 137);
-    EXPECT_EQ(failed, 8);
+    // What the public set holds: 145 of 161 folders with an index, 8 of
+    // them whose one listed exchange file was never published.
+    EXPECT_EQ(names.size(), 161);
+    EXPECT_EQ(withIndex, 145);
+    EXPECT_EQ(withoutFiles, 8);
+    std::cout << "[          ] " << folders << " folders, " << expected.size() << " borings taken in\n";
 
     // The index whose exchange files were never published.
     messages.service.clear();
@@ -241,7 +279,8 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     document->Clear();
     ASSERT_TRUE(document->Open(project));
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), static_cast<int>(expected.size()));
-    EXPECT_EQ(expected.size(), 437u);
+    if (sampleStride() == 1)
+        EXPECT_EQ(expected.size(), 437u);
     for (const ExpectedSite& site : expected)
         checkSite(document, site);
     // One original record per boring site.

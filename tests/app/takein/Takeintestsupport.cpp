@@ -142,7 +142,7 @@ QByteArray boringIndexXml(const std::vector<IndexEntry>& entries)
     return text.toUtf8();
 }
 
-QByteArray dataSheetXml(const SheetSpec& sheet)
+QByteArray dataSheetXml(const SheetFields& sheet)
 {
     QString text =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -183,7 +183,7 @@ QByteArray groundTestXml(const std::vector<GroundTestSite>& sites)
                                "</経度><緯度><緯度_度>35</緯度_度><緯度_分>59</緯度_分><緯度_秒>12.2</緯度_秒>"
                                "</緯度><測地系>1</測地系><標高>10.00</標高></位置情報>");
         for (size_t i = 0; i < site.tests.size(); ++i) {
-            const SheetSpec& test = site.tests[i];
+            const SheetFields& test = site.tests[i];
             text += QStringLiteral("<各種試験情報>") +
                     element(QStringLiteral("データシート交換用データファイル名"), site.sheetFiles.value(int(i))) +
                     element(QStringLiteral("試験コード"), test.code) +

@@ -34,7 +34,7 @@ struct IndexEntry {
 };
 QByteArray boringIndexXml(const std::vector<IndexEntry>& entries);
 
-struct SheetSpec {
+struct SheetFields {
     QString code;
     QString survey;
     QString site;
@@ -43,7 +43,7 @@ struct SheetSpec {
     QString top;
     QString bottom;
 };
-QByteArray dataSheetXml(const SheetSpec& sheet);
+QByteArray dataSheetXml(const SheetFields& sheet);
 
 struct GroundTestSite {
     QString name;
@@ -51,7 +51,7 @@ struct GroundTestSite {
     QString exchange; // empty: a test site
     QString resultXml;
     QString resultPdf;
-    std::vector<SheetSpec> tests; // file names in sheetFile
+    std::vector<SheetFields> tests; // file names in sheetFile
     QStringList sheetFiles;
 };
 QByteArray groundTestXml(const std::vector<GroundTestSite>& sites);

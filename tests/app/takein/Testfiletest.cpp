@@ -43,7 +43,7 @@ protected:
         writeFile(path, bytes);
         return path;
     }
-    QString sheet(const QString& name, const SheetSpec& spec) { return write(name, dataSheetXml(spec)); }
+    QString sheet(const QString& name, const SheetFields& fields) { return write(name, dataSheetXml(fields)); }
 
     const original::TSite* recordOf(const QString& siteName) const
     {
