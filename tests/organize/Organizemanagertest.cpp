@@ -560,7 +560,7 @@ TEST_F(OrganizeFileTest, AStandInWritesRowsChangedOrAddedSinceItWasRead)
     changed->SetValueText(changed->FindValueIndex(QStringLiteral("comment")), QStringLiteral("changed"));
     auto* added = dynamic_cast<organize::TSimpleData*>(read->NewData());
     added->RefreshFromSample();
-    added->SetSiteId(site->GetId());
+    added->SetSiteId(read->GetData(0)->GetSiteId());
     const int32_t addedId = added->GetId();
     ASSERT_TRUE(Save());
     document()->Clear();
