@@ -149,10 +149,9 @@ void TPelorumMainForm::CreateTabs()
     JobTabs = new QTabWidget(this);
     setCentralWidget(JobTabs);
 
-    // The take-in tab's buttons, group tabs and test list belong to the
-    // take-in; the page is there for them.
     TakeInPage = new QWidget(JobTabs);
     JobTabs->addTab(TakeInPage, QStringLiteral("取り込み・整理"));
+    CreateTakeInTab();
 
     // Every button of the other three tabs waits for its subsystem: disabled
     // until it is wired.
@@ -329,11 +328,6 @@ void TPelorumMainForm::RefreshAllTabs()
 }
 
 // --- tabs ----------------------------------------------------------------------
-
-void TPelorumMainForm::RefreshTakeInTab()
-{
-    // The test list comes with the take-in tab.
-}
 
 void TPelorumMainForm::RefreshGraphList()
 {

@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class QToolBar;
 class TButtonGroup;
@@ -111,6 +112,34 @@ public:
     QAction* mhManual;
     QAction* mhAppInfo;
 
+    // The take-in tab (Takeintab.cpp).
+    QPushButton* ManageUptakeDataButton;
+    QPushButton* AddTestSheetButton;
+    QPushButton* UptakeBoringLogButton;
+    QPushButton* UptakeTestButton;
+    QPushButton* UptakeSoilLaboTestButton;
+    QPushButton* UptakeFromBoringFolderButton;
+    QPushButton* LaboTestResultTableButton;
+    // Tabs 0 "室内試験", 1 "サウンディング", 2 "原位置試験": the tests of type
+    // labo, sounding and site.
+    QTabBar* TestGroupTabs;
+    TButtonGroup* TestList;
+
+    void ManageUptakeDataButtonClick();
+    void AddTestSheetButtonClick();
+    void UptakeBoringLogButtonClick();
+    void UptakeTestButtonClick();
+    void UptakeSoilLaboTestButtonClick();
+    void UptakeFromBoringFolderButtonClick();
+    void LaboTestResultTableButtonClick();
+    void TestGroupTabsChange();
+    void TestListButtonClicked(int index);
+    // Gets or creates the test of the code (a new one marks the document
+    // modified) and opens its window.
+    void ShowTestKindWindow(const QString& code);
+    // The buttons whose windows come from other libraries follow their hooks.
+    void UpdateTakeInButtons();
+
     QPushButton* LayerSettingButton;
     QPushButton* GroupSetupButton;
     QPushButton* StratigraphyButton;
@@ -143,6 +172,7 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateTabs();
+    void CreateTakeInTab();
     // Save as the menu does it: Save As without a path. True when saved.
     bool SaveCurrent();
     bool SaveAs();

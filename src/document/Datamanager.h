@@ -99,7 +99,8 @@ public:
     TIdManager* GetDefaultIdManager() override;
     bool DeleteEntry(const QString& entry);
     // The file's bytes as the entry; an existing entry is replaced only with
-    // overwrite. An empty entry name or one ending in "/" is refused.
+    // overwrite (an entry marked deleted counts as absent). An empty entry
+    // name or one ending in "/" is refused.
     bool AddFileEntry(const QString& entry, const QString& filePath, bool overwrite);
     // The entry written to a new file in this process's private temporary
     // folder, under the part of its name after the last "/" or "\"; path is

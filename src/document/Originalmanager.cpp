@@ -279,6 +279,11 @@ TTest* TSite::AddTest(const QString& code, const QString& name)
     return test.get();
 }
 
+void TSite::RemoveTest(const TTest* test)
+{
+    std::erase_if(tests_, [test](const std::shared_ptr<TTest>& held) { return held.get() == test; });
+}
+
 TTest* TSite::FindTestByDataId(int32_t testDataId) const
 {
     for (const auto& test : tests_) {

@@ -136,6 +136,8 @@ public:
     QString GetResultTablePdfEntry() const;
 
     TTest* AddTest(const QString& code, const QString& name);
+    // Drops the record (its stored files stay); nothing for another record.
+    void RemoveTest(const TTest* test);
     int GetTestCount() const { return static_cast<int>(tests_.size()); }
     TTest* GetTest(int index) const { return tests_[static_cast<size_t>(index)].get(); }
     TTest* FindTestByDataId(int32_t testDataId) const;

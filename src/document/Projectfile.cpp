@@ -219,6 +219,11 @@ bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, b
     // fails every later save.
     if (!archive_ || entry.isEmpty() || entry.endsWith(u'/'))
         return false;
+    // An entry deleted since the last save is gone for the user: a file taken
+    // in again under its name is written as a new one.
+    if (const quarn::TZipFileIo::TArchiveFile* existing = archive_->FindEntry(entry);
+        existing && existing->state == quarn::TZipFileIo::deleted)
+        overwrite = true;
     return archive_->WriteEntryFile(entry, filePath, overwrite);
 }
 

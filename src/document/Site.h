@@ -210,6 +210,10 @@ public:
     void AddLayerDepth(const std::shared_ptr<TLayerDepth>& layer);
     void AddRockSoil(const TRockSoilDepth& record);
     void AddRockClassification(const TRockClassificationDepth& record);
+    // Empty the rock/soil and the rock-class boundaries (a boring log taken
+    // in again replaces them).
+    void ClearRockSoils() { rockSoils_.clear(); }
+    void ClearRockClassifications() { rockClassifications_.clear(); }
 
     int GetLayerDepthCount() const { return static_cast<int>(layers_.size()); }
     TLayerDepth* GetLayerDepth(int index) const { return layers_[static_cast<size_t>(index)].get(); }

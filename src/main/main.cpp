@@ -2,6 +2,7 @@
 // boxes, and the main window, which ends the program when it closes.
 
 #include "app/Pelorummainfrm.h"
+#include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
 #include "organize/Organizeinstall.h"
 #include "pdf/Quarndrawpdf.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     organize::InstallOrganizeFramework();
     stratagraphy::InstallStrataFramework();
     calc::InstallCalcFramework();
+    takein::InstallTakeIn();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
     // Device 4 (the printer) likewise.

@@ -72,10 +72,50 @@ bool isCommonKey(const QString& key)
     return common.contains(key);
 }
 
+// The row as it writes itself, without its id, tag and references, which
+// follow renumbering by themselves.
+void appendFingerprint(const quarn::TXmlNode* node, QString& out)
+{
+    out += QString::number(node->kind) + u'<' + node->name + u'>' + node->text;
+    for (int i = 0; i < node->GetCount(); ++i) {
+        const quarn::TXmlNode* child = node->GetChild(i);
+        if (child->name == u"id" || child->name == u"tag" || isReferenceName(child->name))
+            continue;
+        appendFingerprint(child, out);
+    }
+    out += u'/';
+}
+
+QString rowFingerprint(TSimpleData* row)
+{
+    quarn::TXmlNode holder;
+    if (!row->Save(&holder) || holder.GetCount() == 0)
+        return QString();
+    QString out;
+    appendFingerprint(holder.GetChild(0), out);
+    return out;
+}
+
 QString childText(quarn::TXmlNode* element, const QString& name)
 {
     quarn::TXmlNode* child = element->FindChild(name);
     return child ? child->text : QString();
+}
+
+// The value columns a stand-in carries of its own, ahead of the keys it
+// learns from rows it reads: the take-in of boring logs fills them.
+std::vector<TValueFormat> ownFormatsOf(const QString& code)
+{
+    const auto numeric = static_cast<int32_t>(quarn::ecValiantType::numeric);
+    const auto text = static_cast<int32_t>(quarn::ecValiantType::text);
+    const auto fixFloat = static_cast<int32_t>(quarn::ecValiantType::fix_float);
+    if (code == u"A1219")
+        return {{QStringLiteral("count"), numeric, 0, 0}, {QStringLiteral("length"), numeric, 0, 0}};
+    if (code == u"B1323" || code == u"B1314")
+        return {{QStringLiteral("source"), text, 0, 0}};
+    if (code == u"B1531")
+        return {{QStringLiteral("depth"), fixFloat, quarn::TDepth().GetDecimals(), 0}};
+    return {};
 }
 
 } // namespace
@@ -85,6 +125,7 @@ TStandInTest::TStandInTest(const QString& key, const QString& name, const QStrin
                   name)
 {
     SetTestType(testType);
+    formats_ = ownFormatsOf(code);
 }
 
 TStandInTest::TStandInTest(const TStandInTest& source) : TSimpleTest(source), formats_(source.formats_)
@@ -98,8 +139,13 @@ TStandInTest::TStandInTest(const TStandInTest& source) : TSimpleTest(source), fo
     const auto here = [&](const quarn::TXmlNode* node) {
         return nodeAt(kept_.get(), pathOf(source.kept_.get(), node));
     };
-    for (const quarn::TXmlNode* element : source.rowElements_)
-        rowElements_.push_back(here(element));
+    // The copied rows stand where their sources stand.
+    for (const TRowBinding& binding : source.bindings_) {
+        for (size_t i = 0; i < source.Rows().size() && i < Rows().size(); ++i) {
+            if (source.Rows()[i].get() == binding.row)
+                bindings_.push_back({Rows()[i].get(), here(binding.element), binding.written});
+        }
+    }
     for (const auto& [element, object] : source.objects_)
         objects_.emplace_back(here(element), std::make_unique<TKeptIdObject>(*object));
     for (const auto& [element, reference] : source.references_)
@@ -133,7 +179,7 @@ bool TStandInTest::DefineValueFormats(TSimpleData* row)
 
 void TStandInTest::LearnFormats(quarn::TXmlNode* element)
 {
-    formats_.clear();
+    formats_ = ownFormatsOf(GetCode());
     quarn::TXmlNode* data = element->FindChild(QStringLiteral("data"));
     if (!data)
         return;
@@ -149,6 +195,8 @@ void TStandInTest::LearnFormats(quarn::TXmlNode* element)
     if (!datas)
         return;
     std::set<QString> seen;
+    for (const TValueFormat& own : formats_)
+        seen.insert(own.key);
     for (int i = 0; i < datas->GetCount(); ++i) {
         quarn::TXmlNode* value = datas->GetChild(i);
         if (value->kind != quarn::XmlKindElement || isCommonKey(value->name) || !seen.insert(value->name).second)
@@ -180,27 +228,41 @@ bool TStandInTest::ReadXml(quarn::TXmlNode* element)
 
 void TStandInTest::BindKeptIds()
 {
-    rowElements_.clear();
+    bindings_.clear();
     objects_.clear();
     references_.clear();
     // The rows read are the row elements whose id they bear, in order (a row
     // that could not be read was skipped).
     std::set<const quarn::TXmlNode*> rowIdElements;
     if (quarn::TXmlNode* data = kept_->FindChild(QStringLiteral("data"))) {
-        size_t next = 0;
-        for (int i = 0; i < data->GetCount() && next < Rows().size(); ++i) {
+        std::vector<quarn::TXmlNode*> rowNodes;
+        for (int i = 0; i < data->GetCount(); ++i) {
             quarn::TXmlNode* row = data->GetChild(i);
-            if (row->kind != quarn::XmlKindElement || row->name != GetRowElementName())
-                continue;
-            quarn::TXmlNode* id = row->FindChild(QStringLiteral("id"));
-            if (id && TIdManager::StoredIdFromText(id->text) == Rows()[next]->GetId()) {
-                rowElements_.push_back(row);
+            if (row->kind == quarn::XmlKindElement && row->name == GetRowElementName())
+                rowNodes.push_back(row);
+        }
+        const auto bind = [&](quarn::TXmlNode* row, size_t index) {
+            bindings_.push_back({Rows()[index].get(), row, rowFingerprint(Rows()[index].get())});
+            if (quarn::TXmlNode* id = row->FindChild(QStringLiteral("id")))
                 rowIdElements.insert(id);
-                ++next;
+        };
+        if (rowNodes.size() == Rows().size()) {
+            // Every row element read: they pair by position, whatever ids
+            // the registry gave the rows.
+            for (size_t i = 0; i < rowNodes.size(); ++i)
+                bind(rowNodes[i], i);
+        } else {
+            // Some did not read: the rows read are the elements whose id
+            // they bear, in order.
+            size_t next = 0;
+            for (quarn::TXmlNode* row : rowNodes) {
+                if (next >= Rows().size())
+                    break;
+                quarn::TXmlNode* id = row->FindChild(QStringLiteral("id"));
+                if (id && TIdManager::StoredIdFromText(id->text) == Rows()[next]->GetId())
+                    bind(row, next++);
             }
         }
-        if (next != Rows().size())
-            rowElements_.clear();
     }
     TIdManager* ids = GetCurrentIdManager();
     if (!ids || !ids->IsLoading())
@@ -237,6 +299,15 @@ void TStandInTest::DropBindingsUnder(const quarn::TXmlNode* removed)
     std::erase_if(references_, [removed](const auto& entry) { return isWithin(entry.first, removed); });
 }
 
+const TStandInTest::TRowBinding* TStandInTest::FindBinding(const quarn::TXmlNode* element) const
+{
+    for (const TRowBinding& binding : bindings_) {
+        if (binding.element == element)
+            return &binding;
+    }
+    return nullptr;
+}
+
 bool TStandInTest::WriteXml(quarn::TXmlNode* element)
 {
     if (!kept_)
@@ -244,51 +315,105 @@ bool TStandInTest::WriteXml(quarn::TXmlNode* element)
     if (!element)
         return false;
     // The kept texts take the ids as they are now.
-    if (rowElements_.size() == Rows().size()) {
-        for (size_t i = 0; i < rowElements_.size(); ++i) {
-            if (quarn::TXmlNode* id = rowElements_[i]->FindChild(QStringLiteral("id")))
-                id->text = quarn::IntToDisplayText(Rows()[i]->GetId());
-        }
-    }
     for (const auto& [node, object] : objects_)
         node->text = quarn::IntToDisplayText(object->GetId());
     for (const auto& [node, reference] : references_)
         node->text = quarn::IntToDisplayText(reference->GetId());
+    const auto liveRow = [this](const TSimpleData* bound) -> TSimpleData* {
+        for (const auto& row : Rows()) {
+            if (row.get() == bound)
+                return row.get();
+        }
+        return nullptr;
+    };
+    std::set<const TSimpleData*> boundRows;
+    for (const TRowBinding& binding : bindings_)
+        boundRows.insert(binding.row);
+    // Rows added since the entry was read follow its last row element.
+    const auto writeAdded = [&](quarn::TXmlNode* data) {
+        for (const auto& row : Rows()) {
+            if (!boundRows.count(row.get()) && !row->Save(data))
+                return false;
+        }
+        return true;
+    };
+    bool dataWritten = false;
     for (int i = 0; i < kept_->GetCount(); ++i) {
         const quarn::TXmlNode* child = kept_->GetChild(i);
-        // The id and tag are written by the save itself.
-        if (child->kind == quarn::XmlKindElement && (child->name == u"id" || child->name == u"tag"))
+        if (child->kind != quarn::XmlKindElement) {
+            element->AddTree(*child);
             continue;
-        element->AddTree(*child);
+        }
+        // The id and tag are written by the save itself.
+        if (child->name == u"id" || child->name == u"tag")
+            continue;
+        if (child->name != u"data" || dataWritten) {
+            element->AddTree(*child);
+            continue;
+        }
+        dataWritten = true;
+        quarn::TXmlNode* data = element->AddChild(QStringLiteral("data"));
+        int lastRow = -1;
+        for (int j = 0; j < child->GetCount(); ++j) {
+            const quarn::TXmlNode* row = child->GetChild(j);
+            if (row->kind == quarn::XmlKindElement && row->name == GetRowElementName())
+                lastRow = j;
+        }
+        if (lastRow < 0 && !writeAdded(data))
+            return false;
+        for (int j = 0; j < child->GetCount(); ++j) {
+            quarn::TXmlNode* row = child->GetChild(j);
+            if (const TRowBinding* binding = FindBinding(row)) {
+                TSimpleData* live = liveRow(binding->row);
+                if (!live) {
+                    // Removed since: its element goes with it.
+                } else if (rowFingerprint(live) == binding->written) {
+                    if (quarn::TXmlNode* id = row->FindChild(QStringLiteral("id")))
+                        id->text = quarn::IntToDisplayText(live->GetId());
+                    data->AddTree(*row);
+                } else if (!live->Save(data)) {
+                    return false;
+                }
+            } else {
+                // Elements that did not read as rows stay as they were.
+                data->AddTree(*row);
+            }
+            if (j == lastRow && !writeAdded(data))
+                return false;
+        }
     }
+    if (!dataWritten && !writeAdded(element->AddChild(QStringLiteral("data"))))
+        return false;
     return true;
 }
 
 void TStandInTest::DeleteDataOfSite(TSite* site)
 {
     // The kept elements of the rows that go, found while the rows are there.
-    std::vector<quarn::TXmlNode*> removed;
-    std::vector<quarn::TXmlNode*> keptRows;
-    const bool paired = rowElements_.size() == Rows().size();
-    for (size_t i = 0; i < Rows().size(); ++i) {
-        const bool goes = Rows()[i]->GetSite() == site;
-        if (paired)
-            (goes ? removed : keptRows).push_back(rowElements_[i]);
+    std::set<const TSimpleData*> going;
+    for (const auto& row : Rows()) {
+        if (row->GetSite() == site)
+            going.insert(row.get());
     }
     TSimpleTest::DeleteDataOfSite(site);
-    if (!kept_ || !paired)
+    if (!kept_)
         return;
-    rowElements_ = std::move(keptRows);
     quarn::TXmlNode* data = kept_->FindChild(QStringLiteral("data"));
-    for (quarn::TXmlNode* row : removed) {
-        DropBindingsUnder(row);
+    std::vector<TRowBinding> kept;
+    for (const TRowBinding& binding : bindings_) {
+        if (!going.count(binding.row)) {
+            kept.push_back(binding);
+            continue;
+        }
+        DropBindingsUnder(binding.element);
         for (int i = 0; data && i < data->GetCount(); ++i) {
-            if (data->GetChild(i) == row) {
+            if (data->GetChild(i) == binding.element) {
                 data->DeleteChild(i);
                 break;
             }
         }
     }
+    bindings_ = std::move(kept);
 }
 
 } // namespace organize

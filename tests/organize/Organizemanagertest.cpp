@@ -542,5 +542,53 @@ TEST_F(OrganizeFileTest, AStandInFollowsTheRenumberingOfALoad)
     EXPECT_NE(specimenId, 900);
 }
 
+
+TEST_F(OrganizeFileTest, AStandInWritesRowsChangedOrAddedSinceItWasRead)
+{
+    FactoryScope standIn(4, nullptr);
+    auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    AddRow(*size, AddSample(site, QStringLiteral("1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
+    AddRow(*size, AddSample(site, QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral("3.0")));
+    ASSERT_TRUE(Save());
+    // Elements the stand-in does not know, in each row and after the rows.
+    EditEntry(QStringLiteral("organize/particle_size_test.xml"), [](quarn::TXmlNode* root) {
+        quarn::TXmlNode* element = root->FindChild(QStringLiteral("particle_size_test"));
+        quarn::TXmlNode* data = element->FindChild(QStringLiteral("data"));
+        for (int i = 0; i < data->GetCount(); ++i)
+            data->GetChild(i)->AddChild(QStringLiteral("curve"))->AddTextChild(QStringLiteral("point"), QStringLiteral("1;2"));
+        data->AddTextChild(QStringLiteral("note"), QStringLiteral("kept"));
+    });
+    ASSERT_TRUE(document()->Open(Path()));
+    auto* read = dynamic_cast<organize::TSimpleTest*>(organize()->GetTest(0));
+    ASSERT_EQ(read->GetDataCount(), 2);
+    // The second row changes; a third is added.
+    organize::TBasicData* changed = read->GetData(1);
+    changed->SetValueText(changed->FindValueIndex(QStringLiteral("comment")), QStringLiteral("changed"));
+    auto* added = dynamic_cast<organize::TSimpleData*>(read->NewData());
+    added->RefreshFromSample();
+    added->SetSiteId(read->GetData(0)->GetSiteId());
+    const int32_t addedId = added->GetId();
+    ASSERT_TRUE(Save());
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(Path()));
+    quarn::TXmlData entry;
+    ASSERT_TRUE(ReadEntry(QStringLiteral("organize/particle_size_test.xml"), entry));
+    quarn::TXmlNode* data =
+        entry.GetRoot()->FindChild(QStringLiteral("particle_size_test"))->FindChild(QStringLiteral("data"));
+    ASSERT_EQ(data->GetCount(), 4);
+    EXPECT_NE(data->GetChild(0)->FindChild(QStringLiteral("curve")), nullptr);
+    // Written from the live row: its own elements only, the change kept.
+    EXPECT_EQ(data->GetChild(1)->FindChild(QStringLiteral("curve")), nullptr);
+    EXPECT_EQ(data->GetChild(2)->name, data->GetChild(0)->name);
+    EXPECT_EQ(data->GetChild(3)->name, QStringLiteral("note"));
+    organize::TBasicTest* again = organize()->GetTest(0);
+    ASSERT_EQ(again->GetDataCount(), 3);
+    EXPECT_EQ(again->GetData(1)->GetValueText(again->GetData(1)->FindValueIndex(QStringLiteral("comment"))),
+              QStringLiteral("changed"));
+    EXPECT_EQ(again->GetData(2)->GetId() != quarn::NoValueInt, true);
+    Q_UNUSED(addedId);
+}
+
 } // namespace
 } // namespace orgtest

@@ -1,0 +1,169 @@
+#include "app/takein/Boringfolder.h"
+
+#include "app/takein/Boringlogtakein.h"
+#include "app/takein/Testfolder.h"
+#include "boringlog/Bedmanagerdata.h"
+#include "boringlog/Boringlog.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
+#include "exchange/Beddocument.h"
+#include "exchange/Boringxml.h"
+#include "platform/Deliveredpath.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace takein {
+
+namespace {
+
+void showMessage(const QString& text)
+{
+    quarn::platform::messageService().showMessage(text);
+}
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// An extended index gives the exchange file as the path its reader already
+// found inside the index's folder; it is used only when it lies there.
+QString resolveGivenPath(const QString& indexFolder, const QString& path)
+{
+    const QString canonicalFolder = QFileInfo(indexFolder).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty() || canonicalFolder.isEmpty() || !QFileInfo(canonical).isFile())
+        return QString();
+    return canonical.startsWith(canonicalFolder + u'/') ? canonical : QString();
+}
+
+} // namespace
+
+QString ResolveExchangeFile(const QString& indexFolder, const QString& name)
+{
+    if (name.isEmpty() || !quarn::platform::isContainedRelativePath(name))
+        return QString();
+    const QString direct = quarn::platform::resolveDeliveredPath(indexFolder, name);
+    if (isFile(direct))
+        return direct;
+    const QString fileName = quarn::platform::deliveredFileName(name);
+    if (fileName.isEmpty() || fileName == u"." || fileName == u"..")
+        return QString();
+    const QString inData = quarn::platform::resolveDeliveredPath(indexFolder, QStringLiteral("DATA/") + fileName);
+    return isFile(inData) ? inData : QString();
+}
+
+bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath)
+{
+    TProject* project = document->GetProjectSiteManager()->FindProjectByName(projectName);
+    if (!project)
+        return false;
+    const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
+    const quarn::TZipFileIo* archive = document->GetArchive();
+    if (!record || !archive)
+        return false;
+    const QString entry =
+        quarn::JoinArchivePath(quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")),
+                               QFileInfo(indexPath).fileName());
+    const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
+    return stored && stored->state != quarn::TZipFileIo::deleted;
+}
+
+bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
+{
+    if (!document)
+        return false;
+    ResetLayerDivisionQuestion();
+    quarn::TBedManagerSubData index;
+    if (!quarn::LoadBoringXml(indexPath, index) || index.GetBoringCount() == 0)
+        return false;
+    const QFileInfo indexInfo(indexPath);
+    const QString folder = indexInfo.absolutePath();
+    const bool namedBoringXml = indexInfo.fileName().toUpper() == u"BORING.XML";
+    QString projectName = index.InvestigationName.trimmed();
+    if (projectName.isEmpty() && !namedBoringXml)
+        projectName = index.ProjectName.trimmed();
+
+    TProject* project = nullptr;
+    int32_t projectId = quarn::NoValueInt;
+    bool readAgain = false;
+    if (!namedBoringXml) {
+        readAgain = WasTakenInBefore(document, projectName, indexPath);
+        project = document->FindOrAddProject(projectName, indexPath, readAgain);
+        if (!project || quarn::IsNoValue(project->GetId()))
+            return false;
+        projectId = project->GetId();
+    }
+
+    for (int i = 0; i < index.GetBoringCount(); ++i) {
+        const quarn::TBedManagerData& entry = index.GetBoring(i);
+        const QString given = entry.FileName.isEmpty() ? entry.ExchangeFileName : entry.FileName;
+        QString exchange = entry.FileName.isEmpty() ? QString() : resolveGivenPath(folder, entry.FileName);
+        if (exchange.isEmpty())
+            exchange = ResolveExchangeFile(folder, given);
+        if (exchange.isEmpty()) {
+            showMessage(given + QStringLiteral("が見つかりませんでした"));
+            continue;
+        }
+        QString pdf;
+        if (!entry.LogFileName.isEmpty() && quarn::platform::isContainedRelativePath(entry.LogFileName)) {
+            pdf = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("LOG/") + entry.LogFileName);
+            // A name that already carries its folder ("LOG\BRG0001.PDF").
+            if (!isFile(pdf))
+                pdf = quarn::platform::resolveDeliveredPath(
+                    folder, QStringLiteral("LOG/") + quarn::platform::deliveredFileName(entry.LogFileName));
+            if (!isFile(pdf))
+                pdf.clear();
+        }
+        quarn::TBoringLog log;
+        if (!quarn::LoadBedFile(exchange, log)) {
+            showMessage(given + QStringLiteral("の読み込みに失敗しました"));
+            return false;
+        }
+        if (!project) {
+            projectName = log.Information.survey_name.trimmed();
+            readAgain = WasTakenInBefore(document, projectName, indexPath);
+            project = document->FindOrAddProject(projectName, indexPath, readAgain);
+            if (!project || quarn::IsNoValue(project->GetId()))
+                return false;
+            projectId = project->GetId();
+        }
+        bool siteFlag = readAgain;
+        const QString siteName = entry.Name.isEmpty() ? log.Information.name : entry.Name;
+        TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);
+        if (!site || !siteFlag)
+            continue;
+        if (!TakeInBoringLog(document, log, projectId, site)) {
+            showMessage(given + QStringLiteral("の取り込みに失敗しました"));
+            return false;
+        }
+    }
+
+    if (namedBoringXml) {
+        // Without a boring read there is no project to attach tests to; each
+        // missing file has been named already.
+        if (!project)
+            return false;
+        const QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
+        if (!testFolder.isEmpty() && QFileInfo(testFolder).isDir()) {
+            QStringList skipped;
+            if (!ImportTestFolder(document, testFolder, projectId, readAgain, skipped)) {
+                showMessage(QStringLiteral("TESTフォルダーの試験の読み込みに失敗しました"));
+                return false;
+            }
+            if (!skipped.isEmpty())
+                showMessage(SkippedTestsMessage(skipped));
+        }
+    }
+    document->NotifyTestsAfterImport();
+    document->AfterLoad();
+    return true;
+}
+
+} // namespace takein

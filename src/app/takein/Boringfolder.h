@@ -1,0 +1,36 @@
+#pragma once
+// Take-in of a delivered BORING folder by its index file (normally
+// "BORING.XML") into the working copy of the document's take-in
+// transaction: per boring its exchange file read into a boring log, its site
+// found or made, the exchange file and the log PDF stored, and the log taken
+// into the site; then the "TEST" folder; then every organized test takes in
+// from the stored originals.
+//
+// Every name the index gives is looked up only inside the index file's
+// folder (then, by its file name, in "DATA"): an absolute name or one that
+// climbs out counts as missing, and nothing is ever looked up in the current
+// folder.
+//
+// A delivery counts as taken in before when the document has a project of
+// its name whose stored index entry is in the archive; only then is the
+// re-read question asked, once for the whole delivery.
+
+#include <QString>
+#include <cstdint>
+
+class TDataManager;
+
+namespace takein {
+
+bool ImportBoringFolder(const QString& indexPath, TDataManager* document);
+
+// Whether the document holds, not deleted, the stored index of the project
+// of that name for an index file of that name.
+bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath);
+
+// The exchange file an index entry names: the path inside the index folder,
+// else its file name inside "DATA"; empty when neither exists or the name is
+// refused.
+QString ResolveExchangeFile(const QString& indexFolder, const QString& name);
+
+} // namespace takein

@@ -1,0 +1,47 @@
+#include "app/takein/Boringlogfile.h"
+
+#include "app/takein/Boringlogtakein.h"
+#include "boringlog/Boringlog.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
+#include "exchange/Beddocument.h"
+
+namespace takein {
+
+bool ImportBoringLogFile(const QString& path, TDataManager* document)
+{
+    if (!document)
+        return false;
+    ResetLayerDivisionQuestion();
+    quarn::TBoringLog log;
+    if (!quarn::LoadBedFile(path, log))
+        return false;
+    const QString surveyName = log.Information.survey_name.trimmed();
+    bool flag = false;
+    TProject* project = surveyName.isEmpty() ? document->GetProjectSiteManager()->FindUnnamedProject()
+                                             : document->FindOrAddProject(surveyName, QString(), flag);
+    if (!project)
+        return false;
+    bool siteFlag = false;
+    TSite* site = document->FindOrAddBoringSite(project->GetId(), log.Information.name, path, QString(), siteFlag);
+    if (!site || !siteFlag)
+        return false;
+    if (!TakeInBoringLog(document, log, project->GetId(), site))
+        return false;
+    document->NotifyTestsAfterImport();
+    return true;
+}
+
+bool ReadBoringLogFromZip(quarn::TZipFileIo& archive, const QString& entry, quarn::TBoringLog& log)
+{
+    QByteArray bytes;
+    if (entry.isEmpty() || !archive.ReadEntry(entry, bytes, true))
+        return false;
+    const bool container = !entry.toUpper().endsWith(u".XML");
+    return quarn::LoadBedDocument(bytes, log, container);
+}
+
+} // namespace takein

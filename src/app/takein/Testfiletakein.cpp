@@ -1,0 +1,340 @@
+#include "app/takein/Testfiletakein.h"
+
+#include "app/takein/Standinrows.h"
+#include "boringlog/Boringlog.h"
+#include "boringlog/Groundtestindex.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlfile.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "exchange/Beddocument.h"
+#include "exchange/Testdatasummary.h"
+#include "organize/Basicdata.h"
+#include "organize/Basictest.h"
+#include "organize/Organizemanager.h"
+#include "platform/Deliveredpath.h"
+#include "platform/Messageservice.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace takein {
+
+namespace {
+
+const QString kBoringLogKind = QStringLiteral("ボーリング情報");
+
+void showMessage(const QString& text)
+{
+    quarn::platform::messageService().showMessage(text);
+}
+
+bool hasNoDepths(const quarn::TTestDataIndex& summary)
+{
+    return summary.top_depth.IsNoValue() && summary.bottom_depth.IsNoValue();
+}
+
+bool isEmptyRange(const quarn::TDepth& top, const quarn::TDepth& bottom)
+{
+    return top.IsNoValue() || bottom.IsNoValue();
+}
+
+// Whether a test record other than self names the entry.
+bool isEntryOfAnotherRecord(TDataManager* document, const QString& entry, const original::TTest* self)
+{
+    TOriginalManager* originals = document->GetOriginalManager();
+    const auto inSite = [&](const original::TSite* site) {
+        for (int i = 0; i < site->GetTestCount(); ++i) {
+            const original::TTest* test = site->GetTest(i);
+            if (test != self && (test->GetXmlEntry() == entry || test->GetPdfEntry() == entry))
+                return true;
+        }
+        return false;
+    };
+    for (int p = 0; p < originals->GetProjectCount(); ++p) {
+        const original::TProject* project = originals->GetProject(p);
+        for (int i = 0; i < project->GetBoringCount(); ++i) {
+            if (inSite(project->GetBoring(i)))
+                return true;
+        }
+        for (int i = 0; i < project->GetSiteCount(); ++i) {
+            if (inSite(project->GetSite(i)))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString numberedName(const QString& name, int number)
+{
+    const int dot = name.lastIndexOf(u'.');
+    const QString suffix = u'_' + QString::number(number);
+    if (dot < 0)
+        return name + suffix;
+    return name.left(dot) + suffix + name.mid(dot);
+}
+
+// A new record does not take over the stored file of another record (a
+// second delivery with a sheet of the same name): it gets the first free
+// name with "_2", "_3", ... before the extension.
+template <typename Set, typename Get>
+void setFreeName(TDataManager* document, original::TTest* test, const QString& name, Set set, Get get)
+{
+    (test->*set)(name);
+    for (int number = 2; isEntryOfAnotherRecord(document, (test->*get)(), test); ++number)
+        (test->*set)(numberedName(name, number));
+}
+
+// The name the sample rule gives, without making anything.
+QString sampleNameByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,
+                          const quarn::TDepth& bottom)
+{
+    const TSampleId* sample = document->GetSampleIdManager()->FindSampleBySiteAndName(siteId, number);
+    if (!sample || isEmptyRange(top, bottom) || isEmptyRange(sample->GetStDepth(), sample->GetEdDepth()) ||
+        organize::TBasicTest::DepthRangesOverlap(top, bottom, sample->GetStDepth(), sample->GetEdDepth()))
+        return number;
+    return number + u'(' + top.GetText() + u'～' + bottom.GetText() + u')';
+}
+
+} // namespace
+
+bool IsPlainFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+QString TestFolderFor(const QString& folderName, int32_t siteId)
+{
+    if (IsPlainFolderName(folderName))
+        return folderName;
+    return u'_' + QString::number(siteId) + u'_';
+}
+
+TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const QString& number,
+                                  const quarn::TDepth& top, const quarn::TDepth& bottom)
+{
+    return document->GetSampleIdManager()->AddSample(siteId, sampleNameByRange(document, siteId, number, top, bottom));
+}
+
+bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
+{
+    kind.clear();
+    code.clear();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    const QString extension = u'.' + info.suffix().toUpper();
+    if (extension == u".BDF") {
+        kind = kBoringLogKind;
+        quarn::TBoringLog log;
+        return quarn::LoadBedFile(path, log);
+    }
+    if (extension != u".XML")
+        return false;
+    quarn::TXmlData document;
+    if (!quarn::LoadXmlFromFile(path, document, 0))
+        return false;
+    kind = document.GetDoctypeName();
+    if (kind == kBoringLogKind) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        quarn::TBoringLog log;
+        return quarn::LoadBedDocument(file.readAll(), log, false);
+    }
+    quarn::TTestDataIndex summary;
+    if (quarn::ReadTestDataSummary(document, summary))
+        code = summary.test_code.toUpper();
+    return true;
+}
+
+original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
+                                       const quarn::TTestDataIndex& summary, bool readAgain)
+{
+    if (!record || !document)
+        return nullptr;
+    const QString fileName = QFileInfo(path).fileName().toUpper();
+    const QString sampleName =
+        summary.sample_number.isEmpty()
+            ? QString()
+            : sampleNameByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
+                                summary.bottom_depth);
+    original::TTest* match = nullptr;
+    for (int i = 0; i < record->GetTestCount() && !match; ++i) {
+        original::TTest* stored = record->GetTest(i);
+        if (stored->GetCode() != summary.test_code)
+            continue;
+        bool same = false;
+        if (!summary.sample_number.isEmpty()) {
+            if (!quarn::IsNoValue(stored->GetSampleId())) {
+                const TSampleId* sample = document->GetSampleIdManager()->FindSample(stored->GetSampleId());
+                same = sample && sample->GetSiteId() == record->GetSiteId() && sample->GetSampleName() == sampleName;
+            } else {
+                same = IsSameStoredTest(document, stored->GetXmlEntry(), summary);
+            }
+        } else {
+            same = quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
+                   IsSameStoredTest(document, stored->GetXmlEntry(), summary);
+        }
+        if (same)
+            match = stored;
+    }
+    if (match && !readAgain)
+        return match;
+
+    const bool made = !match;
+    original::TTest* test = match ? match : record->AddTest(summary.test_code, summary.test_name);
+    if (made)
+        setFreeName(document, test, fileName, &original::TTest::SetXmlFile, &original::TTest::GetXmlEntry);
+    else if (test->GetXmlFile().isEmpty())
+        test->SetXmlFile(fileName);
+    if (!document->AddFileEntry(test->GetXmlEntry(), path, true)) {
+        // A record without its file would later match the real file, which
+        // would then never be stored.
+        if (made)
+            record->RemoveTest(test);
+        else
+            test->SetXmlFile(QString());
+        return nullptr;
+    }
+    const QFileInfo info(path);
+    const QString pdf = quarn::platform::resolveDeliveredPath(info.absolutePath(), info.completeBaseName() + u".pdf");
+    if (!pdf.isEmpty() && QFileInfo(pdf).isFile()) {
+        const QString pdfName = QFileInfo(pdf).fileName();
+        if (made)
+            setFreeName(document, test, pdfName, &original::TTest::SetPdfFile, &original::TTest::GetPdfEntry);
+        else if (test->GetPdfFile().isEmpty())
+            test->SetPdfFile(pdfName);
+        if (!document->AddFileEntry(test->GetPdfEntry(), pdf, true))
+            test->SetPdfFile(QString());
+    } else {
+        test->SetPdfFile(QString());
+    }
+    return test;
+}
+
+bool IsSameStoredTest(TDataManager* document, const QString& entry, const quarn::TTestDataIndex& summary)
+{
+    if (!document || entry.isEmpty())
+        return false;
+    quarn::TXmlData stored;
+    if (!document->ParseXmlEntry(entry, stored))
+        return false;
+    quarn::TTestDataIndex storedSummary;
+    if (!quarn::ReadTestDataSummary(stored, storedSummary))
+        return false;
+    if (hasNoDepths(storedSummary) && hasNoDepths(summary))
+        return false;
+    return storedSummary.top_depth.GetRawValue() == summary.top_depth.GetRawValue() &&
+           storedSummary.bottom_depth.GetRawValue() == summary.bottom_depth.GetRawValue();
+}
+
+int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
+                       const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain)
+{
+    Q_UNUSED(projectId);
+    test = nullptr;
+    if (!record || !document)
+        return -1;
+    const QString code = summary.test_code.toUpper();
+    if (code.isEmpty()) {
+        showMessage(u'\'' + QFileInfo(path).fileName() +
+                    QStringLiteral("'は、試験コードが設定されていないため、読み込みできません"));
+        return 0;
+    }
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    // A code without a test class is refused before anything is stored for
+    // it.
+    if (!tests || !tests->IsKnownCode(code))
+        return -2;
+    original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain);
+    if (!stored)
+        return -1;
+    if (!summary.sample_number.isEmpty()) {
+        TSampleId* sample = FindOrAddSampleByRange(document, record->GetSiteId(), summary.sample_number,
+                                                   summary.top_depth, summary.bottom_depth);
+        if (!sample)
+            return -1;
+        sample->SetDepthRange(summary.top_depth, summary.bottom_depth, quarn::NoValueInt);
+        stored->SetSampleId(sample->GetId());
+    } else if (!quarn::IsNoValue(stored->GetTestDataId())) {
+        if (std::shared_ptr<organize::TBasicTest> existing = tests->GetTestByCode(code)) {
+            if (organize::TBasicData* row = existing->FindData(stored->GetTestDataId()))
+                stored->SetSampleId(row->GetSampleId());
+        }
+    }
+    test = tests->GetOrCreateTest(code);
+    if (!test)
+        return -2;
+    organize::TBasicData* row =
+        quarn::IsNoValue(stored->GetTestDataId()) ? nullptr : test->FindData(stored->GetTestDataId());
+    if (!row) {
+        row = test->NewData();
+        if (!row)
+            return -1;
+        row->SetUserInput(false);
+        stored->SetTestDataId(row->GetId());
+        row->SetCode(code);
+        if (!quarn::IsNoValue(stored->GetSampleId()))
+            row->SetSampleId(stored->GetSampleId());
+        else
+            row->SetSiteId(record->GetSiteId());
+        row->RefreshFromSample();
+        MarkRowFromDataSheet(test, dynamic_cast<organize::TSimpleData*>(row));
+    }
+    return 1;
+}
+
+bool ImportTestFile(const QString& path, TDataManager* document)
+{
+    if (!document)
+        return false;
+    quarn::TTestDataIndex summary;
+    if (!quarn::LoadTestDataSummary(path, summary))
+        return false;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    const QString surveyName = summary.survey_name.trimmed();
+    bool flag = false;
+    TProject* project = nullptr;
+    if (surveyName.isEmpty())
+        project = projects->FindUnnamedProject();
+    else if (!(project = projects->FindProjectByName(surveyName)))
+        project = document->FindOrAddProject(surveyName, QString(), flag);
+    if (!project)
+        return false;
+    const int32_t projectId = project->GetId();
+    TSite* site = projects->FindSiteByName(projectId, summary.site_name);
+    if (!site) {
+        const QString& folder = summary.folder_name;
+        if (folder.size() == 7 && folder.left(3).toUpper() == u"BRG")
+            site = document->FindOrAddBoringSite(projectId, summary.site_name, QString(), QString(), flag);
+        else
+            site = document->FindOrAddSite(projectId, summary.site_name, flag);
+    }
+    if (!site)
+        return false;
+    TOriginalManager* originals = document->GetOriginalManager();
+    original::TSite* record = site->GetType() == ecSiteType::boring ? originals->FindBoring(site->GetId()) : nullptr;
+    if (!record)
+        record = originals->FindSiteRecord(site->GetId());
+    if (record && record->GetTestFolder().isEmpty())
+        record->SetTestFolder(TestFolderFor(summary.folder_name, site->GetId()));
+    organize::TBasicTest* test = nullptr;
+    const int result = ImportTestDataFile(path, document, projectId, record, summary, test, false);
+    if (result == 1) {
+        if (test)
+            test->TakeInFromOriginals();
+        return true;
+    }
+    if (result == -2)
+        showMessage(u'\'' + QFileInfo(path).fileName() + QStringLiteral("'は、未対応のため読み込みできません"));
+    return false;
+}
+
+} // namespace takein

@@ -1,0 +1,67 @@
+#pragma once
+// Test data-sheet files (the exchange XML of one ground test) into a
+// document: the file and its PDF stored as originals of their site, the
+// sample found or made, and the row of the organized test of the file's code
+// that stands for it. The tests fill the row's values from the stored file.
+//
+// One sample rule serves every take-in that finds a sample by a delivered
+// number and depth range: the site's sample of that number is used when
+// either range is empty or the two overlap; otherwise the sample named
+// number + "(" + top + "～" + bottom + ")" (made when missing), so that
+// deliveries that give every sample the boring's name keep their samples
+// apart.
+
+#include <QString>
+#include <cstdint>
+
+class TDataManager;
+class TSampleId;
+
+namespace original {
+class TSite;
+class TTest;
+} // namespace original
+
+namespace organize {
+class TBasicTest;
+}
+
+namespace quarn {
+class TDepth;
+class TTestDataIndex;
+} // namespace quarn
+
+namespace takein {
+
+// The kind (the document type; "ボーリング情報" for a .BDF file) and the code
+// (upper case; empty for boring logs) of a file. False for a missing file,
+// another extension than ".XML" or ".BDF", an XML file that does not parse
+// (the loader shows its message) or a boring log that does not read.
+bool ClassifyImportFile(const QString& path, QString& kind, QString& code);
+
+// One chosen file: project and site from its own summary.
+bool ImportTestFile(const QString& path, TDataManager* document);
+
+// 1 taken in; 0 no test code (message shown); -1 no record, the file could
+// not be stored or no sample; -2 no organized test for the code.
+int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
+                       const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain);
+
+original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
+                                       const quarn::TTestDataIndex& summary, bool readAgain);
+
+// The stored sheet's depths equal the summary's; false when neither has a
+// depth at all, so that sheets without depths are told apart by name.
+bool IsSameStoredTest(TDataManager* document, const QString& entry, const quarn::TTestDataIndex& summary);
+
+// The sample the rule above gives (made when missing); null when it cannot
+// be made.
+TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const QString& number,
+                                  const quarn::TDepth& top, const quarn::TDepth& bottom);
+
+// A folder name is used as a test folder only when it is one plain
+// component; otherwise the site's own "_<site id>_".
+bool IsPlainFolderName(const QString& name);
+QString TestFolderFor(const QString& folderName, int32_t siteId);
+
+} // namespace takein

@@ -1,0 +1,202 @@
+#include "app/takein/Testfolder.h"
+
+#include "app/takein/Testfiletakein.h"
+#include "boringlog/Groundtestindex.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Site.h"
+#include "exchange/Groundtestreader.h"
+#include "platform/Deliveredpath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace takein {
+
+namespace {
+
+// Entries in name order without regard to letter case, so that the result
+// does not depend on the file system.
+QFileInfoList sortedEntries(const QString& folder, QDir::Filters filters)
+{
+    QDir dir(folder);
+    return dir.entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+original::TSite* findSiteRecordByFolder(const original::TProject* project, const QString& folder)
+{
+    if (!IsPlainFolderName(folder))
+        return nullptr;
+    for (int i = 0; i < project->GetSiteCount(); ++i) {
+        original::TSite* site = project->GetSite(i);
+        if (site->GetTestFolder().toUpper() == folder.toUpper())
+            return site;
+    }
+    return nullptr;
+}
+
+// A listed boring by its test folder, by its exchange file, then by name:
+// the index's site names need not be those of "BORING.XML".
+original::TBoring* findBoringRecord(const original::TProject* project, const TGroundTestSite& entry)
+{
+    if (IsPlainFolderName(entry.folder_name)) {
+        for (int i = 0; i < project->GetBoringCount(); ++i) {
+            original::TBoring* boring = project->GetBoring(i);
+            if (boring->GetTestFolder().toUpper() == entry.folder_name.toUpper())
+                return boring;
+        }
+    }
+    const QString exchange = quarn::platform::deliveredFileName(entry.boring_file_name).toUpper();
+    if (!exchange.isEmpty()) {
+        for (int i = 0; i < project->GetBoringCount(); ++i) {
+            original::TBoring* boring = project->GetBoring(i);
+            if (boring->GetXmlFile().toUpper() == exchange)
+                return boring;
+        }
+    }
+    for (int i = 0; i < project->GetBoringCount(); ++i) {
+        original::TBoring* boring = project->GetBoring(i);
+        if (boring->GetName() == entry.name)
+            return boring;
+    }
+    return nullptr;
+}
+
+// A result table lying in the test folder into the record, or none.
+template <typename Set, typename Get>
+void storeResultTable(TDataManager* document, original::TSite* record, const QString& testFolder,
+                      const QString& name, bool readAgain, Set set, Get get)
+{
+    const QString path = name.isEmpty() ? QString() : quarn::platform::resolveDeliveredPath(testFolder, name);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        (record->*set)(QString());
+        return;
+    }
+    (record->*set)(QFileInfo(path).fileName());
+    if (!document->AddFileEntry((record->*get)(), path, readAgain))
+        (record->*set)(QString());
+}
+
+// -1 when a sheet could not be stored; otherwise 1, with what could not be
+// found named in skipped.
+int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
+                         const QString& testFolder, bool readAgain, QStringList& skipped)
+{
+    const bool testSite = entry.no_boring_file == 1 || entry.boring_file_name.trimmed().isEmpty();
+    original::TSite* record = nullptr;
+    if (testSite) {
+        record = findSiteRecordByFolder(project, entry.folder_name);
+        if (!record) {
+            bool flag = readAgain;
+            if (TSite* site = document->FindOrAddSite(project->GetProjectId(), entry.name, flag))
+                record = project->FindSite(site->GetId());
+        }
+    } else {
+        record = findBoringRecord(project, entry);
+    }
+    if (!record) {
+        skipped.append(entry.name);
+        return 1;
+    }
+    // "土質試験結果一覧表データファイル名" is the table's XML, "電子土質試験結果一覧表ファイル名" its PDF.
+    storeResultTable(document, record, testFolder, entry.result_list_data_file_name, readAgain,
+                     &original::TSite::SetResultTableXml, &original::TSite::GetResultTableXmlEntry);
+    storeResultTable(document, record, testFolder, entry.result_list_file_name, readAgain,
+                     &original::TSite::SetResultTablePdf, &original::TSite::GetResultTablePdfEntry);
+    if (record->GetTestFolder().isEmpty())
+        record->SetTestFolder(TestFolderFor(entry.folder_name, record->GetSiteId()));
+
+    const QString siteFolder = IsPlainFolderName(entry.folder_name)
+                                   ? quarn::platform::resolveDeliveredPath(testFolder, entry.folder_name)
+                                   : QString();
+    if (siteFolder.isEmpty() || !QFileInfo(siteFolder).isDir()) {
+        if (entry.GetTestCount() > 0)
+            skipped.append(entry.name);
+        return 1;
+    }
+    for (const TGroundTestRecord& listed : entry.tests) {
+        const QString file = listed.exchange_file_name.isEmpty()
+                                 ? QString()
+                                 : quarn::platform::resolveDeliveredPath(siteFolder, listed.exchange_file_name);
+        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+            skipped.append(listed.exchange_file_name.isEmpty() ? entry.name : listed.exchange_file_name);
+            continue;
+        }
+        quarn::TTestDataIndex summary;
+        TestSummaryFromGroundTestEntry(summary, entry, listed);
+        organize::TBasicTest* test = nullptr;
+        if (ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain) == -1)
+            return -1;
+    }
+    return 1;
+}
+
+} // namespace
+
+QString SkippedTestsMessage(const QStringList& skipped)
+{
+    return QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n' + skipped.join(u'\n');
+}
+
+void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
+                                    const TGroundTestRecord& test)
+{
+    summary = quarn::TTestDataIndex();
+    summary.test_code = test.test_code;
+    summary.test_name = test.test_name;
+    summary.standard_number = test.standard_number;
+    summary.criterion_number = test.criterion_number;
+    summary.start_date = test.start_date;
+    summary.end_date = test.end_date;
+    summary.tester = test.tester;
+    summary.site_name = site.name;
+    summary.folder_name = site.folder_name;
+    summary.position.geodetic_system = site.position.geodetic_system;
+    summary.position.longitude = site.position.longitude;
+    summary.position.latitude = site.position.latitude;
+    summary.elevation = site.position.elevation;
+    summary.sample_number = test.sample_number;
+    summary.sampling_flag = test.sampling_flag;
+    summary.top_depth = test.top_depth;
+    summary.bottom_depth = test.bottom_depth;
+}
+
+bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document)
+{
+    bool any = false;
+    for (const QFileInfo& file : sortedEntries(folder, QDir::Files)) {
+        if (file.suffix().toUpper() == u"XML" && ImportTestFile(file.absoluteFilePath(), document))
+            any = true;
+    }
+    return any;
+}
+
+bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t projectId, bool readAgain,
+                      QStringList& skipped)
+{
+    const QString indexPath = quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML"));
+    TGroundTestData index;
+    if (!indexPath.isEmpty() && QFileInfo(indexPath).isFile() && quarn::LoadGroundTestIndex(indexPath, index)) {
+        original::TProject* project = document->GetOriginalManager()->FindProject(projectId);
+        if (!project)
+            return false;
+        project->SetGroundTestFile(QFileInfo(indexPath).fileName());
+        if (!document->AddFileEntry(project->GetGroundTestEntry(), indexPath, readAgain))
+            project->SetGroundTestFile(QString());
+        for (const TGroundTestSite& entry : index.sites) {
+            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skipped) < 0)
+                return false;
+        }
+        return true;
+    }
+    bool any = false;
+    for (const QFileInfo& entry : sortedEntries(testFolder, QDir::Dirs)) {
+        if (ImportTestFilesOfFolder(entry.absoluteFilePath(), document))
+            any = true;
+    }
+    if (!any)
+        ImportTestFilesOfFolder(testFolder, document);
+    return true;
+}
+
+} // namespace takein

@@ -1,0 +1,40 @@
+#pragma once
+// The "TEST" folder of a BORING folder. With its index "GRNDTST.XML" every
+// listed test is attached to the original record of its site in the
+// folder's project; a site entry or test that cannot be found (a boring that
+// was not taken in, a missing sub-folder or data sheet) is skipped and named
+// in skipped, and only a sheet that cannot be stored fails the folder.
+// Without a usable index every XML file of the folder's sub-folders is
+// taken in on its own, and those lying directly in the folder only when no
+// sub-folder gave one.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TDataManager;
+class TGroundTestRecord;
+class TGroundTestSite;
+
+namespace quarn {
+class TTestDataIndex;
+}
+
+namespace takein {
+
+bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t projectId, bool readAgain,
+                      QStringList& skipped);
+
+// Every file of the folder matching "*.xml" (any letter case, in name order)
+// through ImportTestFile; true when at least one was taken in.
+bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document);
+
+// The summary of one listed test from the index alone; the survey name
+// stays empty.
+void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
+                                    const TGroundTestRecord& test);
+
+// "TESTフォルダーの次の試験は読み込めませんでした" and one line per name.
+QString SkippedTestsMessage(const QStringList& skipped);
+
+} // namespace takein

@@ -1,0 +1,29 @@
+#pragma once
+// What the take-in tab's other buttons open, filled at program start by the
+// libraries that own those windows; a button stays disabled while its entry
+// is empty.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace quarn::platform {
+
+struct TTakeInTabHooks {
+    // Whether the soil-laboratory list importer is installed (the tab then
+    // runs its file dialog and the document's transaction itself).
+    bool soilLaboTestListImporter = false;
+    // The add-test-sheet dialog; true with the chosen test code.
+    std::function<bool(QWidget* owner, QString& code)> AddTestForm;
+    // The taken-in data manager window.
+    std::function<void(QWidget* owner)> UptakeDataManager;
+    // The laboratory test result table.
+    std::function<void(QWidget* owner)> LaboTestResultTable;
+};
+
+void SetTakeInTabHooks(const TTakeInTabHooks& hooks);
+const TTakeInTabHooks& GetTakeInTabHooks();
+
+} // namespace quarn::platform

@@ -1,0 +1,198 @@
+// The take-in tab, offscreen, through its buttons and the recording message
+// service, on the real document.
+
+#include "app/Apptestsupport.h"
+#include "app/Buttongroup.h"
+#include "app/takein/Takeininstall.h"
+#include "document/Datamanager.h"
+#include "organize/Basictest.h"
+#include "organize/Organizeinstall.h"
+#include "organize/Organizemanager.h"
+#include "organize/Testwindowhooks.h"
+#include "platform/widgets/Takeintabhooks.h"
+#include "strata/Stratainstall.h"
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <vector>
+
+using namespace apptest;
+using quarn::platform::RecordingMessageService;
+
+namespace {
+
+QByteArray sheetXml(const QString& code, const QString& site)
+{
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                       "<!DOCTYPE 含水比試験データシート情報 SYSTEM \"A1203_03.DTD\">\r\n"
+                       "<含水比試験データシート情報 DTD_version=\"03\"><標題情報 DTD_version=\"03\"><試験コード>") +
+        code +
+        QStringLiteral("</試験コード><試験名称>含水比試験</試験名称><調査件名>調査</調査件名>"
+                       "<試験開始年月日>2016-04-06</試験開始年月日><試験終了年月日>2016-04-06</試験終了年月日>"
+                       "<試験者>試験者</試験者><調査業者名>業者</調査業者名><発注機関名称>発注者</発注機関名称>"
+                       "<位置情報><地点名>") +
+        site +
+        QStringLiteral("</地点名><フォルダ名>SIT0001</フォルダ名>"
+                       "<経度><経度_度>136</経度_度><経度_分>28</経度_分><経度_秒>49.4</経度_秒></経度>"
+                       "<緯度><緯度_度>35</緯度_度><緯度_分>59</緯度_分><緯度_秒>12.2</緯度_秒></緯度>"
+                       "<経緯度取得方法><経緯度取得方法_コード>02</経緯度取得方法_コード>"
+                       "<経緯度取得方法_説明></経緯度取得方法_説明></経緯度取得方法>"
+                       "<経緯度読取精度>1</経緯度読取精度><測地系>1</測地系><標高>10.00</標高>"
+                       "<ローカル座標><座標定義></座標定義><座標></座標></ローカル座標>"
+                       "<試料番号>1</試料番号><上端深度>1.00</上端深度><下端深度>1.50</下端深度>"
+                       "</位置情報></標題情報><試験情報></試験情報></含水比試験データシート情報>\r\n");
+    return text.toUtf8();
+}
+
+class TakeInTab : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        organize::InstallOrganizeFramework();
+        stratagraphy::InstallStrataFramework();
+        takein::InstallTakeIn();
+        SetProjectDocument(nullptr);
+        GetDefaultDataManager()->Clear();
+    }
+    void TearDown() override
+    {
+        for (int32_t kind : {3, 36, 38})
+            organize::SetTestWindowHook(kind, {});
+        quarn::platform::SetTakeInTabHooks({});
+        GetDefaultDataManager()->Clear();
+        AppTest::TearDown();
+    }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    int takeInRefreshes() { return window().refreshes.count(QStringLiteral("takein")); }
+    QStringList captions()
+    {
+        QStringList list;
+        for (int i = 0; i < window().TestList->Count(); ++i)
+            list << window().TestList->Button(i)->text();
+        return list;
+    }
+};
+
+TEST_F(TakeInTab, CaptionsAndFileDialogsAreTheTabsOwn)
+{
+    CountingMainForm& form = window();
+    EXPECT_EQ(form.UptakeFromBoringFolderButton->text(), QStringLiteral("BORINGフォルダー取り込み"));
+    EXPECT_EQ(form.UptakeBoringLogButton->text(), QStringLiteral("柱状図取り込み"));
+    EXPECT_EQ(form.UptakeTestButton->text(), QStringLiteral("個別試験結果取り込み"));
+    EXPECT_EQ(form.UptakeSoilLaboTestButton->text(), QStringLiteral("室内土質試験一覧取り込み"));
+    EXPECT_EQ(form.AddTestSheetButton->text(), QStringLiteral("試験シート作成"));
+    EXPECT_EQ(form.ManageUptakeDataButton->text(), QStringLiteral("取り込みデータの 管理"));
+    EXPECT_EQ(form.LaboTestResultTableButton->text(), QStringLiteral("室内土質試験\n結果一覧表 表示"));
+    ASSERT_EQ(form.TestGroupTabs->count(), 3);
+    EXPECT_EQ(form.TestGroupTabs->tabText(0), QStringLiteral("室内試験"));
+    EXPECT_EQ(form.TestGroupTabs->tabText(1), QStringLiteral("サウンディング"));
+    EXPECT_EQ(form.TestGroupTabs->tabText(2), QStringLiteral("原位置試験"));
+
+    // Hooked buttons stay disabled while their hooks are empty.
+    EXPECT_FALSE(form.UptakeSoilLaboTestButton->isEnabled());
+    EXPECT_FALSE(form.AddTestSheetButton->isEnabled());
+    EXPECT_FALSE(form.ManageUptakeDataButton->isEnabled());
+    EXPECT_FALSE(form.LaboTestResultTableButton->isEnabled());
+    quarn::platform::TTakeInTabHooks hooks;
+    hooks.soilLaboTestListImporter = true;
+    hooks.LaboTestResultTable = [](QWidget*) {};
+    quarn::platform::SetTakeInTabHooks(hooks);
+    form.UpdateTakeInButtons();
+    EXPECT_TRUE(form.UptakeSoilLaboTestButton->isEnabled());
+    EXPECT_TRUE(form.LaboTestResultTableButton->isEnabled());
+    EXPECT_FALSE(form.AddTestSheetButton->isEnabled());
+
+    // Every dialog cancelled: nothing happens.
+    for (QPushButton* button : {form.UptakeFromBoringFolderButton, form.UptakeBoringLogButton, form.UptakeTestButton,
+                                form.UptakeSoilLaboTestButton}) {
+        messages().scriptFileCancel();
+        click(button);
+    }
+    const auto& calls = messages().calls();
+    ASSERT_EQ(calls.size(), 4u);
+    const std::vector<std::pair<RecordingMessageService::Kind, QString>> expected{
+        {RecordingMessageService::Kind::OpenFile, QStringLiteral("BORING.XML|BORING.XML")},
+        {RecordingMessageService::Kind::OpenFiles, QStringLiteral("ボーリング交換ファイル(*.xml;*.bdf)|*.xml;*.bdf")},
+        {RecordingMessageService::Kind::OpenFiles, QStringLiteral("試験データ(*.xml)|*.xml")},
+        {RecordingMessageService::Kind::OpenFiles, QStringLiteral("室内試験データ|ST?????.xml")},
+    };
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].kind, expected[i].first);
+        EXPECT_EQ(calls[i].text, QStringLiteral("試験データの取り込み"));
+        EXPECT_EQ(calls[i].filter, expected[i].second);
+        EXPECT_EQ(calls[i].defaultSuffix, QStringLiteral("xml"));
+    }
+    EXPECT_EQ(takeInRefreshes(), 0);
+    EXPECT_FALSE(GetDefaultDataManager()->IsModified());
+}
+
+TEST_F(TakeInTab, ThreeFilesOfWhichOnlyTheSecondSucceedsRefreshOnceAndMarkTheDocument)
+{
+    const QString good = makeFile(QStringLiteral("good.xml"), sheetXml(QStringLiteral("A1203"), QStringLiteral("P-1")));
+    const QString unknown =
+        makeFile(QStringLiteral("unknown.xml"), sheetXml(QStringLiteral("B1221"), QStringLiteral("P-2")));
+    messages().scriptFiles({tempPath(QStringLiteral("missing.xml")), good, unknown});
+    click(window().UptakeTestButton);
+    EXPECT_EQ(takeInRefreshes(), 1);
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("含水比試験")});
+    EXPECT_TRUE(GetDefaultDataManager()->IsModified());
+    // Closing now asks whether to save.
+    messages().clear();
+    window().close();
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("編集中のデータは保存されていません。保存しますか?")));
+}
+
+TEST_F(TakeInTab, AFailedTakeInLeavesListDocumentAndMarkAsTheyWere)
+{
+    messages().scriptFiles({makeFile(QStringLiteral("bad.xml"), "<a><b></a>")});
+    click(window().UptakeBoringLogButton);
+    EXPECT_EQ(takeInRefreshes(), 0);
+    EXPECT_TRUE(captions().isEmpty());
+    EXPECT_FALSE(GetDefaultDataManager()->IsModified());
+    EXPECT_EQ(GetOrganizeManager(GetDefaultDataManager())->GetTestCount(), 0);
+}
+
+TEST_F(TakeInTab, GroupTabsListTheirTestsAndAClickOpensTheNthOne)
+{
+    TOrganizeManager* tests = GetOrganizeManager(GetDefaultDataManager());
+    for (const char* code : {"A1203", "A1219", "B1323", "A1202", "B1314"})
+        tests->GetOrCreateTest(QString::fromLatin1(code));
+    tests->GetTestByCode(QStringLiteral("A1202"))->SetTestType(organize::ecTestType::other);
+    std::vector<QString> opened;
+    for (int32_t kind : {3, 36, 38})
+        organize::SetTestWindowHook(kind, [&opened](QWidget*, organize::TBasicTest* test) {
+            opened.push_back(test->GetCode());
+            return true;
+        });
+    CountingMainForm& form = window();
+    form.RefreshTakeInTab();
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("含水比試験")});
+    form.TestGroupTabs->setCurrentIndex(1);
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("標準貫入試験")});
+    form.TestGroupTabs->setCurrentIndex(2);
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("ルジオン試験"), QStringLiteral("現場透水試験")}));
+    click(form.TestList->Button(0));
+    // The permeability test has no window: nothing opens.
+    click(form.TestList->Button(1));
+    form.TestGroupTabs->setCurrentIndex(1);
+    click(form.TestList->Button(0));
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("B1323"), QStringLiteral("A1219")}));
+}
+
+TEST_F(TakeInTab, AWindowForANewTestKindMarksTheDocument)
+{
+    CountingMainForm& form = window();
+    GetOrganizeManager(GetDefaultDataManager())->GetOrCreateTest(QStringLiteral("A1203"));
+    form.ShowTestKindWindow(QStringLiteral("A1203"));
+    EXPECT_FALSE(GetDefaultDataManager()->IsModified());
+    form.ShowTestKindWindow(QStringLiteral("A1219"));
+    EXPECT_TRUE(GetDefaultDataManager()->IsModified());
+    EXPECT_TRUE(GetOrganizeManager(GetDefaultDataManager())->HasTest(QStringLiteral("A1219")));
+}
+
+} // namespace

@@ -1,0 +1,427 @@
+// BORING folders on fixture folders written here: the delivery into the
+// project, names resolved only inside the folder, the TEST folder with and
+// without its index, and a delivery taken in a second time.
+
+#include "Takeintestsupport.h"
+
+#include "app/takein/Boringlogtakein.h"
+#include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Registryseam.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "organize/Basicdata.h"
+#include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <functional>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace takeintest;
+using quarn::platform::Answer;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray storedBytes(TDataManager* document, const QString& entry)
+{
+    QByteArray bytes;
+    document->GetArchive()->ReadEntry(entry, bytes, true);
+    return bytes;
+}
+
+QString sheetName(int index)
+{
+    return QStringLiteral("TS00") + QString::number(index) + QStringLiteral("001.XML");
+}
+
+QString boringBody(int index)
+{
+    return sptGroup(QStringLiteral("%1.00").arg(index), 10 + index, 300) +
+           lugeonGroup(QStringLiteral("5.00"), QStringLiteral("6.00"));
+}
+
+// What a failed take-in must leave as it was.
+struct Snapshot {
+    int projects = 0;
+    int sites = 0;
+    int samples = 0;
+    int originals = 0;
+    int tests = 0;
+    QStringList entries;
+    bool modified = false;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(TDataManager* document)
+{
+    Snapshot s;
+    s.projects = document->GetProjectSiteManager()->GetProjectCount();
+    s.sites = document->GetProjectSiteManager()->GetSiteCount();
+    s.samples = document->GetSampleIdManager()->GetSampleCount();
+    TOriginalManager* originals = document->GetOriginalManager();
+    for (int p = 0; p < originals->GetProjectCount(); ++p) {
+        const original::TProject* project = originals->GetProject(p);
+        s.originals += project->GetBoringCount() + project->GetSiteCount();
+        for (int i = 0; i < project->GetBoringCount(); ++i)
+            s.originals += project->GetBoring(i)->GetTestCount();
+        for (int i = 0; i < project->GetSiteCount(); ++i)
+            s.originals += project->GetSite(i)->GetTestCount();
+    }
+    s.tests = GetOrganizeManager(document)->GetTestCount();
+    s.entries = archiveNames(document);
+    s.modified = document->IsModified();
+    return s;
+}
+
+class BoringFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + QStringLiteral("/BORING");
+        document = GetDefaultDataManager();
+        document->Clear();
+        messages().clear();
+    }
+    void TearDown() override { document->Clear(); }
+
+    static quarn::platform::RecordingMessageService& messages() { return pelorum::test::messages(); }
+
+    // Three borings with log PDFs, and a TEST folder whose index lists one
+    // water-content sheet per boring.
+    void writeDelivery(bool withTest = true)
+    {
+        std::vector<IndexEntry> entries;
+        std::vector<GroundTestSite> sites;
+        for (int i = 1; i <= 3; ++i) {
+            const QString file = QStringLiteral("BED000%1.XML").arg(i);
+            const QString boring = QStringLiteral("B-%1").arg(i);
+            entries.push_back({boring, file, QStringLiteral("BRG000%1.PDF").arg(i)});
+            writeFile(root + QStringLiteral("/DATA/") + file, bedXml(QStringLiteral("調査A"), boring, boringBody(i)));
+            writeFile(root + QStringLiteral("/LOG/BRG000%1.PDF").arg(i), "%PDF-1.4 log " + QByteArray::number(i));
+            const QString folder = QStringLiteral("BRG000%1").arg(i);
+            SheetFields sheet{QStringLiteral("A1203"), QStringLiteral("調査A"), boring, folder,
+                            QStringLiteral("T-%1").arg(i), QStringLiteral("1.00"), QStringLiteral("1.50")};
+            writeFile(root + QStringLiteral("/TEST/") + folder + u'/' + sheetName(i), dataSheetXml(sheet));
+            sites.push_back({boring, folder, file, QStringLiteral("STB000%1.XML").arg(i), QString(), {sheet},
+                             {sheetName(i)}});
+            writeFile(root + QStringLiteral("/TEST/STB000%1.XML").arg(i), "<x/>");
+        }
+        writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
+        if (withTest)
+            writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml(sites));
+        else
+            QDir(root + QStringLiteral("/TEST")).removeRecursively();
+    }
+
+    original::TProject* projectRecord(const QString& name) const
+    {
+        TProject* project = document->GetProjectSiteManager()->FindProjectByName(name);
+        return project ? document->GetOriginalManager()->FindProject(project->GetId()) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    TDataManager* document = nullptr;
+};
+
+TEST_F(BoringFolder, ADeliveryOfThreeBoringsWithTestsEntersTheProject)
+{
+    writeDelivery();
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().texts().isEmpty()) << qPrintable(messages().texts().join(u'|'));
+    EXPECT_TRUE(document->IsModified());
+    TProject* project = document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("調査A"));
+    ASSERT_NE(project, nullptr);
+    for (int i = 1; i <= 3; ++i) {
+        TSite* site = siteNamed(document, QStringLiteral("B-%1").arg(i));
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->GetType(), ecSiteType::boring);
+        EXPECT_EQ(site->GetProjectId(), project->GetId());
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1219"), site), 1);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("B1323"), site), 1);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), site), 1);
+    }
+    original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    const QString folder = record->GetFolderEntry() + QStringLiteral("/BORING");
+    EXPECT_EQ(storedBytes(document, folder + QStringLiteral("/BORING.XML")), readFile(root + "/BORING.XML"));
+    EXPECT_EQ(storedBytes(document, folder + QStringLiteral("/TEST/GRNDTST.XML")),
+              readFile(root + "/TEST/GRNDTST.XML"));
+    ASSERT_EQ(record->GetBoringCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const original::TBoring* boring = record->GetBoring(i);
+        EXPECT_EQ(storedBytes(document, boring->GetXmlEntry()),
+                  readFile(root + QStringLiteral("/DATA/BED000%1.XML").arg(i + 1)));
+        EXPECT_EQ(storedBytes(document, boring->GetPdfEntry()),
+                  readFile(root + QStringLiteral("/LOG/BRG000%1.PDF").arg(i + 1)));
+        EXPECT_EQ(storedBytes(document, boring->GetResultTableXmlEntry()),
+                  readFile(root + QStringLiteral("/TEST/STB000%1.XML").arg(i + 1)));
+        ASSERT_EQ(boring->GetTestCount(), 1);
+        const original::TTest* test = boring->GetTest(0);
+        EXPECT_EQ(storedBytes(document, test->GetXmlEntry()),
+                  readFile(root + QStringLiteral("/TEST/BRG000%1/").arg(i + 1) + sheetName(i + 1)));
+        const TSampleId* sample = document->GetSampleIdManager()->FindSample(test->GetSampleId());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->GetSampleName(), QStringLiteral("T-%1").arg(i + 1));
+    }
+    EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), 3);
+}
+
+TEST_F(BoringFolder, ExchangeFilesAreFoundOnlyInsideTheDelivery)
+{
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査B"), "B-1", boringBody(1)));
+    writeFile(root + QStringLiteral("/DATA/BED0002.XML"), bedXml(QStringLiteral("調査B"), "B-2", boringBody(2)));
+    // Readable files outside the folder and in the current folder.
+    writeFile(dir.path() + QStringLiteral("/x.xml"), bedXml(QStringLiteral("調査B"), "X", boringBody(3)));
+    const QString outside = dir.path() + QStringLiteral("/outside.xml");
+    writeFile(outside, bedXml(QStringLiteral("調査B"), "Y", boringBody(4)));
+    const QString cwdName = QStringLiteral("takein_cwd_probe.xml");
+    writeFile(QDir::current().filePath(cwdName), bedXml(QStringLiteral("調査B"), "Z", boringBody(5)));
+    writeFile(root + QStringLiteral("/boring.xml"),
+              boringIndexXml({{"B-1", "bed0001.xml", ""},
+                              {"B-2", "DATA\\BED0002.XML", ""},
+                              {"X", "..\\x.xml", ""},
+                              {"Y", outside, ""},
+                              {"Z", cwdName, ""},
+                              {"W", "BED0009.XML", ""}}));
+    const bool ok = document->ImportBoringFolder(root + QStringLiteral("/boring.xml"));
+    QFile::remove(QDir::current().filePath(cwdName));
+    ASSERT_TRUE(ok);
+    EXPECT_NE(siteNamed(document, "B-1"), nullptr);
+    EXPECT_NE(siteNamed(document, "B-2"), nullptr);
+    for (const char* missing : {"X", "Y", "Z", "W"})
+        EXPECT_EQ(siteNamed(document, missing), nullptr) << missing;
+    EXPECT_EQ(messages().messages(), (QStringList{QStringLiteral("..\\x.xmlが見つかりませんでした"),
+                                                  outside + QStringLiteral("が見つかりませんでした"),
+                                                  cwdName + QStringLiteral("が見つかりませんでした"),
+                                                  QStringLiteral("BED0009.XMLが見つかりませんでした")}));
+    const original::TProject* record = projectRecord(QStringLiteral("調査B"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(storedBytes(document, record->GetBoring(0)->GetXmlEntry()), readFile(root + "/DATA/BED0001.XML"));
+}
+
+TEST_F(BoringFolder, AnUnreadableExchangeFileFailsTheWholeFolder)
+{
+    std::vector<IndexEntry> entries;
+    for (int i = 1; i <= 5; ++i) {
+        const QString file = QStringLiteral("BED000%1.XML").arg(i);
+        entries.push_back({QStringLiteral("B-%1").arg(i), file, {}});
+        writeFile(root + QStringLiteral("/DATA/") + file,
+                  i == 3 ? QByteArray("<?xml version=\"1.0\"?><other/>")
+                         : bedXml(QStringLiteral("調査C"), QStringLiteral("B-%1").arg(i), boringBody(i)));
+    }
+    writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
+    const Snapshot before = snapshot(document);
+    EXPECT_FALSE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().messages().contains(QStringLiteral("BED0003.XMLの読み込みに失敗しました")));
+    EXPECT_EQ(snapshot(document), before);
+}
+
+TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
+{
+    writeDelivery();
+    // B-3's exchange file is missing, so its tests have no boring.
+    QFile::remove(root + QStringLiteral("/DATA/BED0003.XML"));
+    std::vector<GroundTestSite> sites;
+    SheetFields sheet{"A1203", "調査A", "BNo.1", "BRG0001", "T-1", "1.00", "1.50"};
+    // 地点名 differs from the index's boring name: found by its exchange file.
+    sites.push_back({"BNo.1", "BRG0001", "BED0001.XML", "", "", {sheet}, {"TS001001.XML"}});
+    sites.push_back({"B-2", "BRG0002", "BED0002.XML", "", "", {sheet, sheet}, {"TS002001.XML", "TS00X.XML"}});
+    sites.push_back({"B-3", "BRG0003", "BED0003.XML", "", "", {sheet}, {"TS003001.XML"}});
+    sites.push_back({"B-9", "BRG0009", "", "", "", {sheet}, {"TS009001.XML"}});
+    SheetFields siteSheet{"A1203", "調査A", "P-1", "SIT0001", "S-1", "2.00", "2.50"};
+    writeFile(root + QStringLiteral("/TEST/SIT0001/TS100001.XML"), dataSheetXml(siteSheet));
+    sites.push_back({"P-1", "SIT0001", "", "", "", {siteSheet}, {"TS100001.XML"}});
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml(sites));
+
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().messages().contains(QStringLiteral("BED0003.XMLが見つかりませんでした")));
+    EXPECT_TRUE(messages().messages().contains(
+        QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\nTS00X.XML\nB-3\nB-9")))
+        << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
+    TSite* testSite = siteNamed(document, "P-1");
+    ASSERT_NE(testSite, nullptr);
+    EXPECT_EQ(testSite->GetType(), ecSiteType::site);
+    EXPECT_EQ(rowsOfSite(document, "A1203", testSite), 1);
+    // An empty result-table name leaves the record without one.
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->GetBoring(0)->GetResultTableXml().isEmpty());
+}
+
+TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
+{
+    writeDelivery(false);
+    writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"),
+              dataSheetXml({"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"}));
+    // Another survey goes into its own project; an unusable folder name
+    // gives the site's own test folder.
+    writeFile(root + QStringLiteral("/TEST/other/TS900001.XML"),
+              dataSheetXml({"A1203", "調査Z", "Q-1", "..\\x", "Q-1", "1.00", "1.50"}));
+    writeFile(root + QStringLiteral("/TEST/other/TS900002.XML"),
+              dataSheetXml({"A1203", "調査Z", "Q-2", "a/b", "Q-2", "1.00", "1.50"}));
+    // Not read: a sub-folder gave files.
+    writeFile(root + QStringLiteral("/TEST/TS800001.XML"),
+              dataSheetXml({"A1203", "調査A", "B-2", "BRG0002", "T-8", "1.00", "1.50"}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 0);
+    for (const char* name : {"Q-1", "Q-2"}) {
+        TSite* site = siteNamed(document, name);
+        ASSERT_NE(site, nullptr) << name;
+        TProject* project = site->GetProject();
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->GetName(), QStringLiteral("調査Z"));
+        const original::TSite* record = document->GetOriginalManager()->FindSiteRecord(site->GetId());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetTestFolder(), u'_' + QString::number(site->GetId()) + u'_');
+        ASSERT_EQ(record->GetTestCount(), 1);
+        EXPECT_TRUE(record->GetTest(0)->GetXmlEntry().startsWith(record->GetOwner()->GetFolderEntry() + u'/'));
+    }
+    // With no sub-folder, the files lying in TEST are read.
+    document->Clear();
+    QDir(root + QStringLiteral("/TEST/BRG0001")).removeRecursively();
+    QDir(root + QStringLiteral("/TEST/other")).removeRecursively();
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
+}
+
+TEST_F(BoringFolder, ADeliveryTakenInAgainReplacesInsteadOfDoubling)
+{
+    writeDelivery();
+    const QString index = root + QStringLiteral("/BORING.XML");
+    const QString project = dir.path() + QStringLiteral("/p.gxr");
+    for (const bool reopen : {true, false}) {
+        SCOPED_TRACE(reopen ? "after a save and reopen" : "in the same document");
+        document->Clear();
+        messages().clear();
+        ASSERT_TRUE(document->ImportBoringFolder(index));
+        const Snapshot first = snapshot(document);
+        if (reopen) {
+            ASSERT_TRUE(document->SaveToFile(project));
+            document->Clear();
+            ASSERT_TRUE(document->Open(project));
+        }
+        Snapshot reopened = snapshot(document);
+        messages().clear();
+        messages().scriptAnswer(Answer::No);
+        EXPECT_FALSE(document->ImportBoringFolder(index));
+        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("'調査A'はすでに読み込まれています。再度読み込みますか?")});
+        EXPECT_EQ(snapshot(document), reopened);
+
+        messages().clear();
+        messages().scriptAnswer(Answer::Yes);
+        ASSERT_TRUE(document->ImportBoringFolder(index));
+        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("'調査A'はすでに読み込まれています。再度読み込みますか?")});
+        Snapshot again = snapshot(document);
+        again.modified = first.modified;
+        EXPECT_EQ(again.sites, first.sites);
+        EXPECT_EQ(again.samples, first.samples);
+        EXPECT_EQ(again.originals, first.originals);
+        EXPECT_EQ(again.entries.size(), reopened.entries.size()) << qPrintable(again.entries.join(u'\n'));
+        EXPECT_TRUE(again.entries.filter(QStringLiteral("_2.")).isEmpty());
+        for (int i = 1; i <= 3; ++i) {
+            TSite* site = siteNamed(document, QStringLiteral("B-%1").arg(i));
+            ASSERT_NE(site, nullptr);
+            EXPECT_EQ(rowsOfSite(document, "A1219", site), 1);
+            EXPECT_EQ(rowsOfSite(document, "B1323", site), 1);
+            EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
+        }
+    }
+}
+
+
+// The project file's entries, edited as a build before the take-in would
+// have written them.
+void editArchive(const QString& path, const std::function<void(quarn::TZipFileIo&)>& edit)
+{
+    quarn::TZipFileIo archive;
+    ASSERT_TRUE(archive.Open(path, 0));
+    edit(archive);
+    ASSERT_TRUE(archive.Save(path, false));
+}
+
+QByteArray entryOf(const QString& path, const QString& name)
+{
+    quarn::TZipFileIo archive;
+    QByteArray bytes;
+    if (archive.Open(path, 0))
+        archive.ReadEntry(name, bytes, true);
+    return bytes;
+}
+
+TEST_F(BoringFolder, ProjectsSavedBeforeKeepTheirEntriesAndTakeMoreIn)
+{
+    writeDelivery(false);
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QString project = dir.path() + QStringLiteral("/old.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    // As the build before wrote them: "strata.xml" a childless "root", and
+    // stand-in rows without values of their own.
+    editArchive(project, [](quarn::TZipFileIo& archive) {
+        archive.WriteEntry(QStringLiteral("strata.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root/>\r\n", true);
+        QByteArray lugeon;
+        ASSERT_TRUE(archive.ReadEntry(QStringLiteral("organize/lugeon.xml"), lugeon, true));
+        const QString text = QString::fromUtf8(lugeon).remove(QRegularExpression(QStringLiteral("<source>.*?</source>"),
+                                                                                  QRegularExpression::DotMatchesEverythingOption));
+        archive.WriteEntry(QStringLiteral("organize/lugeon.xml"), text.toUtf8(), true);
+    });
+    const QByteArray lugeonBefore = entryOf(project, QStringLiteral("organize/lugeon.xml"));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    // As it was, but for the ids a load renumbers.
+    const auto canonical = [](const QByteArray& bytes) {
+        QString text = QString::fromUtf8(bytes);
+        text.remove(QRegularExpression(QStringLiteral("<(id|site_id|test_id)[^>]*>[0-9]*</(id|site_id|test_id)>")));
+        text.remove(QRegularExpression(QStringLiteral("\\s+")));
+        return text.toStdString();
+    };
+    EXPECT_EQ(canonical(entryOf(project, QStringLiteral("organize/lugeon.xml"))), canonical(lugeonBefore));
+    EXPECT_NE(entryOf(project, QStringLiteral("strata.xml")).trimmed(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root/>"));
+    EXPECT_EQ(document->GetStrataRegistry()->GetLayerCount(), 0);
+
+    // A second delivery into the reopened project: the rows it adds to the
+    // stand-ins read from the file stay after the next save and reopen.
+    const QString second = dir.path() + QStringLiteral("/SECOND");
+    writeFile(second + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査D"), "D-1", boringBody(7)));
+    writeFile(second + QStringLiteral("/BORING.XML"), boringIndexXml({{"D-1", "BED0001.XML", ""}}));
+    ASSERT_TRUE(document->ImportBoringFolder(second + QStringLiteral("/BORING.XML")));
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    for (const char* name : {"B-1", "B-2", "B-3", "D-1"}) {
+        TSite* site = siteNamed(document, QString::fromLatin1(name));
+        ASSERT_NE(site, nullptr) << name;
+        EXPECT_EQ(rowsOfSite(document, "A1219", site), 1) << name;
+        EXPECT_EQ(rowsOfSite(document, "B1323", site), 1) << name;
+    }
+    organize::TSimpleTest* spt = simpleTest(document, "A1219");
+    ASSERT_NE(spt, nullptr);
+    const organize::TSimpleData* row = spt->GetSimpleData(spt->GetDataCount() - 1);
+    EXPECT_EQ(row->GetValue(row->FindValueIndex(QStringLiteral("count"))).ToInt(), 17);
+}
+
+} // namespace

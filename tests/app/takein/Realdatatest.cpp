@@ -1,0 +1,435 @@
+// The public deliveries beside the repository: every BORING folder taken
+// in, saved, reopened and compared with what the readers give afresh; one
+// delivery taken in twice; logs whose exporters wrote all-empty groups.
+
+#include "Takeintestsupport.h"
+
+#include "boringlog/Bedmanagerdata.h"
+#include "boringlog/Boringlog.h"
+#include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "exchange/Beddocument.h"
+#include "exchange/Boringxml.h"
+#include "organize/Basicdata.h"
+#include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+using namespace takeintest;
+
+namespace {
+
+// Answers every question Yes and records every message.
+class YesService : public quarn::platform::RecordingMessageService {
+public:
+    bool askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon) override
+    {
+        scriptAnswer(quarn::platform::Answer::Yes);
+        return RecordingMessageService::askYesNo(text, caption, icon);
+    }
+};
+
+class InstalledService {
+public:
+    InstalledService() : previous_(quarn::platform::setMessageService(&service)) {}
+    ~InstalledService() { quarn::platform::setMessageService(previous_); }
+    YesService service;
+
+private:
+    quarn::platform::MessageService* previous_;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList sortedFolders(const QString& path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString findIn(const QString& folder, const QString& name)
+{
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        if (info.fileName().toUpper() == name.toUpper())
+            return info.absoluteFilePath();
+    }
+    return QString();
+}
+
+// What a log must have left in its site, from the readers alone.
+struct ExpectedSite {
+    QString project;
+    QString name;
+    QString exchangePath;
+    int rockSoils = 0;
+    int layerBoundaries = 0;
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> spts; // top, bottom, blows, mm
+    int32_t elevation = 0;
+};
+
+bool isEmptyRecordText(const QString& inner)
+{
+    QString text = inner;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text.trimmed().isEmpty();
+}
+
+ExpectedSite expectedOf(const QString& path, const QString& indexName)
+{
+    ExpectedSite site;
+    quarn::TBoringLog log;
+    EXPECT_TRUE(quarn::LoadBedFile(path, log)) << qPrintable(path);
+    site.project = log.Information.survey_name.trimmed();
+    site.name = indexName.isEmpty() ? log.Information.name : indexName;
+    site.exchangePath = path;
+    site.rockSoils = static_cast<int>(log.Records.RockSoils.size());
+    std::set<int32_t> depths;
+    for (const auto& unit : log.Records.StrataUnits) {
+        for (const quarn::TDepth* d : {&unit.TopDepth, &unit.Depth}) {
+            if (!d->IsNoValue() && d->GetRawValue() > 0)
+                depths.insert(d->GetRawValue());
+        }
+    }
+    site.layerBoundaries = static_cast<int>(depths.size());
+    for (const quarn::TSPT& spt : log.Records.Spts) {
+        if (!spt.TopDepth.IsNoValue() && !spt.Depth.IsNoValue())
+            site.spts.emplace_back(spt.TopDepth.GetRawValue(), spt.Depth.GetRawValue(), spt.Total.First.GetRawValue(),
+                                   spt.Total.Second.GetRawValue());
+    }
+    site.elevation = log.Information.collar_elevation.GetRawValue();
+    return site;
+}
+
+TSite* siteOf(TDataManager* document, const QString& project, const QString& name)
+{
+    TProjectSiteManager* sites = document->GetProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* site = sites->GetSite(i);
+        TProject* owner = site->GetProject();
+        if (site->GetName() == name && owner && owner->GetName() == project)
+            return site;
+    }
+    return nullptr;
+}
+
+void checkSite(TDataManager* document, const ExpectedSite& expected, bool checkStored = true)
+{
+    SCOPED_TRACE(qPrintable(expected.exchangePath));
+    TSite* site = siteOf(document, expected.project, expected.name);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetRockSoilCount(), expected.rockSoils);
+    EXPECT_EQ(site->GetLayerDepthCount(), expected.layerBoundaries);
+    EXPECT_EQ(site->GetElevation().GetRawValue(), expected.elevation);
+    organize::TSimpleTest* spt = simpleTest(document, QStringLiteral("A1219"));
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> rows;
+    if (spt) {
+        for (const auto& row : spt->Rows()) {
+            if (row->GetSiteId() != site->GetId())
+                continue;
+            const auto at = [&](const char* key) { return row->GetValue(row->FindValueIndex(QString::fromLatin1(key))); };
+            rows.emplace_back(at("st_depth").ToDepth().GetRawValue(), at("ed_depth").ToDepth().GetRawValue(),
+                              at("count").GetRaw(), at("length").GetRaw());
+        }
+    }
+    EXPECT_EQ(rows, expected.spts);
+    const original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId());
+    ASSERT_NE(record, nullptr);
+    if (!checkStored)
+        return;
+    QByteArray stored;
+    ASSERT_TRUE(document->GetArchive()->ReadEntry(record->GetXmlEntry(), stored, true));
+    EXPECT_EQ(stored, readFile(expected.exchangePath));
+}
+
+class RealData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = GetDefaultDataManager();
+        document->Clear();
+    }
+    void TearDown() override { document->Clear(); }
+
+    // A folder through its index, or its logs one by one; the sites it
+    // should give.
+    bool takeInFolder(const QString& folder, std::vector<ExpectedSite>& expected, int& missing)
+    {
+        const QString index = findIn(folder, QStringLiteral("BORING.XML"));
+        if (index.isEmpty()) {
+            for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
+                if (file.suffix().toUpper() != u"XML")
+                    continue;
+                EXPECT_TRUE(document->ImportBoringLogFile(file.absoluteFilePath())) << qPrintable(file.filePath());
+                expected.push_back(expectedOf(file.absoluteFilePath(), QString()));
+            }
+            return true;
+        }
+        quarn::TBedManagerSubData entries;
+        EXPECT_TRUE(quarn::LoadBoringXml(index, entries));
+        std::vector<ExpectedSite> sites;
+        for (int i = 0; i < entries.GetBoringCount(); ++i) {
+            const quarn::TBedManagerData& entry = entries.GetBoring(i);
+            const QString path = findIn(folder + QStringLiteral("/DATA"), entry.ExchangeFileName);
+            if (path.isEmpty())
+                ++missing;
+            else
+                sites.push_back(expectedOf(path, entry.Name));
+        }
+        // The delivery's project is named by its first log read.
+        for (ExpectedSite& site : sites)
+            site.project = sites.front().project;
+        const bool ok = document->ImportBoringFolder(index);
+        if (ok)
+            expected.insert(expected.end(), sites.begin(), sites.end());
+        return ok;
+    }
+
+    TDataManager* document = nullptr;
+};
+
+// Under the sanitizers the whole set takes several minutes: every
+// sampleStride-th folder is taken, and every folder whose take-in fails,
+// unless PELORUM_REALDATA_ALL is set.
+int sampleStride()
+{
+    return qEnvironmentVariableIsSet("PELORUM_REALDATA_ALL") ? 1 : 8;
+}
+
+// A folder whose listed exchange files are all absent gives no project.
+bool hasAnyListedExchangeFile(const QString& folder)
+{
+    quarn::TBedManagerSubData entries;
+    const QString index = findIn(folder, QStringLiteral("BORING.XML"));
+    if (index.isEmpty() || !quarn::LoadBoringXml(index, entries))
+        return false;
+    for (int i = 0; i < entries.GetBoringCount(); ++i) {
+        if (!findIn(folder + QStringLiteral("/DATA"), entries.GetBoring(i).ExchangeFileName).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data");
+    std::vector<ExpectedSite> expected;
+    int withIndex = 0;
+    int withoutFiles = 0;
+    int folders = 0;
+    const QStringList names = sortedFolders(base);
+    for (int n = 0; n < names.size(); ++n) {
+        const QString folder = base + u'/' + names[n];
+        const bool hasIndex = !findIn(folder, QStringLiteral("BORING.XML")).isEmpty();
+        const bool fails = hasIndex && !hasAnyListedExchangeFile(folder);
+        if (hasIndex) {
+            ++withIndex;
+            withoutFiles += fails ? 1 : 0;
+        }
+        if (n % sampleStride() != 0 && !fails)
+            continue;
+        ++folders;
+        SCOPED_TRACE(qPrintable(names[n]));
+        int missing = 0;
+        const int before = messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size();
+        const bool ok = takeInFolder(folder, expected, missing);
+        if (!hasIndex)
+            continue;
+        EXPECT_EQ(ok, !fails);
+        EXPECT_EQ(messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size() - before, missing);
+    }
+    // What the public set holds: 145 of 161 folders with an index, 8 of
+    // them whose one listed exchange file was never published.
+    EXPECT_EQ(names.size(), 161);
+    EXPECT_EQ(withIndex, 145);
+    EXPECT_EQ(withoutFiles, 8);
+    std::cout << "[          ] " << folders << " folders, " << expected.size() << " borings taken in\n";
+
+    // The index whose exchange files were never published.
+    messages.service.clear();
+    const QStringList entriesBefore = archiveNames(document);
+    EXPECT_FALSE(document->ImportBoringFolder(realData + QStringLiteral("/1tokan_xmlviewerfile/BORING.XML")));
+    EXPECT_EQ(messages.service.messages(), (QStringList{QStringLiteral("BED0001.XMLが見つかりませんでした"),
+                                                        QStringLiteral("BED0002.XMLが見つかりませんでした")}));
+    EXPECT_EQ(archiveNames(document), entriesBefore);
+
+    // The stored files byte for byte in the document that took them in.
+    for (const ExpectedSite& site : expected)
+        checkSite(document, site);
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/a.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    int boringSites = 0;
+    for (int i = 0; i < document->GetProjectSiteManager()->GetSiteCount(); ++i)
+        boringSites += document->GetProjectSiteManager()->GetSite(i)->GetType() == ecSiteType::boring ? 1 : 0;
+    // Data sheets of folders without a ground-test index may name borings of
+    // their own (a folder "BRG...."), which become boring sites too.
+    EXPECT_GE(boringSites, static_cast<int>(expected.size()));
+    if (sampleStride() == 1)
+        EXPECT_EQ(expected.size(), 437u);
+    for (const ExpectedSite& site : expected)
+        checkSite(document, site, false);
+    // One original record per boring site.
+    int borings = 0;
+    TOriginalManager* originals = document->GetOriginalManager();
+    for (int p = 0; p < originals->GetProjectCount(); ++p)
+        borings += originals->GetProject(p)->GetBoringCount();
+    EXPECT_EQ(borings, boringSites);
+}
+
+TEST_F(RealData, OneDeliveryTakenInTwiceKeepsItsCounts)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230811504428/BORING.XML");
+    ASSERT_TRUE(document->ImportBoringFolder(index));
+    const int sites = document->GetProjectSiteManager()->GetSiteCount();
+    const int samples = document->GetSampleIdManager()->GetSampleCount();
+    const int spt = simpleTest(document, QStringLiteral("A1219"))->GetDataCount();
+    EXPECT_GT(spt, 0);
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/b.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    // The reopened archive also holds the project's own entries.
+    const QStringList entries = archiveNames(document);
+    messages.service.clear();
+    ASSERT_TRUE(document->ImportBoringFolder(index));
+    EXPECT_EQ(messages.service.texts().filter(QStringLiteral("はすでに読み込まれています")).size(), 1);
+    EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), sites);
+    EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), samples);
+    EXPECT_EQ(archiveNames(document).size(), entries.size());
+    EXPECT_EQ(simpleTest(document, QStringLiteral("A1219"))->GetDataCount(), spt);
+}
+
+TEST_F(RealData, ShiftJisDeliveriesGiveWhatTheirUtf8CopiesGive)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata-detail-sample");
+    std::vector<ExpectedSite> expected;
+    for (const QString& name : sortedFolders(base)) {
+        int missing = 0;
+        EXPECT_TRUE(takeInFolder(base + u'/' + name + QStringLiteral("/BORING"), expected, missing)) << qPrintable(name);
+    }
+    EXPECT_FALSE(expected.empty());
+    for (const ExpectedSite& site : expected)
+        checkSite(document, site);
+    // The same deliveries in UTF-8 give the same sites and rows.
+    const int sites = document->GetProjectSiteManager()->GetSiteCount();
+    const int spt = simpleTest(document, QStringLiteral("A1219"))->GetDataCount();
+    const int samples = document->GetSampleIdManager()->GetSampleCount();
+    document->Clear();
+    int found = 0;
+    for (const QString& name : sortedFolders(base)) {
+        const QString twin = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + name;
+        if (!QFileInfo(twin).isDir())
+            continue;
+        ++found;
+        std::vector<ExpectedSite> ignored;
+        int missing = 0;
+        takeInFolder(twin, ignored, missing);
+    }
+    if (found == static_cast<int>(sortedFolders(base).size())) {
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), sites);
+        EXPECT_EQ(simpleTest(document, QStringLiteral("A1219"))->GetDataCount(), spt);
+        EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), samples);
+    }
+}
+
+// Groups an exporter wrote with every child empty.
+bool hasEmptyGroup(const QString& text, const QString& name)
+{
+    const QRegularExpression pattern(QStringLiteral("<%1>(.*?)</%1>").arg(name),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    auto it = pattern.globalMatch(text);
+    bool any = false;
+    while (it.hasNext()) {
+        if (!isEmptyRecordText(it.next().captured(1)))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+TEST_F(RealData, AllEmptyGroupsOfExportedLogsMakeNothing)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString base = realData + QStringLiteral("/GeoFUKUI_opendata/data");
+    int emptySpt = 0;
+    int emptyWater = 0;
+    int files = 0;
+    for (const QFileInfo& file : QDir(base).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.suffix().toUpper() != u"XML")
+            continue;
+        const QString text = QString::fromUtf8(readFile(file.absoluteFilePath()));
+        const bool spt = hasEmptyGroup(text, QStringLiteral("標準貫入試験"));
+        const bool water = hasEmptyGroup(text, QStringLiteral("孔内水位"));
+        const bool lugeon = hasEmptyGroup(text, QStringLiteral("ルジオン試験"));
+        const bool units = hasEmptyGroup(text, QStringLiteral("地層岩体区分"));
+        const bool permeability = hasEmptyGroup(text, QStringLiteral("透水試験"));
+        const bool loading = hasEmptyGroup(text, QStringLiteral("孔内水平載荷試験"));
+        const bool waves = hasEmptyGroup(text, QStringLiteral("P波試験")) && hasEmptyGroup(text, QStringLiteral("S波試験"));
+        const bool rockClass = hasEmptyGroup(text, QStringLiteral("岩級区分"));
+        if (!spt && !water && !lugeon && !units && !permeability && !loading && !waves && !rockClass)
+            continue;
+        ++files;
+        SCOPED_TRACE(qPrintable(file.fileName()));
+        document->Clear();
+        messages.service.clear();
+        ASSERT_TRUE(document->ImportBoringLogFile(file.absoluteFilePath()));
+        TSite* site = document->GetProjectSiteManager()->GetSite(document->GetProjectSiteManager()->GetSiteCount() - 1);
+        TOrganizeManager* tests = GetOrganizeManager(document);
+        if (spt) {
+            ++emptySpt;
+            EXPECT_FALSE(tests->HasTest(QStringLiteral("A1219")));
+        }
+        if (water) {
+            ++emptyWater;
+            EXPECT_TRUE(site->GetWaterLevel().IsNoValue());
+        }
+        if (lugeon)
+            EXPECT_FALSE(tests->HasTest(QStringLiteral("B1323")));
+        if (permeability)
+            EXPECT_FALSE(tests->HasTest(QStringLiteral("B1314")));
+        if (loading)
+            EXPECT_FALSE(tests->HasTest(QStringLiteral("B1531")));
+        if (waves)
+            EXPECT_FALSE(tests->HasTest(QStringLiteral("B1122")));
+        if (units)
+            EXPECT_FALSE(messages.service.texts().contains(QStringLiteral("地層岩体区分を層区分して取り込みしますか?")));
+        for (int i = 0; i < site->GetRockClassificationCount(); ++i)
+            EXPECT_FALSE(site->GetRockClassification(i).GetLowerDepth().IsNoValue());
+    }
+    EXPECT_EQ(emptySpt, 36);
+    EXPECT_EQ(emptyWater, 60);
+    EXPECT_EQ(files, 331);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Fixtures of the take-in tests, written into temporary folders by the
+// tests themselves: boring logs of format 4.00 (and 3.00 for empty groups),
+// "BORING.XML" indexes, "GRNDTST.XML" indexes and data sheets, all made
+// here from the element names of the exchange formats.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TDataManager;
+class TSite;
+
+namespace organize {
+class TSimpleTest;
+}
+
+namespace takeintest {
+
+QString element(const QString& name, const QString& text);
+// A boring log of format 4.00 whose core section holds body.
+QByteArray bedXml(const QString& survey, const QString& boring, const QString& body);
+// One group of the core section, from (child suffix, text) pairs.
+QString group(const QString& name, const std::vector<std::pair<QString, QString>>& children);
+QString sptGroup(const QString& top, int blows, int penetration);
+QString lugeonGroup(const QString& top, const QString& bottom);
+QString unitGroup(const QString& top, const QString& bottom, const QString& name);
+
+struct IndexEntry {
+    QString name;
+    QString exchange;
+    QString pdf;
+};
+QByteArray boringIndexXml(const std::vector<IndexEntry>& entries);
+
+struct SheetFields {
+    QString code;
+    QString survey;
+    QString site;
+    QString folder;
+    QString number;
+    QString top;
+    QString bottom;
+};
+QByteArray dataSheetXml(const SheetFields& sheet);
+
+struct GroundTestSite {
+    QString name;
+    QString folder;
+    QString exchange; // empty: a test site
+    QString resultXml;
+    QString resultPdf;
+    std::vector<SheetFields> tests; // file names in sheetFile
+    QStringList sheetFiles;
+};
+QByteArray groundTestXml(const std::vector<GroundTestSite>& sites);
+
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// The document's site by name (any project), or null.
+TSite* siteNamed(TDataManager* document, const QString& name);
+organize::TSimpleTest* simpleTest(TDataManager* document, const QString& code);
+// Rows of the test at the site.
+int rowsOfSite(TDataManager* document, const QString& code, TSite* site);
+// Every archive entry name, not deleted, in list order.
+QStringList archiveNames(TDataManager* document);
+
+} // namespace takeintest

@@ -1,0 +1,184 @@
+// Single data sheets: classification, the transaction, the sample rule and
+// the stored names.
+
+#include "Takeintestsupport.h"
+
+#include "app/takein/Testfiletakein.h"
+#include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "organize/Basicdata.h"
+#include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
+#include "platform/Messageservice.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace takeintest;
+
+namespace {
+
+class TestFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        document = GetDefaultDataManager();
+        document->Clear();
+        pelorum::test::messages().clear();
+    }
+    void TearDown() override { document->Clear(); }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.path() + u'/' + name;
+        writeFile(path, bytes);
+        return path;
+    }
+    QString sheet(const QString& name, const SheetFields& fields) { return write(name, dataSheetXml(fields)); }
+
+    const original::TSite* recordOf(const QString& siteName) const
+    {
+        TSite* site = siteNamed(document, siteName);
+        return site ? document->GetOriginalManager()->FindSiteRecord(site->GetId()) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    TDataManager* document = nullptr;
+};
+
+TEST_F(TestFile, ClassificationTellsLogsFromSheets)
+{
+    QString kind;
+    QString code;
+    const QString log = write("log.xml", bedXml("調査", "B-1", sptGroup("1.00", 5, 300)));
+    QByteArray noDoctype = bedXml("調査", "B-1", QString());
+    noDoctype.replace("<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\">", "");
+    const QString bare = write("bare.xml", noDoctype);
+    EXPECT_TRUE(takein::ClassifyImportFile(log, kind, code));
+    EXPECT_EQ(kind, QStringLiteral("ボーリング情報"));
+    EXPECT_TRUE(code.isEmpty());
+    EXPECT_TRUE(takein::ClassifyImportFile(bare, kind, code));
+    EXPECT_TRUE(kind.isEmpty());
+    EXPECT_TRUE(code.isEmpty());
+    const QString good = sheet("ab.xml", {"a1203", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"});
+    EXPECT_TRUE(takein::ClassifyImportFile(good, kind, code));
+    EXPECT_EQ(code, QStringLiteral("A1203"));
+    EXPECT_FALSE(takein::ClassifyImportFile(write("a.txt", "text"), kind, code));
+    EXPECT_FALSE(takein::ClassifyImportFile(dir.path() + "/missing.xml", kind, code));
+    pelorum::test::messages().clear();
+    EXPECT_FALSE(takein::ClassifyImportFile(write("bad.xml", "<a><b></a>"), kind, code));
+    EXPECT_EQ(pelorum::test::messages().messages(), QStringList{QStringLiteral("XMLファイルの解析に失敗しました")});
+    // The transaction refuses a boring log and an unknown code.
+    pelorum::test::messages().clear();
+    EXPECT_FALSE(document->ImportTestFile(bare));
+    EXPECT_FALSE(document->ImportTestFile(sheet("u.xml", {"B1221", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"})));
+    EXPECT_EQ(pelorum::test::messages().messages(),
+              QStringList(2, QStringLiteral("選択したファイルはインポートできない種類です")));
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(TestFile, ASheetMakesItsProjectSiteSampleRecordAndRow)
+{
+    const QString path = sheet("ab.xml", {"A1203", "", "brg0001", "brg0001", "S-1", "1.00", "1.50"});
+    write("ab.pdf", "%PDF-1.4");
+    ASSERT_TRUE(document->ImportTestFile(path));
+    TSite* boring = siteNamed(document, "brg0001");
+    ASSERT_NE(boring, nullptr);
+    EXPECT_EQ(boring->GetType(), ecSiteType::boring);
+    EXPECT_EQ(boring->GetProjectId(), document->GetProjectSiteManager()->FindUnnamedProject()->GetId());
+    const original::TSite* record = recordOf("brg0001");
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetTestCount(), 1);
+    const original::TTest* test = record->GetTest(0);
+    EXPECT_EQ(test->GetXmlFile(), QStringLiteral("AB.XML"));
+    EXPECT_EQ(test->GetPdfFile(), QStringLiteral("ab.pdf"));
+    EXPECT_TRUE(document->GetArchive()->Contains(test->GetXmlEntry()));
+    EXPECT_TRUE(document->GetArchive()->Contains(test->GetPdfEntry()));
+    organize::TSimpleTest* water = simpleTest(document, "A1203");
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->GetDataCount(), 1);
+    EXPECT_FALSE(water->GetData(0)->IsUserInput());
+    EXPECT_EQ(water->GetData(0)->GetSampleId(), test->GetSampleId());
+    EXPECT_EQ(water->GetData(0)->GetId(), test->GetTestDataId());
+
+    // The same file again adds nothing.
+    const QStringList entries = archiveNames(document);
+    ASSERT_TRUE(document->ImportTestFile(path));
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 1);
+    EXPECT_EQ(archiveNames(document), entries);
+
+    // A five-character "BRG" folder is a site of type site.
+    ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "調査", "BRG01", "BRG01", "1", "1.00", "1.50"})));
+    ASSERT_NE(siteNamed(document, "BRG01"), nullptr);
+    EXPECT_EQ(siteNamed(document, "BRG01")->GetType(), ecSiteType::site);
+    EXPECT_NE(document->GetProjectSiteManager()->FindProjectByName("調査"), nullptr);
+}
+
+TEST_F(TestFile, ASheetWithoutCodeIsRefusedWithItsMessage)
+{
+    const QString path = sheet("x.xml", {"", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"});
+    EXPECT_FALSE(document->ImportTestFile(path));
+    EXPECT_EQ(pelorum::test::messages().messages(),
+              QStringList{QStringLiteral("選択したファイルはインポートできない種類です")});
+    // Directly, as the TEST folder reaches it.
+    pelorum::test::messages().clear();
+    EXPECT_FALSE(takein::ImportTestFile(path, document));
+    EXPECT_EQ(pelorum::test::messages().messages(),
+              QStringList{QStringLiteral("'x.xml'は、試験コードが設定されていないため、読み込みできません")});
+    EXPECT_EQ(recordOf("P-1")->GetTestCount(), 0);
+}
+
+TEST_F(TestFile, SamplesOfOneNumberAtOtherDepthsStayApart)
+{
+    ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "3.00", "3.70"})));
+    ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "5.00", "5.70"})));
+    TSite* site = siteNamed(document, "P-1");
+    TSampleIdManager* samples = document->GetSampleIdManager();
+    EXPECT_NE(samples->FindSampleBySiteAndName(site->GetId(), "No.1"), nullptr);
+    EXPECT_NE(samples->FindSampleBySiteAndName(site->GetId(), QStringLiteral("No.1(5.00～5.70)")), nullptr);
+    EXPECT_EQ(recordOf("P-1")->GetTestCount(), 2);
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
+
+    // Overlapping ranges are one sample and one test.
+    ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.70"})));
+    ASSERT_TRUE(document->ImportTestFile(sheet("d.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.90"})));
+    EXPECT_EQ(recordOf("P-2")->GetTestCount(), 1);
+    EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), 3);
+}
+
+TEST_F(TestFile, SheetsWithoutNumberAndDepthsAreToldApartByName)
+{
+    ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "", "", ""})));
+    ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "", "", ""})));
+    EXPECT_EQ(recordOf("P-1")->GetTestCount(), 2);
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
+}
+
+TEST_F(TestFile, ANewRecordNeverTakesTheStoredFileOfAnother)
+{
+    // Two sites of one test folder name: the second sheet of the same file
+    // name gets a name of its own.
+    QTemporaryDir other;
+    ASSERT_TRUE(document->ImportTestFile(sheet("ab.xml", {"A1203", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"})));
+    const QString second = other.path() + QStringLiteral("/ab.xml");
+    writeFile(second, dataSheetXml({"A1203", "調査", "P-1", "SIT0001", "2", "4.00", "4.50"}));
+    ASSERT_TRUE(document->ImportTestFile(second));
+    const original::TSite* record = recordOf("P-1");
+    ASSERT_EQ(record->GetTestCount(), 2);
+    EXPECT_EQ(record->GetTest(0)->GetXmlFile(), QStringLiteral("AB.XML"));
+    EXPECT_EQ(record->GetTest(1)->GetXmlFile(), QStringLiteral("AB_2.XML"));
+    QByteArray first;
+    ASSERT_TRUE(document->GetArchive()->ReadEntry(record->GetTest(0)->GetXmlEntry(), first, true));
+    EXPECT_TRUE(first.contains("1.00"));
+}
+
+} // namespace
