@@ -148,7 +148,10 @@ TEST_F(PoreLoadingTest, StandInAndDamagedEntries)
         row->SetUserInput(false);
         row->SetSiteId(site->GetId());
         row->RefreshFromSample();
-        row->DefineValueFormat(QStringLiteral("depth"), 3, 5, 0);
+        // The take-in's stand-in carries "depth" of its own; rows read from
+        // older files learnt it from what they read.
+        if (row->FindValueIndex(QStringLiteral("depth")) < 0)
+            row->DefineValueFormat(QStringLiteral("depth"), 3, 5, 0);
         row->SetValue(row->FindValueIndex(QStringLiteral("depth")), quarn::TValiant(quarn::TFixFloat(D("7.30"))));
         row->SetValueText(row->FindValueIndex(QStringLiteral("comment")), QStringLiteral("メモ"));
         id = row->GetId();

@@ -1,6 +1,6 @@
 #include "app/takein/Boringlogtakein.h"
 
-#include "app/takein/Standinrows.h"
+#include "app/takein/Insiturows.h"
 #include "boringlog/Boringlog.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
@@ -345,10 +345,12 @@ bool TakeInBoringLog(TDataManager* document, quarn::TBoringLog& log, int32_t pro
     if (!tests)
         return true;
     const quarn::TBoringLogRecords& records = log.Records;
+    // A log without SPT records still empties the site's records of a test
+    // that exists; it creates no test.
     if (HasRecords(records.Spts)) {
-        ReplaceSptRows(tests->GetOrCreateTest(QStringLiteral("A1219")), site, records.Spts);
+        ReplaceSptRecords(tests->GetOrCreateTest(QStringLiteral("A1219")), site, log);
     } else if (organize::TBasicTest* spt = tests->GetTestByCode(QStringLiteral("A1219")).get()) {
-        ReplaceSptRows(spt, site, {});
+        ReplaceSptRecords(spt, site, log);
     }
     if (HasRecords(records.PWaves) || HasRecords(records.SWaves))
         tests->GetOrCreateTest(QStringLiteral("B1122"));

@@ -1,6 +1,5 @@
 #include "app/takein/Testfiletakein.h"
 
-#include "app/takein/Standinrows.h"
 #include "boringlog/Boringlog.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Xmldocument.h"
@@ -286,7 +285,6 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
         else
             row->SetSiteId(record->GetSiteId());
         row->RefreshFromSample();
-        MarkRowFromDataSheet(test, dynamic_cast<organize::TSimpleData*>(row));
     }
     return 1;
 }

@@ -18,6 +18,8 @@
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
+#include "organize/Spt.h"
+#include "organize/Sptdata.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -158,6 +160,13 @@ TEST_F(BoringFolder, ADeliveryOfThreeBoringsWithTestsEntersTheProject)
         EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1219"), site), 1);
         EXPECT_EQ(rowsOfSite(document, QStringLiteral("B1323"), site), 1);
         EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), site), 1);
+        // The SPT rows are derived from the records as soon as the take-in ends.
+        auto* spt = dynamic_cast<organize::TSpt*>(GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1219")).get());
+        ASSERT_NE(spt, nullptr);
+        int derived = 0;
+        for (int row = 0; row < spt->GetDataCount(); ++row)
+            derived += spt->GetSptData(row)->GetSiteId() == site->GetId() ? 1 : 0;
+        EXPECT_GE(derived, 1);
     }
     original::TProject* record = projectRecord(QStringLiteral("調査A"));
     ASSERT_NE(record, nullptr);
@@ -399,7 +408,16 @@ TEST_F(BoringFolder, ProjectsSavedBeforeKeepTheirEntriesAndTakeMoreIn)
         text.remove(QRegularExpression(QStringLiteral("\\s+")));
         return text.toStdString();
     };
-    EXPECT_EQ(canonical(entryOf(project, QStringLiteral("organize/lugeon.xml"))), canonical(lugeonBefore));
+    // The rows come back whole; the source the edit took away is written
+    // again (as its default), so it is left out of the comparison.
+    const auto withoutSource = [](const QByteArray& bytes) {
+        return QString::fromUtf8(bytes)
+            .remove(QRegularExpression(QStringLiteral("<source>.*?</source>"),
+                                       QRegularExpression::DotMatchesEverythingOption))
+            .toUtf8();
+    };
+    EXPECT_EQ(canonical(withoutSource(entryOf(project, QStringLiteral("organize/lugeon.xml")))),
+              canonical(lugeonBefore));
     EXPECT_NE(entryOf(project, QStringLiteral("strata.xml")).trimmed(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root/>"));
     EXPECT_EQ(document->GetStrataRegistry()->GetLayerCount(), 0);
 
@@ -418,10 +436,9 @@ TEST_F(BoringFolder, ProjectsSavedBeforeKeepTheirEntriesAndTakeMoreIn)
         EXPECT_EQ(rowsOfSite(document, "A1219", site), 1) << name;
         EXPECT_EQ(rowsOfSite(document, "B1323", site), 1) << name;
     }
-    organize::TSimpleTest* spt = simpleTest(document, "A1219");
-    ASSERT_NE(spt, nullptr);
-    const organize::TSimpleData* row = spt->GetSimpleData(spt->GetDataCount() - 1);
-    EXPECT_EQ(row->GetValue(row->FindValueIndex(QStringLiteral("count"))).ToInt(), 17);
+    const auto records = sptRecords(document, siteNamed(document, QStringLiteral("D-1")));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::get<2>(records.front()), 17);
 }
 
 } // namespace

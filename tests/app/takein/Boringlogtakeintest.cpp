@@ -17,10 +17,13 @@
 #include "document/Site.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
+#include "organize/Poreloadingtest.h"
 #include "organize/Simpletest.h"
+#include "organize/Sitetest.h"
 #include "platform/Messageservice.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace takeintest;
 using quarn::platform::Answer;
@@ -249,19 +252,24 @@ TEST_F(BoringLogTakeIn, LugeonAndSptRecordsBecomeRows)
     log.Records.Spts = {spt, withoutTop};
     takeIn(log);
 
-    ASSERT_NE(test(QStringLiteral("B1323")), nullptr);
-    ASSERT_EQ(test(QStringLiteral("B1323"))->GetDataCount(), 2);
-    EXPECT_EQ(value("B1323", 0, "ct_depth").ToDepth().GetRawValue(), depth(12.5).GetRawValue());
-    EXPECT_EQ(value("B1323", 1, "ct_depth").ToDepth().GetRawValue(), depth(17.5).GetRawValue());
-    EXPECT_EQ(value("B1323", 0, "source").GetTextValue(), QStringLiteral("bed"));
-    EXPECT_EQ(test(QStringLiteral("B1323"))->GetSimpleData(0)->GetSiteId(), site->GetId());
+    auto* lugeon = dynamic_cast<organize::TSiteTest*>(test(QStringLiteral("B1323")));
+    ASSERT_NE(lugeon, nullptr);
+    ASSERT_EQ(lugeon->GetDataCount(), 2);
+    for (auto [index, top, bottom] : {std::tuple{0, 10.0, 15.0}, std::tuple{1, 15.0, 20.0}}) {
+        organize::TSiteTestData* row = lugeon->GetSiteTestData(index);
+        quarn::TDepth rowTop;
+        quarn::TDepth rowBottom;
+        row->GetDepthRange(rowTop, rowBottom);
+        EXPECT_EQ(rowTop.GetRawValue(), depth(top).GetRawValue());
+        EXPECT_EQ(rowBottom.GetRawValue(), depth(bottom).GetRawValue());
+        EXPECT_EQ(row->GetSource(), ecSiteTestSource::bed);
+        EXPECT_EQ(row->GetSiteKey(), site->GetId());
+    }
 
-    ASSERT_NE(test(QStringLiteral("A1219")), nullptr);
-    ASSERT_EQ(test(QStringLiteral("A1219"))->GetDataCount(), 1);
-    EXPECT_EQ(value("A1219", 0, "st_depth").ToDepth().GetRawValue(), depth(1.0).GetRawValue());
-    EXPECT_EQ(value("A1219", 0, "ed_depth").ToDepth().GetRawValue(), depth(1.3).GetRawValue());
-    EXPECT_EQ(value("A1219", 0, "count").ToInt(), 12);
-    EXPECT_EQ(value("A1219", 0, "length").ToInt(), 300);
+    // Only the record with both depths becomes an SPT record.
+    using Record = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+    EXPECT_EQ(sptRecords(document, site),
+              (std::vector<Record>{Record{depth(1.0).GetRawValue(), depth(1.3).GetRawValue(), 12, 300}}));
     EXPECT_EQ(test(QStringLiteral("B1122")), nullptr);
 }
 
@@ -306,10 +314,11 @@ TEST_F(BoringLogTakeIn, TakingTheSameLogInAgainDoublesNothing)
     // A row typed by the user at another depth stays.
     organize::TSimpleTest* loadingTest = test(QStringLiteral("B1531"));
     ASSERT_NE(loadingTest, nullptr);
-    auto* typed = dynamic_cast<organize::TSimpleData*>(loadingTest->NewData());
+    auto* typed = dynamic_cast<organize::TPoreLoadingData*>(loadingTest->NewData());
+    ASSERT_NE(typed, nullptr);
     typed->RefreshFromSample();
     typed->SetSiteId(site->GetId());
-    typed->SetValue(typed->FindValueIndex(QStringLiteral("depth")), quarn::TValiant(depth(8.0)));
+    typed->SetTestDepth(depth(8.0));
 
     takein::ResetLayerDivisionQuestion();
     pelorum::test::messages().scriptAnswer(Answer::Yes);

@@ -141,17 +141,7 @@ void checkSite(TDataManager* document, const ExpectedSite& expected, bool checkS
     EXPECT_EQ(site->GetRockSoilCount(), expected.rockSoils);
     EXPECT_EQ(site->GetLayerDepthCount(), expected.layerBoundaries);
     EXPECT_EQ(site->GetElevation().GetRawValue(), expected.elevation);
-    organize::TSimpleTest* spt = simpleTest(document, QStringLiteral("A1219"));
-    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> rows;
-    if (spt) {
-        for (const auto& row : spt->Rows()) {
-            if (row->GetSiteId() != site->GetId())
-                continue;
-            const auto at = [&](const char* key) { return row->GetValue(row->FindValueIndex(QString::fromLatin1(key))); };
-            rows.emplace_back(at("st_depth").ToDepth().GetRawValue(), at("ed_depth").ToDepth().GetRawValue(),
-                              at("count").GetRaw(), at("length").GetRaw());
-        }
-    }
+    const auto rows = sptRecords(document, site);
     EXPECT_EQ(rows, expected.spts);
     const original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId());
     ASSERT_NE(record, nullptr);
@@ -309,7 +299,7 @@ TEST_F(RealData, OneDeliveryTakenInTwiceKeepsItsCounts)
     ASSERT_TRUE(document->ImportBoringFolder(index));
     const int sites = document->GetProjectSiteManager()->GetSiteCount();
     const int samples = document->GetSampleIdManager()->GetSampleCount();
-    const int spt = simpleTest(document, QStringLiteral("A1219"))->GetDataCount();
+    const int spt = static_cast<int>(sptRecords(document, nullptr).size());
     EXPECT_GT(spt, 0);
     QTemporaryDir dir;
     const QString project = dir.path() + QStringLiteral("/b.gxr");
@@ -324,7 +314,7 @@ TEST_F(RealData, OneDeliveryTakenInTwiceKeepsItsCounts)
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), sites);
     EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), samples);
     EXPECT_EQ(archiveNames(document).size(), entries.size());
-    EXPECT_EQ(simpleTest(document, QStringLiteral("A1219"))->GetDataCount(), spt);
+    EXPECT_EQ(static_cast<int>(sptRecords(document, nullptr).size()), spt);
 }
 
 TEST_F(RealData, ShiftJisDeliveriesGiveWhatTheirUtf8CopiesGive)
@@ -342,7 +332,7 @@ TEST_F(RealData, ShiftJisDeliveriesGiveWhatTheirUtf8CopiesGive)
         checkSite(document, site);
     // The same deliveries in UTF-8 give the same sites and rows.
     const int sites = document->GetProjectSiteManager()->GetSiteCount();
-    const int spt = simpleTest(document, QStringLiteral("A1219"))->GetDataCount();
+    const int spt = static_cast<int>(sptRecords(document, nullptr).size());
     const int samples = document->GetSampleIdManager()->GetSampleCount();
     document->Clear();
     int found = 0;
@@ -357,7 +347,7 @@ TEST_F(RealData, ShiftJisDeliveriesGiveWhatTheirUtf8CopiesGive)
     }
     if (found == static_cast<int>(sortedFolders(base).size())) {
         EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), sites);
-        EXPECT_EQ(simpleTest(document, QStringLiteral("A1219"))->GetDataCount(), spt);
+        EXPECT_EQ(static_cast<int>(sptRecords(document, nullptr).size()), spt);
         EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), samples);
     }
 }

@@ -9,6 +9,8 @@
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
+#include "organize/Spt.h"
+#include "organize/Sptdata.h"
 #include "strata/Stratainstall.h"
 
 #include <QDir>
@@ -221,8 +223,27 @@ organize::TSimpleTest* simpleTest(TDataManager* document, const QString& code)
     return tests ? dynamic_cast<organize::TSimpleTest*>(tests->GetTestByCode(code).get()) : nullptr;
 }
 
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> sptRecords(TDataManager* document, TSite* site)
+{
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> records;
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    auto* spt = tests ? dynamic_cast<organize::TSpt*>(tests->GetTestByCode(QStringLiteral("A1219")).get()) : nullptr;
+    if (!spt)
+        return records;
+    for (int i = 0; i < spt->GetTestDataCount(); ++i) {
+        const organize::TSptTestData* record = spt->GetTestData(i);
+        if (site && record->GetSiteId() != site->GetId())
+            continue;
+        records.emplace_back(record->GetStDepth().GetRawValue(), record->GetEdDepth().GetRawValue(),
+                             record->GetTotalCount(), record->GetTotalLength());
+    }
+    return records;
+}
+
 int rowsOfSite(TDataManager* document, const QString& code, TSite* site)
 {
+    if (code == u"A1219")
+        return site ? static_cast<int>(sptRecords(document, site).size()) : 0;
     organize::TSimpleTest* test = simpleTest(document, code);
     if (!test)
         return 0;

@@ -1,10 +1,14 @@
 #pragma once
+
 // Fixtures of the take-in tests, written into temporary folders by the
 // tests themselves: boring logs of format 4.00 (and 3.00 for empty groups),
 // "BORING.XML" indexes, "GRNDTST.XML" indexes and data sheets, all made
 // here from the element names of the exchange formats.
 
 #include <QByteArray>
+#include <cstdint>
+#include <tuple>
+#include <vector>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -61,8 +65,12 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The document's site by name (any project), or null.
 TSite* siteNamed(TDataManager* document, const QString& name);
 organize::TSimpleTest* simpleTest(TDataManager* document, const QString& code);
-// Rows of the test at the site.
+// Rows of the test at the site; for the SPT ("A1219"), the site's driving
+// records, which is what a take-in makes (the rows derive from them).
 int rowsOfSite(TDataManager* document, const QString& code, TSite* site);
+// The site's SPT records as (top, bottom, total blows, total mm), in order;
+// a null site gives every site's.
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> sptRecords(TDataManager* document, TSite* site);
 // Every archive entry name, not deleted, in list order.
 QStringList archiveNames(TDataManager* document);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+// The rows a boring-log take-in puts into the in-situ tests. The SPT records
+// are replaced from the log; Lugeon, permeability and borehole-loading rows
+// carry only the site and the record's range or depth here, and take their
+// values when the tests read their originals after the take-in.
+
+#include <vector>
+
+class TSite;
+namespace organize {
+class TBasicTest;
+} // namespace organize
+namespace quarn {
+class TBoringLog;
+class TLugeon;
+class TPermeability;
+class TPoreLoading;
+} // namespace quarn
+
+namespace takein {
+
+// The site's SPT records become the log's records that have both depths.
+void ReplaceSptRecords(organize::TBasicTest* test, TSite* site, const quarn::TBoringLog& log);
+// A record is not added again when the site already has a row from a log
+// with the same top and bottom depth (Lugeon, permeability) or a row at the
+// same test depth (borehole loading). A test of another class gets nothing.
+void AddLugeonRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TLugeon>& records);
+void AddPermeabilityRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TPermeability>& records);
+void AddPoreLoadingRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TPoreLoading>& records);
+
+} // namespace takein
