@@ -5,7 +5,10 @@
 #include "document/Datamanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "foundation/Idmanager.h"
 #include "values/Numeric.h"
+
+#include <algorithm>
 
 using quarn::ArchiveFolderOf;
 using quarn::ArchiveNameOf;
@@ -40,6 +43,18 @@ template <typename F> bool readList(quarn::TXmlNode* list, const QString& name, 
             return false;
     }
     return true;
+}
+
+// The folder part of a project's id: "_<id>_", "__" while undefined.
+QString idFolder(int32_t id)
+{
+    return quarn::IsNoValue(id) ? QStringLiteral("__") : u'_' + QString::number(id) + u'_';
+}
+
+// One plain path component.
+bool isFolderPart(const QString& part)
+{
+    return !part.isEmpty() && part != u"." && part != u".." && !part.contains(u'/') && !part.contains(u'\\');
 }
 
 QString ownerlessSiteFolder()
@@ -370,7 +385,8 @@ TProject::TProject() : TBasicParamedData(QStringLiteral("project")), projectId_(
 }
 
 TProject::TProject(const TProject& source)
-    : TBasicParamedData(source), projectId_(this, source.projectId_), indexFile_(source.indexFile_),
+    : TBasicParamedData(source), projectId_(this, source.projectId_), folder_(source.folder_),
+      indexFile_(source.indexFile_),
       groundTestFile_(source.groundTestFile_)
 {
     recordsChanged();
@@ -391,6 +407,18 @@ bool TProject::ReadXml(quarn::TXmlNode* element)
 {
     if (!projectId_.Load(element))
         return false;
+    // The files lie in the folder of the id they were stored under (the
+    // stored id, not the one the end of the load may give the project), or
+    // in the folder the record names.
+    folder_.clear();
+    const quarn::TXmlNode* folder = element->FindChild(QStringLiteral("folder"));
+    const QString named = folder ? folder->text.trimmed() : QString();
+    const quarn::TXmlNode* id = element->FindChild(QStringLiteral("id"));
+    const int32_t storedId = id ? TIdManager::StoredIdFromText(id->text) : -1;
+    if (isFolderPart(named))
+        folder_ = named;
+    else if (storedId > 0)
+        folder_ = idFolder(storedId);
     borings_.clear();
     const bool boringsRead = readList(element->FindChild(QStringLiteral("borings")), QStringLiteral("boring"),
                                       [this](quarn::TXmlNode* child) {
@@ -416,6 +444,10 @@ bool TProject::WriteXml(quarn::TXmlNode* element)
 {
     if (!projectId_.Save(element))
         return false;
+    // Written only when the id no longer names it, so that records of
+    // projects never renumbered stay as before.
+    if (!folder_.isEmpty() && folder_ != idFolder(GetProjectId()))
+        element->AddTextChild(QStringLiteral("folder"), folder_);
     quarn::TXmlNode* borings = element->AddChild(QStringLiteral("borings"));
     for (const auto& boring : borings_) {
         if (!boring->Save(borings))
@@ -431,9 +463,13 @@ bool TProject::WriteXml(quarn::TXmlNode* element)
 
 QString TProject::GetFolderEntry() const
 {
-    const int32_t id = GetProjectId();
-    const QString part = quarn::IsNoValue(id) ? QStringLiteral("__") : u'_' + QString::number(id) + u'_';
-    return JoinArchivePath(RootFolder(), part);
+    return JoinArchivePath(RootFolder(), folder_.isEmpty() ? idFolder(GetProjectId()) : folder_);
+}
+
+void TProject::FixFolder(const QString& folder)
+{
+    if (isFolderPart(folder))
+        folder_ = folder;
 }
 
 void TProject::SetIndexFile(const QString& path)
@@ -615,6 +651,33 @@ bool TOriginalManager::Save()
     return owner_->WriteXmlEntry(original::RootFolder(), QStringLiteral("file_list.xml"), xml);
 }
 
+namespace {
+
+// A record read from a file keeps the folder of the id it was stored under,
+// which a new project may be given after the load: the new one then takes
+// "_<id>__2", "_<id>__3", ... so that no two projects share stored files.
+void keepFolderFree(const std::vector<std::shared_ptr<original::TProject>>& projects, original::TProject& project)
+{
+    const auto taken = [&](const QString& entry) {
+        return std::any_of(projects.begin(), projects.end(),
+                           [&](const auto& other) { return other.get() != &project && other->GetFolderEntry() == entry; });
+    };
+    const QString entry = project.GetFolderEntry();
+    if (!taken(entry))
+        return;
+    // A new record has no folder of its own yet: its id names it.
+    const QString part = idFolder(project.GetProjectId());
+    for (int number = 2;; ++number) {
+        const QString candidate = part + u'_' + QString::number(number);
+        if (!taken(JoinArchivePath(original::RootFolder(), candidate))) {
+            project.FixFolder(candidate);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void TOriginalManager::EnsureFirstProject(TProjectSiteManager* projects)
 {
     if (!projects || projects->GetProjectCount() == 0)
@@ -628,6 +691,7 @@ void TOriginalManager::EnsureFirstProject(TProjectSiteManager* projects)
         return;
     auto project = std::make_shared<original::TProject>();
     project->SetProjectId(id);
+    keepFolderFree(projects_, *project);
     projects_.insert(projects_.begin(), std::move(project));
 }
 
@@ -635,6 +699,7 @@ original::TProject* TOriginalManager::AddProject(int32_t projectId)
 {
     auto project = std::make_shared<original::TProject>();
     project->SetProjectId(projectId);
+    keepFolderFree(projects_, *project);
     projects_.push_back(project);
     return project.get();
 }

@@ -7,14 +7,16 @@
 // one folder per project ("original/_<id>_") repeating the delivery's
 // "BORING", "DATA", "LOG" and "TEST" folders.
 //
-//   root > project: id, borings (boring*), sites (site*)
+//   root > project: id, folder, borings (boring*), sites (site*)
 //   site:   type, site_id, name, test_folder, tests (test*)
 //   boring: type, site_id, name, test_folder, tests, xml_file, pdf_file
 //   test:   code, name, sample_id, test_data_id, xml_file, pdf_file
 //
 // "file", "grnd_tst", "resulr_table_xml" and "resulr_table_pdf" live in memory
 // only: they are copied with their records, never stored. Reference elements
-// are required on reading; every other child may be missing.
+// are required on reading; every other child may be missing. "folder" is
+// written only when a load gave the project another id than the one its
+// folder was named by; without it the stored id names the folder.
 //
 // Deleting stored files marks entries deleted in the current document's
 // archive; reading and extracting go through the current document too.
@@ -196,8 +198,12 @@ public:
 
     int32_t GetProjectId() const { return projectId_.GetId(); }
     void SetProjectId(int32_t id) { projectId_.SetId(id); }
-    // original/_<id>_, original/__ while the id is undefined.
+    // original/_<id>_, original/__ while the id is undefined; once the
+    // record was read or its folder fixed, the folder its files lie in
+    // whatever id a load gives the project later.
     QString GetFolderEntry() const;
+    // The files lie in original/<folder> from now on (one plain component).
+    void FixFolder(const QString& folder);
 
     const QString& GetIndexFile() const { return indexFile_; }
     const QString& GetGroundTestFile() const { return groundTestFile_; }
@@ -231,6 +237,8 @@ public:
 
 private:
     TReferenceId projectId_;
+    // The folder part under original/; empty: from the current id.
+    QString folder_;
     QString indexFile_;
     QString groundTestFile_;
     std::vector<std::shared_ptr<TBoring>> borings_;

@@ -441,4 +441,67 @@ TEST_F(BoringFolder, ProjectsSavedBeforeKeepTheirEntriesAndTakeMoreIn)
     EXPECT_EQ(std::get<2>(records.front()), 17);
 }
 
+// A load closes the gaps a failed take-in leaves in the ids, so a project
+// taken in after it comes back with another id; its stored files must still
+// be found under its records.
+TEST_F(BoringFolder, StoredFilesAreFoundAfterTheReopenRenumbersTheProject)
+{
+    const auto deliver = [&](const QString& folder, const QString& survey, const QString& prefix, int failing) -> QString {
+        std::vector<IndexEntry> entries;
+        for (int i = 1; i <= 3; ++i) {
+            const QString file = QStringLiteral("BED000%1.XML").arg(i);
+            const QString name = prefix + QString::number(i);
+            entries.push_back({name, file, {}});
+            writeFile(folder + QStringLiteral("/DATA/") + file,
+                      i == failing ? QByteArray("<?xml version=\"1.0\"?><other/>") : bedXml(survey, name, boringBody(i)));
+        }
+        writeFile(folder + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
+        return folder + QStringLiteral("/BORING.XML");
+    };
+    ASSERT_TRUE(document->ImportBoringFolder(deliver(root + QStringLiteral("/A"), QStringLiteral("調査A"), "A-", 0)));
+    EXPECT_FALSE(document->ImportBoringFolder(deliver(root + QStringLiteral("/F"), QStringLiteral("調査F"), "F-", 3)));
+    ASSERT_TRUE(document->ImportBoringFolder(deliver(root + QStringLiteral("/C"), QStringLiteral("調査C"), "C-", 0)));
+    const int32_t idBefore = document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("調査C"))->GetId();
+
+    const QString project = dir.path() + QStringLiteral("/renumbered.gxr");
+    const auto checkStored = [&](const char* step) {
+        for (const char* prefix : {"A-", "C-"}) {
+            for (int i = 1; i <= 3; ++i) {
+                const QString name = QString::fromLatin1(prefix) + QString::number(i);
+                SCOPED_TRACE(qPrintable(QString::fromLatin1(step) + u' ' + name));
+                TSite* site = siteNamed(document, name);
+                ASSERT_NE(site, nullptr);
+                const original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId());
+                ASSERT_NE(record, nullptr);
+                const QString folder = root + u'/' + QString::fromLatin1(prefix).left(1);
+                EXPECT_EQ(storedBytes(document, record->GetXmlEntry()),
+                          readFile(folder + QStringLiteral("/DATA/BED000%1.XML").arg(i)));
+                EXPECT_EQ(storedBytes(document, record->GetOwner()->GetFolderEntry() + QStringLiteral("/BORING/BORING.XML")),
+                          readFile(folder + QStringLiteral("/BORING.XML")));
+            }
+        }
+    };
+    checkStored("taken in");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    // The fixture shows the fault only if the load did renumber the project.
+    EXPECT_NE(document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("調査C"))->GetId(), idBefore);
+    checkStored("reopened");
+    // Saved again with the new ids, and a further delivery beside them.
+    ASSERT_TRUE(document->ImportBoringFolder(deliver(root + QStringLiteral("/D"), QStringLiteral("調査D"), "D-", 0)));
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    checkStored("saved again");
+    for (int i = 1; i <= 3; ++i) {
+        TSite* site = siteNamed(document, QStringLiteral("D-%1").arg(i));
+        ASSERT_NE(site, nullptr);
+        const original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(storedBytes(document, record->GetXmlEntry()),
+                  readFile(root + QStringLiteral("/D/DATA/BED000%1.XML").arg(i)));
+    }
+}
+
 } // namespace

@@ -133,7 +133,7 @@ TSite* siteOf(TDataManager* document, const QString& project, const QString& nam
     return nullptr;
 }
 
-void checkSite(TDataManager* document, const ExpectedSite& expected, bool checkStored = true)
+void checkSite(TDataManager* document, const ExpectedSite& expected)
 {
     SCOPED_TRACE(qPrintable(expected.exchangePath));
     TSite* site = siteOf(document, expected.project, expected.name);
@@ -145,8 +145,6 @@ void checkSite(TDataManager* document, const ExpectedSite& expected, bool checkS
     EXPECT_EQ(rows, expected.spts);
     const original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId());
     ASSERT_NE(record, nullptr);
-    if (!checkStored)
-        return;
     QByteArray stored;
     ASSERT_TRUE(document->GetArchive()->ReadEntry(record->GetXmlEntry(), stored, true));
     EXPECT_EQ(stored, readFile(expected.exchangePath));
@@ -281,8 +279,9 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     EXPECT_GE(boringSites, static_cast<int>(expected.size()));
     if (sampleStride() == 1)
         EXPECT_EQ(expected.size(), 437u);
+    // The stored files byte for byte again, though the load renumbered ids.
     for (const ExpectedSite& site : expected)
-        checkSite(document, site, false);
+        checkSite(document, site);
     // One original record per boring site.
     int borings = 0;
     TOriginalManager* originals = document->GetOriginalManager();
