@@ -24,42 +24,22 @@ bool TDrawing::Load(const QString& name, TQZipFile& zip)
         return true;
     if (!rels.Load(relsPath, zip))
         return false;
-    TXmlNode* relationships = rels.RelationshipsElement();
-    if (!relationships || !owner)
+    if (!owner)
         return false;
     TWorkbook& workbook = owner->workbook;
-    int maxId = 0;
-    for (int i = 0; i < relationships->GetCount(); ++i) {
-        TXmlNode* child = relationships->GetChild(i);
-        if (child->name != QLatin1String("Relationship"))
-            continue;
-        TRelItem item(0, -1, &rels);
-        QString type;
-        QString kind;
-        if (!TRelFile::ReadRelationship(child, item.id, type, kind, maxId))
-            continue;
-        if (item.id <= 0)
-            return false;
+    return rels.ReadEachRelationship([&](int id, const QString& type, const QString& kind, const QString& path) {
         auto part = std::make_shared<TInnerFile>();
-        part->entryName =
-            ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook"));
+        part->entryName = path;
         part->relationshipType = type;
         // Charts and pictures are carried as bytes: nothing here edits them.
         if (!part->ReadFromZip(part->entryName, zip))
-            continue;
+            return;
         owner->MarkOverrideUsed(QLatin1Char('/') + part->entryName);
-        if (kind == QLatin1String("chart")) {
-            item.index = workbook.charts.Add(part);
-            chartRels.push_back(item);
-        } else {
-            item.index = workbook.others.Add(part);
-            otherRels.push_back(item);
-        }
-    }
-    if (maxId <= 0)
-        return false;
-    rels.lastId = maxId;
-    return true;
+        if (kind == QLatin1String("chart"))
+            chartRels.emplace_back(id, workbook.charts.Add(part), &rels);
+        else
+            otherRels.emplace_back(id, workbook.others.Add(part), &rels);
+    });
 }
 
 bool TDrawing::Save(const QString& name, TQZipFile& zip)

@@ -57,55 +57,37 @@ bool TSheet::Load(const QString& entry, TQZipFile& zip)
         return true;
     if (!rels.Load(relsPath, zip))
         return false;
-    TXmlNode* relationships = rels.RelationshipsElement();
-    if (!relationships || !owner)
+    if (!owner)
         return false;
     TWorkbook& workbook = owner->workbook;
-    int maxId = 0;
-    for (int i = 0; i < relationships->GetCount(); ++i) {
-        TXmlNode* child = relationships->GetChild(i);
-        if (child->name != QLatin1String("Relationship"))
-            continue;
-        TRelItem item(0, -1, &rels);
-        QString type;
-        QString kind;
-        if (!TRelFile::ReadRelationship(child, item.id, type, kind, maxId))
-            continue;
-        if (item.id <= 0)
-            return false;
-        const QString path =
-            ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook"));
+    return rels.ReadEachRelationship([&](int id, const QString& type, const QString& kind, const QString& path) {
         if (kind == QLatin1String("drawing")) {
             auto drawing = std::make_shared<TDrawing>(owner, this);
             drawing->entryName = path;
             drawing->relationshipType = type;
             if (!drawing->Load(path, zip))
-                continue;
+                return;
             owner->MarkOverrideUsed(QLatin1Char('/') + path);
-            drawingItem = TRelItem(item.id, workbook.drawings.Add(drawing), &rels);
-            continue;
+            drawingItem = TRelItem(id, workbook.drawings.Add(drawing), &rels);
+            return;
         }
         auto part = std::make_shared<TInnerFile>();
         part->entryName = path;
         part->relationshipType = type;
         if (!part->ReadFromZip(path, zip))
-            continue;
+            return;
         owner->MarkOverrideUsed(QLatin1Char('/') + path);
         if (kind == QLatin1String("ctrlProp"))
-            ctrlPropItems.emplace_back(item.id, workbook.ctrlProps.Add(part), &rels);
+            ctrlPropItems.emplace_back(id, workbook.ctrlProps.Add(part), &rels);
         else if (kind == QLatin1String("vmlDrawing"))
-            vmlDrawingItem = TRelItem(item.id, workbook.vmlDrawings.Add(part), &rels);
+            vmlDrawingItem = TRelItem(id, workbook.vmlDrawings.Add(part), &rels);
         else if (kind == QLatin1String("printerSettings"))
-            printerSettingsItem = TRelItem(item.id, workbook.printerSettings.Add(part), &rels);
+            printerSettingsItem = TRelItem(id, workbook.printerSettings.Add(part), &rels);
         else if (kind == QLatin1String("comments"))
-            commentsItem = TRelItem(item.id, workbook.comments.Add(part), &rels);
+            commentsItem = TRelItem(id, workbook.comments.Add(part), &rels);
         else
-            otherItems.emplace_back(item.id, workbook.others.Add(part), &rels);
-    }
-    if (maxId <= 0)
-        return false;
-    rels.lastId = maxId;
-    return true;
+            otherItems.emplace_back(id, workbook.others.Add(part), &rels);
+    });
 }
 
 bool TSheet::Save(const QString& entry, TQZipFile& zip)

@@ -242,6 +242,32 @@ TXmlNode* TRelFile::RelationshipsElement()
     return xml.GetRoot()->FindChild(QStringLiteral("Relationships"));
 }
 
+bool TRelFile::ReadEachRelationship(const TRelationshipVisit& visit)
+{
+    TXmlNode* relationships = RelationshipsElement();
+    if (!relationships)
+        return false;
+    int maxId = 0;
+    for (int i = 0; i < relationships->GetCount(); ++i) {
+        TXmlNode* child = relationships->GetChild(i);
+        if (child->name != QLatin1String("Relationship"))
+            continue;
+        int id = 0;
+        QString type;
+        QString kind;
+        if (!ReadRelationship(child, id, type, kind, maxId))
+            continue;
+        if (id <= 0)
+            return false;
+        visit(id, type, kind,
+              ResolvePath(child->attributes.GetValue(QStringLiteral("Target")), QStringLiteral("xl/workbook")));
+    }
+    if (maxId <= 0)
+        return false;
+    lastId = maxId;
+    return true;
+}
+
 bool TRelFile::ReadRelationship(TXmlNode* element, int& id, QString& type, QString& kind, int& maxId)
 {
     id = 0;

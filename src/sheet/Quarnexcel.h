@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace quarn {
@@ -165,6 +166,14 @@ public:
 
     // The "Relationships" element, or null.
     TXmlNode* RelationshipsElement();
+
+    // Each readable Relationship of a part's relationships, in order, with
+    // its id, Type, kind and Target resolved from the workbook folder. False
+    // without a "Relationships" element, for an id that is not positive, or
+    // when no id was found; otherwise lastId becomes the highest id.
+    using TRelationshipVisit =
+        std::function<void(int id, const QString& type, const QString& kind, const QString& path)>;
+    bool ReadEachRelationship(const TRelationshipVisit& visit);
 
     TXmlData xml;
     int lastId = 0;
