@@ -106,9 +106,16 @@ bool ReadWaterLevel(TBedReadContext& context, TXmlElementReader& parent)
         if (!frame.Require(reader, QStringLiteral("孔内水位_測定年月日")))
             continue;
         record.MeasuredDate = reader.GetText();
-        if (!frame.Require(reader, state + u"コード"))
+        if (reader.ReadChild(state + u"コード")) {
+            record.DrillingStateCode = DrillingStateFromCode(GetIntValue(reader));
+        } else if (version == 300) {
+            // Version 300 files are delivered without it while the level
+            // itself is there: the level is kept without a state code.
+            frame.ReportMissing(state + u"コード");
+        } else {
+            frame.Drop(state + u"コード");
             continue;
-        record.DrillingStateCode = DrillingStateFromCode(GetIntValue(reader));
+        }
         if (reader.FindChild(state))
             record.DrillingState = reader.GetText();
         if (!frame.Require(reader, QStringLiteral("孔内水位_孔内水位")))

@@ -236,8 +236,13 @@ bool TSectionFrame::Require(TXmlElementReader& reader, const QString& childName)
 
 void TSectionFrame::Drop(const QString& childName)
 {
+    root().ok_ = false;
+    ReportMissing(childName);
+}
+
+void TSectionFrame::ReportMissing(const QString& childName)
+{
     TSectionFrame& top = root();
-    top.ok_ = false;
     if (top.reported_.contains(childName))
         return;
     top.reported_.insert(childName);

@@ -144,6 +144,9 @@ public:
     // that decide it by a rule of their own. Records childName + "は必須です"
     // unless this section recorded it already.
     void Drop(const QString& childName);
+    // Records childName + "は必須です" once per section like Drop, but keeps
+    // the occurrence: for a required child a version is known to leave out.
+    void ReportMissing(const QString& childName);
 
     // Ends the walk: RestartChildSearch on the parent reader. True unless an
     // occurrence (or a row of one) was dropped.

@@ -132,14 +132,15 @@ Counts countOccurrences(TXmlNode* body, int version)
     const QStringList sptRequired = {QStringLiteral("標準貫入試験_開始深度"),
                                      QStringLiteral("標準貫入試験_合計打撃回数"),
                                      QStringLiteral("標準貫入試験_合計貫入量")};
-    const QStringList waterRequired =
+    QStringList waterRequired =
         version == 110 ? QStringList{QStringLiteral("孔内水位_測定年"),   QStringLiteral("孔内水位_測定月"),
                                      QStringLiteral("孔内水位_測定日"),   QStringLiteral("孔内水位_掘削深度"),
                                      QStringLiteral("孔内水位_孔内水位"), QStringLiteral("孔内水位_水位種別")}
-                       : QStringList{QStringLiteral("孔内水位_測定年月日"),
-                                     version > 300 ? QStringLiteral("孔内水位_削孔状況コード")
-                                                   : QStringLiteral("孔内水位_掘削状況コード"),
-                                     QStringLiteral("孔内水位_孔内水位")};
+                       : QStringList{QStringLiteral("孔内水位_測定年月日"), QStringLiteral("孔内水位_孔内水位")};
+    // Version 300 keeps a level without its drilling-state code.
+    if (version != 110 && version != 300)
+        waterRequired.append(version > 300 ? QStringLiteral("孔内水位_削孔状況コード")
+                                           : QStringLiteral("孔内水位_掘削状況コード"));
     bool anyLayer = false;
     std::optional<long long> lastDepth;
     for (int i = 0; body && i < body->GetCount(); ++i) {
@@ -199,7 +200,7 @@ TEST(SectionRealData, EveryBoringFileMatchesTheCountsOfItsXmlTree)
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(total.layers, 8424);
     EXPECT_EQ(total.spts, 15352);
-    EXPECT_EQ(total.waterLevels, 2469);
+    EXPECT_EQ(total.waterLevels, 2476);
 }
 
 TEST(SectionRealData, Version300WrittenWithThe110Names)
@@ -210,7 +211,11 @@ TEST(SectionRealData, Version300WrittenWithThe110Names)
         LoadBedFile(QDir(dir).filePath(QStringLiteral("GeoFUKUI_opendata/data/CBRDB_BEDCB0185336020750001.xml")), log));
     EXPECT_EQ(log.Version.number, 300);
     EXPECT_TRUE(log.Records.ColorTones.empty());
-    EXPECT_TRUE(log.Records.WaterLevels.empty());
+    // The one level lacks its drilling-state code and is kept without it.
+    ASSERT_EQ(log.Records.WaterLevels.size(), 1u);
+    EXPECT_EQ(log.Records.WaterLevels[0].MeasuredDate, QStringLiteral("2002-02-09"));
+    EXPECT_EQ(log.Records.WaterLevels[0].WaterLevel.GetRawValue(), 3040000);
+    EXPECT_EQ(log.Records.WaterLevels[0].DrillingStateCode, -1);
     const QStringList errors = errorTexts();
     EXPECT_EQ(errors.count(QStringLiteral("色調_色調名は必須です")), 1);
     EXPECT_EQ(errors.count(QStringLiteral("孔内水位_掘削状況コードは必須です")), 1);

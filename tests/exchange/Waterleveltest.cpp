@@ -105,6 +105,40 @@ TEST(WaterLevelSection, DrillingStatesAndVersionNames)
     EXPECT_TRUE(v210.WaterLevels[0].KindCode.IsNoValue());
 }
 
+TEST(WaterLevelSection, MissingDrillingStateCodeKeepsTheLevelOnlyInVersion300)
+{
+    // Version 300 deliveries leave the code out of real levels: the level
+    // stays, without a state, and the missing child is still reported once.
+    auto level = [](const char* date, const char* depth) -> QString {
+        return group(QStringLiteral("孔内水位"),
+                     {{"_測定年月日", date}, {"_掘削状況", "掘進中"}, {"_孔内水位", depth}});
+    };
+    const QString two = level("2002-02-09", "30.40") + level("2002-02-10", "29.10");
+    TBoringLogRecords v300;
+    EXPECT_TRUE(runSection(ReadWaterLevelSection, two, 300, v300));
+    ASSERT_EQ(v300.WaterLevels.size(), 2u);
+    EXPECT_EQ(v300.WaterLevels[0].MeasuredDate, QStringLiteral("2002-02-09"));
+    EXPECT_EQ(v300.WaterLevels[0].WaterLevel.GetRawValue(), 3040000);
+    EXPECT_EQ(v300.WaterLevels[0].DrillingStateCode, -1);
+    EXPECT_EQ(v300.WaterLevels[0].DrillingState, QStringLiteral("掘進中"));
+    EXPECT_EQ(v300.WaterLevels[1].WaterLevel.GetRawValue(), 2910000);
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("孔内水位_掘削状況コードは必須です")});
+
+    // The other versions still drop it, and the other required children
+    // still drop it in version 300.
+    TBoringLogRecords v200;
+    EXPECT_FALSE(runSection(ReadWaterLevelSection, two, 200, v200));
+    EXPECT_TRUE(v200.WaterLevels.empty());
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("孔内水位_掘削状況コードは必須です")});
+    const QString withoutDepth =
+        group(QStringLiteral("孔内水位"), {{"_測定年月日", "2002-02-09"}, {"_掘削状況", "掘進中"}});
+    TBoringLogRecords noDepth;
+    EXPECT_FALSE(runSection(ReadWaterLevelSection, withoutDepth, 300, noDepth));
+    EXPECT_TRUE(noDepth.WaterLevels.empty());
+    EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("孔内水位_掘削状況コードは必須です"),
+                                         QStringLiteral("孔内水位_孔内水位は必須です")}));
+}
+
 TEST(WaterLevelSection, Version110DateAndDrawFlag)
 {
     auto level = [](const QString& attributes) -> QString {
