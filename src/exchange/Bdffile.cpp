@@ -239,8 +239,10 @@ bool TBdfFile::readIndex()
     return true;
 }
 
-bool TBdfFile::ReadEntry(int index, QIODevice& output) const
+bool TBdfFile::ReadEntry(int index, QIODevice& output, bool* tooLarge) const
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (!hasStream_ || index < 0 || static_cast<size_t>(index) >= entries.size())
         return false;
     const TBdfEntry& entry = entries[static_cast<size_t>(index)];
@@ -283,8 +285,11 @@ bool TBdfFile::ReadEntry(int index, QIODevice& output) const
             break;
         const int64_t have = buffer.size() - static_cast<int64_t>(zs.avail_out);
         produced += have;
-        if (produced > kMaxInflatedBytes)
+        if (produced > kMaxInflatedBytes) {
+            if (tooLarge)
+                *tooLarge = true;
             break;
+        }
         if (have > 0 && output.write(buffer.constData(), have) != have)
             break;
         if (status == Z_STREAM_END) {

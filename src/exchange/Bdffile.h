@@ -65,8 +65,9 @@ public:
     // output to 0. False when nothing is open, the index is out of range, the
     // offset or length lies outside the container, the stored id differs
     // from the index's, the data is truncated or corrupt, or the content
-    // passes kMaxInflatedBytes; output may then hold part of the data.
-    bool ReadEntry(int index, QIODevice& output) const;
+    // passes kMaxInflatedBytes; output may then hold part of the data. When
+    // tooLarge is given it tells the last case from the others.
+    bool ReadEntry(int index, QIODevice& output, bool* tooLarge = nullptr) const;
 
     bool HasStream() const { return hasStream_; }
 

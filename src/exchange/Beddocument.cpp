@@ -10,6 +10,7 @@
 #include "exchange/Bedtitle.h"
 #include "exchange/Doctypeversion.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Messageservice.h"
 #include "platform/Textutil.h"
 
 #include <QBuffer>
@@ -126,6 +127,18 @@ bool readDocument(TBoringLog& log, TXmlData& document, bool expanded, bool heade
     return true;
 }
 
+// An entry that inflates past the ceiling is told apart: its parse would
+// take gigabytes, and the user should know why the log is not read.
+bool readNewestEntry(const TBdfFile& container, QIODevice& text)
+{
+    bool tooLarge = false;
+    if (container.ReadEntry(container.newest, text, &tooLarge))
+        return true;
+    if (tooLarge)
+        platform::messageService().showMessage(QStringLiteral("ファイルが大きすぎます"));
+    return false;
+}
+
 bool loadXml(const QString& path, TXmlData& document, bool& fromContainer, bool asXml)
 {
     fromContainer = false;
@@ -148,7 +161,7 @@ bool LoadNewestContainerEntry(const QString& path, TXmlData& document, bool& fro
         return false;
     QBuffer text;
     text.open(QIODevice::ReadWrite);
-    if (!container.ReadEntry(container.newest, text))
+    if (!readNewestEntry(container, text))
         return false;
     return LoadXmlFromStream(text, document, XmlEncodingNone);
 }
@@ -187,7 +200,7 @@ bool LoadBedDocument(const QByteArray& source, TBoringLog& log, bool fromContain
             if (!container.OpenStream(source) || container.newest < 0)
                 return false;
             text.open(QIODevice::ReadWrite);
-            if (!container.ReadEntry(container.newest, text))
+            if (!readNewestEntry(container, text))
                 return false;
         } else {
             text.setData(source);

@@ -19,13 +19,14 @@ inline constexpr qint64 MiB = qint64(1) << 20;
 inline constexpr qint64 DeliveredXmlMaxBytes = 32 * MiB;
 
 // The inflated content of one entry of a .BDF container: one boring exchange
-// document, so the same ceiling as the file on its own.
-inline constexpr qint64 ContainerEntryMaxBytes = DeliveredXmlMaxBytes;
+// document. The largest real one has 235,488 bytes; 16 MiB is some 70 times
+// that, and keeps a hostile entry from costing gigabytes in the parse.
+inline constexpr qint64 ContainerEntryMaxBytes = 16 * MiB;
 
 // A .BDF container file: a few versions of one boring exchange document,
 // deflated (the largest real boring exchange file is 235,488 bytes, so a
 // container of real documents stays in the megabytes). Eight times the
-// ceiling of one inflated document is far above that.
+// ceiling of one delivered XML file is far above that.
 inline constexpr qint64 ContainerFileMaxBytes = 8 * DeliveredXmlMaxBytes;
 
 // A file the take-in stores unchanged in the project (exchange files, their

@@ -14,6 +14,7 @@
 #include "exchange/Boringxml.h"
 #include "exchange/Groundtestreader.h"
 #include "exchange/Testdatasummary.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -148,5 +149,45 @@ TEST(HostileDelivery, ContainerEntryOfMillionsOfEmptyElements)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+    }
+}
+
+TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessage)
+{
+    // The largest real boring log is 235 KB: an entry that inflates past
+    // 16 MiB is refused before its parse, with a message; one below loads.
+    struct Case {
+        const char* label;
+        qint64 inflated;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"just past the ceiling", 16 * limits::MiB + 1024, false}, Case{"below the ceiling", 1'000'000, true}}) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"BED0001.BDF"_s);
+        QByteArray content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>";
+        content += QByteArray(c.inflated - content.size() - 4, 'a');
+        content += "</r>";
+        std::vector<pelorum::test::BdfEntryParts> parts(1);
+        parts[0].content = content;
+        const QByteArray container = pelorum::test::buildBdf(parts);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(container), container.size());
+        }
+        const QStringList expected = c.loads ? QStringList() : QStringList{u"ファイルが大きすぎます"_s};
+        messages().clear();
+        TXmlData document;
+        bool fromContainer = false;
+        EXPECT_EQ(LoadBedXmlFile(path, document, fromContainer), c.loads);
+        EXPECT_TRUE(fromContainer);
+        EXPECT_EQ(messages().messages(), expected);
+
+        messages().clear();
+        TBoringLog log;
+        LoadBedDocument(container, log, true);
+        EXPECT_EQ(messages().messages().count(u"ファイルが大きすぎます"_s), c.loads ? 0 : 1);
     }
 }
