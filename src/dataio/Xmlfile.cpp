@@ -14,7 +14,11 @@
 #include <QStringEncoder>
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <new>
+#include <utility>
 
 namespace quarn {
 
@@ -253,6 +257,16 @@ bool IsMultiByteUtf8(const QByteArray& bytes)
         return k < n && p[k] >= low && p[k] <= high;
     };
     while (i < n) {
+        // Most bytes of a delivered file are ASCII: eight at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char b = p[i];
         if (b < 0x80) {
             ++i;
@@ -440,9 +454,13 @@ int GuessXmlEncoding(const QByteArray& window)
     return invalid ? XmlEncodingNone : XmlEncodingEucJp;
 }
 
-int DetectXmlEncoding(const QByteArray& content)
+namespace {
+
+// What the first bytes decide on their own, or XmlEncodingNone for "ask
+// the content" (detectFromContent); *decided tells the two apart.
+int detectFromStart(const QByteArray& window, bool* decided)
 {
-    const QByteArray window = MakeDetectionWindow(content);
+    *decided = true;
     const unsigned char b0 = at(window, 0);
     const unsigned char b1 = at(window, 1);
     const unsigned char b2 = at(window, 2);
@@ -476,12 +494,14 @@ int DetectXmlEncoding(const QByteArray& content)
     default:
         return XmlEncodingNone;
     }
-    // Re-encoded deliveries keep a shift_jis declaration over UTF-8 bytes, and
-    // a UTF-8 character cut by the end of the window fails the window's UTF-8
-    // pass; content that is valid UTF-8 throughout and not plain ASCII is
-    // UTF-8, whatever the window would say.
-    if (IsMultiByteUtf8(content))
-        return XmlEncodingUtf8;
+    *decided = false;
+    return XmlEncodingNone;
+}
+
+// The rest of the detection, once the content is known not to be UTF-8 with
+// multi-byte characters.
+int detectFromWindow(const QByteArray& window)
+{
     const int declared = GetDeclaredXmlEncoding(window);
     const int guessed = GuessXmlEncoding(window);
     if (guessed == XmlEncodingNone)
@@ -489,6 +509,24 @@ int DetectXmlEncoding(const QByteArray& content)
     if (guessed == PlainAscii)
         return declared != XmlEncodingNone ? declared : XmlEncodingShiftJis;
     return guessed;
+}
+
+} // namespace
+
+int DetectXmlEncoding(const QByteArray& content)
+{
+    const QByteArray window = MakeDetectionWindow(content);
+    bool decided = false;
+    const int code = detectFromStart(window, &decided);
+    if (decided)
+        return code;
+    // Re-encoded deliveries keep a shift_jis declaration over UTF-8 bytes, and
+    // a UTF-8 character cut by the end of the window fails the window's UTF-8
+    // pass; content that is valid UTF-8 throughout and not plain ASCII is
+    // UTF-8, whatever the window would say.
+    if (IsMultiByteUtf8(content))
+        return XmlEncodingUtf8;
+    return detectFromWindow(window);
 }
 
 int DetectXmlEncoding(QIODevice& stream)
@@ -586,6 +624,127 @@ QByteArray EucJpToShiftJis(const QByteArray& in)
 
 namespace {
 
+// DecodeXmlBytes(bytes, XmlEncodingUtf8) and JoinLinesCrLf in one pass, for
+// the common case of well-formed UTF-8 (the strict form IsMultiByteUtf8
+// accepts): false, with text unspecified, at the first other sequence, where
+// the decoder's own replacement rules must apply. multiByte tells whether a
+// character of more than one byte was met, which is IsMultiByteUtf8's
+// answer for the same bytes when the result is true. Real files are tens of
+// megabytes in a take-in; the check, the decoding and the line ends in
+// separate passes cost more than the parse.
+bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiByte)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    qsizetype n = bytes.size();
+    multiByte = false;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        p += 3;
+        n -= 3;
+    }
+    // A line end may double and a 4-byte sequence gives two units.
+    text.resize(2 * n + 2);
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const begin = d;
+    // b in [low, high] in one comparison.
+    auto within = [](unsigned char b, unsigned char low, unsigned char high) {
+        return static_cast<unsigned char>(b - low) <= static_cast<unsigned char>(high - low);
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\r' || b == '\n') {
+                *d++ = u'\r';
+                *d++ = u'\n';
+                i += (b == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+                continue;
+            }
+#ifdef __SSE2__
+            // Runs of ASCII (indentation, tags, numbers) sixteen bytes at a
+            // time: all sixteen are widened, as many as are plain ASCII
+            // without a line end are kept. The text has room for them: at
+            // least twice the bytes left.
+            while (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const int stop = _mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))) |
+                                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                const int kept = stop ? __builtin_ctz(static_cast<unsigned>(stop)) : 16;
+                d += kept;
+                i += kept;
+                if (stop)
+                    break;
+            }
+            if (i >= n || p[i] >= 0x80 || p[i] == '\r' || p[i] == '\n')
+                continue;
+#endif
+            *d++ = p[i];
+            ++i;
+            continue;
+        }
+        multiByte = true;
+        if (b >= 0xE0 && b <= 0xEF) { // the Japanese characters
+            if (i + 2 >= n)
+                return false;
+            const unsigned char b1 = p[i + 1];
+            const unsigned char b2 = p[i + 2];
+            const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;  // overlong
+            const unsigned char high = b == 0xED ? 0x9F : 0xBF; // surrogates
+            if (!within(b1, low, high) || !within(b2, 0x80, 0xBF))
+                return false;
+            *d++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            i += 3;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= n || !within(p[i + 1], 0x80, 0xBF))
+                return false;
+            *d++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (i + 3 >= n)
+                return false;
+            const unsigned char low = b == 0xF0 ? 0x90 : 0x80;  // overlong
+            const unsigned char high = b == 0xF4 ? 0x8F : 0xBF; // above U+10FFFF
+            if (!within(p[i + 1], low, high) || !within(p[i + 2], 0x80, 0xBF) || !within(p[i + 3], 0x80, 0xBF))
+                return false;
+            const char32_t code = (char32_t(b & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12) |
+                                  (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
+            *d++ = QChar::highSurrogate(code);
+            *d++ = QChar::lowSurrogate(code);
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    if (d != begin && d[-1] != u'\n') {
+        *d++ = u'\r';
+        *d++ = u'\n';
+    }
+    text.resize(d - begin);
+    return true;
+}
+
+// JoinLinesCrLf for a text that is not used again: a text whose line ends
+// are all CR LF already (what Windows writes) only gains a final one, without
+// a second copy of the whole.
+QString joinLinesCrLf(QString&& text)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u'\r') {
+            if (i + 1 >= n || p[i + 1] != u'\n')
+                return JoinLinesCrLf(text);
+            ++i;
+        } else if (p[i] == u'\n') {
+            return JoinLinesCrLf(text);
+        }
+    }
+    if (n > 0 && p[n - 1] != u'\n')
+        text += u"\r\n";
+    return std::move(text);
+}
+
 bool replaceBufferContent(QBuffer& stream, QByteArray (*convert)(const QByteArray&))
 {
     QByteArray converted = convert(stream.data());
@@ -613,11 +772,36 @@ bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
         return false;
     if (!stream.isSequential())
         stream.seek(0);
-    QByteArray bytes = stream.readAll();
-    if (encoding == XmlEncodingNone)
-        encoding = DetectXmlEncoding(bytes);
-    if (encoding < XmlEncodingUtf16Le || encoding > XmlEncodingEucJp)
+    QByteArray bytes;
+    if (auto* held = qobject_cast<QBuffer*>(&stream)) {
+        // The buffer's bytes are shared rather than copied; the position ends
+        // where reading them all would leave it.
+        bytes = held->data();
+        held->seek(held->size());
+    } else {
+        bytes = stream.readAll();
+    }
+    bool decoded = false; // text already holds the UTF-8 reading of bytes
+    if (encoding == XmlEncodingNone) {
+        // DetectXmlEncoding, with its whole-content UTF-8 check done by the
+        // decoding itself.
+        const QByteArray window = MakeDetectionWindow(bytes);
+        bool decided = false;
+        encoding = detectFromStart(window, &decided);
+        if (!decided) {
+            bool multiByte = false;
+            decoded = decodeUtf8JoiningLines(bytes, text, multiByte);
+            if (decoded && multiByte) {
+                encoding = XmlEncodingUtf8;
+                return true;
+            }
+            encoding = detectFromWindow(window);
+        }
+    }
+    if (encoding < XmlEncodingUtf16Le || encoding > XmlEncodingEucJp) {
+        text.clear();
         return false;
+    }
     if (encoding == XmlEncodingIso2022Jp || encoding == XmlEncodingEucJp) {
         auto* buffer = qobject_cast<QBuffer*>(&stream);
         if (encoding == XmlEncodingIso2022Jp)
@@ -628,10 +812,15 @@ bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
             buffer->buffer() = bytes;
             buffer->seek(0);
         }
-        text = JoinLinesCrLf(DecodeXmlBytes(bytes, XmlEncodingShiftJis));
+        text = joinLinesCrLf(DecodeXmlBytes(bytes, XmlEncodingShiftJis));
         return true;
     }
-    text = JoinLinesCrLf(DecodeXmlBytes(bytes, encoding));
+    if (encoding == XmlEncodingUtf8) {
+        bool multiByte = false;
+        if (decoded || decodeUtf8JoiningLines(bytes, text, multiByte))
+            return true;
+    }
+    text = joinLinesCrLf(DecodeXmlBytes(bytes, encoding));
     return true;
 }
 
@@ -669,7 +858,7 @@ bool SerializeXmlToText(QString& text, TXmlData& document, int& encoding, bool s
     if (!document.Serialize(raw, QStringLiteral("  "), shortEmptyElements))
         return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
     try {
-        text = JoinLinesCrLf(raw);
+        text = joinLinesCrLf(std::move(raw));
     } catch (const std::bad_alloc&) {
         return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
     }

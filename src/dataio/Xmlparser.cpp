@@ -3,6 +3,8 @@
 #include "dataio/Errorlist.h"
 #include "platform/Inputlimits.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <new>
 
@@ -17,7 +19,7 @@ bool isTagSeparator(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-QString trimControl(QStringView text)
+QStringView trimControl(QStringView text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -25,44 +27,139 @@ QString trimControl(QStringView text)
         ++b;
     while (e > b && text[e - 1].unicode() <= 0x20)
         --e;
-    return text.mid(b, e - b).toString();
+    return text.mid(b, e - b);
 }
 
-bool parseText(TXmlNode& root, const QString& text)
+bool isBlankOrTab(QChar c)
 {
-    const qsizetype length = text.size();
+    return c == u' ' || c == u'\t';
+}
+
+// The position of the ">" that closes the tag beginning at the "<" at s, or
+// -1 when none does (the message is then recorded).
+qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
+{
+    const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
+    char16_t quote = 0; // 0 outside a quoted stretch
+    for (qsizetype p = s + 1; p < length; ++p) {
+        const char16_t c = text[p].unicode();
+        if (c == u'>') {
+            const bool commentEnd = comment && p - s > 5 && text[p - 1] == u'-' && text[p - 2] == u'-';
+            if (commentEnd || quote == 0)
+                return p;
+        } else if (quote == 0) {
+            if (c == u'"' || c == u'\'')
+                quote = c;
+        } else if (c == quote) {
+            quote = 0;
+        }
+    }
+    AddXmlErrorMessage(QStringLiteral("タグが閉じていません"));
+    return -1;
+}
+
+// Name and attribute text of a tag from "<" to ">", as views into it.
+void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
+{
+    const qsizetype last = tag.size() - 1; // the closing ">"
+    qsizetype start = 1;
+    if (tag.size() > 2 && (tag[1] == u'!' || tag[1] == u'/' || tag[1] == u'?'))
+        start = 2;
+    for (qsizetype i = start; i < last; ++i) {
+        if (isTagSeparator(tag[i])) {
+            name = tag.mid(start, i - start);
+            attributes = trimControl(tag.mid(i, last - i));
+            return;
+        }
+    }
+    name = start < last ? tag.mid(start, last - start) : QStringView();
+    attributes = QStringView();
+}
+
+// Adds a text segment to the element's text as NormalizeText and
+// DecodeEntities would give it. Most segments hold neither a reference nor a
+// run of blanks, and are appended as they stand without a copy of their own.
+void appendSegment(QString& target, QStringView segment)
+{
+    const QStringView inner = trimControl(segment);
+    if (inner.isEmpty())
+        return;
+    bool plain = true;
+    bool lastBlank = false;
+    for (const QChar c : inner) {
+        const bool blank = isBlankOrTab(c);
+        if (c == u'&' || (blank && lastBlank)) {
+            plain = false;
+            break;
+        }
+        lastBlank = blank;
+    }
+    if (plain) {
+        target += inner;
+        return;
+    }
+    const QString decoded = DecodeEntities(TXmlData::NormalizeText(inner));
+    if (!decoded.isEmpty())
+        target += decoded;
+}
+
+// One string per distinct element name: delivered files repeat a few hundred
+// names tens of thousands of times, and shared copies spare an allocation
+// and the memory of each. The keys view the values' own characters, which
+// stay put while the table holds them.
+class TNameTable {
+public:
+    const QString& Get(QStringView name)
+    {
+        const auto found = names_.constFind(name);
+        if (found != names_.constEnd())
+            return *found;
+        const QString held = name.toString();
+        return *names_.insert(QStringView(held), held);
+    }
+
+private:
+    QHash<QStringView, QString> names_;
+};
+
+bool parseText(TXmlNode& root, const QString& source)
+{
+    const qsizetype length = source.size();
+    const QChar* const text = source.constData();
+    const QStringView whole(source);
     TXmlNode* open = &root;
     int depth = 0;
     qsizetype textStart = 0;
+    TNameTable names;
     // The tree costs far more per node than the text per tag: a text of
     // nothing but empty elements must not take memory out of proportion.
     const qint64 nodeBudget =
         std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + qint64(length) / limits::XmlCharactersPerNode);
     qint64 nodes = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
-        const QChar c = text[pos];
-        if (c == u'>')
-            return AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
-        if (c != u'<')
+        const char16_t c = text[pos].unicode();
+        if (c != u'<') {
+            if (c == u'>')
+                return AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
             continue;
-
-        if (pos > textStart) {
-            const QString segment =
-                DecodeEntities(TXmlData::NormalizeText(QStringView(text).mid(textStart, pos - textStart)));
-            if (!segment.isEmpty())
-                open->text += segment;
         }
-        bool ok = true;
-        const QString tag = TXmlData::ReadTag(text, pos, length, ok);
-        if (!ok)
+
+        if (pos > textStart)
+            appendSegment(open->text, whole.mid(textStart, pos - textStart));
+        const qsizetype tagEnd = findTagEnd(text, pos, length);
+        if (tagEnd < 0)
             return false;
+        const QStringView tag = whole.mid(pos, tagEnd - pos + 1);
+        pos = tagEnd;
         textStart = pos + 1;
 
+        QStringView name;
+        QStringView attributes;
+        splitTag(tag, name, attributes);
         const QChar marker = tag[1];
         if (marker == u'/') {
-            const QString name = TXmlData::GetTagName(tag);
             if (name != open->name)
-                return AddXmlErrorMessage(u"終了タグが一致しません(" + name + u')');
+                return AddXmlErrorMessage(u"終了タグが一致しません(" + name.toString() + u')');
             if (open == &root)
                 return AddXmlErrorMessage(QStringLiteral("XMLのネスト構造が異常です"));
             open = open->GetParent();
@@ -74,38 +171,37 @@ bool parseText(TXmlNode& root, const QString& text)
 
         if (++nodes > nodeBudget)
             return AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
-        QString name;
-        QString attributes;
-        TXmlData::SplitTag(tag, name, attributes);
         if (marker == u'?') {
-            TXmlNode* child = open->AddChild(name);
+            TXmlNode* child = open->AddChild(names.Get(name));
             child->kind = XmlKindInstruction;
             if (attributes.isEmpty()) {
                 // <?name?>: the closing "?" stuck to the name.
                 if (child->name.endsWith(u'?'))
                     child->name.chop(1);
             } else {
-                child->attributes.SetText(trimControl(QStringView(attributes).chopped(1)));
+                child->attributes.SetText(trimControl(attributes.chopped(1)).toString());
             }
         } else if (marker == u'!') {
-            TXmlNode* child = open->AddChild(name);
+            TXmlNode* child = open->AddChild(names.Get(name));
             child->kind = XmlKindDeclaration;
-            child->attributes.SetText(attributes);
+            child->attributes.SetText(attributes.toString());
         } else if (tag[tag.size() - 2] == u'/') {
             // Empty element: the slash ends the name or the attribute text.
             if (attributes.isEmpty()) {
                 if (name.endsWith(u'/'))
                     name.chop(1);
             } else {
-                attributes = trimControl(QStringView(attributes).chopped(1));
+                attributes = trimControl(attributes.chopped(1));
             }
-            TXmlNode* child = open->AddChild(name);
-            child->attributes.SetText(attributes);
+            TXmlNode* child = open->AddChild(names.Get(name));
+            if (!attributes.isEmpty())
+                child->attributes.SetText(attributes.toString());
         } else {
             if (depth >= XmlMaxNestingDepth)
                 return AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
-            TXmlNode* child = open->AddChild(name);
-            child->attributes.SetText(attributes);
+            TXmlNode* child = open->AddChild(names.Get(name));
+            if (!attributes.isEmpty())
+                child->attributes.SetText(attributes.toString());
             open = child;
             ++depth;
         }
@@ -130,45 +226,22 @@ bool TXmlData::Parse(const QString& text, int encoding)
 
 QString TXmlData::ReadTag(const QString& text, qsizetype& pos, qsizetype length, bool& ok)
 {
+    const qsizetype end = findTagEnd(text.constData(), pos, length);
+    ok = end >= 0;
+    if (!ok)
+        return QString();
     const qsizetype s = pos;
-    const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
-    QChar quote; // null outside a quoted stretch
-    for (qsizetype p = s + 1; p < length; ++p) {
-        const QChar c = text[p];
-        if (c == u'>') {
-            const bool commentEnd = comment && p - s > 5 && text[p - 1] == u'-' && text[p - 2] == u'-';
-            if (commentEnd || quote.isNull()) {
-                pos = p;
-                ok = true;
-                return text.mid(s, p - s + 1);
-            }
-        } else if (quote.isNull()) {
-            if (c == u'"' || c == u'\'')
-                quote = c;
-        } else if (c == quote) {
-            quote = QChar();
-        }
-    }
-    ok = false;
-    AddXmlErrorMessage(QStringLiteral("タグが閉じていません"));
-    return QString();
+    pos = end;
+    return text.mid(s, end - s + 1);
 }
 
 void TXmlData::SplitTag(const QString& tag, QString& name, QString& attributes)
 {
-    const qsizetype last = tag.size() - 1; // the closing ">"
-    qsizetype start = 1;
-    if (tag.size() > 2 && (tag[1] == u'!' || tag[1] == u'/' || tag[1] == u'?'))
-        start = 2;
-    for (qsizetype i = start; i < last; ++i) {
-        if (isTagSeparator(tag[i])) {
-            name = tag.mid(start, i - start);
-            attributes = trimControl(QStringView(tag).mid(i, last - i));
-            return;
-        }
-    }
-    name = start < last ? tag.mid(start, last - start) : QString();
-    attributes.clear();
+    QStringView nameView;
+    QStringView attributeView;
+    splitTag(tag, nameView, attributeView);
+    name = nameView.toString();
+    attributes = attributeView.toString();
 }
 
 QString TXmlData::GetTagName(const QString& tag)

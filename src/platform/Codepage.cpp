@@ -61,7 +61,7 @@ void fromUCallback(const void* context, UConverterFromUnicodeArgs* args, const U
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, err);
 }
 
-}  // namespace
+} // namespace
 
 QString decodeBytes(const QByteArray& bytes, Codepage codepage, bool* ok)
 {
@@ -78,20 +78,24 @@ QString decodeBytes(const QByteArray& bytes, Codepage codepage, bool* ok)
     Flag flag;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(conv.get(), toUCallback, &flag, nullptr, nullptr, &status);
-    // Every byte yields at most two UTF-16 units in these code pages.
-    std::vector<UChar> out(static_cast<size_t>(bytes.size()) * 2 + 16);
-    UChar* target = out.data();
+    // Every byte yields at most two UTF-16 units in these code pages. The
+    // text is written in place: delivered files run to megabytes.
+    QString text(bytes.size() * 2 + 16, Qt::Uninitialized);
+    UChar* const begin = reinterpret_cast<UChar*>(text.data());
+    UChar* target = begin;
     const char* source = bytes.constData();
     status = U_ZERO_ERROR;
-    ucnv_toUnicode(conv.get(), &target, out.data() + out.size(), &source, bytes.constData() + bytes.size(),
-                   nullptr, true, &status);
+    ucnv_toUnicode(conv.get(), &target, begin + text.size(), &source, bytes.constData() + bytes.size(), nullptr, true,
+                   &status);
     if (U_FAILURE(status)) {
         if (ok)
             *ok = false;
     }
     if (flag.hit && ok)
         *ok = false;
-    return QString(reinterpret_cast<const QChar*>(out.data()), static_cast<qsizetype>(target - out.data()));
+    text.resize(static_cast<qsizetype>(target - begin));
+    text.squeeze(); // a shrink in place: the caller may keep the text
+    return text;
 }
 
 QByteArray encodeText(const QString& text, Codepage codepage, bool* ok)
@@ -123,4 +127,4 @@ QByteArray encodeText(const QString& text, Codepage codepage, bool* ok)
     return QByteArray(out.data(), static_cast<qsizetype>(target - out.data()));
 }
 
-}  // namespace quarn::platform
+} // namespace quarn::platform
