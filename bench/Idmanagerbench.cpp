@@ -1,14 +1,17 @@
 // Look-ups by id in a sorted table against the same look-ups with the sorted
 // search off, and a registry copy (every object copied and bound through
 // RegisterCopy) at two table sizes: the copy should grow with the table, not
-// with its square.
+// with its square. Prints the "target" line that scripts/bench collects.
 
 #include "foundation/Idmanager.h"
 #include "foundation/Idobject.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,4 +109,34 @@ void BM_RegistryCopy(benchmark::State& state)
 }
 BENCHMARK(BM_RegistryCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Keeps the CPU time per iteration of each benchmark for the target line.
+class TargetReporter final : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto small = reporter.seconds.find("BM_RegistryCopy/10000");
+    const auto large = reporter.seconds.find("BM_RegistryCopy/100000");
+    if (small != reporter.seconds.end() && large != reporter.seconds.end() && small->second > 0) {
+        const double figure = large->second / small->second;
+        std::printf("target 4 id registry copy, 100,000 / 10,000 objects: %.2f (at most 12.00) %s\n", figure,
+                    figure <= 12.0 ? "ok" : "over");
+    }
+    return 0;
+}
