@@ -1,5 +1,7 @@
 #include "dataio/Xmlentity.h"
 
+#include <algorithm>
+
 #include <QStringView>
 
 namespace quarn {
@@ -181,6 +183,11 @@ void TXmlAttribute::Split(QStringList& list) const
 
 QString EscapeXml(const QString& text)
 {
+    // Most values (numbers, names) hold nothing to escape: a save writes
+    // hundreds of thousands of them, and they are shared instead of copied.
+    const auto special = [](QChar c) { return c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>'; };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
