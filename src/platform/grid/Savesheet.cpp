@@ -9,7 +9,6 @@
 #include "sheet/Sheettextfile.h"
 
 #include <QString>
-#include <exception>
 
 namespace {
 
@@ -103,7 +102,9 @@ bool SaveGridToFile(const QString& fileName, const TAdvStringGrid* grid)
         if (format == gfWorkbook)
             return saveWorkbook(fileName, *grid);
         return saveText(fileName, *grid, format);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Whatever a writer raises ends here: the window's menu handler
+        // reads only the answer.
         showFailure(QStringLiteral("保存に失敗しました"));
         return false;
     }
