@@ -22,7 +22,8 @@ QString unquote(const QString& file)
 bool startProgram(const QString& program, const QStringList& arguments, qint64* processHandle)
 {
     qint64 pid = 0;
-    const bool ok = QProcess::startDetached(program, arguments, QString(), &pid);
+    const auto& start = ShellStarter().startProgram;
+    const bool ok = start && start(program, arguments, &pid);
     if (processHandle)
         *processHandle = ok ? pid : 0;
     return ok;
@@ -32,7 +33,8 @@ bool openDocument(const QUrl& url, qint64* processHandle)
 {
     if (processHandle)
         *processHandle = 0;
-    return QDesktopServices::openUrl(url);
+    const auto& open = ShellStarter().openDocument;
+    return open && open(url);
 }
 
 // The Exec line of the "[Desktop Entry]" group, or empty.
@@ -123,6 +125,40 @@ bool execute(const QString& rawFile, bool showProperties, qint64* processHandle,
 }
 
 } // namespace
+
+TShellStarter& ShellStarter()
+{
+    static TShellStarter starter{
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        [](const QString& program, const QStringList& arguments, qint64* processId) {
+            return QProcess::startDetached(program, arguments, QString(), processId);
+        },
+    };
+    return starter;
+}
+
+bool ShellOpenDocument(const QString& file)
+{
+    const QFileInfo info(unquote(file));
+    if (file.isEmpty() || !info.isFile())
+        return false;
+    return openDocument(QUrl::fromLocalFile(info.absoluteFilePath()), nullptr);
+}
+
+bool ShellStartProgram(const QString& program, const QStringList& arguments, qint64* processHandle)
+{
+    if (processHandle)
+        *processHandle = 0;
+    QString path = unquote(program);
+    if (path.isEmpty())
+        return false;
+    if (!path.contains(u'/')) {
+        path = QStandardPaths::findExecutable(path);
+        if (path.isEmpty())
+            return false;
+    }
+    return startProgram(path, arguments, processHandle);
+}
 
 bool ShellExecuteProgram(const char16_t* file, bool showProperties, qint64* processHandle, const char16_t* parameters)
 {

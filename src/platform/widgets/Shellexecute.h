@@ -12,12 +12,33 @@
 // to the desktop).
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
+
+class QUrl;
 
 // file and parameters: zero-terminated UTF-16 strings; parameters may be null.
 bool ShellExecuteProgram(const char16_t* file, bool showProperties, qint64* processHandle, const char16_t* parameters);
 // The same with texts; empty parameters mean none.
 bool ShellExecuteFile(const QString& file, bool showProperties, qint64* processHandle, const QString& parameters);
+
+// The two desktop calls under every helper here: open a document (a URL)
+// with the desktop's program, and start a program detached with an argument
+// list (the process id goes to processId when given). By default they make
+// the real calls; tests install a recorder.
+struct TShellStarter {
+    std::function<bool(const QUrl& document)> openDocument;
+    std::function<bool(const QString& program, const QStringList& arguments, qint64* processId)> startProgram;
+};
+TShellStarter& ShellStarter();
+
+// Opens an existing file as a document with the desktop's program; never runs
+// it, executable or not. False for a missing file, a folder, or a refusal.
+bool ShellOpenDocument(const QString& file);
+// Starts a program (a path, or a bare name on the search path) with the
+// arguments as they are, never through a shell.
+bool ShellStartProgram(const QString& program, const QStringList& arguments, qint64* processHandle = nullptr);
 
 // Known folders, named as the Windows shell names them.
 enum TKnownFolderId {
