@@ -21,9 +21,9 @@ bool hasCode(int32_t code)
     return !IsNoValue(code) && code != 0;
 }
 
-// The first and second piece of a name of two rock classes, split at every
-// separator; empty pieces count, further pieces are dropped.
-void splitTwoNames(const QString& name, QString& first, QString& second)
+} // namespace
+
+void SplitTwoRockNames(const QString& name, QString& first, QString& second)
 {
     static const QString separators = QStringLiteral("・･-,，、");
     first.clear();
@@ -38,6 +38,8 @@ void splitTwoNames(const QString& name, QString& first, QString& second)
         (piece == 0 ? first : second).append(ch);
     }
 }
+
+namespace {
 
 struct TCodeRange {
     int32_t from;
@@ -130,7 +132,7 @@ bool TBorHachIF::DrawLayer(TRockSoil& record, const TDepth& top, const TDepth& b
         leftBand.top = rightBand.top = band.top;
         leftBand.bottom = rightBand.bottom = band.bottom;
         QString first, second;
-        splitTwoNames(record.Name, first, second);
+        SplitTwoRockNames(record.Name, first, second);
         if (!DrawRockClass(part.GetRockClass(0), first, leftBand, color))
             return false;
         if (classes >= 2 && !DrawRockClass(part.GetRockClass(1), second, rightBand, color))

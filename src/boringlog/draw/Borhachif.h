@@ -32,6 +32,11 @@ class TRockSoil;
 
 namespace quarn::draw {
 
+// The first and second name of a name of two rock classes: the pieces
+// before and after the first of the separators "・･-,，、"; empty pieces
+// count, further pieces are dropped (砂・礫・粘土 gives 砂 and 礫).
+void SplitTwoRockNames(const QString& name, QString& first, QString& second);
+
 class TBorHachIF {
 public:
     TBorHachIF();
