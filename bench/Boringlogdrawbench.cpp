@@ -15,6 +15,7 @@
 #include "foundation/Boringhachdata.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -162,6 +163,8 @@ void drawLog(quarn::TDrawIF& draw, TLog& log)
     graph.DrawPoints(points, graph.SetScale(1000, 1));
 }
 
+int lastRecordCount = 0;
+
 double metafileSeconds(int layers)
 {
     TLog log = makeLog(layers);
@@ -174,6 +177,7 @@ double metafileSeconds(int layers)
     drawLog(draw, log);
     draw.EndDraw();
     benchmark::DoNotOptimize(draw.GetMetafile()->SaveToStream());
+    lastRecordCount = int(draw.GetMetafile()->Records().size());
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -221,6 +225,7 @@ void BM_BoringLogMetafile(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["vs_qpainter"] = metafile / painter;
+    state.counters["records"] = lastRecordCount;
     if (layers == 1000)
         state.counters["vs_100_layers"] = metafile / state.iterations() / metafileBaseline(100);
 }
@@ -235,3 +240,15 @@ BENCHMARK(BM_BoringLogQPainter)->Arg(100)->Arg(1000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_BoringLogMetafile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
