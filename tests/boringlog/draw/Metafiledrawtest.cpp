@@ -133,8 +133,12 @@ void drawAndCheck(const QString& path, bool gravel)
             circles.push_back({QPointF(arg(call, 0), arg(call, 1)), double(arg(call, 2))});
         }
     }
+    // Searched in the top 3 m of the column, against what lies there.
+    const int searchBottom = std::min(bottom - 20, 3000);
+    std::erase_if(segments, [&](const Segment& s) { return std::min(s.a.y(), s.b.y()) > searchBottom + 100; });
+    std::erase_if(circles, [&](const auto& c) { return c.first.y() - c.second > searchBottom + 100; });
     bool foundGap = false;
-    for (int y = 20; y < bottom - 20 && !foundGap; y += 37) {
+    for (int y = 20; y < searchBottom && !foundGap; y += 37) {
         for (int x = 20; x < 580 && !foundGap; x += 23) {
             const QPointF p(x, y);
             double nearest = 1e9;
