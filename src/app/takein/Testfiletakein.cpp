@@ -121,6 +121,13 @@ TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const 
     return document->GetSampleIdManager()->AddSample(siteId, sampleNameByRange(document, siteId, number, top, bottom));
 }
 
+TSampleId* FindSampleByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,
+                             const quarn::TDepth& bottom)
+{
+    return document->GetSampleIdManager()->FindSampleBySiteAndName(
+        siteId, sampleNameByRange(document, siteId, number, top, bottom));
+}
+
 bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
 {
     kind.clear();
@@ -159,11 +166,10 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
     if (!record || !document)
         return nullptr;
     const QString fileName = QFileInfo(path).fileName().toUpper();
-    const QString sampleName =
-        summary.sample_number.isEmpty()
-            ? QString()
-            : sampleNameByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
-                                summary.bottom_depth);
+    const QString sampleName = summary.sample_number.isEmpty()
+                                   ? QString()
+                                   : sampleNameByRange(document, record->GetSiteId(), summary.sample_number,
+                                                       summary.top_depth, summary.bottom_depth);
     original::TTest* match = nullptr;
     for (int i = 0; i < record->GetTestCount() && !match; ++i) {
         original::TTest* stored = record->GetTest(i);
