@@ -15,9 +15,7 @@ const QString kListName = QStringLiteral("_calc_list.xml");
 
 } // namespace
 
-TCalcManager::TCalcManager(TDataManager* owner) : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>())
-{
-}
+TCalcManager::TCalcManager(TDataManager* owner) : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>()) {}
 
 TCalcManager::TCalcManager(TDataManager* owner, const TCalcManager& source)
     : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>()), keptLines_(source.keptLines_)
@@ -46,8 +44,8 @@ bool TCalcManager::LoadAll()
     loadWarnings_.clear();
     std::vector<TListFileItem> items;
     std::vector<int> passedOver;
-    if (!ReadListFile(owner_, calc::GetCalcFolder(), kListName, QStringLiteral("calcs"), QStringLiteral("calc"),
-                      items, &passedOver))
+    if (!ReadListFile(owner_, calc::GetCalcFolder(), kListName, QStringLiteral("calcs"), QStringLiteral("calc"), items,
+                      &passedOver))
         return false;
     for (int position : passedOver)
         loadWarnings_.append(
@@ -340,6 +338,18 @@ calc::TBasicCalc* TCalcManager::GetCalc(int index) const
     if (index < 0 || index >= GetCalcCount())
         return nullptr;
     return sheets_[static_cast<size_t>(index)].get();
+}
+
+QString TCalcManager::GetCalcName(int index) const
+{
+    const calc::TBasicCalc* sheet = GetCalc(index);
+    return sheet ? sheet->GetName() : QString();
+}
+
+int32_t TCalcManager::GetCalcKind(int index) const
+{
+    const calc::TBasicCalc* sheet = GetCalc(index);
+    return sheet ? sheet->GetKind() : 0;
 }
 
 bool TCalcManager::Holds(const calc::TBasicCalc* sheet) const

@@ -6,10 +6,10 @@
 #include "Documenttestsupport.h"
 
 #include "document/Graphmanager.h"
-#include "document/Registryseam.h"
-#include "document/Sampleidmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
+#include "document/Registryseam.h"
+#include "document/Sampleidmanager.h"
 
 using namespace doctest;
 
@@ -88,4 +88,18 @@ TEST_F(StandInTest, AnswersUntilTheRealRegistriesLand)
     EXPECT_EQ(copied->GetLayerIdAt(0), layer->GetId());
     EXPECT_EQ(copy->GetIdManager()->FindObject(layer->GetId()), copied->GetLayerManager().GetLayer(0));
     holder.Release();
+}
+
+TEST_F(StandInTest, ListsOfTheMainWindowAreEmpty)
+{
+    TGraphRegistry* graphs = document()->GetGraphRegistry();
+    TCalcRegistry* sheets = document()->GetCalcRegistry();
+    EXPECT_EQ(graphs->GetGraphCount(), 0);
+    EXPECT_EQ(graphs->GetGraphName(0), QString());
+    EXPECT_EQ(graphs->GetGraphType(0), 0);
+    EXPECT_EQ(graphs->FindGraphByName(QString()), -1);
+    EXPECT_EQ(sheets->GetCalcCount(), 0);
+    EXPECT_EQ(sheets->GetCalcName(0), QString());
+    EXPECT_EQ(sheets->GetCalcKind(0), 0);
+    EXPECT_EQ(sheets->FindCalcByName(QString()), -1);
 }
