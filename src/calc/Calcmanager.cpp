@@ -15,7 +15,9 @@ const QString kListName = QStringLiteral("_calc_list.xml");
 
 } // namespace
 
-TCalcManager::TCalcManager(TDataManager* owner) : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>()) {}
+TCalcManager::TCalcManager(TDataManager* owner) : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>())
+{
+}
 
 TCalcManager::TCalcManager(TDataManager* owner, const TCalcManager& source)
     : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>()), keptLines_(source.keptLines_)
@@ -44,8 +46,8 @@ bool TCalcManager::LoadAll()
     loadWarnings_.clear();
     std::vector<TListFileItem> items;
     std::vector<int> passedOver;
-    if (!ReadListFile(owner_, calc::GetCalcFolder(), kListName, QStringLiteral("calcs"), QStringLiteral("calc"), items,
-                      &passedOver))
+    if (!ReadListFile(owner_, calc::GetCalcFolder(), kListName, QStringLiteral("calcs"), QStringLiteral("calc"),
+                      items, &passedOver))
         return false;
     for (int position : passedOver)
         loadWarnings_.append(

@@ -6,10 +6,10 @@
 #include "Documenttestsupport.h"
 
 #include "document/Graphmanager.h"
-#include "document/Layer.h"
-#include "document/Layermanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
 
 using namespace doctest;
 

@@ -166,10 +166,11 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
     if (!record || !document)
         return nullptr;
     const QString fileName = QFileInfo(path).fileName().toUpper();
-    const QString sampleName = summary.sample_number.isEmpty()
-                                   ? QString()
-                                   : sampleNameByRange(document, record->GetSiteId(), summary.sample_number,
-                                                       summary.top_depth, summary.bottom_depth);
+    const QString sampleName =
+        summary.sample_number.isEmpty()
+            ? QString()
+            : sampleNameByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
+                                summary.bottom_depth);
     original::TTest* match = nullptr;
     for (int i = 0; i < record->GetTestCount() && !match; ++i) {
         original::TTest* stored = record->GetTest(i);
