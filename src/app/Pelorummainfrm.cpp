@@ -227,6 +227,7 @@ void TPelorumMainForm::CreateTabs()
         layout->addLayout(panel);
         layout->addWidget(CalcSheetList, 1);
     }
+    ConnectWorkTabs();
 }
 
 // --- start-up ----------------------------------------------------------------
@@ -329,23 +330,9 @@ void TPelorumMainForm::RefreshAllTabs()
 
 // --- tabs ----------------------------------------------------------------------
 
-void TPelorumMainForm::RefreshGraphList()
-{
-    // One button per diagram once the diagram registry lists them.
-    GraphList->Clear();
-}
-
 void TPelorumMainForm::RefreshStrataTab()
 {
     // The layers tab has no list to refill.
-}
-
-int TPelorumMainForm::RefreshCalcSheetList()
-{
-    // One button per calculation sheet once the calculation registry lists
-    // them.
-    CalcSheetList->Clear();
-    return CalcSheetList->Count();
 }
 
 void TPelorumMainForm::AddFrequencyGraphButtonClick()

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -164,6 +165,37 @@ public:
     void AddFrequencyGraphButtonClick();
     void StratigraphyButtonClick();
 
+    // The layers, diagram and analysis tabs (Worktabs.cpp). Each dialog is a
+    // runner of the tab-runner table (platform/widgets/Tabrunner.h), run with
+    // this window as owner; its button is enabled exactly while its runner
+    // is registered.
+    void LayerSettingButtonClick();
+    void GroupSetupButtonClick();
+    void DepthLayerButtonClick();
+    void LayerInfoOrganizeButtonClick();
+    void StrataSummaryTableButtonClick();
+    void GraphSetupButtonClick();
+    void AddDefinedGraphButtonClick();
+    void AddDispersionDiagramButtonClick();
+    void AddDepthDiagramButtonClick();
+    void GraphListButtonClicked(int index);
+    void CalcSetupButtonClick();
+    void AddDefinedSheetButtonClick();
+    void AuxiliaryTableButtonClick();
+    void GroundConstantButtonClick();
+    void CalicurationMethodTextButtonClick();
+    void CalcSheetListButtonClicked(int index);
+    // By name in the current registry; nothing when no item has it.
+    void ShowGraphByName(const QString& name);
+    void ShowCalcSheetByName(const QString& name);
+    // The item at the index of the current registry; nothing outside it.
+    void OpenGraphWindow(int index);
+    void OpenCalcSheetWindow(int index);
+    void UpdateWorkTabButtons();
+    // The caption of a diagram's button: "分散図(name)", "深度分布図(name)",
+    // "土の状態図(鋭敏比)" or the name.
+    static QString GraphCaption(int32_t graphType, const QString& name);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -173,6 +205,7 @@ private:
     void CreateToolBar();
     void CreateTabs();
     void CreateTakeInTab();
+    void ConnectWorkTabs();
     // Save as the menu does it: Save As without a path. True when saved.
     bool SaveCurrent();
     bool SaveAs();

@@ -342,6 +342,18 @@ calc::TBasicCalc* TCalcManager::GetCalc(int index) const
     return sheets_[static_cast<size_t>(index)].get();
 }
 
+QString TCalcManager::GetCalcName(int index) const
+{
+    const calc::TBasicCalc* sheet = GetCalc(index);
+    return sheet ? sheet->GetName() : QString();
+}
+
+int32_t TCalcManager::GetCalcKind(int index) const
+{
+    const calc::TBasicCalc* sheet = GetCalc(index);
+    return sheet ? sheet->GetKind() : 0;
+}
+
 bool TCalcManager::Holds(const calc::TBasicCalc* sheet) const
 {
     return sheet && std::any_of(sheets_.begin(), sheets_.end(), [sheet](const auto& s) { return s.get() == sheet; });

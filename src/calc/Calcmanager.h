@@ -64,7 +64,9 @@ public:
     calc::TBasicCalc* GetOrCreate(int32_t kind);
     void ApplyCalcList(const QStringList& names);
     void ReorderCalcs(const std::vector<calc::TBasicCalc*>& sheets);
-    int GetCalcCount() const { return static_cast<int>(sheets_.size()); }
+    int GetCalcCount() const override { return static_cast<int>(sheets_.size()); }
+    QString GetCalcName(int index) const override;
+    int32_t GetCalcKind(int index) const override;
     // Null outside the list.
     calc::TBasicCalc* GetCalc(int index) const;
     bool Holds(const calc::TBasicCalc* sheet) const;

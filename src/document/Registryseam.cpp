@@ -6,10 +6,10 @@
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Graphmanager.h"
-#include "foundation/Idmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Listfile.h"
+#include "foundation/Idmanager.h"
 
 TBasicDocumentTest::~TBasicDocumentTest() = default;
 
@@ -26,6 +26,55 @@ void TCalcRegistry::BroadcastTestChanged(const QString& text)
         manager->Broadcast(2, text);
 }
 TGraphRegistry::~TGraphRegistry() = default;
+
+// The stand-ins hold no sheets and no diagrams.
+int TCalcRegistry::GetCalcCount() const
+{
+    return 0;
+}
+
+QString TCalcRegistry::GetCalcName(int) const
+{
+    return QString();
+}
+
+int32_t TCalcRegistry::GetCalcKind(int) const
+{
+    return 0;
+}
+
+int TCalcRegistry::FindCalcByName(const QString& name) const
+{
+    for (int i = 0; i < GetCalcCount(); ++i) {
+        if (GetCalcName(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+int TGraphRegistry::GetGraphCount() const
+{
+    return 0;
+}
+
+QString TGraphRegistry::GetGraphName(int) const
+{
+    return QString();
+}
+
+int32_t TGraphRegistry::GetGraphType(int) const
+{
+    return 0;
+}
+
+int TGraphRegistry::FindGraphByName(const QString& name) const
+{
+    for (int i = 0; i < GetGraphCount(); ++i) {
+        if (GetGraphName(i) == name)
+            return i;
+    }
+    return -1;
+}
 
 namespace {
 
@@ -138,8 +187,8 @@ public:
     }
     bool SaveAll() override
     {
-        return WriteListFile(owner_, QStringLiteral("calc/"), QStringLiteral("_calc_list.xml"),
-                             QStringLiteral("calcs"), QStringLiteral("calc"), {});
+        return WriteListFile(owner_, QStringLiteral("calc/"), QStringLiteral("_calc_list.xml"), QStringLiteral("calcs"),
+                             QStringLiteral("calc"), {});
     }
     void BroadcastSiteChanged(int, int32_t) override {}
     void RecalculateAll(std::vector<int32_t>) override {}

@@ -126,6 +126,13 @@ public:
     // current id registry (the calculation registry makes it one
     // announcement run).
     virtual void BroadcastTestChanged(const QString& text);
+    // The sheets in registry order, for the main window's analysis tab: the
+    // display name and the kind code of the sheet at an index (empty and 0
+    // outside the list), and the index of the first sheet of a name (-1).
+    virtual int GetCalcCount() const;
+    virtual QString GetCalcName(int index) const;
+    virtual int32_t GetCalcKind(int index) const;
+    virtual int FindCalcByName(const QString& name) const;
 };
 
 // The diagram registry ("graph/_graph_list.xml").
@@ -141,6 +148,13 @@ public:
     virtual void OnSiteChanged(int kind, int32_t siteId) = 0;
     // Every diagram links its data adapters to the test data after a read.
     virtual void ResolveReferences() = 0;
+    // The diagrams in registry order, for the main window's diagram tab: the
+    // name and the graph_type of the diagram at an index (empty and 0
+    // outside the list), and the index of the first diagram of a name (-1).
+    virtual int GetGraphCount() const;
+    virtual QString GetGraphName(int index) const;
+    virtual int32_t GetGraphType(int index) const;
+    virtual int FindGraphByName(const QString& name) const;
 };
 
 using TOrganizeRegistryFactory = std::function<std::shared_ptr<TOrganizeRegistry>(TDataManager* owner)>;

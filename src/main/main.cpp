@@ -1,6 +1,7 @@
 // Program entry: the application object, the message service that shows real
 // boxes, and the main window, which ends the program when it closes.
 
+#include "app/Appinstall.h"
 #include "app/Pelorummainfrm.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     stratagraphy::InstallStrataFramework();
     calc::InstallCalcFramework();
     takein::InstallTakeIn();
+    app::InstallAppDialogs();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
     // Device 4 (the printer) likewise.

@@ -89,3 +89,17 @@ TEST_F(StandInTest, AnswersUntilTheRealRegistriesLand)
     EXPECT_EQ(copy->GetIdManager()->FindObject(layer->GetId()), copied->GetLayerManager().GetLayer(0));
     holder.Release();
 }
+
+TEST_F(StandInTest, ListsOfTheMainWindowAreEmpty)
+{
+    TGraphRegistry* graphs = document()->GetGraphRegistry();
+    TCalcRegistry* sheets = document()->GetCalcRegistry();
+    EXPECT_EQ(graphs->GetGraphCount(), 0);
+    EXPECT_EQ(graphs->GetGraphName(0), QString());
+    EXPECT_EQ(graphs->GetGraphType(0), 0);
+    EXPECT_EQ(graphs->FindGraphByName(QString()), -1);
+    EXPECT_EQ(sheets->GetCalcCount(), 0);
+    EXPECT_EQ(sheets->GetCalcName(0), QString());
+    EXPECT_EQ(sheets->GetCalcKind(0), 0);
+    EXPECT_EQ(sheets->FindCalcByName(QString()), -1);
+}

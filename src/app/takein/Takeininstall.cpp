@@ -2,6 +2,7 @@
 
 #include "app/takein/Boringfolder.h"
 #include "app/takein/Boringlogfile.h"
+#include "app/takein/Labotestimporter.h"
 #include "app/takein/Testfiletakein.h"
 #include "document/Importseam.h"
 
@@ -13,6 +14,7 @@ void InstallTakeIn()
     hooks.ImportBoringFolder = &ImportBoringFolder;
     hooks.ImportTestFile = &ImportTestFile;
     hooks.ImportBoringLogFile = &ImportBoringLogFile;
+    hooks.ImportSoilLaboTestList = &ImportSoilLaboTestList;
     hooks.ClassifyImportFile = &ClassifyImportFile;
     hooks.ReadBoringLogFromZip = &ReadBoringLogFromZip;
     SetImportHooks(hooks);

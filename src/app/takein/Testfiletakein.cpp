@@ -121,6 +121,13 @@ TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const 
     return document->GetSampleIdManager()->AddSample(siteId, sampleNameByRange(document, siteId, number, top, bottom));
 }
 
+TSampleId* FindSampleByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,
+                             const quarn::TDepth& bottom)
+{
+    return document->GetSampleIdManager()->FindSampleBySiteAndName(
+        siteId, sampleNameByRange(document, siteId, number, top, bottom));
+}
+
 bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
 {
     kind.clear();

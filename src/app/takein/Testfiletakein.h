@@ -58,6 +58,10 @@ bool IsSameStoredTest(TDataManager* document, const QString& entry, const quarn:
 // be made.
 TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const QString& number,
                                   const quarn::TDepth& top, const quarn::TDepth& bottom);
+// The sample the rule gives when it exists already; null otherwise. Makes
+// nothing.
+TSampleId* FindSampleByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,
+                             const quarn::TDepth& bottom);
 
 // A folder name is used as a test folder only when it is one plain
 // component; otherwise the site's own "_<site id>_".

@@ -1,0 +1,533 @@
+#include "app/takein/Labotestimporter.h"
+
+#include "app/takein/Testfiletakein.h"
+#include "boringlog/Groundtestindex.h"
+#include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "exchange/Testdatasummary.h"
+#include "organize/Basicdata.h"
+#include "organize/Compactiontest.h"
+#include "organize/Engineeringclassification.h"
+#include "organize/Liquidplasticlimittest.h"
+#include "organize/Organizemanager.h"
+#include "organize/Particledensitytest.h"
+#include "organize/Particlesizetest.h"
+#include "organize/Roomcornindextest.h"
+#include "organize/Roompermeabilitytest.h"
+#include "organize/Sheartest.h"
+#include "organize/Standintest.h"
+#include "organize/Uniaxialcompressiontest.h"
+#include "organize/Watercontenttest.h"
+#include "organize/Wetdensitytest.h"
+#include "platform/Messageservice.h"
+
+#include <QFileInfo>
+
+namespace takein {
+
+namespace {
+
+TLaboTestRunners& runners()
+{
+    static TLaboTestRunners table;
+    return table;
+}
+
+struct TItemKey {
+    const char16_t* code;
+    const char16_t* element;
+    const char16_t* key;
+};
+
+// The item elements of each test and the column keys that receive them, as
+// the organized tests name them ("optimum moisture content" with blanks and
+// "tanpings" included).
+const std::vector<TItemKey>& itemKeys()
+{
+    static const std::vector<TItemKey> table{
+        {u"A1204", u"石分", u"stone"},
+        {u"A1204", u"礫分", u"gravel"},
+        {u"A1204", u"砂分", u"sand"},
+        {u"A1204", u"シルト分", u"silt"},
+        {u"A1204", u"粘土分", u"clay"},
+        {u"A1204", u"最大粒径", u"max_size"},
+        {u"A1204", u"均等係数", u"uc"},
+        {u"A1204", u"D50", u"D50"},
+        {u"A1204", u"D10", u"D10"},
+        {u"A1205", u"液性限界", u"liquid_limit"},
+        {u"A1205", u"塑性限界", u"plastic_limit"},
+        {u"A1205", u"塑性指数", u"plasticity_index"},
+        {u"B0051", u"地盤材料の分類名", u"ground_material_class"},
+        {u"B0051", u"分類記号", u"classification_symbol"},
+        {u"A1216", u"一軸圧縮強さ", u"unconfined_compression_strength"},
+        {u"A1216", u"破壊ひずみ", u"failure_strain"},
+        {u"B0560", u"せん断試験条件", u"test_method"},
+        {u"B0560", u"せん断強さ_全応力", u"total_stress_regular_compression_c"},
+        {u"B0560", u"せん断抵抗角_全応力", u"total_stress_regular_compression_f"},
+        {u"B0560", u"せん断強さ_有効応力", u"effective_stress_regular_compression_c"},
+        {u"B0560", u"せん断抵抗角_有効応力", u"effective_stress_regular_compression_f"},
+        {u"A1210", u"締固め試験方法", u"test_method"},
+        {u"A1210", u"最大乾燥密度", u"max_dry_density"},
+        {u"A1210", u"最適含水比", u"optimum moisture content"},
+        {u"A1228", u"コーン指数試験_突固め回数", u"tanpings"},
+        {u"A1228", u"コーン指数qc", u"cone_index"},
+        {u"A1218", u"透水係数", u"permeability"},
+    };
+    return table;
+}
+
+// Whether the test is of the class the code's rows belong to. The stand-in
+// of a kind whose class is not installed takes the rows as well.
+bool isOfClass(const QString& code, organize::TBasicTest* test)
+{
+    if (!test)
+        return false;
+    if (dynamic_cast<organize::TStandInTest*>(test))
+        return true;
+    if (code == u"A1225")
+        return dynamic_cast<organize::TWetDensityTest*>(test);
+    if (code == u"A1202")
+        return dynamic_cast<organize::TParticleDensityTest*>(test);
+    if (code == u"A1203")
+        return dynamic_cast<organize::TWaterContentTest*>(test);
+    if (code == u"A1204")
+        return dynamic_cast<organize::TParticleSizeTest*>(test);
+    if (code == u"A1205")
+        return dynamic_cast<organize::TLiquidPlasticLimitTest*>(test);
+    if (code == u"B0051")
+        return dynamic_cast<organize::TEngineeringClassification*>(test);
+    if (code == u"A1216")
+        return dynamic_cast<organize::TUniaxialCompressionTest*>(test);
+    if (code == u"B0560")
+        return dynamic_cast<organize::TShearTest*>(test);
+    if (code == u"A1210")
+        return dynamic_cast<organize::TCompactionTest*>(test);
+    if (code == u"A1228")
+        return dynamic_cast<organize::TRoomCornIndexTest*>(test);
+    if (code == u"A1218")
+        return dynamic_cast<organize::TRoomPermeabilityTest*>(test);
+    return false;
+}
+
+// The first child element of the name (the format reads only the first of
+// a repeated element).
+quarn::TXmlNode* firstChild(quarn::TXmlNode* parent, const QString& name)
+{
+    for (int i = 0; parent && i < parent->GetCount(); ++i) {
+        quarn::TXmlNode* child = parent->GetChild(i);
+        if (child->kind == quarn::XmlKindElement && child->name == name)
+            return child;
+    }
+    return nullptr;
+}
+
+QString childText(quarn::TXmlNode* parent, const QString& name)
+{
+    const quarn::TXmlNode* child = firstChild(parent, name);
+    return child ? child->text : QString();
+}
+
+bool isBoringFolderName(const QString& folder)
+{
+    return folder.size() == 7 && folder.left(3).toUpper() == u"BRG";
+}
+
+QString codeOfKind(int32_t kind)
+{
+    for (const TLaboTestDef& def : LaboTestDefs()) {
+        if (def.kind == kind)
+            return QString::fromUtf16(def.code);
+    }
+    return QString();
+}
+
+} // namespace
+
+void SetLaboTestRunners(const TLaboTestRunners& table)
+{
+    runners() = table;
+}
+
+const TLaboTestRunners& GetLaboTestRunners()
+{
+    return runners();
+}
+
+const std::vector<TLaboGeneralItemDef>& LaboGeneralItemDefs()
+{
+    static const std::vector<TLaboGeneralItemDef> table{
+        {LaboItemWetDensity, u"湿潤密度", u"湿潤密度", u"wet_density"},
+        {LaboItemDryDensity, u"乾燥密度", u"乾燥密度", u"dry_density"},
+        {LaboItemParticleDensity, u"土粒子密度", u"土粒子の密度", u"density"},
+        {LaboItemWaterContent, u"自然含水比", u"自然含水比", u"water_content"},
+        {LaboItemVoidRatio, u"間隙比", u"間隙比", u"void_ratio"},
+        {LaboItemSaturation, u"飽和度", u"飽和度", u"saturation"},
+    };
+    return table;
+}
+
+const std::vector<TLaboTestDef>& LaboTestDefs()
+{
+    static const std::vector<TLaboTestDef> table{
+        {LaboItemParticleSize, u"A1204", u"粒度", u"粒度"},
+        {LaboItemConsistency, u"A1205", u"コンシステンシー特性", u"液塑性"},
+        {LaboItemClassification, u"B0051", u"分類", u"地盤材料の分類"},
+        {LaboItemConsolidation, u"A1217", u"圧密", u"圧密試験"},
+        {LaboItemUnconfinedCompression, u"A1216", u"一軸圧縮", u"一軸圧縮試験"},
+        {LaboItemShear, u"B0560", u"せん断", u"せん断試験"},
+        {LaboItemCompaction, u"A1210", u"締固め", u"締固め試験"},
+        {LaboItemCbr, u"A1211", u"CBR", u"CBR試験"},
+        {LaboItemConeIndex, u"A1228", u"コーン指数", u"コーン指数"},
+        {LaboItemRoomPermeability, u"A1218", u"透水", u"室内透水試験"},
+    };
+    return table;
+}
+
+QString LaboItemKey(const QString& code, const QString& itemElement)
+{
+    for (const TItemKey& row : itemKeys()) {
+        if (code == row.code && itemElement == row.element)
+            return QString::fromUtf16(row.key);
+    }
+    return QString();
+}
+
+bool HasFilledItem(const quarn::TXmlNode* testElement)
+{
+    // Exporters write groups of empty items, nested ones among them ("CBR"
+    // holds "CBR試験" and "修正CBR試験" with empty items of their own): an
+    // item counts only when some text stands in it or below it.
+    std::vector<const quarn::TXmlNode*> pending;
+    for (int i = 0; testElement && i < testElement->GetCount(); ++i)
+        pending.push_back(testElement->GetChild(i));
+    while (!pending.empty()) {
+        const quarn::TXmlNode* node = pending.back();
+        pending.pop_back();
+        if (node->kind != quarn::XmlKindElement)
+            continue;
+        if (!node->text.trimmed().isEmpty())
+            return true;
+        for (int j = 0; j < node->GetCount(); ++j)
+            pending.push_back(node->GetChild(j));
+    }
+    return false;
+}
+
+bool ImportSoilLaboTestList(const QString& path, TDataManager* document)
+{
+    if (!document)
+        return false;
+    TLaboTestImporter importer(document);
+    const bool ok = importer.Import(path);
+    if (!importer.NotTakenIn().isEmpty()) {
+        quarn::platform::messageService().showMessage(QFileInfo(path).fileName() +
+                                                      QStringLiteral("の次の試験は取り込まれませんでした\n") +
+                                                      importer.NotTakenIn().join(u'\n'));
+    }
+    return ok;
+}
+
+TLaboTestImporter::TLaboTestImporter(TDataManager* document) : document_(document) {}
+
+bool TLaboTestImporter::Import(const QString& path)
+{
+    return Load(path) && Apply();
+}
+
+bool TLaboTestImporter::ReadHeader(const QString& path)
+{
+    quarn::TTestDataIndex summary;
+    if (!quarn::LoadTestDataSummaryXml(path, summary, xml_))
+        return false;
+    project_ = nullptr;
+    site_ = nullptr;
+    TProjectSiteManager* projects = document_->GetProjectSiteManager();
+    const QString surveyName = summary.survey_name.trimmed();
+    const QString siteName = summary.site_name.trimmed();
+    bool flag = false;
+    if (!surveyName.isEmpty()) {
+        project_ = projects->FindProjectByName(surveyName);
+        if (!project_)
+            project_ = document_->FindOrAddProject(surveyName, QString(), flag);
+    }
+    if (project_ && !siteName.isEmpty()) {
+        site_ = projects->FindSiteByName(project_->GetId(), siteName);
+        if (!site_) {
+            flag = false;
+            if (isBoringFolderName(summary.folder_name))
+                site_ = document_->FindOrAddBoringSite(project_->GetId(), siteName, QString(), QString(), flag);
+            else
+                site_ = document_->FindOrAddSite(project_->GetId(), siteName, flag);
+        }
+    }
+    if (!project_ || !site_) {
+        const auto& wizard = runners().ProjectSiteWizard;
+        TProject* project = project_;
+        TSite* site = site_;
+        if (!wizard || !wizard(document_, project, site) || !project || !site)
+            return false;
+        project_ = project;
+        site_ = site;
+    }
+    return true;
+}
+
+bool TLaboTestImporter::Load(const QString& path)
+{
+    records_.clear();
+    if (!document_ || !ReadHeader(path))
+        return false;
+    quarn::TXmlNode* list = firstChild(xml_.GetRoot(), QStringLiteral("SOILTESTLIST"));
+    if (!list)
+        return false;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* testElement = list->GetChild(i);
+        if (testElement->kind != quarn::XmlKindElement || testElement->name != u"試験情報")
+            continue;
+        TLaboTestState record;
+        if (!ReadSampleInfo(testElement, record)) {
+            records_.clear();
+            return false;
+        }
+        ReadItems(testElement, record);
+        records_.push_back(std::move(record));
+    }
+    if (records_.empty())
+        return false;
+    const auto& check = runners().CheckLaboTest;
+    // A copy goes to the dialog, so that a cancel leaves the records whole.
+    std::vector<TLaboTestState> checked = records_;
+    if (!check || !check(site_->GetType() == ecSiteType::boring, checked))
+        return false;
+    records_ = std::move(checked);
+    return true;
+}
+
+bool TLaboTestImporter::ReadSampleInfo(quarn::TXmlNode* testElement, TLaboTestState& record)
+{
+    quarn::TXmlNode* info = firstChild(testElement, QStringLiteral("試料情報"));
+    if (!info)
+        return false;
+    const QString number = childText(info, QStringLiteral("試料番号"));
+    const quarn::TDepth top(childText(info, QStringLiteral("上端深度")).trimmed());
+    const quarn::TDepth bottom(childText(info, QStringLiteral("下端深度")).trimmed());
+    TSampleId* sample = nullptr;
+    if (!number.isEmpty() && site_)
+        sample = FindSampleByRange(document_, site_->GetId(), number, top, bottom);
+    record.SetSampleInfo(sample, number, top, bottom);
+    return true;
+}
+
+void TLaboTestImporter::ReadItems(quarn::TXmlNode* testElement, TLaboTestState& record)
+{
+    if (quarn::TXmlNode* general = firstChild(testElement, QStringLiteral("一般"))) {
+        for (const TLaboGeneralItemDef& def : LaboGeneralItemDefs()) {
+            quarn::TXmlNode* item = firstChild(general, QString::fromUtf16(def.element));
+            if (item && !item->text.isEmpty())
+                record.AddGeneralItem(QString::fromUtf16(def.name), def.kind, LaboStateNotCovered, item);
+        }
+        record.DecideGeneralTest();
+        const auto give = [&](int32_t kind, const QString& code) {
+            const int32_t state = GetTestState(record.sample, code);
+            for (TLaboTestItemState& item : record.generalItems) {
+                if (kind == 0 || item.kind == kind) {
+                    item.state = state;
+                    item.takeIn = state == LaboStateReadable;
+                }
+            }
+        };
+        const int32_t generalTest = record.generalTest;
+        if (generalTest == LaboGeneralWetDensity)
+            give(0, QStringLiteral("A1225"));
+        if (generalTest == LaboGeneralParticleDensity || generalTest == LaboGeneralDensityAndWater)
+            give(LaboItemParticleDensity, QStringLiteral("A1202"));
+        if (generalTest == LaboGeneralWaterContent || generalTest == LaboGeneralDensityAndWater)
+            give(LaboItemWaterContent, QStringLiteral("A1203"));
+    }
+    for (const TLaboTestDef& def : LaboTestDefs()) {
+        quarn::TXmlNode* test = firstChild(testElement, QString::fromUtf16(def.element));
+        // An element whose items are all empty is the exporter's placeholder.
+        if (test && HasFilledItem(test))
+            record.AddTestItem(QString::fromUtf16(def.name), def.kind,
+                               GetTestState(record.sample, QString::fromUtf16(def.code)), test);
+    }
+}
+
+int32_t TLaboTestImporter::GetTestState(const TSampleId* sample, const QString& code) const
+{
+    if (!sample)
+        return LaboStateReadable;
+    TOrganizeManager* tests = GetOrganizeManager(document_);
+    std::shared_ptr<organize::TBasicTest> test = tests ? tests->GetTestByCode(code) : nullptr;
+    if (!test)
+        return LaboStateReadable;
+    return test->FindDataOfSample(sample->GetId()) ? LaboStateExisting : LaboStateReadable;
+}
+
+bool TLaboTestImporter::BindNewSample(TLaboTestState& record)
+{
+    if (record.sample)
+        return true;
+    TSampleId* sample =
+        FindOrAddSampleByRange(document_, site_->GetId(), record.sampleNumber, record.topDepth, record.bottomDepth);
+    if (!sample)
+        return false;
+    sample->SetDepthRange(record.topDepth, record.bottomDepth, quarn::NoValueInt);
+    record.sample = sample;
+    return true;
+}
+
+organize::TBasicData* TLaboTestImporter::GetRowForSample(const QString& code, TSampleId* sample,
+                                                         organize::TBasicTest*& test)
+{
+    test = nullptr;
+    TOrganizeManager* tests = GetOrganizeManager(document_);
+    if (!tests || !sample)
+        return nullptr;
+    organize::TBasicTest* found = tests->GetOrCreateTest(code);
+    if (!isOfClass(code, found))
+        return nullptr;
+    organize::TBasicData* row = found->FindDataOfSample(sample->GetId());
+    if (!row) {
+        row = found->NewData();
+        if (!row)
+            return nullptr;
+        row->SetCode(code);
+        row->SetSampleId(sample->GetId());
+        row->RefreshFromSample();
+    }
+    row->SetUserInput(false);
+    test = found;
+    return row;
+}
+
+void TLaboTestImporter::SetValueFromElement(organize::TBasicData* row, const QString& key,
+                                            const quarn::TXmlNode* element)
+{
+    const int32_t index = row->FindValueIndex(key);
+    if (quarn::IsNoValue(index) || index < 0 || !element)
+        return;
+    // "-1" is the list's way to say that there is no value.
+    const QString text = element->text == u"-1" ? QString() : element->text;
+    row->SetValueText(index, text);
+}
+
+bool TLaboTestImporter::ApplyWetDensity(TLaboTestState& record)
+{
+    const TLaboTestItemState* item = record.FindGeneralItem(1);
+    if (!item || !item->takeIn)
+        return true;
+    organize::TBasicTest* test = nullptr;
+    organize::TBasicData* row = GetRowForSample(QStringLiteral("A1225"), record.sample, test);
+    if (!row)
+        return false;
+    for (const TLaboTestItemState& general : record.generalItems) {
+        for (const TLaboGeneralItemDef& def : LaboGeneralItemDefs()) {
+            if (def.kind == general.kind)
+                SetValueFromElement(row, QString::fromUtf16(def.wetDensityKey), general.element);
+        }
+    }
+    return true;
+}
+
+bool TLaboTestImporter::ApplyParticleDensity(TLaboTestState& record)
+{
+    const TLaboTestItemState* item = record.FindGeneralItem(2);
+    if (!item || !item->takeIn)
+        return true;
+    organize::TBasicTest* test = nullptr;
+    organize::TBasicData* row = GetRowForSample(QStringLiteral("A1202"), record.sample, test);
+    if (!row)
+        return false;
+    SetValueFromElement(row, QStringLiteral("density"), item->element);
+    return true;
+}
+
+bool TLaboTestImporter::ApplyWaterContent(TLaboTestState& record)
+{
+    const TLaboTestItemState* item = record.FindGeneralItem(3);
+    if (!item || !item->takeIn)
+        return true;
+    organize::TBasicTest* test = nullptr;
+    organize::TBasicData* row = GetRowForSample(QStringLiteral("A1203"), record.sample, test);
+    if (!row)
+        return false;
+    SetValueFromElement(row, QStringLiteral("water_content"), item->element);
+    return true;
+}
+
+bool TLaboTestImporter::ApplyTest(TLaboTestState& record, const TLaboTestItemState& item)
+{
+    // The consolidation and CBR tests have no columns for the list's items.
+    if (item.kind == LaboItemConsolidation || item.kind == LaboItemCbr)
+        return false;
+    const QString code = codeOfKind(item.kind);
+    if (code.isEmpty() || !item.element)
+        return false;
+    organize::TBasicTest* test = nullptr;
+    organize::TBasicData* row = GetRowForSample(code, record.sample, test);
+    if (!row)
+        return false;
+    if (item.kind == LaboItemParticleSize) {
+        if (auto* particles = dynamic_cast<organize::TParticleSizeData*>(row))
+            particles->ClearParticles();
+    }
+    for (int i = 0; i < item.element->GetCount(); ++i) {
+        const quarn::TXmlNode* child = item.element->GetChild(i);
+        if (child->kind != quarn::XmlKindElement)
+            continue;
+        const QString key = LaboItemKey(code, child->name);
+        if (!key.isEmpty())
+            SetValueFromElement(row, key, child);
+    }
+    return true;
+}
+
+void TLaboTestImporter::NoteNotTakenIn(const TLaboTestState& record, const QString& name)
+{
+    notTakenIn_.append(record.sampleNumber + u' ' + name);
+}
+
+bool TLaboTestImporter::Apply()
+{
+    notTakenIn_.clear();
+    if (!document_ || !site_)
+        return false;
+    for (TLaboTestState& record : records_) {
+        if (!BindNewSample(record))
+            return false;
+        // A general test that could not be written is reported with the
+        // tests; the file still succeeds.
+        const auto general = [&](int32_t type, bool (TLaboTestImporter::*apply)(TLaboTestState&)) {
+            if (!(this->*apply)(record))
+                NoteNotTakenIn(record, LaboGeneralTestName(type));
+        };
+        switch (record.generalTest) {
+        case LaboGeneralWetDensity:
+            general(1, &TLaboTestImporter::ApplyWetDensity);
+            break;
+        case LaboGeneralParticleDensity:
+            general(2, &TLaboTestImporter::ApplyParticleDensity);
+            break;
+        case LaboGeneralWaterContent:
+            general(3, &TLaboTestImporter::ApplyWaterContent);
+            break;
+        case LaboGeneralDensityAndWater:
+            general(2, &TLaboTestImporter::ApplyParticleDensity);
+            general(3, &TLaboTestImporter::ApplyWaterContent);
+            break;
+        default:
+            break;
+        }
+        for (const TLaboTestItemState& item : record.testItems) {
+            if (item.takeIn && !ApplyTest(record, item))
+                NoteNotTakenIn(record, item.name);
+        }
+    }
+    return true;
+}
+
+} // namespace takein

@@ -1,0 +1,122 @@
+#pragma once
+// Take-in of one soil-laboratory test list ("SOILTESTLIST", one file per
+// site) into the working copy of the document's list take-in: the project
+// and site found or made from the list's header (the project and site
+// wizard settles what the header does not), every "試験情報" read into a
+// state record, the records checked by the user in the check dialog, then the
+// chosen values written into the organized tests, one row per sample.
+//
+// The wizard and the check dialog are runners that the window library sets
+// at program start (with the main window as owner); a runner left empty
+// answers as a cancelled dialog, so the file fails. Tests set their own.
+//
+// Samples are bound and made by the sample rule of Testfiletakein.h (the
+// same number with an overlapping or empty range is the same sample), so
+// lists that give every sample the boring's name keep their samples apart.
+// A test element whose every item is empty (nested groups of empty items
+// included) is a placeholder of the exporter: it gives no test item. When a ticked test wrote nothing (the
+// consolidation and CBR tests have no columns to receive values) one message
+// after the file names them.
+
+#include "app/takein/Laboteststate.h"
+#include "dataio/Xmldocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TDataManager;
+class TProject;
+class TSite;
+class TSampleId;
+
+namespace organize {
+class TBasicData;
+class TBasicTest;
+} // namespace organize
+
+namespace takein {
+
+struct TLaboTestRunners {
+    // The project and site wizard: in/out project and site (either may be
+    // null on entry); true when the user confirmed and both are set.
+    std::function<bool(TDataManager* document, TProject*& project, TSite*& site)> ProjectSiteWizard;
+    // The check dialog: true with the kept samples (names, depths and
+    // take-in flags as the user left them); false leaves them unchanged.
+    std::function<bool(bool emptyDepth, std::vector<TLaboTestState>& samples)> CheckLaboTest;
+};
+
+void SetLaboTestRunners(const TLaboTestRunners& runners);
+const TLaboTestRunners& GetLaboTestRunners();
+
+// The importer of the document's import seam.
+bool ImportSoilLaboTestList(const QString& path, TDataManager* document);
+
+class TLaboTestImporter {
+public:
+    explicit TLaboTestImporter(TDataManager* document);
+    TLaboTestImporter(const TLaboTestImporter&) = delete;
+    TLaboTestImporter& operator=(const TLaboTestImporter&) = delete;
+
+    bool Import(const QString& path);
+    bool Load(const QString& path);
+    bool Apply();
+
+    bool ReadHeader(const QString& path);
+    bool ReadSampleInfo(quarn::TXmlNode* testElement, TLaboTestState& record);
+    void ReadItems(quarn::TXmlNode* testElement, TLaboTestState& record);
+    int32_t GetTestState(const TSampleId* sample, const QString& code) const;
+
+    TProject* GetProject() const { return project_; }
+    TSite* GetSite() const { return site_; }
+    std::vector<TLaboTestState>& Records() { return records_; }
+    // Ticked tests that wrote nothing in the last Apply, one line each
+    // (sample number and display name).
+    const QStringList& NotTakenIn() const { return notTakenIn_; }
+
+private:
+    bool BindNewSample(TLaboTestState& record);
+    organize::TBasicData* GetRowForSample(const QString& code, TSampleId* sample, organize::TBasicTest*& test);
+    void SetValueFromElement(organize::TBasicData* row, const QString& key, const quarn::TXmlNode* element);
+    bool ApplyWetDensity(TLaboTestState& record);
+    bool ApplyParticleDensity(TLaboTestState& record);
+    bool ApplyWaterContent(TLaboTestState& record);
+    // Every listed item of the test element under its key; kinds without an
+    // item table (consolidation, CBR) write nothing and fail.
+    bool ApplyTest(TLaboTestState& record, const TLaboTestItemState& item);
+    void NoteNotTakenIn(const TLaboTestState& record, const QString& name);
+
+    TDataManager* document_;
+    quarn::TXmlData xml_;
+    TProject* project_ = nullptr;
+    TSite* site_ = nullptr;
+    std::vector<TLaboTestState> records_;
+    QStringList notTakenIn_;
+};
+
+// Whether the element gives a test item: some text stands in one of its
+// item elements or below one.
+bool HasFilledItem(const quarn::TXmlNode* testElement);
+
+// The tables of the list format.
+struct TLaboGeneralItemDef {
+    int32_t kind;
+    const char16_t* element;
+    const char16_t* name;
+    const char16_t* wetDensityKey; // key in "A1225"
+};
+struct TLaboTestDef {
+    int32_t kind;
+    const char16_t* code;
+    const char16_t* element;
+    const char16_t* name;
+};
+const std::vector<TLaboGeneralItemDef>& LaboGeneralItemDefs();
+const std::vector<TLaboTestDef>& LaboTestDefs();
+// The column key of an item element of a test code; empty when the table
+// does not list it.
+QString LaboItemKey(const QString& code, const QString& itemElement);
+
+} // namespace takein
