@@ -11,6 +11,7 @@
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
 #include "strata/Stratainstall.h"
+#include "strata/dialogs/Stratadialogsinstall.h"
 
 int main(int argc, char** argv)
 {
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
     stratagraphy::InstallStrataFramework();
+    stratagraphy::InstallStrataDialogs();
     calc::InstallCalcFramework();
     takein::InstallTakeIn();
     // The drawing interface makes device 5 (PDF) through this maker.
