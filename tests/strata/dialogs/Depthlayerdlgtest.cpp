@@ -230,13 +230,16 @@ TEST_F(DepthLayerDialogTest, EnterMovesAcrossAndDownAddingARow)
     RunDialog([](TDepthLayerDialog& d) {
         TAdvStringGrid* sheet = d.Main.Sheet;
         d.show();
-        sheet->setFocus();
-        sheet->HideInplaceEdit();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         sheet->FocusCell(1, 6);
-        QTest::keyClick(sheet, Qt::Key_Return);
+        auto enter = [sheet] {
+            QWidget* target = sheet->InplaceEditor() ? sheet->InplaceEditor() : sheet;
+            QTest::keyClick(target, Qt::Key_Return);
+        };
+        enter();
         EXPECT_EQ(sheet->Col(), 2);
         EXPECT_EQ(sheet->Row(), 6);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Return);
+        enter();
         EXPECT_EQ(sheet->Col(), 1);
         EXPECT_EQ(sheet->Row(), 7);
         EXPECT_EQ(sheet->RowCount(), 8);

@@ -88,6 +88,8 @@ TEST_F(GroupDialogTest, NameRulesKeepThePanelApplyDisabled)
         } cases[] = {{u"A", false},      {u" A ", false}, {u"", false},  {u"   ", false}, {u"(名称未設定)", false},
                      {u"(全体)", false}, {u"B", true},    {u" B ", true}};
         for (const auto& c : cases) {
+            // Typing changes the text on the way.
+            d.GroupNameEdit->setText(QStringLiteral("x"));
             d.GroupNameEdit->setText(QString::fromUtf16(c.text));
             EXPECT_EQ(d.ApplyButton->isEnabled(), c.enabled) << QString::fromUtf16(c.text).toStdString();
         }

@@ -164,22 +164,28 @@ TEST_F(LayerInfoDialogTest, SavingPicksTheWriterByExtension)
         const char* name;
         const char* marker;
     };
-    const Case cases[] = {{"a.Csv", "地点・孔,"}, {"b.html", "<table"}, {"c.txt", "地点・孔\t"}, {"d", "地点・孔\t"}};
+    const Case cases[] = {{"a.Csv", ","}, {"b.html", "<table"}, {"c.txt", "\t"}, {"d", "\t"}};
     for (const Case& c : cases) {
         const QString path = tempPath(QString::fromLatin1(c.name));
         ASSERT_TRUE(stratagraphy::SaveSheetByExtension(grid, path)) << c.name;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << c.name;
+        const QString text = QString::fromUtf8(bytes);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.marker), Qt::CaseInsensitive)) << c.name;
         EXPECT_TRUE(text.contains(QStringLiteral("B-1"))) << c.name;
+        EXPECT_TRUE(text.contains(QStringLiteral("地点・孔"))) << c.name;
     }
     const QString book = tempPath(QStringLiteral("e.xlsx"));
     EXPECT_TRUE(stratagraphy::SaveSheetByExtension(grid, book));
     EXPECT_TRUE(QFile::exists(book));
 
     messages().clear();
-    messages().scriptFile(tempPath(QStringLiteral("no/such/folder/x.csv")));
+    // A folder that cannot be made: its parent is a file.
+    const QString blocker = tempPath(QStringLiteral("blocker"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    messages().scriptFile(blocker + QStringLiteral("/x.csv"));
     EXPECT_FALSE(stratagraphy::AskAndSaveSheet(grid, QStringLiteral("層収集情報")));
     EXPECT_EQ(messages().messages(), QStringList{QStringLiteral("保存に失敗しました")});
     ASSERT_FALSE(messages().calls().empty());
@@ -193,6 +199,7 @@ TEST_F(LayerInfoDialogTest, TheSummaryShowsEveryDataSetAndClearsRowsBetweenThem)
     TSite* site = AddBoringSite(QStringLiteral("B-1"), BoringLogXml({}, {}));
     ASSERT_NE(site, nullptr);
     AddLayerDepths(site, {{layer->GetId(), QStringLiteral("5")}});
+    AddRockSoils(site, {{QStringLiteral("sand"), QStringLiteral("5")}});
     AddSpt(site, QStringLiteral("1.0"), QStringLiteral("1.3"), QStringLiteral("3"), QStringLiteral("300"));
     AddSpt(site, QStringLiteral("2.0"), QStringLiteral("2.3"), QStringLiteral("12"), QStringLiteral("300"));
     AddSpt(site, QStringLiteral("3.0"), QStringLiteral("3.3"), QStringLiteral("45"), QStringLiteral("300"));
