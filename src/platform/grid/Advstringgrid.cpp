@@ -1,6 +1,7 @@
 #include "platform/grid/Advstringgrid.h"
 
 #include "dataio/Savebytempfile.h"
+#include "platform/Messageservice.h"
 #include "platform/grid/Quarnadvstringgridclipbrd.h"
 #include "values/Numeric.h"
 
@@ -2353,6 +2354,26 @@ bool TAdvStringGrid::Print(QPrinter& printer)
     }
     printing_ = false;
     return painter.end();
+}
+
+std::function<bool(TAdvStringGrid*)>& TAdvStringGrid::PrintRunner()
+{
+    static std::function<bool(TAdvStringGrid*)> runner = [](TAdvStringGrid* grid) {
+        // The default printer, as a print command without a dialog does; a
+        // machine without one gets a message instead of a silent nothing.
+        QPrinter printer(QPrinter::HighResolution);
+        const bool ok = printer.isValid() && grid->Print(printer);
+        if (!ok)
+            quarn::platform::messageService().showMessage(QStringLiteral("印刷に失敗しました"));
+        return ok;
+    };
+    return runner;
+}
+
+bool TAdvStringGrid::Print()
+{
+    auto& runner = PrintRunner();
+    return runner ? runner(this) : false;
 }
 
 std::function<bool(TAdvStringGrid*)>& TAdvStringGrid::PreviewRunner()

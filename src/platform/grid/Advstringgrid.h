@@ -316,6 +316,12 @@ public:
     // Pages are drawn by DrawPage; the runners make printing testable.
     int PageCount(QPrinter& printer);
     bool Print(QPrinter& printer);
+    // Prints with the print settings through the replaceable print runner:
+    // the program's prints to the default printer without a dialog (one job
+    // per call, named by PrintSettings.JobName); tests print into PDF files.
+    // Returns what the runner returns.
+    bool Print();
+    static std::function<bool(TAdvStringGrid*)>& PrintRunner();
     // Shows a print preview; the runner is replaceable (tests print without a
     // dialog). Returns what the runner returns.
     bool PrintPreview();
