@@ -6,6 +6,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "platform/grid/Advstringgrid.h"
+#include "platform/grid/Peoutpututil.h"
 #include "platform/grid/Quarnadvstringgridhelper.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
@@ -75,8 +76,6 @@ TLayerOrganizeDialog::TLayerOrganizeDialog(QWidget* owner) : QDialog(owner)
     meSheetCopy = edit->addAction(QStringLiteral("シートをコピー(&S)"));
     QMenu* help = DialogMenu->addMenu(QStringLiteral("ヘルプ(&H)"));
     mhManual = help->addAction(QStringLiteral("マニュアル(&M)"));
-    // Printing with titles comes with the grid printing service.
-    mfPrint->setEnabled(false);
     connect(mfSave, &QAction::triggered, this, guarded([this] { mfSaveClick(); }));
     connect(mfPrint, &QAction::triggered, this, guarded([this] { mfPrintClick(); }));
     connect(mfClose, &QAction::triggered, this, guarded([this] { mfCloseClick(); }));
@@ -355,7 +354,12 @@ void TLayerOrganizeDialog::mfSaveClick()
     stratagraphy::AskAndSaveSheet(*LayerInfoSheet, QStringLiteral("層収集情報"));
 }
 
-void TLayerOrganizeDialog::mfPrintClick() {}
+void TLayerOrganizeDialog::mfPrintClick()
+{
+    LayerInfoSheet->HideInplaceEdit();
+    PrintGridWithRejectMarks(GroupTabs, QStringLiteral("層収集情報"), LayerInfoSheet, LayerTabs, LayerTabs->currentIndex(),
+                             -1);
+}
 
 void TLayerOrganizeDialog::mfCloseClick()
 {

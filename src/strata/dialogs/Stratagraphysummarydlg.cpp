@@ -4,6 +4,7 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "platform/grid/Advstringgrid.h"
+#include "platform/grid/Peoutpututil.h"
 #include "platform/grid/Quarnadvstringgridhelper.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
@@ -51,8 +52,6 @@ TStratagraphySummaryTableDialog::TStratagraphySummaryTableDialog(QWidget* owner)
     meSheetCopy = edit->addAction(QStringLiteral("シートをコピー(&S)"));
     QMenu* help = DialogMenu->addMenu(QStringLiteral("ヘルプ(&H)"));
     mhManual = help->addAction(QStringLiteral("マニュアル(&M)"));
-    // Printing with titles comes with the grid printing service.
-    mfPrint->setEnabled(false);
     connect(mfSave, &QAction::triggered, this, guarded([this] { mfSaveClick(); }));
     connect(mfPrint, &QAction::triggered, this, guarded([this] { mfPrintClick(); }));
     connect(mfClose, &QAction::triggered, this, guarded([this] { mfCloseClick(); }));
@@ -162,7 +161,10 @@ void TStratagraphySummaryTableDialog::mfSaveClick()
     stratagraphy::AskAndSaveSheet(*SummarySheet, QStringLiteral("地層総括表"));
 }
 
-void TStratagraphySummaryTableDialog::mfPrintClick() {}
+void TStratagraphySummaryTableDialog::mfPrintClick()
+{
+    PrintGridWithTitle(GroupTabs, QStringLiteral("地層総括表"), SummarySheet);
+}
 
 void TStratagraphySummaryTableDialog::mfCloseClick()
 {

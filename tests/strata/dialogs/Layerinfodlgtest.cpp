@@ -223,6 +223,47 @@ TEST_F(LayerInfoDialogTest, TheSummaryShowsEveryDataSetAndClearsRowsBetweenThem)
     EXPECT_FALSE(document()->IsModified());
 }
 
+// What the print runner was handed: the title and the job name.
+struct PrintRecorder {
+    PrintRecorder()
+    {
+        saved = TAdvStringGrid::PrintRunner();
+        TAdvStringGrid::PrintRunner() = [this](TAdvStringGrid* grid) {
+            jobs.emplace_back(grid->PrintSettings.TitleText, grid->PrintSettings.JobName);
+            return true;
+        };
+    }
+    ~PrintRecorder() { TAdvStringGrid::PrintRunner() = saved; }
+    std::function<bool(TAdvStringGrid*)> saved;
+    std::vector<std::pair<QString, QString>> jobs;
+};
+
+TEST_F(LayerInfoDialogTest, PrintTitlesNameTheLayerAndJobsTheDataSet)
+{
+    MakeBoring();
+    AddLayer(QStringLiteral("砂層"));
+    PrintRecorder printer;
+    RunOrganize([&](TLayerOrganizeDialog& d) {
+        const QString group = d.GroupTabs->tabText(0);
+        EXPECT_TRUE(d.mfPrint->isEnabled());
+        d.LayerTabs->setCurrentIndex(1);
+        d.mfPrint->trigger();
+        d.LayerTabs->setCurrentIndex(2);
+        d.mfPrint->trigger();
+        ASSERT_EQ(printer.jobs.size(), 2u);
+        EXPECT_EQ(printer.jobs[0].first, QStringLiteral("層収集情報(Ac1層)"));
+        EXPECT_EQ(printer.jobs[0].second, group + QStringLiteral("層収集情報(Ac1層)"));
+        EXPECT_EQ(printer.jobs[1].first, QStringLiteral("層収集情報(砂層)"));
+    });
+    printer.jobs.clear();
+    TStratagraphySummaryTableDialog summary(nullptr);
+    summary.Prepare();
+    summary.mfPrint->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].first, QStringLiteral("地層総括表"));
+    EXPECT_EQ(printer.jobs[0].second, summary.GroupTabs->tabText(0) + QStringLiteral("地層総括表"));
+}
+
 TEST_F(LayerInfoDialogTest, NoDataSetAndNoInformationShowNothing)
 {
     GetCurrentGroupManager()->Reset();
