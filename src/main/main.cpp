@@ -12,6 +12,7 @@
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
 #include "strata/Stratainstall.h"
+#include "strata/dialogs/Stratadialogsinstall.h"
 
 int main(int argc, char** argv)
 {
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // Before the first document is made: it holds the organized tests.
     organize::InstallOrganizeFramework();
     stratagraphy::InstallStrataFramework();
+    stratagraphy::InstallStrataDialogs();
     calc::InstallCalcFramework();
     takein::InstallTakeIn();
     app::InstallAppDialogs();
