@@ -67,6 +67,39 @@ TEST_F(NValueSheetTest, NewSheetAndItsValueTexts)
     EXPECT_DOUBLE_EQ(sheet.RoundValue(quarn::TValiant(37.3076923)).ToDouble(), 37);
 }
 
+TEST_F(NValueSheetTest, AccuracyIsReadByName)
+{
+    TRepresentiveNValueCalc* sheet = NSheet();
+    sheet->SetAccuracy(quarn::ecAccuracy::numeric);
+    quarn::TXmlData xml(true);
+    ASSERT_TRUE(sheet->Save(xml.GetRoot()));
+    const QString text = ElementText(xml.GetRoot()->FindChild(QStringLiteral("representive_n_value")));
+    ASSERT_TRUE(text.contains(QStringLiteral("<accuracy>numeric</accuracy>")));
+    struct Case {
+        QString stored;
+        quarn::ecAccuracy accuracy;
+    };
+    const Case cases[] = {{QStringLiteral("<accuracy>numeric</accuracy>"), quarn::ecAccuracy::numeric},
+                          {QString(), quarn::ecAccuracy::sig_degit_2},
+                          {QStringLiteral("<accuracy>two</accuracy>"), quarn::ecAccuracy::undefined}};
+    for (const Case& c : cases) {
+        QString changed = text;
+        changed.replace(QStringLiteral("<accuracy>numeric</accuracy>"), c.stored);
+        quarn::TXmlData in;
+        quarn::TXmlNode* element = ParseElement(changed, in);
+        ASSERT_NE(element, nullptr);
+        TIdManager* ids = GetCurrentIdManager();
+        ids->SetLoading(true);
+        auto read = std::make_shared<TRepresentiveNValueCalc>();
+        const bool ok = read->LoadElement(element);
+        ids->EndLoading();
+        ids->SetLoading(false);
+        EXPECT_TRUE(ok) << c.stored.toStdString();
+        EXPECT_EQ(read->GetAccuracy(), c.accuracy) << c.stored.toStdString();
+        EXPECT_EQ(read->GetObjectCount(), 1);
+    }
+}
+
 TEST_F(NValueSheetTest, RowAdoptsTheMeanOfItsLayer)
 {
     EXPECT_EQ(rowA()->GetCount(), 2);
@@ -199,26 +232,32 @@ TEST_F(NValueSheetTest, EntrySavesReopensAndSavesTheSameTree)
 
 TEST_F(NValueSheetTest, AnEntryKeptUnreadOpensAsTheSheet)
 {
+    // Saved once more after a reopen, so that no later load renumbers.
     ASSERT_TRUE(SaveAndReopen());
-    const QString written = EntryShape();
+    const QString compact = tempPath(QStringLiteral("compact.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(compact));
+    const QString written = EntryText();
     {
         // Before the sheet was built its entry was kept as it was.
         calc::TScopedCalcMaker none(std::vector<int32_t>{1},
                                     [](int32_t) { return std::shared_ptr<calc::TBasicCalc>(); });
         document()->Clear();
-        ASSERT_TRUE(document()->Open(tempPath(QStringLiteral("project.gxr"))));
+        ASSERT_TRUE(document()->Open(compact));
         EXPECT_EQ(calcs()->FindByKind(1), nullptr);
         ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("kept.gxr"))));
     }
     document()->Clear();
     ASSERT_TRUE(document()->Open(tempPath(QStringLiteral("kept.gxr"))));
-    ASSERT_NE(dynamic_cast<TRepresentiveNValueCalc*>(calcs()->FindByKind(1)), nullptr);
+    auto* sheet = dynamic_cast<TRepresentiveNValueCalc*>(calcs()->FindByKind(1));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("again.gxr"))));
-    EXPECT_EQ(EntryShape(), written);
+    EXPECT_EQ(EntryText(), written);
 }
 
 TEST_F(NValueSheetTest, AnEntryWithoutDataSetsIsDroppedAndNamed)
 {
+    ASSERT_TRUE(SaveAndReopen());
     TRepresentiveNValueCalc* sheet = NSheet();
     quarn::TXmlData xml(true);
     ASSERT_TRUE(sheet->Save(xml.GetRoot()));
@@ -229,17 +268,17 @@ TEST_F(NValueSheetTest, AnEntryWithoutDataSetsIsDroppedAndNamed)
     text.remove(from, to - from);
     quarn::TXmlData damaged;
     ASSERT_NE(ParseElement(text, damaged), nullptr);
-    ASSERT_TRUE(SaveAndReopen());
     ASSERT_TRUE(
         document()->WriteXmlEntry(QStringLiteral("calc/"), QStringLiteral("representive_n_value.xml"), damaged));
-    const QString path = tempPath(QStringLiteral("damaged.gxr"));
-    ASSERT_TRUE(document()->SaveToFile(path));
-    document()->Clear();
-    ASSERT_TRUE(document()->Open(path));
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    EXPECT_TRUE(calcs()->LoadAll());
+    ids->EndLoading();
+    ids->SetLoading(false);
     EXPECT_EQ(calcs()->FindByKind(1), nullptr);
     EXPECT_EQ(Spt()->GetDataCount(), 2);
-    ASSERT_FALSE(calcs()->GetLoadWarnings().isEmpty());
-    EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("representive_n_value.xml")));
+    EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("representive_n_value.xml")))
+        << calcs()->GetLoadWarnings().join(u'\n').toStdString();
 }
 
 TEST_F(NValueSheetTest, StoredEditReachesTheRowsThroughTheTestName)

@@ -420,5 +420,37 @@ TEST_F(NValueRowTest, DataSetReadsPastADamagedRow)
     EXPECT_EQ(plain.GetDefaultMethod(), ecCalcMethod::undefined);
 }
 
+TEST_F(NValueRowTest, RowReadSkipsDamagedEntriesAndSteps)
+{
+    ValuesInA({10, 20});
+    rowA()->SetFrequencySteps({5, 10});
+    quarn::TXmlData xml(true);
+    ASSERT_TRUE(rowA()->Save(xml.GetRoot()));
+    QString text = ElementText(xml.GetRoot()->FindChild(QStringLiteral("representive_n_value_data")));
+    text.replace(QStringLiteral("</n_values>"), QStringLiteral("<n_value><limit>true</limit></n_value></n_values>"));
+    text.replace(QStringLiteral("</frequency_steps>"),
+                 QStringLiteral("<frequency_step>abc</frequency_step><frequency_step>9999999999</frequency_step>"
+                                "<frequency_step> 20 </frequency_step></frequency_steps>"));
+    text.replace(QStringLiteral("<method>average</method>"), QStringLiteral("<method>alternative</method>"));
+    quarn::TXmlData in;
+    quarn::TXmlNode* element = ParseElement(text, in);
+    ASSERT_NE(element, nullptr);
+    const int warningsBefore = static_cast<int>(calcs()->GetLoadWarnings().size());
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    auto other = std::make_shared<TRepresentiveNValueCalcObject>(NSheet());
+    TRepresentiveNValueCalcData read(other.get(), ecCalcMethod::average, QString());
+    const bool ok = read.LoadElement(element);
+    ids->EndLoading();
+    ids->SetLoading(false);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(read.GetNValueCount(), 2);
+    EXPECT_EQ(read.GetFrequencySteps(), (std::vector<int32_t>{5, 10, 20}));
+    EXPECT_EQ(read.GetCalcMethod(), ecCalcMethod::undefined);
+    EXPECT_EQ(read.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(read.GetMean(), 15);
+    EXPECT_EQ(static_cast<int>(calcs()->GetLoadWarnings().size()) - warningsBefore, 3);
+}
+
 } // namespace
 } // namespace calctest
