@@ -2,6 +2,7 @@
 
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
+#include "calc/Representivenvalue.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -13,6 +14,7 @@ void InstallCalcFramework()
     });
     // The kinds register their makers here (RegisterCalcMaker), one line
     // each, as they land.
+    RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
 }
 
 } // namespace calc

@@ -152,24 +152,35 @@ QString CalcDisplayName(int32_t kind)
 
 // --- TDefinedCalcParam ----------------------------------------------------
 
+// The reads and the JSON writes never let an exception out: a sheet whose
+// kind cannot be read opens as no kind rather than failing the project.
+
 bool TDefinedCalcParam::Load(quarn::TXmlNode* parent, bool demanded)
 {
     kind_ = -1;
-    QString text;
-    if (!ReadXmlText(parent, text))
-        return ResultWhenMissing(demanded);
-    if (!text.isEmpty())
-        kindTable().CalcKindFromName(text, kind_);
-    return true;
+    try {
+        QString text;
+        if (!ReadXmlText(parent, text))
+            return ResultWhenMissing(demanded);
+        if (!text.isEmpty())
+            kindTable().CalcKindFromName(text, kind_);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool TDefinedCalcParam::LoadNode(quarn::TXmlNode* element)
 {
     kind_ = -1;
-    QString text;
-    if (ReadNodeText(element, text) && !text.isEmpty())
-        kindTable().CalcKindFromName(text, kind_);
-    return true;
+    try {
+        QString text;
+        if (ReadNodeText(element, text) && !text.isEmpty())
+            kindTable().CalcKindFromName(text, kind_);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool TDefinedCalcParam::Save(quarn::TXmlNode* parent)
@@ -179,30 +190,46 @@ bool TDefinedCalcParam::Save(quarn::TXmlNode* parent)
 
 bool TDefinedCalcParam::LoadJson(quarn::TJsonObject* object, bool)
 {
-    QString text;
-    if (HasJsonMember(object) && !ReadJsonText(object, text))
+    try {
+        QString text;
+        if (HasJsonMember(object) && !ReadJsonText(object, text))
+            return false;
+        kindTable().CalcKindFromName(text, kind_);
+        return true;
+    } catch (...) {
         return false;
-    kindTable().CalcKindFromName(text, kind_);
-    return true;
+    }
 }
 
 bool TDefinedCalcParam::LoadJsonValue(quarn::TBasicJsonObject* value)
 {
-    QString text;
-    if (!ReadJsonTextValue(value, text))
+    try {
+        QString text;
+        if (!ReadJsonTextValue(value, text))
+            return false;
+        kindTable().CalcKindFromName(text, kind_);
+        return true;
+    } catch (...) {
         return false;
-    kindTable().CalcKindFromName(text, kind_);
-    return true;
+    }
 }
 
 bool TDefinedCalcParam::SaveJson(quarn::TJsonObject* object)
 {
-    return WriteJsonText(object, CalcKindName(kind_));
+    try {
+        return WriteJsonText(object, CalcKindName(kind_));
+    } catch (...) {
+        return false;
+    }
 }
 
 bool TDefinedCalcParam::SaveJsonValue(quarn::TBasicJsonArray* container)
 {
-    return WriteJsonTextValue(container, CalcKindName(kind_));
+    try {
+        return WriteJsonTextValue(container, CalcKindName(kind_));
+    } catch (...) {
+        return false;
+    }
 }
 
 // --- factory --------------------------------------------------------------

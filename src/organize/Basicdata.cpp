@@ -123,6 +123,12 @@ bool TBasicData::IsOfLayer(int32_t layerId) const
     return sample && sample->GetLayerId() == layerId;
 }
 
+int32_t TBasicData::GetSelectionLayerId() const
+{
+    TSampleId* sample = GetSample();
+    return sample ? sample->GetLayerId() : kNoValue;
+}
+
 bool TBasicData::IsInGroup(group::TGroup* dataSet) const
 {
     if (!dataSet)

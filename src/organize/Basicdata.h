@@ -77,6 +77,9 @@ public:
     virtual bool IsOfLayer(int32_t layerId) const;
     // A null data set selects every row.
     virtual bool IsInGroup(group::TGroup* dataSet) const;
+    // The one layer id IsOfLayer accepts besides the no-value id (the
+    // sample's layer here); the no-value id when it accepts no other.
+    virtual int32_t GetSelectionLayerId() const;
     virtual bool IsRejected() const;
     void UpdateEnabled() override;
     virtual TSampleId* GetSample() const;
@@ -197,6 +200,7 @@ public:
     void RefreshFromSample() override {}
     bool IsOfLayer(int32_t layerId) const override;
     bool IsInGroup(group::TGroup* dataSet) const override;
+    int32_t GetSelectionLayerId() const override { return layerId_.GetId(); }
     bool IsRejected() const override;
     TLayer* GetLayer() const override;
     // The row of the site takes the layer of its depth range; true when the

@@ -444,6 +444,30 @@ int TBasicTest::GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, boo
     return static_cast<int>(indices.size());
 }
 
+int TBasicTest::GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
+                                      std::unordered_map<int32_t, std::vector<int>>& byLayer) const
+{
+    byLayer.clear();
+    group::TGroup* dataSet = findGroup(groupId);
+    int placed = 0;
+    for (int i = 0; i < GetDataCount(); ++i) {
+        if (!SelectRow(i, withoutRejected) || !IsDataInGroup(i, dataSet))
+            continue;
+        const int32_t layerId = GetDataLayerId(i);
+        if (layerId == kNoValue)
+            continue;
+        byLayer[layerId].push_back(i);
+        ++placed;
+    }
+    return placed;
+}
+
+int32_t TBasicTest::GetDataLayerId(int rowIndex) const
+{
+    TBasicData* row = rowIndex >= 0 && rowIndex < GetDataCount() ? GetData(rowIndex) : nullptr;
+    return row ? row->GetSelectionLayerId() : kNoValue;
+}
+
 void TBasicTest::GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const
 {
     ids.clear();

@@ -30,6 +30,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TSite;
@@ -205,6 +206,14 @@ public:
     int GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std::vector<int>& indices) const;
     int GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, bool withoutRejected,
                                    std::vector<int>& indices) const;
+    // For every layer id, the indices GetDataIndicesOfGroupLayer gives for
+    // it, from one walk of the rows (a row has at most one layer); rows
+    // without a layer are in no list. Returns the number of rows placed.
+    int GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
+                              std::unordered_map<int32_t, std::vector<int>>& byLayer) const;
+    // The layer id IsDataOfLayer accepts for the row besides the no-value
+    // id; the no-value id when it accepts no other.
+    virtual int32_t GetDataLayerId(int rowIndex) const;
     // Ids of the rows at the indices; a row equal to the previous one is
     // not repeated.
     void GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const;

@@ -5,6 +5,7 @@
 #include "document/Listfile.h"
 #include "document/Projectsitemanager.h"
 #include "document/Testdatamanager.h"
+#include "foundation/Idmanager.h"
 #include "organize/Standintest.h"
 #include "organize/Testcodes.h"
 
@@ -311,8 +312,17 @@ void TOrganizeManager::NotifyTestChanged(organize::TBasicTest* test)
     if (TTestDataManager* testData = GetCurrentTestDataManager())
         testData->RebuildForTest(test);
     // An edited test is unsaved work: closing and opening ask first.
-    if (TDataManager* document = GetCurrentDataManager())
+    TDataManager* document = GetCurrentDataManager();
+    if (document)
         document->SetModified(true);
+    // The one road by which a stored edit reaches the calculation sheets:
+    // the sheets that read this test listen for its name.
+    if (!test)
+        return;
+    if (TCalcRegistry* calcs = document ? document->GetCalcRegistry() : nullptr)
+        calcs->BroadcastTestChanged(test->GetName());
+    else if (TIdManager* ids = GetCurrentIdManager())
+        ids->Broadcast(2, test->GetName());
 }
 
 bool TOrganizeManager::RegisterTestFactory(int32_t foldedKind, TTestFactory factory)

@@ -37,6 +37,7 @@ public:
     // Value 1 also sets the test depth.
     void SetValue(int valueIndex, const quarn::TValiant& value) override;
     bool IsOfLayer(int32_t layerId) const override;
+    int32_t GetSelectionLayerId() const override { return layer_.GetId(); }
     bool IsInGroup(group::TGroup* dataSet) const override;
     TLayer* GetLayer() const override;
     std::shared_ptr<TSimpleData> Clone(TBasicTest* owner) const override;

@@ -416,6 +416,11 @@ bool TPSLoggingTest::IsDataOfLayer(int rowIndex, int32_t layerId) const
     return row && row->IsOfLayer(layerId);
 }
 
+int32_t TPSLoggingTest::GetDataLayerId(int rowIndex) const
+{
+    return mode_ == 0 ? kNoValue : TBasicTest::GetDataLayerId(rowIndex);
+}
+
 bool TPSLoggingTest::IsDataInGroup(int rowIndex, group::TGroup* dataSet) const
 {
     TPSLoggingData* row = RowAt(rowIndex);

@@ -96,6 +96,7 @@ public:
     bool IsDataEnabled(int rowIndex) const override;
     // False while the delivered rows are active.
     bool IsDataOfLayer(int rowIndex, int32_t layerId) const override;
+    int32_t GetDataLayerId(int rowIndex) const override;
     bool IsDataInGroup(int rowIndex, group::TGroup* dataSet) const override;
     void OnSiteChanged(int changeKind, int32_t siteId) override;
     std::shared_ptr<TBasicTest> Clone() const override;

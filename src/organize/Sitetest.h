@@ -62,6 +62,7 @@ public:
     TSite* GetSite() const override;
     TLayer* GetLayer() const override;
     bool IsOfLayer(int32_t layerId) const override;
+    int32_t GetSelectionLayerId() const override { return layer_.GetId(); }
     bool IsInGroup(group::TGroup* dataSet) const override;
 
     int32_t GetSiteKey() const { return ownSite_.GetId(); }
