@@ -243,4 +243,22 @@ void TSaveByTempFile::DiscardTemp()
         removeFile(tempName);
 }
 
+bool SaveBytesByTempFile(const QString& fileName, const QByteArray& bytes, const QString& prefix)
+{
+    if (fileName.isEmpty())
+        return false;
+    TSaveByTempFile saver;
+    saver.prefix = prefix;
+    if (!saver.Begin(fileName, false))
+        return false;
+    QFile file(saver.tempName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        saver.DiscardTemp();
+        return false;
+    }
+    file.close();
+    return saver.Commit(false);
+}
+
 } // namespace quarn

@@ -58,4 +58,8 @@ private:
     bool direct_ = false;
 };
 
+// Writes bytes to fileName through a temporary file (named with prefix) and
+// no backup, so a failed write leaves the previous file as it was.
+bool SaveBytesByTempFile(const QString& fileName, const QByteArray& bytes, const QString& prefix);
+
 } // namespace quarn

@@ -52,19 +52,7 @@ bool SaveTextLinesToFile(const QString& fileName, const QString& text)
 {
     if (fileName.isEmpty())
         return false;
-    const QByteArray bytes = TextLinesFileBytes(text);
-    TSaveByTempFile saver;
-    saver.prefix = QStringLiteral("txt");
-    if (!saver.Begin(fileName, false))
-        return false;
-    QFile file(saver.tempName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        saver.DiscardTemp();
-        return false;
-    }
-    file.close();
-    return saver.Commit(false);
+    return SaveBytesByTempFile(fileName, TextLinesFileBytes(text), QStringLiteral("txt"));
 }
 
 } // namespace quarn

@@ -2175,22 +2175,9 @@ bool TAdvStringGrid::CopyGridToClipboard()
 
 bool TAdvStringGrid::saveText(const QString& fileName, const QString& text)
 {
-    if (fileName.isEmpty())
-        return false;
     QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
     bytes += text.toUtf8();
-    quarn::TSaveByTempFile saver;
-    saver.prefix = QStringLiteral("grd");
-    if (!saver.Begin(fileName, false))
-        return false;
-    QFile file(saver.tempName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        saver.DiscardTemp();
-        return false;
-    }
-    file.close();
-    return saver.Commit(false);
+    return quarn::SaveBytesByTempFile(fileName, bytes, QStringLiteral("grd"));
 }
 
 bool TAdvStringGrid::SaveToCSV(const QString& fileName)
