@@ -291,6 +291,7 @@ bool TByTableColumn::ApplyRule()
 void TByTableColumn::Preset()
 {
     TLayer* layer = GetLayer();
+    presetPending_ = !layer;
     if (!layer)
         return;
     const R soil = layer->GetSoilType();
