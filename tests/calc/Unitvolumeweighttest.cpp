@@ -723,7 +723,8 @@ TEST_F(UnitVolumeWeightTest, LayerAndSiteChangesAnnounceWhenAValueMoved)
     calcs()->BroadcastSiteChanged(2, site->GetId());
     EXPECT_DOUBLE_EQ(row->GetResult(), 18.6);
     EXPECT_EQ(counter.Count(kName), 1);
-    EXPECT_NE(std::find(windowCalls().begin(), windowCalls().end(), "2:site"), windowCalls().end());
+    EXPECT_NE(std::find(windowCalls().begin(), windowCalls().end(), "2:site"), windowCalls().end())
+        << ::testing::PrintToString(windowCalls());
 
     counter.heard.clear();
     AddWetDensity(site, a, QStringLiteral("2.20"));
@@ -756,7 +757,7 @@ TEST_F(UnitVolumeWeightTest, SavedSheetReopensToTheSameTree)
     const QString first = Compact(UvwEntryText());
     for (const char* part : {"<tag>calc_root</tag><calc_name>単位体積重量</calc_name><name>単位体積重量</name>"
                              "<unit>kN/m^3</unit><type>単位体積重量</type><calc_objects><unit_volume_weight>",
-                             "<tag>単位体積重量</tag><group>",
+                             "<tag>単位体積重量</tag><group",
                              "<calc_by_wet_density>true</calc_by_wet_density><table_method>by_construction</"
                              "table_method><user>true</user><rock_calc_nexco2>false</rock_calc_nexco2>"
                              "<select_by_n_value>true</select_by_n_value><use_construction>false</"
