@@ -872,6 +872,32 @@ TEST_F(UnitVolumeWeightTest, SettersMarkTheDocumentOnlyForAChangedValue)
     EXPECT_EQ(column->GetSelectionCount(), 2);
 }
 
+TEST_F(UnitVolumeWeightTest, AnEntryWithoutDataSetsIsDroppedAndNamed)
+{
+    AddUvwDataSet();
+    ASSERT_TRUE(SaveAndReopen());
+    ASSERT_NE(calcs()->FindByKind(2), nullptr);
+    quarn::TXmlData xml(true);
+    ASSERT_TRUE(UvwSheet()->Save(xml.GetRoot()));
+    QString text = Compact(ElementText(xml.GetRoot()->FindChild(QStringLiteral("unit_volume_weight"))));
+    const int from = text.indexOf(QStringLiteral("<calc_objects"));
+    const int to = text.indexOf(QStringLiteral("</calc_objects>")) + QStringLiteral("</calc_objects>").size();
+    ASSERT_GT(from, 0);
+    text.remove(from, to - from);
+    quarn::TXmlData damaged;
+    ASSERT_NE(ParseElement(text, damaged), nullptr);
+    ASSERT_TRUE(document()->WriteXmlEntry(QStringLiteral("calc/"), QStringLiteral("unit_volume_weight.xml"), damaged));
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    EXPECT_TRUE(calcs()->LoadAll());
+    ids->EndLoading();
+    ids->SetLoading(false);
+    EXPECT_EQ(calcs()->FindByKind(2), nullptr);
+    EXPECT_NE(calcs()->FindByKind(1), nullptr);
+    EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("unit_volume_weight.xml")))
+        << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+}
+
 TEST(FindUnitVolumeWeightCalcData, GivesOnlyUnitWeightRows)
 {
     EXPECT_EQ(FindUnitVolumeWeightCalcData(nullptr, 1), nullptr);
