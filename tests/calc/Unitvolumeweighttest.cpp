@@ -324,6 +324,24 @@ TEST_F(UnitVolumeWeightTest, ChoicesArePresetFromTheLayer)
     EXPECT_TRUE(quarn::IsNoValue(TableOf(rock, c)->GetSelection(1)));
     UvwSheet()->RemoveObjectAt(0);
 
+    // Without a ground kind the road standards still preset rock; the
+    // ground-kind standards preset nothing.
+    TUnitVolumeWeightCalcObject* road = TableDataSet(M::by_road_bridge_common, true);
+    EXPECT_TRUE(quarn::IsNoValue(TableOf(road, b)->GetSelection(0)));
+    EXPECT_EQ(TableOf(road, b)->GetSelection(1), 4);
+    UvwSheet()->RemoveObjectAt(0);
+    TUnitVolumeWeightCalcObject* nexco = TableDataSet(M::by_nexco_1_earthwork, true);
+    EXPECT_TRUE(quarn::IsNoValue(TableOf(nexco, b)->GetSelection(1)));
+    // Filled kanto loam: 人工地盤 (2), 関東ローム (5).
+    EXPECT_EQ(TableOf(nexco, a)->GetSelection(0), 2);
+    EXPECT_EQ(TableOf(nexco, a)->GetSelection(1), 5);
+    UvwSheet()->RemoveObjectAt(0);
+    TUnitVolumeWeightCalcObject* railroad = TableDataSet(M::by_railroad_soil, true, false, true);
+    EXPECT_EQ(TableOf(railroad, a)->GetSelection(0), 3);
+    EXPECT_EQ(TableOf(railroad, b)->GetSelection(0), 5);
+    EXPECT_EQ(TableOf(railroad, c)->GetSelection(0), 2);
+    UvwSheet()->RemoveObjectAt(0);
+
     // The same standard again keeps the user's choices; another presets.
     TUnitVolumeWeightCalcObject* object = TableDataSet(M::by_construction);
     TByTableColumn* column = TableOf(object, c);
