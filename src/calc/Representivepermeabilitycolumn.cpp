@@ -13,6 +13,7 @@
 #include "organize/Particlesizetest.h"
 #include "values/Numeric.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace calc::representive_permeability {
@@ -161,6 +162,15 @@ const std::shared_ptr<QStringList>& MethodNames()
     static const auto names = std::make_shared<QStringList>(
         QStringList{SiteMethodName(), RoomMethodName(), ParticleSizeMethodName(), UserMethodName()});
     return names;
+}
+
+bool TPreciseFloatParam::Save(quarn::TXmlNode* parent)
+{
+    const double value = GetValue();
+    if (quarn::IsNoValueDouble(value) || !std::isfinite(value))
+        return TFloatParam::Save(parent);
+    // The shortest text that reads back as the same real, "." always.
+    return WriteXmlText(parent, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 bool IsMeanable(double value)

@@ -69,6 +69,20 @@ QString ParticleSizeMethodName();
 QString UserMethodName();
 QString ResultColumnName();
 
+// A real stored with every digit it has: the common stored form keeps 8
+// decimals, which leaves three or four digits of a coefficient of 1e-5 m/s.
+// Read as every real is.
+class TPreciseFloatParam : public quarn::param::TFloatParam {
+public:
+    using TFloatParam::TFloatParam;
+    TPreciseFloatParam& operator=(double value)
+    {
+        TFloatParam::operator=(value);
+        return *this;
+    }
+    bool Save(quarn::TXmlNode* parent) override;
+};
+
 // A value the geometric mean may take: finite and above 2^-52.
 bool IsMeanable(double value);
 // The value, or the no-value real when it is not finite.
@@ -115,7 +129,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<TSourceData>> sources_;
-    quarn::param::TFloatParam result_;
+    TPreciseFloatParam result_;
     quarn::param::TParam<QString> comment_;
     int32_t valueColumn_;
 };
@@ -162,7 +176,7 @@ public:
 
 private:
     quarn::param::TFloatParam hazenC_;
-    quarn::param::TFloatParam result_;
+    TPreciseFloatParam result_;
 };
 
 class TByParticleSizeColumn : public TBasicCalcColumn {
@@ -223,7 +237,7 @@ private:
     void ChangeCell(int index, const std::function<bool(TParticleSizeCell&)>& change);
 
     std::vector<std::shared_ptr<TParticleSizeCell>> cells_;
-    quarn::param::TFloatParam result_;
+    TPreciseFloatParam result_;
     quarn::param::TParam<QString> comment_;
     TParticleSizeCell* currentCell_ = nullptr;
 };
