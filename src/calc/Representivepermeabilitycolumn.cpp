@@ -862,7 +862,15 @@ bool TResultColumn::Calculate()
     TRepresentivePermeabilityCalcData* row = permeabilityRow(GetOwner());
     if (!row || !row->GetPermeabilityObject())
         return false;
-    return TBasicFloatSelectColumn::Calculate();
+    if (!TBasicFloatSelectColumn::Calculate())
+        return false;
+    // A direct value that refers to a row no longer there keeps the value
+    // it took before; it is not adopted.
+    const int index = GetSelectedIndex();
+    auto* user = quarn::IsNoValue(index) ? nullptr : dynamic_cast<TBasicByUserColumn*>(row->GetColumn(index));
+    if (user && !quarn::IsNoValue(user->GetReferenceId()) && !user->GetReferencedData())
+        SetResult(quarn::NoValueDouble);
+    return true;
 }
 
 std::shared_ptr<TBasicColumn> TResultColumn::Clone(TBasicCalcData* owner) const

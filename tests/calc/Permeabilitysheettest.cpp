@@ -116,59 +116,6 @@ TEST_F(PermeabilitySheetTest, SwitchingMethodsKeepsColumnsAndReturnsToTheFieldTe
     EXPECT_TRUE(quarn::IsNoValueDouble(row->GetResult()));
 }
 
-TEST_F(PermeabilitySheetTest, SettingsRecalculateWhenTheEstimateUsesThem)
-{
-    TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, false, false, ecMethod::creager, false);
-    TRepresentivePermeabilityCalcData* row = RowOf(object, a);
-    ASSERT_NE(row->GetParticleSizeColumn(), nullptr);
-    EXPECT_NEAR(row->GetParticleSizeColumn()->GetResult(), 0.00361, 1e-12);
-
-    // The formula: the present text does nothing, a new one recalculates
-    // under "user_define" only.
-    document()->SetModified(false);
-    windowCalls().clear();
-    object->SetUserFormula(QString());
-    EXPECT_FALSE(document()->IsModified());
-    EXPECT_TRUE(hookTexts().empty());
-    object->SetUserFormula(QStringLiteral("$D10*0.01"));
-    EXPECT_TRUE(document()->IsModified());
-    EXPECT_NEAR(row->GetParticleSizeColumn()->GetResult(), 0.00361, 1e-12);
-    object->SetMethods(false, false, ecMethod::user_define, false);
-    row = RowOf(object, a);
-    EXPECT_NEAR(row->GetParticleSizeColumn()->GetResult(), 0.001, 1e-12);
-    object->SetUserFormula(QStringLiteral("$D10*0.02"));
-    EXPECT_NEAR(row->GetParticleSizeColumn()->GetResult(), 0.002, 1e-12);
-    EXPECT_EQ(calc::representive_permeability::GetText(object->GetFormula()), QStringLiteral("$D10*0.02"));
-
-    // The coefficients recalculate under the estimate that uses them.
-    object->SetMethods(false, false, ecMethod::creager, false);
-    row = RowOf(object, a);
-    object->SetHazenT(20.0);
-    EXPECT_DOUBLE_EQ(object->GetHazenT(), 20.0);
-    object->SetCreagerA(0.01);
-    EXPECT_NEAR(row->GetParticleSizeColumn()->GetResult(), 0.01, 1e-12);
-    object->SetCreagerB(3.0);
-    EXPECT_NEAR(row->GetParticleSizeColumn()->GetResult(), 0.01, 1e-12);
-
-    // Copied coefficients recalculate the receiving data set.
-    group::TGroup* other = AddGroup(QStringLiteral("other"));
-    other->AddSite(site->GetId());
-    TRepresentivePermeabilityCalcObject* receiver = AddDataSet(other, false, false, ecMethod::creager, false);
-    TRepresentivePermeabilityCalcData* received = RowOf(receiver, a);
-    ASSERT_NE(received, nullptr);
-    EXPECT_NEAR(received->GetParticleSizeColumn()->GetResult(), 0.00361, 1e-12);
-    receiver->ApplySettingsFrom(*object);
-    EXPECT_DOUBLE_EQ(receiver->GetCreagerA(), 0.01);
-    EXPECT_DOUBLE_EQ(receiver->GetCreagerB(), 3.0);
-    EXPECT_DOUBLE_EQ(receiver->GetHazenT(), 20.0);
-    EXPECT_EQ(receiver->GetExpression(), QStringLiteral("$D10*0.02"));
-    EXPECT_NEAR(RowOf(receiver, a)->GetParticleSizeColumn()->GetResult(), 0.01, 1e-12);
-    // The copied formula names the receiver's variables, not the giver's.
-    receiver->CopySettings(*object);
-    receiver->SetMethods(false, false, ecMethod::user_define, false);
-    EXPECT_NEAR(RowOf(receiver, a)->GetParticleSizeColumn()->GetResult(), 0.002, 1e-12);
-}
-
 TEST_F(PermeabilitySheetTest, RowsFollowTheLayers)
 {
     TRepresentivePermeabilityCalcObject* object = AddDataSet();

@@ -377,5 +377,27 @@ TEST_F(PermeabilityXmlTest, MissingAndUnreadableParts)
     EXPECT_TRUE(calcs()->GetLoadWarnings()[0].contains(QStringLiteral("透水係数")));
 }
 
+TEST_F(PermeabilityXmlTest, ADirectValueReferringToNothingIsNotAdopted)
+{
+    TRepresentivePermeabilityCalcObject* object = AddDataSet();
+    RowOf(object, a)->SetUserValue(2.0e-5);
+    RowOf(object, a)->SetSelectedMethod(3);
+    ASSERT_NEAR(RowOf(object, a)->GetResult(), 2.0e-5, 1e-18);
+    ASSERT_TRUE(document()->SaveToFile(path()));
+    QString text = QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/representive_permeability.xml")));
+    ASSERT_TRUE(text.contains(QStringLiteral("<reference modify=\"false\" />")));
+    text.replace(QStringLiteral("<reference modify=\"false\" />"), QStringLiteral("<reference>999999</reference>"));
+    ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/representive_permeability.xml"), text.toUtf8()));
+    ASSERT_TRUE(Reopen());
+    auto* sheet = dynamic_cast<TRepresentivePermeabilityCalc*>(calcs()->FindByKind(10));
+    ASSERT_NE(sheet, nullptr);
+    a = Layer(QStringLiteral("A"));
+    TRepresentivePermeabilityCalcData* row = RowOf(sheet->GetPermeabilityObject(0), a);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetTypedResultColumn()->GetSelectCol(), 3);
+    EXPECT_TRUE(quarn::IsNoValueDouble(row->GetResult()));
+    EXPECT_TRUE(row->GetResultText().isEmpty());
+}
+
 } // namespace
 } // namespace calctest
