@@ -4,6 +4,7 @@
 
 #include "Permeabilitytestsupport.h"
 #include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "organize/Basicdata.h"
@@ -375,6 +376,32 @@ TEST_F(PermeabilityXmlTest, MissingAndUnreadableParts)
     EXPECT_EQ(sheet->GetObjectCount(), 0);
     ASSERT_EQ(calcs()->GetLoadWarnings().size(), 1);
     EXPECT_TRUE(calcs()->GetLoadWarnings()[0].contains(QStringLiteral("透水係数")));
+}
+
+TEST_F(PermeabilityXmlTest, ACopiedDocumentHoldsTheSameSheet)
+{
+    TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, true, ecMethod::user_define, true);
+    object->SetUserFormula(QStringLiteral("$D20*0.01"));
+    RowOf(object, a)->GetSiteColumn()->SetSourceReject(0, true);
+    RowOf(object, a)->GetParticleSizeColumn()->SetCellHazenC(1, 2.5);
+    const TRowState state = StateOf(RowOf(object, a));
+    TDataManagerHolder holder;
+    TDataManager* copy = holder.MakeCopy(*document());
+    ASSERT_NE(copy, nullptr);
+    auto* sheet = dynamic_cast<TRepresentivePermeabilityCalc*>(GetCalcManager(copy)->FindByKind(10));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    TRepresentivePermeabilityCalcObject* copied = sheet->GetPermeabilityObject(0);
+    EXPECT_EQ(copied->GetExpression(), QStringLiteral("$D20*0.01"));
+    TRepresentivePermeabilityCalcData* row = RowOf(copied, a);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row, RowOf(object, a));
+    EXPECT_EQ(row->GetPermeabilityObject(), copied);
+    ExpectSame(StateOf(row), state);
+    holder.Release();
+    // The original calculates on, untouched by the copy's end.
+    object->Recalculate();
+    ExpectSame(StateOf(RowOf(object, a)), state);
 }
 
 TEST_F(PermeabilityXmlTest, ADirectValueReferringToNothingIsNotAdopted)
