@@ -208,6 +208,8 @@ public:
     // The variable of the cell, which becomes the current cell; the
     // no-value real outside the list or without value.
     double GetCellVariableValue(int cellIndex, int32_t variable);
+    // The same, by the name the permeability window uses.
+    double GetVariableValue(int cellIndex, int32_t variable) { return GetCellVariableValue(cellIndex, variable); }
 
     int GetCellCount() const { return static_cast<int>(cells_.size()); }
     // Null outside the list.

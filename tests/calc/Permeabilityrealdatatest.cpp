@@ -14,6 +14,8 @@
 #include "values/Depthrecord.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -152,6 +154,51 @@ TEST_F(PermeabilityRealData, FieldLaboratoryAndParticleSizeOfATestSite)
     // The cells still find their rows.
     for (int i = 0; i < particle->GetCellCount(); ++i)
         EXPECT_NE(particle->GetCell(i)->GetParticleSizeData(), nullptr) << i;
+}
+
+// A sample of the delivered folders: every value a column holds is a
+// finite number or none, every shown text reads back, and a save and a
+// reopen keep them.
+TEST_F(PermeabilityRealData, ASampleOfFoldersGivesOnlyFiniteValues)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QDir data(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data"));
+    QStringList folders;
+    for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QDir(data.filePath(name)).exists(QStringLiteral("BORING.XML")))
+            folders.append(name);
+    ASSERT_FALSE(folders.isEmpty());
+    const int step = std::max<int>(1, static_cast<int>(folders.size()) / 5);
+    int checked = 0;
+    for (int i = 0; i < folders.size(); i += step) {
+        document()->Clear();
+        SCOPED_TRACE(folders[i].toStdString());
+        TRepresentivePermeabilityCalcData* row = TakeIn(realData, folders[i].toLatin1().constData());
+        ASSERT_NE(row, nullptr);
+        object->SetUserFormula(QStringLiteral("$D20*$D20*$UC/($D10+$D30-$D50)"));
+        for (ecMethod method : {ecMethod::creager, ecMethod::simple_hazen, ecMethod::hazen, ecMethod::user_define}) {
+            object->SetMethods(true, true, method, true);
+            row = RowOf(object, layer);
+            ASSERT_NE(row, nullptr);
+            for (int c = 0; c < row->GetColumnCount(); ++c) {
+                const double value = row->GetColumn(c)->GetValue().ToDouble();
+                EXPECT_TRUE(quarn::IsNoValueDouble(value) || std::isfinite(value)) << c;
+            }
+            auto* particle = row->GetParticleSizeColumn();
+            for (int k = 0; particle && k < particle->GetCellCount(); ++k) {
+                const double estimate = particle->GetCell(k)->GetResult();
+                EXPECT_TRUE(quarn::IsNoValueDouble(estimate) || std::isfinite(estimate)) << k;
+            }
+        }
+        object->SetMethods(true, true, ecMethod::creager, true);
+        row = RowOf(object, layer);
+        const QString text = row->GetSiteColumn()->GetValueText() + row->GetParticleSizeColumn()->GetValueText();
+        row = SaveAndReopenRow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetSiteColumn()->GetValueText() + row->GetParticleSizeColumn()->GetValueText(), text);
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
 }
 
 } // namespace
