@@ -8,6 +8,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Particlesizetest.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -158,6 +159,25 @@ TEST_F(ParticleSizeTest, AFormulaWithEFailsForEveryCellAndRejectsNone)
         EXPECT_EQ(object->GetExpression(), QString::fromLatin1(text));
         EXPECT_FALSE(column->EnsureCalculated(true)) << text;
         EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult())) << text;
+    }
+}
+
+TEST_F(ParticleSizeTest, LongAndDeeplyNestedFormulasAreKept)
+{
+    AddParticle(site, a, {QStringLiteral("0.05"), QStringLiteral("0.1")});
+    auto* object = ParticleOnly(ecMethod::user_define);
+    QString nested = QString(3000, u'(') + QStringLiteral("$D20*0.01") + QString(3000, u')');
+    QString longText = QStringLiteral("$D20*0.01");
+    for (int i = 0; i < 2000; ++i)
+        longText += QStringLiteral("+$D10*0");
+    for (const QString& text : QStringList{nested, longText, nested + QStringLiteral(")")}) {
+        object->SetUserFormula(text);
+        EXPECT_EQ(object->GetExpression(), text);
+        TByParticleSizeColumn* column = Column(object);
+        ASSERT_NE(column, nullptr);
+        column->EnsureCalculated(true);
+        const double value = column->GetResult();
+        EXPECT_TRUE(quarn::IsNoValueDouble(value) || std::fabs(value - 0.001) < 1e-12) << value;
     }
 }
 
