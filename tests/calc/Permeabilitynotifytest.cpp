@@ -112,6 +112,22 @@ TEST_F(PermeabilityNotifyTest, AStoredTestEditReachesTheLayer)
     EXPECT_EQ(hookTexts(), std::vector<std::string>{"透水係数"});
 }
 
+TEST_F(PermeabilityNotifyTest, ATakeInRecalculatesAndAnnouncesOnce)
+{
+    TBroadcastCounter counter;
+    organize::TSimpleData* added = AddField(site, a, QStringLiteral("1.0E-07"));
+    Clear(counter);
+    calcs()->RecalculateAll({added->GetId()});
+    EXPECT_EQ(Row()->GetSiteColumn()->GetSourceCount(), 2);
+    EXPECT_NEAR(Row()->GetResult(), 1.0e-6, 1e-18);
+    EXPECT_EQ(counter.Count(kName), 1);
+    EXPECT_EQ(hookTexts(), std::vector<std::string>{"透水係数"});
+    Clear(counter);
+    calcs()->RecalculateAll({});
+    EXPECT_EQ(counter.Count(kName), 0);
+    EXPECT_TRUE(hookTexts().empty());
+}
+
 TEST_F(PermeabilityNotifyTest, ChangesFromADataSetAndTheRegistries)
 {
     TBroadcastCounter counter;
