@@ -1,0 +1,259 @@
+// The particle-size column: the four estimates with the default
+// coefficients, the cells each estimate collects, the formula variables,
+// and cells whose grain size went missing, which stay out without losing
+// the user's reject flag.
+
+#include "Permeabilitytestsupport.h"
+#include "document/Layer.h"
+#include "organize/Basicdata.h"
+#include "organize/Particlesizetest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace calctest {
+namespace {
+
+using calc::representive_permeability::TByParticleSizeColumn;
+
+class ParticleSizeTest : public PermeabilityTest {
+protected:
+    void SetUp() override
+    {
+        PermeabilityTest::SetUp();
+        a = Layer(QStringLiteral("A"));
+        site = SiteWithLayers(QStringLiteral("No.1"), {{a, 10.0}});
+    }
+
+    calc::TRepresentivePermeabilityCalcObject* ParticleOnly(ecMethod method)
+    {
+        return AddDataSet(nullptr, false, false, method, false);
+    }
+
+    TByParticleSizeColumn* Column(calc::TRepresentivePermeabilityCalcObject* object)
+    {
+        calc::TRepresentivePermeabilityCalcData* row = RowOf(object, a);
+        return row ? row->GetParticleSizeColumn() : nullptr;
+    }
+
+    std::vector<int32_t> CellRows(TByParticleSizeColumn* column)
+    {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < column->GetCellCount(); ++i)
+            ids.push_back(column->GetCell(i)->GetSourceId());
+        return ids;
+    }
+
+    TLayer* a = nullptr;
+    TSite* site = nullptr;
+};
+
+struct TEstimateCase {
+    const char* name;
+    calc::representive_permeability::ecParticleSizeCalcMethod method;
+    TGrainSizes sizes;
+    double expected;
+};
+
+class Estimates : public ParticleSizeTest, public ::testing::WithParamInterface<TEstimateCase> {};
+
+TEST_P(Estimates, DefaultCoefficients)
+{
+    const TEstimateCase& c = GetParam();
+    AddParticle(site, a, c.sizes);
+    auto* object = ParticleOnly(c.method);
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 1);
+    EXPECT_NEAR(column->GetResult(), c.expected, c.expected * 1e-4);
+    EXPECT_NEAR(column->GetCell(0)->GetResult(), c.expected, c.expected * 1e-4);
+    // The only method: the row adopts it with offset -1.
+    calc::TRepresentivePermeabilityCalcData* row = RowOf(object, a);
+    ASSERT_EQ(row->GetColumnCount(), 2);
+    EXPECT_EQ(row->GetTypedResultColumn()->GetOffset(), -1);
+    EXPECT_DOUBLE_EQ(row->GetResult(), column->GetFloat());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Particle, Estimates,
+    ::testing::Values(TEstimateCase{"CreagerD20One",
+                                    calc::representive_permeability::ecParticleSizeCalcMethod::creager,
+                                    {QString(), QStringLiteral("1.0")},
+                                    0.00361},
+                      TEstimateCase{"CreagerD20Tenth",
+                                    calc::representive_permeability::ecParticleSizeCalcMethod::creager,
+                                    {QString(), QStringLiteral("0.1")},
+                                    1.7279e-5},
+                      TEstimateCase{"SimpleHazen",
+                                    calc::representive_permeability::ecParticleSizeCalcMethod::simple_hazen,
+                                    {QStringLiteral("0.1")},
+                                    10.0},
+                      TEstimateCase{"Hazen",
+                                    calc::representive_permeability::ecParticleSizeCalcMethod::hazen,
+                                    {QStringLiteral("0.2")},
+                                    0.046}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParticleSizeTest, CellsCombineByGeometricMean)
+{
+    AddParticle(site, a, {QStringLiteral("1.0")});
+    AddParticle(site, a, {QStringLiteral("0.01")});
+    auto* object = ParticleOnly(ecMethod::user_define);
+    object->SetUserFormula(QStringLiteral("$D10*0.0001"));
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    EXPECT_NEAR(column->GetResult(), 1.0e-5, 1e-14);
+}
+
+TEST_F(ParticleSizeTest, EachEstimateCollectsTheRowsWithItsSize)
+{
+    organize::TParticleSizeData* both = AddParticle(site, a, {QStringLiteral("0.05"), QStringLiteral("0.1")});
+    organize::TParticleSizeData* d20Only = AddParticle(site, a, {QString(), QStringLiteral("0.2")});
+    organize::TParticleSizeData* d10Only = AddParticle(site, a, {QStringLiteral("0.03")});
+    organize::TParticleSizeData* zero = AddParticle(site, a, {QStringLiteral("0.02"), QStringLiteral("0")});
+    auto* object = ParticleOnly(ecMethod::creager);
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(CellRows(column), (std::vector<int32_t>{both->GetId(), d20Only->GetId()}));
+    column->SetCellComment(0, QStringLiteral("代表試料"));
+
+    object->SetMethods(false, false, ecMethod::simple_hazen, false);
+    column = Column(object);
+    EXPECT_EQ(CellRows(column), (std::vector<int32_t>{both->GetId(), d10Only->GetId(), zero->GetId()}));
+    EXPECT_EQ(column->GetCell(0)->GetComment(), QStringLiteral("代表試料"));
+
+    // A formula over D20 alone takes the rows whose D20 is above 2^-52.
+    object->SetMethods(false, false, ecMethod::user_define, false);
+    object->SetUserFormula(QStringLiteral("$D20*0.01"));
+    object->Recalculate();
+    column = Column(object);
+    EXPECT_EQ(CellRows(column), (std::vector<int32_t>{both->GetId(), d20Only->GetId()}));
+    EXPECT_NEAR(column->GetResult(), std::sqrt(0.001 * 0.002), 1e-12);
+    EXPECT_DOUBLE_EQ(column->GetCellVariableValue(1, 1), 0.2);
+    EXPECT_DOUBLE_EQ(column->GetCellVariableValue(0, 0), 0.05);
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCellVariableValue(1, 0)));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCellVariableValue(0, 5)));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCellVariableValue(column->GetCellCount(), 1)));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCellVariableValue(-1, 1)));
+}
+
+TEST_F(ParticleSizeTest, AFormulaWithEFailsForEveryCellAndRejectsNone)
+{
+    AddParticle(site, a, {QStringLiteral("0.05"), QStringLiteral("0.1")});
+    AddParticle(site, a, {QStringLiteral("0.04"), QStringLiteral("0.2")});
+    auto* object = ParticleOnly(ecMethod::user_define);
+    object->SetUserFormula(QStringLiteral("$D20*$E"));
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    EXPECT_FALSE(column->EnsureCalculated(true));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult()));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(column->GetCell(i)->GetReject()) << i;
+    EXPECT_TRUE(RowOf(object, a)->GetResultText().isEmpty());
+
+    // Texts that do not parse or name unknown variables give no estimate.
+    for (const char* text : {"$D20*", "$D99+1", "((((", "$D20/0"}) {
+        object->SetUserFormula(QString::fromLatin1(text));
+        EXPECT_EQ(object->GetExpression(), QString::fromLatin1(text));
+        EXPECT_FALSE(column->EnsureCalculated(true)) << text;
+        EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult())) << text;
+    }
+}
+
+TEST_F(ParticleSizeTest, LongAndDeeplyNestedFormulasAreKept)
+{
+    AddParticle(site, a, {QStringLiteral("0.05"), QStringLiteral("0.1")});
+    auto* object = ParticleOnly(ecMethod::user_define);
+    QString nested = QString(3000, u'(') + QStringLiteral("$D20*0.01") + QString(3000, u')');
+    QString longText = QStringLiteral("$D20*0.01");
+    for (int i = 0; i < 2000; ++i)
+        longText += QStringLiteral("+$D10*0");
+    for (const QString& text : QStringList{nested, longText, nested + QStringLiteral(")")}) {
+        object->SetUserFormula(text);
+        EXPECT_EQ(object->GetExpression(), text);
+        TByParticleSizeColumn* column = Column(object);
+        ASSERT_NE(column, nullptr);
+        column->EnsureCalculated(true);
+        const double value = column->GetResult();
+        EXPECT_TRUE(quarn::IsNoValueDouble(value) || std::fabs(value - 0.001) < 1e-12) << value;
+    }
+}
+
+TEST_F(ParticleSizeTest, ZeroAndInfiniteEstimatesStayOutOfTheMean)
+{
+    AddParticle(site, a, {QString(), QStringLiteral("1.0")});
+    AddParticle(site, a, {QString(), QStringLiteral("2.0")});
+    auto* object = ParticleOnly(ecMethod::user_define);
+    object->SetUserFormula(QStringLiteral("($D20-1)*0.001"));
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    EXPECT_DOUBLE_EQ(column->GetCell(0)->GetResult(), 0.0);
+    EXPECT_NEAR(column->GetResult(), 0.001, 1e-15);
+
+    object->SetUserFormula(QStringLiteral("exp($D20*1000)"));
+    EXPECT_TRUE(column->EnsureCalculated(true));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCell(0)->GetResult()));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCell(1)->GetResult()));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult()));
+    EXPECT_TRUE(RowOf(object, a)->GetResultText().isEmpty());
+}
+
+TEST_F(ParticleSizeTest, AMissingSizeOrCLeavesTheCellOutWithoutRejectingIt)
+{
+    AddParticle(site, a, {QStringLiteral("0.2"), QStringLiteral("1.0")});
+    organize::TParticleSizeData* edited = AddParticle(site, a, {QStringLiteral("0.1"), QStringLiteral("0.1")});
+    auto* object = ParticleOnly(ecMethod::creager);
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    // The row loses its D20 after the cells were collected.
+    edited->SetValueText(organize::TParticleSizeTest::kD20, QString());
+    ASSERT_TRUE(column->EnsureCalculated(true));
+    EXPECT_NEAR(column->GetResult(), 0.00361, 1e-12);
+    EXPECT_FALSE(column->GetCell(1)->GetReject());
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCell(1)->GetResult()));
+
+    // Under Hazen the cell comes back by its D10; an empty C leaves it out.
+    object->SetMethods(false, false, ecMethod::hazen, false);
+    column = Column(object);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    EXPECT_NEAR(column->GetResult(), std::sqrt(0.046 * 0.0115), 1e-12);
+    column->SetCellHazenC(1, quarn::NoValueDouble);
+    EXPECT_NEAR(column->GetResult(), 0.046, 1e-12);
+    EXPECT_FALSE(column->GetCell(1)->GetReject());
+    column->SetCellHazenC(1, 2.0);
+    EXPECT_NEAR(column->GetResult(), std::sqrt(0.046 * 0.023), 1e-12);
+    // A user's rejection stays out and keeps its estimate under Hazen.
+    column->SetCellReject(0, true);
+    EXPECT_NEAR(column->GetResult(), 0.023, 1e-12);
+    EXPECT_NEAR(column->GetCell(0)->GetResult(), 0.046, 1e-12);
+    EXPECT_TRUE(column->GetCell(0)->GetReject());
+}
+
+TEST_F(ParticleSizeTest, MissingCoefficientsFailThePass)
+{
+    AddParticle(site, a, {QStringLiteral("0.2"), QStringLiteral("1.0")});
+    auto* object = ParticleOnly(ecMethod::creager);
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_NE(column, nullptr);
+    object->SetCreagerA(quarn::NoValueDouble);
+    EXPECT_FALSE(column->EnsureCalculated(true));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult()));
+    object->SetCreagerA(-1.0);
+    EXPECT_TRUE(column->EnsureCalculated(true));
+    EXPECT_DOUBLE_EQ(column->GetCell(0)->GetResult(), -1.0);
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult()));
+    object->SetMethods(false, false, ecMethod::hazen, false);
+    column = Column(object);
+    object->SetHazenT(-100.0);
+    EXPECT_TRUE(column->EnsureCalculated(true));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult()));
+    object->SetHazenT(quarn::NoValueDouble);
+    EXPECT_FALSE(column->EnsureCalculated(true));
+}
+
+} // namespace
+} // namespace calctest
