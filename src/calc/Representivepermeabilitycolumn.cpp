@@ -620,7 +620,7 @@ bool TByParticleSizeColumn::ApplyCellRows(organize::TBasicTest* test, const std:
     return changed;
 }
 
-int32_t TByParticleSizeColumn::GetVariableValue(int32_t variable, double& value) const
+int32_t TByParticleSizeColumn::GetPassVariableValue(int32_t variable, double& value) const
 {
     if (variable < 0 || variable >= kVariableCount || !currentCell_)
         return kNoVariableValue;
@@ -637,7 +637,7 @@ int32_t TByParticleSizeColumn::GetVariableValue(int32_t variable, double& value)
 int32_t TByParticleSizeColumn::SupplyVariable(void* context, int32_t variable, double& value)
 {
     auto* column = static_cast<TByParticleSizeColumn*>(context);
-    return column ? column->GetVariableValue(variable, value) : kNoVariableValue;
+    return column ? column->GetPassVariableValue(variable, value) : kNoVariableValue;
 }
 
 double TByParticleSizeColumn::GetCellVariableValue(int cellIndex, int32_t variable)
@@ -647,7 +647,7 @@ double TByParticleSizeColumn::GetCellVariableValue(int cellIndex, int32_t variab
         return quarn::NoValueDouble;
     currentCell_ = cell;
     double value = quarn::NoValueDouble;
-    if (GetVariableValue(variable, value) != 0)
+    if (GetPassVariableValue(variable, value) != 0)
         return quarn::NoValueDouble;
     return value;
 }
@@ -663,7 +663,7 @@ bool TByParticleSizeColumn::ReadSize(TParticleSizeCell* cell, int32_t variable, 
 {
     currentCell_ = cell;
     double number = quarn::NoValueDouble;
-    if (GetVariableValue(variable, number) != 0 || !IsMeanable(number))
+    if (GetPassVariableValue(variable, number) != 0 || !IsMeanable(number))
         return false;
     value = number;
     return true;

@@ -204,7 +204,7 @@ public:
 
     // The formula's value supplier for the current cell: 0 with a value,
     // 5 without (no current cell, no row, "$E", an empty value).
-    int32_t GetVariableValue(int32_t variable, double& value) const;
+    int32_t GetPassVariableValue(int32_t variable, double& value) const;
     // The variable of the cell, which becomes the current cell; the
     // no-value real outside the list or without value.
     double GetCellVariableValue(int cellIndex, int32_t variable);

@@ -25,11 +25,11 @@ namespace calctest {
 
 // The grain sizes of a particle-size row; empty texts stay empty.
 struct TGrainSizes {
-    QString d10;
-    QString d20;
-    QString d30;
-    QString d50;
-    QString uc;
+    QString d10 = {};
+    QString d20 = {};
+    QString d30 = {};
+    QString d50 = {};
+    QString uc = {};
 };
 
 class PermeabilityTest : public CalcTest {
