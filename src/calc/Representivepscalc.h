@@ -44,6 +44,7 @@ class TRepresentivePSCalcObject;
 
 namespace representive_ps {
 
+class TCollectCache;
 class TResultColumn;
 
 // The display name of the sheet, also its announcement.
@@ -170,6 +171,9 @@ public:
     // Every row gathers and recomputes (forced). Reports nothing.
     void Recalculate() override;
     bool OnLayerChanged(int kind, int32_t layerId) override;
+    // The rows of the data set gather again; those whose sources changed
+    // recompute. True when an adopted value changed.
+    bool OnSiteChanged(int kind, int32_t siteId) override;
 
     // Null outside the list.
     TRepresentivePSCalcData* GetRow(int index) const;
@@ -205,6 +209,9 @@ public:
     bool IsSWaveMethodEnabled(const QString& name) const;
     bool IsPWaveMethodEnabled(const QString& name) const;
 
+    // The gathering cache of the recalculation under way, or null.
+    representive_ps::TCollectCache* GetCollectCache() const { return cache_; }
+
 private:
     std::shared_ptr<TRepresentivePSCalcData> NewRow(int32_t layerId);
     bool MakeTable(const QStringList& methods, bool sWave, QStringList& enabled, QStringList& captions,
@@ -217,6 +224,9 @@ private:
     quarn::param::TParam<bool> userInput_;
     quarn::param::TBasicSetParam<ecCompliantStandard> standard_;
     std::vector<std::shared_ptr<TRepresentivePSCalcData>> rows_;
+    representive_ps::TCollectCache* cache_ = nullptr;
+
+    friend class TCollectScope;
 };
 
 class TRepresentivePSCalc : public TBasicCalc {
