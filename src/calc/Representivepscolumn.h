@@ -85,7 +85,20 @@ public:
     const std::vector<organize::TPSLoggingData*>& PSRowsOfLayer(int32_t layerId);
     // False without an SPT test.
     bool HasSpt();
-    const std::vector<organize::TSptData*>& SptRowsOfSite(int32_t siteId);
+    // The SPT rows of the site with a middle depth, by middle depth.
+    struct TSptAtDepth {
+        int32_t middle; // raw depth
+        organize::TSptData* row;
+    };
+    const std::vector<TSptAtDepth>& SptRowsOfSite(int32_t siteId);
+    // Every occurrence of the layer at the data set's sites, in the order of
+    // the sites and their boundaries, with the depth it starts at (the lower
+    // depth of the boundary above, 0 for the first).
+    struct TOccurrence {
+        TLayerDepth* boundary;
+        quarn::TDepth top;
+    };
+    const std::vector<TOccurrence>& OccurrencesOfLayer(int32_t layerId);
     // The N sheet's row of the data set and layer, or null.
     TBasicCalcData* NValueRowOfLayer(int32_t layerId);
 
@@ -98,9 +111,13 @@ private:
     bool psFilled_ = false;
     bool hasPs_ = false;
     std::unordered_map<int32_t, std::vector<organize::TPSLoggingData*>> psByLayer_;
+    void FillOccurrences();
+
     bool sptFilled_ = false;
     bool hasSpt_ = false;
-    std::unordered_map<int32_t, std::vector<organize::TSptData*>> sptBySite_;
+    std::unordered_map<int32_t, std::vector<TSptAtDepth>> sptBySite_;
+    bool occurrencesFilled_ = false;
+    std::unordered_map<int32_t, std::vector<TOccurrence>> occurrences_;
     bool nFilled_ = false;
     std::unordered_map<int32_t, TBasicCalcData*> nByLayer_;
 };
