@@ -893,7 +893,9 @@ bool TSection::ReadXml(quarn::TXmlNode* element)
     averageNValue_ = FiniteOrNoValue(averageNValue_.GetValue());
     vs_ = FiniteOrNoValue(vs_.GetValue());
     ClearNValues();
-    Calculate();
+    // The row reads its age and class after its columns: it recomputes the
+    // sections once it is read whole (a calculation here would see neither
+    // and empty vs).
     return true;
 }
 
@@ -1230,6 +1232,12 @@ bool TByNValueColumn2::CollectNValues(TSection& section, const TLayerDepth& boun
     }
     section.Calculate();
     return section.GetSum() != sum || section.GetCount() != count;
+}
+
+void TByNValueColumn2::CalculateSections()
+{
+    for (const auto& section : sections_)
+        section->Calculate();
 }
 
 TSection* TByNValueColumn2::GetSection(int index) const

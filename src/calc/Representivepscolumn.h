@@ -256,7 +256,7 @@ public:
     // A change of the boundary: its depths are taken again, the section
     // recomputes and tells its column.
     bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // Recomputes vs from the stored mean N.
+    // vs is recomputed by the column once the row is read whole.
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
 
@@ -326,6 +326,8 @@ public:
     // rows of its site within its depths); true when they changed.
     bool CollectNValues(TSection& section, const TLayerDepth& boundary, double representiveN);
 
+    // vs of every section from its stored mean N.
+    void CalculateSections();
     int GetSectionCount() const { return static_cast<int>(sections_.size()); }
     // Null outside the list.
     TSection* GetSection(int index) const;
