@@ -158,6 +158,11 @@ bool TRepresentivePSCalcData::OnRecordedChange(int kind, int detail, TBaseIdRefO
             return NotifyParent(3);
         return true;
     }
+    // A change recorded during a play-back (a column that lost a cell or a
+    // section and recomputed): the adopted values follow before the data
+    // set hears of it.
+    UpdateSResult();
+    UpdatePResult();
     return NotifyParent(2);
 }
 

@@ -660,3 +660,28 @@ TEST_F(WaveSheetTest, LayerAddedAndDeleted)
 
 } // namespace
 } // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(WaveSheetTest, ADeletedIntervalLeavesTheCellsAtThePlayBack)
+{
+    // The interval of 200 m/sec goes: its cell leaves the list when the
+    // recorded deletion is played back, and the value follows at once.
+    TIdManager* ids = GetCurrentIdManager();
+    int delivered = -1;
+    for (int i = 0; i < PS()->GetOriginalDataCount(); ++i)
+        if (PS()->GetOriginalData(i)->GetSpeed() == 200)
+            delivered = i;
+    ASSERT_GE(delivered, 0);
+    ids->StartRecording();
+    PS()->DeleteData(delivered);
+    Divide();
+    ids->FlushRecording();
+    ASSERT_EQ(sColumn()->GetSpeedDataCount(), 2);
+    EXPECT_DOUBLE_EQ(sColumn()->GetMax(), 150);
+    EXPECT_DOUBLE_EQ(rowA()->GetSResultValue(), 150);
+}
+
+} // namespace
+} // namespace calctest
