@@ -112,8 +112,7 @@ std::shared_ptr<TSourceData> MakeSourceData(const TSourceData& source, TBasicCol
 
 class TBasicReferenceColumn : public TBasicColumn {
 public:
-    TBasicReferenceColumn(TBasicCalcData* owner, const QString& className, const QString& name,
-                          ecDataClass dataClass);
+    TBasicReferenceColumn(TBasicCalcData* owner, const QString& className, const QString& name, ecDataClass dataClass);
     TBasicReferenceColumn(TBasicCalcData* owner, const TBasicReferenceColumn& source);
 
     bool ReadXml(quarn::TXmlNode* element) override;
@@ -275,6 +274,10 @@ public:
     double GetResultValue() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
+
+protected:
+    // The value a kind's Calculate found, stored without notice.
+    void StoreResult(double value) { result_ = value; }
 
 private:
     TReferenceId reference_;

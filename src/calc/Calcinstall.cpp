@@ -4,6 +4,7 @@
 #include "calc/Calcmanager.h"
 #include "calc/Deformationmoduluscalce.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Representivepscalc.h"
 #include "calc/Unitvolumeweight.h"
 #include "document/Registryseam.h"
 
@@ -18,6 +19,7 @@ void InstallCalcFramework()
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
+    RegisterCalcMaker(5, CreateRepresentivePSCalc);
     RegisterCalcMaker(9, CreateDeformationModulusECalc);
 }
 
