@@ -161,6 +161,9 @@ public:
     bool OnLayerChanged(int kind, int32_t layerId) override;
 
     virtual void ApplyCompliantStandard(ecCompliantStandard standard);
+    // Whether the S-wave-velocity method's value is taken without design
+    // factor (the E0 sheet).
+    virtual bool TakesPSValueUnfactored() const { return false; }
     virtual QString GetDataElementName() const = 0;
     virtual std::shared_ptr<TBasicDeformationModulusCalcData> CreateData() = 0;
     virtual std::shared_ptr<TBasicDeformationModulusCalcData> LoadData(quarn::TXmlNode* element) = 0;

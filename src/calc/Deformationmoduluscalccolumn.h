@@ -174,7 +174,10 @@ public:
     // False when the source names no plate-loading datum.
     bool GetSourceValue(const TSourceData& source, double& value) const;
     ecPlateLoadingMode GetMode() const { return mode_.GetValue(); }
+    // The window's choice: recomputed, marked and reported.
     void SetMode(ecPlateLoadingMode mode);
+    // The row builder's setting: stored, nothing reported.
+    void SetModeValue(ecPlateLoadingMode mode) { mode_ = mode; }
 
 private:
     quarn::param::TBasicSetParam<ecPlateLoadingMode> mode_;
