@@ -562,11 +562,20 @@ bool TByPSColumn::CollectFrom(const std::vector<organize::TPSLoggingData*>& rows
         bySource.emplace(cell->GetSourceId(), cell);
     std::vector<std::shared_ptr<TSpeedData>> list;
     bool changed = false;
+    bool refreshed = false;
     for (organize::TPSLoggingData* interval : rows) {
         if (!interval || interval->GetType() != GetPSType())
             continue;
         auto found = bySource.find(interval->GetId());
         if (found != bySource.end()) {
+            // A stored edit of the test reaches the sheet only by its name:
+            // the kept cell takes the interval's present speed and length.
+            TSpeedData& cell = *found->second;
+            const double speed = cell.GetSpeed();
+            const double length = cell.GetLength();
+            cell.UpdateFromRow();
+            if (!sameReal(speed, cell.GetSpeed()) || !sameReal(length, cell.GetLength()))
+                refreshed = true;
             list.push_back(found->second);
             continue;
         }
@@ -577,8 +586,11 @@ bool TByPSColumn::CollectFrom(const std::vector<organize::TPSLoggingData*>& rows
     }
     if (!changed && list.size() != cells_.size())
         changed = true;
-    if (!changed)
-        return false;
+    if (!changed) {
+        if (refreshed)
+            ClearCalculated();
+        return refreshed;
+    }
     cells_ = std::move(list);
     // The statistics stay until the next calculation, which must recompute.
     ClearCalculated();
