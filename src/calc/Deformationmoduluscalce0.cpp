@@ -43,9 +43,12 @@ bool factorsShown(ecCompliantStandard standard)
 ecPlateLoadingMode modeOf(ecCompliantStandard standard)
 {
     switch (standard) {
-    case ecCompliantStandard::road_bridge: return ecPlateLoadingMode::road_bridge;
-    case ecCompliantStandard::railroad: return ecPlateLoadingMode::new_load;
-    default: return ecPlateLoadingMode::default_mode;
+    case ecCompliantStandard::road_bridge:
+        return ecPlateLoadingMode::road_bridge;
+    case ecCompliantStandard::railroad:
+        return ecPlateLoadingMode::new_load;
+    default:
+        return ecPlateLoadingMode::default_mode;
     }
 }
 
@@ -241,9 +244,9 @@ bool TDeformationModulusE0CalcObject::IsFactorColumn(const QString& classKey) co
     return classKey == u"alpha1" || classKey == u"alpha2";
 }
 
-void TDeformationModulusE0CalcObject::SetMethods(ecCompliantStandard standard, bool byPlateLoading,
-                                                 bool byPoreLoading, bool byCompression, bool byPs, bool byNValue,
-                                                 bool byUser, bool autoPoisson, bool rockCalc)
+void TDeformationModulusE0CalcObject::SetMethods(ecCompliantStandard standard, bool byPlateLoading, bool byPoreLoading,
+                                                 bool byCompression, bool byPs, bool byNValue, bool byUser,
+                                                 bool autoPoisson, bool rockCalc)
 {
     SetMethodFlags({byPlateLoading, byPoreLoading, byCompression, byPs}, standard, byNValue, byUser, autoPoisson,
                    rockCalc);
@@ -293,9 +296,9 @@ TDeformationModulusE0CalcObject* TDeformationModulusE0Calc::GetE0Object(int inde
 
 bool TDeformationModulusE0Calc::ListensTo(const QString& text) const
 {
-    static const QStringList names{QStringLiteral("代表N値"),       QStringLiteral("平板載荷試験"),
-                                   QStringLiteral("孔内載荷試験"),   QStringLiteral("一軸圧縮試験"),
-                                   QStringLiteral("三軸圧縮試験"),   QStringLiteral("代表せん断速度"),
+    static const QStringList names{QStringLiteral("代表N値"),      QStringLiteral("平板載荷試験"),
+                                   QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"),
+                                   QStringLiteral("三軸圧縮試験"), QStringLiteral("代表せん断速度"),
                                    QStringLiteral("単位体積重量")};
     return names.contains(text);
 }

@@ -52,14 +52,16 @@ private:
 
 class TAlpha1Column : public TAlphaColumn {
 public:
-    TAlpha1Column(TBasicCalcData* owner, const QString& name) : TAlphaColumn(owner, QStringLiteral("alpha1"), name, false)
+    TAlpha1Column(TBasicCalcData* owner, const QString& name)
+        : TAlphaColumn(owner, QStringLiteral("alpha1"), name, false)
     {
     }
 };
 
 class TAlpha2Column : public TAlphaColumn {
 public:
-    TAlpha2Column(TBasicCalcData* owner, const QString& name) : TAlphaColumn(owner, QStringLiteral("alpha2"), name, true)
+    TAlpha2Column(TBasicCalcData* owner, const QString& name)
+        : TAlphaColumn(owner, QStringLiteral("alpha2"), name, true)
     {
     }
 };

@@ -106,9 +106,8 @@ void TDeformationModulusEdCalcObject::AdjustColumn(TBasicColumn& column, bool) c
         n->SetDefaultCoefficient(GetCompliantStandard(), true);
 }
 
-void TDeformationModulusEdCalcObject::SetMethods(ecCompliantStandard standard, bool byPlateLoading,
-                                                 bool byPoreLoading, bool byCompression, bool byPs, bool byNValue,
-                                                 bool byUser)
+void TDeformationModulusEdCalcObject::SetMethods(ecCompliantStandard standard, bool byPlateLoading, bool byPoreLoading,
+                                                 bool byCompression, bool byPs, bool byNValue, bool byUser)
 {
     SetMethodFlags({byPlateLoading, byPoreLoading, byCompression, byPs}, standard, byNValue, byUser, true, false);
 }
@@ -154,9 +153,9 @@ TDeformationModulusEdCalcObject* TDeformationModulusEdCalc::GetEdObject(int inde
 
 bool TDeformationModulusEdCalc::ListensTo(const QString& text) const
 {
-    static const QStringList names{QStringLiteral("代表N値"),       QStringLiteral("平板載荷試験"),
-                                   QStringLiteral("孔内載荷試験"),   QStringLiteral("一軸圧縮試験"),
-                                   QStringLiteral("三軸圧縮試験"),   QStringLiteral("代表せん断速度"),
+    static const QStringList names{QStringLiteral("代表N値"),      QStringLiteral("平板載荷試験"),
+                                   QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"),
+                                   QStringLiteral("三軸圧縮試験"), QStringLiteral("代表せん断速度"),
                                    QStringLiteral("単位体積重量")};
     return names.contains(text);
 }

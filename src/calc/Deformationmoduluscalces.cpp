@@ -39,10 +39,9 @@ namespace deformation_modulus {
 
 std::shared_ptr<QStringList> EsMethodNames()
 {
-    static const std::shared_ptr<QStringList> names = std::make_shared<QStringList>(
-        QStringList{QStringLiteral("代表せん断速度より"), QStringLiteral("平板載荷試験より"),
-                    QStringLiteral("孔内載荷試験より"), QStringLiteral("一軸圧縮試験より"),
-                    QStringLiteral("代表N値より"), QStringLiteral("直接指定・参照値")});
+    static const std::shared_ptr<QStringList> names = std::make_shared<QStringList>(QStringList{
+        QStringLiteral("代表せん断速度より"), QStringLiteral("平板載荷試験より"), QStringLiteral("孔内載荷試験より"),
+        QStringLiteral("一軸圧縮試験より"), QStringLiteral("代表N値より"), QStringLiteral("直接指定・参照値")});
     return names;
 }
 
@@ -145,7 +144,7 @@ TDeformationModulusEsCalcObject* TDeformationModulusEsCalc::GetEsObject(int inde
 bool TDeformationModulusEsCalc::ListensTo(const QString& text) const
 {
     static const QStringList names{QStringLiteral("代表N値"),        QStringLiteral("平板載荷試験"),
-                                   QStringLiteral("孔内載荷試験"),    QStringLiteral("一軸圧縮試験"),
+                                   QStringLiteral("孔内載荷試験"),   QStringLiteral("一軸圧縮試験"),
                                    QStringLiteral("代表せん断速度"), QStringLiteral("単位体積重量")};
     return names.contains(text);
 }

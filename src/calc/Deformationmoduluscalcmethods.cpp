@@ -137,9 +137,11 @@ TBasicResultColumn* TMethodCalcData::GetAdoptedColumn() const
 // --- object ---------------------------------------------------------------
 
 TMethodCalcObject::TMethodCalcObject(TBasicCalc* parent, const TMethodLayout& layout)
-    : TBasicDeformationModulusCalcObject(parent, layout.objectElement, layout.objectTag), layout_(&layout),
-      own_{quarn::param::TParam<bool>(layout.ownKeys[0], false), quarn::param::TParam<bool>(layout.ownKeys[1], false),
-           quarn::param::TParam<bool>(layout.ownKeys[2], false), quarn::param::TParam<bool>(layout.ownKeys[3], false)}
+    : TBasicDeformationModulusCalcObject(parent, layout.objectElement, layout.objectTag),
+      layout_(&layout), own_{quarn::param::TParam<bool>(layout.ownKeys[0], false),
+                             quarn::param::TParam<bool>(layout.ownKeys[1], false),
+                             quarn::param::TParam<bool>(layout.ownKeys[2], false),
+                             quarn::param::TParam<bool>(layout.ownKeys[3], false)}
 {
 }
 
@@ -173,9 +175,12 @@ bool TMethodCalcObject::WriteXml(quarn::TXmlNode* element)
 bool TMethodCalcObject::IsFlagOn(ecMethodFlag flag) const
 {
     switch (flag) {
-    case ecMethodFlag::n_value: return GetCalcByNValue();
-    case ecMethodFlag::user: return GetUser();
-    default: return GetOwnFlag(static_cast<int>(flag));
+    case ecMethodFlag::n_value:
+        return GetCalcByNValue();
+    case ecMethodFlag::user:
+        return GetUser();
+    default:
+        return GetOwnFlag(static_cast<int>(flag));
     }
 }
 

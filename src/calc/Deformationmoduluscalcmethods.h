@@ -45,9 +45,7 @@ class TLayoutResultColumn : public TBasicResultColumn {
 public:
     TLayoutResultColumn(TBasicCalcData* owner, const QString& className, const QString& name,
                         std::shared_ptr<QStringList> methods, int offset);
-    TLayoutResultColumn(TBasicCalcData* owner, const TLayoutResultColumn& source) : TBasicResultColumn(owner, source)
-    {
-    }
+    TLayoutResultColumn(TBasicCalcData* owner, const TLayoutResultColumn& source) : TBasicResultColumn(owner, source) {}
     std::shared_ptr<TBasicColumn> Clone(TBasicCalcData* owner) const override;
     // A new adoption also renews the row's conversion factors.
     bool OnSelect(int methodIndex) override;

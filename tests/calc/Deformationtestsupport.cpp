@@ -11,6 +11,12 @@
 
 namespace calctest {
 
+DeformationTest::DeformationTest()
+    : realUvw_(std::vector<int32_t>{2}, [](int32_t) { return calc::MakeUnitVolumeWeightCalc(); }),
+      realWave_(std::vector<int32_t>{5}, [](int32_t) { return calc::CreateRepresentivePSCalc(); })
+{
+}
+
 void DeformationTest::SetUp()
 {
     NValueTest::SetUp();
@@ -41,6 +47,92 @@ void DeformationTest::MakeTwoLayers()
 calc::TDeformationModulusECalc* DeformationTest::ESheet()
 {
     return dynamic_cast<calc::TDeformationModulusECalc*>(calcs()->GetOrCreate(9));
+}
+
+calc::TDeformationModulusE0Calc* DeformationTest::E0Sheet()
+{
+    return dynamic_cast<calc::TDeformationModulusE0Calc*>(calcs()->GetOrCreate(6));
+}
+
+calc::TDeformationModulusEdCalc* DeformationTest::EdSheet()
+{
+    return dynamic_cast<calc::TDeformationModulusEdCalc*>(calcs()->GetOrCreate(7));
+}
+
+calc::TDeformationModulusEsCalc* DeformationTest::EsSheet()
+{
+    return dynamic_cast<calc::TDeformationModulusEsCalc*>(calcs()->GetOrCreate(8));
+}
+
+calc::TBasicDeformationModulusCalcObject* DeformationTest::AddSet(int kind)
+{
+    calc::TBasicCalc* sheet = calcs()->GetOrCreate(kind);
+    std::shared_ptr<calc::TBasicDeformationModulusCalcObject> object;
+    switch (kind) {
+    case 6:
+        object = std::make_shared<calc::TDeformationModulusE0CalcObject>(sheet);
+        break;
+    case 7:
+        object = std::make_shared<calc::TDeformationModulusEdCalcObject>(sheet);
+        break;
+    case 8:
+        object = std::make_shared<calc::TDeformationModulusEsCalcObject>(sheet);
+        break;
+    case 9:
+        object = std::make_shared<calc::TDeformationModulusECalcObject>(sheet);
+        break;
+    default:
+        return nullptr;
+    }
+    const int32_t groupId = WholeGroup()->GetId();
+    object->SetGroup(groupId);
+    object->RebuildDatas();
+    object->Recalculate();
+    sheet->AddObject(object);
+    return dynamic_cast<calc::TBasicDeformationModulusCalcObject*>(sheet->FindObjectByGroup(groupId));
+}
+
+void DeformationTest::GiveWaveAndWeight(double vs, double vp, double gamma)
+{
+    auto* uvwSheet = dynamic_cast<calc::TUnitVolumeWeightCalc*>(calcs()->GetOrCreate(2));
+    if (!uvwObject) {
+        auto object = std::make_shared<calc::TUnitVolumeWeightCalcObject>(uvwSheet);
+        object->SetGroup(WholeGroup()->GetId());
+        object->SetMethods(false, calc::by_table::ecCalcMethod::undefined, true, false, false, false);
+        object->RebuildDatas();
+        object->Recalculate();
+        uvwSheet->AddObject(object);
+        uvwObject =
+            dynamic_cast<calc::TUnitVolumeWeightCalcObject*>(uvwSheet->FindObjectByGroup(WholeGroup()->GetId()));
+    }
+    auto* waveSheet = dynamic_cast<calc::TRepresentivePSCalc*>(calcs()->GetOrCreate(5));
+    if (!waveObject) {
+        auto object = std::make_shared<calc::TRepresentivePSCalcObject>(waveSheet);
+        object->SetGroup(WholeGroup()->GetId());
+        object->SetMethods(false, false, false, true);
+        object->RebuildDatas();
+        object->Recalculate();
+        waveSheet->AddObject(object);
+        waveObject = waveSheet->FindPSObjectByGroup(WholeGroup()->GetId());
+    }
+    calc::TBasicCalcData* weightRow = uvwObject ? uvwObject->FindDataByLayer(a->GetId()) : nullptr;
+    if (weightRow)
+        for (int i = 0; i < weightRow->GetColumnCount(); ++i)
+            if (auto* user = dynamic_cast<calc::TBasicByUserColumn*>(weightRow->GetColumn(i)))
+                user->SetUserValue(gamma);
+    calc::TRepresentivePSCalcData* waveRow = waveObject ? waveObject->FindPSDataByLayer(a->GetId()) : nullptr;
+    if (waveRow) {
+        int n = 0;
+        for (int i = 0; i < waveRow->GetColumnCount(); ++i)
+            if (auto* user = dynamic_cast<calc::TBasicByUserColumn*>(waveRow->GetColumn(i)))
+                user->SetUserValue(n++ == 0 ? vs : vp);
+    }
+    // As the windows' setters do: one run, each sheet announcing its name.
+    calc::TAnnouncementRun run(calcs());
+    uvwSheet->RecalculateAll();
+    waveSheet->RecalculateAll();
+    uvwSheet->Announce(uvwSheet->GetName());
+    waveSheet->Announce(waveSheet->GetName());
 }
 
 calc::TDeformationModulusECalcObject* DeformationTest::AddEDataSet()

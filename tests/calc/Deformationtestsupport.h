@@ -7,6 +7,12 @@
 #include "calc/Deformationmoduluscalcbase.h"
 #include "calc/Deformationmoduluscalccolumn.h"
 #include "calc/Deformationmoduluscalce.h"
+#include "calc/Deformationmoduluscalce0.h"
+#include "calc/Deformationmoduluscalced.h"
+#include "calc/Deformationmoduluscalces.h"
+#include "calc/Deformationmoduluscalcps.h"
+#include "calc/Representivepscalc.h"
+#include "calc/Unitvolumeweight.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +21,7 @@ namespace calctest {
 
 class DeformationTest : public NValueTest {
 protected:
+    DeformationTest();
     void SetUp() override;
     void TearDown() override;
 
@@ -22,6 +29,18 @@ protected:
     // 10 blows) and no record in B; the N sheet on the whole data set.
     void MakeTwoLayers();
     calc::TDeformationModulusECalc* ESheet();
+    calc::TDeformationModulusE0Calc* E0Sheet();
+    calc::TDeformationModulusEdCalc* EdSheet();
+    calc::TDeformationModulusEsCalc* EsSheet();
+    // A data set of the sheet of the kind (6 to 9) on the whole data set, as
+    // the window adds it: SetGroup, RebuildDatas, Recalculate, AddObject.
+    calc::TBasicDeformationModulusCalcObject* AddSet(int kind);
+    // Wave and unit-weight data sets of the whole data set with direct
+    // values for layer A (Vs, Vp in m/sec, γt in kN/m³), announced as the
+    // windows' setters announce them.
+    void GiveWaveAndWeight(double vs, double vp, double gamma);
+    calc::TRepresentivePSCalcObject* waveObject = nullptr;
+    calc::TUnitVolumeWeightCalcObject* uvwObject = nullptr;
     // A data set of the whole data set as the window adds it.
     calc::TDeformationModulusECalcObject* AddEDataSet();
     calc::TBasicDeformationModulusCalcData* RowOf(calc::TBasicCalcObject* object, TLayer* layer) const;
@@ -36,6 +55,10 @@ protected:
     TLayer* b = nullptr;
     TSite* site = nullptr;
     calc::TRepresentiveNValueCalcObject* nObject = nullptr;
+
+private:
+    calc::TScopedCalcMaker realUvw_;
+    calc::TScopedCalcMaker realWave_;
 };
 
 } // namespace calctest
