@@ -2,8 +2,13 @@
 
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
+#include "calc/Deformationmoduluscalce.h"
+#include "calc/Deformationmoduluscalce0.h"
+#include "calc/Deformationmoduluscalced.h"
+#include "calc/Deformationmoduluscalces.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Representivepscalc.h"
+#include "calc/Unitvolumeweight.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -16,7 +21,12 @@ void InstallCalcFramework()
     // The kinds register their makers here (RegisterCalcMaker), one line
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
+    RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
     RegisterCalcMaker(5, CreateRepresentivePSCalc);
+    RegisterCalcMaker(6, CreateDeformationModulusE0Calc);
+    RegisterCalcMaker(7, CreateDeformationModulusEdCalc);
+    RegisterCalcMaker(8, CreateDeformationModulusEsCalc);
+    RegisterCalcMaker(9, CreateDeformationModulusECalc);
 }
 
 } // namespace calc
