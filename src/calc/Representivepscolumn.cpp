@@ -1271,7 +1271,13 @@ bool TByPSUserColumn::ReadXml(quarn::TXmlNode* element)
 
 bool TByPSUserColumn::WriteXml(quarn::TXmlNode* element)
 {
+    StoreResult(FiniteOrNoValue(GetResultValue()));
     return TBasicByUserColumn::WriteXml(element) && psType_.Save(element);
+}
+
+void TByPSUserColumn::SetUserValue(double value)
+{
+    TBasicByUserColumn::SetUserValue(FiniteOrNoValue(value));
 }
 
 bool TByPSUserColumn::Calculate()

@@ -354,6 +354,8 @@ public:
     bool Calculate() override;
     std::shared_ptr<TBasicColumn> Clone(TBasicCalcData* owner) const override;
 
+    // A typed velocity that is not finite is stored as no value.
+    void SetUserValue(double value);
     ecPSType GetPSType() const { return psType_.GetValue(); }
 
 private:

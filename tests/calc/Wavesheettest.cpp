@@ -553,8 +553,10 @@ TEST_F(WaveSheetTest, DirectValueTakesAnotherDataSetsAdoptedVelocity)
     EXPECT_DOUBLE_EQ(user->GetResultValue(), 250);
     // A typed value that is not finite is no value.
     user->SetUserValue(std::nan(""));
-    user->EnsureCalculated(true);
     EXPECT_TRUE(quarn::IsNoValueDouble(user->GetResultValue()));
+    user->SetUserValue(HUGE_VAL);
+    EXPECT_TRUE(quarn::IsNoValueDouble(user->GetResultValue()));
+    EXPECT_FALSE(std::isnan(row->GetSResultValue()));
 }
 
 TEST_F(WaveSheetTest, NamesItListensToRecalculateAndAnnounceOnceWhenAValueMoved)
