@@ -237,7 +237,7 @@ void TBasicCalc::AnnounceIfChanged(const QString& before)
     // The sheets that read this one hear of a moved value whatever the
     // kind's reaction to the report was; inside the run it is one note.
     if (ValueSnapshot() != before)
-        Announce(GetName());
+        Announce(GetAnnouncedName());
 }
 
 void TBasicCalc::ClearObjects()
@@ -346,8 +346,8 @@ void TBasicCalc::RecalculateAll()
         object->Recalculate();
     modified_ = false;
     if (ValueSnapshot() != before) {
-        Announce(GetName());
-        TellWindow(GetName());
+        Announce(GetAnnouncedName());
+        TellWindow(GetAnnouncedName());
     }
 }
 
@@ -357,8 +357,8 @@ void TBasicCalc::RecalculateAfterTakeIn(const std::vector<int32_t>& ids)
     const QString before = ValueSnapshot();
     Recalculate(ids);
     if (ValueSnapshot() != before) {
-        Announce(GetName());
-        TellWindow(GetName());
+        Announce(GetAnnouncedName());
+        TellWindow(GetAnnouncedName());
     }
 }
 

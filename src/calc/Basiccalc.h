@@ -80,6 +80,9 @@ public:
     const QString& GetName() const { return name_.GetValue(); }
     void SetName(const QString& name) { name_ = name; }
     const QString& GetUnit() const { return unit_.GetValue(); }
+    // The text the whole recalculations announce and tell the window: the
+    // display name, unless the kind announces under another.
+    virtual QString GetAnnouncedName() const { return GetName(); }
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
 

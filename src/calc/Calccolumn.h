@@ -276,6 +276,10 @@ public:
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
 
+protected:
+    // The value a kind's Calculate found, stored without notice.
+    void StoreResult(double value) { result_ = value; }
+
 private:
     TReferenceId reference_;
     quarn::param::TFloatParam result_;

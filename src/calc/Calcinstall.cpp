@@ -2,7 +2,12 @@
 
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
+#include "calc/Deformationmoduluscalce.h"
+#include "calc/Deformationmoduluscalce0.h"
+#include "calc/Deformationmoduluscalced.h"
+#include "calc/Deformationmoduluscalces.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Representivepscalc.h"
 #include "calc/Unitvolumeweight.h"
 #include "calc/Representivepermeabilitycalc.h"
 #include "document/Registryseam.h"
@@ -19,6 +24,11 @@ void InstallCalcFramework()
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
     RegisterCalcMaker(10, MakeRepresentivePermeabilityCalc);
+    RegisterCalcMaker(5, CreateRepresentivePSCalc);
+    RegisterCalcMaker(6, CreateDeformationModulusE0Calc);
+    RegisterCalcMaker(7, CreateDeformationModulusEdCalc);
+    RegisterCalcMaker(8, CreateDeformationModulusEsCalc);
+    RegisterCalcMaker(9, CreateDeformationModulusECalc);
 }
 
 } // namespace calc

@@ -106,7 +106,7 @@ TEST_F(KindTest, FactoryGivesEmptyHoldersWithoutMaker)
     EXPECT_TRUE(calc::CreateCalc(1));
     EXPECT_FALSE(calc::CreateCalc(100));
     EXPECT_FALSE(calc::CreateCalc(-1));
-    EXPECT_FALSE(calc::CreateCalc(5));
+    EXPECT_TRUE(calc::CreateCalc(5));
 }
 
 TEST_F(KindTest, WindowHooksDispatchByKind)
