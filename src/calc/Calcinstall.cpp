@@ -2,6 +2,7 @@
 
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
+#include "calc/Overburdenstress.h"
 #include "calc/Representivenvalue.h"
 #include "document/Registryseam.h"
 
@@ -15,6 +16,7 @@ void InstallCalcFramework()
     // The kinds register their makers here (RegisterCalcMaker), one line
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
+    RegisterCalcMaker(101, MakeOverburdenStressCalc);
 }
 
 } // namespace calc
