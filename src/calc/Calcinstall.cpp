@@ -5,6 +5,7 @@
 #include "calc/Overburdenstress.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Unitvolumeweight.h"
+#include "calc/Shearresistanceanglecalc.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -19,6 +20,7 @@ void InstallCalcFramework()
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(101, MakeOverburdenStressCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
+    RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
 }
 
 } // namespace calc
