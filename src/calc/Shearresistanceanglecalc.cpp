@@ -128,6 +128,10 @@ bool TShearResistanceAngleCalcData::OnRecordedChange(int kind, int detail, TBase
             return NotifyParent(3);
         return true;
     }
+    // A column's change recorded during an edit: the adopted value follows
+    // it before the data set hears of the row.
+    if (detail == 2)
+        RecalculateAndNotify();
     return NotifyParent(2);
 }
 

@@ -10,6 +10,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Triaxialcompressiondata.h"
@@ -104,6 +105,7 @@ calc::TOverburdenStressCalcData* ShearTest::StressRow(TSite* site, double stress
     row->SetSite(site->GetId());
     row->SetTopDepth(quarn::TDepth(0.0));
     row->SetTopStress(stress);
+    row->SetWaterLevel(quarn::TDepth(100.0));
     auto layer = std::make_shared<calc::overburden_stress::TOsLayer>(row.get());
     layer->SetSettingMethod(calc::overburden_stress::ecSettingMethod::user);
     layer->SetUserUnitWeight(0.0);
@@ -126,7 +128,8 @@ void ShearTest::SetNValue(calc::TRepresentiveNValueCalcObject* object, TLayer* l
         return;
     row->SetCalcMethod(calc::representive_n_value::ecCalcMethod::user);
     row->GetTypedResultColumn()->SetValue(value);
-    row->RecalculateAndNotify();
+    // As the row tells its readers of a new adopted value.
+    GetCurrentIdManager()->NotifyChange(row->GetId(), 2, row);
 }
 
 bool ShearTest::Save()
