@@ -452,7 +452,12 @@ bool TOsLayer::RefreshFromSiteWetDensity()
         if (!quarn::TFixFloat::LessOrEqual(top, sample->GetEdDepth()) ||
             !quarn::TFixFloat::LessOrEqual(sample->GetStDepth(), bottom))
             continue;
-        const quarn::TValiant value = row->GetValue(0);
+        // By the column key: the organized row keeps other values before
+        // the wet density.
+        const int32_t index = row->FindValueIndex(QStringLiteral("wet_density"));
+        if (index < 0)
+            continue;
+        const quarn::TValiant value = row->GetValue(index);
         if (value.IsEmpty())
             continue;
         const double density = value.ToDouble();
@@ -582,6 +587,12 @@ void TOsLayer::RecalculateEntry(TOsLayer* previous)
 {
     switch (GetSettingMethod()) {
     case ecSettingMethod::layer:
+        // An entry made before its layer had a unit-weight row, or whose row
+        // went, takes the row its layer has now.
+        if (!unitWeightRowOf(GetUnitWeightDataId()))
+            BindUnitWeightData();
+        RefreshFromUnitWeightData();
+        break;
     case ecSettingMethod::other_group_layer:
         RefreshFromUnitWeightData();
         break;
