@@ -4,6 +4,7 @@
 #include "calc/Calcmanager.h"
 #include "calc/Overburdenstress.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Unitvolumeweight.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -16,6 +17,7 @@ void InstallCalcFramework()
     // The kinds register their makers here (RegisterCalcMaker), one line
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
+    RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
     RegisterCalcMaker(101, MakeOverburdenStressCalc);
 }
 
