@@ -337,7 +337,7 @@ TEST_F(OverburdenLocationTest, LayerAndUnitWeightReferences)
 {
     TLayer* a = Layer(QStringLiteral("A"));
     TSite* site = SiteWithLayers(QStringLiteral("No.1"), {{a, 10.0}}, 3.0);
-    TTestRow* weight = UnitWeightRow(a, 18);
+    calc::TUnitVolumeWeightCalcData* weight = UnitWeightRow(a, 18);
     calc::TOverburdenStressCalcObject* set = AddStressSet();
     auto* row = dynamic_cast<TOverburdenStressCalcData*>(set->FindDataById(set->BuildLayersFromSite(site->GetId())));
     ASSERT_NE(row, nullptr);
@@ -355,7 +355,7 @@ TEST_F(OverburdenLocationTest, LayerAndUnitWeightReferences)
     EXPECT_EQ(counter.Count(kName), 0);
 
     // A new value of the unit-weight row reaches the entry and the stresses.
-    weight->User()->SetUserValue(19);
+    weight->GetUserColumn()->SetUserValue(19);
     EXPECT_DOUBLE_EQ(entry->GetUnitWeight(), 19);
     EXPECT_NEAR(entry->GetWholeStress(), 19 * 3 + 20 * 7, 1e-9);
     EXPECT_EQ(counter.Count(kName), 1);
@@ -381,22 +381,22 @@ TEST_F(OverburdenLocationTest, OtherDataSetRowIsKeptAndFollowsTheLayer)
     TLayer* b = Layer(QStringLiteral("B"));
     TSite* site = SiteWithLayers(QStringLiteral("No.1"), {{a, 10.0}}, 3.0);
     group::TGroup* second = AddGroup(QStringLiteral("北"));
-    TTestObject* otherSet = AddObject(Sheet(2), second, {a, b});
-    otherSet->GetRow(0)->User()->SetUserValue(15);
-    otherSet->GetRow(0)->Result()->SetSelectedIndex(1);
-    otherSet->GetRow(1)->User()->SetUserValue(16);
-    otherSet->GetRow(1)->Result()->SetSelectedIndex(1);
+    second->AddSite(site->GetId());
+    calc::TUnitVolumeWeightCalcData* otherA = UnitWeightRow(a, 15, second);
+    calc::TUnitVolumeWeightCalcData* otherB = UnitWeightRow(b, 16, second);
+    ASSERT_NE(otherA, nullptr);
+    ASSERT_NE(otherB, nullptr);
     calc::TOverburdenStressCalcObject* set = AddStressSet();
     auto* row = dynamic_cast<TOverburdenStressCalcData*>(set->FindDataById(set->BuildLayersFromSite(site->GetId())));
     TOsLayer* entry = row->GetLayer(0);
     entry->SetSettingMethod(ecSettingMethod::other_group_layer);
-    entry->SetUnitWeightDataId(otherSet->GetRow(0)->GetId());
+    entry->SetUnitWeightDataId(otherA->GetId());
     row->CalculateColumns(false);
-    EXPECT_EQ(entry->GetUnitWeightDataId(), otherSet->GetRow(0)->GetId());
+    EXPECT_EQ(entry->GetUnitWeightDataId(), otherA->GetId());
     EXPECT_DOUBLE_EQ(entry->GetUnitWeight(), 15);
     entry->SetLayerId(b->GetId());
     EXPECT_EQ(entry->GetSettingMethod(), ecSettingMethod::other_group_layer);
-    EXPECT_EQ(entry->GetUnitWeightDataId(), otherSet->GetRow(1)->GetId());
+    EXPECT_EQ(entry->GetUnitWeightDataId(), otherB->GetId());
     EXPECT_DOUBLE_EQ(entry->GetUnitWeight(), 16);
 }
 
@@ -477,7 +477,7 @@ protected:
     TLayer* a = nullptr;
     TLayer* b = nullptr;
     TSite* site = nullptr;
-    TTestRow* weightA = nullptr;
+    calc::TUnitVolumeWeightCalcData* weightA = nullptr;
     calc::TOverburdenStressCalcObject* set = nullptr;
     TOverburdenStressCalcData* row = nullptr;
 };
@@ -513,11 +513,13 @@ TEST_F(OverburdenSiteTest, LocationBuiltFromTheSite)
     EXPECT_EQ(empty->GetWaterLevel().GetText(), QStringLiteral("1.20"));
     EXPECT_EQ(empty->GetTopDepth().GetText(), QStringLiteral("0.00"));
 
-    // A layer without a unit-weight row.
-    TLayer* c = Layer(QStringLiteral("C"));
-    TSite* third = SiteWithLayers(QStringLiteral("No.3"), {{c, 4.0}}, 2.0);
+    // A layer without a unit-weight row (the data set's group has no
+    // unit-weight data set).
+    group::TGroup* south = AddGroup(QStringLiteral("南"));
+    south->AddSite(site->GetId());
+    calc::TOverburdenStressCalcObject* southSet = AddStressSet(south);
     auto* bareRow =
-        dynamic_cast<TOverburdenStressCalcData*>(set->FindDataById(set->BuildLayersFromSite(third->GetId())));
+        dynamic_cast<TOverburdenStressCalcData*>(southSet->FindDataById(southSet->BuildLayersFromSite(site->GetId())));
     ASSERT_EQ(bareRow->GetLayerCount(), 1);
     EXPECT_EQ(bareRow->GetLayer(0)->GetSettingMethod(), ecSettingMethod::layer);
     EXPECT_FALSE(bareRow->GetLayer(0)->GetUnitWeightDataId() > 0);
@@ -626,7 +628,7 @@ TEST_F(OverburdenSiteTest, UnitWeightBroadcastRecomputesAndAnnouncesOnce)
     EXPECT_TRUE(windowCalls().empty());
 
     // A layer whose unit-weight row came later takes it at the broadcast
-    // (here the stand-in unit-weight sheet announces its new row).
+    // the unit-weight sheet makes for its new row.
     MoveBoundaries(site, {{a, 5.0}, {b, 8.0}});
     TLayer* c = Layer(QStringLiteral("C"));
     row->AddLayer(TypedEntry(row, 10, 18));

@@ -15,7 +15,8 @@
 namespace calctest {
 
 OverburdenTest::OverburdenTest()
-    : realSheet_(std::vector<int32_t>{101}, [](int32_t) { return calc::MakeOverburdenStressCalc(); })
+    : realSheet_(std::vector<int32_t>{101}, [](int32_t) { return calc::MakeOverburdenStressCalc(); }),
+      unitWeightSheet_(std::vector<int32_t>{2}, [](int32_t) { return calc::MakeUnitVolumeWeightCalc(); })
 {
 }
 
@@ -57,13 +58,30 @@ calc::TOverburdenStressCalcObject* OverburdenTest::AddStressSet(group::TGroup* d
     return dynamic_cast<calc::TOverburdenStressCalcObject*>(sheet->FindObjectByGroup(groupId));
 }
 
-TTestRow* OverburdenTest::UnitWeightRow(TLayer* layer, double weight)
+calc::TUnitVolumeWeightCalcObject* OverburdenTest::UnitWeightSet(group::TGroup* dataSet)
 {
-    if (!unitWeights_)
-        unitWeights_ = AddObject(Sheet(2), WholeGroup(), {});
-    TTestRow* row = unitWeights_->AddRow(layer->GetId());
-    row->User()->SetUserValue(weight);
-    row->Result()->SetSelectedIndex(1);
+    auto* sheet = dynamic_cast<calc::TUnitVolumeWeightCalc*>(calcs()->GetOrCreate(2));
+    const int32_t groupId = (dataSet ? dataSet : WholeGroup())->GetId();
+    if (auto* found = dynamic_cast<calc::TUnitVolumeWeightCalcObject*>(sheet->FindObjectByGroup(groupId)))
+        return found;
+    auto object = std::make_shared<calc::TUnitVolumeWeightCalcObject>(sheet);
+    object->SetGroup(groupId);
+    object->SetMethods(false, calc::by_table::ecCalcMethod::undefined, true, false, false, false);
+    sheet->AddObject(object);
+    return dynamic_cast<calc::TUnitVolumeWeightCalcObject*>(sheet->FindObjectByGroup(groupId));
+}
+
+calc::TUnitVolumeWeightCalcData* OverburdenTest::UnitWeightRow(TLayer* layer, double weight, group::TGroup* dataSet)
+{
+    calc::TUnitVolumeWeightCalcObject* object = UnitWeightSet(dataSet);
+    auto* row = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(object->FindDataByLayer(layer->GetId()));
+    if (!row) {
+        // A new layer gives the data set rows for every layer.
+        object->OnLayerChanged(1, layer->GetId());
+        row = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(object->FindDataByLayer(layer->GetId()));
+    }
+    if (row && row->GetUserColumn())
+        row->GetUserColumn()->SetUserValue(weight);
     return row;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The overburden stress tests: the real sheet under kind 101 on the cleared
 // default document, sites with layer boundaries and water levels in the
-// whole data set, wet-density rows by sample depth, and a stand-in
-// unit-weight sheet (the test kind under 2) whose rows adopt a typed value.
+// whole data set, wet-density rows by sample depth, and the real unit
+// volume weight sheet under kind 2, whose rows adopt a typed value.
 
 #include "Calctestsupport.h"
 #include "calc/Overburdenstress.h"
 #include "calc/Overburdenstressdata.h"
 #include "calc/Overburdenstresslayer.h"
+#include "calc/Unitvolumeweight.h"
+#include "calc/Unitvolumeweightdata.h"
 #include "document/Site.h"
 
 #include <utility>
@@ -31,9 +33,11 @@ protected:
     calc::TOverburdenStressCalc* StressSheet();
     // A data set of the group (the whole one for null) on the sheet.
     calc::TOverburdenStressCalcObject* AddStressSet(group::TGroup* dataSet = nullptr);
-    // The stand-in unit-weight row of the layer in the whole data set,
-    // adopting the value typed into it.
-    TTestRow* UnitWeightRow(TLayer* layer, double weight);
+    // The unit-weight data set of the group (the whole one for null) on the
+    // unit volume weight sheet, offering the typed value alone.
+    calc::TUnitVolumeWeightCalcObject* UnitWeightSet(group::TGroup* dataSet = nullptr);
+    // Its row of the layer, adopting the value typed into it.
+    calc::TUnitVolumeWeightCalcData* UnitWeightRow(TLayer* layer, double weight, group::TGroup* dataSet = nullptr);
     // A wet-density row ("A1225") of a sample of the site over the range.
     organize::TSimpleData* AddWetDensity(TSite* site, double top, double bottom, const QString& density);
     // The text of the sheet's entry in the open document's archive.
@@ -41,7 +45,7 @@ protected:
 
 private:
     calc::TScopedCalcMaker realSheet_;
-    TTestObject* unitWeights_ = nullptr;
+    calc::TScopedCalcMaker unitWeightSheet_;
     int samples_ = 0;
 };
 
