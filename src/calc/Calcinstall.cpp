@@ -18,8 +18,8 @@ void InstallCalcFramework()
     // The kinds register their makers here (RegisterCalcMaker), one line
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
-    RegisterCalcMaker(101, MakeOverburdenStressCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
+    RegisterCalcMaker(101, MakeOverburdenStressCalc);
     RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
 }
 

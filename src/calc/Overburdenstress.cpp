@@ -307,7 +307,8 @@ int32_t TOverburdenStressCalcObject::BuildLayersFromSite(int32_t siteId)
         layer->SetSettingMethod(ecSettingMethod::layer);
         layer->SetUserSaturatedWeight(false);
         layer->SetUnitWeightDataId(layer->FindUnitWeightDataId(layer->GetLayerId()));
-        row->AddLayer(layer);
+        // Computed once below rather than at every entry.
+        row->AppendLayer(layer);
     }
     row->CalculateColumns(false);
     rows_.push_back(row);

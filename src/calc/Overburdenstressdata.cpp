@@ -477,6 +477,14 @@ void TOverburdenStressCalcData::AddLayer(const std::shared_ptr<TOsLayer>& layer)
     CalculateColumns(false);
 }
 
+void TOverburdenStressCalcData::AppendLayer(const std::shared_ptr<TOsLayer>& layer)
+{
+    if (!layer || layer->GetOwner() != this)
+        return;
+    layers_.push_back(layer);
+    MarkModified();
+}
+
 TOverburdenStressCalcData::TOsLayer* TOverburdenStressCalcData::GetLayer(int index) const
 {
     if (index < 0 || index >= GetLayerCount())

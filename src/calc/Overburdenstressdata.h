@@ -105,6 +105,9 @@ public:
 
     // Appends the entry (taking it as its own) and recalculates.
     void AddLayer(const std::shared_ptr<TOsLayer>& layer);
+    // The same without the recalculation, for callers that add many entries
+    // and then call CalculateColumns once.
+    void AppendLayer(const std::shared_ptr<TOsLayer>& layer);
     int GetLayerCount() const { return static_cast<int>(layers_.size()); }
     // Null outside the list.
     TOsLayer* GetLayer(int index) const;

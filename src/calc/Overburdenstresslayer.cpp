@@ -5,6 +5,8 @@
 #include "calc/Calcobject.h"
 #include "calc/Overburdenstress.h"
 #include "calc/Overburdenstressdata.h"
+#include "calc/Unitvolumeweight.h"
+#include "calc/Unitvolumeweightdata.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
@@ -64,15 +66,10 @@ TBasicIdObject* findObject(int32_t id)
     return ids ? ids->FindObject(id) : nullptr;
 }
 
-// The unit-weight row registered under the id: a row of the unit volume
-// weight sheet (kind 2), or null.
+// The unit-weight row registered under the id, or null.
 TBasicCalcData* unitWeightRowOf(int32_t id)
 {
-    auto* row = dynamic_cast<TBasicCalcData*>(findObject(id));
-    if (!row)
-        return nullptr;
-    TBasicCalc* sheet = row->GetCalc();
-    return sheet && sheet->GetKind() == 2 ? row : nullptr;
+    return FindUnitVolumeWeightCalcData(GetCurrentIdManager(), id);
 }
 
 double adoptedWeightOf(TBasicCalcData* row)
@@ -452,7 +449,12 @@ bool TOsLayer::RefreshFromSiteWetDensity()
         if (!quarn::TFixFloat::LessOrEqual(top, sample->GetEdDepth()) ||
             !quarn::TFixFloat::LessOrEqual(sample->GetStDepth(), bottom))
             continue;
-        const quarn::TValiant value = row->GetValue(0);
+        // By the column key: the organized row keeps other values before
+        // the wet density.
+        const int32_t index = row->FindValueIndex(QStringLiteral("wet_density"));
+        if (index < 0)
+            continue;
+        const quarn::TValiant value = row->GetValue(index);
         if (value.IsEmpty())
             continue;
         const double density = value.ToDouble();
@@ -480,9 +482,11 @@ TBasicCalcData* TOsLayer::FindUnitWeightData(int32_t layerId) const
     TCalcManager* calcs = GetCurrentCalcManager();
     if (!locationSet || !calcs)
         return nullptr;
-    TBasicCalc* sheet = calcs->FindByKind(2);
-    TBasicCalcObject* dataSet = sheet ? sheet->FindObjectByGroup(locationSet->GetGroupId()) : nullptr;
-    return dataSet ? dataSet->FindDataByLayer(layerId) : nullptr;
+    auto* sheet = dynamic_cast<TUnitVolumeWeightCalc*>(calcs->FindByKind(2));
+    auto* dataSet =
+        sheet ? dynamic_cast<TUnitVolumeWeightCalcObject*>(sheet->FindObjectByGroup(locationSet->GetGroupId()))
+              : nullptr;
+    return dataSet ? dynamic_cast<TUnitVolumeWeightCalcData*>(dataSet->FindDataByLayer(layerId)) : nullptr;
 }
 
 int32_t TOsLayer::FindUnitWeightDataId(int32_t layerId) const
@@ -582,6 +586,12 @@ void TOsLayer::RecalculateEntry(TOsLayer* previous)
 {
     switch (GetSettingMethod()) {
     case ecSettingMethod::layer:
+        // An entry made before its layer had a unit-weight row, or whose row
+        // went, takes the row its layer has now.
+        if (!unitWeightRowOf(GetUnitWeightDataId()))
+            BindUnitWeightData();
+        RefreshFromUnitWeightData();
+        break;
     case ecSettingMethod::other_group_layer:
         RefreshFromUnitWeightData();
         break;
