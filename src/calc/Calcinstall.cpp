@@ -3,6 +3,7 @@
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Unitvolumeweight.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -15,6 +16,7 @@ void InstallCalcFramework()
     // The kinds register their makers here (RegisterCalcMaker), one line
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
+    RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
 }
 
 } // namespace calc

@@ -312,3 +312,72 @@ double TSite::DepthToElevation(const quarn::TDepth& depth) const
         return elevation.GetValue() - depth.GetValue();
     return elevation.GetValue() - depth.GetValue() * std::fabs(std::sin(angle * 3.141592653589793 / 180.0));
 }
+
+// --- rock and soil type names ---------------------------------------------
+
+namespace {
+
+struct TRockSoilNames {
+    const char16_t* table;
+    const char16_t* display;
+};
+
+// In the order of ecRockSoilType.
+constexpr TRockSoilNames kRockSoilNames[24] = {
+    {u"", u"不明"},
+    {u"", u"層定義"},
+    {u"粘土", u"粘土"},
+    {u"シルト", u"シルト"},
+    {u"粘性土", u"粘性土"},
+    {u"砂", u"砂"},
+    {u"砂質土", u"砂質土"},
+    {u"礫", u"礫"},
+    {u"礫質土", u"礫質土"},
+    {u"砂礫", u"砂礫"},
+    {u"岩盤", u"岩盤"},
+    {u"", u"軟岩"},
+    {u"", u"中硬岩"},
+    {u"", u"硬岩"},
+    {u"", u"超硬岩"},
+    {u"", u"礫混じり砂"},
+    {u"関東ローム", u"関東ローム"},
+    {u"", u"シラス"},
+    {u"高有機質土", u"有機質土"},
+    {u"砂および砂礫", u"砂及び砂礫"},
+    {u"火山灰質粘性土", u"火山灰質粘性土"},
+    {u"砂岩・れき岩・深成岩類", u"砂岩・れき岩・深成岩類"},
+    {u"安山岩", u"安山岩"},
+    {u"泥岩・凝灰岩・凝灰角礫岩", u"泥岩・凝灰岩・凝灰角礫岩"},
+};
+
+} // namespace
+
+ecRockSoilType RockSoilTypeFromName(const QString& name)
+{
+    ecRockSoilType value = ecRockSoilType::unknown;
+    quarn::param::TSetParamFuncObject<ecRockSoilType, QString>::table.FromText(name, value);
+    return value;
+}
+
+QString RockSoilTypeToName(ecRockSoilType type)
+{
+    QString text;
+    quarn::param::TSetParamFuncObject<ecRockSoilType, QString>::table.ToText(type, text);
+    return text;
+}
+
+QString RockSoilTypeTableName(ecRockSoilType type)
+{
+    const auto i = static_cast<int32_t>(type);
+    if (i < 0 || i >= 24)
+        return QString();
+    return QString::fromUtf16(kRockSoilNames[i].table);
+}
+
+QString RockSoilTypeDisplayName(ecRockSoilType type)
+{
+    const auto i = static_cast<int32_t>(type);
+    if (i < 0 || i >= 24)
+        return QString();
+    return QString::fromUtf16(kRockSoilNames[i].display);
+}

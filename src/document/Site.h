@@ -66,6 +66,18 @@ enum class ecRockSoilType : int32_t {
     mudstone_or = 23,
 };
 
+// The stored names of the rock and soil types ("cray", "gravely_soil" as
+// written). A text that is no name reads as unknown; a value outside the
+// enumeration writes "unknown".
+ecRockSoilType RockSoilTypeFromName(const QString& name);
+QString RockSoilTypeToName(ecRockSoilType type);
+// The Japanese name a unit-weight table of the type receives; empty for the
+// types that have none (the table then keeps its name).
+QString RockSoilTypeTableName(ecRockSoilType type);
+// The text by which the calculation windows show the type; empty outside
+// the enumeration.
+QString RockSoilTypeDisplayName(ecRockSoilType type);
+
 namespace quarn::param {
 
 template <> struct TSetParamFuncObject<ecSiteType, QString> {
