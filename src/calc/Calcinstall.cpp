@@ -4,6 +4,7 @@
 #include "calc/Calcmanager.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Unitvolumeweight.h"
+#include "calc/Viscositycalc.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -17,6 +18,7 @@ void InstallCalcFramework()
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
+    RegisterCalcMaker(3, MakeViscosityCalc);
 }
 
 } // namespace calc
