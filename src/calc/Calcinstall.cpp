@@ -6,6 +6,7 @@
 #include "calc/Representivenvalue.h"
 #include "calc/Unitvolumeweight.h"
 #include "calc/Shearresistanceanglecalc.h"
+#include "calc/Viscositycalc.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -20,6 +21,7 @@ void InstallCalcFramework()
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
     RegisterCalcMaker(101, MakeOverburdenStressCalc);
+    RegisterCalcMaker(3, MakeViscosityCalc);
     RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
 }
 
