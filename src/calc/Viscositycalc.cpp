@@ -238,7 +238,12 @@ bool TViscosityCalcData::CollectSourcesFrom(const TTestRowIndex& index)
         bool changed = false;
         if (quarn::IsNoValue(GetLayerId()))
             changed = column->CollectSources();
-        else if (auto* triaxial = dynamic_cast<TByTriaxialCompressionColumn*>(column))
+        else if (auto* uniaxial = dynamic_cast<TByUniaxialCompressionColumn*>(column)) {
+            static const std::vector<int32_t> noEntries;
+            auto found = index.unconfinedEntries.find(GetLayerId());
+            changed = uniaxial->CollectFromEntries(index.hasUnconfined,
+                                                   found == index.unconfinedEntries.end() ? noEntries : found->second);
+        } else if (auto* triaxial = dynamic_cast<TByTriaxialCompressionColumn*>(column))
             changed = triaxial->CollectFrom(index.triaxial, rowsOf(index.triaxialRows));
         else if (auto* shear = dynamic_cast<TByShearTestColumn*>(column))
             changed = shear->CollectFrom(index.shearTest, rowsOf(index.shearTestRows));

@@ -8,6 +8,9 @@
 #include "calc/Viscositycalc.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
+#include "document/Groupmanager.h"
+#include "document/Layer.h"
+#include "document/Site.h"
 #include "document/Testdatamanager.h"
 #include "document/Testdatatype.h"
 #include "foundation/Idmanager.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace calc::viscosity {
 
@@ -75,8 +79,32 @@ void warnDroppedSource(const TBasicColumn& column, int position)
 
 } // namespace
 
+static TTestDataObject* currentUnconfinedItem()
+{
+    TDataManager* document = GetCurrentDataManager();
+    TTestDataManager* items = document ? document->GetTestDataManager() : nullptr;
+    std::shared_ptr<TBasicTestDataObject> found =
+        items ? items->FindByType(static_cast<int32_t>(test_data::ecTestDataType::unconfined_compression_strength))
+              : nullptr;
+    return dynamic_cast<TTestDataObject*>(found.get());
+}
+
 void TTestRowIndex::Build(int32_t groupId)
 {
+    unconfinedEntries.clear();
+    TTestDataObject* item = currentUnconfinedItem();
+    hasUnconfined = item != nullptr;
+    TGroupManager* groups = GetCurrentGroupManager();
+    group::TGroup* dataSet = groups ? groups->FindGroup(groupId) : nullptr;
+    for (int i = 0; item && dataSet && i < item->GetTestDataCount(); ++i) {
+        TTestData* entry = item->GetTestData(i);
+        if (!entry || entry->IsRejected())
+            continue;
+        TSite* site = entry->GetSite();
+        TLayer* layer = entry->GetLayer();
+        if (site && layer && dataSet->ContainsSite(site->GetId()))
+            unconfinedEntries[layer->GetId()].push_back(entry->GetId());
+    }
     triaxial = currentTest(kTriaxialCode);
     triaxialRows.clear();
     if (triaxial)
@@ -208,14 +236,18 @@ bool TBasicSourceColumn::ReplaceSources(const std::vector<int32_t>& ids)
     before.reserve(sources_.size());
     for (const auto& item : sources_)
         before.push_back(item.get());
+    // The first source of each id, found without walking the list per id.
+    std::unordered_map<int32_t, size_t> byId;
+    byId.reserve(sources_.size());
+    for (size_t i = 0; i < sources_.size(); ++i)
+        byId.emplace(sources_[i]->GetSourceId(), i);
     std::vector<std::shared_ptr<TSourceData>> list;
     list.reserve(ids.size());
     for (int32_t id : ids) {
-        auto found = std::find_if(sources_.begin(), sources_.end(),
-                                  [id](const auto& item) { return item && item->GetSourceId() == id; });
-        if (found != sources_.end()) {
-            list.push_back(*found);
-            found->reset();
+        auto found = byId.find(id);
+        if (found != byId.end() && sources_[found->second]) {
+            list.push_back(sources_[found->second]);
+            sources_[found->second].reset();
             continue;
         }
         auto item = std::make_shared<TSourceData>(this, QStringLiteral("source"));
@@ -243,14 +275,18 @@ std::shared_ptr<TBasicColumn> TByUniaxialCompressionColumn::Clone(TBasicCalcData
     return std::make_shared<TByUniaxialCompressionColumn>(owner, *this);
 }
 
+bool TByUniaxialCompressionColumn::CollectFromEntries(bool hasItem, const std::vector<int32_t>& ids)
+{
+    if (!hasItem)
+        return false;
+    // An empty list too: the samples that left the layer no longer count.
+    ReplaceSources(ids);
+    return true;
+}
+
 bool TByUniaxialCompressionColumn::CollectSources()
 {
-    TDataManager* document = GetCurrentDataManager();
-    TTestDataManager* items = document ? document->GetTestDataManager() : nullptr;
-    std::shared_ptr<TBasicTestDataObject> found =
-        items ? items->FindByType(static_cast<int32_t>(test_data::ecTestDataType::unconfined_compression_strength))
-              : nullptr;
-    auto* item = dynamic_cast<TTestDataObject*>(found.get());
+    TTestDataObject* item = currentUnconfinedItem();
     if (!item)
         return false;
     std::vector<int> indices;
@@ -261,9 +297,7 @@ bool TByUniaxialCompressionColumn::CollectSources()
         if (index >= 0 && index < item->GetTestDataCount())
             if (TTestData* entry = item->GetTestData(index))
                 ids.push_back(entry->GetId());
-    // An empty list too: the samples that left the layer no longer count.
-    ReplaceSources(ids);
-    return true;
+    return CollectFromEntries(true, ids);
 }
 
 bool TByUniaxialCompressionColumn::Calculate()
@@ -313,6 +347,7 @@ bool TBasicTestRowColumn::CollectFrom(organize::TBasicTest* test, const std::vec
         return false;
     std::vector<int32_t> ids;
     ids.reserve(indices.size());
+    std::unordered_set<int32_t> seen;
     for (int index : indices) {
         if (index < 0 || index >= test->GetDataCount())
             continue;
@@ -324,7 +359,7 @@ bool TBasicTestRowColumn::CollectFrom(organize::TBasicTest* test, const std::vec
             if (quarn::IsNoValue(valueIndex) || valueIndex < 0 || row->GetValue(valueIndex).IsEmpty())
                 continue;
         }
-        if (std::find(ids.begin(), ids.end(), row->GetId()) == ids.end())
+        if (seen.insert(row->GetId()).second)
             ids.push_back(row->GetId());
     }
     ReplaceSources(ids);

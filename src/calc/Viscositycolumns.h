@@ -54,6 +54,9 @@ namespace calc::viscosity {
 // The rows of the organized tests a data set's columns read, by layer, from
 // one walk of each test (null test: not in the document).
 struct TTestRowIndex {
+    // The ids of the unconfined compression strength entries.
+    bool hasUnconfined = false;
+    std::unordered_map<int32_t, std::vector<int32_t>> unconfinedEntries;
     organize::TBasicTest* triaxial = nullptr;
     std::unordered_map<int32_t, std::vector<int>> triaxialRows;
     organize::TBasicTest* shearTest = nullptr;
@@ -123,6 +126,8 @@ public:
     // False, the list kept, without the test-data item. Otherwise the
     // qualifying entries replace the list, an empty list included.
     bool CollectSources() override;
+    // The same from the entry ids already selected for the row's layer.
+    bool CollectFromEntries(bool hasItem, const std::vector<int32_t>& ids);
 };
 
 // The rows of an organized test in the data set and layer become sources;
