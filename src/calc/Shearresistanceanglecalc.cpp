@@ -1,6 +1,7 @@
 #include "calc/Shearresistanceanglecalc.h"
 
 #include "calc/Calcmanager.h"
+#include "calc/Overburdenstressdata.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Rocksoiltype.h"
 #include "dataio/Xmldocument.h"
@@ -10,6 +11,7 @@
 #include "document/Registryseam.h"
 #include "document/Valueformat.h"
 #include "foundation/Idmanager.h"
+#include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
 #include "values/Numeric.h"
@@ -451,6 +453,8 @@ void TShearResistanceAngleCalcObject::ApplyStandardDefaults(ecCompliantStandard 
 
 bool TShearResistanceAngleCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
+    if (detail == 1)
+        stressBySiteValid_ = false;
     if ((kind == 3 || kind == 4) && detail == 1) {
         // The sender may be half destroyed: compared, never looked into. The
         // group is gone when the reference no longer finds a live group.
@@ -499,6 +503,7 @@ bool TShearResistanceAngleCalcObject::ReadXml(quarn::TXmlNode* element)
         dumhamMul_ = quarn::NoValueDouble;
     if (!std::isfinite(max_.GetValue()))
         max_ = quarn::NoValueDouble;
+    stressBySiteValid_ = false;
     if (!calc_.Load(element) || !overburdenStressIds_.Load(element))
         return false;
     rows_.clear();
@@ -643,6 +648,7 @@ void TShearResistanceAngleCalcObject::RebuildDatas()
 
 void TShearResistanceAngleCalcObject::Recalculate()
 {
+    stressBySiteValid_ = false;
     TSourceIndex index;
     index.Build(GetGroupId());
     const auto rows = rows_;
@@ -883,6 +889,37 @@ general_value::TChoiceList TShearResistanceAngleCalcObject::GetGeneralValueTable
     if (!general_value::IsGeneralValueMethod(static_cast<int32_t>(GetTableMethod())))
         return std::make_shared<QStringList>();
     return GetGeneralValueChoices(level, column.GetSelection());
+}
+
+int32_t TShearResistanceAngleCalcObject::FindStressRowOfSite(int32_t siteId) const
+{
+    TIdManager* manager = GetCurrentIdManager();
+    if (!manager)
+        return quarn::NoValueInt;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!stressBySiteValid_) {
+            stressBySite_.clear();
+            for (int i = 0; i < overburdenStressIds_.GetCount(); ++i) {
+                const int32_t id = overburdenStressIds_.GetIdAt(i);
+                if (auto* row = dynamic_cast<TOverburdenStressCalcData*>(manager->FindObject(id)))
+                    stressBySite_.emplace(row->GetSiteId(), id);
+            }
+            stressBySiteValid_ = true;
+        }
+        auto found = stressBySite_.find(siteId);
+        if (found == stressBySite_.end()) {
+            if (attempt == 0)
+                stressBySiteValid_ = false;
+            continue;
+        }
+        // A row that left or moved to another site since the map was made
+        // sends the search round once more.
+        auto* row = dynamic_cast<TOverburdenStressCalcData*>(manager->FindObject(found->second));
+        if (row && row->GetSiteId() == siteId)
+            return found->second;
+        stressBySiteValid_ = false;
+    }
+    return quarn::NoValueInt;
 }
 
 bool TShearResistanceAngleCalcObject::EvaluateFormula(quarn::syntax_calcuration::TVariableHandler handler,

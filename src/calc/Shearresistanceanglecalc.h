@@ -213,7 +213,15 @@ public:
     QString GetCalcExpression() const { return calc_.GetExpression(); }
     const TReferenceIds& GetOverburdenStressIds() const { return overburdenStressIds_; }
     // The window edits the list through the list's own operations.
-    TReferenceIds& GetOverburdenStressIds() { return overburdenStressIds_; }
+    TReferenceIds& GetOverburdenStressIds()
+    {
+        stressBySiteValid_ = false;
+        return overburdenStressIds_;
+    }
+    // The first listed overburden stress row of the site, by a map of the
+    // list built on demand (a datum does not walk the list); the
+    // no-value integer when none is listed.
+    int32_t FindStressRowOfSite(int32_t siteId) const;
 
     void SetFineIsZero(bool value);
     void SetTriaxialCalcMethod(ecTriaxialCalcMethod value);
@@ -263,6 +271,8 @@ private:
     TDoCalcuration calc_;
     TReferenceIds overburdenStressIds_;
     std::vector<std::shared_ptr<TShearResistanceAngleCalcData>> rows_;
+    mutable std::unordered_map<int32_t, int32_t> stressBySite_;
+    mutable bool stressBySiteValid_ = false;
 };
 
 class TShearResistanceAngleCalc : public TBasicCalc {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace calc::shear_resistance_angle {
 
@@ -246,6 +247,11 @@ bool TBasicSourceColumn::CollectFrom(organize::TBasicTest* test, const std::vect
 {
     if (!test)
         return false;
+    // The first source of each id, found without walking the list.
+    std::unordered_map<int32_t, std::shared_ptr<TSourceData>> byId;
+    byId.reserve(sources_.size());
+    for (const auto& source : sources_)
+        byId.emplace(source->GetSourceId(), source);
     std::vector<std::shared_ptr<TSourceData>> list;
     list.reserve(indices.size());
     for (int index : indices) {
@@ -254,13 +260,11 @@ bool TBasicSourceColumn::CollectFrom(organize::TBasicTest* test, const std::vect
             continue;
         const int32_t id = data->GetId();
         std::shared_ptr<TSourceData> kept;
-        for (const auto& source : sources_)
-            if (source->GetSourceId() == id) {
-                kept = source;
-                break;
-            }
-        if (kept && std::find(list.begin(), list.end(), kept) != list.end())
-            kept.reset();
+        if (auto found = byId.find(id); found != byId.end()) {
+            // Taken once: a row listed twice gets a source of its own.
+            kept = std::move(found->second);
+            byId.erase(found);
+        }
         if (!kept) {
             kept = std::make_shared<TSourceData>(this, QStringLiteral("source"));
             kept->SetReference(id);

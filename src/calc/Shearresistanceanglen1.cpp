@@ -10,6 +10,7 @@
 #include "values/Statistics.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace calc::shear_resistance_angle {
 
@@ -210,8 +211,10 @@ void TN1ValueData::BindOverburdenStress(const TReferenceIds& ids)
 void TN1ValueData::ResolveStressLink()
 {
     stressId_ = quarn::NoValueInt;
-    if (TShearResistanceAngleCalcObject* object = objectOfColumn(GetOwner()))
-        BindOverburdenStress(object->GetOverburdenStressIds());
+    const TShearResistanceAngleCalcObject* object = objectOfColumn(GetOwner());
+    organize::TSptData* spt = GetSptData();
+    if (object && spt)
+        stressId_ = object->FindStressRowOfSite(spt->GetSiteId());
 }
 
 TOverburdenStressCalcData* TN1ValueData::GetStressRow() const
@@ -389,6 +392,11 @@ bool TByN1ValueColumn::CollectFrom(organize::TBasicTest* spt, const std::vector<
 {
     if (!spt)
         return false;
+    // The first datum of each id, found without walking the list.
+    std::unordered_map<int32_t, std::shared_ptr<TN1ValueData>> byId;
+    byId.reserve(data_.size());
+    for (const auto& datum : data_)
+        byId.emplace(datum->GetSourceId(), datum);
     std::vector<std::shared_ptr<TN1ValueData>> list;
     list.reserve(indices.size());
     bool changed = false;
@@ -398,11 +406,8 @@ bool TByN1ValueColumn::CollectFrom(organize::TBasicTest* spt, const std::vector<
             continue;
         const int32_t id = data->GetId();
         std::shared_ptr<TN1ValueData> kept;
-        for (const auto& datum : data_)
-            if (datum->GetSourceId() == id) {
-                kept = datum;
-                break;
-            }
+        if (auto found = byId.find(id); found != byId.end())
+            kept = found->second;
         if (!kept) {
             kept = std::make_shared<TN1ValueData>(this);
             kept->SetSptReference(id);
