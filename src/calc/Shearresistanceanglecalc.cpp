@@ -982,14 +982,20 @@ bool TShearResistanceAngleCalc::OnRecordedChange(int kind, int detail, TBaseIdRe
 {
     if (kind != 3 || detail != 2)
         return true;
+    bool removed = false;
     for (int i = 0; i < GetObjectCount(); ++i) {
         if (GetObject(i) == child) {
             RemoveObjectAt(i);
+            removed = true;
             break;
         }
     }
     // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
+    if (RemoveObjectsWithoutGroup() > 0)
+        removed = true;
+    // The window rebuilds its data-set tabs (or closes without any).
+    if (removed)
+        TellWindow(QStringLiteral("group"));
     return true;
 }
 

@@ -6,9 +6,12 @@
 
 #include "calc/Calcmanager.h"
 #include "document/Datamanager.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "foundation/Idmanager.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace calctest;
 using calc::TShearResistanceAngleCalcObject;
@@ -151,4 +154,116 @@ TEST_F(ShearSheetTest, AnEntryWithoutDataSetsIsDroppedAndNamed)
     EXPECT_EQ(calcs()->FindByKind(4), nullptr);
     EXPECT_NE(calcs()->FindByKind(1), nullptr);
     EXPECT_FALSE(calcs()->GetLoadWarnings().isEmpty());
+}
+
+TEST_F(ShearSheetTest, ADeletedGroupTakesItsDataSetAtThePlayback)
+{
+    SetUpNChain();
+    group::TGroup* dataSet = AddGroup(QStringLiteral("G"));
+    dataSet->AddSite(site->GetId());
+    AddShearDataSet(dataSet, NAndUser);
+    calc::TShearResistanceAngleCalc* sheet = ShearSheet();
+    ASSERT_EQ(sheet->GetObjectCount(), 2);
+    windowCalls().clear();
+    TIdManager* ids = GetCurrentIdManager();
+    ids->StartRecording();
+    document()->GetGroupManager()->DeleteGroup(1);
+    EXPECT_EQ(sheet->GetObjectCount(), 2);
+    ids->FlushRecording();
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    EXPECT_EQ(sheet->GetObject(0)->GetGroupId(), WholeGroup()->GetId());
+    EXPECT_NE(std::find(windowCalls().begin(), windowCalls().end(), "4:group"), windowCalls().end());
+}
+
+TEST_F(ShearSheetTest, TheStoredAccuracyRoundsTheAdoptedValuesAtOnce)
+{
+    SetUpNChain();
+    ShearSheet()->SetAccuracy(quarn::ecAccuracy::sub_decimal_2);
+    EXPECT_DOUBLE_EQ(row->GetResult(), 29.14);
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    auto* sheet = dynamic_cast<calc::TShearResistanceAngleCalc*>(calcs()->FindByKind(4));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetAccuracy(), quarn::ecAccuracy::sub_decimal_2);
+    EXPECT_DOUBLE_EQ(sheet->GetShearObject(0)->GetRow(0)->GetResult(), 29.14);
+    EXPECT_EQ(sheet->GetShearObject(0)->GetRow(0)->GetResultText(), QStringLiteral("29.14"));
+}
+
+TEST_F(ShearSheetTest, AHandWrittenEntryOfEveryColumnClassReadsAndWritesBack)
+{
+    SetUpNChain();
+    ASSERT_TRUE(Save());
+    // The entry as an earlier program wrote it, kept by the stand-in line.
+    const QString group = QString::number(WholeGroup()->GetId());
+    const QString layer = QString::number(a->GetId());
+    const QString entry =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<shear_resistance_angle><id>900001</id><tag>calc_root</tag><calc_name>せん断抵抗角</calc_name>"
+            "<name>せん断抵抗角</name><unit>度</unit><type>せん断抵抗角</type><calc_objects>"
+            "<shear_resistance_angle><id>900002</id><tag>せん断抵抗角</tag><group modify=\"false\">%1</group>"
+            "<calc_by_triaxial_compression>true</calc_by_triaxial_compression><calc_by_share_test>true"
+            "</calc_by_share_test><calc_by_n1_value>true</calc_by_n1_value><calc_by_n_value>true</calc_by_n_value>"
+            "<calc_by_table>true</calc_by_table><user>TRUE</user><fine_is_zero>false</fine_is_zero>"
+            "<triaxial_calc_method>compression_consolidation</triaxial_calc_method>"
+            "<n1_value_calc_method>railroad_base</n1_value_calc_method><n_value_calc_method>Peck"
+            "</n_value_calc_method><table_method>by_nexco_1_earthwork</table_method><rock_calc>false</rock_calc>"
+            "<dumham_mul></dumham_mul><railroad_limitation>false</railroad_limitation><railroad_max>38"
+            "</railroad_max><calc><expression>$N値*</expression></calc><overburden_stress_ids/><calc_data>"
+            "<shear_resistance_angle_data><id>900003</id><tag>shear_resistance_angle_data</tag><columns>"
+            "<column><class_name>by_triaxial_compression</class_name><name>三軸圧縮試験より</name>"
+            "<result>31.5</result><comment>確認</comment><sources><source><ref_id modify=\"false\">12345"
+            "</ref_id><reject>true</reject><comment>除外</comment></source><source><bad/></source></sources>"
+            "</column>"
+            "<column><class_name>by_share_test</class_name><name>せん断試験より</name><result></result>"
+            "<comment></comment><sources/></column>"
+            "<column><class_name>by_n1_value</class_name><name>補正N値より</name><n_values><source><ref_id "
+            "modify=\"false\">12346</ref_id><reject>false</reject><comment>N1</comment><depth>1.15</depth>"
+            "<valid_stress>20.5</valid_stress><correct_n_value>29</correct_n_value><shear_resistance_angle>31.4"
+            "</shear_resistance_angle></source></n_values><result>31.4</result><comment></comment></column>"
+            "<column><class_name>by_n_value</class_name><name>代表N値より</name><n_value_id modify=\"false\">"
+            "</n_value_id><result>29.1</result><comment></comment></column>"
+            "<column><class_name>by_table</class_name><name>一般値より</name><method>by_nexco_1_earthwork</method>"
+            "<selections><selection>2</selection><selection>x</selection><selection>99999999999</selection>"
+            "<selection>5</selection></selections><user>false</user><result></result><comment></comment></column>"
+            "<column><class_name>by_user</class_name><name>直接指定・参照値</name><reference modify=\"false\">"
+            "</reference><result>33</result><comment></comment></column>"
+            "<column><class_name>result</class_name><name>せん断抵抗角</name><select_col>5</select_col>"
+            "<result>33</result></column>"
+            "</columns><comment>メモ</comment><layer modify=\"false\">%2</layer>"
+            "<rock_soil_type>by_layer</rock_soil_type></shear_resistance_angle_data></calc_data>"
+            "</shear_resistance_angle></calc_objects><accuracy>sub_decimal_1</accuracy></shear_resistance_angle>\n")
+            .arg(group, layer);
+    ASSERT_TRUE(ReplaceEntry(kEntry, entry.toUtf8()));
+    ASSERT_TRUE(Reopen());
+    auto* sheet = dynamic_cast<calc::TShearResistanceAngleCalc*>(calcs()->FindByKind(4));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetAccuracy(), quarn::ecAccuracy::sub_decimal_1);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    TShearResistanceAngleCalcObject* object = sheet->GetShearObject(0);
+    EXPECT_EQ(object->GetN1ValueCalcMethod(), calc::shear_resistance_angle::ecN1ValueCalcMethod::railroad_base);
+    EXPECT_EQ(object->GetNValueCalcMethod(), calc::shear_resistance_angle::ecNValueCalcMethod::undefined);
+    EXPECT_TRUE(object->IsUser());
+    EXPECT_EQ(object->GetRailroadMax(), 38);
+    EXPECT_EQ(object->GetCalcExpression(), QStringLiteral("$N値*"));
+    ASSERT_EQ(object->GetDataCount(), 1);
+    calc::TShearResistanceAngleCalcData* read = object->GetRow(0);
+    ASSERT_EQ(read->GetColumnCount(), 7);
+    auto* table = read->FindColumn<calc::shear_resistance_angle::TByTableColumn>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetSelection(), (calc::general_value::TSelection{2, quarn::NoValueInt, quarn::NoValueInt}));
+    EXPECT_EQ(read->GetComment(), QStringLiteral("メモ"));
+    EXPECT_DOUBLE_EQ(read->GetResult(), 33.0);
+    // The source that does not read is named; the rest stays.
+    EXPECT_EQ(calcs()->GetLoadWarnings().size(), 1) << calcs()->GetLoadWarnings().join('\n').toStdString();
+    ASSERT_TRUE(Save());
+    const QString written = QString::fromUtf8(Entry(kEntry));
+    for (const char* kept :
+         {"<reject>true</reject>", "<comment>除外</comment>", "<railroad_max>38</railroad_max>",
+          "<railroad_limitation>false</railroad_limitation>", "<expression>$N値*</expression>",
+          "<triaxial_calc_method>compression_consolidation</triaxial_calc_method>",
+          "<selection>-2147483640</selection>", "<n1_value_calc_method>railroad_base</n1_value_calc_method>",
+          "<accuracy>sub_decimal_1</accuracy>", "<comment>N1</comment>"})
+        EXPECT_TRUE(written.contains(QString::fromUtf8(kept))) << kept;
+    EXPECT_FALSE(written.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
 }
