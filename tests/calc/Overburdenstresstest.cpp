@@ -6,6 +6,7 @@
 #include "Overburdentestsupport.h"
 #include "calc/Calcmanager.h"
 #include "dataio/Xmldocument.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
@@ -42,6 +43,25 @@ quarn::TDepth depthOf(double value)
 bool hasValue(double value)
 {
     return !quarn::IsNoValueDouble(value);
+}
+
+QByteArray entryBytes(const QString& zipPath, const QString& entry)
+{
+    quarn::TZipFileIo zip;
+    QByteArray bytes;
+    if (zip.Open(zipPath, 0))
+        zip.ReadEntry(entry, bytes, true);
+    zip.Close(true);
+    return bytes;
+}
+
+bool replaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
+{
+    quarn::TZipFileIo zip;
+    if (!zip.Open(zipPath, 0) || !zip.WriteEntry(entry, bytes, true) || !zip.Save(zipPath, false))
+        return false;
+    zip.Close(true);
+    return true;
 }
 
 // Reads an element written by Save back into a fresh object, in loading
@@ -756,6 +776,55 @@ TEST_F(OverburdenSiteTest, EntrySavesReopensAndSavesTheSameBytes)
     ASSERT_TRUE(document()->Open(path));
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("third.gxr"))));
     EXPECT_EQ(EntryText(), second);
+}
+
+TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
+{
+    const QString entry = QStringLiteral("calc/overburden_stress.xml");
+    const QString path = tempPath(QStringLiteral("earlier.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QByteArray stored = entryBytes(path, entry);
+    ASSERT_FALSE(stored.isEmpty());
+    {
+        // A version without the sheet keeps the entry as it is.
+        calc::TScopedCalcMaker without(std::vector<int32_t>{101}, [](int32_t) { return nullptr; });
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(path));
+        EXPECT_EQ(calcs()->FindByKind(101), nullptr);
+        ASSERT_TRUE(document()->SaveToFile(path));
+        EXPECT_EQ(entryBytes(path, entry), stored);
+    }
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty()) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+    auto* sheet = dynamic_cast<TOverburdenStressCalc*>(calcs()->FindByKind(101));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    ASSERT_EQ(sheet->GetStressObject(0)->GetDataCount(), 1);
+    EXPECT_EQ(sheet->GetStressObject(0)->GetRow(0)->GetLayerCount(), 1);
+
+    // An entry the sheet cannot read is dropped and named; the rest opens.
+    QString text = QString::fromUtf8(stored);
+    const qsizetype at = text.indexOf(QStringLiteral("<calc_objects"));
+    ASSERT_GT(at, 0);
+    text.replace(at, 13, QStringLiteral("<calc_objectz"));
+    text.replace(QStringLiteral("</calc_objects>"), QStringLiteral("</calc_objectz>"));
+    ASSERT_TRUE(replaceEntry(path, entry, text.toUtf8()));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_EQ(calcs()->FindByKind(101), nullptr);
+    EXPECT_NE(calcs()->FindByKind(2), nullptr);
+    EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("overburden_stress.xml")))
+        << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+}
+
+TEST_F(OverburdenSiteTest, FactoryMakesTheSheetOfKind101)
+{
+    std::shared_ptr<calc::TBasicCalc> made = calc::CreateCalc(101);
+    ASSERT_NE(dynamic_cast<TOverburdenStressCalc*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetElementName(), QStringLiteral("overburden_stress"));
+    auto copy = made->Clone();
+    EXPECT_NE(dynamic_cast<TOverburdenStressCalc*>(copy.get()), nullptr);
 }
 
 } // namespace
