@@ -9,7 +9,9 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
+#include "document/Importseam.h"
 #include "document/Layer.h"
+#include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
@@ -816,6 +818,38 @@ TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
     EXPECT_NE(calcs()->FindByKind(2), nullptr);
     EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("overburden_stress.xml")))
         << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+}
+
+TEST_F(OverburdenSiteTest, TakeInKeepsTheLocations)
+{
+    row->GetLayer(0)->SetComment(QStringLiteral("確認"));
+    row->AddLayer(TypedEntry(row, 8, 17));
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager* copy) {
+        TProjectSiteManager* sites = copy->GetProjectSiteManager();
+        return sites->AddSite(sites->GetProject(0)->GetId()) != nullptr;
+    };
+    SetImportHooks(hooks);
+    const bool imported = document()->ImportBoringLogFile(tempPath(QStringLiteral("x.xml")));
+    SetImportHooks({});
+    ASSERT_TRUE(imported);
+    TOverburdenStressCalcObject* taken = StressSheet()->GetStressObject(0);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->GetDataCount(), 1);
+    TOverburdenStressCalcData* location = taken->GetRow(0);
+    ASSERT_EQ(location->GetLayerCount(), 2);
+    EXPECT_EQ(location->GetLayer(0)->GetComment(), QStringLiteral("確認"));
+    EXPECT_TRUE(location->GetLayer(1)->IsUserDepth());
+    EXPECT_DOUBLE_EQ(location->GetLayer(1)->GetUnitWeight(), 17);
+    // The references live on in the document taken over (its layers are
+    // new objects).
+    auto* weight = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(
+        UnitWeightSet()->FindDataByLayer(Layer(QStringLiteral("A"))->GetId()));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(location->GetLayer(0)->GetUnitWeightDataId(), weight->GetId());
+    weight->GetUserColumn()->SetUserValue(20);
+    EXPECT_DOUBLE_EQ(location->GetLayer(0)->GetUnitWeight(), 20);
+    EXPECT_NEAR(location->GetLayer(0)->GetWholeStress(), 20 * 3 + 21 * 2, 1e-9);
 }
 
 TEST_F(OverburdenSiteTest, FactoryMakesTheSheetOfKind101)
