@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace calctest {
 namespace {
 
@@ -850,6 +853,49 @@ TEST_F(OverburdenSiteTest, TakeInKeepsTheLocations)
     weight->GetUserColumn()->SetUserValue(20);
     EXPECT_DOUBLE_EQ(location->GetLayer(0)->GetUnitWeight(), 20);
     EXPECT_NEAR(location->GetLayer(0)->GetWholeStress(), 20 * 3 + 21 * 2, 1e-9);
+}
+
+TEST_F(OverburdenSiteTest, SettersMarkTheDocumentOnlyForANewValue)
+{
+    TOsLayer* entry = row->GetLayer(0);
+    struct Step {
+        const char* name;
+        std::function<void()> same;
+        std::function<void()> changed;
+    };
+    const Step steps[] = {
+        {"pos_name", [&] { row->SetPosName(row->GetPosName()); }, [&] { row->SetPosName(QStringLiteral("B")); }},
+        {"site", [&] { row->SetSite(site->GetId()); }, nullptr},
+        {"top_depth", [&] { row->SetTopDepth(quarn::TDepth(0.0)); }, [&] { row->SetTopDepth(quarn::TDepth(0.5)); }},
+        {"water_level", [&] { row->SetWaterLevel(quarn::TDepth(3.0)); },
+         [&] { row->SetWaterLevel(quarn::TDepth(2.0)); }},
+        {"top_stress", [&] { row->SetTopStress(kNone); }, [&] { row->SetTopStress(5); }},
+        {"top_soil_height", [&] { row->SetTopSoilHeight(kNone); }, [&] { row->SetTopSoilHeight(1); }},
+        {"top_soil_weight", [&] { row->SetTopSoilWeight(kNone); }, [&] { row->SetTopSoilWeight(16); }},
+        {"setting_method", [&] { entry->SetSettingMethod(ecSettingMethod::layer); },
+         [&] { entry->SetSettingMethod(ecSettingMethod::user); }},
+        {"user_weight", [&] { entry->SetUserUnitWeight(entry->GetUnitWeight()); },
+         [&] { entry->SetUserUnitWeight(15); }},
+        {"user_weight2", [&] { entry->SetUserSaturatedWeight(false); }, [&] { entry->SetSaturatedWeight(21); }},
+        {"layer_depth", [&] { entry->SetLayerDepthId(entry->GetLayerDepthId()); },
+         [&] { entry->SetUserLowerDepth(nullptr, quarn::TDepth(4.5)); }},
+        {"comment", [&] { entry->SetComment(entry->GetComment()); }, [&] { entry->SetComment(QStringLiteral("x")); }},
+        {"remove", [&] { set->RemoveDataAt(5); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        document()->SetModified(false);
+        step.same();
+        EXPECT_FALSE(document()->IsModified()) << step.name;
+        if (!step.changed)
+            continue;
+        step.changed();
+        EXPECT_TRUE(document()->IsModified()) << step.name;
+    }
+    // Inputs that are no finite number are no value.
+    row->SetTopStress(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(hasValue(row->GetTopStress()));
+    entry->SetUserUnitWeight(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(hasValue(entry->GetUnitWeight()));
 }
 
 TEST_F(OverburdenSiteTest, FactoryMakesTheSheetOfKind101)
