@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -830,6 +831,45 @@ TEST_F(UnitVolumeWeightTest, DamagedRowsAndFalseTextsCostOnlyThemselves)
         const double value = object->GetRow(i)->GetResult();
         EXPECT_TRUE(quarn::IsNoValueDouble(value) || std::isfinite(value)) << i;
     }
+}
+
+TEST_F(UnitVolumeWeightTest, SettersMarkTheDocumentOnlyForAChangedValue)
+{
+    TUnitVolumeWeightCalcObject* object = TableDataSet(M::by_construction);
+    TByTableColumn* column = TableOf(object, a);
+    TUnitVolumeWeightCalc* sheet = UvwSheet();
+    struct {
+        const char* what;
+        std::function<void()> same;
+        std::function<void()> changed;
+    } setters[] = {
+        {"SetMethods", [&] { object->SetMethods(false, M::by_construction, false, false, false, false); },
+         [&] { object->SetMethods(false, M::by_construction, true, false, false, false); }},
+        {"SetAccuracy", [&] { sheet->SetAccuracy(quarn::ecAccuracy::sub_decimal_1); },
+         [&] { sheet->SetAccuracy(quarn::ecAccuracy::sub_decimal_3); }},
+        {"SetTableIsNumeric", [&] { sheet->SetTableIsNumeric(true); }, [&] { sheet->SetTableIsNumeric(false); }},
+        {"SetSelection", [&] { column->SetSelection(0, column->GetSelection(0)); },
+         [&] { column->SetSelection(0, 3); }},
+        {"SetNValueTables", [&] { sheet->SetNValueTables(sheet->GetNValueTables()); },
+         [&] {
+             calc::TNValueToUvwObject tables;
+             tables.BuildDefaults();
+             sheet->SetNValueTables(tables);
+         }},
+    };
+    for (const auto& setter : setters) {
+        document()->SetModified(false);
+        setter.same();
+        EXPECT_FALSE(document()->IsModified()) << setter.what;
+        setter.changed();
+        EXPECT_TRUE(document()->IsModified()) << setter.what;
+    }
+    // Out of the levels: nothing.
+    document()->SetModified(false);
+    column->SetSelection(2, 1);
+    column->SetSelection(-1, 1);
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(column->GetSelectionCount(), 2);
 }
 
 TEST(FindUnitVolumeWeightCalcData, GivesOnlyUnitWeightRows)
