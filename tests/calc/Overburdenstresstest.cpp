@@ -686,8 +686,10 @@ TEST_F(OverburdenSiteTest, UnitWeightBroadcastRecomputesAndAnnouncesOnce)
 TEST_F(OverburdenSiteTest, LayerChanges)
 {
     TBroadcastCounter counter;
+    a->SetName(QStringLiteral("A1"));
     calcs()->BroadcastLayerChanged(2, a->GetId());
     EXPECT_EQ(counter.Count(kName), 1);
+    EXPECT_EQ(row->GetLayer(0)->GetLayerName(), QStringLiteral("A1"));
     counter.heard.clear();
     calcs()->BroadcastLayerChanged(2, Layer(QStringLiteral("Z"))->GetId());
     EXPECT_EQ(counter.Count(kName), 0);
