@@ -727,6 +727,10 @@ TEST_F(OverburdenSiteTest, DamagedLocationCostsOnlyItself)
     set->BuildLayersFromSite(site->GetId());
     const QString text = savedText(*set);
     ASSERT_EQ(childNames(text), QStringList({"id", "tag", "group", "calc_data"}));
+    EXPECT_EQ(childNames(savedText(*row)),
+              QStringList({"id", "tag", "columns", "comment", "site_id", "pos_name", "layers", "datas", "top_depth",
+                           "top_soil_height", "top_soil_weight", "top_stress", "water_level"}));
+    EXPECT_TRUE(text.contains(QStringLiteral("<tag>上載圧</tag>")));
     // The second location loses its required site reference.
     QString changed = text;
     const qsizetype second =
