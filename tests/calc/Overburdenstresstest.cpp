@@ -701,6 +701,25 @@ TEST_F(OverburdenSiteTest, LayerChanges)
     EXPECT_TRUE(messages().calls().empty());
 }
 
+TEST_F(OverburdenSiteTest, GroupChanges)
+{
+    group::TGroup* south = AddGroup(QStringLiteral("南"));
+    south->AddSite(site->GetId());
+    calc::TOverburdenStressCalcObject* southSet = AddStressSet(south);
+    southSet->BuildLayersFromSite(site->GetId());
+    ASSERT_EQ(StressSheet()->GetObjectCount(), 2);
+    TBroadcastCounter counter;
+    windowCalls().clear();
+    calcs()->BroadcastGroupChanged(2, south->GetId());
+    EXPECT_EQ(counter.Count(kName), 0);
+    EXPECT_TRUE(windowGot("101:group"));
+    windowCalls().clear();
+    calcs()->BroadcastGroupChanged(3, south->GetId());
+    EXPECT_EQ(StressSheet()->GetObjectCount(), 1);
+    EXPECT_EQ(counter.Count(kName), 1);
+    EXPECT_TRUE(windowGot("101:group"));
+}
+
 // --- the entry in the project file -----------------------------------------
 
 TEST_F(OverburdenSiteTest, NewSheetAndItsValueTexts)
