@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -765,6 +766,44 @@ TEST_F(OverburdenSiteTest, DamagedLocationCostsOnlyItself)
     EXPECT_EQ(read->GetRow(1)->GetPosName(), QStringLiteral("No.1(2)"));
     ASSERT_EQ(calcs()->GetLoadWarnings().size(), before + 1);
     EXPECT_TRUE(calcs()->GetLoadWarnings().last().contains(QStringLiteral("P-2")));
+}
+
+TEST_F(OverburdenSiteTest, DamagedLocationValuesReadAsNoValue)
+{
+    row->SetTopStress(12.5);
+    row->SetTopSoilHeight(1.5);
+    const QString text = savedText(*row);
+    auto make = [this] { return std::make_shared<TOverburdenStressCalcData>(set, QStringLiteral("layer")); };
+    struct Damage {
+        QString from;
+        QString to;
+    };
+    const Damage damages[] = {
+        {QStringLiteral("<top_stress>12.5<"), QStringLiteral("<top_stress>1e999<")},
+        {QStringLiteral("<top_stress>12.5<"), QStringLiteral("<top_stress><")},
+        {QStringLiteral("<top_stress>12.5<"), QStringLiteral("<top_stress>abc<")},
+        {QStringLiteral("<top_soil_height>1.5<"), QStringLiteral("<top_soil_height>-1e999<")},
+    };
+    for (const Damage& d : damages) {
+        QString changed = text;
+        changed.replace(d.from, d.to);
+        ASSERT_NE(changed, text) << d.to.toStdString();
+        auto read = readBack<TOverburdenStressCalcData>(changed, make);
+        ASSERT_NE(read, nullptr) << d.to.toStdString();
+        EXPECT_EQ(read->GetLayerCount(), 1);
+        EXPECT_TRUE(std::isfinite(read->GetTopWholeStress())) << d.to.toStdString();
+        if (d.from.startsWith(QStringLiteral("<top_stress")))
+            EXPECT_FALSE(hasValue(read->GetTopStress())) << d.to.toStdString();
+        else
+            EXPECT_FALSE(hasValue(read->GetTopSoilHeight())) << d.to.toStdString();
+    }
+    // An empty position name of a site location takes the site's name.
+    QString unnamed = text;
+    unnamed.replace(QStringLiteral("<pos_name>No.1</pos_name>"), QStringLiteral("<pos_name></pos_name>"));
+    ASSERT_NE(unnamed, text);
+    auto read = readBack<TOverburdenStressCalcData>(unnamed, make);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetPosName(), QStringLiteral("No.1"));
 }
 
 TEST_F(OverburdenSiteTest, EntrySavesReopensAndSavesTheSameBytes)
