@@ -21,8 +21,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace calctest {
 namespace {
@@ -188,6 +190,9 @@ TEST_F(UnitVolumeWeightTest, TypedValueHoldsUnderEveryStandardUntilCleared)
     }
     column->SetUserValue(kNone);
     EXPECT_FALSE(column->IsUser());
+    column->SetUserValue(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(column->IsUser());
+    EXPECT_FALSE(std::isinf(column->GetResultValue()));
     column->SetUserValue(17.5);
     column->SetMethod(M::by_wet_density);
     EXPECT_FALSE(column->IsUser());
