@@ -407,6 +407,13 @@ bool TOverburdenStressCalc::OnDataChanged(int kind, const QString& text)
     return true;
 }
 
+void TOverburdenStressCalc::OnGroupChanged(int kind, int32_t groupId)
+{
+    // The window hears "group"; the readers hear of stresses that moved.
+    TChangeScope scope(this, false);
+    TBasicCalc::OnGroupChanged(kind, groupId);
+}
+
 void TOverburdenStressCalc::OnSiteChanged(int kind, int32_t siteId)
 {
     // The window hears "site" (detail 7); the readers of the stresses hear

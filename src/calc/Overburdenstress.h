@@ -117,6 +117,7 @@ public:
     bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
     // (2, "単位体積重量"): RecalculateAll.
     bool OnDataChanged(int kind, const QString& text) override;
+    void OnGroupChanged(int kind, int32_t groupId) override;
     void OnSiteChanged(int kind, int32_t siteId) override;
     // "accuracy" first; a missing one keeps the value, an unknown name
     // reads as "undefined".

@@ -584,6 +584,9 @@ double TOsLayer::GetValidStressInLayer(double upperStress, const quarn::TDepth& 
 
 void TOsLayer::RecalculateEntry(TOsLayer* previous)
 {
+    // A renamed layer shows its new name.
+    if (auto* layer = dynamic_cast<TLayer*>(findObject(GetLayerId())))
+        layerName_ = layer->GetName();
     switch (GetSettingMethod()) {
     case ecSettingMethod::layer:
         // An entry made before its layer had a unit-weight row, or whose row

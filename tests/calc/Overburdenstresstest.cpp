@@ -6,9 +6,12 @@
 #include "Overburdentestsupport.h"
 #include "calc/Calcmanager.h"
 #include "dataio/Xmldocument.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
+#include "document/Importseam.h"
 #include "document/Layer.h"
+#include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
@@ -17,6 +20,10 @@
 #include "platform/Quarnerror.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace calctest {
 namespace {
@@ -42,6 +49,25 @@ quarn::TDepth depthOf(double value)
 bool hasValue(double value)
 {
     return !quarn::IsNoValueDouble(value);
+}
+
+QByteArray entryBytes(const QString& zipPath, const QString& entry)
+{
+    quarn::TZipFileIo zip;
+    QByteArray bytes;
+    if (zip.Open(zipPath, 0))
+        zip.ReadEntry(entry, bytes, true);
+    zip.Close(true);
+    return bytes;
+}
+
+bool replaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
+{
+    quarn::TZipFileIo zip;
+    if (!zip.Open(zipPath, 0) || !zip.WriteEntry(entry, bytes, true) || !zip.Save(zipPath, false))
+        return false;
+    zip.Close(true);
+    return true;
 }
 
 // Reads an element written by Save back into a fresh object, in loading
@@ -661,8 +687,10 @@ TEST_F(OverburdenSiteTest, UnitWeightBroadcastRecomputesAndAnnouncesOnce)
 TEST_F(OverburdenSiteTest, LayerChanges)
 {
     TBroadcastCounter counter;
+    a->SetName(QStringLiteral("A1"));
     calcs()->BroadcastLayerChanged(2, a->GetId());
     EXPECT_EQ(counter.Count(kName), 1);
+    EXPECT_EQ(row->GetLayer(0)->GetLayerName(), QStringLiteral("A1"));
     counter.heard.clear();
     calcs()->BroadcastLayerChanged(2, Layer(QStringLiteral("Z"))->GetId());
     EXPECT_EQ(counter.Count(kName), 0);
@@ -672,6 +700,25 @@ TEST_F(OverburdenSiteTest, LayerChanges)
     EXPECT_FALSE(set->OnLayerChanged(3, a->GetId()));
     StressSheet()->OnLayerChanged(3, a->GetId());
     EXPECT_TRUE(messages().calls().empty());
+}
+
+TEST_F(OverburdenSiteTest, GroupChanges)
+{
+    group::TGroup* south = AddGroup(QStringLiteral("南"));
+    south->AddSite(site->GetId());
+    calc::TOverburdenStressCalcObject* southSet = AddStressSet(south);
+    southSet->BuildLayersFromSite(site->GetId());
+    ASSERT_EQ(StressSheet()->GetObjectCount(), 2);
+    TBroadcastCounter counter;
+    windowCalls().clear();
+    calcs()->BroadcastGroupChanged(2, south->GetId());
+    EXPECT_EQ(counter.Count(kName), 0);
+    EXPECT_TRUE(windowGot("101:group"));
+    windowCalls().clear();
+    calcs()->BroadcastGroupChanged(3, south->GetId());
+    EXPECT_EQ(StressSheet()->GetObjectCount(), 1);
+    EXPECT_EQ(counter.Count(kName), 1);
+    EXPECT_TRUE(windowGot("101:group"));
 }
 
 // --- the entry in the project file -----------------------------------------
@@ -700,6 +747,10 @@ TEST_F(OverburdenSiteTest, DamagedLocationCostsOnlyItself)
     set->BuildLayersFromSite(site->GetId());
     const QString text = savedText(*set);
     ASSERT_EQ(childNames(text), QStringList({"id", "tag", "group", "calc_data"}));
+    EXPECT_EQ(childNames(savedText(*row)),
+              QStringList({"id", "tag", "columns", "comment", "site_id", "pos_name", "layers", "datas", "top_depth",
+                           "top_soil_height", "top_soil_weight", "top_stress", "water_level"}));
+    EXPECT_TRUE(text.contains(QStringLiteral("<tag>上載圧</tag>")));
     // The second location loses its required site reference.
     QString changed = text;
     const qsizetype second =
@@ -715,6 +766,44 @@ TEST_F(OverburdenSiteTest, DamagedLocationCostsOnlyItself)
     EXPECT_EQ(read->GetRow(1)->GetPosName(), QStringLiteral("No.1(2)"));
     ASSERT_EQ(calcs()->GetLoadWarnings().size(), before + 1);
     EXPECT_TRUE(calcs()->GetLoadWarnings().last().contains(QStringLiteral("P-2")));
+}
+
+TEST_F(OverburdenSiteTest, DamagedLocationValuesReadAsNoValue)
+{
+    row->SetTopStress(12.5);
+    row->SetTopSoilHeight(1.5);
+    const QString text = savedText(*row);
+    auto make = [this] { return std::make_shared<TOverburdenStressCalcData>(set, QStringLiteral("layer")); };
+    struct Damage {
+        QString from;
+        QString to;
+    };
+    const Damage damages[] = {
+        {QStringLiteral("<top_stress>12.5<"), QStringLiteral("<top_stress>1e999<")},
+        {QStringLiteral("<top_stress>12.5<"), QStringLiteral("<top_stress><")},
+        {QStringLiteral("<top_stress>12.5<"), QStringLiteral("<top_stress>abc<")},
+        {QStringLiteral("<top_soil_height>1.5<"), QStringLiteral("<top_soil_height>-1e999<")},
+    };
+    for (const Damage& d : damages) {
+        QString changed = text;
+        changed.replace(d.from, d.to);
+        ASSERT_NE(changed, text) << d.to.toStdString();
+        auto read = readBack<TOverburdenStressCalcData>(changed, make);
+        ASSERT_NE(read, nullptr) << d.to.toStdString();
+        EXPECT_EQ(read->GetLayerCount(), 1);
+        EXPECT_TRUE(std::isfinite(read->GetTopWholeStress())) << d.to.toStdString();
+        if (d.from.startsWith(QStringLiteral("<top_stress")))
+            EXPECT_FALSE(hasValue(read->GetTopStress())) << d.to.toStdString();
+        else
+            EXPECT_FALSE(hasValue(read->GetTopSoilHeight())) << d.to.toStdString();
+    }
+    // An empty position name of a site location takes the site's name.
+    QString unnamed = text;
+    unnamed.replace(QStringLiteral("<pos_name>No.1</pos_name>"), QStringLiteral("<pos_name></pos_name>"));
+    ASSERT_NE(unnamed, text);
+    auto read = readBack<TOverburdenStressCalcData>(unnamed, make);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetPosName(), QStringLiteral("No.1"));
 }
 
 TEST_F(OverburdenSiteTest, EntrySavesReopensAndSavesTheSameBytes)
@@ -756,6 +845,130 @@ TEST_F(OverburdenSiteTest, EntrySavesReopensAndSavesTheSameBytes)
     ASSERT_TRUE(document()->Open(path));
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("third.gxr"))));
     EXPECT_EQ(EntryText(), second);
+}
+
+TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
+{
+    const QString entry = QStringLiteral("calc/overburden_stress.xml");
+    const QString path = tempPath(QStringLiteral("earlier.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QByteArray stored = entryBytes(path, entry);
+    ASSERT_FALSE(stored.isEmpty());
+    {
+        // A version without the sheet keeps the entry as it is.
+        calc::TScopedCalcMaker without(std::vector<int32_t>{101}, [](int32_t) { return nullptr; });
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(path));
+        EXPECT_EQ(calcs()->FindByKind(101), nullptr);
+        ASSERT_TRUE(document()->SaveToFile(path));
+        EXPECT_EQ(entryBytes(path, entry), stored);
+    }
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty()) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+    auto* sheet = dynamic_cast<TOverburdenStressCalc*>(calcs()->FindByKind(101));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    ASSERT_EQ(sheet->GetStressObject(0)->GetDataCount(), 1);
+    EXPECT_EQ(sheet->GetStressObject(0)->GetRow(0)->GetLayerCount(), 1);
+
+    // An entry the sheet cannot read is dropped and named; the rest opens.
+    QString text = QString::fromUtf8(stored);
+    const qsizetype at = text.indexOf(QStringLiteral("<calc_objects"));
+    ASSERT_GT(at, 0);
+    text.replace(at, 13, QStringLiteral("<calc_objectz"));
+    text.replace(QStringLiteral("</calc_objects>"), QStringLiteral("</calc_objectz>"));
+    ASSERT_TRUE(replaceEntry(path, entry, text.toUtf8()));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_EQ(calcs()->FindByKind(101), nullptr);
+    EXPECT_NE(calcs()->FindByKind(2), nullptr);
+    EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("overburden_stress.xml")))
+        << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+}
+
+TEST_F(OverburdenSiteTest, TakeInKeepsTheLocations)
+{
+    row->GetLayer(0)->SetComment(QStringLiteral("確認"));
+    row->AddLayer(TypedEntry(row, 8, 17));
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager* copy) {
+        TProjectSiteManager* sites = copy->GetProjectSiteManager();
+        return sites->AddSite(sites->GetProject(0)->GetId()) != nullptr;
+    };
+    SetImportHooks(hooks);
+    const bool imported = document()->ImportBoringLogFile(tempPath(QStringLiteral("x.xml")));
+    SetImportHooks({});
+    ASSERT_TRUE(imported);
+    TOverburdenStressCalcObject* taken = StressSheet()->GetStressObject(0);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->GetDataCount(), 1);
+    TOverburdenStressCalcData* location = taken->GetRow(0);
+    ASSERT_EQ(location->GetLayerCount(), 2);
+    EXPECT_EQ(location->GetLayer(0)->GetComment(), QStringLiteral("確認"));
+    EXPECT_TRUE(location->GetLayer(1)->IsUserDepth());
+    EXPECT_DOUBLE_EQ(location->GetLayer(1)->GetUnitWeight(), 17);
+    // The references live on in the document taken over (its layers are
+    // new objects).
+    auto* weight = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(
+        UnitWeightSet()->FindDataByLayer(Layer(QStringLiteral("A"))->GetId()));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(location->GetLayer(0)->GetUnitWeightDataId(), weight->GetId());
+    weight->GetUserColumn()->SetUserValue(20);
+    EXPECT_DOUBLE_EQ(location->GetLayer(0)->GetUnitWeight(), 20);
+    EXPECT_NEAR(location->GetLayer(0)->GetWholeStress(), 20 * 3 + 21 * 2, 1e-9);
+}
+
+TEST_F(OverburdenSiteTest, SettersMarkTheDocumentOnlyForANewValue)
+{
+    TOsLayer* entry = row->GetLayer(0);
+    struct Step {
+        const char* name;
+        std::function<void()> same;
+        std::function<void()> changed;
+    };
+    const Step steps[] = {
+        {"pos_name", [&] { row->SetPosName(row->GetPosName()); }, [&] { row->SetPosName(QStringLiteral("B")); }},
+        {"site", [&] { row->SetSite(site->GetId()); }, nullptr},
+        {"top_depth", [&] { row->SetTopDepth(quarn::TDepth(0.0)); }, [&] { row->SetTopDepth(quarn::TDepth(0.5)); }},
+        {"water_level", [&] { row->SetWaterLevel(quarn::TDepth(3.0)); },
+         [&] { row->SetWaterLevel(quarn::TDepth(2.0)); }},
+        {"top_stress", [&] { row->SetTopStress(kNone); }, [&] { row->SetTopStress(5); }},
+        {"top_soil_height", [&] { row->SetTopSoilHeight(kNone); }, [&] { row->SetTopSoilHeight(1); }},
+        {"top_soil_weight", [&] { row->SetTopSoilWeight(kNone); }, [&] { row->SetTopSoilWeight(16); }},
+        {"setting_method", [&] { entry->SetSettingMethod(ecSettingMethod::layer); },
+         [&] { entry->SetSettingMethod(ecSettingMethod::user); }},
+        {"user_weight", [&] { entry->SetUserUnitWeight(entry->GetUnitWeight()); },
+         [&] { entry->SetUserUnitWeight(15); }},
+        {"user_weight2", [&] { entry->SetUserSaturatedWeight(false); }, [&] { entry->SetSaturatedWeight(21); }},
+        {"layer_depth", [&] { entry->SetLayerDepthId(entry->GetLayerDepthId()); },
+         [&] { entry->SetUserLowerDepth(nullptr, quarn::TDepth(4.5)); }},
+        {"comment", [&] { entry->SetComment(entry->GetComment()); }, [&] { entry->SetComment(QStringLiteral("x")); }},
+        {"remove", [&] { set->RemoveDataAt(5); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        document()->SetModified(false);
+        step.same();
+        EXPECT_FALSE(document()->IsModified()) << step.name;
+        if (!step.changed)
+            continue;
+        step.changed();
+        EXPECT_TRUE(document()->IsModified()) << step.name;
+    }
+    // Inputs that are no finite number are no value.
+    row->SetTopStress(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(hasValue(row->GetTopStress()));
+    entry->SetUserUnitWeight(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(hasValue(entry->GetUnitWeight()));
+}
+
+TEST_F(OverburdenSiteTest, FactoryMakesTheSheetOfKind101)
+{
+    std::shared_ptr<calc::TBasicCalc> made = calc::CreateCalc(101);
+    ASSERT_NE(dynamic_cast<TOverburdenStressCalc*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetElementName(), QStringLiteral("overburden_stress"));
+    auto copy = made->Clone();
+    EXPECT_NE(dynamic_cast<TOverburdenStressCalc*>(copy.get()), nullptr);
 }
 
 } // namespace
