@@ -2,8 +2,10 @@
 
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
+#include "calc/Overburdenstress.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Unitvolumeweight.h"
+#include "calc/Shearresistanceanglecalc.h"
 #include "calc/Viscositycalc.h"
 #include "document/Registryseam.h"
 
@@ -18,7 +20,9 @@ void InstallCalcFramework()
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
+    RegisterCalcMaker(101, MakeOverburdenStressCalc);
     RegisterCalcMaker(3, MakeViscosityCalc);
+    RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
 }
 
 } // namespace calc

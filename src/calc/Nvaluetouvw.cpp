@@ -5,6 +5,7 @@
 #include "values/Numeric.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 namespace calc {
@@ -68,10 +69,34 @@ TNValueRangeUvw::TNValueRangeUvw(int32_t over, int32_t unitVolumeWeight, bool lo
     isDenseStandard_ = dense;
 }
 
+namespace {
+
+// An empty text is no value; a text that is no whole 32-bit number is a
+// damaged range (a bound or weight made up from it would be a wrong number).
+bool LoadWholeNumber(quarn::TXmlNode* element, quarn::param::TParam<int32_t>& param)
+{
+    quarn::TXmlNode* child = element->FindChild(param.GetKey());
+    if (!child)
+        return true;
+    const QString text = child->text.trimmed();
+    if (text.isEmpty()) {
+        param = quarn::NoValueInt;
+        return true;
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    param = static_cast<int32_t>(value);
+    return true;
+}
+
+} // namespace
+
 bool TNValueRangeUvw::LoadBody(quarn::TXmlNode* element)
 {
     return isLooseStandard_.Load(element, false) && isDenseStandard_.Load(element, false) &&
-           over_.Load(element, false) && unitVolumeWeight_.Load(element, false);
+           LoadWholeNumber(element, over_) && LoadWholeNumber(element, unitVolumeWeight_);
 }
 
 bool TNValueRangeUvw::SaveBody(quarn::TXmlNode* element)

@@ -267,7 +267,8 @@ TByTableColumn::TByTableColumn(TBasicCalcData* owner, const QString& name)
 TByTableColumn::TByTableColumn(TBasicCalcData* owner, const TByTableColumn& source)
     : TBasicCalcColumn(owner, source), method_(source.method_), selections_(source.selections_), user_(source.user_),
       rockCalcNexco2_(source.rockCalcNexco2_), selectByNValue_(source.selectByNValue_),
-      useConstruction_(source.useConstruction_), result_(source.result_), comment_(source.comment_)
+      useConstruction_(source.useConstruction_), result_(source.result_), comment_(source.comment_),
+      presetPending_(source.presetPending_)
 {
     // The copy keeps what the user chose and typed; it links itself to its
     // own sheet's tables at its first lookup.
@@ -326,6 +327,7 @@ void TByTableColumn::SetMethod(ecCalcMethod method)
     resolved_ = false;
     selections_.assign(static_cast<size_t>(levels), quarn::NoValueInt);
     const auto number = static_cast<int32_t>(method);
+    presetPending_ = false;
     if (number <= 1 || number > 13) {
         user_ = false;
         result_ = quarn::NoValueDouble;
@@ -520,6 +522,9 @@ bool TByTableColumn::CollectSources()
         const ecCalcMethod former = GetMethod();
         method_ = ecCalcMethod::undefined;
         SetMethod(former);
+    } else if (presetPending_ && GetLayer()) {
+        Preset();
+        ClearCalculated();
     }
     return true;
 }
@@ -533,6 +538,7 @@ bool TByTableColumn::ReadXml(quarn::TXmlNode* element)
     resolved_ = false;
     if (quarn::TXmlNode* list = element->FindChild(QStringLiteral("selections"))) {
         selections_.assign(static_cast<size_t>(LevelCount(GetMethod())), quarn::NoValueInt);
+        presetPending_ = false;
         size_t position = 0;
         for (int i = 0; i < list->GetCount() && position < selections_.size(); ++i) {
             quarn::TXmlNode* child = list->GetChild(i);

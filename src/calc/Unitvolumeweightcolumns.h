@@ -163,6 +163,9 @@ private:
     bool linked_ = false;
     // Whether linked_ was worked out since the column was made or read.
     mutable bool resolved_ = false;
+    // The standard was set before the row knew its layer: the choices are
+    // preset once it does.
+    bool presetPending_ = false;
 };
 
 } // namespace unit_volume_weight

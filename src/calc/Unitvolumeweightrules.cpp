@@ -40,9 +40,14 @@ bool TByTableColumn::ApplyRule()
         return base + (addsConstruction && uc ? 2 : 0) + (rock ? 1 : 0);
     };
     auto tableOr = [this](R type, double value) { return IsTableInUse() ? GetTableValue(type) : value; };
-    const int32_t c1 = GetSelection(0);
-    const int32_t c2 = GetSelection(1);
-    const int32_t c3 = GetSelection(2);
+    // An unset choice is no choice, as the empty first entry is.
+    auto choice = [this](int level) {
+        const int32_t value = GetSelection(level);
+        return quarn::IsNoValue(value) ? 0 : value;
+    };
+    const int32_t c1 = choice(0);
+    const int32_t c2 = choice(1);
+    const int32_t c3 = choice(2);
     double value = kNone;
     bool ok = true;
 
@@ -291,6 +296,7 @@ bool TByTableColumn::ApplyRule()
 void TByTableColumn::Preset()
 {
     TLayer* layer = GetLayer();
+    presetPending_ = !layer;
     if (!layer)
         return;
     const R soil = layer->GetSoilType();

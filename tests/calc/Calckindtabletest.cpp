@@ -7,6 +7,7 @@
 #include "calc/Calckind.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Representivenvaluetypes.h"
+#include "calc/Unitvolumeweight.h"
 #include "dataio/Xmldocument.h"
 #include "foundation/Accuracyparam.h"
 
@@ -61,8 +62,10 @@ TEST(CalcKindTable, FactoryGivesTheSheetOfKindOneAndEmptyHolders)
     EXPECT_EQ(sheet->GetElementName(), QStringLiteral("representive_n_value"));
     EXPECT_EQ(calc::CreateCalc(100), nullptr);
     EXPECT_EQ(calc::CreateCalc(-1), nullptr);
-    // The unit volume weight sheet is not built yet.
-    EXPECT_EQ(calc::CreateCalc(2), nullptr);
+    // Kind 2 is the unit volume weight sheet.
+    std::shared_ptr<calc::TBasicCalc> weights = calc::CreateCalc(2);
+    ASSERT_NE(dynamic_cast<calc::TUnitVolumeWeightCalc*>(weights.get()), nullptr);
+    EXPECT_EQ(weights->GetElementName(), QStringLiteral("unit_volume_weight"));
 
     // A sheet of kind 100 opens no window and gets no message, even with
     // hooks registered for kind 1.

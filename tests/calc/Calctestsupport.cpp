@@ -9,13 +9,13 @@
 #include "document/Registryseam.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
-#include "organize/Simpletest.h"
 #include "document/Site.h"
 #include "document/Valueformat.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
 #include "strata/Stratainstall.h"
 
 #include <algorithm>
@@ -38,7 +38,8 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Install
 
 std::shared_ptr<QStringList> resultMethods()
 {
-    static const auto methods = std::make_shared<QStringList>(QStringList{QStringLiteral("平均"), QStringLiteral("直接指定")});
+    static const auto methods =
+        std::make_shared<QStringList>(QStringList{QStringLiteral("平均"), QStringLiteral("直接指定")});
     return methods;
 }
 
@@ -82,8 +83,7 @@ TTestCalc::TTestCalc(int32_t kind)
 {
 }
 
-TTestCalc::TTestCalc(const TTestCalc& source)
-    : TBasicCalc(source), listens(source.listens), accuracy_(source.accuracy_)
+TTestCalc::TTestCalc(const TTestCalc& source) : TBasicCalc(source), listens(source.listens), accuracy_(source.accuracy_)
 {
 }
 
@@ -180,7 +180,8 @@ QString TTestCalc::FormatValue(const quarn::TValiant& value) const
 
 // --- object -----------------------------------------------------------------
 
-TTestObject::TTestObject(calc::TBasicCalc* parent) : TSelectCalcObject(parent, QStringLiteral("test_object"), QStringLiteral("obj"))
+TTestObject::TTestObject(calc::TBasicCalc* parent)
+    : TSelectCalcObject(parent, QStringLiteral("test_object"), QStringLiteral("obj"))
 {
 }
 
@@ -301,10 +302,8 @@ bool TTestObject::FillMethodItem(QStringList& methods)
 // --- method column ---------------------------------------------------------
 
 TMeanColumn::TMeanColumn(calc::TBasicCalcData* owner, const QString& name)
-    : TBasicCalcColumn(owner, QStringLiteral("test_mean"), name),
-      code_(QStringLiteral("code"), QString()),
-      key_(QStringLiteral("key"), QString()),
-      result_(QStringLiteral("result"), quarn::NoValueDouble)
+    : TBasicCalcColumn(owner, QStringLiteral("test_mean"), name), code_(QStringLiteral("code"), QString()),
+      key_(QStringLiteral("key"), QString()), result_(QStringLiteral("result"), quarn::NoValueDouble)
 {
 }
 
@@ -352,8 +351,7 @@ bool TMeanColumn::ReadXml(quarn::TXmlNode* element)
 
 bool TMeanColumn::WriteXml(quarn::TXmlNode* element)
 {
-    if (!TBasicCalcColumn::WriteXml(element) || !code_.Save(element) || !key_.Save(element) ||
-        !result_.Save(element))
+    if (!TBasicCalcColumn::WriteXml(element) || !code_.Save(element) || !key_.Save(element) || !result_.Save(element))
         return false;
     quarn::TXmlNode* list = element->AddChild(QStringLiteral("sources"));
     for (const auto& s : sources_)
@@ -543,8 +541,8 @@ TTestResultColumn* TTestRow::Result() const
 
 CalcTest::CalcTest()
 {
-    maker_ = std::make_unique<calc::TScopedCalcMaker>(
-        std::vector<int32_t>{1, 2, 101}, [](int32_t kind) { return std::make_shared<TTestCalc>(kind); });
+    maker_ = std::make_unique<calc::TScopedCalcMaker>(std::vector<int32_t>{1, 2, 101},
+                                                      [](int32_t kind) { return std::make_shared<TTestCalc>(kind); });
     for (int32_t kind : {1, 2, 101}) {
         calc::RegisterCalcDialog(
             kind,
@@ -637,7 +635,8 @@ organize::TSimpleData* CalcTest::AddWaterContent(TSite* site, TLayer* layer, con
         dataSet->AddSite(site->GetId());
     TSampleId* sample = GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("T%1").arg(++samples_));
     sample->SetLayerId(layer->GetId());
-    auto* test = dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1203")));
+    auto* test =
+        dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1203")));
     if (!test)
         return nullptr;
     auto* row = static_cast<organize::TSimpleData*>(test->NewData());

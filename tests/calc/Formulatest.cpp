@@ -13,10 +13,7 @@ namespace {
 class Owner {
 public:
     Owner() : formula(QStringLiteral("calc"), &Owner::Index, this) {}
-    Owner(const Owner& other) : formula(other.formula), values(other.values)
-    {
-        formula.SetNameContext(this);
-    }
+    Owner(const Owner& other) : formula(other.formula), values(other.values) { formula.SetNameContext(this); }
     static int32_t Index(void*, const QString& name)
     {
         const QStringList names{"$D10", "$D20", "$D30", "$D50", "$UC", "$E"};

@@ -8,10 +8,10 @@
 #include "dataio/Zipfileio.h"
 #include "document/Groupmanager.h"
 #include "document/Importseam.h"
+#include "document/Layer.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
-#include "document/Layer.h"
 #include "foundation/Idmanager.h"
 
 using namespace calctest;
@@ -82,7 +82,8 @@ TEST_F(RegistryTest, SheetsSaveIntoTheirEntriesAndReloadInOrder)
                               "calc/overburden_stress.xml", "calc/_calc_list.xml"})
         EXPECT_FALSE(EntryBytes(path(), QString::fromLatin1(entry)).isEmpty()) << entry;
     const QString list = QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/_calc_list.xml")));
-    EXPECT_LT(list.indexOf(QStringLiteral("overburden_stress.xml")), list.indexOf(QStringLiteral("representive_n_value.xml")));
+    EXPECT_LT(list.indexOf(QStringLiteral("overburden_stress.xml")),
+              list.indexOf(QStringLiteral("representive_n_value.xml")));
 
     ASSERT_TRUE(Reopen());
     ASSERT_EQ(calcs()->GetCalcCount(), 3);
@@ -104,7 +105,8 @@ TEST_F(RegistryTest, EmptyListsAndTheStandInsProjects)
 {
     ASSERT_TRUE(Save());
     const QString list = QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/_calc_list.xml")));
-    EXPECT_TRUE(list.contains(QStringLiteral("<calcs")) && !list.contains(QStringLiteral("<calc>"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("<calcs")) && !list.contains(QStringLiteral("<calc>")))
+        << list.toStdString();
     // As the stand-in wrote it: opens and saves again, nothing lost.
     ASSERT_TRUE(Reopen());
     EXPECT_EQ(calcs()->GetCalcCount(), 0);
@@ -128,14 +130,15 @@ TEST_F(RegistryTest, DamagedEntriesAreDroppedAndNamed)
     QString unknown = QString::fromUtf8(good);
     unknown.replace(QStringLiteral("<calc_name>代表N値</calc_name>"), QStringLiteral("<calc_name>謎</calc_name>"));
     ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/unknown.xml"), unknown.toUtf8()));
-    ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/_calc_list.xml"),
-                             ListFile({Line(QStringLiteral("typeless.xml"), QStringLiteral("representive_n_value")),
-                                       Line(QStringLiteral("representive_n_value.xml"), QStringLiteral("representive_n_value")),
-                                       Line(QStringLiteral("broken.xml"), QStringLiteral("representive_n_value")),
-                                       Line(QStringLiteral("unknown.xml"), QStringLiteral("representive_n_value")),
-                                       Line(QStringLiteral("missing.xml"), QStringLiteral("representive_n_value")),
-                                       Line(QStringLiteral("representive_n_value.xml"), QStringLiteral("overburden_stress")),
-                                       QStringLiteral("<calc><filename>x.xml</filename></calc>")})));
+    ASSERT_TRUE(
+        ReplaceEntry(path(), QStringLiteral("calc/_calc_list.xml"),
+                     ListFile({Line(QStringLiteral("typeless.xml"), QStringLiteral("representive_n_value")),
+                               Line(QStringLiteral("representive_n_value.xml"), QStringLiteral("representive_n_value")),
+                               Line(QStringLiteral("broken.xml"), QStringLiteral("representive_n_value")),
+                               Line(QStringLiteral("unknown.xml"), QStringLiteral("representive_n_value")),
+                               Line(QStringLiteral("missing.xml"), QStringLiteral("representive_n_value")),
+                               Line(QStringLiteral("representive_n_value.xml"), QStringLiteral("overburden_stress")),
+                               QStringLiteral("<calc><filename>x.xml</filename></calc>")})));
     ASSERT_TRUE(Reopen());
     // The typeless sheet takes the kind its calc_name names; the second of
     // the kind is refused.
@@ -182,9 +185,10 @@ TEST_F(RegistryTest, KindsWithoutAClassSurviveOpenCopyAndSave)
                                              "</viscosity>\n")
                                   .toUtf8();
     ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/viscosity.xml"), stored));
-    ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/_calc_list.xml"),
-                             ListFile({Line(QStringLiteral("representive_n_value.xml"), QStringLiteral("representive_n_value")),
-                                       Line(QStringLiteral("viscosity.xml"), QStringLiteral("viscosity"))})));
+    ASSERT_TRUE(
+        ReplaceEntry(path(), QStringLiteral("calc/_calc_list.xml"),
+                     ListFile({Line(QStringLiteral("representive_n_value.xml"), QStringLiteral("representive_n_value")),
+                               Line(QStringLiteral("viscosity.xml"), QStringLiteral("viscosity"))})));
     ASSERT_TRUE(Reopen());
     EXPECT_EQ(calcs()->GetCalcCount(), 1);
     EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty());

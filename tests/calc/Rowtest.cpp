@@ -29,10 +29,7 @@ public:
         if (index == 0)
             value = v;
     }
-    int32_t FindValueIndex(const QString& key) const override
-    {
-        return key == u"n_value" ? 0 : quarn::NoValueInt;
-    }
+    int32_t FindValueIndex(const QString& key) const override { return key == u"n_value" ? 0 : quarn::NoValueInt; }
     void UpdateEnabled() override {}
     quarn::TValiant value{12.5};
 };
@@ -147,8 +144,8 @@ TEST_F(RowTest, ReadFailuresAndKeptColumns)
         int count;
     };
     const Row rows[] = {
-        {"unknown key", QStringLiteral("<columns><column><class_name>nope</class_name><name>x</name></column></columns>"),
-         false, 0},
+        {"unknown key",
+         QStringLiteral("<columns><column><class_name>nope</class_name><name>x</name></column></columns>"), false, 0},
         {"no name", QStringLiteral("<columns><column><class_name>by_user</class_name></column></columns>"), false, 0},
         {"no columns", QString(), true, 3},
     };
@@ -158,7 +155,8 @@ TEST_F(RowTest, ReadFailuresAndKeptColumns)
         quarn::TXmlData xml;
         quarn::TXmlNode* element = ParseElement(
             QStringLiteral("<test_row><id>990</id><tag>row</tag>") + r.columns +
-                QStringLiteral("<comment/><layer modify=\"false\"></layer><reference modify=\"false\"></reference></test_row>"),
+                QStringLiteral(
+                    "<comment/><layer modify=\"false\"></layer><reference modify=\"false\"></reference></test_row>"),
             xml);
         ids->SetLoading(true);
         {
@@ -172,7 +170,8 @@ TEST_F(RowTest, ReadFailuresAndKeptColumns)
         ids->SetLoading(false);
     }
     quarn::TXmlData xml;
-    quarn::TXmlNode* noLayer = ParseElement(QStringLiteral("<test_row><id>991</id><tag>row</tag><comment/></test_row>"), xml);
+    quarn::TXmlNode* noLayer =
+        ParseElement(QStringLiteral("<test_row><id>991</id><tag>row</tag><comment/></test_row>"), xml);
     ids->SetLoading(true);
     {
         TTestRow read(object, true);
@@ -287,8 +286,8 @@ TEST_F(RowTest, CalculateOnceAndSelection)
         int32_t select;
         int index;
     };
-    const Case cases[] = {{-1, 5, 0}, {-1, 0, 0}, {-1, quarn::NoValueInt, quarn::NoValueInt},
-                          {0, 1, 1}, {0, 3, quarn::NoValueInt}};
+    const Case cases[] = {
+        {-1, 5, 0}, {-1, 0, 0}, {-1, quarn::NoValueInt, quarn::NoValueInt}, {0, 1, 1}, {0, 3, quarn::NoValueInt}};
     for (const Case& c : cases) {
         OffsetColumn column(r, c.offset);
         column.SetSelectedIndex(c.select, false);
@@ -344,7 +343,8 @@ TEST_F(RowTest, OrganizeReferencesReadSimpleAndSiteRows)
 
     TSite* site = AddSite(QStringLiteral("B-1"));
     TSampleId* sample = GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("T1"));
-    auto* test = dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1203")));
+    auto* test =
+        dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1203")));
     ASSERT_NE(test, nullptr);
     auto* simple = static_cast<organize::TSimpleData*>(test->NewData());
     simple->SetSampleId(sample->GetId());

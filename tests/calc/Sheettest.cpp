@@ -3,8 +3,8 @@
 
 #include "Calctestsupport.h"
 
-#include "document/Groupmanager.h"
 #include "dataio/Zipfileio.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Site.h"
 #include "foundation/Idmanager.h"
@@ -297,7 +297,10 @@ namespace {
 // An object with the framework's own reactions (no kind override).
 class PlainObject : public calc::TSelectCalcObject {
 public:
-    explicit PlainObject(calc::TBasicCalc* parent) : TSelectCalcObject(parent, QStringLiteral("plain"), QStringLiteral("p")) {}
+    explicit PlainObject(calc::TBasicCalc* parent)
+        : TSelectCalcObject(parent, QStringLiteral("plain"), QStringLiteral("p"))
+    {
+    }
     bool BuildColumnNames() override { return true; }
     int GetDataCount() const override { return static_cast<int>(rows.size()); }
     calc::TBasicCalcData* GetData(int i) const override
