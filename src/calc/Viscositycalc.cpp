@@ -803,14 +803,20 @@ bool TViscosityCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* ch
 {
     if (kind != 3 || detail != 2)
         return true;
+    bool removed = false;
     for (int i = 0; i < GetObjectCount(); ++i) {
         if (GetObject(i) == child) {
             RemoveObjectAt(i);
+            removed = true;
             break;
         }
     }
     // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
+    if (RemoveObjectsWithoutGroup() > 0)
+        removed = true;
+    // The window shows one tab per data set.
+    if (removed)
+        TellWindow(QStringLiteral("group"));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "organize/Sptdata.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace calctest;
 using calc::TViscosityCalcData;
@@ -445,6 +446,7 @@ TEST_F(CohesionChainTest, ADeletedGroupTakesItsDataSetAtTheFlush)
     ids->FlushRecording();
     ASSERT_EQ(VSheet()->GetObjectCount(), 1);
     EXPECT_EQ(VSheet()->GetObject(0), whole);
+    EXPECT_NE(std::find(windowTexts.begin(), windowTexts.end(), "group"), windowTexts.end());
 }
 
 TEST_F(CohesionChainTest, ADeletedLayerLeavesEveryDataSet)
