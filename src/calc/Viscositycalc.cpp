@@ -224,8 +224,9 @@ bool TViscosityCalcData::CollectSources()
 
 bool TViscosityCalcData::CollectSourcesFrom(const TTestRowIndex& index)
 {
-    static const std::vector<int> none;
-    auto rowsOf = [this](const std::unordered_map<int32_t, std::vector<int>>& byLayer) -> const std::vector<int>& {
+    static const std::vector<organize::TBasicData*> none;
+    auto rowsOf = [this](const std::unordered_map<int32_t, std::vector<organize::TBasicData*>>& byLayer)
+        -> const std::vector<organize::TBasicData*>& {
         auto found = byLayer.find(GetLayerId());
         return found == byLayer.end() ? none : found->second;
     };
@@ -244,9 +245,9 @@ bool TViscosityCalcData::CollectSourcesFrom(const TTestRowIndex& index)
             changed = uniaxial->CollectFromEntries(index.hasUnconfined,
                                                    found == index.unconfinedEntries.end() ? noEntries : found->second);
         } else if (auto* triaxial = dynamic_cast<TByTriaxialCompressionColumn*>(column))
-            changed = triaxial->CollectFrom(index.triaxial, rowsOf(index.triaxialRows));
+            changed = triaxial->CollectFromRows(index.triaxial, rowsOf(index.triaxialRows));
         else if (auto* shear = dynamic_cast<TByShearTestColumn*>(column))
-            changed = shear->CollectFrom(index.shearTest, rowsOf(index.shearTestRows));
+            changed = shear->CollectFromRows(index.shearTest, rowsOf(index.shearTestRows));
         else
             changed = column->CollectSources();
         if (changed)
@@ -802,14 +803,20 @@ bool TViscosityCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* ch
 {
     if (kind != 3 || detail != 2)
         return true;
+    bool removed = false;
     for (int i = 0; i < GetObjectCount(); ++i) {
         if (GetObject(i) == child) {
             RemoveObjectAt(i);
+            removed = true;
             break;
         }
     }
     // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
+    if (RemoveObjectsWithoutGroup() > 0)
+        removed = true;
+    // The window shows one tab per data set.
+    if (removed)
+        TellWindow(QStringLiteral("group"));
     return true;
 }
 

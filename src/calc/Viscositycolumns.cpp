@@ -10,6 +10,8 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
 #include "document/Testdatatype.h"
@@ -17,6 +19,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
 #include "organize/Testdata.h"
 #include "organize/Testdataobject.h"
 #include "organize/Triaxialcompressiondata.h"
@@ -89,30 +92,90 @@ static TTestDataObject* currentUnconfinedItem()
     return dynamic_cast<TTestDataObject*>(found.get());
 }
 
+namespace {
+
+// The ids of the data set's sites that exist, looked up once: the rows of
+// every test are then placed without walking the site lists per row.
+std::unordered_set<int32_t> siteIdsOf(int32_t groupId)
+{
+    std::unordered_set<int32_t> ids;
+    TGroupManager* groups = GetCurrentGroupManager();
+    group::TGroup* dataSet = groups ? groups->FindGroup(groupId) : nullptr;
+    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
+    if (!dataSet || !sites)
+        return ids;
+    std::unordered_set<int32_t> existing;
+    existing.reserve(static_cast<size_t>(sites->GetSiteCount()));
+    for (int i = 0; i < sites->GetSiteCount(); ++i)
+        if (TSite* site = sites->GetSite(i))
+            existing.insert(site->GetId());
+    const TReferenceIds& members = dataSet->GetSites();
+    for (int i = 0; i < members.GetCount(); ++i)
+        if (existing.count(members.GetIdAt(i)))
+            ids.insert(members.GetIdAt(i));
+    return ids;
+}
+
+int32_t siteOfSample(const TSampleId* sample)
+{
+    return sample ? sample->GetSiteId() : quarn::NoValueInt;
+}
+
+// The rows of a laboratory test in use and not rejected, by layer, for the
+// rows that belong to the data set through their sample. The rows are
+// walked as rows: a test of several lines per row answers by line only by
+// walking its rows again.
+void placeRows(organize::TBasicTest* test, const std::unordered_set<int32_t>& sites,
+               std::unordered_map<int32_t, std::vector<organize::TBasicData*>>& byLayer)
+{
+    byLayer.clear();
+    auto place = [&](organize::TBasicData* row, bool rejected) {
+        if (!row || !row->IsEnabled() || rejected || !sites.count(siteOfSample(row->GetSample())))
+            return;
+        const int32_t layerId = row->GetSelectionLayerId();
+        if (!quarn::IsNoValue(layerId))
+            byLayer[layerId].push_back(row);
+    };
+    if (auto* simple = dynamic_cast<organize::TSimpleTest*>(test)) {
+        const auto& rows = simple->Rows();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            // The row's own flag (a test of several lines asks it) or the
+            // test's reject column (a test of one line per row).
+            const bool rejected =
+                rows[r] && (rows[r]->IsRejected() || simple->TSimpleTest::IsDataRejected(static_cast<int>(r)));
+            place(rows[r].get(), rejected);
+        }
+        return;
+    }
+    const int count = test ? test->GetDataCount() : 0;
+    organize::TBasicData* previous = nullptr;
+    for (int i = 0; i < count; ++i) {
+        organize::TBasicData* row = test->GetData(i);
+        if (row != previous)
+            place(row, test->IsDataRejected(i));
+        previous = row;
+    }
+}
+
+} // namespace
+
 void TTestRowIndex::Build(int32_t groupId)
 {
+    const std::unordered_set<int32_t> sites = siteIdsOf(groupId);
     unconfinedEntries.clear();
     TTestDataObject* item = currentUnconfinedItem();
     hasUnconfined = item != nullptr;
-    TGroupManager* groups = GetCurrentGroupManager();
-    group::TGroup* dataSet = groups ? groups->FindGroup(groupId) : nullptr;
-    for (int i = 0; item && dataSet && i < item->GetTestDataCount(); ++i) {
+    for (int i = 0; item && i < item->GetTestDataCount(); ++i) {
         TTestData* entry = item->GetTestData(i);
-        if (!entry || entry->IsRejected())
+        if (!entry || entry->IsRejected() || !sites.count(siteOfSample(entry->GetSample())))
             continue;
-        TSite* site = entry->GetSite();
-        TLayer* layer = entry->GetLayer();
-        if (site && layer && dataSet->ContainsSite(site->GetId()))
+        if (TLayer* layer = entry->GetLayer())
             unconfinedEntries[layer->GetId()].push_back(entry->GetId());
     }
     triaxial = currentTest(kTriaxialCode);
-    triaxialRows.clear();
-    if (triaxial)
-        triaxial->GetDataIndicesByLayer(groupId, true, triaxialRows);
+    placeRows(triaxial, sites, triaxialRows);
     shearTest = currentTest(kShearTestCode);
-    shearTestRows.clear();
-    if (shearTest)
-        shearTest->GetDataIndicesByLayer(groupId, true, shearTestRows);
+    placeRows(shearTest, sites, shearTestRows);
 }
 
 TViscosityCalcData* RowOf(const TBasicColumn& column)
@@ -345,13 +408,24 @@ bool TBasicTestRowColumn::CollectFrom(organize::TBasicTest* test, const std::vec
 {
     if (!test)
         return false;
+    std::vector<organize::TBasicData*> rows;
+    rows.reserve(indices.size());
+    const int count = test->GetDataCount();
+    for (int index : indices)
+        if (index >= 0 && index < count)
+            rows.push_back(test->GetData(index));
+    return CollectFromRows(test, rows);
+}
+
+bool TBasicTestRowColumn::CollectFromRows(const organize::TBasicTest* test,
+                                          const std::vector<organize::TBasicData*>& rows)
+{
+    if (!test)
+        return false;
     std::vector<int32_t> ids;
-    ids.reserve(indices.size());
+    ids.reserve(rows.size());
     std::unordered_set<int32_t> seen;
-    for (int index : indices) {
-        if (index < 0 || index >= test->GetDataCount())
-            continue;
-        organize::TBasicData* row = test->GetData(index);
+    for (organize::TBasicData* row : rows) {
         if (!row)
             continue;
         if (!valueKey_.isEmpty()) {

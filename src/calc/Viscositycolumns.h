@@ -40,8 +40,9 @@
 #include <vector>
 
 namespace organize {
+class TBasicData;
 class TBasicTest;
-}
+} // namespace organize
 
 namespace calc {
 class TViscosityCalcData;
@@ -58,9 +59,9 @@ struct TTestRowIndex {
     bool hasUnconfined = false;
     std::unordered_map<int32_t, std::vector<int32_t>> unconfinedEntries;
     organize::TBasicTest* triaxial = nullptr;
-    std::unordered_map<int32_t, std::vector<int>> triaxialRows;
+    std::unordered_map<int32_t, std::vector<organize::TBasicData*>> triaxialRows;
     organize::TBasicTest* shearTest = nullptr;
-    std::unordered_map<int32_t, std::vector<int>> shearTestRows;
+    std::unordered_map<int32_t, std::vector<organize::TBasicData*>> shearTestRows;
 
     void Build(int32_t groupId);
 };
@@ -143,6 +144,9 @@ public:
     // False, the list kept, without the organized test.
     bool CollectSources() override;
     bool CollectFrom(organize::TBasicTest* test, const std::vector<int>& indices) override;
+    // The same from the rows already selected (null test: not in the
+    // document, the list kept).
+    bool CollectFromRows(const organize::TBasicTest* test, const std::vector<organize::TBasicData*>& rows);
     const QString& GetTestCode() const { return code_; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "calc/Viscositytablecolumn.h"
 
 #include "calc/Calcdata.h"
+#include "calc/Calcmanager.h"
 #include "calc/Generalvaluetable.h"
 #include "calc/Viscositytypes.h"
 #include "dataio/Xmldocument.h"
@@ -85,6 +86,7 @@ void TByTableColumn::SetSelection(int level, int32_t index)
 
 void TByTableColumn::SetUserValue(double value)
 {
+    TAnnouncementRun run;
     if (quarn::IsNoValueDouble(value) || !std::isfinite(value)) {
         user_ = false;
         EnsureCalculated(true);

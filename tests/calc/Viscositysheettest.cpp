@@ -16,6 +16,7 @@
 #include "organize/Sptdata.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace calctest;
 using calc::TViscosityCalcData;
@@ -219,6 +220,37 @@ TEST_F(CohesionStorageTest, ADamagedRowCostsOnlyItself)
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("粘着力"))) << warnings[0].toStdString();
 }
 
+TEST_F(CohesionStorageTest, SelectionsThatAreNoNumbersAndRowsWithoutLayer)
+{
+    Fill();
+    ASSERT_TRUE(Save());
+    QString text = EntryTextOf();
+    // The general-value column of the first row: its first two selections.
+    const int at = text.indexOf(QStringLiteral("<selection>2</selection>"));
+    ASSERT_GT(at, 0);
+    text.replace(at, 24, QStringLiteral("<selection>abc</selection>"));
+    const int next = text.indexOf(QStringLiteral("<selection>6</selection>"), at);
+    ASSERT_GT(next, 0);
+    text.replace(next, 24, QStringLiteral("<selection>99999999999999</selection>"));
+    // The last row of the second data set loses its layer.
+    const int layer = text.lastIndexOf(QStringLiteral("<layer"));
+    const int layerEnd = text.indexOf(QStringLiteral("</layer>"), layer) + 8;
+    ASSERT_GT(layer, 0);
+    text.remove(layer, layerEnd - layer);
+    ASSERT_TRUE(ReplaceEntry(QStringLiteral("calc/viscosity.xml"), text.toUtf8()));
+    ASSERT_TRUE(Reopen());
+    Rebind();
+    auto* wholeAgain = dynamic_cast<TViscosityCalcObject*>(VSheet()->FindObjectByGroup(WholeGroup()->GetId()));
+    ASSERT_NE(wholeAgain, nullptr);
+    auto* table = ColumnOf<TByTableColumn>(VRowOf(wholeAgain, a));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetSelection(), (std::vector<int32_t>{quarn::NoValueInt, quarn::NoValueInt, quarn::NoValueInt}));
+    auto* partAgain = dynamic_cast<TViscosityCalcObject*>(VSheet()->FindObjectByGroup(other->GetId()));
+    ASSERT_NE(partAgain, nullptr);
+    EXPECT_EQ(partAgain->GetDataCount(), 1);
+    EXPECT_EQ(calcs()->GetLoadWarnings().size(), 1) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+}
+
 TEST_F(CohesionStorageTest, DataSetsWithoutTheirRequiredPartsAreDropped)
 {
     Fill();
@@ -414,6 +446,7 @@ TEST_F(CohesionChainTest, ADeletedGroupTakesItsDataSetAtTheFlush)
     ids->FlushRecording();
     ASSERT_EQ(VSheet()->GetObjectCount(), 1);
     EXPECT_EQ(VSheet()->GetObject(0), whole);
+    EXPECT_NE(std::find(windowTexts.begin(), windowTexts.end(), "group"), windowTexts.end());
 }
 
 TEST_F(CohesionChainTest, ADeletedLayerLeavesEveryDataSet)

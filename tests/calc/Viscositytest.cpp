@@ -12,6 +12,7 @@
 #include "organize/Basicdata.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace calctest;
 using calc::TViscosityCalcData;
@@ -468,6 +469,43 @@ TEST_F(CohesionDataSetTest, StandardDefaultsAtConstructionAndFirstGroupOnly)
     EXPECT_EQ(lost.GetNValueCalcMethod(), M::terzaghi_peck);
     lost.RebuildDatas();
     EXPECT_EQ(lost.GetDataCount(), 0);
+}
+
+TEST_F(CohesionDataSetTest, EachSetterRecalculatesOnlyUnderItsCondition)
+{
+    SetUpLayer({10});
+    object = AddVDataSet();
+    auto* column = ColumnOf<TByNValueColumn>(Row());
+    ASSERT_DOUBLE_EQ(column->GetResult(), 45.0);
+    // The N row recomputed alone tells the column, which drops its value
+    // until the data set recalculates: whether a setter recalculated shows.
+    auto stale = [&] {
+        column->OnChange(2, 1, nullptr);
+        return column->GetResult() == quarn::NoValueDouble;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        bool recalculates;
+    } cases[] = {
+        {"multiplier under osaki", [&] { object->SetOldRoadBridgeMul(7.0); }, false},
+        {"formula under osaki", [&] { object->SetCalcExpression(QStringLiteral("$N値")); }, false},
+        {"triaxial method, triaxial off",
+         [&] { object->SetTriaxialCalcMethod(calc::viscosity::ecTriaxialCalcMethod::compression_consolidation); },
+         false},
+        {"table method, table off", [&] { object->SetTableMethod(calc::by_table::ecCalcMethod::by_nexco_1_earthwork); },
+         false},
+        {"coarse rule", [&] { object->SetCoarseIsZero(false); }, true},
+        {"rock formulas", [&] { object->SetRockCalc(true); }, true},
+        {"N formula", [&] { object->SetNValueCalcMethod(ecNValueCalcMethod::old_road_bridge_standard); }, true},
+        {"multiplier under the old road bridge formula", [&] { object->SetOldRoadBridgeMul(8.0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(stale());
+        c.set();
+        EXPECT_EQ(column->GetResult() != quarn::NoValueDouble, c.recalculates);
+    }
 }
 
 TEST_F(CohesionDataSetTest, CopySettingsLeavesTheTableMethod)
