@@ -326,3 +326,38 @@ TEST_F(ShearDataSetTest, DamagedEntriesLoseOnlyTheirPart)
         EXPECT_FALSE(calcs()->GetLoadWarnings().isEmpty());
     }
 }
+
+TEST_F(ShearDataSetTest, LayersAddedAndDeleted)
+{
+    TShearResistanceAngleCalcObject* object = AddShearDataSet();
+    object->SetMethods(false, false, false, true, false, false);
+    ASSERT_EQ(object->GetDataCount(), 1);
+    const double adopted = object->GetRow(0)->GetResult();
+    ASSERT_FALSE(quarn::IsNoValueDouble(adopted));
+    const QString name = ShearSheet()->GetName();
+
+    // A new layer gets a row even outside the group, in the strata order;
+    // the next collection of the group's layers drops it again.
+    TLayer* b = Layer(QStringLiteral("B"));
+    b->SetSoilType(ecRockSoilType::cray);
+    calcs()->BroadcastLayerChanged(1, b->GetId());
+    ASSERT_EQ(object->GetDataCount(), 2);
+    EXPECT_TRUE(object->GetRow(0)->IsLayer(a->GetId()));
+    EXPECT_TRUE(object->GetRow(1)->IsLayer(b->GetId()));
+    EXPECT_DOUBLE_EQ(object->GetRow(0)->GetResult(), adopted);
+    EXPECT_FALSE(object->OnLayerChanged(1, b->GetId()));
+    object->RebuildDatas();
+    ASSERT_EQ(object->GetDataCount(), 1);
+    EXPECT_TRUE(object->GetRow(0)->IsLayer(a->GetId()));
+
+    // A deleted layer takes its row with it and the sheet's value moves;
+    // a layer without a row changes nothing.
+    TBroadcastCounter counter;
+    calcs()->BroadcastLayerChanged(3, a->GetId());
+    EXPECT_EQ(object->GetDataCount(), 0);
+    EXPECT_EQ(counter.Count(name), 1);
+    counter.heard.clear();
+    calcs()->BroadcastLayerChanged(3, a->GetId());
+    EXPECT_EQ(counter.Count(name), 0);
+    EXPECT_FALSE(object->OnLayerChanged(3, b->GetId()));
+}
