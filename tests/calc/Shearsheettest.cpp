@@ -267,3 +267,34 @@ TEST_F(ShearSheetTest, AHandWrittenEntryOfEveryColumnClassReadsAndWritesBack)
         EXPECT_TRUE(written.contains(QString::fromUtf8(kept))) << kept;
     EXPECT_FALSE(written.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
 }
+
+TEST_F(ShearSheetTest, ADeletedLayerLeavesEveryDataSet)
+{
+    a = Layer(QStringLiteral("A"));
+    a->SetSoilType(ecRockSoilType::sand);
+    TLayer* b = Layer(QStringLiteral("B"));
+    b->SetSoilType(ecRockSoilType::gravel);
+    site = SiteWithLayers(QStringLiteral("B-1"), {{a, 5.0}, {b, 20.0}});
+    AddRow(site, a, 10, 300);
+    AddRow(site, b, 30, 300);
+    nObject = AddDataSet();
+    group::TGroup* part = AddGroup(QStringLiteral("G"));
+    part->AddSite(site->GetId());
+    AddDataSet(part);
+    TShearResistanceAngleCalcObject* whole = AddShearDataSet(nullptr, NAndUser);
+    TShearResistanceAngleCalcObject* other = AddShearDataSet(part, NAndUser);
+    ASSERT_NE(ShearRowOf(whole, b), nullptr);
+    ASSERT_NE(ShearRowOf(other, b), nullptr);
+    const double kept = ShearRowOf(whole, a)->GetResult();
+
+    windowCalls().clear();
+    TBroadcastCounter counter;
+    calcs()->BroadcastLayerChanged(3, b->GetId());
+    EXPECT_EQ(ShearRowOf(whole, b), nullptr);
+    EXPECT_EQ(ShearRowOf(other, b), nullptr);
+    ASSERT_NE(ShearRowOf(whole, a), nullptr);
+    EXPECT_DOUBLE_EQ(ShearRowOf(whole, a)->GetResult(), kept);
+    EXPECT_EQ(counter.Count(QStringLiteral("せん断抵抗角")), 1);
+    EXPECT_EQ(std::count(windowCalls().begin(), windowCalls().end(), "4:せん断抵抗角"), 1);
+    EXPECT_TRUE(ShearSheet()->IsModified());
+}
