@@ -5,6 +5,7 @@
 #include "Sheartestsupport.h"
 
 #include "calc/Calcmanager.h"
+#include "calc/Viscositycalc.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
@@ -297,4 +298,41 @@ TEST_F(ShearSheetTest, ADeletedLayerLeavesEveryDataSet)
     EXPECT_EQ(counter.Count(QStringLiteral("せん断抵抗角")), 1);
     EXPECT_EQ(std::count(windowCalls().begin(), windowCalls().end(), "4:せん断抵抗角"), 1);
     EXPECT_TRUE(ShearSheet()->IsModified());
+}
+
+TEST_F(ShearSheetTest, BothSoilStrengthSheetsStoredTogether)
+{
+    SetUpNChain();
+    group::TGroup* part = AddGroup(QStringLiteral("G"));
+    part->AddSite(site->GetId());
+    AddDataSet(part);
+    AddShearDataSet(part, NAndUser);
+    auto* cohesion = dynamic_cast<calc::TViscosityCalc*>(calcs()->GetOrCreate(3));
+    ASSERT_NE(cohesion, nullptr);
+    for (group::TGroup* dataSet : {WholeGroup(), part}) {
+        auto object = std::make_shared<calc::TViscosityCalcObject>(cohesion);
+        object->SetGroup(dataSet->GetId());
+        object->RebuildDatas();
+        object->Recalculate();
+        cohesion->AddObject(object);
+    }
+    const QString other = QStringLiteral("calc/viscosity.xml");
+    ASSERT_TRUE(Save());
+    const QByteArray shearFirst = Entry(kEntry);
+    const QByteArray cohesionFirst = Entry(other);
+    ASSERT_FALSE(shearFirst.isEmpty());
+    ASSERT_FALSE(cohesionFirst.isEmpty());
+
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty()) << calcs()->GetLoadWarnings().join('\n').toStdString();
+    ASSERT_NE(calcs()->FindByKind(4), nullptr);
+    ASSERT_NE(calcs()->FindByKind(3), nullptr);
+    EXPECT_EQ(calcs()->FindByKind(4)->GetObjectCount(), 2);
+    EXPECT_EQ(calcs()->FindByKind(3)->GetObjectCount(), 2);
+    ASSERT_TRUE(Save());
+    const QByteArray shearSecond = Entry(kEntry);
+    EXPECT_EQ(Shape(shearSecond), Shape(shearFirst));
+    EXPECT_EQ(Shape(Entry(other)), Shape(cohesionFirst));
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Entry(kEntry), shearSecond);
 }
