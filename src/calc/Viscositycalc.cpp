@@ -555,11 +555,6 @@ void TViscosityCalcObject::Recalculate()
     }
 }
 
-bool TViscosityCalcObject::OnSiteChanged(int kind, int32_t siteId)
-{
-    return TSelectCalcObject::OnSiteChanged(kind, siteId);
-}
-
 bool TViscosityCalcObject::OnLayerChanged(int kind, int32_t layerId)
 {
     if (kind == 3) {

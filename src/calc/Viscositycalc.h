@@ -128,7 +128,6 @@ public:
     void Recalculate() override;
     // The first group sets the group's standard defaults (when it resolves).
     void SetGroup(int32_t groupId) override;
-    bool OnSiteChanged(int kind, int32_t siteId) override;
     bool OnLayerChanged(int kind, int32_t layerId) override;
     bool FillMethodItem(QStringList& methods) override;
     bool IsMethodEnabled(const QString& method) override;

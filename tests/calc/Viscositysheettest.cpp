@@ -130,12 +130,12 @@ TEST_F(CohesionStorageTest, SavedReopenedEqualAndWrittenAgainTheSame)
     const QString text = QString::fromUtf8(first);
     EXPECT_EQ(childNames(text, QStringLiteral("viscosity")).join(u','),
               QStringLiteral("id,tag,calc_name,name,unit,type,calc_objects,accuracy"));
-    for (const char* piece :
+    for (const char* fragment :
          {"<type>粘着力</type>", "<class_name>by_share_test</class_name>", "<class_name>by_table</class_name>",
           "<selection>-2147483640</selection>", "<expression>(($N値</expression>", "<reject>true</reject>",
           "<comment>採用</comment>", "<old_road_bridge_mul>7.25</old_road_bridge_mul>",
           "<rock_soil_type>silt</rock_soil_type>", "<accuracy>sub_decimal_1</accuracy>"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(fragment))) << fragment;
     EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
 

@@ -142,6 +142,21 @@ TEST_F(CohesionTest, AnNValueThatIsGoneTakesItsCohesionAlong)
     EXPECT_EQ(Row()->GetResult(), kNone);
 }
 
+TEST_F(CohesionTest, ADeletedNRowLeavesTheValue)
+{
+    SetUpLayer({10});
+    object = AddVDataSet();
+    auto* column = ColumnOf<TByNValueColumn>(Row());
+    ASSERT_DOUBLE_EQ(column->GetResult(), 45.0);
+    EXPECT_FALSE(column->OnChange(3, 1, nullptr));
+    EXPECT_DOUBLE_EQ(column->GetResult(), 45.0);
+    // Any other change drops the value until the sheet recalculates.
+    column->OnChange(4, 1, nullptr);
+    EXPECT_EQ(column->GetResult(), kNone);
+    VSheet()->RecalculateAll();
+    EXPECT_DOUBLE_EQ(column->GetResult(), 45.0);
+}
+
 TEST_F(CohesionTest, RockFormulasAndTheirNotes)
 {
     SetUpLayer({20});
@@ -410,6 +425,36 @@ TEST_F(CohesionTableTest, GeneralValuesWithTheirLimitNote)
     EXPECT_EQ(column->GetResult(), kNone);
     EXPECT_TRUE(object->GetGeneralValueTable(0, *column)->isEmpty() == false ||
                 object->GetTableMethod() == calc::by_table::ecCalcMethod::by_ground_material_book);
+}
+
+TEST_F(CohesionTableTest, StoredSelectionsReadForTheLevelsOfTheirMethod)
+{
+    const struct {
+        const char* children;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {"<selections><selection>1</selection><selection>3</selection></selections>", {1, 3, quarn::NoValueInt}},
+        {"", {quarn::NoValueInt, quarn::NoValueInt, quarn::NoValueInt}},
+        {"<selections><selection>2</selection><selection>x</selection><selection>1</selection>"
+         "<selection>9</selection></selections>",
+         {2, quarn::NoValueInt, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.children);
+        const QString text = QStringLiteral("<column><class_name>by_table</class_name><name>一般値より</name>"
+                                            "<method>by_nexco_1_earthwork</method>%1<user>false</user>"
+                                            "<result>12.5</result><comment /></column>")
+                                 .arg(QString::fromUtf8(c.children));
+        quarn::TXmlData xml;
+        quarn::TXmlNode* element = ParseElement(text, xml);
+        TByTableColumn column(nullptr, QStringLiteral("一般値より"));
+        ASSERT_TRUE(column.LoadElement(element));
+        EXPECT_EQ(column.GetSelection(), c.expected);
+        EXPECT_DOUBLE_EQ(column.GetResult(), 12.5);
+        // A full selection is kept by the source collection.
+        column.CollectSources();
+        EXPECT_EQ(column.GetSelection(), c.expected);
+    }
 }
 
 TEST_F(CohesionTableTest, RemovingTheLimitNote)
