@@ -6,10 +6,13 @@
 #include "calc/Deformationmoduluscalce0.h"
 #include "calc/Deformationmoduluscalced.h"
 #include "calc/Deformationmoduluscalces.h"
+#include "calc/Overburdenstress.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Representivepscalc.h"
 #include "calc/Unitvolumeweight.h"
 #include "calc/Representivepermeabilitycalc.h"
+#include "calc/Shearresistanceanglecalc.h"
+#include "calc/Viscositycalc.h"
 #include "document/Registryseam.h"
 
 namespace calc {
@@ -29,6 +32,9 @@ void InstallCalcFramework()
     RegisterCalcMaker(7, CreateDeformationModulusEdCalc);
     RegisterCalcMaker(8, CreateDeformationModulusEsCalc);
     RegisterCalcMaker(9, CreateDeformationModulusECalc);
+    RegisterCalcMaker(101, MakeOverburdenStressCalc);
+    RegisterCalcMaker(3, MakeViscosityCalc);
+    RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
 }
 
 } // namespace calc

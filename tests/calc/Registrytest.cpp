@@ -4,6 +4,7 @@
 
 #include "Calctestsupport.h"
 
+#include "calc/Viscositycalc.h"
 #include "dataio/Zipfileio.h"
 #include "document/Groupmanager.h"
 #include "document/Importseam.h"
@@ -172,6 +173,11 @@ TEST_F(RegistryTest, AnObjectThatDoesNotReadIsNamed)
 
 TEST_F(RegistryTest, KindsWithoutAClassSurviveOpenCopyAndSave)
 {
+    // The cohesion kind stands for a kind whose class is not built.
+    struct TWithoutCohesionClass {
+        TWithoutCohesionClass() { calc::RegisterCalcMaker(3, {}); }
+        ~TWithoutCohesionClass() { calc::RegisterCalcMaker(3, calc::MakeViscosityCalc); }
+    } withoutClass;
     Sheet(1);
     ASSERT_TRUE(Save());
     const QByteArray stored = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<viscosity><id>77777</id>"

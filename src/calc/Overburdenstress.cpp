@@ -1,0 +1,494 @@
+#include "calc/Overburdenstress.h"
+
+#include "calc/Calckind.h"
+#include "dataio/Xmldocument.h"
+#include "document/Datamanager.h"
+#include "document/Groupmanager.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
+#include "document/Valueformat.h"
+#include "foundation/Idmanager.h"
+#include "values/Numeric.h"
+
+#include <algorithm>
+
+namespace calc {
+
+namespace overburden_stress {
+
+namespace {
+
+const QString kRowElement = QStringLiteral("overburden_stress_data");
+const QString kRowTag = QStringLiteral("layer");
+const QString kUnitWeightName = QStringLiteral("単位体積重量");
+
+void markDocumentModified()
+{
+    if (TDataManager* document = GetCurrentDataManager())
+        document->SetModified(true);
+}
+
+// The sheets inside a change scope: a nested scope leaves the comparison to
+// the outermost one (the entry setters of a location being built run inside
+// the scope of the build).
+std::vector<const TBasicCalc*>& activeScopes()
+{
+    static std::vector<const TBasicCalc*> sheets;
+    return sheets;
+}
+
+} // namespace
+
+QString SheetName()
+{
+    return QStringLiteral("上載圧");
+}
+
+QString SheetSnapshot(const TBasicCalc* sheet)
+{
+    QString out;
+    if (!sheet)
+        return out;
+    for (int i = 0; i < sheet->GetObjectCount(); ++i) {
+        TBasicCalcObject* object = sheet->GetObject(i);
+        if (!object)
+            continue;
+        out += QString::number(object->GetId());
+        out += u'{';
+        for (int r = 0; r < object->GetDataCount(); ++r) {
+            auto* row = dynamic_cast<TOverburdenStressCalcData*>(object->GetData(r));
+            if (!row)
+                continue;
+            out += QString::number(row->GetId());
+            out += u'[';
+            out += row->StressSnapshot();
+            out += u']';
+        }
+        out += u'}';
+    }
+    return out;
+}
+
+TChangeScope::TChangeScope(TBasicCalc* sheet, bool tellWindow) : run_(GetCurrentCalcManager()), tellWindow_(tellWindow)
+{
+    if (!sheet)
+        return;
+    auto& active = activeScopes();
+    if (std::find(active.begin(), active.end(), sheet) != active.end())
+        return;
+    sheet_ = sheet;
+    active.push_back(sheet);
+    before_ = SheetSnapshot(sheet);
+}
+
+TChangeScope::~TChangeScope()
+{
+    if (!sheet_)
+        return;
+    auto& active = activeScopes();
+    active.erase(std::remove(active.begin(), active.end(), sheet_), active.end());
+    if (SheetSnapshot(sheet_) == before_)
+        return;
+    sheet_->Announce(sheet_->GetName());
+    if (tellWindow_)
+        sheet_->TellWindow(sheet_->GetName());
+}
+
+} // namespace overburden_stress
+
+using namespace overburden_stress;
+
+// --- the data set ---------------------------------------------------------
+
+TOverburdenStressCalcObject::TOverburdenStressCalcObject(TBasicCalc* parent)
+    : TBasicCalcObject(parent, QStringLiteral("overburden_stress"), SheetName())
+{
+}
+
+TOverburdenStressCalcObject::TOverburdenStressCalcObject(TBasicCalc* parent, const TOverburdenStressCalcObject& source)
+    : TBasicCalcObject(parent, source)
+{
+    rows_.reserve(source.rows_.size());
+    for (const auto& row : source.rows_)
+        rows_.push_back(row->CloneForObject(this));
+}
+
+TOverburdenStressCalcObject::~TOverburdenStressCalcObject() = default;
+
+bool TOverburdenStressCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
+{
+    TBasicCalc* sheet = GetParent();
+    if (kind == 3 || kind == 4) {
+        if (detail == 2) {
+            if (TIdManager* ids = GetCurrentIdManager())
+                ids->RecordChange(this, kind, detail, sender, false);
+            return true;
+        }
+        if (detail == 1)
+            return sheet ? sheet->Change(3, 2, this) : true;
+        return false;
+    }
+    if (kind == 2 && (detail == 1 || detail == 2))
+        return sheet ? sheet->Change(2, 2, this) : true;
+    if (detail == 2)
+        if (TIdManager* ids = GetCurrentIdManager())
+            ids->RecordChange(this, kind, detail, sender, false);
+    return false;
+}
+
+bool TOverburdenStressCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
+{
+    if (kind != 3 || detail != 2)
+        return false;
+    auto it = std::find_if(rows_.begin(), rows_.end(), [sender](const auto& row) { return row.get() == sender; });
+    if (it != rows_.end()) {
+        // Held until it is out of the list: the row is the sender.
+        std::shared_ptr<TOverburdenStressCalcData> removed = *it;
+        rows_.erase(it);
+    }
+    return true;
+}
+
+bool TOverburdenStressCalcObject::ReadXml(quarn::TXmlNode* element)
+{
+    if (!TBasicCalcObject::ReadXml(element))
+        return false;
+    quarn::TXmlNode* list = element->FindChild(QStringLiteral("calc_data"));
+    if (!list)
+        return true;
+    TCalcManager* registry = GetCurrentCalcManager();
+    int position = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* child = list->GetChild(i);
+        if (child->name != kRowElement)
+            continue;
+        ++position;
+        auto row = std::make_shared<TOverburdenStressCalcData>(this, kRowTag);
+        if (row->LoadElement(child)) {
+            rows_.push_back(std::move(row));
+            continue;
+        }
+        // One damaged location costs only itself.
+        if (registry) {
+            QString groupName;
+            if (group::TGroup* dataSet = GetGroup())
+                groupName = dataSet->GetName();
+            const QString name = quarn::param::ReadChildText(child, QStringLiteral("pos_name"), QString());
+            registry->AddLoadWarning(
+                QStringLiteral("上載圧のデータセット「%1」の%2番目の計算位置「%3」を読み込めませんでした")
+                    .arg(groupName)
+                    .arg(position)
+                    .arg(name));
+        }
+    }
+    return true;
+}
+
+bool TOverburdenStressCalcObject::WriteXml(quarn::TXmlNode* element)
+{
+    if (!TBasicCalcObject::WriteXml(element))
+        return false;
+    quarn::TXmlNode* list = element->AddChild(QStringLiteral("calc_data"));
+    if (!list)
+        return false;
+    for (const auto& row : rows_)
+        if (!row->Save(list))
+            return false;
+    return true;
+}
+
+bool TOverburdenStressCalcObject::BuildColumnNames()
+{
+    // A location has no columns.
+    GetColumnNames()->clear();
+    return true;
+}
+
+TBasicCalcData* TOverburdenStressCalcObject::GetData(int index) const
+{
+    return GetRow(index);
+}
+
+TOverburdenStressCalcData* TOverburdenStressCalcObject::GetRow(int index) const
+{
+    if (index < 0 || index >= GetDataCount())
+        return nullptr;
+    return rows_[static_cast<size_t>(index)].get();
+}
+
+std::shared_ptr<TOverburdenStressCalcData> TOverburdenStressCalcObject::GetSharedRow(int index) const
+{
+    if (index < 0 || index >= GetDataCount())
+        return {};
+    return rows_[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<TBasicCalcObject> TOverburdenStressCalcObject::Clone(TBasicCalc* parent) const
+{
+    return std::make_shared<TOverburdenStressCalcObject>(parent, *this);
+}
+
+void TOverburdenStressCalcObject::Recalculate()
+{
+    TChangeScope scope(GetParent());
+    const auto rows = rows_;
+    for (const auto& row : rows) {
+        row->CollectSources();
+        row->CalculateColumns(false);
+    }
+}
+
+bool TOverburdenStressCalcObject::OnSiteChanged(int kind, int32_t siteId)
+{
+    if (kind == 3) {
+        if (quarn::IsNoValue(siteId))
+            return false;
+        const size_t before = rows_.size();
+        const auto removedFrom = std::stable_partition(
+            rows_.begin(), rows_.end(), [siteId](const auto& row) { return row->GetSiteId() != siteId; });
+        // Held until they are out of the list.
+        std::vector<std::shared_ptr<TOverburdenStressCalcData>> removed(removedFrom, rows_.end());
+        rows_.erase(removedFrom, rows_.end());
+        if (rows_.size() == before)
+            return false;
+        MarkModified();
+        return true;
+    }
+    if (kind != 2)
+        return false;
+    // A location follows its own site, whether or not the data set still
+    // holds that site.
+    bool changed = false;
+    const auto rows = rows_;
+    for (const auto& row : rows) {
+        if (!quarn::IsNoValue(siteId) && row->GetSiteId() != siteId)
+            continue;
+        if (row->CollectSources()) {
+            // The entries the sync made or moved carry their stresses at
+            // once: the readers of the stresses do not wait for the next
+            // recalculation.
+            row->CalculateColumns(false);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool TOverburdenStressCalcObject::OnLayerChanged(int kind, int32_t layerId)
+{
+    // The entries hear of a deleted layer through their references.
+    if (kind == 3)
+        return false;
+    return TBasicCalcObject::OnLayerChanged(kind, layerId);
+}
+
+void TOverburdenStressCalcObject::MarkModified() const
+{
+    markDocumentModified();
+}
+
+int32_t TOverburdenStressCalcObject::BuildLayersFromSite(int32_t siteId)
+{
+    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
+    TSite* site = sites && !quarn::IsNoValue(siteId) ? sites->FindSite(siteId) : nullptr;
+    if (!site)
+        return quarn::NoValueInt;
+    TChangeScope scope(GetParent());
+    auto row = std::make_shared<TOverburdenStressCalcData>(this, kRowTag);
+    row->SetSite(siteId);
+    row->SetTopDepth(quarn::TDepth(0.0));
+    row->SetWaterLevel(site->GetWaterLevel());
+    for (int i = 0; i < site->GetLayerDepthCount(); ++i) {
+        TLayerDepth* boundary = site->GetLayerDepth(i);
+        if (!boundary)
+            continue;
+        auto layer = std::make_shared<TOverburdenStressCalcData::TOsLayer>(row.get());
+        layer->SetLayerDepthId(boundary->GetId());
+        layer->SetSettingMethod(ecSettingMethod::layer);
+        layer->SetUserSaturatedWeight(false);
+        layer->SetUnitWeightDataId(layer->FindUnitWeightDataId(layer->GetLayerId()));
+        // Computed once below rather than at every entry.
+        row->AppendLayer(layer);
+    }
+    row->CalculateColumns(false);
+    rows_.push_back(row);
+    MarkModified();
+    return row->GetId();
+}
+
+int32_t TOverburdenStressCalcObject::AddPositionData(const QString& name)
+{
+    if (!IsPositionNameFree(name))
+        return quarn::NoValueInt;
+    TChangeScope scope(GetParent());
+    auto row = std::make_shared<TOverburdenStressCalcData>(this, kRowTag);
+    row->SetPosName(name);
+    row->SetTopDepth(quarn::TDepth(0.0));
+    rows_.push_back(row);
+    MarkModified();
+    return row->GetId();
+}
+
+bool TOverburdenStressCalcObject::IsPositionNameFree(const QString& name) const
+{
+    return std::none_of(rows_.begin(), rows_.end(), [&name](const auto& row) { return row->GetPosName() == name; });
+}
+
+void TOverburdenStressCalcObject::RemoveDataAt(int index)
+{
+    if (index < 0 || index >= GetDataCount())
+        return;
+    TChangeScope scope(GetParent());
+    std::shared_ptr<TOverburdenStressCalcData> removed = rows_[static_cast<size_t>(index)];
+    rows_.erase(rows_.begin() + index);
+    MarkModified();
+}
+
+// --- the sheet ------------------------------------------------------------
+
+TOverburdenStressCalc::TOverburdenStressCalc()
+    : TBasicCalc(QStringLiteral("overburden_stress"), SheetName(), SheetName(), QString(), 101),
+      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sub_decimal_1)
+{
+}
+
+TOverburdenStressCalc::TOverburdenStressCalc(const TOverburdenStressCalc& source)
+    : TBasicCalc(source), accuracy_(source.accuracy_)
+{
+}
+
+TOverburdenStressCalc::~TOverburdenStressCalc() = default;
+
+bool TOverburdenStressCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
+{
+    if (detail == 2) {
+        // A change climbs from a location only when one of its stresses
+        // moved (the location compares before it tells its data set).
+        Announce(GetName());
+        TellWindow(GetName());
+        return true;
+    }
+    if (sender)
+        return true;
+    switch (detail) {
+    case 6:
+        TellWindow(QStringLiteral("group"));
+        return true;
+    case 7:
+        TellWindow(QStringLiteral("site"));
+        return true;
+    case 8:
+        Announce(GetName());
+        TellWindow(GetName());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TOverburdenStressCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+{
+    if (kind != 3 || detail != 2)
+        return true;
+    for (int i = 0; i < GetObjectCount(); ++i) {
+        if (GetObject(i) == child) {
+            RemoveObjectAt(i);
+            break;
+        }
+    }
+    RemoveObjectsWithoutGroup();
+    return true;
+}
+
+bool TOverburdenStressCalc::OnDataChanged(int kind, const QString& text)
+{
+    if (kind == 2 && text == kUnitWeightName)
+        RecalculateAll();
+    return true;
+}
+
+void TOverburdenStressCalc::OnGroupChanged(int kind, int32_t groupId)
+{
+    // The window hears "group"; the readers hear of stresses that moved.
+    TChangeScope scope(this, false);
+    TBasicCalc::OnGroupChanged(kind, groupId);
+}
+
+void TOverburdenStressCalc::OnSiteChanged(int kind, int32_t siteId)
+{
+    // The window hears "site" (detail 7); the readers of the stresses hear
+    // "上載圧" when a stress moved or a location went.
+    TChangeScope scope(this, false);
+    TBasicCalc::OnSiteChanged(kind, siteId);
+}
+
+bool TOverburdenStressCalc::ReadXml(quarn::TXmlNode* element)
+{
+    if (!element || !accuracy_.Load(element, false))
+        return false;
+    return TBasicCalc::ReadXml(element);
+}
+
+bool TOverburdenStressCalc::WriteXml(quarn::TXmlNode* element)
+{
+    return element && accuracy_.Save(element) && TBasicCalc::WriteXml(element);
+}
+
+std::shared_ptr<TBasicCalcObject> TOverburdenStressCalc::CreateObject(quarn::TXmlNode* element)
+{
+    auto object = std::make_shared<TOverburdenStressCalcObject>(this);
+    if (!object->LoadElement(element))
+        return {};
+    return object;
+}
+
+std::shared_ptr<TBasicCalc> TOverburdenStressCalc::Clone() const
+{
+    return std::make_shared<TOverburdenStressCalc>(*this);
+}
+
+void TOverburdenStressCalc::Recalculate(const std::vector<int32_t>&)
+{
+    TChangeScope scope(this);
+    for (int i = 0; i < GetObjectCount(); ++i)
+        if (TBasicCalcObject* object = GetObject(i))
+            object->Recalculate();
+}
+
+quarn::TValiant TOverburdenStressCalc::RoundValue(const quarn::TValiant& value) const
+{
+    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
+    return quarn::TValiant(RoundByOption(number, static_cast<int32_t>(GetAccuracy())));
+}
+
+QString TOverburdenStressCalc::FormatValue(const quarn::TValiant& value) const
+{
+    if (value.IsEmpty())
+        return QString();
+    const double number = value.ToDouble();
+    if (quarn::IsNoValueDouble(number))
+        return QString();
+    return FormatFixedByOption(number, static_cast<int32_t>(GetAccuracy()));
+}
+
+void TOverburdenStressCalc::SetAccuracy(quarn::ecAccuracy accuracy)
+{
+    if (accuracy == GetAccuracy())
+        return;
+    accuracy_ = accuracy;
+    markDocumentModified();
+    // The stresses are kept unrounded: only what the window shows changes.
+    TellWindow(GetName());
+}
+
+TOverburdenStressCalcObject* TOverburdenStressCalc::GetStressObject(int index) const
+{
+    return dynamic_cast<TOverburdenStressCalcObject*>(GetObject(index));
+}
+
+std::shared_ptr<TBasicCalc> MakeOverburdenStressCalc()
+{
+    return std::make_shared<TOverburdenStressCalc>();
+}
+
+} // namespace calc

@@ -1,0 +1,143 @@
+#pragma once
+// The overburden stress sheet (kind 101, "上載圧") and its data sets.
+//
+// Unlike the other sheets a data set holds no row per layer but a list of
+// locations (Overburdenstressdata.h), each a site of the data set or a named
+// position, added and removed one at a time.
+//
+// Stored in "calc/overburden_stress.xml":
+//   overburden_stress: "id", "tag" ("calc_root"), "accuracy", "calc_name",
+//     "name", "unit" (empty), "type" ("上載圧"), "calc_objects"
+//   a data set, "overburden_stress" inside "calc_objects": "id", "tag"
+//     ("上載圧"), "group", "calc_data" (its "overburden_stress_data" rows)
+// A damaged row is left out and named in the registry's load warnings; the
+// data set and its other rows read on.
+//
+// The sheet recomputes when the unit weights change (the broadcast
+// "単位体積重量"), and every recalculation or edit that changes a stress
+// announces "上載圧" once (the shear resistance angle sheet reads the
+// stresses) and tells its window "上載圧" once; one that changes nothing
+// announces nothing.
+
+#include "calc/Basiccalc.h"
+#include "calc/Calcmanager.h"
+#include "calc/Calcobject.h"
+#include "calc/Overburdenstressdata.h"
+#include "foundation/Accuracyparam.h"
+#include "foundation/Param.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace calc {
+
+namespace overburden_stress {
+
+// The display name of the sheet, also its announcement.
+QString SheetName();
+
+// Every stress and weight the sheet holds as one text, to tell whether a
+// step changed something.
+QString SheetSnapshot(const TBasicCalc* sheet);
+
+// One announcement run around a change of the sheet: when it ends and a
+// stress changed, the sheet announces its name and tells its window once.
+class TChangeScope {
+public:
+    // tellWindow false: only the broadcast (the caller tells the window what
+    // fits, such as "site").
+    explicit TChangeScope(TBasicCalc* sheet, bool tellWindow = true);
+    TChangeScope(const TChangeScope&) = delete;
+    TChangeScope& operator=(const TChangeScope&) = delete;
+    ~TChangeScope();
+
+private:
+    TAnnouncementRun run_;
+    TBasicCalc* sheet_ = nullptr;
+    bool tellWindow_;
+    QString before_;
+};
+
+} // namespace overburden_stress
+
+class TOverburdenStressCalcObject : public TBasicCalcObject {
+public:
+    explicit TOverburdenStressCalcObject(TBasicCalc* parent);
+    // Same id; a copy of every row, in order, for another sheet.
+    TOverburdenStressCalcObject(TBasicCalc* parent, const TOverburdenStressCalcObject& source);
+    ~TOverburdenStressCalcObject() override;
+
+    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+    bool BuildColumnNames() override;
+    int GetDataCount() const override { return static_cast<int>(rows_.size()); }
+    TBasicCalcData* GetData(int index) const override;
+    std::shared_ptr<TBasicCalcObject> Clone(TBasicCalc* parent) const override;
+    // Rows never come from the data set's sites by themselves.
+    void RebuildDatas() override {}
+    // Every row follows its site and computes.
+    void Recalculate() override;
+    // Kind 3 drops the site's rows; kind 2 lets the site's rows follow
+    // their boundaries and recalculates the rows that changed.
+    bool OnSiteChanged(int kind, int32_t siteId) override;
+    // A deleted layer reaches the entries through their references.
+    bool OnLayerChanged(int kind, int32_t layerId) override;
+
+    // Null outside the list.
+    TOverburdenStressCalcData* GetRow(int index) const;
+    std::shared_ptr<TOverburdenStressCalcData> GetSharedRow(int index) const;
+
+    // A location for the site, with one "layer" entry per boundary; its id,
+    // or the no-value integer when there is no such site.
+    int32_t BuildLayersFromSite(int32_t siteId);
+    // A location of that name with nothing in it; the no-value integer when
+    // a row already has the name.
+    int32_t AddPositionData(const QString& name);
+    bool IsPositionNameFree(const QString& name) const;
+    // Nothing outside the list.
+    void RemoveDataAt(int index);
+
+private:
+    void MarkModified() const;
+
+    std::vector<std::shared_ptr<TOverburdenStressCalcData>> rows_;
+};
+
+class TOverburdenStressCalc : public TBasicCalc {
+public:
+    TOverburdenStressCalc();
+    TOverburdenStressCalc(const TOverburdenStressCalc& source);
+    ~TOverburdenStressCalc() override;
+
+    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
+    // (2, "単位体積重量"): RecalculateAll.
+    bool OnDataChanged(int kind, const QString& text) override;
+    void OnGroupChanged(int kind, int32_t groupId) override;
+    void OnSiteChanged(int kind, int32_t siteId) override;
+    // "accuracy" first; a missing one keeps the value, an unknown name
+    // reads as "undefined".
+    bool ReadXml(quarn::TXmlNode* element) override;
+    bool WriteXml(quarn::TXmlNode* element) override;
+    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
+    std::shared_ptr<TBasicCalc> Clone() const override;
+    void Recalculate(const std::vector<int32_t>& ids) override;
+    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
+    QString FormatValue(const quarn::TValiant& value) const override;
+
+    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
+    // Only what is shown changes: the window is told.
+    void SetAccuracy(quarn::ecAccuracy accuracy);
+    TOverburdenStressCalcObject* GetStressObject(int index) const;
+
+private:
+    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
+};
+
+std::shared_ptr<TBasicCalc> MakeOverburdenStressCalc();
+
+} // namespace calc
