@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,6 +113,9 @@ BENCHMARK(BM_RegistryCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 // Keeps the CPU time per iteration of each benchmark for the target line.
 class TargetReporter final : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: into a pipe their codes would stand in
+    // front of the target line, and scripts/bench would not find it.
+    TargetReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override
     {

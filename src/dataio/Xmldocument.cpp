@@ -94,9 +94,10 @@ TXmlNode* TXmlNode::AddChild(const QString& childName)
     const qsizetype index = cursor_;
     auto node = std::make_shared<TXmlNode>(this);
     node->name = childName;
-    children_.push_back(node);
+    TXmlNode* added = node.get();
+    children_.push_back(std::move(node));
     reestablishCursor(index);
-    return node.get();
+    return added;
 }
 
 TXmlNode* TXmlNode::AddTextChild(const QString& childName, const QString& childText)

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -732,6 +733,20 @@ QString joinLinesCrLf(QString&& text)
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // Four characters at a time while none is below U+000E (a saved
+        // project is tens of megabytes of text, checked here once more): the
+        // test may also stop on a larger character after a small one, which
+        // the plain check below then passes.
+        while (i + 4 <= n) {
+            constexpr uint64_t lanes = 0x0001000100010001ULL;
+            uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            if (((word - lanes * 0x0E) & ~word & (lanes * 0x8000)) != 0)
+                break;
+            i += 4;
+        }
+        if (i >= n)
+            break;
         if (p[i] == u'\r') {
             if (i + 1 >= n || p[i + 1] != u'\n')
                 return JoinLinesCrLf(text);

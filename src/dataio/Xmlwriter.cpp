@@ -1,5 +1,6 @@
 #include "dataio/Xmlwriter.h"
 
+#include <algorithm>
 #include <new>
 
 namespace quarn {
@@ -9,7 +10,7 @@ namespace {
 class Writer {
 public:
     Writer(QString& out, const QString& indentation, const QString& unit, bool shortEmpty)
-        : out_(out), indentation_(indentation), unit_(unit), shortEmpty_(shortEmpty)
+        : out_(out), used_(out.size()), indentation_(indentation), unit_(unit), shortEmpty_(shortEmpty)
     {
     }
 
@@ -25,11 +26,16 @@ public:
                 begin(*child, depth + 1); // may grow the stack; frame is not used after this
             } else {
                 indent(depth);
-                out_ += u"</" + node->name + u">\r\n";
+                put(u"</");
+                put(node->name);
+                put(u">\r\n");
                 stack_.pop_back();
             }
         }
     }
+
+    // Cuts the output to what was written; once at the end.
+    void finish() { out_.truncate(used_); }
 
 private:
     struct Frame {
@@ -38,46 +44,90 @@ private:
         int next;
     };
 
+    // A save writes millions of short pieces: each is copied into room made
+    // ahead (the output grows by doubling and is cut at the end), not
+    // appended through a temporary string.
+    void put(QStringView piece)
+    {
+        const qsizetype n = piece.size();
+        if (out_.size() - used_ < n)
+            grow(n);
+        std::copy_n(piece.data(), n, data_ + used_);
+        used_ += n;
+    }
+
+    void put(QChar c)
+    {
+        if (out_.size() == used_)
+            grow(1);
+        data_[used_++] = c;
+    }
+
+    void grow(qsizetype n)
+    {
+        out_.resize(std::max(used_ + n, 2 * out_.size() + 256));
+        data_ = out_.data();
+    }
+
+    void putEscaped(const QString& text)
+    {
+        const auto special = [](QChar c) { return c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>'; };
+        if (std::none_of(text.begin(), text.end(), special))
+            put(text);
+        else
+            put(EscapeXml(text));
+    }
+
     void indent(int depth)
     {
-        out_ += indentation_;
+        put(indentation_);
         if (unit_.isEmpty())
             return;
         for (int i = 0; i < depth; ++i)
-            out_ += unit_;
+            put(unit_);
     }
 
     void begin(const TXmlNode& node, int depth)
     {
         indent(depth);
-        out_ += u'<';
+        put(u'<');
         if (node.kind == XmlKindInstruction)
-            out_ += u'?';
+            put(u'?');
         else if (node.kind == XmlKindDeclaration)
-            out_ += u'!';
-        out_ += node.name;
-        if (!node.attributes.IsEmpty())
-            out_ += u' ' + node.attributes.GetText();
+            put(u'!');
+        put(node.name);
+        if (!node.attributes.IsEmpty()) {
+            put(u' ');
+            put(node.attributes.GetText());
+        }
         if (node.GetCount() > 0) {
-            out_ += u">\r\n";
+            put(u">\r\n");
             if (!node.text.isEmpty()) {
                 indent(depth + 1);
-                out_ += EscapeXml(node.text) + u"\r\n";
+                putEscaped(node.text);
+                put(u"\r\n");
             }
             stack_.push_back({&node, depth, 0});
             return;
         }
-        if (node.kind == XmlKindInstruction)
-            out_ += u"?>\r\n";
-        else if (node.kind == XmlKindDeclaration)
-            out_ += u">\r\n";
-        else if (node.text.isEmpty() && shortEmpty_)
-            out_ += u" />\r\n";
-        else
-            out_ += u'>' + EscapeXml(node.text) + u"</" + node.name + u">\r\n";
+        if (node.kind == XmlKindInstruction) {
+            put(u"?>\r\n");
+        } else if (node.kind == XmlKindDeclaration) {
+            put(u">\r\n");
+        } else if (node.text.isEmpty() && shortEmpty_) {
+            put(u" />\r\n");
+        } else {
+            put(u'>');
+            putEscaped(node.text);
+            put(u"</");
+            put(node.name);
+            put(u">\r\n");
+        }
     }
 
     QString& out_;
+    QChar* data_ = nullptr;
+    qsizetype used_;
     const QString& indentation_;
     const QString& unit_;
     bool shortEmpty_;
@@ -97,6 +147,7 @@ bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmpty
         const int count = root_.GetCount();
         for (int i = 0; i < count; ++i)
             writer.write(*root_.GetChild(i));
+        writer.finish();
     } catch (const std::bad_alloc&) {
         output.clear();
         return false;
@@ -109,6 +160,7 @@ QString TXmlData::WriteNode(const TXmlNode& node, const QString& indentation) co
     QString out;
     Writer writer(out, indentation, indentUnit_, shortEmptyElements_);
     writer.write(node);
+    writer.finish();
     return out;
 }
 

@@ -957,7 +957,10 @@ bool TIdManager::ReportNewIds(std::vector<int32_t>& ids) const
         all.reserve(m.entries_.size());
         for (const auto& e : m.entries_)
             all.push_back(e->SortKey());
-        std::sort(all.begin(), all.end());
+        // A table is as a rule in id order already (ids are issued rising):
+        // checking that is linear, sorting it again is not.
+        if (!std::is_sorted(all.begin(), all.end()))
+            std::sort(all.begin(), all.end());
         return all;
     };
     const std::vector<int32_t> theirs = collect(*defaultManager);

@@ -55,19 +55,33 @@ bool usableReal(double x)
 
 } // namespace
 
+namespace {
+
+// Every stored value writes and reads its type name: literals, so that
+// neither builds a string per value.
+const QString& typeNameOf(int32_t type)
+{
+    static const QString names[] = {
+        QStringLiteral("unknown"),   QStringLiteral("numeric"), QStringLiteral("positive_numeric"),
+        QStringLiteral("fix_float"), QStringLiteral("float"),   QStringLiteral("exp"),
+        QStringLiteral("date"),      QStringLiteral("time"),    QStringLiteral("currency"),
+        QStringLiteral("percent"),   QStringLiteral("text")};
+    return names[type];
+}
+
+} // namespace
+
 QString ValiantTypeName(int32_t type)
 {
-    static const char* const names[] = {"unknown", "numeric", "positive_numeric", "fix_float", "float", "exp",
-                                        "date",    "time",    "currency",         "percent",   "text"};
     if (type < 0 || type > 10)
         return QString();
-    return QString::fromLatin1(names[type]);
+    return typeNameOf(type);
 }
 
 int32_t ValiantTypeFromName(const QString& name, int32_t defaultValue)
 {
     for (int32_t type = 0; type <= 10; ++type)
-        if (ValiantTypeName(type) == name)
+        if (typeNameOf(type) == name)
             return type;
     return defaultValue;
 }

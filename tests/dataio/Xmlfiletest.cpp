@@ -383,6 +383,32 @@ TEST(XmlSave, BytesPerEncoding)
     EXPECT_EQ(emptyStream.data(), QByteArray("\xEF\xBB\xBF"));
 }
 
+// The save checks the written text for line ends several characters at a
+// time: a lone CR or LF at any place of a line, and a control character that
+// is none, must come out as they would one character at a time.
+TEST(XmlSave, LoneLineEndsAnywhereInALongTextAreJoined)
+{
+    // Texts of every length modulo four: the last few characters are checked
+    // one at a time.
+    for (const QString line : {QStringLiteral("abcdefgh粘土ijklmnop"), QStringLiteral("abcdefgh粘土ijklmnopq"),
+                               QStringLiteral("abcdefgh粘土ijklmnopqr"), QStringLiteral("abcdefgh粘土ijklmnopqrs")}) {
+        for (const char16_t inserted : {u'\r', u'\n', u'\t', u'\x0b', u'\x0e'}) {
+            for (qsizetype at = 0; at <= line.size(); ++at) {
+                TXmlData document;
+                QString value = line;
+                value.insert(at, QChar(inserted));
+                document.GetRoot()->AddChild(QStringLiteral("r"))->AddTextChild(QStringLiteral("v"), value);
+                QString raw;
+                ASSERT_TRUE(document.Serialize(raw, QStringLiteral("  "), true));
+                int code = XmlEncodingUtf16Le;
+                QString text;
+                ASSERT_TRUE(SerializeXmlToText(text, document, code, true));
+                EXPECT_EQ(text, JoinLinesCrLf(raw)) << int(inserted) << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(XmlSave, RoundTripInEveryWritableEncoding)
 {
     TXmlData document(true);
