@@ -265,7 +265,7 @@ TEST_F(ShearColumnTest, EffectiveTypeOfARow)
 TEST_F(ShearColumnTest, CorrectedNDataTakeTheStressOfTheirSite)
 {
     organize::TSptData* five = SptAt(1.0, 5);    // N1 5 -> 30
-    organize::TSptData* twenty = SptAt(2.0, 20); // N1 20 -> 40
+    SptAt(2.0, 20); // N1 20 -> 40
     organize::TSptData* empty = SptAt(3.0, ND);
     organize::TSptData* rejected = SptAt(4.0, 3);
     TSite* other = SiteOf(QStringLiteral("B-2"), a);

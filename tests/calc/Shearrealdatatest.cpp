@@ -52,8 +52,9 @@ protected:
                 ASSERT_NE(row, nullptr);
                 for (int c = 0; c < row->GetColumnCount(); ++c) {
                     const quarn::TValiant value = row->GetColumn(c)->GetValue();
-                    if (!value.IsEmpty())
+                    if (!value.IsEmpty()) {
                         EXPECT_TRUE(std::isfinite(value.ToDouble())) << row->GetColumn(c)->GetName().toStdString();
+                    }
                 }
                 if (auto* n1 = row->FindColumn<TByN1ValueColumn>())
                     for (int d = 0; d < n1->GetDataCount(); ++d) {
