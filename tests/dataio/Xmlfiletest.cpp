@@ -390,7 +390,7 @@ TEST(XmlSave, LoneLineEndsAnywhereInALongTextAreJoined)
 {
     // Texts of every length modulo four: the last few characters are checked
     // one at a time.
-    for (const QString line : {QStringLiteral("abcdefgh粘土ijklmnop"), QStringLiteral("abcdefgh粘土ijklmnopq"),
+    for (const QString& line : {QStringLiteral("abcdefgh粘土ijklmnop"), QStringLiteral("abcdefgh粘土ijklmnopq"),
                                QStringLiteral("abcdefgh粘土ijklmnopqr"), QStringLiteral("abcdefgh粘土ijklmnopqrs")}) {
         for (const char16_t inserted : {u'\r', u'\n', u'\t', u'\x0b', u'\x0e'}) {
             for (qsizetype at = 0; at <= line.size(); ++at) {
