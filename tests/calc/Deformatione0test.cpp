@@ -12,6 +12,7 @@
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -454,6 +455,109 @@ TEST_F(E0Test, E0EntrySavesReopensAndSavesTheSameText)
         names << ps->GetChild(i)->name;
     EXPECT_EQ(names, (QStringList{"class_name", "name", "gamma", "ex", "result", "comment", "ps_ref", "uvw_ref",
                                   "user_poisson", "poisson", "e_ps"}));
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, AnEntryKeptUnreadOpensAsTheSheet)
+{
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, true, false, false);
+    AddSet(8);
+    ASSERT_TRUE(SaveAndReopen());
+    const QString compact = tempPath(QStringLiteral("compact.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(compact));
+    const QString written = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    const QString writtenEs = EntryOf(QStringLiteral("deformation_modulus_Es"));
+    {
+        // Before the sheets were built their entries were kept as they were.
+        calc::TScopedCalcMaker none(std::vector<int32_t>{6, 8},
+                                    [](int32_t) { return std::shared_ptr<calc::TBasicCalc>(); });
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(compact));
+        EXPECT_EQ(calcs()->FindByKind(6), nullptr);
+        ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("kept.gxr"))));
+    }
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(tempPath(QStringLiteral("kept.gxr"))));
+    auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    ASSERT_NE(dynamic_cast<TDeformationModulusEsCalc*>(calcs()->FindByKind(8)), nullptr);
+    ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("again.gxr"))));
+    EXPECT_EQ(EntryOf(QStringLiteral("deformation_modulus_E0")), written);
+    EXPECT_EQ(EntryOf(QStringLiteral("deformation_modulus_Es")), writtenEs);
+}
+
+TEST_F(E0Test, SettersMarkTheDocumentOnlyWhenTheyChangeAValue)
+{
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::construction, true, false, false, true, true, false, true, false);
+    TBasicDeformationModulusCalcData* row = RowOf(e0, a);
+    auto* plate = columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"));
+    auto* ps = columnOf<TByPSColumn>(row, QStringLiteral("by_ps"));
+    ASSERT_TRUE(plate && ps);
+    struct Case {
+        const char* what;
+        std::function<void()> same;
+        std::function<void()> changed;
+    };
+    const std::vector<Case> cases{
+        {"methods",
+         [&] { e0->SetMethods(ecCompliantStandard::construction, true, false, false, true, true, false, true, false); },
+         [&] { e0->SetMethods(ecCompliantStandard::construction, true, false, false, true, true, true, true, false); }},
+        {"soil type", [&] { row->SetSoilType(row->GetSoilType()); }, [&] { row->SetSoilType(ecSoilType::other); }},
+        {"γ", [&] { plate->SetGamma(plate->GetGamma()); }, [&] { plate->SetGamma(1.25); }},
+        {"mode", [&] { plate->SetMode(plate->GetMode()); }, [&] { plate->SetMode(ecPlateLoadingMode::new_load); }},
+        {"comment", [&] { plate->SetComment(plate->GetComment()); }, [&] { plate->SetComment(QStringLiteral("注")); }},
+        {"Poisson flag", [&] { ps->SetUserPoisson(ps->GetUserPoisson()); }, [&] { ps->SetUserPoisson(true); }},
+        {"accuracy", [&] { E0Sheet()->SetAccuracy(E0Sheet()->GetAccuracy()); },
+         [&] { E0Sheet()->SetAccuracy(quarn::ecAccuracy::sig_degit_3); }},
+    };
+    for (const Case& c : cases) {
+        // Re-read after a rebuild.
+        row = RowOf(e0, a);
+        plate = columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"));
+        ps = columnOf<TByPSColumn>(row, QStringLiteral("by_ps"));
+        document()->SetModified(false);
+        c.same();
+        EXPECT_FALSE(document()->IsModified()) << c.what;
+        c.changed();
+        EXPECT_TRUE(document()->IsModified()) << c.what;
+    }
+    ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("saved.gxr"))));
+    EXPECT_FALSE(document()->IsModified());
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, AfterATakeInE0FollowsWhateverItsPlaceInTheRegistry)
+{
+    GiveWaveAndWeight(200, 400, 18);
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, false, true, false);
+    for (bool e0First : {true, false}) {
+        std::vector<calc::TBasicCalc*> order;
+        for (int kind : {1, 2, 5})
+            order.push_back(calcs()->FindByKind(kind));
+        order.insert(e0First ? order.begin() : order.end(), calcs()->FindByKind(6));
+        calcs()->ReorderCalcs(order);
+        ASSERT_EQ(calcs()->GetCalc(e0First ? 0 : 3), calcs()->FindByKind(6));
+        const double blows = e0First ? 30.0 : 40.0;
+        // Stored without notice, as a take-in stores its rows.
+        Spt()->GetSptData(0)->SetValue(9, quarn::TValiant(blows));
+        Spt()->GetSptData(1)->SetValue(9, quarn::TValiant(blows));
+        calcs()->RecalculateAll({});
+        EXPECT_DOUBLE_EQ(RowOf(e0, a)->GetResult(), 2800 * blows) << e0First;
+    }
 }
 
 } // namespace
