@@ -9,6 +9,8 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "foundation/Idmanager.h"
+#include "organize/Organizemanager.h"
+#include "organize/Psloggingtest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
 
@@ -558,6 +560,55 @@ TEST_F(E0Test, AfterATakeInE0FollowsWhateverItsPlaceInTheRegistry)
         calcs()->RecalculateAll({});
         EXPECT_DOUBLE_EQ(RowOf(e0, a)->GetResult(), 2800 * blows) << e0First;
     }
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, AStoredPSLoggingEditReachesTheSWaveColumns)
+{
+    auto* ps =
+        dynamic_cast<organize::TPSLoggingTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1122")));
+    ASSERT_NE(ps, nullptr);
+    auto add = [&](ecPSType type, int32_t speed) {
+        organize::TPSLoggingData* row = ps->AppendData();
+        row->SetSiteId(site->GetId());
+        row->SetStDepth(quarn::TDepth(0.0));
+        row->SetEdDepth(quarn::TDepth(5.0));
+        row->SetType(type);
+        row->SetSpeed(speed);
+        return row;
+    };
+    organize::TPSLoggingData* s = add(ecPSType::s, 200);
+    add(ecPSType::p, 400);
+    ps->AfterLoad();
+    GiveWaveAndWeight(kNo, kNo, 18);
+    waveObject->SetMethods(true, false, false, false);
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, true, false, false, true, false);
+    TDeformationModulusEdCalcObject* ed = AddEd();
+    ed->SetMethods(ecCompliantStandard::railroad, false, false, false, true, false, false);
+    TDeformationModulusEsCalcObject* es = AddEs();
+    es->SetMethods(ecCompliantStandard::construction, true, false, false, false, false, false, true, false);
+    auto ePs = [&](TBasicCalcObject* object) {
+        return columnOf<TByPSColumn>(RowOf(object, a), QStringLiteral("by_ps"))->GetEPs();
+    };
+    ASSERT_NEAR(ePs(e0), 195785.51, 0.01);
+
+    windowCalls().clear();
+    s->SetSpeed(300);
+    ps->AfterLoad();
+    GetCurrentOrganizeManager()->NotifyTestChanged(ps);
+    const double nu = -1.0 / 7.0;
+    const double expected = 2 * (1 + nu) * 18 * 90000 / 9.80665;
+    EXPECT_NEAR(ePs(e0), expected, 1e-6);
+    EXPECT_NEAR(ePs(ed), expected, 1e-6);
+    EXPECT_NEAR(ePs(es), expected, 1e-6);
+    EXPECT_NEAR(RowOf(e0, a)->GetResult(), expected, 1e-6);
+    EXPECT_NEAR(RowOf(ed, a)->GetResult(), expected * 0.1, 1e-6);
 }
 
 } // namespace
