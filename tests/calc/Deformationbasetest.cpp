@@ -9,10 +9,14 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 #include "foundation/Idmanager.h"
 #include "organize/Organizemanager.h"
 #include "organize/Plateloadingtest.h"
+#include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
 
@@ -485,6 +489,60 @@ TEST_F(NValueColumnTest, ReferenceFollowsTheNSheetsRow)
     nObject->SetGroup(AddGroup(QStringLiteral("別"))->GetId());
     EXPECT_FALSE(column->CollectSources());
     EXPECT_EQ(column->GetNValueId(), id);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+class UniaxialTest : public DeformationTest {
+protected:
+    organize::TSimpleData* AddE50(TLayer* layer, const QString& value)
+    {
+        TSampleId* sample =
+            GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("U%1").arg(++samples_));
+        sample->SetLayerId(layer->GetId());
+        auto* test =
+            dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1216")));
+        if (!test)
+            return nullptr;
+        auto* row = static_cast<organize::TSimpleData*>(test->NewData());
+        row->SetSampleId(sample->GetId());
+        row->RefreshFromSample();
+        const int32_t index = row->FindValueIndex(QStringLiteral("E50"));
+        quarn::TValiant cell = row->GetValue(index);
+        cell.SetText(value);
+        row->SetValue(index, cell);
+        return row;
+    }
+    int samples_ = 0;
+};
+
+TEST_F(UniaxialTest, MeanOfTheLayersE50Entries)
+{
+    MakeTwoLayers();
+    ASSERT_NE(AddE50(a, QStringLiteral("50")), nullptr);
+    AddE50(a, QStringLiteral("70"));
+    AddE50(b, QStringLiteral("900"));
+    GetCurrentTestDataManager()->Refresh();
+    auto* object = dynamic_cast<TDeformationModulusE0CalcObject*>(AddSet(6));
+    ASSERT_NE(object, nullptr);
+    object->SetMethods(ecCompliantStandard::construction, false, false, true, false, false, false, false, false);
+    TBasicDeformationModulusCalcData* row = RowOf(object, a);
+    auto* column = dynamic_cast<TByUniaxialCompressionColumn*>(row->GetColumn(0));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetSourceCount(), 2);
+    EXPECT_DOUBLE_EQ(column->GetEx(), 60000);
+    EXPECT_DOUBLE_EQ(row->GetResult(), 60000);
+    column->SetGamma(1.3);
+    EXPECT_NEAR(column->GetResultValue(), 60000 / 1.3, 1e-9);
+    column->SetGamma(1.15);
+    EXPECT_TRUE(isNo(column->GetResultValue()));
+    EXPECT_DOUBLE_EQ(column->GetEx(), 60000);
+    column->SetSourceReject(1, true);
+    EXPECT_DOUBLE_EQ(column->GetEx(), 50000);
 }
 
 } // namespace
