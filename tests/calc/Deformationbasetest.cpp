@@ -19,6 +19,8 @@
 #include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
+#include "organize/Triaxialcompressiondata.h"
+#include "organize/Triaxialcompressiontest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -543,6 +545,70 @@ TEST_F(UniaxialTest, MeanOfTheLayersE50Entries)
     EXPECT_DOUBLE_EQ(column->GetEx(), 60000);
     column->SetSourceReject(1, true);
     EXPECT_DOUBLE_EQ(column->GetEx(), 50000);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+class TriaxialTest : public DeformationTest {
+protected:
+    // A datum of a new sample of the layer with one specimen per curve.
+    organize::TTriaxialCompressionData* AddDatum(TLayer* layer,
+                                                 const std::vector<std::vector<std::pair<double, double>>>& curves)
+    {
+        TSampleId* sample =
+            GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("T%1").arg(++samples_));
+        sample->SetLayerId(layer->GetId());
+        auto* test = dynamic_cast<organize::TTriaxialCompressionTest*>(
+            GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B0521")));
+        if (!test)
+            return nullptr;
+        auto* datum = dynamic_cast<organize::TTriaxialCompressionData*>(test->NewData());
+        if (!datum)
+            return nullptr;
+        datum->SetSampleId(sample->GetId());
+        datum->RefreshFromSample();
+        for (const auto& curve : curves) {
+            auto peace = std::make_shared<organize::TTriaxialCompressionPeaceData>();
+            peace->maxCompressionForce = 200.0;
+            for (const auto& [force, strain] : curve) {
+                organize::TTAxleCompressionProcess point;
+                point.acForce = force;
+                point.strain = strain;
+                peace->AddAxleProcess(point);
+            }
+            datum->AddPeace(peace);
+        }
+        return datum;
+    }
+    int samples_ = 0;
+};
+
+TEST_F(TriaxialTest, MeanOfTheDataOfTheLayer)
+{
+    MakeTwoLayers();
+    // E50 8000 and 12000 in one datum, 20000 in another.
+    ASSERT_NE(AddDatum(a, {{{50, 1.0}, {150, 1.5}}, {{50, 0.5}, {150, 0.5 + 2.0 / 3.0}}}), nullptr);
+    AddDatum(a, {{{100, 0.5}}});
+    AddDatum(a, {{}}); // no curve: never a source
+    AddDatum(b, {{{100, 0.1}}});
+    auto* object = dynamic_cast<TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(object, nullptr);
+    object->SetMethods(ecCompliantStandard::railroad, false, false, true, false, false, false);
+    TBasicDeformationModulusCalcData* row = RowOf(object, a);
+    auto* column = dynamic_cast<TByTriaxialCompressionColumn*>(row->GetColumn(1));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetSourceCount(), 2);
+    EXPECT_NEAR(column->GetEx(), 15000, 1e-6);
+    EXPECT_NEAR(column->GetResultValue(), 15000 / 1.3, 1e-6);
+    column->SetSourceReject(0, true);
+    ASSERT_EQ(column->GetSourceValues().size(), 2u);
+    EXPECT_TRUE(isNo(column->GetSourceValues()[0]));
+    EXPECT_NEAR(column->GetSourceValues()[1], 20000, 1e-6);
+    EXPECT_NEAR(column->GetEx(), 20000, 1e-6);
 }
 
 } // namespace
