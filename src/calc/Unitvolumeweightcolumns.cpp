@@ -389,6 +389,9 @@ void TByTableColumn::SetSelection(int level, int32_t value)
 
 void TByTableColumn::SetUserValue(double value)
 {
+    // A typed weight that is no finite number is no weight.
+    if (!std::isfinite(value))
+        value = quarn::NoValueDouble;
     TAnnouncementRun run;
     const bool wasUser = IsUser();
     const double before = result_.GetValue();

@@ -21,7 +21,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace calctest {
 namespace {
@@ -187,6 +190,9 @@ TEST_F(UnitVolumeWeightTest, TypedValueHoldsUnderEveryStandardUntilCleared)
     }
     column->SetUserValue(kNone);
     EXPECT_FALSE(column->IsUser());
+    column->SetUserValue(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(column->IsUser());
+    EXPECT_FALSE(std::isinf(column->GetResultValue()));
     column->SetUserValue(17.5);
     column->SetMethod(M::by_wet_density);
     EXPECT_FALSE(column->IsUser());
@@ -321,6 +327,24 @@ TEST_F(UnitVolumeWeightTest, ChoicesArePresetFromTheLayer)
     EXPECT_EQ(TableOf(rock, b)->GetSelection(0), 7);
     EXPECT_EQ(TableOf(rock, c)->GetSelection(0), 4);
     EXPECT_TRUE(quarn::IsNoValue(TableOf(rock, c)->GetSelection(1)));
+    UvwSheet()->RemoveObjectAt(0);
+
+    // Without a ground kind the road standards still preset rock; the
+    // ground-kind standards preset nothing.
+    TUnitVolumeWeightCalcObject* road = TableDataSet(M::by_road_bridge_common, true);
+    EXPECT_TRUE(quarn::IsNoValue(TableOf(road, b)->GetSelection(0)));
+    EXPECT_EQ(TableOf(road, b)->GetSelection(1), 4);
+    UvwSheet()->RemoveObjectAt(0);
+    TUnitVolumeWeightCalcObject* nexco = TableDataSet(M::by_nexco_1_earthwork, true);
+    EXPECT_TRUE(quarn::IsNoValue(TableOf(nexco, b)->GetSelection(1)));
+    // Filled kanto loam: 人工地盤 (2), 関東ローム (5).
+    EXPECT_EQ(TableOf(nexco, a)->GetSelection(0), 2);
+    EXPECT_EQ(TableOf(nexco, a)->GetSelection(1), 5);
+    UvwSheet()->RemoveObjectAt(0);
+    TUnitVolumeWeightCalcObject* railroad = TableDataSet(M::by_railroad_soil, true, false, true);
+    EXPECT_EQ(TableOf(railroad, a)->GetSelection(0), 3);
+    EXPECT_EQ(TableOf(railroad, b)->GetSelection(0), 5);
+    EXPECT_EQ(TableOf(railroad, c)->GetSelection(0), 2);
     UvwSheet()->RemoveObjectAt(0);
 
     // The same standard again keeps the user's choices; another presets.
@@ -830,6 +854,71 @@ TEST_F(UnitVolumeWeightTest, DamagedRowsAndFalseTextsCostOnlyThemselves)
         const double value = object->GetRow(i)->GetResult();
         EXPECT_TRUE(quarn::IsNoValueDouble(value) || std::isfinite(value)) << i;
     }
+}
+
+TEST_F(UnitVolumeWeightTest, SettersMarkTheDocumentOnlyForAChangedValue)
+{
+    TUnitVolumeWeightCalcObject* object = TableDataSet(M::by_construction);
+    TByTableColumn* column = TableOf(object, a);
+    TUnitVolumeWeightCalc* sheet = UvwSheet();
+    struct {
+        const char* what;
+        std::function<void()> same;
+        std::function<void()> changed;
+    } setters[] = {
+        {"SetMethods", [&] { object->SetMethods(false, M::by_construction, false, false, false, false); },
+         [&] { object->SetMethods(false, M::by_construction, true, false, false, false); }},
+        {"SetAccuracy", [&] { sheet->SetAccuracy(quarn::ecAccuracy::sub_decimal_1); },
+         [&] { sheet->SetAccuracy(quarn::ecAccuracy::sub_decimal_3); }},
+        {"SetTableIsNumeric", [&] { sheet->SetTableIsNumeric(true); }, [&] { sheet->SetTableIsNumeric(false); }},
+        {"SetSelection", [&] { column->SetSelection(0, column->GetSelection(0)); },
+         [&] { column->SetSelection(0, 3); }},
+        {"SetNValueTables", [&] { sheet->SetNValueTables(sheet->GetNValueTables()); },
+         [&] {
+             calc::TNValueToUvwObject tables;
+             tables.BuildDefaults();
+             sheet->SetNValueTables(tables);
+         }},
+    };
+    for (const auto& setter : setters) {
+        document()->SetModified(false);
+        setter.same();
+        EXPECT_FALSE(document()->IsModified()) << setter.what;
+        setter.changed();
+        EXPECT_TRUE(document()->IsModified()) << setter.what;
+    }
+    // Out of the levels: nothing.
+    document()->SetModified(false);
+    column->SetSelection(2, 1);
+    column->SetSelection(-1, 1);
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(column->GetSelectionCount(), 2);
+}
+
+TEST_F(UnitVolumeWeightTest, AnEntryWithoutDataSetsIsDroppedAndNamed)
+{
+    AddUvwDataSet();
+    ASSERT_TRUE(SaveAndReopen());
+    ASSERT_NE(calcs()->FindByKind(2), nullptr);
+    quarn::TXmlData xml(true);
+    ASSERT_TRUE(UvwSheet()->Save(xml.GetRoot()));
+    QString text = Compact(ElementText(xml.GetRoot()->FindChild(QStringLiteral("unit_volume_weight"))));
+    const int from = text.indexOf(QStringLiteral("<calc_objects"));
+    const int to = text.indexOf(QStringLiteral("</calc_objects>")) + QStringLiteral("</calc_objects>").size();
+    ASSERT_GT(from, 0);
+    text.remove(from, to - from);
+    quarn::TXmlData damaged;
+    ASSERT_NE(ParseElement(text, damaged), nullptr);
+    ASSERT_TRUE(document()->WriteXmlEntry(QStringLiteral("calc/"), QStringLiteral("unit_volume_weight.xml"), damaged));
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    EXPECT_TRUE(calcs()->LoadAll());
+    ids->EndLoading();
+    ids->SetLoading(false);
+    EXPECT_EQ(calcs()->FindByKind(2), nullptr);
+    EXPECT_NE(calcs()->FindByKind(1), nullptr);
+    EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("unit_volume_weight.xml")))
+        << calcs()->GetLoadWarnings().join(u'\n').toStdString();
 }
 
 TEST(FindUnitVolumeWeightCalcData, GivesOnlyUnitWeightRows)
