@@ -158,6 +158,11 @@ bool TRepresentivePSCalcData::OnRecordedChange(int kind, int detail, TBaseIdRefO
             return NotifyParent(3);
         return true;
     }
+    // A change recorded during a play-back (a column that lost a cell or a
+    // section and recomputed): the adopted values follow before the data
+    // set hears of it.
+    UpdateSResult();
+    UpdatePResult();
     return NotifyParent(2);
 }
 
@@ -177,8 +182,15 @@ bool TRepresentivePSCalcData::ReadXml(quarn::TXmlNode* element)
         sResultIndex_ = quarn::NoValueInt;
     if (!ResultColumn(pResultIndex_))
         pResultIndex_ = quarn::NoValueInt;
-    return geologicalAge_.Load(element, false) && rockSoilType_.Load(element, false) &&
-           psCalcMethod_.Load(element, false);
+    if (!geologicalAge_.Load(element, false) || !rockSoilType_.Load(element, false) ||
+        !psCalcMethod_.Load(element, false))
+        return false;
+    // The sections' vs from their stored mean N, now that age and class are
+    // read.
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (auto* column = dynamic_cast<TByNValueColumn2*>(GetColumn(i)))
+            column->CalculateSections();
+    return true;
 }
 
 bool TRepresentivePSCalcData::WriteXml(quarn::TXmlNode* element)

@@ -216,9 +216,19 @@ void TCollectCache::FillSpt()
     if (!spt)
         return;
     hasSpt_ = true;
-    for (int i = 0; i < spt->GetDataCount(); ++i)
-        if (organize::TSptData* row = spt->GetSptData(i))
-            sptBySite_[row->GetSiteId()].push_back(row);
+    for (int i = 0; i < spt->GetDataCount(); ++i) {
+        organize::TSptData* row = spt->GetSptData(i);
+        if (!row)
+            continue;
+        const quarn::TDepth middle = quarn::TDepth::Middle(row->GetStDepth(), row->GetEdDepth());
+        if (!middle.IsNoValue())
+            sptBySite_[row->GetSiteId()].push_back({middle.GetRawValue(), row});
+    }
+    // By depth, the table's order kept among equal depths: a section takes
+    // its rows by a search instead of a walk of the site's rows.
+    for (auto& [site, rows] : sptBySite_)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TSptAtDepth& a, const TSptAtDepth& b) { return a.middle < b.middle; });
 }
 
 bool TCollectCache::HasSpt()
@@ -227,12 +237,44 @@ bool TCollectCache::HasSpt()
     return hasSpt_;
 }
 
-const std::vector<organize::TSptData*>& TCollectCache::SptRowsOfSite(int32_t siteId)
+const std::vector<TCollectCache::TSptAtDepth>& TCollectCache::SptRowsOfSite(int32_t siteId)
 {
-    static const std::vector<organize::TSptData*> none;
+    static const std::vector<TSptAtDepth> none;
     FillSpt();
     auto found = sptBySite_.find(siteId);
     return found == sptBySite_.end() ? none : found->second;
+}
+
+void TCollectCache::FillOccurrences()
+{
+    if (occurrencesFilled_)
+        return;
+    occurrencesFilled_ = true;
+    group::TGroup* dataSet = object_ ? object_->GetGroup() : nullptr;
+    if (!dataSet)
+        return;
+    const int siteCount = dataSet->GetSites().GetCount();
+    for (int s = 0; s < siteCount; ++s) {
+        TSite* site = dataSet->GetSite(s);
+        if (!site)
+            continue;
+        quarn::TDepth top(static_cast<int32_t>(0));
+        for (int b = 0; b < site->GetLayerDepthCount(); ++b) {
+            TLayerDepth* boundary = site->GetLayerDepth(b);
+            if (!boundary)
+                continue;
+            occurrences_[boundary->GetLayerId()].push_back({boundary, top});
+            top = boundary->GetLowerDepth();
+        }
+    }
+}
+
+const std::vector<TCollectCache::TOccurrence>& TCollectCache::OccurrencesOfLayer(int32_t layerId)
+{
+    static const std::vector<TOccurrence> none;
+    FillOccurrences();
+    auto found = occurrences_.find(layerId);
+    return found == occurrences_.end() ? none : found->second;
 }
 
 void TCollectCache::FillNValue()
@@ -851,7 +893,9 @@ bool TSection::ReadXml(quarn::TXmlNode* element)
     averageNValue_ = FiniteOrNoValue(averageNValue_.GetValue());
     vs_ = FiniteOrNoValue(vs_.GetValue());
     ClearNValues();
-    Calculate();
+    // The row reads its age and class after its columns: it recomputes the
+    // sections once it is read whole (a calculation here would see neither
+    // and empty vs).
     return true;
 }
 
@@ -1112,49 +1156,42 @@ bool TByNValueColumn2::CollectSources()
     if (!dataSet)
         return false;
     const int32_t layerId = row->GetLayerId();
+    if (quarn::IsNoValue(layerId))
+        return false;
     TCacheUse cache(row);
-    const double n = GetRepresentiveNValueOfLayer(dataSet->GetId(), layerId);
+    auto* nRow = dynamic_cast<TRepresentiveNValueCalcData*>(cache->NValueRowOfLayer(layerId));
+    const double n = nRow ? FiniteOrNoValue(nRow->GetResult()) : quarn::NoValueDouble;
     std::unordered_map<int32_t, std::shared_ptr<TSection>> byBoundary;
     for (const auto& section : sections_)
         byBoundary.emplace(section->GetLayerDepthId(), section);
     std::vector<std::shared_ptr<TSection>> list;
     bool changed = false;
-    const int siteCount = dataSet->GetSites().GetCount();
-    for (int s = 0; s < siteCount; ++s) {
-        TSite* site = dataSet->GetSite(s);
-        if (!site)
+    for (const TCollectCache::TOccurrence& occurrence : cache->OccurrencesOfLayer(layerId)) {
+        TLayerDepth* boundary = occurrence.boundary;
+        const quarn::TDepth& top = occurrence.top;
+        const quarn::TDepth bottom = boundary->GetLowerDepth();
+        // A boundary without both depths has no section.
+        if (top.IsNoValue() || bottom.IsNoValue())
             continue;
-        quarn::TDepth top(static_cast<int32_t>(0));
-        for (int b = 0; b < site->GetLayerDepthCount(); ++b) {
-            TLayerDepth* boundary = site->GetLayerDepth(b);
-            if (!boundary)
-                continue;
-            const quarn::TDepth bottom = boundary->GetLowerDepth();
-            // A boundary without both depths has no section.
-            if (boundary->GetLayerId() == layerId && !quarn::IsNoValue(layerId) && !top.IsNoValue() &&
-                !bottom.IsNoValue()) {
-                auto found = byBoundary.find(boundary->GetId());
-                if (found != byBoundary.end()) {
-                    TSection& section = *found->second;
-                    // A kept section follows its boundary.
-                    if (!quarn::TDepth::EqualsRaw(section.GetStDepth(), top) ||
-                        !quarn::TDepth::EqualsRaw(section.GetEdDepth(), bottom)) {
-                        section.SetDepths(top, bottom);
-                        changed = true;
-                    }
-                    if (CollectNValues(section, *boundary, n))
-                        changed = true;
-                    list.push_back(found->second);
-                    byBoundary.erase(found);
-                } else {
-                    auto section = std::make_shared<TSection>(this);
-                    section->Setup(*boundary, top);
-                    CollectNValues(*section, *boundary, n);
-                    list.push_back(std::move(section));
-                    changed = true;
-                }
+        auto found = byBoundary.find(boundary->GetId());
+        if (found != byBoundary.end()) {
+            TSection& section = *found->second;
+            // A kept section follows its boundary.
+            if (!quarn::TDepth::EqualsRaw(section.GetStDepth(), top) ||
+                !quarn::TDepth::EqualsRaw(section.GetEdDepth(), bottom)) {
+                section.SetDepths(top, bottom);
+                changed = true;
             }
-            top = bottom;
+            if (CollectNValues(section, *boundary, n))
+                changed = true;
+            list.push_back(found->second);
+            byBoundary.erase(found);
+        } else {
+            auto section = std::make_shared<TSection>(this);
+            section->Setup(*boundary, top);
+            CollectNValues(*section, *boundary, n);
+            list.push_back(std::move(section));
+            changed = true;
         }
     }
     if (!changed && list.size() != sections_.size())
@@ -1178,20 +1215,29 @@ bool TByNValueColumn2::CollectNValues(TSection& section, const TLayerDepth& boun
         if (!cache->HasSpt())
             return false;
         const int32_t siteId = boundary.GetOwner() ? boundary.GetOwner()->GetId() : quarn::NoValueInt;
-        for (organize::TSptData* spt : cache->SptRowsOfSite(siteId)) {
-            const quarn::TDepth middle = quarn::TDepth::Middle(spt->GetStDepth(), spt->GetEdDepth());
-            if (middle.IsNoValue())
-                continue;
-            if (!quarn::TFixFloat::LessOrEqual(section.GetStDepth(), middle) ||
-                !quarn::TFixFloat::LessOrEqual(middle, section.GetEdDepth()))
-                continue;
-            const double n = spt->GetNValue();
-            if (hasValue(n))
-                section.AddNValue(n);
+        const auto& rows = cache->SptRowsOfSite(siteId);
+        const int32_t top = section.GetStDepth().GetRawValue();
+        const int32_t bottom = section.GetEdDepth().GetRawValue();
+        if (!section.GetStDepth().IsNoValue() && !section.GetEdDepth().IsNoValue()) {
+            // Both ends count.
+            auto it =
+                std::lower_bound(rows.begin(), rows.end(), top,
+                                 [](const TCollectCache::TSptAtDepth& r, int32_t depth) { return r.middle < depth; });
+            for (; it != rows.end() && it->middle <= bottom; ++it) {
+                const double n = it->row->GetNValue();
+                if (hasValue(n))
+                    section.AddNValue(n);
+            }
         }
     }
     section.Calculate();
     return section.GetSum() != sum || section.GetCount() != count;
+}
+
+void TByNValueColumn2::CalculateSections()
+{
+    for (const auto& section : sections_)
+        section->Calculate();
 }
 
 TSection* TByNValueColumn2::GetSection(int index) const
@@ -1225,7 +1271,13 @@ bool TByPSUserColumn::ReadXml(quarn::TXmlNode* element)
 
 bool TByPSUserColumn::WriteXml(quarn::TXmlNode* element)
 {
+    StoreResult(FiniteOrNoValue(GetResultValue()));
     return TBasicByUserColumn::WriteXml(element) && psType_.Save(element);
+}
+
+void TByPSUserColumn::SetUserValue(double value)
+{
+    TBasicByUserColumn::SetUserValue(FiniteOrNoValue(value));
 }
 
 bool TByPSUserColumn::Calculate()

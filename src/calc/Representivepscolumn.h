@@ -85,7 +85,20 @@ public:
     const std::vector<organize::TPSLoggingData*>& PSRowsOfLayer(int32_t layerId);
     // False without an SPT test.
     bool HasSpt();
-    const std::vector<organize::TSptData*>& SptRowsOfSite(int32_t siteId);
+    // The SPT rows of the site with a middle depth, by middle depth.
+    struct TSptAtDepth {
+        int32_t middle; // raw depth
+        organize::TSptData* row;
+    };
+    const std::vector<TSptAtDepth>& SptRowsOfSite(int32_t siteId);
+    // Every occurrence of the layer at the data set's sites, in the order of
+    // the sites and their boundaries, with the depth it starts at (the lower
+    // depth of the boundary above, 0 for the first).
+    struct TOccurrence {
+        TLayerDepth* boundary;
+        quarn::TDepth top;
+    };
+    const std::vector<TOccurrence>& OccurrencesOfLayer(int32_t layerId);
     // The N sheet's row of the data set and layer, or null.
     TBasicCalcData* NValueRowOfLayer(int32_t layerId);
 
@@ -98,9 +111,13 @@ private:
     bool psFilled_ = false;
     bool hasPs_ = false;
     std::unordered_map<int32_t, std::vector<organize::TPSLoggingData*>> psByLayer_;
+    void FillOccurrences();
+
     bool sptFilled_ = false;
     bool hasSpt_ = false;
-    std::unordered_map<int32_t, std::vector<organize::TSptData*>> sptBySite_;
+    std::unordered_map<int32_t, std::vector<TSptAtDepth>> sptBySite_;
+    bool occurrencesFilled_ = false;
+    std::unordered_map<int32_t, std::vector<TOccurrence>> occurrences_;
     bool nFilled_ = false;
     std::unordered_map<int32_t, TBasicCalcData*> nByLayer_;
 };
@@ -239,7 +256,7 @@ public:
     // A change of the boundary: its depths are taken again, the section
     // recomputes and tells its column.
     bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // Recomputes vs from the stored mean N.
+    // vs is recomputed by the column once the row is read whole.
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
 
@@ -309,6 +326,8 @@ public:
     // rows of its site within its depths); true when they changed.
     bool CollectNValues(TSection& section, const TLayerDepth& boundary, double representiveN);
 
+    // vs of every section from its stored mean N.
+    void CalculateSections();
     int GetSectionCount() const { return static_cast<int>(sections_.size()); }
     // Null outside the list.
     TSection* GetSection(int index) const;
@@ -335,6 +354,8 @@ public:
     bool Calculate() override;
     std::shared_ptr<TBasicColumn> Clone(TBasicCalcData* owner) const override;
 
+    // A typed velocity that is not finite is stored as no value.
+    void SetUserValue(double value);
     ecPSType GetPSType() const { return psType_.GetValue(); }
 
 private:

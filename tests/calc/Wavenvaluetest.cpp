@@ -328,3 +328,97 @@ TEST_F(WaveNValueTest, ChangedLayerReachesTheRowsWhileAnNValueMethodIsOn)
 
 } // namespace
 } // namespace calctest
+
+namespace calctest {
+namespace {
+
+// Two data sets with every method on, cells, sections, a typed value and a
+// reference, saved, reopened and saved again.
+TEST_F(WaveNValueTest, EveryMethodOfTwoDataSetsSurvivesTheProjectFile)
+{
+    AddInterval(site, 0.0, 4.0, ecPSType::s, 180);
+    AddInterval(site, 4.0, 10.0, ecPSType::s, 240);
+    AddInterval(site, 0.0, 10.0, ecPSType::p, 1600);
+    Divide();
+    object->SetMethods(true, true, true, true);
+    object->SetNValueCalcCompliantStandard(ecCompliantStandard::construction);
+    rowA()->SetGeologicalAge(ecGeologicalAge::holocene);
+    rowA()->SetRockSoilType(ecRockSoilType::sand);
+    rowA()->SetCalcMethod(calc::representive_ps::ecCalcMethod::average);
+    rowA()->GetSResultColumn()->SetSelectedIndex(1);
+    byN2()->GetSection(0)->SetComment(QStringLiteral("区間"));
+    group::TGroup* other = AddGroup(QStringLiteral("別"));
+    other->AddSite(site->GetId());
+    TRepresentivePSCalcObject* second = AddWaveSet(other, true, true, true, true);
+    auto* user =
+        ColumnOf<calc::representive_ps::TByPSUserColumn>(WaveRow(second, a), QStringLiteral("直接指定-参照値S波"));
+    user->SetReference(object->GetId());
+    auto* pUser =
+        ColumnOf<calc::representive_ps::TByPSUserColumn>(WaveRow(second, a), QStringLiteral("直接指定-参照値P波"));
+    pUser->SetUserValue(1234.5);
+    WaveRow(second, a)->GetSResultColumn()->SetSelectedIndex(3);
+    WaveRow(second, a)->GetPResultColumn()->SetSelectedIndex(1);
+
+    struct Seen {
+        double s1, p1, s2, p2, byN, byN2;
+    };
+    auto seen = [&](TRepresentivePSCalcObject* one, TRepresentivePSCalcObject* two, TLayer* layer) {
+        TRepresentivePSCalcData* r1 = WaveRow(one, layer);
+        TRepresentivePSCalcData* r2 = WaveRow(two, layer);
+        return Seen{r1->GetSResultValue(),
+                    r1->GetPResultValue(),
+                    r2->GetSResultValue(),
+                    r2->GetPResultValue(),
+                    ColumnOf<TByNValueColumn>(r1, kByN)->GetResultValue(),
+                    ColumnOf<TByNValueColumn2>(r1, kByN2)->GetResultValue()};
+    };
+    const Seen before = seen(object, second, a);
+    EXPECT_NEAR(before.s1, before.byN2, 1e-9);
+    EXPECT_NEAR(before.s2, before.s1, 1e-9);
+    EXPECT_DOUBLE_EQ(before.p2, 1234.5);
+    EXPECT_DOUBLE_EQ(before.p1, 1600);
+
+    ASSERT_TRUE(SaveAndReopen());
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty()) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+    auto* sheet = dynamic_cast<calc::TRepresentivePSCalc*>(calcs()->FindByKind(5));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 2);
+    TLayer* layer = Layer(QStringLiteral("A"));
+    TRepresentivePSCalcObject* one = sheet->FindPSObjectByGroup(WholeGroup()->GetId());
+    TRepresentivePSCalcObject* two = sheet->GetPSObject(0) == one ? sheet->GetPSObject(1) : sheet->GetPSObject(0);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->GetNValueCalcCompliantStandard(), ecCompliantStandard::construction);
+    const Seen after = seen(one, two, layer);
+    EXPECT_NEAR(after.s1, before.s1, 1e-6);
+    EXPECT_NEAR(after.p1, before.p1, 1e-6);
+    EXPECT_NEAR(after.s2, before.s2, 1e-6);
+    EXPECT_NEAR(after.p2, before.p2, 1e-6);
+    EXPECT_NEAR(after.byN, before.byN, 1e-6);
+    EXPECT_NEAR(after.byN2, before.byN2, 1e-6);
+    TRepresentivePSCalcData* row = WaveRow(one, layer);
+    EXPECT_EQ(row->GetCalcMethod(), calc::representive_ps::ecCalcMethod::average);
+    EXPECT_EQ(ColumnOf<TByNValueColumn2>(row, kByN2)->GetSection(0)->GetComment(), QStringLiteral("区間"));
+    EXPECT_EQ(ColumnOf<calc::representive_ps::TByPSColumn>(row, QStringLiteral("S波速度検層より"))->GetSpeedDataCount(),
+              2);
+    // Recomputed after the reopen, the values stay.
+    one->Recalculate();
+    two->Recalculate();
+    const Seen again = seen(one, two, layer);
+    EXPECT_NEAR(again.s1, before.s1, 1e-6);
+    EXPECT_NEAR(again.s2, before.s2, 1e-6);
+    EXPECT_NEAR(again.p2, before.p2, 1e-6);
+
+    const QString path = tempPath(QStringLiteral("second.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    // The ids may be renumbered by a load (the N sheet gains a data set
+    // after the first one); everything else stays, the computed section
+    // velocities included.
+    const QString second_ = WaveEntryShape();
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("third.gxr"))));
+    EXPECT_EQ(WaveEntryShape(), second_);
+}
+
+} // namespace
+} // namespace calctest

@@ -553,8 +553,10 @@ TEST_F(WaveSheetTest, DirectValueTakesAnotherDataSetsAdoptedVelocity)
     EXPECT_DOUBLE_EQ(user->GetResultValue(), 250);
     // A typed value that is not finite is no value.
     user->SetUserValue(std::nan(""));
-    user->EnsureCalculated(true);
     EXPECT_TRUE(quarn::IsNoValueDouble(user->GetResultValue()));
+    user->SetUserValue(HUGE_VAL);
+    EXPECT_TRUE(quarn::IsNoValueDouble(user->GetResultValue()));
+    EXPECT_FALSE(std::isnan(row->GetSResultValue()));
 }
 
 TEST_F(WaveSheetTest, NamesItListensToRecalculateAndAnnounceOnceWhenAValueMoved)
@@ -656,6 +658,92 @@ TEST_F(WaveSheetTest, LayerAddedAndDeleted)
     EXPECT_EQ(object->GetDataCount(), 1);
     // A changed layer is dropped while no N-value method is on.
     EXPECT_FALSE(object->OnLayerChanged(2, a->GetId()));
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(WaveSheetTest, ADeletedIntervalLeavesTheCellsAtThePlayBack)
+{
+    // The interval of 200 m/sec goes: its cell leaves the list when the
+    // recorded deletion is played back, and the value follows at once.
+    TIdManager* ids = GetCurrentIdManager();
+    int delivered = -1;
+    for (int i = 0; i < PS()->GetOriginalDataCount(); ++i)
+        if (PS()->GetOriginalData(i)->GetSpeed() == 200)
+            delivered = i;
+    ASSERT_GE(delivered, 0);
+    ids->StartRecording();
+    PS()->DeleteData(delivered);
+    Divide();
+    ids->FlushRecording();
+    ASSERT_EQ(sColumn()->GetSpeedDataCount(), 2);
+    EXPECT_DOUBLE_EQ(sColumn()->GetMax(), 150);
+    EXPECT_DOUBLE_EQ(rowA()->GetSResultValue(), 150);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(WaveSheetTest, ApplyingSettingsCopiesTheStandardAndRebuildsOnlyForNewFlags)
+{
+    TRepresentivePSCalcObject other(WaveSheet());
+    other.SetNValueCalcCompliantStandard(ecCompliantStandard::construction);
+    object->SetNValueCalcCompliantStandard(ecCompliantStandard::road_bridge);
+    TResultColumn* result = rowA()->GetSResultColumn();
+    object->ApplySettingsFrom(other);
+    EXPECT_EQ(object->GetNValueCalcCompliantStandard(), ecCompliantStandard::construction);
+    EXPECT_EQ(rowA()->GetSResultColumn(), result) << "the same flags rebuild nothing";
+
+    other.SetMethods(false, true, false, true);
+    object->ApplySettingsFrom(other);
+    EXPECT_EQ(columnNames(rowA()),
+              (QStringList{"代表N値より", "直接指定-参照値S波", "S波代表速度", "直接指定-参照値P波", "P波代表速度"}));
+    // No PS column any more: no P value.
+    EXPECT_TRUE(quarn::IsNoValueDouble(rowA()->GetPResultValue()));
+}
+
+TEST_F(WaveSheetTest, ADataSetWithoutRowsReadsAndTheCopyKeepsEverything)
+{
+    const QString text =
+        QStringLiteral("<representive_ps><id>800000</id><tag>代表せん断速度</tag><group>%1</group>"
+                       "<calc_by_ps>false</calc_by_ps><user_input>true</user_input>"
+                       "<n_value_calc_compliant_standard>Construction</n_value_calc_compliant_standard>"
+                       "</representive_ps>")
+            .arg(WholeGroup()->GetId());
+    quarn::TXmlData xml;
+    quarn::TXmlNode* node = ParseElement(text, xml);
+    ASSERT_NE(node, nullptr);
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    auto read = std::make_shared<TRepresentivePSCalcObject>(WaveSheet());
+    const bool ok = read->LoadElement(node);
+    ids->EndLoading();
+    ids->SetLoading(false);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(read->GetDataCount(), 0);
+    EXPECT_FALSE(read->GetCalcByPS());
+    EXPECT_TRUE(read->GetUserInput());
+    EXPECT_EQ(read->GetNValueCalcCompliantStandard(), ecCompliantStandard::unknown);
+
+    auto copy = std::dynamic_pointer_cast<TRepresentivePSCalc>(WaveSheet()->Clone());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetObjectCount(), 1);
+    TRepresentivePSCalcData* row = WaveRow(copy->GetPSObject(0), a);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row, rowA());
+    EXPECT_EQ(row->GetSResultIndex(), 1);
+    EXPECT_NEAR(row->GetSResultValue(), rowA()->GetSResultValue(), 1e-12);
+    auto* cells = ColumnOf<TByPSColumn>(row, kSByPs);
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->GetSpeedDataCount(), 3);
+    EXPECT_NE(cells->GetSpeedData(0), sColumn()->GetSpeedData(0));
 }
 
 } // namespace
