@@ -10,6 +10,7 @@
 #include "document/Layer.h"
 #include "foundation/Idmanager.h"
 #include "organize/Organizemanager.h"
+#include "organize/Plateloadingtest.h"
 #include "organize/Psloggingtest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
@@ -609,6 +610,56 @@ TEST_F(E0Test, AStoredPSLoggingEditReachesTheSWaveColumns)
     EXPECT_NEAR(ePs(es), expected, 1e-6);
     EXPECT_NEAR(RowOf(e0, a)->GetResult(), expected, 1e-6);
     EXPECT_NEAR(RowOf(ed, a)->GetResult(), expected * 0.1, 1e-6);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, ADamagedSourceIsSkippedAndNamed)
+{
+    auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(
+        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1521")));
+    ASSERT_NE(plate, nullptr);
+    for (double modulus : {40000.0, 60000.0}) {
+        organize::TPlateLoadingData* datum = plate->AppendData();
+        datum->SetSiteId(site->GetId());
+        datum->SetLayerId(a->GetId());
+        datum->SetReal(datum->FindValueIndex(QStringLiteral("deformation_modulus")), modulus);
+    }
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::construction, true, false, false, false, true, false, false, false);
+    ASSERT_EQ(columnOf<TByPlateLoadingColumn>(RowOf(e0, a), QStringLiteral("by_plate_loading"))->GetSourceCount(), 2);
+    ASSERT_TRUE(SaveAndReopen());
+    QString text = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    const int source = text.indexOf(QStringLiteral("<source>"));
+    ASSERT_GT(source, 0);
+    const int from = text.indexOf(QStringLiteral("<ref_id"), source);
+    const int to = text.indexOf(QStringLiteral("</ref_id>"), from) + QStringLiteral("</ref_id>").size();
+    text.remove(from, to - from);
+    quarn::TXmlData damaged;
+    ASSERT_NE(ParseElement(text, damaged), nullptr);
+    ASSERT_TRUE(
+        document()->WriteXmlEntry(QStringLiteral("calc/"), QStringLiteral("deformation_modulus_E0.xml"), damaged));
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    EXPECT_TRUE(calcs()->LoadAll());
+    ids->EndLoading();
+    ids->SetLoading(false);
+    auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(sheet, nullptr);
+    TLayer* layerA = document()->GetStrataRegistry()->FindOrAddLayerByName("A");
+    TBasicDeformationModulusCalcData* row = RowOf(sheet->GetE0Object(0), layerA);
+    ASSERT_NE(row, nullptr);
+    auto* column = columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetSourceCount(), 1);
+    const QString warnings = calcs()->GetLoadWarnings().join(u'\n');
+    EXPECT_TRUE(warnings.contains(QStringLiteral("変形係数(E0)"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("「A」"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("平板載荷試験より"))) << warnings.toStdString();
 }
 
 } // namespace
