@@ -664,3 +664,72 @@ TEST_F(E0Test, ADamagedSourceIsSkippedAndNamed)
 
 } // namespace
 } // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, ACopyOfTheSheetsKeepsRowsColumnsAndValues)
+{
+    GiveWaveAndWeight(200, 400, 18);
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, true, true, true, true, true, true, true, false);
+    dynamic_cast<TBasicResultColumn*>(RowOf(e0, a)->GetResultColumn())->SetSelectedIndex(5);
+    AddSet(8);
+    AddEDataSet();
+    for (int kind : {6, 8, 9}) {
+        TBasicCalc* sheet = calcs()->FindByKind(kind);
+        std::shared_ptr<TBasicCalc> copy = sheet->Clone();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetObjectCount(), 1) << kind;
+        TBasicCalcData* original = RowOf(sheet->GetObject(0), a);
+        TBasicCalcData* row = RowOf(copy->GetObject(0), a);
+        ASSERT_NE(row, nullptr) << kind;
+        EXPECT_NE(row, original);
+        EXPECT_EQ(columnClasses(row), columnClasses(original)) << kind;
+        EXPECT_EQ(row->GetParent(), copy->GetObject(0));
+        for (int i = 0; i < row->GetColumnCount(); ++i) {
+            EXPECT_EQ(row->GetColumn(i)->GetOwner(), row);
+            EXPECT_EQ(row->GetColumnText(i), original->GetColumnText(i)) << kind << " " << i;
+        }
+        row->CalculateColumns(true);
+        EXPECT_EQ(row->GetResultText(), original->GetResultText()) << kind;
+    }
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, TemplateRowsLeaveNothingBehind)
+{
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, true, true, true, true, true, true, true, false);
+    TIdManager* ids = GetCurrentIdManager();
+    int live = 0;
+    for (int i = 0; i < ids->GetCount(); ++i)
+        if (ids->GetObjectAt(i))
+            ++live;
+    TBroadcastCounter counter;
+    windowCalls().clear();
+    document()->SetModified(false);
+    ASSERT_TRUE(e0->BuildColumnNames());
+    EXPECT_EQ(*e0->GetColumnNames(), (QStringList{"平板載荷試験より", "孔内載荷試験より", "一軸圧縮試験より",
+                                                  "三軸圧縮試験より", "代表せん断速度より", "代表N値より",
+                                                  "直接指定-参照値", "換算係数α1", "換算係数α2", "変形係数E0"}));
+    QStringList methods;
+    ASSERT_TRUE(e0->FillMethodItem(methods));
+    EXPECT_EQ(methods, *E0MethodNames());
+    int after = 0;
+    for (int i = 0; i < ids->GetCount(); ++i)
+        if (ids->GetObjectAt(i))
+            ++after;
+    EXPECT_EQ(after, live + 1); // the counter
+    EXPECT_TRUE(counter.heard.empty());
+    EXPECT_TRUE(windowCalls().empty());
+    EXPECT_FALSE(document()->IsModified());
+}
+
+} // namespace
+} // namespace calctest
