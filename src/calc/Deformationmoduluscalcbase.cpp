@@ -369,8 +369,8 @@ std::shared_ptr<TBasicDeformationModulusCalcData> TBasicDeformationModulusCalcOb
     std::shared_ptr<TBasicDeformationModulusCalcData> row = CreateData();
     if (!row)
         return row;
+    // Binding the layer gathers every column's sources.
     row->TBasicLayerCalcData::SetLayer(layerId);
-    row->CollectSources();
     row->CalculateColumns(false);
     return row;
 }
