@@ -733,3 +733,46 @@ TEST_F(E0Test, TemplateRowsLeaveNothingBehind)
 
 } // namespace
 } // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, TwoDataSetsSaveAndReopenEach)
+{
+    group::TGroup* other = AddGroup(QStringLiteral("北側"));
+    other->AddSite(site->GetId());
+    TDeformationModulusE0CalcObject* first = AddE0();
+    first->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, false, false, false);
+    auto second = std::make_shared<TDeformationModulusE0CalcObject>(E0Sheet());
+    second->SetGroup(other->GetId());
+    second->SetMethods(ecCompliantStandard::construction, false, true, false, false, true, true, false, false);
+    second->RebuildDatas();
+    second->Recalculate();
+    E0Sheet()->AddObject(second);
+    ASSERT_EQ(E0Sheet()->GetObjectCount(), 2);
+    ASSERT_TRUE(SaveAndReopen());
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty()) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+    auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 2);
+    TLayer* layerA = document()->GetStrataRegistry()->FindOrAddLayerByName("A");
+    int bridges = 0;
+    for (int i = 0; i < 2; ++i) {
+        TDeformationModulusE0CalcObject* read = sheet->GetE0Object(i);
+        TBasicDeformationModulusCalcData* row = RowOf(read, layerA);
+        ASSERT_NE(row, nullptr);
+        if (read->GetCompliantStandard() == ecCompliantStandard::road_bridge) {
+            ++bridges;
+            EXPECT_DOUBLE_EQ(row->GetResult(), 28000);
+            EXPECT_EQ(columnClasses(row), (QStringList{"by_n_value", "alpha1", "alpha2", "result_e0"}));
+        } else {
+            EXPECT_TRUE(read->GetCalcByPoreLoading());
+            EXPECT_EQ(columnClasses(row),
+                      (QStringList{"by_pore_loading", "by_n_value", "by_user", "alpha1", "alpha2", "result_e0"}));
+        }
+    }
+    EXPECT_EQ(bridges, 1);
+}
+
+} // namespace
+} // namespace calctest
