@@ -112,7 +112,8 @@ std::shared_ptr<TSourceData> MakeSourceData(const TSourceData& source, TBasicCol
 
 class TBasicReferenceColumn : public TBasicColumn {
 public:
-    TBasicReferenceColumn(TBasicCalcData* owner, const QString& className, const QString& name, ecDataClass dataClass);
+    TBasicReferenceColumn(TBasicCalcData* owner, const QString& className, const QString& name,
+                          ecDataClass dataClass);
     TBasicReferenceColumn(TBasicCalcData* owner, const TBasicReferenceColumn& source);
 
     bool ReadXml(quarn::TXmlNode* element) override;
