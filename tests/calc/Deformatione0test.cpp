@@ -470,15 +470,22 @@ TEST_F(E0Test, AnEntryKeptUnreadOpensAsTheSheet)
 {
     TDeformationModulusE0CalcObject* e0 = AddE0();
     e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, true, false, false);
+    AddSet(7);
     AddSet(8);
+    AddSet(9);
     ASSERT_TRUE(SaveAndReopen());
     const QString compact = tempPath(QStringLiteral("compact.gxr"));
     ASSERT_TRUE(document()->SaveToFile(compact));
-    const QString written = EntryOf(QStringLiteral("deformation_modulus_E0"));
-    const QString writtenEs = EntryOf(QStringLiteral("deformation_modulus_Es"));
+    const QStringList entries{QStringLiteral("deformation_modulus_E0"), QStringLiteral("deformation_modulus_Ed"),
+                              QStringLiteral("deformation_modulus_Es"), QStringLiteral("deformation_modulus_E")};
+    QStringList written;
+    for (const QString& entry : entries) {
+        written << EntryOf(entry);
+        EXPECT_FALSE(written.last().isEmpty()) << entry.toStdString();
+    }
     {
         // Before the sheets were built their entries were kept as they were.
-        calc::TScopedCalcMaker none(std::vector<int32_t>{6, 8},
+        calc::TScopedCalcMaker none(std::vector<int32_t>{6, 7, 8, 9},
                                     [](int32_t) { return std::shared_ptr<calc::TBasicCalc>(); });
         document()->Clear();
         ASSERT_TRUE(document()->Open(compact));
@@ -490,10 +497,12 @@ TEST_F(E0Test, AnEntryKeptUnreadOpensAsTheSheet)
     auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->GetObjectCount(), 1);
+    ASSERT_NE(dynamic_cast<TDeformationModulusEdCalc*>(calcs()->FindByKind(7)), nullptr);
     ASSERT_NE(dynamic_cast<TDeformationModulusEsCalc*>(calcs()->FindByKind(8)), nullptr);
+    ASSERT_NE(dynamic_cast<TDeformationModulusECalc*>(calcs()->FindByKind(9)), nullptr);
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("again.gxr"))));
-    EXPECT_EQ(EntryOf(QStringLiteral("deformation_modulus_E0")), written);
-    EXPECT_EQ(EntryOf(QStringLiteral("deformation_modulus_Es")), writtenEs);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(EntryOf(entries[i]), written[i]) << entries[i].toStdString();
 }
 
 TEST_F(E0Test, SettersMarkTheDocumentOnlyWhenTheyChangeAValue)
