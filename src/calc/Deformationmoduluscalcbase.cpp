@@ -369,8 +369,8 @@ std::shared_ptr<TBasicDeformationModulusCalcData> TBasicDeformationModulusCalcOb
     std::shared_ptr<TBasicDeformationModulusCalcData> row = CreateData();
     if (!row)
         return row;
+    // Binding the layer gathers every column's sources.
     row->TBasicLayerCalcData::SetLayer(layerId);
-    row->CollectSources();
     row->CalculateColumns(false);
     return row;
 }
@@ -380,6 +380,7 @@ void TBasicDeformationModulusCalcObject::RebuildDatas()
     group::TGroup* dataSet = GetGroup();
     if (!dataSet)
         return;
+    TCollectScope scope(GetGroupId());
     TDataManager* document = GetCurrentDataManager();
     TStrataRegistry* strata = document ? document->GetStrataRegistry() : nullptr;
     if (!strata)
@@ -413,6 +414,7 @@ void TBasicDeformationModulusCalcObject::RebuildDatas()
 
 void TBasicDeformationModulusCalcObject::Recalculate()
 {
+    TCollectScope scope(GetGroupId());
     const auto rows = rows_;
     for (const auto& row : rows) {
         row->CollectSources();
@@ -437,6 +439,7 @@ bool TBasicDeformationModulusCalcObject::OnLayerChanged(int kind, int32_t layerI
         TStrataRegistry* strata = document ? document->GetStrataRegistry() : nullptr;
         if (!strata)
             return false;
+        TCollectScope scope(GetGroupId());
         std::vector<std::shared_ptr<TBasicDeformationModulusCalcData>> list;
         bool created = false;
         for (int i = 0; i < strata->GetLayerCount(); ++i) {

@@ -18,6 +18,7 @@
 #include "values/Numeric.h"
 #include "values/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace calc::deformation_modulus {
@@ -45,6 +46,77 @@ bool sameValue(double a, double b)
 }
 
 } // namespace
+
+// --- one walk per data set ------------------------------------------------
+
+namespace {
+TCollectScope* activeScope = nullptr;
+const std::vector<int> kNoRows;
+} // namespace
+
+TCollectScope::TCollectScope(int32_t groupId) : groupId_(groupId), outer_(activeScope)
+{
+    activeScope = this;
+}
+
+TCollectScope::~TCollectScope()
+{
+    activeScope = outer_;
+}
+
+TCollectScope* TCollectScope::Active(int32_t groupId)
+{
+    for (TCollectScope* scope = activeScope; scope; scope = scope->outer_)
+        if (scope->groupId_ == groupId)
+            return scope;
+    return nullptr;
+}
+
+const std::vector<int>& TCollectScope::RowsOf(organize::TBasicTest* test, int32_t layerId)
+{
+    auto it = std::find_if(tests_.begin(), tests_.end(), [test](const auto& entry) { return entry.first == test; });
+    if (it == tests_.end()) {
+        tests_.emplace_back(test, std::unordered_map<int32_t, std::vector<int>>{});
+        it = tests_.end() - 1;
+        test->GetDataIndicesByLayer(groupId_, true, it->second);
+    }
+    auto found = it->second.find(layerId);
+    return found == it->second.end() ? kNoRows : found->second;
+}
+
+TBasicCalcData* TCollectScope::RowOfKind(int32_t kind, int32_t layerId)
+{
+    auto it = std::find_if(sheets_.begin(), sheets_.end(), [kind](const auto& entry) { return entry.first == kind; });
+    if (it == sheets_.end()) {
+        sheets_.emplace_back(kind, std::unordered_map<int32_t, TBasicCalcData*>{});
+        it = sheets_.end() - 1;
+        TCalcManager* registry = GetCurrentCalcManager();
+        TBasicCalc* sheet = registry ? registry->FindByKind(kind) : nullptr;
+        TBasicCalcObject* object = sheet ? sheet->FindObjectByGroup(groupId_) : nullptr;
+        for (int i = 0; object && i < object->GetDataCount(); ++i) {
+            auto* row = dynamic_cast<TBasicLayerCalcData*>(object->GetData(i));
+            // The first row of a layer, as the direct look-up finds it.
+            if (row && !quarn::IsNoValue(row->GetLayerId()))
+                it->second.emplace(row->GetLayerId(), row);
+        }
+    }
+    auto found = it->second.find(layerId);
+    return found == it->second.end() ? nullptr : found->second;
+}
+
+TBasicCalcData* RowOfKindFor(int32_t kind, TBasicCalcData* row)
+{
+    auto* layerRow = dynamic_cast<TBasicLayerCalcData*>(row);
+    TBasicCalcObject* object = layerRow ? layerRow->GetParent() : nullptr;
+    if (!object)
+        return nullptr;
+    if (TCollectScope* scope = TCollectScope::Active(object->GetGroupId()))
+        return scope->RowOfKind(kind, layerRow->GetLayerId());
+    TCalcManager* registry = GetCurrentCalcManager();
+    TBasicCalc* sheet = registry ? registry->FindByKind(kind) : nullptr;
+    TBasicCalcObject* other = sheet ? sheet->FindObjectByGroup(object->GetGroupId()) : nullptr;
+    return other ? other->FindDataByLayer(layerRow->GetLayerId()) : nullptr;
+}
 
 bool LoadOptionalReference(TReferenceId& reference, quarn::TXmlNode* element)
 {
@@ -376,6 +448,14 @@ bool TBasicSourceListColumn::CollectTestIds(organize::TBasicTest* test, std::vec
     TBasicCalcObject* object = row ? row->GetParent() : nullptr;
     if (!test || !object)
         return false;
+    if (TCollectScope* scope = TCollectScope::Active(object->GetGroupId())) {
+        // A row without layer takes every layer: the per-layer lists do
+        // not hold that selection.
+        if (!quarn::IsNoValue(row->GetLayerId())) {
+            test->GetIdsOfData(scope->RowsOf(test, row->GetLayerId()), ids);
+            return true;
+        }
+    }
     std::vector<int> indices;
     test->GetDataIndicesOfGroupLayer(object->GetGroupId(), row->GetLayerId(), true, indices);
     test->GetIdsOfData(indices, ids);
@@ -926,14 +1006,7 @@ std::shared_ptr<TBasicColumn> TByNValueColumn::Clone(TBasicCalcData* owner) cons
 
 bool TByNValueColumn::CollectSources()
 {
-    auto* row = dynamic_cast<TBasicLayerCalcData*>(GetOwner());
-    TBasicCalcObject* object = row ? row->GetParent() : nullptr;
-    TCalcManager* registry = GetCurrentCalcManager();
-    if (!object || !registry)
-        return false;
-    TBasicCalc* sheet = registry->FindByKind(1);
-    TBasicCalcObject* nObject = sheet ? sheet->FindObjectByGroup(object->GetGroupId()) : nullptr;
-    TBasicCalcData* nRow = nObject ? nObject->FindDataByLayer(row->GetLayerId()) : nullptr;
+    TBasicCalcData* nRow = RowOfKindFor(1, GetOwner());
     if (!nRow)
         return false;
     if (nValueId_.IsSet() && nValueId_.GetId() == nRow->GetId())

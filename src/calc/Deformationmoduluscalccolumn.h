@@ -31,6 +31,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TOrganizeManager;
@@ -71,6 +73,36 @@ organize::TPoreLoadingData* ResolvePoreLoadingData(int32_t id);
 void AddIfValue(std::vector<double>& values, double value);
 // The mean of the entries with a value; no value when none has.
 double AverageOfValues(const std::vector<double>& values);
+// While a data set of a sheet gathers its rows' sources, one walk of each
+// organized test gives the rows of every layer, and one walk of another
+// sheet's data set gives its row of every layer, so that no row walks a
+// whole test or a whole data set. Outside such a scope the columns look up
+// directly.
+class TCollectScope {
+public:
+    explicit TCollectScope(int32_t groupId);
+    TCollectScope(const TCollectScope&) = delete;
+    TCollectScope& operator=(const TCollectScope&) = delete;
+    ~TCollectScope();
+
+    // The scope of the data set, or null.
+    static TCollectScope* Active(int32_t groupId);
+    // The unrejected rows of the test in the layer, in table order.
+    const std::vector<int>& RowsOf(organize::TBasicTest* test, int32_t layerId);
+    // The row of the sheet of the kind for the data set and layer, or null.
+    TBasicCalcData* RowOfKind(int32_t kind, int32_t layerId);
+
+private:
+    int32_t groupId_;
+    TCollectScope* outer_;
+    std::vector<std::pair<organize::TBasicTest*, std::unordered_map<int32_t, std::vector<int>>>> tests_;
+    std::vector<std::pair<int32_t, std::unordered_map<int32_t, TBasicCalcData*>>> sheets_;
+};
+
+// The row of the sheet of the kind for the data set and layer of row (the
+// registry's first sheet of the kind), or null.
+TBasicCalcData* RowOfKindFor(int32_t kind, TBasicCalcData* row);
+
 // A stored reference read when present; a missing one keeps its value.
 bool LoadOptionalReference(TReferenceId& reference, quarn::TXmlNode* element);
 // The S-wave-velocity column ("by_ps") of a row, or null where it is not

@@ -23,19 +23,6 @@ int32_t idOf(const TReferenceId& reference)
     return reference.IsSet() ? reference.GetId() : quarn::NoValueInt;
 }
 
-// The row of the kind's sheet for the data set and layer of row, or null.
-TBasicCalcData* rowOfKind(int32_t kind, TBasicCalcData* row)
-{
-    auto* layerRow = dynamic_cast<TBasicLayerCalcData*>(row);
-    TBasicCalcObject* object = layerRow ? layerRow->GetParent() : nullptr;
-    TCalcManager* registry = GetCurrentCalcManager();
-    if (!object || !registry)
-        return nullptr;
-    TBasicCalc* sheet = registry->FindByKind(kind);
-    TBasicCalcObject* other = sheet ? sheet->FindObjectByGroup(object->GetGroupId()) : nullptr;
-    return other ? other->FindDataByLayer(layerRow->GetLayerId()) : nullptr;
-}
-
 } // namespace
 
 TRepresentivePSCalcData* FindRepresentivePSCalcData(TIdManager* registry, int32_t id)
@@ -182,7 +169,7 @@ std::shared_ptr<TBasicColumn> TByPSColumn::Clone(TBasicCalcData* owner) const
 
 bool TByPSColumn::CollectSources()
 {
-    TBasicCalcData* ps = rowOfKind(5, GetOwner());
+    TBasicCalcData* ps = RowOfKindFor(5, GetOwner());
     if (!ps)
         return false;
     bool changed = false;
@@ -190,7 +177,7 @@ bool TByPSColumn::CollectSources()
         psRef_.SetId(ps->GetId());
         changed = true;
     }
-    TBasicCalcData* uvw = rowOfKind(2, GetOwner());
+    TBasicCalcData* uvw = RowOfKindFor(2, GetOwner());
     if (!uvw)
         return false;
     if (idOf(uvwRef_) != uvw->GetId()) {

@@ -9,12 +9,18 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 #include "foundation/Idmanager.h"
 #include "organize/Organizemanager.h"
 #include "organize/Plateloadingtest.h"
+#include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
+#include "organize/Triaxialcompressiondata.h"
+#include "organize/Triaxialcompressiontest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -485,6 +491,124 @@ TEST_F(NValueColumnTest, ReferenceFollowsTheNSheetsRow)
     nObject->SetGroup(AddGroup(QStringLiteral("別"))->GetId());
     EXPECT_FALSE(column->CollectSources());
     EXPECT_EQ(column->GetNValueId(), id);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+class UniaxialTest : public DeformationTest {
+protected:
+    organize::TSimpleData* AddE50(TLayer* layer, const QString& value)
+    {
+        TSampleId* sample =
+            GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("U%1").arg(++samples_));
+        sample->SetLayerId(layer->GetId());
+        auto* test =
+            dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1216")));
+        if (!test)
+            return nullptr;
+        auto* row = static_cast<organize::TSimpleData*>(test->NewData());
+        row->SetSampleId(sample->GetId());
+        row->RefreshFromSample();
+        const int32_t index = row->FindValueIndex(QStringLiteral("E50"));
+        quarn::TValiant cell = row->GetValue(index);
+        cell.SetText(value);
+        row->SetValue(index, cell);
+        return row;
+    }
+    int samples_ = 0;
+};
+
+TEST_F(UniaxialTest, MeanOfTheLayersE50Entries)
+{
+    MakeTwoLayers();
+    ASSERT_NE(AddE50(a, QStringLiteral("50")), nullptr);
+    AddE50(a, QStringLiteral("70"));
+    AddE50(b, QStringLiteral("900"));
+    GetCurrentTestDataManager()->Refresh();
+    auto* object = dynamic_cast<TDeformationModulusE0CalcObject*>(AddSet(6));
+    ASSERT_NE(object, nullptr);
+    object->SetMethods(ecCompliantStandard::construction, false, false, true, false, false, false, false, false);
+    TBasicDeformationModulusCalcData* row = RowOf(object, a);
+    auto* column = dynamic_cast<TByUniaxialCompressionColumn*>(row->GetColumn(0));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetSourceCount(), 2);
+    EXPECT_DOUBLE_EQ(column->GetEx(), 60000);
+    EXPECT_DOUBLE_EQ(row->GetResult(), 60000);
+    column->SetGamma(1.3);
+    EXPECT_NEAR(column->GetResultValue(), 60000 / 1.3, 1e-9);
+    column->SetGamma(1.15);
+    EXPECT_TRUE(isNo(column->GetResultValue()));
+    EXPECT_DOUBLE_EQ(column->GetEx(), 60000);
+    column->SetSourceReject(1, true);
+    EXPECT_DOUBLE_EQ(column->GetEx(), 50000);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+class TriaxialTest : public DeformationTest {
+protected:
+    // A datum of a new sample of the layer with one specimen per curve.
+    organize::TTriaxialCompressionData* AddDatum(TLayer* layer,
+                                                 const std::vector<std::vector<std::pair<double, double>>>& curves)
+    {
+        TSampleId* sample =
+            GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("T%1").arg(++samples_));
+        sample->SetLayerId(layer->GetId());
+        auto* test = dynamic_cast<organize::TTriaxialCompressionTest*>(
+            GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B0521")));
+        if (!test)
+            return nullptr;
+        auto* datum = dynamic_cast<organize::TTriaxialCompressionData*>(test->NewData());
+        if (!datum)
+            return nullptr;
+        datum->SetSampleId(sample->GetId());
+        datum->RefreshFromSample();
+        for (const auto& curve : curves) {
+            auto peace = std::make_shared<organize::TTriaxialCompressionPeaceData>();
+            peace->maxCompressionForce = 200.0;
+            for (const auto& [force, strain] : curve) {
+                organize::TTAxleCompressionProcess point;
+                point.acForce = force;
+                point.strain = strain;
+                peace->AddAxleProcess(point);
+            }
+            datum->AddPeace(peace);
+        }
+        return datum;
+    }
+    int samples_ = 0;
+};
+
+TEST_F(TriaxialTest, MeanOfTheDataOfTheLayer)
+{
+    MakeTwoLayers();
+    // E50 8000 and 12000 in one datum, 20000 in another.
+    ASSERT_NE(AddDatum(a, {{{50, 1.0}, {150, 1.5}}, {{50, 0.5}, {150, 0.5 + 2.0 / 3.0}}}), nullptr);
+    AddDatum(a, {{{100, 0.5}}});
+    AddDatum(a, {{}}); // no curve: never a source
+    AddDatum(b, {{{100, 0.1}}});
+    auto* object = dynamic_cast<TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(object, nullptr);
+    object->SetMethods(ecCompliantStandard::railroad, false, false, true, false, false, false);
+    TBasicDeformationModulusCalcData* row = RowOf(object, a);
+    auto* column = dynamic_cast<TByTriaxialCompressionColumn*>(row->GetColumn(1));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetSourceCount(), 2);
+    EXPECT_NEAR(column->GetEx(), 15000, 1e-6);
+    EXPECT_NEAR(column->GetResultValue(), 15000 / 1.3, 1e-6);
+    column->SetSourceReject(0, true);
+    ASSERT_EQ(column->GetSourceValues().size(), 2u);
+    EXPECT_TRUE(isNo(column->GetSourceValues()[0]));
+    EXPECT_NEAR(column->GetSourceValues()[1], 20000, 1e-6);
+    EXPECT_NEAR(column->GetEx(), 20000, 1e-6);
 }
 
 } // namespace

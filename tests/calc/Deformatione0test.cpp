@@ -9,9 +9,13 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "foundation/Idmanager.h"
+#include "organize/Organizemanager.h"
+#include "organize/Plateloadingtest.h"
+#include "organize/Psloggingtest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -454,6 +458,329 @@ TEST_F(E0Test, E0EntrySavesReopensAndSavesTheSameText)
         names << ps->GetChild(i)->name;
     EXPECT_EQ(names, (QStringList{"class_name", "name", "gamma", "ex", "result", "comment", "ps_ref", "uvw_ref",
                                   "user_poisson", "poisson", "e_ps"}));
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, AnEntryKeptUnreadOpensAsTheSheet)
+{
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, true, false, false);
+    AddSet(7);
+    AddSet(8);
+    AddSet(9);
+    ASSERT_TRUE(SaveAndReopen());
+    const QString compact = tempPath(QStringLiteral("compact.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(compact));
+    const QStringList entries{QStringLiteral("deformation_modulus_E0"), QStringLiteral("deformation_modulus_Ed"),
+                              QStringLiteral("deformation_modulus_Es"), QStringLiteral("deformation_modulus_E")};
+    QStringList written;
+    for (const QString& entry : entries) {
+        written << EntryOf(entry);
+        EXPECT_FALSE(written.last().isEmpty()) << entry.toStdString();
+    }
+    {
+        // Before the sheets were built their entries were kept as they were.
+        calc::TScopedCalcMaker none(std::vector<int32_t>{6, 7, 8, 9},
+                                    [](int32_t) { return std::shared_ptr<calc::TBasicCalc>(); });
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(compact));
+        EXPECT_EQ(calcs()->FindByKind(6), nullptr);
+        ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("kept.gxr"))));
+    }
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(tempPath(QStringLiteral("kept.gxr"))));
+    auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    ASSERT_NE(dynamic_cast<TDeformationModulusEdCalc*>(calcs()->FindByKind(7)), nullptr);
+    ASSERT_NE(dynamic_cast<TDeformationModulusEsCalc*>(calcs()->FindByKind(8)), nullptr);
+    ASSERT_NE(dynamic_cast<TDeformationModulusECalc*>(calcs()->FindByKind(9)), nullptr);
+    ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("again.gxr"))));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(EntryOf(entries[i]), written[i]) << entries[i].toStdString();
+}
+
+TEST_F(E0Test, SettersMarkTheDocumentOnlyWhenTheyChangeAValue)
+{
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::construction, true, false, false, true, true, false, true, false);
+    TBasicDeformationModulusCalcData* row = RowOf(e0, a);
+    auto* plate = columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"));
+    auto* ps = columnOf<TByPSColumn>(row, QStringLiteral("by_ps"));
+    ASSERT_TRUE(plate && ps);
+    struct Case {
+        const char* what;
+        std::function<void()> same;
+        std::function<void()> changed;
+    };
+    const std::vector<Case> cases{
+        {"methods",
+         [&] { e0->SetMethods(ecCompliantStandard::construction, true, false, false, true, true, false, true, false); },
+         [&] { e0->SetMethods(ecCompliantStandard::construction, true, false, false, true, true, true, true, false); }},
+        {"soil type", [&] { row->SetSoilType(row->GetSoilType()); }, [&] { row->SetSoilType(ecSoilType::other); }},
+        {"γ", [&] { plate->SetGamma(plate->GetGamma()); }, [&] { plate->SetGamma(1.25); }},
+        {"mode", [&] { plate->SetMode(plate->GetMode()); }, [&] { plate->SetMode(ecPlateLoadingMode::new_load); }},
+        {"comment", [&] { plate->SetComment(plate->GetComment()); }, [&] { plate->SetComment(QStringLiteral("注")); }},
+        {"Poisson flag", [&] { ps->SetUserPoisson(ps->GetUserPoisson()); }, [&] { ps->SetUserPoisson(true); }},
+        {"accuracy", [&] { E0Sheet()->SetAccuracy(E0Sheet()->GetAccuracy()); },
+         [&] { E0Sheet()->SetAccuracy(quarn::ecAccuracy::sig_degit_3); }},
+    };
+    for (const Case& c : cases) {
+        // Re-read after a rebuild.
+        row = RowOf(e0, a);
+        plate = columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"));
+        ps = columnOf<TByPSColumn>(row, QStringLiteral("by_ps"));
+        document()->SetModified(false);
+        c.same();
+        EXPECT_FALSE(document()->IsModified()) << c.what;
+        c.changed();
+        EXPECT_TRUE(document()->IsModified()) << c.what;
+    }
+    ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("saved.gxr"))));
+    EXPECT_FALSE(document()->IsModified());
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, AfterATakeInE0FollowsWhateverItsPlaceInTheRegistry)
+{
+    GiveWaveAndWeight(200, 400, 18);
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, false, true, false);
+    for (bool e0First : {true, false}) {
+        std::vector<calc::TBasicCalc*> order;
+        for (int kind : {1, 2, 5})
+            order.push_back(calcs()->FindByKind(kind));
+        order.insert(e0First ? order.begin() : order.end(), calcs()->FindByKind(6));
+        calcs()->ReorderCalcs(order);
+        ASSERT_EQ(calcs()->GetCalc(e0First ? 0 : 3), calcs()->FindByKind(6));
+        const double blows = e0First ? 30.0 : 40.0;
+        // Stored without notice, as a take-in stores its rows.
+        Spt()->GetSptData(0)->SetValue(9, quarn::TValiant(blows));
+        Spt()->GetSptData(1)->SetValue(9, quarn::TValiant(blows));
+        calcs()->RecalculateAll({});
+        EXPECT_DOUBLE_EQ(RowOf(e0, a)->GetResult(), 2800 * blows) << e0First;
+    }
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, AStoredPSLoggingEditReachesTheSWaveColumns)
+{
+    auto* ps =
+        dynamic_cast<organize::TPSLoggingTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1122")));
+    ASSERT_NE(ps, nullptr);
+    auto add = [&](ecPSType type, int32_t speed) {
+        organize::TPSLoggingData* row = ps->AppendData();
+        row->SetSiteId(site->GetId());
+        row->SetStDepth(quarn::TDepth(0.0));
+        row->SetEdDepth(quarn::TDepth(5.0));
+        row->SetType(type);
+        row->SetSpeed(speed);
+        return row;
+    };
+    organize::TPSLoggingData* s = add(ecPSType::s, 200);
+    add(ecPSType::p, 400);
+    ps->AfterLoad();
+    GiveWaveAndWeight(kNo, kNo, 18);
+    waveObject->SetMethods(true, false, false, false);
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, true, false, false, true, false);
+    TDeformationModulusEdCalcObject* ed = AddEd();
+    ed->SetMethods(ecCompliantStandard::railroad, false, false, false, true, false, false);
+    TDeformationModulusEsCalcObject* es = AddEs();
+    es->SetMethods(ecCompliantStandard::construction, true, false, false, false, false, false, true, false);
+    auto ePs = [&](TBasicCalcObject* object) {
+        return columnOf<TByPSColumn>(RowOf(object, a), QStringLiteral("by_ps"))->GetEPs();
+    };
+    ASSERT_NEAR(ePs(e0), 195785.51, 0.01);
+
+    windowCalls().clear();
+    s->SetSpeed(300);
+    ps->AfterLoad();
+    GetCurrentOrganizeManager()->NotifyTestChanged(ps);
+    const double nu = -1.0 / 7.0;
+    const double expected = 2 * (1 + nu) * 18 * 90000 / 9.80665;
+    EXPECT_NEAR(ePs(e0), expected, 1e-6);
+    EXPECT_NEAR(ePs(ed), expected, 1e-6);
+    EXPECT_NEAR(ePs(es), expected, 1e-6);
+    EXPECT_NEAR(RowOf(e0, a)->GetResult(), expected, 1e-6);
+    EXPECT_NEAR(RowOf(ed, a)->GetResult(), expected * 0.1, 1e-6);
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, ADamagedSourceIsSkippedAndNamed)
+{
+    auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(
+        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1521")));
+    ASSERT_NE(plate, nullptr);
+    for (double modulus : {40000.0, 60000.0}) {
+        organize::TPlateLoadingData* datum = plate->AppendData();
+        datum->SetSiteId(site->GetId());
+        datum->SetLayerId(a->GetId());
+        datum->SetReal(datum->FindValueIndex(QStringLiteral("deformation_modulus")), modulus);
+    }
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::construction, true, false, false, false, true, false, false, false);
+    ASSERT_EQ(columnOf<TByPlateLoadingColumn>(RowOf(e0, a), QStringLiteral("by_plate_loading"))->GetSourceCount(), 2);
+    ASSERT_TRUE(SaveAndReopen());
+    QString text = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    const int source = text.indexOf(QStringLiteral("<source>"));
+    ASSERT_GT(source, 0);
+    const int from = text.indexOf(QStringLiteral("<ref_id"), source);
+    const int to = text.indexOf(QStringLiteral("</ref_id>"), from) + QStringLiteral("</ref_id>").size();
+    text.remove(from, to - from);
+    quarn::TXmlData damaged;
+    ASSERT_NE(ParseElement(text, damaged), nullptr);
+    ASSERT_TRUE(
+        document()->WriteXmlEntry(QStringLiteral("calc/"), QStringLiteral("deformation_modulus_E0.xml"), damaged));
+    TIdManager* ids = GetCurrentIdManager();
+    ids->SetLoading(true);
+    EXPECT_TRUE(calcs()->LoadAll());
+    ids->EndLoading();
+    ids->SetLoading(false);
+    auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(sheet, nullptr);
+    TLayer* layerA = document()->GetStrataRegistry()->FindOrAddLayerByName("A");
+    TBasicDeformationModulusCalcData* row = RowOf(sheet->GetE0Object(0), layerA);
+    ASSERT_NE(row, nullptr);
+    auto* column = columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetSourceCount(), 1);
+    const QString warnings = calcs()->GetLoadWarnings().join(u'\n');
+    EXPECT_TRUE(warnings.contains(QStringLiteral("変形係数(E0)"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("「A」"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("平板載荷試験より"))) << warnings.toStdString();
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, ACopyOfTheSheetsKeepsRowsColumnsAndValues)
+{
+    GiveWaveAndWeight(200, 400, 18);
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, true, true, true, true, true, true, true, false);
+    dynamic_cast<TBasicResultColumn*>(RowOf(e0, a)->GetResultColumn())->SetSelectedIndex(5);
+    AddSet(8);
+    AddEDataSet();
+    for (int kind : {6, 8, 9}) {
+        TBasicCalc* sheet = calcs()->FindByKind(kind);
+        std::shared_ptr<TBasicCalc> copy = sheet->Clone();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetObjectCount(), 1) << kind;
+        TBasicCalcData* original = RowOf(sheet->GetObject(0), a);
+        TBasicCalcData* row = RowOf(copy->GetObject(0), a);
+        ASSERT_NE(row, nullptr) << kind;
+        EXPECT_NE(row, original);
+        EXPECT_EQ(columnClasses(row), columnClasses(original)) << kind;
+        EXPECT_EQ(row->GetParent(), copy->GetObject(0));
+        for (int i = 0; i < row->GetColumnCount(); ++i) {
+            EXPECT_EQ(row->GetColumn(i)->GetOwner(), row);
+            EXPECT_EQ(row->GetColumnText(i), original->GetColumnText(i)) << kind << " " << i;
+        }
+        row->CalculateColumns(true);
+        EXPECT_EQ(row->GetResultText(), original->GetResultText()) << kind;
+    }
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, TemplateRowsLeaveNothingBehind)
+{
+    TDeformationModulusE0CalcObject* e0 = AddE0();
+    e0->SetMethods(ecCompliantStandard::road_bridge, true, true, true, true, true, true, true, false);
+    TIdManager* ids = GetCurrentIdManager();
+    int live = 0;
+    for (int i = 0; i < ids->GetCount(); ++i)
+        if (ids->GetObjectAt(i))
+            ++live;
+    TBroadcastCounter counter;
+    windowCalls().clear();
+    document()->SetModified(false);
+    ASSERT_TRUE(e0->BuildColumnNames());
+    EXPECT_EQ(*e0->GetColumnNames(), (QStringList{"平板載荷試験より", "孔内載荷試験より", "一軸圧縮試験より",
+                                                  "三軸圧縮試験より", "代表せん断速度より", "代表N値より",
+                                                  "直接指定-参照値", "換算係数α1", "換算係数α2", "変形係数E0"}));
+    QStringList methods;
+    ASSERT_TRUE(e0->FillMethodItem(methods));
+    EXPECT_EQ(methods, *E0MethodNames());
+    int after = 0;
+    for (int i = 0; i < ids->GetCount(); ++i)
+        if (ids->GetObjectAt(i))
+            ++after;
+    EXPECT_EQ(after, live + 1); // the counter
+    EXPECT_TRUE(counter.heard.empty());
+    EXPECT_TRUE(windowCalls().empty());
+    EXPECT_FALSE(document()->IsModified());
+}
+
+} // namespace
+} // namespace calctest
+
+namespace calctest {
+namespace {
+
+TEST_F(E0Test, TwoDataSetsSaveAndReopenEach)
+{
+    group::TGroup* other = AddGroup(QStringLiteral("北側"));
+    other->AddSite(site->GetId());
+    TDeformationModulusE0CalcObject* first = AddE0();
+    first->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, false, false, false);
+    auto second = std::make_shared<TDeformationModulusE0CalcObject>(E0Sheet());
+    second->SetGroup(other->GetId());
+    second->SetMethods(ecCompliantStandard::construction, false, true, false, false, true, true, false, false);
+    second->RebuildDatas();
+    second->Recalculate();
+    E0Sheet()->AddObject(second);
+    ASSERT_EQ(E0Sheet()->GetObjectCount(), 2);
+    ASSERT_TRUE(SaveAndReopen());
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty()) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+    auto* sheet = dynamic_cast<TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 2);
+    TLayer* layerA = document()->GetStrataRegistry()->FindOrAddLayerByName("A");
+    int bridges = 0;
+    for (int i = 0; i < 2; ++i) {
+        TDeformationModulusE0CalcObject* read = sheet->GetE0Object(i);
+        TBasicDeformationModulusCalcData* row = RowOf(read, layerA);
+        ASSERT_NE(row, nullptr);
+        if (read->GetCompliantStandard() == ecCompliantStandard::road_bridge) {
+            ++bridges;
+            EXPECT_DOUBLE_EQ(row->GetResult(), 28000);
+            EXPECT_EQ(columnClasses(row), (QStringList{"by_n_value", "alpha1", "alpha2", "result_e0"}));
+        } else {
+            EXPECT_TRUE(read->GetCalcByPoreLoading());
+            EXPECT_EQ(columnClasses(row),
+                      (QStringList{"by_pore_loading", "by_n_value", "by_user", "alpha1", "alpha2", "result_e0"}));
+        }
+    }
+    EXPECT_EQ(bridges, 1);
 }
 
 } // namespace

@@ -82,6 +82,28 @@ TEST_F(DeformationRealData, BoreholeLoadingGivesE0AndEd)
         EXPECT_EQ(rowEd->GetResultText(), QStringLiteral("7.0"));
     };
     check(e0, ed);
+
+    // A datum whose own "reject" item is set counts without value while it
+    // is a source, and is no source once the sources are gathered again.
+    {
+        auto* datum = pore->GetPoreLoadingData(0);
+        const int32_t reject = datum->FindValueIndex(QStringLiteral("reject"));
+        const int32_t value = datum->FindValueIndex(QStringLiteral("deformation_coefficient"));
+        ASSERT_GE(reject, 0);
+        double sum = 0;
+        for (int i = 1; i < 3; ++i)
+            sum += pore->GetPoreLoadingData(i)->GetValue(value).ToDouble();
+        datum->SetValue(reject, quarn::TValiant(int32_t(1)));
+        auto* column = dynamic_cast<TByPoreLoadingColumn*>(RowOf(e0, a)->GetColumn(0));
+        ASSERT_TRUE(column->EnsureCalculated(true));
+        EXPECT_EQ(column->GetSourceCount(), 3);
+        EXPECT_NEAR(column->GetEx(), sum / 2, 1e-9);
+        E0Sheet()->RecalculateAll();
+        EXPECT_EQ(column->GetSourceCount(), 2);
+        EXPECT_NEAR(column->GetEx(), sum / 2, 1e-9);
+        datum->SetValue(reject, quarn::TValiant(int32_t(0)));
+        E0Sheet()->RecalculateAll();
+    }
     const QString path = tempPath(QStringLiteral("fukui.gxr"));
     ASSERT_TRUE(document()->SaveToFile(path));
     document()->Clear();
