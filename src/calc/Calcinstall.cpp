@@ -8,10 +8,10 @@
 #include "calc/Deformationmoduluscalces.h"
 #include "calc/Overburdenstress.h"
 #include "calc/Representivenvalue.h"
-#include "calc/Representivepscalc.h"
-#include "calc/Unitvolumeweight.h"
 #include "calc/Representivepermeabilitycalc.h"
+#include "calc/Representivepscalc.h"
 #include "calc/Shearresistanceanglecalc.h"
+#include "calc/Unitvolumeweight.h"
 #include "calc/Viscositycalc.h"
 #include "document/Registryseam.h"
 
@@ -26,15 +26,15 @@ void InstallCalcFramework()
     // each, as they land.
     RegisterCalcMaker(1, MakeRepresentiveNValueCalc);
     RegisterCalcMaker(2, MakeUnitVolumeWeightCalc);
-    RegisterCalcMaker(10, MakeRepresentivePermeabilityCalc);
+    RegisterCalcMaker(3, MakeViscosityCalc);
+    RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
     RegisterCalcMaker(5, CreateRepresentivePSCalc);
     RegisterCalcMaker(6, CreateDeformationModulusE0Calc);
     RegisterCalcMaker(7, CreateDeformationModulusEdCalc);
     RegisterCalcMaker(8, CreateDeformationModulusEsCalc);
     RegisterCalcMaker(9, CreateDeformationModulusECalc);
+    RegisterCalcMaker(10, MakeRepresentivePermeabilityCalc);
     RegisterCalcMaker(101, MakeOverburdenStressCalc);
-    RegisterCalcMaker(3, MakeViscosityCalc);
-    RegisterCalcMaker(4, MakeShearResistanceAngleCalc);
 }
 
 } // namespace calc
