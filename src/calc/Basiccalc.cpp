@@ -7,10 +7,12 @@
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
+#include "document/Valueformat.h"
 #include "foundation/Idmanager.h"
 #include "values/Numeric.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace calc {
 
@@ -403,6 +405,29 @@ QString TBasicCalc::ValueSnapshot() const
         out += QLatin1Char('}');
     }
     return out;
+}
+
+namespace {
+
+double FiniteNumberOf(const quarn::TValiant& value)
+{
+    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
+    return std::isfinite(number) ? number : quarn::NoValueDouble;
+}
+
+} // namespace
+
+quarn::TValiant RoundValueByAccuracy(const quarn::TValiant& value, int32_t accuracy)
+{
+    return quarn::TValiant(RoundByOption(FiniteNumberOf(value), accuracy));
+}
+
+QString FormatValueByAccuracy(const quarn::TValiant& value, int32_t accuracy)
+{
+    const double number = FiniteNumberOf(value);
+    if (quarn::IsNoValueDouble(number))
+        return QString();
+    return FormatFixedByOption(number, accuracy);
 }
 
 } // namespace calc

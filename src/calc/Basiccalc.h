@@ -126,4 +126,10 @@ private:
     bool modified_ = false;
 };
 
+// How most sheets round and show a value by their accuracy. An empty value
+// or one that is no finite number rounds to the no-value real and shows as
+// the empty text, so no sheet ever shows or stores "inf" or "nan".
+quarn::TValiant RoundValueByAccuracy(const quarn::TValiant& value, int32_t accuracy);
+QString FormatValueByAccuracy(const quarn::TValiant& value, int32_t accuracy);
+
 } // namespace calc

@@ -195,10 +195,7 @@ void TBasicDeformationModulusCalc::Recalculate()
 
 quarn::TValiant TBasicDeformationModulusCalc::RoundValue(const quarn::TValiant& value) const
 {
-    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
-    if (quarn::IsNoValueDouble(number))
-        return quarn::TValiant(quarn::NoValueDouble);
-    return quarn::TValiant(RoundByOption(number, static_cast<int32_t>(GetAccuracy())));
+    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TBasicDeformationModulusCalc::FormatValue(const quarn::TValiant& value) const

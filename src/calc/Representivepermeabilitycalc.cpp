@@ -906,8 +906,7 @@ void TRepresentivePermeabilityCalc::Recalculate(const std::vector<int32_t>&)
 
 quarn::TValiant TRepresentivePermeabilityCalc::RoundValue(const quarn::TValiant& value) const
 {
-    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
-    return quarn::TValiant(RoundByOption(number, static_cast<int32_t>(GetAccuracy())));
+    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TRepresentivePermeabilityCalc::FormatValue(const quarn::TValiant& value) const

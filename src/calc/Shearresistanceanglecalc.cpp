@@ -1046,20 +1046,12 @@ void TShearResistanceAngleCalc::Recalculate(const std::vector<int32_t>&)
 
 quarn::TValiant TShearResistanceAngleCalc::RoundValue(const quarn::TValiant& value) const
 {
-    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
-    if (!std::isfinite(number))
-        return quarn::TValiant(quarn::NoValueDouble);
-    return quarn::TValiant(RoundByOption(number, static_cast<int32_t>(GetAccuracy())));
+    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TShearResistanceAngleCalc::FormatValue(const quarn::TValiant& value) const
 {
-    if (value.IsEmpty())
-        return QString();
-    const double number = value.ToDouble();
-    if (quarn::IsNoValueDouble(number) || !std::isfinite(number))
-        return QString();
-    return FormatFixedByOption(number, static_cast<int32_t>(GetAccuracy()));
+    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 void TShearResistanceAngleCalc::SetAccuracy(quarn::ecAccuracy accuracy)

@@ -573,8 +573,7 @@ void TUnitVolumeWeightCalc::Recalculate(const std::vector<int32_t>&)
 
 quarn::TValiant TUnitVolumeWeightCalc::RoundValue(const quarn::TValiant& value) const
 {
-    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
-    return quarn::TValiant(RoundByOption(number, static_cast<int32_t>(GetAccuracy())));
+    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TUnitVolumeWeightCalc::FormatValue(const quarn::TValiant& value) const

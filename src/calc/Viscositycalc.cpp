@@ -862,18 +862,12 @@ void TViscosityCalc::Recalculate(const std::vector<int32_t>&)
 
 quarn::TValiant TViscosityCalc::RoundValue(const quarn::TValiant& value) const
 {
-    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
-    return quarn::TValiant(RoundByOption(number, static_cast<int32_t>(GetAccuracy())));
+    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TViscosityCalc::FormatValue(const quarn::TValiant& value) const
 {
-    if (value.IsEmpty())
-        return QString();
-    const double number = value.ToDouble();
-    if (quarn::IsNoValueDouble(number))
-        return QString();
-    return FormatFixedByOption(number, static_cast<int32_t>(GetAccuracy()));
+    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 void TViscosityCalc::SetAccuracy(quarn::ecAccuracy accuracy)
