@@ -254,6 +254,9 @@ bool TBasicSourceColumn::CollectFrom(organize::TBasicTest* test, const std::vect
         byId.emplace(source->GetSourceId(), source);
     std::vector<std::shared_ptr<TSourceData>> list;
     list.reserve(indices.size());
+    // The indices ascend: a test of several lines per row goes on from the
+    // previous line instead of counting from its first row.
+    const organize::TBasicTest::TLineScan scan(*test);
     for (int index : indices) {
         organize::TBasicData* data = test->GetDataAt(index);
         if (!data || !Qualifies(data))

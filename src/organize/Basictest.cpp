@@ -404,7 +404,9 @@ bool TBasicTest::SelectRow(int rowIndex, bool withoutRejected) const
 int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const
 {
     indices.clear();
-    for (int i = 0; i < GetDataCount(); ++i) {
+    const TLineScan scan(*this);
+    const int count = GetDataCount();
+    for (int i = 0; i < count; ++i) {
         if (SelectRow(i, withoutRejected) && IsDataOfLayer(i, layerId))
             indices.push_back(i);
     }
@@ -425,7 +427,9 @@ int TBasicTest::GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std
 {
     indices.clear();
     group::TGroup* dataSet = findGroup(groupId);
-    for (int i = 0; i < GetDataCount(); ++i) {
+    const TLineScan scan(*this);
+    const int count = GetDataCount();
+    for (int i = 0; i < count; ++i) {
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet))
             indices.push_back(i);
     }
@@ -437,7 +441,9 @@ int TBasicTest::GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, boo
 {
     indices.clear();
     group::TGroup* dataSet = findGroup(groupId);
-    for (int i = 0; i < GetDataCount(); ++i) {
+    const TLineScan scan(*this);
+    const int count = GetDataCount();
+    for (int i = 0; i < count; ++i) {
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet) && IsDataOfLayer(i, layerId))
             indices.push_back(i);
     }
@@ -450,7 +456,9 @@ int TBasicTest::GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
     byLayer.clear();
     group::TGroup* dataSet = findGroup(groupId);
     int placed = 0;
-    for (int i = 0; i < GetDataCount(); ++i) {
+    const TLineScan scan(*this);
+    const int count = GetDataCount();
+    for (int i = 0; i < count; ++i) {
         if (!SelectRow(i, withoutRejected) || !IsDataInGroup(i, dataSet))
             continue;
         const int32_t layerId = GetDataLayerId(i);

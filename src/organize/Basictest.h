@@ -202,6 +202,19 @@ public:
     std::shared_ptr<TBasicColumnInfo> AddDepthColumn(const QString& caption, const QString& key, bool readOnly);
 
     // --- row selection (indices ascending; returns their count) ----------
+    // Brackets a walk that looks up lines in ascending order and changes no
+    // row while it runs (the selections below, a reader of their indices);
+    // ends it however the walk is left.
+    class TLineScan {
+    public:
+        explicit TLineScan(const TBasicTest& test) : test_(test) { test_.BeginLineScan(); }
+        ~TLineScan() { test_.EndLineScan(); }
+        TLineScan(const TLineScan&) = delete;
+        TLineScan& operator=(const TLineScan&) = delete;
+
+    private:
+        const TBasicTest& test_;
+    };
     int GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const;
     int GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std::vector<int>& indices) const;
     int GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, bool withoutRejected,
@@ -240,6 +253,12 @@ public:
 protected:
     void SetRowElementName(const QString& name) { rowElementName_ = name; }
     bool SelectRow(int rowIndex, bool withoutRejected) const;
+
+    // Within a TLineScan a test whose rows hold several lines may keep its
+    // place (and its line count) between the look-ups instead of counting
+    // from the first row each time. Nothing by default.
+    virtual void BeginLineScan() const {}
+    virtual void EndLineScan() const {}
 
 private:
     void SetKindFromCode();

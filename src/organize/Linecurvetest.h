@@ -24,19 +24,14 @@ template <class TRow> class TLineCurveTest : public TCurveTest<TRow> {
 public:
     using TCurveTest<TRow>::TCurveTest;
     TLineCurveTest(const TLineCurveTest& source) : TCurveTest<TRow>(source) {}
+    TLineCurveTest& operator=(const TLineCurveTest&) = delete;
 
     // Rows, not lines.
     int GetRowCount() const { return static_cast<int>(this->Rows().size()); }
 
     // The row that holds the line, on that line; null outside every row.
     TBasicData* GetData(int line) const override { return LineRow(line); }
-    int GetDataCount() const override
-    {
-        int64_t lines = 0;
-        for (const auto& row : this->Rows())
-            lines += row->GetRowCount();
-        return lines > INT32_MAX ? INT32_MAX : static_cast<int>(lines);
-    }
+    int GetDataCount() const override { return scan_.depth > 0 ? scan_.lines : CountLines(); }
     quarn::TValiant GetValue(int valueIndex, int line) const override
     {
         TSimpleData* row = LineRow(line);
@@ -127,10 +122,22 @@ protected:
     {
         if (line < 0)
             return nullptr;
+        const auto& rows = this->Rows();
+        size_t index = 0;
         int64_t start = 0;
-        for (const auto& row : this->Rows()) {
+        // Within a walk the lines come in order: go on from the last row.
+        if (scan_.depth > 0 && line >= scan_.start) {
+            index = scan_.row;
+            start = scan_.start;
+        }
+        for (; index < rows.size(); ++index) {
+            const auto& row = rows[index];
             const int count = row->GetRowCount();
             if (line < start + count) {
+                if (scan_.depth > 0) {
+                    scan_.row = index;
+                    scan_.start = start;
+                }
                 row->SetSubLine(static_cast<int>(line - start));
                 return dynamic_cast<TRow*>(row.get());
             }
@@ -138,6 +145,38 @@ protected:
         }
         return nullptr;
     }
+
+    void BeginLineScan() const override
+    {
+        if (scan_.depth++ == 0) {
+            scan_.row = 0;
+            scan_.start = 0;
+            scan_.lines = CountLines();
+        }
+    }
+    void EndLineScan() const override
+    {
+        if (scan_.depth > 0)
+            --scan_.depth;
+    }
+
+private:
+    int CountLines() const
+    {
+        int64_t lines = 0;
+        for (const auto& row : this->Rows())
+            lines += row->GetRowCount();
+        return lines > INT32_MAX ? INT32_MAX : static_cast<int>(lines);
+    }
+
+    // The place of the running selection walk; a copy starts without one.
+    struct TScanPlace {
+        int depth = 0;
+        size_t row = 0;
+        int64_t start = 0;
+        int lines = 0;
+    };
+    mutable TScanPlace scan_;
 };
 
 } // namespace organize

@@ -10,6 +10,11 @@
 #include "foundation/Idmanager.h"
 #include "organize/Triaxialcompressiontest.h"
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace orgtest {
 namespace {
 
@@ -542,6 +547,96 @@ TEST_F(TriaxialTableTest, CompletenessTidyingAndAssign)
     ASSERT_TRUE(work->Assign(*test));
     ASSERT_EQ(work->GetRow(0)->GetPeaceCount(), 1);
     EXPECT_NE(work->GetRow(0)->GetPeace(0), test->GetRow(0)->GetPeace(0));
+}
+
+
+// Rows spanning several lines: the selections walk the lines once and agree
+// with asking line by line; a walk leaves no stale place behind it.
+TEST_F(TriaxialTableTest, SelectionsOfLinesAgreeWithEachLine)
+{
+    TSite* other = AddSite(QStringLiteral("B-9"));
+    struct RowSpec {
+        TSite* site;
+        int lines;
+        int32_t layer; // no value: the sample has none
+        bool reject;
+    };
+    const RowSpec specs[] = {
+        {site, 2, 801, false}, {other, 1, 802, false}, {site, 3, 802, true},
+        {other, 1, kNoValue, false}, {site, 2, 801, false},
+    };
+    int n = 0;
+    int firstLine = 0;
+    for (const RowSpec& spec : specs) {
+        ++n;
+        TSampleId* sample = AddSample(spec.site, QString::number(n), QStringLiteral("%1.0").arg(n),
+                                      QStringLiteral("%1.5").arg(n));
+        if (spec.layer != kNoValue)
+            sample->SetLayerId(spec.layer);
+        AddRow(*test, sample)->SetRowCount(spec.lines);
+        if (spec.reject)
+            test->SetCheckCell(14, firstLine, true);
+        firstLine += spec.lines;
+    }
+    ASSERT_EQ(test->GetDataCount(), 9);
+
+    group::TGroup* onlyOther = GetCurrentGroupManager()->AddGroup();
+    onlyOther->AddSite(other->GetId());
+    for (group::TGroup* dataSet : {GetCurrentGroupManager()->GetWholeGroup(), onlyOther}) {
+        for (bool withoutRejected : {true, false}) {
+            SCOPED_TRACE(std::to_string(dataSet->GetId()) + (withoutRejected ? " without rejected" : " with rejected"));
+            std::vector<int> inGroup;
+            std::unordered_map<int32_t, std::vector<int>> expected;
+            for (int line = 0; line < test->GetDataCount(); ++line) {
+                if (!test->IsDataEnabled(line) || (withoutRejected && test->IsDataRejected(line)) ||
+                    !test->IsDataInGroup(line, dataSet))
+                    continue;
+                inGroup.push_back(line);
+                for (int32_t layer : {801, 802})
+                    if (test->IsDataOfLayer(line, layer))
+                        expected[layer].push_back(line);
+            }
+            std::vector<int> indices;
+            test->GetDataIndicesOfGroup(dataSet->GetId(), withoutRejected, indices);
+            EXPECT_EQ(indices, inGroup);
+            std::unordered_map<int32_t, std::vector<int>> byLayer;
+            test->GetDataIndicesByLayer(dataSet->GetId(), withoutRejected, byLayer);
+            for (int32_t layer : {801, 802}) {
+                EXPECT_EQ(byLayer[layer], expected[layer]) << layer;
+                test->GetDataIndicesOfGroupLayer(dataSet->GetId(), layer, withoutRejected, indices);
+                EXPECT_EQ(indices, expected[layer]) << layer;
+            }
+        }
+    }
+    std::vector<int> indices;
+    test->GetDataIndicesOfLayer(802, false, indices);
+    EXPECT_EQ(indices, (std::vector<int>{2, 3, 4, 5}));
+
+    // Look-ups inside a bracket, forwards and back again, find the rows and
+    // lines found one by one outside it.
+    std::vector<std::pair<TBasicData*, int>> lines;
+    for (int line = 0; line < test->GetDataCount(); ++line) {
+        TBasicData* row = test->GetData(line);
+        lines.emplace_back(row, row ? row->GetSubLine() : -1);
+    }
+    {
+        const TBasicTest::TLineScan scan(*test);
+        for (int line : {0, 1, 4, 8, 2, 3, 7, 5}) {
+            TBasicData* row = test->GetDataAt(line);
+            EXPECT_EQ(row, lines[static_cast<size_t>(line)].first) << line;
+            EXPECT_EQ(row ? row->GetSubLine() : -1, lines[static_cast<size_t>(line)].second) << line;
+        }
+        EXPECT_EQ(test->GetDataAt(9), nullptr);
+        EXPECT_EQ(test->GetDataAt(-1), nullptr);
+    }
+
+    // After a walk the lines are counted and found afresh.
+    test->GetRow(0)->SetRowCount(1);
+    EXPECT_EQ(test->GetDataCount(), 8);
+    EXPECT_EQ(test->GetData(1), test->GetRow(1));
+    EXPECT_EQ(test->GetData(0), test->GetRow(0));
+    EXPECT_EQ(test->GetData(7), test->GetRow(4));
+    EXPECT_EQ(test->GetData(8), nullptr);
 }
 
 } // namespace
