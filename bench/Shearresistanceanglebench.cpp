@@ -131,11 +131,19 @@ double Measure(int siteCount)
     object->RebuildDatas();
     object->SetMethods(true, true, true, true, true, true);
     sheet->AddObject(object);
-    const auto start = std::chrono::steady_clock::now();
-    sheet->RecalculateAll();
-    const double elapsed = seconds(start);
+    // A single pass of a few milliseconds at 100 sites swings with whatever
+    // else the machine does: the best of five passes over the same document
+    // (each collects and calculates everything again) is the figure.
+    double best = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        sheet->RecalculateAll();
+        const double elapsed = seconds(start);
+        if (pass == 0 || elapsed < best)
+            best = elapsed;
+    }
     document->Clear();
-    return elapsed;
+    return best;
 }
 
 void BM_ShearResistanceAngleRecalculateAll(benchmark::State& state)
@@ -153,6 +161,9 @@ void BM_ShearResistanceAngleRecalculateAll(benchmark::State& state)
         const double small = Measure(100);
         const double large = Measure(1000);
         ratio = small > 0 ? large / small : 0;
+        // The times themselves, to tell a slower machine from a worse ratio.
+        state.counters["small_ms"] = small * 1000.0;
+        state.counters["large_ms"] = large * 1000.0;
     }
     state.counters["recalculate_all_ratio"] = ratio;
     std::printf("target shear resistance angle RecalculateAll, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", ratio,

@@ -71,6 +71,23 @@ TSite* TGroup::GetSite(int index) const
     return reference ? dynamic_cast<TSite*>(reference->GetObject(true)) : nullptr;
 }
 
+void TGroup::BeginSiteLookup() const
+{
+    if (lookupDepth_++ > 0)
+        return;
+    lookup_.clear();
+    const int count = sites_.GetCount();
+    lookup_.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lookup_.insert(sites_.GetIdAt(i));
+}
+
+void TGroup::EndSiteLookup() const
+{
+    if (lookupDepth_ > 0 && --lookupDepth_ == 0)
+        lookup_.clear();
+}
+
 void TGroup::GetUsedLayerIndexes(std::vector<int>& indexes) const
 {
     indexes.clear();

@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TDataManager;
@@ -49,7 +50,15 @@ public:
 
     // An id already listed shows "重複登録動作あり" and adds nothing.
     void AddSite(int32_t siteId) { sites_.Add(siteId, false); }
-    bool ContainsSite(int32_t siteId) const { return sites_.Contains(siteId); }
+    bool ContainsSite(int32_t siteId) const
+    {
+        return lookupDepth_ > 0 ? lookup_.count(siteId) > 0 : sites_.Contains(siteId);
+    }
+    // A walk over many rows that changes no site list may bracket itself
+    // with these: ContainsSite then answers from a set made at the start
+    // instead of walking the list for every row. Brackets nest.
+    void BeginSiteLookup() const;
+    void EndSiteLookup() const;
     // The site of the index-th reference, or null (unset, no object, not a
     // site).
     TSite* GetSite(int index) const;
@@ -64,6 +73,8 @@ private:
     quarn::param::TParam<QString> name_;
     TReferenceIds sites_;
     quarn::param::TBasicSetParam<ecCompliantStandard> compliantStandard_;
+    mutable int lookupDepth_ = 0;
+    mutable std::unordered_set<int32_t> lookup_;
 };
 
 } // namespace group

@@ -216,11 +216,32 @@ TSite* TProjectSiteManager::FindSite(int32_t siteId) const
 {
     if (quarn::IsNoValue(siteId))
         return nullptr;
+    if (lookupDepth_ > 0) {
+        const auto found = lookup_.find(siteId);
+        return found == lookup_.end() ? nullptr : found->second;
+    }
     for (const auto& site : sites_) {
         if (site->GetId() == siteId)
             return site.get();
     }
     return nullptr;
+}
+
+void TProjectSiteManager::BeginSiteLookup() const
+{
+    if (lookupDepth_++ > 0)
+        return;
+    lookup_.clear();
+    lookup_.reserve(sites_.size());
+    // The first site of an id wins, as in the walk of the list.
+    for (const auto& site : sites_)
+        lookup_.emplace(site->GetId(), site.get());
+}
+
+void TProjectSiteManager::EndSiteLookup() const
+{
+    if (lookupDepth_ > 0 && --lookupDepth_ == 0)
+        lookup_.clear();
 }
 
 TSite* TProjectSiteManager::FindSiteByName(int32_t projectId, const QString& name) const

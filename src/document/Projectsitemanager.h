@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quarn {
@@ -73,6 +74,11 @@ public:
     TSite* AddSite(int32_t projectId);
     // Null for the undefined id.
     TSite* FindSite(int32_t siteId) const;
+    // A walk over many rows that adds, removes and renumbers no site may
+    // bracket itself with these: FindSite then answers from an index made at
+    // the start instead of walking the list for every row. Brackets nest.
+    void BeginSiteLookup() const;
+    void EndSiteLookup() const;
     TSite* FindSiteByName(int32_t projectId, const QString& name) const;
     int GetSiteCount() const { return static_cast<int>(sites_.size()); }
     // index in 0 to count - 1.
@@ -102,4 +108,6 @@ private:
     TDataManager* owner_;
     std::vector<std::shared_ptr<TProject>> projects_;
     std::vector<std::shared_ptr<TSite>> sites_;
+    mutable int lookupDepth_ = 0;
+    mutable std::unordered_map<int32_t, TSite*> lookup_;
 };

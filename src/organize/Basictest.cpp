@@ -4,6 +4,7 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Originalmanager.h"
+#include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
@@ -401,6 +402,44 @@ bool TBasicTest::SelectRow(int rowIndex, bool withoutRejected) const
     return IsDataEnabled(rowIndex) && (!withoutRejected || !IsDataRejected(rowIndex));
 }
 
+namespace {
+
+group::TGroup* findGroup(int32_t groupId)
+{
+    TGroupManager* groups = GetCurrentGroupManager();
+    return groups ? groups->FindGroup(groupId) : nullptr;
+}
+
+// A selection asks for the site and the data-set membership of every row:
+// with a thousand sites, walking the site lists each time made the
+// selection quadratic. The walk changes no site, so the lists are indexed
+// once for it.
+class TSiteLookups {
+public:
+    explicit TSiteLookups(group::TGroup* dataSet) : sites_(GetCurrentProjectSiteManager()), dataSet_(dataSet)
+    {
+        if (sites_)
+            sites_->BeginSiteLookup();
+        if (dataSet_)
+            dataSet_->BeginSiteLookup();
+    }
+    ~TSiteLookups()
+    {
+        if (dataSet_)
+            dataSet_->EndSiteLookup();
+        if (sites_)
+            sites_->EndSiteLookup();
+    }
+    TSiteLookups(const TSiteLookups&) = delete;
+    TSiteLookups& operator=(const TSiteLookups&) = delete;
+
+private:
+    TProjectSiteManager* sites_;
+    group::TGroup* dataSet_;
+};
+
+} // namespace
+
 int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const
 {
     indices.clear();
@@ -413,21 +452,12 @@ int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std
     return static_cast<int>(indices.size());
 }
 
-namespace {
-
-group::TGroup* findGroup(int32_t groupId)
-{
-    TGroupManager* groups = GetCurrentGroupManager();
-    return groups ? groups->FindGroup(groupId) : nullptr;
-}
-
-} // namespace
-
 int TBasicTest::GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std::vector<int>& indices) const
 {
     indices.clear();
     group::TGroup* dataSet = findGroup(groupId);
     const TLineScan scan(*this);
+    const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet))
@@ -442,6 +472,7 @@ int TBasicTest::GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, boo
     indices.clear();
     group::TGroup* dataSet = findGroup(groupId);
     const TLineScan scan(*this);
+    const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet) && IsDataOfLayer(i, layerId))
@@ -457,6 +488,7 @@ int TBasicTest::GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
     group::TGroup* dataSet = findGroup(groupId);
     int placed = 0;
     const TLineScan scan(*this);
+    const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
         if (!SelectRow(i, withoutRejected) || !IsDataInGroup(i, dataSet))

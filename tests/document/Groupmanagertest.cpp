@@ -253,3 +253,43 @@ TEST_F(GroupTest, DeletedSiteLeavesEveryDataSetAndTheSavedFile)
         EXPECT_EQ(sites->GetChild(0)->text, QString::number(b->GetId()));
     }
 }
+
+// Within a lookup bracket sites and memberships are answered as without it,
+// brackets nest, and after the last one a change of the lists is seen.
+TEST_F(GroupTest, SiteLookupsAnswerAsTheListsAndGoStaleNever)
+{
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    TSite* a = addSite();
+    TSite* b = addSite();
+    group::TGroup* set = groups()->AddGroup();
+    set->AddSite(b->GetId());
+    const int32_t ids[] = {a->GetId(), b->GetId(), 987654, quarn::NoValueInt};
+    for (int depth = 0; depth < 3; ++depth) {
+        SCOPED_TRACE(depth);
+        for (int i = 0; i < depth; ++i) {
+            sites->BeginSiteLookup();
+            set->BeginSiteLookup();
+        }
+        EXPECT_EQ(sites->FindSite(ids[0]), a);
+        EXPECT_EQ(sites->FindSite(ids[1]), b);
+        EXPECT_EQ(sites->FindSite(ids[2]), nullptr);
+        EXPECT_EQ(sites->FindSite(ids[3]), nullptr);
+        EXPECT_FALSE(set->ContainsSite(ids[0]));
+        EXPECT_TRUE(set->ContainsSite(ids[1]));
+        EXPECT_FALSE(set->ContainsSite(ids[2]));
+        for (int i = 0; i < depth; ++i) {
+            set->EndSiteLookup();
+            sites->EndSiteLookup();
+        }
+    }
+    // An end without a beginning changes nothing.
+    sites->EndSiteLookup();
+    set->EndSiteLookup();
+    TSite* c = addSite();
+    set->AddSite(c->GetId());
+    EXPECT_EQ(sites->FindSite(c->GetId()), c);
+    EXPECT_TRUE(set->ContainsSite(c->GetId()));
+    sites->DeleteSite(b->GetId());
+    EXPECT_EQ(sites->FindSite(ids[1]), nullptr);
+    EXPECT_FALSE(set->ContainsSite(ids[1]));
+}
