@@ -10,9 +10,10 @@
 //   "original/", and its "file_list.xml") and parsing each from memory with
 //   LoadXmlFromStream, as the open itself does.
 // - The growth of peak resident memory over the open against the uncompressed
-//   bytes of all entries of the file. The open runs in a fresh process (this
-//   program again, fork and exec), so no memory that the take-in freed can
-//   hide it: ru_maxrss after the open minus ru_maxrss before it.
+//   bytes of all entries of the file: ru_maxrss (getrusage) after the open
+//   minus ru_maxrss before it, in a process forked at start that does
+//   nothing but the open, so that the take-in's peak and the memory it freed
+//   stay out of the figure.
 // - The take-in of 10, 50 and all 161 folders: the time per folder of each.
 //   Each smaller set is spread evenly over the folders by their size, so
 //   that its folders weigh what the average folder weighs.
@@ -52,7 +53,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -61,8 +61,6 @@
 #include <vector>
 
 namespace {
-
-const char* const openChildOption = "--open-child";
 
 double cpuSeconds()
 {
@@ -433,55 +431,102 @@ long maxResidentKb()
     return usage.ru_maxrss;
 }
 
-// In the fresh process: the application object, the installs and the empty
-// default document first, then the open alone between the two readings.
-// Prints "rss before after ok" (nothing the open might print to stdout can
-// be taken for it).
-int openChild(const char* path)
+// The process that opens the project for the memory benchmark: forked at
+// start, while this one is still small, so that neither the peak of the
+// take-in nor memory that it freed shows in the figure. (Linux carries the
+// peak of the parent over into ru_maxrss of a process that it starts with
+// exec, so that way would hide the open below the take-in's peak.)
+struct OpenHelper {
+    pid_t pid = -1;
+    int request = -1; // the path of the project file, then the end of input
+    int reply = -1;   // "before after ok": ru_maxrss (KiB) around the open
+};
+
+OpenHelper openHelper;
+
+// In the helper: the installs and the empty default document first, then
+// the open alone between the two readings. The document is left to the
+// exit: its teardown is not measured.
+[[noreturn]] void runOpenHelper(int request, int reply)
 {
+    QByteArray path;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(request, buffer, sizeof buffer)) > 0)
+        path.append(buffer, qsizetype(n));
+    if (path.isEmpty())
+        _exit(0);
     install();
     TDataManager* document = GetDefaultDataManager();
     const long before = maxResidentKb();
-    const bool ok = document->Open(QString::fromLocal8Bit(path));
+    const bool ok = document->Open(QFile::decodeName(path));
     const long after = maxResidentKb();
-    std::printf("rss %ld %ld %d\n", before, after, ok ? 1 : 0);
-    std::fflush(stdout);
-    // The document is left to the exit: its teardown is not measured.
-    std::_Exit(0);
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%ld %ld %d\n", before, after, ok ? 1 : 0);
+    const bool written = length > 0 && write(reply, line, size_t(length)) == length;
+    _exit(written ? 0 : 1);
 }
 
-// ru_maxrss (KiB) before and after the open in a fresh process.
-bool openInChild(const QString& path, long& before, long& after)
+void startOpenHelper()
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    int request[2];
+    int reply[2];
+    if (pipe(request) != 0)
+        return;
+    if (pipe(reply) != 0) {
+        close(request[0]);
+        close(request[1]);
+        return;
+    }
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(request[1]);
+        close(reply[0]);
+        runOpenHelper(request[0], reply[1]);
+    }
+    close(request[0]);
+    close(reply[1]);
+    if (child < 0) {
+        close(request[1]);
+        close(reply[0]);
+        return;
+    }
+    openHelper = {child, request[1], reply[0]};
+}
+
+// Ends the helper (with nothing to open, when it was not asked).
+void stopOpenHelper()
+{
+    if (openHelper.request >= 0)
+        close(openHelper.request);
+    if (openHelper.reply >= 0)
+        close(openHelper.reply);
+    if (openHelper.pid > 0)
+        waitpid(openHelper.pid, nullptr, 0);
+    openHelper = {};
+}
+
+// ru_maxrss (KiB) before and after the open in the helper; it serves once.
+bool openInHelper(const QString& path, long& before, long& after)
+{
+    if (openHelper.pid <= 0)
         return false;
     const QByteArray file = QFile::encodeName(path);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        char* const args[] = {const_cast<char*>("bench_Projectbench"), const_cast<char*>(openChildOption),
-                              const_cast<char*>(file.constData()), nullptr};
-        execv("/proc/self/exe", args);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
+    const bool sent = write(openHelper.request, file.constData(), size_t(file.size())) == file.size();
+    close(openHelper.request);
+    openHelper.request = -1;
     std::string output;
     char buffer[256];
     ssize_t n = 0;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    while ((n = read(openHelper.reply, buffer, sizeof buffer)) > 0)
         output.append(buffer, size_t(n));
-    close(pipeEnds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    const size_t at = output.rfind("rss ");
+    waitpid(openHelper.pid, &status, 0);
+    openHelper.pid = -1;
     int ok = 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos &&
-           std::sscanf(output.c_str() + at, "rss %ld %ld %d", &before, &after, &ok) == 3 && ok == 1;
+    return sent && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(output.c_str(), "%ld %ld %d", &before, &after, &ok) == 3 && ok == 1;
 }
 
 void BM_ProjectOpenMemory(benchmark::State& state)
@@ -503,12 +548,12 @@ void BM_ProjectOpenMemory(benchmark::State& state)
     for (auto _ : state) {
         long before = 0;
         long after = 0;
-        if (!openInChild(project.path, before, after)) {
-            state.SkipWithError("the open in a fresh process failed");
+        if (!openInHelper(project.path, before, after)) {
+            state.SkipWithError("the open in the helper process failed");
             return;
         }
         const double growth = double(after - before) * 1024.0;
-        std::printf("open in a fresh process: peak resident %.1f MB before, %.1f MB after, growth %.1f MB; "
+        std::printf("open in a process forked at start: peak resident %.1f MB before, %.1f MB after, growth %.1f MB; "
                     "entries %.1f MB (the XML entries parsed at open %.1f MB: growth %.2f times those)\n",
                     double(before) * 1024.0 / 1e6, double(after) * 1024.0 / 1e6, growth / 1e6, double(bytes) / 1e6,
                     double(parsedBytes) / 1e6, parsedBytes > 0 ? growth / double(parsedBytes) : 0.0);
@@ -525,13 +570,12 @@ int main(int argc, char** argv)
     // As in the program, where the document finds its folders through the
     // application object.
     QCoreApplication application(argc, argv);
-    // The memory benchmark runs the open again in this program.
-    if (argc == 3 && std::strcmp(argv[1], openChildOption) == 0)
-        return openChild(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    startOpenHelper();
     benchmark::RunSpecifiedBenchmarks();
+    stopOpenHelper();
     if (installed) {
         GetDefaultDataManager()->Clear();
         quarn::platform::setMessageService(nullptr);
