@@ -13,7 +13,9 @@
 //   bytes of all entries of the file: ru_maxrss (getrusage) after the open
 //   minus ru_maxrss before it, in a process forked at start that does
 //   nothing but the open, so that the take-in's peak and the memory it freed
-//   stay out of the figure.
+//   stay out of the figure. The growth also counts the pages of program and
+//   library code that the open is the first to run in that process (a few
+//   MB), which leans against the program, not for it.
 // - The take-in of 10, 50 and all 161 folders: the time per folder of each.
 //   Each smaller set is spread evenly over the folders by their size, so
 //   that its folders weigh what the average folder weighs.
