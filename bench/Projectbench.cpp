@@ -20,11 +20,12 @@
 //   Each smaller set is spread evenly over the folders by their size, so
 //   that its folders weigh what the average folder weighs.
 //
-// Times are the process's CPU time, best of a few runs, as in Scalebench, so
-// that the other work of a shared machine disturbs them little; the wall
-// times are printed beside them (the save also waits for its file to reach
-// the disk, which libzip alone does not). Prints one "target" line per figure
-// with its bound and "ok" or "over"; scripts/bench collects those lines.
+// Times are the process's CPU time, best of a few runs (the program's and its
+// baseline's in turns), as in Scalebench, so that the other work of a shared
+// machine disturbs them little; the wall times are printed beside them (the
+// save also waits for its file to reach the disk, which libzip alone does
+// not). Prints one "target" line per figure with its bound and "ok" or
+// "over"; scripts/bench collects those lines.
 // Without ../shared/realdata (or $PELORUM_REALDATA) nothing is measured;
 // $PELORUM_PROJECTBENCH_FOLDERS=N makes the project of N folders only (for a
 // profile), and its figures then say nothing about the targets.
@@ -91,6 +92,22 @@ Timing bestOf(int runs, const std::function<void()>& work, const std::function<v
         best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
     }
     return best;
+}
+
+// The best times of the program's work and of its baseline, run in turns,
+// so that a change of the machine's load over the runs weighs on both alike.
+std::pair<Timing, Timing> bestOfInTurns(int runs, const std::function<void()>& work,
+                                        const std::function<void()>& baseline, const std::function<void()>& before = {})
+{
+    Timing program;
+    Timing plain;
+    for (int i = 0; i < runs; ++i) {
+        const Timing one = bestOf(1, work, before);
+        const Timing other = bestOf(1, baseline);
+        program = {std::min(program.cpu, one.cpu), std::min(program.wall, one.wall)};
+        plain = {std::min(plain.cpu, other.cpu), std::min(plain.wall, other.wall)};
+    }
+    return {program, plain};
 }
 
 void printTarget(const char* label, double figure, double bound)
@@ -359,9 +376,9 @@ void BM_ProjectSave(benchmark::State& state)
     for (auto _ : state) {
         bool saved = true;
         bool written = true;
-        const int runs = 3;
-        const Timing save = bestOf(runs, [&] { saved = GetDefaultDataManager()->SaveToFile(project.path) && saved; });
-        const Timing plain = bestOf(runs, [&] { written = writeWithLibzip(baseline, entries) && written; });
+        const auto [save, plain] = bestOfInTurns(
+            4, [&] { saved = GetDefaultDataManager()->SaveToFile(project.path) && saved; },
+            [&] { written = writeWithLibzip(baseline, entries) && written; });
         if (!saved || !written) {
             state.SkipWithError(!saved ? "a save failed" : "the libzip baseline failed");
             return;
@@ -406,12 +423,11 @@ void BM_ProjectOpen(benchmark::State& state)
     for (auto _ : state) {
         bool opened = true;
         bool parsed = true;
-        const int runs = 3;
         // The document is emptied first, untimed: what is timed is reading
         // the file, not dropping what the document held before.
-        const Timing open = bestOf(
-            runs, [&] { opened = document->Open(project.path) && opened; }, [&] { document->Clear(); });
-        const Timing plain = bestOf(runs, [&] { parsed = unzipAndParse(project.path, names) && parsed; });
+        const auto [open, plain] = bestOfInTurns(
+            7, [&] { opened = document->Open(project.path) && opened; },
+            [&] { parsed = unzipAndParse(project.path, names) && parsed; }, [&] { document->Clear(); });
         if (!opened || !parsed) {
             state.SkipWithError(!opened ? "an open failed" : "the unzip and parse baseline failed");
             return;
