@@ -1,0 +1,603 @@
+// The whole project: every BORING folder of the public deliveries taken in
+// once, then saved and opened again, each against plain libzip doing the same
+// work in the same run.
+//
+// - Save (TDataManager::SaveToFile) against writing the entries of the saved
+//   file, from memory, with libzip at the compression the archive uses
+//   (deflate, libzip's default level), in the same folder.
+// - Open (TDataManager::Open on the default document, emptied first) against
+//   unzipping the XML entries the registries read (every entry outside
+//   "original/", and its "file_list.xml") and parsing each from memory with
+//   LoadXmlFromStream, as the open itself does.
+// - The growth of peak resident memory over the open against the uncompressed
+//   bytes of all entries of the file: ru_maxrss (getrusage) after the open
+//   minus ru_maxrss before it, in a process forked at start that does
+//   nothing but the open, so that the take-in's peak and the memory it freed
+//   stay out of the figure. The growth also counts the pages of program and
+//   library code that the open is the first to run in that process (a few
+//   MB), which leans against the program, not for it.
+// - The take-in of 10, 50 and all 161 folders: the time per folder of each.
+//   Each smaller set is spread evenly over the folders by their size, so
+//   that its folders weigh what the average folder weighs.
+//
+// Times are the process's CPU time, best of a few runs (the program's and its
+// baseline's in turns), as in Scalebench, so that the other work of a shared
+// machine disturbs them little; the wall times are printed beside them (the
+// save also waits for its file to reach the disk, which libzip alone does
+// not). Prints one "target" line per figure with its bound and "ok" or
+// "over"; scripts/bench collects those lines.
+// Without ../shared/realdata (or $PELORUM_REALDATA) nothing is measured;
+// $PELORUM_PROJECTBENCH_FOLDERS=N makes the project of N folders only (for a
+// profile), and its figures then say nothing about the targets.
+
+#include "Realdatabench.h"
+#include "app/takein/Takeininstall.h"
+#include "calc/Calcinstall.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlfile.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "organize/Organizeinstall.h"
+#include "platform/Messageservice.h"
+#include "strata/Stratainstall.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Timing {
+    double cpu = 1e30;
+    double wall = 1e30;
+};
+
+// Best CPU and best wall time of the runs; before (untimed) runs ahead of
+// each.
+Timing bestOf(int runs, const std::function<void()>& work, const std::function<void()>& before = {})
+{
+    Timing best;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        const double cpu = cpuSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        work();
+        best.cpu = std::min(best.cpu, cpuSeconds() - cpu);
+        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+    }
+    return best;
+}
+
+// The best times of the program's work and of its baseline, run in turns,
+// so that a change of the machine's load over the runs weighs on both alike.
+std::pair<Timing, Timing> bestOfInTurns(int runs, const std::function<void()>& work,
+                                        const std::function<void()>& baseline, const std::function<void()>& before = {})
+{
+    Timing program;
+    Timing plain;
+    for (int i = 0; i < runs; ++i) {
+        const Timing one = bestOf(1, work, before);
+        const Timing other = bestOf(1, baseline);
+        program = {std::min(program.cpu, one.cpu), std::min(program.wall, one.wall)};
+        plain = {std::min(plain.cpu, other.cpu), std::min(plain.wall, other.wall)};
+    }
+    return {program, plain};
+}
+
+void printTarget(const char* label, double figure, double bound)
+{
+    std::printf("target %s: %.2f (at most %.2f) %s\n", label, figure, bound, figure <= bound ? "ok" : "over");
+}
+
+bool installed = false;
+
+void install()
+{
+    installed = true;
+    static quarn::platform::SilentMessageService silent;
+    quarn::platform::setMessageService(&silent);
+    // As the program does before its first document is made.
+    organize::InstallOrganizeFramework();
+    stratagraphy::InstallStrataFramework();
+    calc::InstallCalcFramework();
+    takein::InstallTakeIn();
+}
+
+// One entry of a project file as stored: its name and uncompressed bytes.
+struct Entry {
+    QByteArray name;
+    QByteArray data;
+};
+
+// The entries the registries parse at open: the registries' own XML (the
+// delivered originals are listed, not read).
+bool parsedAtOpen(const QString& name)
+{
+    const QString originals = original::RootFolder();
+    if (name.endsWith(u'/') || !name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+        return false;
+    return !name.startsWith(originals) || name == originals + QStringLiteral("file_list.xml");
+}
+
+// Every entry of the zip file, in its order; false when one cannot be read.
+bool readEntries(const QString& path, std::vector<Entry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool ok = true;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && ok; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_file_t* file = nullptr;
+        ok = zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0 &&
+             (file = zip_fopen_index(archive, zip_uint64_t(i), 0)) != nullptr;
+        if (!ok)
+            break;
+        Entry entry{QByteArray(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized)};
+        ok = zip_fread(file, entry.data.data(), st.size) == zip_int64_t(st.size);
+        zip_fclose(file);
+        entries.push_back(std::move(entry));
+    }
+    zip_discard(archive);
+    return ok;
+}
+
+// The baseline of the save: the same entries written from memory with
+// libzip, deflated at the level the archive asks for (0, libzip's default).
+bool writeWithLibzip(const QString& path, const std::vector<Entry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const Entry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0) {
+            if (source && index < 0)
+                zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+// The baseline of the open: the entries the registries read, unzipped and
+// parsed from memory as the open parses them.
+bool unzipAndParse(const QString& path, const QList<QByteArray>& names)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool ok = true;
+    for (const QByteArray& name : names) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(archive, name.constData(), 0, &st) != 0) {
+            ok = false;
+            break;
+        }
+        zip_file_t* file = zip_fopen(archive, name.constData(), 0);
+        if (!file) {
+            ok = false;
+            break;
+        }
+        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+        ok = zip_fread(file, bytes.data(), st.size) == zip_int64_t(st.size);
+        zip_fclose(file);
+        QBuffer stream(&bytes);
+        quarn::TXmlData document;
+        ok = ok && stream.open(QIODevice::ReadOnly) &&
+             quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8);
+        if (!ok)
+            break;
+    }
+    zip_discard(archive);
+    return ok;
+}
+
+qint64 folderBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
+// count folders spread evenly over all of them ordered by size, given back
+// in name order (the order they are taken in).
+QStringList spreadBySize(const QStringList& folders, const std::vector<qint64>& bytes, qsizetype count)
+{
+    std::vector<qsizetype> order(size_t(folders.size()));
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return bytes[size_t(a)] < bytes[size_t(b)]; });
+    std::vector<qsizetype> chosen;
+    for (qsizetype i = 0; i < count; ++i)
+        chosen.push_back(order[size_t((2 * i + 1) * folders.size() / (2 * count))]);
+    std::sort(chosen.begin(), chosen.end());
+    QStringList subset;
+    for (const qsizetype i : chosen)
+        subset.append(folders[i]);
+    return subset;
+}
+
+std::vector<qint64> folderSizes(const QStringList& folders)
+{
+    std::vector<qint64> bytes;
+    for (const QString& folder : folders)
+        bytes.push_back(folderBytes(folder));
+    return bytes;
+}
+
+// What the benchmarks share: the folders, the default document holding all
+// of them taken in, and the project file saved from it.
+struct Project {
+    QStringList folders;
+    bool takenIn = false;
+    QTemporaryDir dir;
+    QString path;
+
+    static Project& get()
+    {
+        static Project project;
+        return project;
+    }
+
+    void ensureTakenIn()
+    {
+        if (!takenIn)
+            realdatabench::takeIn(folders);
+        takenIn = true;
+    }
+
+    bool ensureSaved()
+    {
+        if (!path.isEmpty())
+            return true;
+        ensureTakenIn();
+        const QString file = dir.filePath(QStringLiteral("project.gxr"));
+        if (!GetDefaultDataManager()->SaveToFile(file))
+            return false;
+        path = file;
+        return true;
+    }
+
+private:
+    Project() : folders(realdatabench::boringFolders())
+    {
+        install();
+        // A smaller project for a profile (the take-in of all folders under
+        // valgrind takes long): that many folders, spread by size.
+        const qsizetype limit = qEnvironmentVariableIntValue("PELORUM_PROJECTBENCH_FOLDERS");
+        if (limit > 0 && limit < folders.size())
+            folders = spreadBySize(folders, folderSizes(folders), limit);
+    }
+};
+
+bool haveData(benchmark::State& state)
+{
+    if (!Project::get().folders.isEmpty())
+        return true;
+    state.SkipWithError("shared/realdata not found beside the repository; set PELORUM_REALDATA");
+    return false;
+}
+
+void BM_TakeInGrowth(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    Project& project = Project::get();
+    const std::vector<qint64> bytes = folderSizes(project.folders);
+    for (auto _ : state) {
+        std::vector<double> perFolder;
+        // The whole set last: the default document holds it afterwards.
+        for (const qsizetype count : {qsizetype(10), qsizetype(50), project.folders.size()}) {
+            const QStringList subset = spreadBySize(project.folders, bytes, std::min(count, project.folders.size()));
+            qint64 subsetBytes = 0;
+            for (const QString& folder : subset)
+                subsetBytes += folderBytes(folder);
+            // Small sets take little time: more runs keep their best steady.
+            const int runs = count <= 10 ? 7 : count <= 50 ? 4 : 3;
+            const Timing time = bestOf(runs, [&] { realdatabench::takeIn(subset); });
+            perFolder.push_back(time.cpu / double(subset.size()));
+            std::printf("take-in of %lld folders (%.1f MB): %.3f s CPU, %.3f s wall, %.1f ms per folder\n",
+                        static_cast<long long>(subset.size()), double(subsetBytes) / 1e6, time.cpu, time.wall,
+                        perFolder.back() * 1e3);
+            state.counters["ms_per_folder_" + std::to_string(subset.size())] = perFolder.back() * 1e3;
+        }
+        project.takenIn = true;
+        const auto [low, high] = std::minmax_element(perFolder.begin(), perFolder.end());
+        printTarget("6 take-in growth, slowest / fastest time per folder", *high / *low, 1.2);
+        state.counters["growth"] = *high / *low;
+    }
+}
+BENCHMARK(BM_TakeInGrowth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ProjectSave(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    Project& project = Project::get();
+    if (!project.ensureSaved()) {
+        state.SkipWithError("the project could not be saved");
+        return;
+    }
+    std::vector<Entry> entries;
+    if (!readEntries(project.path, entries)) {
+        state.SkipWithError("the saved project could not be read back");
+        return;
+    }
+    qint64 bytes = 0;
+    for (const Entry& entry : entries)
+        bytes += entry.data.size();
+    std::printf("project file: %zu entries, %.1f MB uncompressed, %.1f MB on disk\n", entries.size(),
+                double(bytes) / 1e6, double(QFileInfo(project.path).size()) / 1e6);
+    const QString baseline = project.dir.filePath(QStringLiteral("libzip.zip"));
+    for (auto _ : state) {
+        bool saved = true;
+        bool written = true;
+        const auto [save, plain] = bestOfInTurns(
+            4, [&] { saved = GetDefaultDataManager()->SaveToFile(project.path) && saved; },
+            [&] { written = writeWithLibzip(baseline, entries) && written; });
+        if (!saved || !written) {
+            state.SkipWithError(!saved ? "a save failed" : "the libzip baseline failed");
+            return;
+        }
+        std::printf("SaveToFile: %.3f s CPU, %.3f s wall; libzip: %.3f s CPU, %.3f s wall (wall ratio %.2f)\n",
+                    save.cpu, save.wall, plain.cpu, plain.wall, save.wall / plain.wall);
+        printTarget("5 save / libzip", save.cpu / plain.cpu, 1.5);
+        state.counters["save_over_libzip"] = save.cpu / plain.cpu;
+    }
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+QList<QByteArray> namesParsedAtOpen(const std::vector<Entry>& entries, qint64& bytes)
+{
+    QList<QByteArray> names;
+    bytes = 0;
+    for (const Entry& entry : entries) {
+        if (parsedAtOpen(QString::fromUtf8(entry.name))) {
+            names.append(entry.name);
+            bytes += entry.data.size();
+        }
+    }
+    return names;
+}
+
+void BM_ProjectOpen(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    Project& project = Project::get();
+    std::vector<Entry> entries;
+    if (!project.ensureSaved() || !readEntries(project.path, entries)) {
+        state.SkipWithError("the project could not be saved and read back");
+        return;
+    }
+    qint64 parsedBytes = 0;
+    const QList<QByteArray> names = namesParsedAtOpen(entries, parsedBytes);
+    entries.clear();
+    std::printf("parsed at open: %lld XML entries, %.1f MB\n", static_cast<long long>(names.size()),
+                double(parsedBytes) / 1e6);
+    TDataManager* document = GetDefaultDataManager();
+    for (auto _ : state) {
+        bool opened = true;
+        bool parsed = true;
+        // The document is emptied first, untimed: what is timed is reading
+        // the file, not dropping what the document held before.
+        const auto [open, plain] = bestOfInTurns(
+            7, [&] { opened = document->Open(project.path) && opened; },
+            [&] { parsed = unzipAndParse(project.path, names) && parsed; }, [&] { document->Clear(); });
+        if (!opened || !parsed) {
+            state.SkipWithError(!opened ? "an open failed" : "the unzip and parse baseline failed");
+            return;
+        }
+        std::printf("Open: %.3f s CPU, %.3f s wall; unzip+parse: %.3f s CPU, %.3f s wall\n", open.cpu, open.wall,
+                    plain.cpu, plain.wall);
+        printTarget("5 open / unzip+parse", open.cpu / plain.cpu, 1.5);
+        state.counters["open_over_unzip_parse"] = open.cpu / plain.cpu;
+    }
+    // The default document now holds the file as opened, not as taken in.
+    project.takenIn = false;
+}
+BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+long maxResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The process that opens the project for the memory benchmark: forked at
+// start, while this one is still small, so that neither the peak of the
+// take-in nor memory that it freed shows in the figure. (Linux carries the
+// peak of the parent over into ru_maxrss of a process that it starts with
+// exec, so that way would hide the open below the take-in's peak.)
+struct OpenHelper {
+    pid_t pid = -1;
+    int request = -1; // the path of the project file, then the end of input
+    int reply = -1;   // "before after ok": ru_maxrss (KiB) around the open
+};
+
+OpenHelper openHelper;
+
+// In the helper: the installs and the empty default document first, then
+// the open alone between the two readings. The document is left to the
+// exit: its teardown is not measured.
+[[noreturn]] void runOpenHelper(int request, int reply)
+{
+    QByteArray path;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(request, buffer, sizeof buffer)) > 0)
+        path.append(buffer, qsizetype(n));
+    if (path.isEmpty())
+        _exit(0);
+    install();
+    TDataManager* document = GetDefaultDataManager();
+    const long before = maxResidentKb();
+    const bool ok = document->Open(QFile::decodeName(path));
+    const long after = maxResidentKb();
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%ld %ld %d\n", before, after, ok ? 1 : 0);
+    const bool written = length > 0 && write(reply, line, size_t(length)) == length;
+    _exit(written ? 0 : 1);
+}
+
+void startOpenHelper()
+{
+    int request[2];
+    int reply[2];
+    if (pipe(request) != 0)
+        return;
+    if (pipe(reply) != 0) {
+        close(request[0]);
+        close(request[1]);
+        return;
+    }
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(request[1]);
+        close(reply[0]);
+        runOpenHelper(request[0], reply[1]);
+    }
+    close(request[0]);
+    close(reply[1]);
+    if (child < 0) {
+        close(request[1]);
+        close(reply[0]);
+        return;
+    }
+    openHelper = {child, request[1], reply[0]};
+}
+
+// Ends the helper (with nothing to open, when it was not asked).
+void stopOpenHelper()
+{
+    if (openHelper.request >= 0)
+        close(openHelper.request);
+    if (openHelper.reply >= 0)
+        close(openHelper.reply);
+    if (openHelper.pid > 0)
+        waitpid(openHelper.pid, nullptr, 0);
+    openHelper = {};
+}
+
+// ru_maxrss (KiB) before and after the open in the helper; it serves once.
+bool openInHelper(const QString& path, long& before, long& after)
+{
+    if (openHelper.pid <= 0)
+        return false;
+    const QByteArray file = QFile::encodeName(path);
+    const bool sent = write(openHelper.request, file.constData(), size_t(file.size())) == file.size();
+    close(openHelper.request);
+    openHelper.request = -1;
+    std::string output;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(openHelper.reply, buffer, sizeof buffer)) > 0)
+        output.append(buffer, size_t(n));
+    int status = 0;
+    waitpid(openHelper.pid, &status, 0);
+    openHelper.pid = -1;
+    int ok = 0;
+    return sent && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(output.c_str(), "%ld %ld %d", &before, &after, &ok) == 3 && ok == 1;
+}
+
+void BM_ProjectOpenMemory(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    Project& project = Project::get();
+    std::vector<Entry> entries;
+    if (!project.ensureSaved() || !readEntries(project.path, entries)) {
+        state.SkipWithError("the project could not be saved and read back");
+        return;
+    }
+    qint64 bytes = 0;
+    for (const Entry& entry : entries)
+        bytes += entry.data.size();
+    qint64 parsedBytes = 0;
+    namesParsedAtOpen(entries, parsedBytes);
+    entries.clear();
+    for (auto _ : state) {
+        long before = 0;
+        long after = 0;
+        if (!openInHelper(project.path, before, after)) {
+            state.SkipWithError("the open in the helper process failed");
+            return;
+        }
+        const double growth = double(after - before) * 1024.0;
+        std::printf("open in a process forked at start: peak resident %.1f MB before, %.1f MB after, growth %.1f MB; "
+                    "entries %.1f MB (the XML entries parsed at open %.1f MB: growth %.2f times those)\n",
+                    double(before) * 1024.0 / 1e6, double(after) * 1024.0 / 1e6, growth / 1e6, double(bytes) / 1e6,
+                    double(parsedBytes) / 1e6, parsedBytes > 0 ? growth / double(parsedBytes) : 0.0);
+        printTarget("5 open peak memory / entry bytes", growth / double(bytes), 3.0);
+        state.counters["peak_growth_over_entry_bytes"] = growth / double(bytes);
+    }
+}
+BENCHMARK(BM_ProjectOpenMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // As in the program, where the document finds its folders through the
+    // application object.
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    startOpenHelper();
+    benchmark::RunSpecifiedBenchmarks();
+    stopOpenHelper();
+    if (installed) {
+        GetDefaultDataManager()->Clear();
+        quarn::platform::setMessageService(nullptr);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
