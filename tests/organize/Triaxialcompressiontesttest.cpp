@@ -5,6 +5,7 @@
 #include "Labotestsupport.h"
 
 #include "dataio/Xmldocument.h"
+#include "document/Groupmanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
 #include "foundation/Idmanager.h"
