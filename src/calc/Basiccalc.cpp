@@ -3,6 +3,7 @@
 #include "calc/Calccolumn.h"
 #include "calc/Calcdata.h"
 #include "calc/Calcmanager.h"
+#include "calc/Calcnumbers.h"
 #include "calc/Calcobject.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
@@ -339,6 +340,13 @@ int TBasicCalc::RemoveObjectsWithoutGroup()
     return static_cast<int>(before - objects_.size());
 }
 
+void TBasicCalc::Recalculate(const std::vector<int32_t>&)
+{
+    for (int i = 0; i < GetObjectCount(); ++i)
+        if (TBasicCalcObject* object = GetObject(i))
+            object->Recalculate();
+}
+
 void TBasicCalc::RecalculateAll()
 {
     TAnnouncementRun run(registryOf(this));
@@ -406,16 +414,6 @@ QString TBasicCalc::ValueSnapshot() const
     }
     return out;
 }
-
-namespace {
-
-double FiniteNumberOf(const quarn::TValiant& value)
-{
-    const double number = value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
-    return std::isfinite(number) ? number : quarn::NoValueDouble;
-}
-
-} // namespace
 
 quarn::TValiant RoundValueByAccuracy(const quarn::TValiant& value, int32_t accuracy)
 {

@@ -52,8 +52,9 @@ public:
     // A new object of the kind read from the element, or null.
     virtual std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) = 0;
     virtual std::shared_ptr<TBasicCalc> Clone() const = 0;
-    // After a take-in, with the ids it added.
-    virtual void Recalculate(const std::vector<int32_t>& ids) = 0;
+    // After a take-in, with the ids it added. By default every object
+    // recalculates, whatever the ids.
+    virtual void Recalculate(const std::vector<int32_t>& ids);
     virtual void OnGroupChanged(int kind, int32_t groupId);
     virtual void OnSiteChanged(int kind, int32_t siteId);
     virtual void OnLayerChanged(int kind, int32_t layerId);

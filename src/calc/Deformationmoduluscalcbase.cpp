@@ -75,11 +75,6 @@ ecPlateLoadingMode PlateLoadingModeFromName(const QString& name)
     return value;
 }
 
-double FiniteOrNoValue(double value)
-{
-    return std::isfinite(value) ? value : quarn::NoValueDouble;
-}
-
 void MarkDocumentModified()
 {
     if (TDataManager* document = GetCurrentDataManager())

@@ -18,6 +18,7 @@
 #include "calc/Basiccalc.h"
 #include "calc/Calcdata.h"
 #include "calc/Calcmanager.h"
+#include "calc/Calcnumbers.h"
 #include "calc/Calcobject.h"
 #include "document/Documentoptions.h"
 #include "foundation/Accuracyparam.h"
@@ -58,10 +59,6 @@ ecSoilType SoilTypeFromName(const QString& name);
 QString SoilTypeText(ecSoilType type);
 QString PlateLoadingModeName(ecPlateLoadingMode mode);
 ecPlateLoadingMode PlateLoadingModeFromName(const QString& name);
-
-// A real that is not finite becomes the no-value real: nothing of these
-// sheets stores, adopts or writes NaN or an infinity.
-double FiniteOrNoValue(double value);
 
 // Marks the current document modified.
 void MarkDocumentModified();

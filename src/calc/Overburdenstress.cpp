@@ -447,12 +447,10 @@ std::shared_ptr<TBasicCalc> TOverburdenStressCalc::Clone() const
     return std::make_shared<TOverburdenStressCalc>(*this);
 }
 
-void TOverburdenStressCalc::Recalculate(const std::vector<int32_t>&)
+void TOverburdenStressCalc::Recalculate(const std::vector<int32_t>& ids)
 {
     TChangeScope scope(this);
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
+    TBasicCalc::Recalculate(ids);
 }
 
 quarn::TValiant TOverburdenStressCalc::RoundValue(const quarn::TValiant& value) const

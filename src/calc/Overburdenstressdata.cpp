@@ -3,6 +3,7 @@
 #include "calc/Basiccalc.h"
 #include "calc/Calccolumn.h"
 #include "calc/Calcmanager.h"
+#include "calc/Calcnumbers.h"
 #include "calc/Overburdenstress.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
@@ -31,11 +32,6 @@ void finiteOrNone(quarn::param::TFloatParam& param)
 {
     if (!std::isfinite(param.GetValue()))
         param = quarn::NoValueDouble;
-}
-
-double finiteOrNone(double value)
-{
-    return std::isfinite(value) ? value : quarn::NoValueDouble;
 }
 
 bool sameReal(double a, double b)
@@ -442,7 +438,7 @@ void TOverburdenStressCalcData::SetWaterLevel(const quarn::TDepth& depth)
 
 void TOverburdenStressCalcData::SetTopSoilHeight(double value)
 {
-    value = finiteOrNone(value);
+    value = FiniteOrNoValue(value);
     if (sameReal(value, GetTopSoilHeight()))
         return;
     topSoilHeight_ = value;
@@ -451,7 +447,7 @@ void TOverburdenStressCalcData::SetTopSoilHeight(double value)
 
 void TOverburdenStressCalcData::SetTopSoilWeight(double value)
 {
-    value = finiteOrNone(value);
+    value = FiniteOrNoValue(value);
     if (sameReal(value, GetTopSoilWeight()))
         return;
     topSoilWeight_ = value;
@@ -460,7 +456,7 @@ void TOverburdenStressCalcData::SetTopSoilWeight(double value)
 
 void TOverburdenStressCalcData::SetTopStress(double value)
 {
-    value = finiteOrNone(value);
+    value = FiniteOrNoValue(value);
     if (sameReal(value, GetTopStress()))
         return;
     topStress_ = value;

@@ -510,13 +510,6 @@ std::shared_ptr<TBasicCalc> TRepresentiveNValueCalc::Clone() const
     return std::make_shared<TRepresentiveNValueCalc>(*this);
 }
 
-void TRepresentiveNValueCalc::Recalculate(const std::vector<int32_t>&)
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
-}
-
 quarn::TValiant TRepresentiveNValueCalc::RoundValue(const quarn::TValiant& value) const
 {
     return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));

@@ -897,13 +897,6 @@ std::shared_ptr<TBasicCalc> TRepresentivePermeabilityCalc::Clone() const
     return std::make_shared<TRepresentivePermeabilityCalc>(*this);
 }
 
-void TRepresentivePermeabilityCalc::Recalculate(const std::vector<int32_t>&)
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
-}
-
 quarn::TValiant TRepresentivePermeabilityCalc::RoundValue(const quarn::TValiant& value) const
 {
     return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));

@@ -216,7 +216,6 @@ public:
     bool WriteXml(quarn::TXmlNode* element) override;
     std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
     std::shared_ptr<TBasicCalc> Clone() const override;
-    void Recalculate(const std::vector<int32_t>& ids) override;
     // Rounded in m/s by the accuracy; never converted.
     quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
     // Rounded in m/s, shown in the options' unit in exponent form.

@@ -71,10 +71,6 @@ bool sameValue(double a, double b)
     return a == b;
 }
 
-double variantValue(const quarn::TValiant& value)
-{
-    return value.IsEmpty() ? quarn::NoValueDouble : FiniteOrNoValue(value.ToDouble());
-}
 
 } // namespace
 
@@ -374,10 +370,10 @@ bool TRepresentivePSCalcData::UpdateResult(int index)
     representive_ps::TResultColumn* column = ResultColumn(index);
     if (!column)
         return true;
-    const double before = variantValue(column->GetValue());
+    const double before = FiniteNumberOf(column->GetValue());
     if (!column->EnsureCalculated(true))
         return false;
-    if (!sameValue(before, variantValue(column->GetValue())))
+    if (!sameValue(before, FiniteNumberOf(column->GetValue())))
         NotifyParent(2);
     return true;
 }
@@ -405,7 +401,7 @@ representive_ps::TResultColumn* TRepresentivePSCalcData::GetPResultColumn() cons
 double TRepresentivePSCalcData::ResultValue(int index) const
 {
     representive_ps::TResultColumn* column = ResultColumn(index);
-    return column ? variantValue(column->GetValue()) : quarn::NoValueDouble;
+    return column ? FiniteNumberOf(column->GetValue()) : quarn::NoValueDouble;
 }
 
 double TRepresentivePSCalcData::GetSResultValue() const
@@ -1063,13 +1059,6 @@ std::shared_ptr<TBasicCalcObject> TRepresentivePSCalc::CreateObject(quarn::TXmlN
 std::shared_ptr<TBasicCalc> TRepresentivePSCalc::Clone() const
 {
     return std::make_shared<TRepresentivePSCalc>(*this);
-}
-
-void TRepresentivePSCalc::Recalculate(const std::vector<int32_t>&)
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
 }
 
 quarn::TValiant TRepresentivePSCalc::RoundValue(const quarn::TValiant& value) const

@@ -245,7 +245,6 @@ public:
     bool WriteXml(quarn::TXmlNode* element) override;
     std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
     std::shared_ptr<TBasicCalc> Clone() const override;
-    void Recalculate(const std::vector<int32_t>& ids) override;
     quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
     QString FormatValue(const quarn::TValiant& value) const override;
 

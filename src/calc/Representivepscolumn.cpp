@@ -42,11 +42,6 @@ bool sameReal(double a, double b)
     return a == b;
 }
 
-double variantToDouble(const quarn::TValiant& value)
-{
-    return value.IsEmpty() ? quarn::NoValueDouble : FiniteOrNoValue(value.ToDouble());
-}
-
 TRepresentivePSCalcData* rowOf(const TBasicColumn* column)
 {
     return column ? dynamic_cast<TRepresentivePSCalcData*>(column->GetOwner()) : nullptr;
@@ -142,11 +137,6 @@ QString RemarkAbove25()
 QString RemarkAbove50()
 {
     return QStringLiteral("N>50のため参考値");
-}
-
-double FiniteOrNoValue(double value)
-{
-    return std::isfinite(value) ? value : quarn::NoValueDouble;
 }
 
 double GetRepresentiveNValueOfLayer(int32_t groupId, int32_t layerId)
@@ -1294,7 +1284,7 @@ bool TByPSUserColumn::Calculate()
     TBasicColumn* column = row->GetColumn(row->IndexOfColumn(name));
     if (!column)
         return false;
-    StoreResult(variantToDouble(column->GetValue()));
+    StoreResult(FiniteNumberOf(column->GetValue()));
     return true;
 }
 
@@ -1342,7 +1332,7 @@ bool TResultColumn::Calculate()
     // The method's own value, not its shown rounding: other sheets compute
     // with it.
     TBasicColumn* column = owner->GetColumn(GetSelectedIndex());
-    SetResult(column && column != this ? variantToDouble(column->GetValue()) : quarn::NoValueDouble);
+    SetResult(column && column != this ? FiniteNumberOf(column->GetValue()) : quarn::NoValueDouble);
     return true;
 }
 

@@ -26,6 +26,7 @@
 // hands on a value that is not finite.
 
 #include "calc/Calccolumn.h"
+#include "calc/Calcnumbers.h"
 #include "foundation/Objectparam.h"
 #include "foundation/Param.h"
 #include "foundation/Referenceid.h"
@@ -65,8 +66,6 @@ QString RemarkAbove50();
 // representative N value sheet; the no-value real when there is none.
 double GetRepresentiveNValueOfLayer(int32_t groupId, int32_t layerId);
 
-// The finite real, or the no-value real.
-double FiniteOrNoValue(double value);
 
 // What the columns of one data set gather from, found by one walk of each
 // source and reused by every row of a recalculation: the PS-logging layered

@@ -1,6 +1,7 @@
 #include "calc/Shearresistanceanglecalc.h"
 
 #include "calc/Calcmanager.h"
+#include "calc/Calcnumbers.h"
 #include "calc/Overburdenstressdata.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Rocksoiltype.h"
@@ -36,14 +37,6 @@ void markDocumentModified()
 {
     if (TDataManager* document = GetCurrentDataManager())
         document->SetModified(true);
-}
-
-double realOf(const quarn::TValiant& value)
-{
-    if (value.IsEmpty())
-        return quarn::NoValueDouble;
-    const double number = value.ToDouble();
-    return std::isfinite(number) ? number : quarn::NoValueDouble;
 }
 
 QString layerNameOf(int32_t layerId)
@@ -246,7 +239,7 @@ bool TShearResistanceAngleCalcData::OnLayerChanged(int kind, int32_t)
 double TShearResistanceAngleCalcData::GetResult() const
 {
     TResultColumn* column = GetTypedResultColumn();
-    return column ? realOf(column->GetValue()) : quarn::NoValueDouble;
+    return column ? FiniteNumberOf(column->GetValue()) : quarn::NoValueDouble;
 }
 
 QString TShearResistanceAngleCalcData::GetResultText() const
@@ -1035,13 +1028,6 @@ std::shared_ptr<TBasicCalcObject> TShearResistanceAngleCalc::CreateObject(quarn:
 std::shared_ptr<TBasicCalc> TShearResistanceAngleCalc::Clone() const
 {
     return std::make_shared<TShearResistanceAngleCalc>(*this);
-}
-
-void TShearResistanceAngleCalc::Recalculate(const std::vector<int32_t>&)
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
 }
 
 quarn::TValiant TShearResistanceAngleCalc::RoundValue(const quarn::TValiant& value) const

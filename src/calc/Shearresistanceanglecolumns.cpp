@@ -2,6 +2,7 @@
 
 #include "calc/Basiccalc.h"
 #include "calc/Calcmanager.h"
+#include "calc/Calcnumbers.h"
 #include "calc/Calcobject.h"
 #include "calc/Representivenvaluedata.h"
 #include "calc/Shearresistanceanglecalc.h"
@@ -27,14 +28,6 @@ namespace {
 
 // The total-stress, normally consolidated φ of a triaxial row.
 constexpr int kTriaxialPhiIndex = 7;
-
-double toReal(const quarn::TValiant& value)
-{
-    if (value.IsEmpty())
-        return quarn::NoValueDouble;
-    const double number = value.ToDouble();
-    return std::isfinite(number) ? number : quarn::NoValueDouble;
-}
 
 bool hasValue(double value)
 {
@@ -292,7 +285,7 @@ TByTriaxialCompressionColumn::TByTriaxialCompressionColumn(TBasicCalcData* owner
 
 bool TByTriaxialCompressionColumn::Qualifies(organize::TBasicData* row) const
 {
-    return dynamic_cast<organize::TTriaxialCompressionData*>(row) && hasValue(toReal(row->GetValue(kTriaxialPhiIndex)));
+    return dynamic_cast<organize::TTriaxialCompressionData*>(row) && hasValue(FiniteNumberOf(row->GetValue(kTriaxialPhiIndex)));
 }
 
 bool TByTriaxialCompressionColumn::Calculate()
@@ -304,7 +297,7 @@ bool TByTriaxialCompressionColumn::Calculate()
         auto* row = dynamic_cast<organize::TTriaxialCompressionData*>(source->GetReferencedData());
         if (!row)
             continue;
-        const double value = toReal(row->GetValue(kTriaxialPhiIndex));
+        const double value = FiniteNumberOf(row->GetValue(kTriaxialPhiIndex));
         if (hasValue(value))
             statistics.Values.push_back(value);
     }
@@ -688,7 +681,7 @@ bool TResultColumn::Calculate()
         row->SetComment(remark);
         return false;
     }
-    const double value = toReal(GetValue());
+    const double value = FiniteNumberOf(GetValue());
     const double max = object->GetMax();
     if (object->IsLimitation() && hasValue(value) && hasValue(max) && value > max) {
         SetResult(max);

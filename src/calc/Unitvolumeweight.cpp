@@ -564,13 +564,6 @@ std::shared_ptr<TBasicCalc> TUnitVolumeWeightCalc::Clone() const
     return std::make_shared<TUnitVolumeWeightCalc>(*this);
 }
 
-void TUnitVolumeWeightCalc::Recalculate(const std::vector<int32_t>&)
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
-}
-
 quarn::TValiant TUnitVolumeWeightCalc::RoundValue(const quarn::TValiant& value) const
 {
     return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));

@@ -853,13 +853,6 @@ std::shared_ptr<TBasicCalc> TViscosityCalc::Clone() const
     return std::make_shared<TViscosityCalc>(*this);
 }
 
-void TViscosityCalc::Recalculate(const std::vector<int32_t>&)
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
-            object->Recalculate();
-}
-
 quarn::TValiant TViscosityCalc::RoundValue(const quarn::TValiant& value) const
 {
     return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));

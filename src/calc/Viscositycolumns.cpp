@@ -3,6 +3,7 @@
 #include "calc/Basiccalc.h"
 #include "calc/Calcdata.h"
 #include "calc/Calcmanager.h"
+#include "calc/Calcnumbers.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Representivenvaluedata.h"
 #include "calc/Viscositycalc.h"
@@ -36,17 +37,6 @@ namespace {
 const QString kTriaxialCode = QStringLiteral("B0521");
 const QString kShearTestCode = QStringLiteral("B0560");
 const QString kCohesionKey = QStringLiteral("total_stress_regular_compression_c");
-
-// A delivered value as a usable real, or the no-value real.
-double realOf(const quarn::TValiant& value)
-{
-    if (value.IsEmpty())
-        return quarn::NoValueDouble;
-    const double number = value.ToDouble();
-    if (quarn::IsNoValueDouble(number) || !std::isfinite(number))
-        return quarn::NoValueDouble;
-    return number;
-}
 
 bool sameReal(double a, double b)
 {
@@ -374,7 +364,7 @@ bool TByUniaxialCompressionColumn::Calculate()
         auto* entry = quarn::IsNoValue(id) ? nullptr : dynamic_cast<TTestData*>(registry->FindObject(id));
         if (!entry)
             continue;
-        const double value = realOf(entry->GetResult());
+        const double value = FiniteNumberOf(entry->GetResult());
         if (!quarn::IsNoValueDouble(value))
             statistics.Values.push_back(value);
     }
@@ -462,7 +452,7 @@ bool TByTriaxialCompressionColumn::Calculate()
         const int32_t index = row->FindValueIndex(ValueKey());
         if (quarn::IsNoValue(index) || index < 0)
             continue;
-        const double value = realOf(row->GetValue(index));
+        const double value = FiniteNumberOf(row->GetValue(index));
         if (!quarn::IsNoValueDouble(value))
             statistics.Values.push_back(value);
     }

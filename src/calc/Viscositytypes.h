@@ -13,6 +13,7 @@
 // Names are matched exactly: any other text, another letter case included,
 // reads as "undefined"; a value outside the table writes "undefined".
 
+#include "calc/Calcnumbers.h"
 #include "document/Enumnames.h"
 #include "foundation/Param.h"
 #include "values/Numeric.h"
@@ -75,13 +76,6 @@ QString LimitNotePhrase(); // "以下を設定します"
 
 // Every occurrence of note removed from text (exact match).
 QString RemoveNote(const QString& text, const QString& note);
-
-// A computed real as it may be kept: the no-value real for NaN and the
-// infinities.
-inline double FiniteOrNoValue(double value)
-{
-    return std::isfinite(value) ? value : quarn::NoValueDouble;
-}
 
 } // namespace calc::viscosity
 
