@@ -1,6 +1,7 @@
 #include "calc/Representivenvalue.h"
 
 #include "calc/Calccolumn.h"
+#include "calc/Calcmanager.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
@@ -242,6 +243,8 @@ std::shared_ptr<TRepresentiveNValueCalcData> TRepresentiveNValueCalcObject::NewR
 
 void TRepresentiveNValueCalcObject::RebuildDatas()
 {
+    // The rows are collected and calculated before anyone hears of them.
+    TAnnouncementRun run;
     TDataManager* document = GetCurrentDataManager();
     TStrataRegistry* strata = document ? document->GetStrataRegistry() : nullptr;
     std::vector<int> positions;
@@ -278,6 +281,7 @@ void TRepresentiveNValueCalcObject::RebuildDatas()
 
 void TRepresentiveNValueCalcObject::Recalculate()
 {
+    TAnnouncementRun run;
     organize::TSpt* spt = nullptr;
     std::unordered_map<int32_t, std::vector<int>> byLayer;
     IndicesByLayer(spt, byLayer);

@@ -507,6 +507,10 @@ bool TRepresentiveNValueCalcData::CollectFrom(organize::TSpt* spt, const std::ve
 {
     if (!spt)
         return false;
+    // Every new entry tells the sheet: one run, so that the other sheets hear
+    // of the row once it is whole, not once per entry (a broadcast over the
+    // whole registry each time).
+    TAnnouncementRun run;
     // Matched by the SPT row's id, without walking the list per row.
     std::unordered_map<int32_t, std::shared_ptr<TNValue>> current;
     current.reserve(nValues_.size());

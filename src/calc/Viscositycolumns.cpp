@@ -61,6 +61,20 @@ int32_t layerIdOf(const TBasicColumn& column)
     return row ? row->GetLayerId() : quarn::NoValueInt;
 }
 
+// The index of the key in the row, tried first at the index the row before
+// had: the rows of one test share their layout, and searching every row's
+// keys by name was a good part of a large recalculation. A row laid out
+// otherwise is searched as before.
+int32_t valueIndexOf(const organize::TBasicData& row, const QString& key, int32_t& hint)
+{
+    if (hint >= 0 && hint < row.GetValueCount() && row.GetValueKey(hint) == key)
+        return hint;
+    const int32_t index = row.FindValueIndex(key);
+    if (!quarn::IsNoValue(index) && index >= 0)
+        hint = index;
+    return index;
+}
+
 void warnDroppedSource(const TBasicColumn& column, int position)
 {
     TCalcManager* registry = GetCurrentCalcManager();
@@ -415,11 +429,12 @@ bool TBasicTestRowColumn::CollectFromRows(const organize::TBasicTest* test,
     std::vector<int32_t> ids;
     ids.reserve(rows.size());
     std::unordered_set<int32_t> seen;
+    int32_t hint = -1;
     for (organize::TBasicData* row : rows) {
         if (!row)
             continue;
         if (!valueKey_.isEmpty()) {
-            const int32_t valueIndex = row->FindValueIndex(valueKey_);
+            const int32_t valueIndex = valueIndexOf(*row, valueKey_, hint);
             if (quarn::IsNoValue(valueIndex) || valueIndex < 0 || row->GetValue(valueIndex).IsEmpty())
                 continue;
         }
@@ -443,13 +458,14 @@ std::shared_ptr<TBasicColumn> TByTriaxialCompressionColumn::Clone(TBasicCalcData
 bool TByTriaxialCompressionColumn::Calculate()
 {
     quarn::TStatistics statistics;
+    int32_t hint = -1;
     for (const auto& item : Sources()) {
         if (item->GetReject())
             continue;
         auto* row = dynamic_cast<organize::TTriaxialCompressionData*>(item->GetReferencedData());
         if (!row)
             continue;
-        const int32_t index = row->FindValueIndex(ValueKey());
+        const int32_t index = valueIndexOf(*row, ValueKey(), hint);
         if (quarn::IsNoValue(index) || index < 0)
             continue;
         const double value = FiniteNumberOf(row->GetValue(index));

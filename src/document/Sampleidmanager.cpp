@@ -89,8 +89,64 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
 {
     const int32_t id = sample->GetId();
     samples_.push_back(std::move(sample));
-    if (!indexStale_)
-        indexById_.try_emplace(id, samples_.size() - 1);
+    if (indexStale_)
+        return;
+    // Kept at most half full, so that probes stay short.
+    if ((indexed_ + 1) * 2 > index_.size())
+        indexStale_ = true;
+    else
+        IndexInsert(id, samples_.size() - 1);
+}
+
+namespace {
+
+size_t slotOf(int32_t id, size_t mask)
+{
+    // Ids are mostly consecutive: a multiplicative hash spreads them.
+    const uint32_t h = static_cast<uint32_t>(id) * 0x9E3779B1u;
+    return static_cast<size_t>(h ^ (h >> 15)) & mask;
+}
+
+} // namespace
+
+void TSampleIdManager::RebuildIndex() const
+{
+    size_t capacity = 16;
+    while (capacity < samples_.size() * 2)
+        capacity <<= 1;
+    index_.assign(capacity, TIndexSlot{});
+    indexed_ = 0;
+    for (size_t i = 0; i < samples_.size(); ++i)
+        IndexInsert(samples_[i]->GetId(), i);
+    indexStale_ = false;
+}
+
+void TSampleIdManager::IndexInsert(int32_t id, size_t position) const
+{
+    const size_t mask = index_.size() - 1;
+    for (size_t i = slotOf(id, mask);; i = (i + 1) & mask) {
+        TIndexSlot& slot = index_[i];
+        if (slot.position == 0) {
+            slot.id = id;
+            slot.position = static_cast<uint32_t>(position + 1);
+            ++indexed_;
+            return;
+        }
+        if (slot.id == id)
+            return; // the first sample of the id stays
+    }
+}
+
+size_t TSampleIdManager::IndexFind(int32_t id) const
+{
+    const size_t mask = index_.size() - 1;
+    for (size_t i = slotOf(id, mask);; i = (i + 1) & mask) {
+        const TIndexSlot& slot = index_[i];
+        if (slot.position == 0)
+            return samples_.size();
+        if (slot.id == id)
+            return slot.position - 1;
+    }
 }
 
 TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
@@ -106,16 +162,11 @@ TSampleId* TSampleIdManager::FindSample(int32_t id) const
 {
     if (quarn::IsNoValue(id))
         return nullptr;
-    if (indexStale_) {
-        indexById_.clear();
-        indexById_.reserve(samples_.size());
-        for (size_t i = 0; i < samples_.size(); ++i)
-            indexById_.try_emplace(samples_[i]->GetId(), i);
-        indexStale_ = false;
-    }
-    const auto found = indexById_.find(id);
-    if (found != indexById_.end() && found->second < samples_.size() && samples_[found->second]->GetId() == id)
-        return samples_[found->second].get();
+    if (indexStale_)
+        RebuildIndex();
+    const size_t found = IndexFind(id);
+    if (found < samples_.size() && samples_[found]->GetId() == id)
+        return samples_[found].get();
     for (const auto& sample : samples_) {
         if (sample->GetId() == id) {
             // An id changed since the index was made.

@@ -9,7 +9,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TDataManager;
@@ -66,6 +65,18 @@ private:
     // walk the list: rebuilt after the list changes, and checked against the
     // sample it names (an id can change under it). A miss still walks the
     // list, so the answer is always the first sample of the id.
-    mutable std::unordered_map<int32_t, size_t> indexById_;
+    //
+    // Open addressing in one array: every row of every test walk looks its
+    // sample up, and in a large project a node map costs a bucket and a
+    // node apart in memory per look-up, where this costs one slot.
+    struct TIndexSlot {
+        int32_t id = 0;
+        uint32_t position = 0; // position + 1; 0 is an empty slot
+    };
+    void RebuildIndex() const;
+    void IndexInsert(int32_t id, size_t position) const;
+    size_t IndexFind(int32_t id) const;
+    mutable std::vector<TIndexSlot> index_;
+    mutable size_t indexed_ = 0;
     mutable bool indexStale_ = true;
 };

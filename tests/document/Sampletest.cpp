@@ -131,6 +131,57 @@ TEST_F(SampleTest, CopyIsIndependent)
     EXPECT_EQ(sample->GetLayerId(), layerA);
 }
 
+// FindSample keeps an index beside the list: whatever happened to the list
+// (samples added between look-ups, so the index grows on the way, ids
+// renumbered, a site's samples deleted), it answers as a walk of the list.
+TEST_F(SampleTest, FindSampleAnswersAsTheListThroughAddsRenumberingAndDeletes)
+{
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TSite* other = registry->AddSite(registry->GetProject(0)->GetId());
+    auto walk = [this](int32_t id) -> TSampleId* {
+        for (int i = 0; i < samples()->GetSampleCount(); ++i)
+            if (samples()->GetSample(i)->GetId() == id)
+                return samples()->GetSample(i);
+        return nullptr;
+    };
+    auto agrees = [&](const char* when) {
+        for (int i = 0; i < samples()->GetSampleCount(); ++i) {
+            const int32_t id = samples()->GetSample(i)->GetId();
+            ASSERT_EQ(samples()->FindSample(id), walk(id)) << when << ", id " << id;
+        }
+    };
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 300; ++i) {
+        TSite* owner = i % 3 == 0 ? other : site;
+        TSampleId* sample = samples()->AddSample(owner->GetId(), QStringLiteral("S-%1").arg(i));
+        ASSERT_NE(sample, nullptr);
+        ids.push_back(sample->GetId());
+        // A look-up now and then, so that later samples join a built index.
+        if (i % 37 == 0)
+            EXPECT_EQ(samples()->FindSample(sample->GetId()), sample);
+    }
+    agrees("after the adds");
+    for (int32_t missing : {0, -5, ids.back() + 1, ids.back() + 4096})
+        EXPECT_EQ(samples()->FindSample(missing), nullptr) << missing;
+
+    // Two samples renumbered: one to a free id, one onto the id of a sample
+    // later in the list (the first of the id is the one found).
+    TSampleId* moved = walk(ids[10]);
+    moved->SetId(ids.back() + 5000);
+    EXPECT_EQ(samples()->FindSample(ids[10]), nullptr);
+    EXPECT_EQ(samples()->FindSample(ids.back() + 5000), moved);
+    TSampleId* twin = walk(ids[20]);
+    twin->SetId(ids[250]);
+    EXPECT_EQ(samples()->FindSample(ids[250]), twin);
+    agrees("after the renumbering");
+
+    samples()->DeleteSamplesOfSite(other->GetId());
+    agrees("after the deletion");
+    EXPECT_EQ(samples()->FindSample(ids[0]), nullptr); // a sample of the deleted site
+    EXPECT_EQ(samples()->FindSample(ids[1]), walk(ids[1]));
+    EXPECT_NE(samples()->FindSample(ids[1]), nullptr);
+}
+
 TEST_F(SampleTest, AddingAndFinding)
 {
     TProjectSiteManager* registry = document()->GetProjectSiteManager();
