@@ -12,6 +12,7 @@
 #include "organize/Sptdata.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -307,6 +308,50 @@ TEST_F(NValueRowTest, CollectingTwiceKeepsTheEntries)
 }
 
 // --- data sets ----------------------------------------------------------------
+
+// Hears the representative N value's announcements and notes, at each, how
+// many entries the watched row holds.
+class TRowWatcher : public TBasicIdObject {
+public:
+    explicit TRowWatcher(std::function<int()> entries)
+        : TBasicIdObject(QStringLiteral("watcher")), entries_(std::move(entries))
+    {
+    }
+    bool OnDataChanged(int kind, const QString& text) override
+    {
+        if (kind == 2 && text == QStringLiteral("代表N値"))
+            seen.push_back(entries_());
+        return true;
+    }
+    std::vector<int> seen;
+
+private:
+    std::function<int()> entries_;
+};
+
+// Many new SPT rows reach a data set in one announcement, heard once every
+// row holds all of its entries: the sheets that follow read whole rows, and
+// a broadcast per entry went over the whole registry each time.
+TEST_F(NValueRowTest, NewEntriesAreAnnouncedOnceWithTheRowsWhole)
+{
+    TRowWatcher watcher([this] { return rowA() ? rowA()->GetNValueCount() : -1; });
+    for (double value : {4.0, 6.0, 8.0, 10.0})
+        AddRow(site, a, value, 300);
+    AddRow(site, b, 12.0, 300);
+    object->Recalculate();
+    EXPECT_EQ(watcher.seen, std::vector<int>{4});
+
+    watcher.seen.clear();
+    AddRow(site, a, 14.0, 300);
+    AddRow(site, a, 16.0, 300);
+    EXPECT_TRUE(rowA()->CollectSources());
+    EXPECT_EQ(watcher.seen, std::vector<int>{6});
+
+    watcher.seen.clear();
+    AddRow(site, a, 18.0, 300);
+    object->RebuildDatas();
+    EXPECT_EQ(watcher.seen, std::vector<int>{7});
+}
 
 TEST_F(NValueRowTest, NewDataSetAndRowsFollowTheLayers)
 {
