@@ -6,6 +6,7 @@
 // 10: every test is walked once per data set, not once per layer, and a
 // corrected-N datum finds the location of its site without walking the
 // list of locations.
+// Each pass starts with the caches swept (Recalculatebench.h says why).
 
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
@@ -31,18 +32,14 @@
 #include "strata/Stratainstall.h"
 #include "values/Depthrecord.h"
 
+#include "Recalculatebench.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void setValue(organize::TBasicData* row, const char* key, double value)
 {
@@ -54,7 +51,7 @@ void setValue(organize::TBasicData* row, const char* key, double value)
     row->SetValue(index, cell);
 }
 
-double Measure(int siteCount)
+recalculate_bench::TTimes Measure(int siteCount)
 {
     constexpr int layers = 10;
     TDataManager* document = GetDefaultDataManager();
@@ -131,19 +128,10 @@ double Measure(int siteCount)
     object->RebuildDatas();
     object->SetMethods(true, true, true, true, true, true);
     sheet->AddObject(object);
-    // A single pass of a few milliseconds at 100 sites swings with whatever
-    // else the machine does: the best of five passes over the same document
-    // (each collects and calculates everything again) is the figure.
-    double best = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-        const auto start = std::chrono::steady_clock::now();
-        sheet->RecalculateAll();
-        const double elapsed = seconds(start);
-        if (pass == 0 || elapsed < best)
-            best = elapsed;
-    }
+    // Each pass collects and calculates everything again.
+    const recalculate_bench::TTimes times = recalculate_bench::Time([sheet] { sheet->RecalculateAll(); });
     document->Clear();
-    return best;
+    return times;
 }
 
 void BM_ShearResistanceAngleRecalculateAll(benchmark::State& state)
@@ -158,12 +146,16 @@ void BM_ShearResistanceAngleRecalculateAll(benchmark::State& state)
     }
     double ratio = 0;
     for (auto _ : state) {
-        const double small = Measure(100);
-        const double large = Measure(1000);
-        ratio = small > 0 ? large / small : 0;
-        // The times themselves, to tell a slower machine from a worse ratio.
-        state.counters["small_ms"] = small * 1000.0;
-        state.counters["large_ms"] = large * 1000.0;
+        const recalculate_bench::TTimes small = Measure(100);
+        const recalculate_bench::TTimes large = Measure(1000);
+        ratio = small.fromMemory > 0 ? large.fromMemory / small.fromMemory : 0;
+        // The times themselves, to tell a slower machine from a worse ratio,
+        // and the ratio of passes back to back (see Recalculatebench.h).
+        state.counters["small_ms"] = small.fromMemory * 1000.0;
+        state.counters["large_ms"] = large.fromMemory * 1000.0;
+        state.counters["cached_small_ms"] = small.fromCache * 1000.0;
+        state.counters["cached_large_ms"] = large.fromCache * 1000.0;
+        state.counters["cached_ratio"] = small.fromCache > 0 ? large.fromCache / small.fromCache : 0;
     }
     state.counters["recalculate_all_ratio"] = ratio;
     std::printf("target shear resistance angle RecalculateAll, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", ratio,

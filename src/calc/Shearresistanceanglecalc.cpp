@@ -56,12 +56,18 @@ namespace shear_resistance_angle {
 void TSourceIndex::Build(int32_t groupId)
 {
     TOrganizeManager* tests = GetCurrentOrganizeManager();
+    scans_.clear();
+    held_.clear();
     auto take = [&](const QString& code, organize::TBasicTest*& test,
                     std::unordered_map<int32_t, std::vector<int>>& byLayer) {
         byLayer.clear();
-        test = tests ? tests->GetTestByCode(code).get() : nullptr;
-        if (test)
-            test->GetDataIndicesByLayer(groupId, true, byLayer);
+        std::shared_ptr<organize::TBasicTest> found = tests ? tests->GetTestByCode(code) : nullptr;
+        test = found.get();
+        if (!test)
+            return;
+        held_.push_back(found);
+        scans_.push_back(std::make_unique<organize::TBasicTest::TLineScan>(*test));
+        test->GetDataIndicesByLayer(groupId, true, byLayer);
     };
     take(QStringLiteral("B0521"), triaxial, triaxialByLayer);
     take(QStringLiteral("B0560"), shearTest, shearTestByLayer);

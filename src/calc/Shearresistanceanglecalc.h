@@ -46,6 +46,7 @@
 #include "foundation/Accuracyparam.h"
 #include "foundation/Param.h"
 #include "foundation/Referenceid.h"
+#include "organize/Basictest.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,8 +79,14 @@ struct TMethodSwitches {
 };
 
 // The rows of the tests behind the method columns, by layer, from one walk
-// of each test for a whole data set.
+// of each test for a whole data set. While the index lives, each test is
+// held and stays in one line walk, so that the columns of every layer find
+// their lines without counting the test's rows again.
 struct TSourceIndex {
+    TSourceIndex() = default;
+    TSourceIndex(const TSourceIndex&) = delete;
+    TSourceIndex& operator=(const TSourceIndex&) = delete;
+
     organize::TBasicTest* triaxial = nullptr;
     organize::TBasicTest* shearTest = nullptr;
     organize::TBasicTest* spt = nullptr;
@@ -88,6 +95,11 @@ struct TSourceIndex {
     std::unordered_map<int32_t, std::vector<int>> sptByLayer;
 
     void Build(int32_t groupId);
+
+private:
+    // Declared in this order so that the walks end before the tests go.
+    std::vector<std::shared_ptr<organize::TBasicTest>> held_;
+    std::vector<std::unique_ptr<organize::TBasicTest::TLineScan>> scans_;
 };
 
 } // namespace shear_resistance_angle

@@ -202,9 +202,10 @@ public:
     std::shared_ptr<TBasicColumnInfo> AddDepthColumn(const QString& caption, const QString& key, bool readOnly);
 
     // --- row selection (indices ascending; returns their count) ----------
-    // Brackets a walk that looks up lines in ascending order and changes no
-    // row while it runs (the selections below, a reader of their indices);
-    // ends it however the walk is left.
+    // Brackets a walk that looks up lines and changes no row while it runs
+    // (the selections below, a reader of their indices): a test of several
+    // lines per row counts its rows' lines once for the walk. Ends it
+    // however the walk is left.
     class TLineScan {
     public:
         explicit TLineScan(const TBasicTest& test) : test_(test) { test_.BeginLineScan(); }

@@ -123,21 +123,23 @@ protected:
         if (line < 0)
             return nullptr;
         const auto& rows = this->Rows();
-        size_t index = 0;
-        int64_t start = 0;
-        // Within a walk the lines come in order: go on from the last row.
-        if (scan_.depth > 0 && line >= scan_.start) {
-            index = scan_.row;
-            start = scan_.start;
-        }
-        for (; index < rows.size(); ++index) {
+        if (scan_.depth > 0) {
+            // Within a walk the first line of every row is known: the row of
+            // any line is found by halving, in whatever order the lines come
+            // (a data set asks for the lines of one layer after another).
+            const auto& starts = scan_.starts;
+            const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int64_t>(line));
+            const size_t index = static_cast<size_t>(after - starts.begin()) - 1;
+            if (index >= rows.size())
+                return nullptr;
             const auto& row = rows[index];
+            row->SetSubLine(static_cast<int>(line - starts[index]));
+            return dynamic_cast<TRow*>(row.get());
+        }
+        int64_t start = 0;
+        for (const auto& row : rows) {
             const int count = row->GetRowCount();
             if (line < start + count) {
-                if (scan_.depth > 0) {
-                    scan_.row = index;
-                    scan_.start = start;
-                }
                 row->SetSubLine(static_cast<int>(line - start));
                 return dynamic_cast<TRow*>(row.get());
             }
@@ -149,15 +151,23 @@ protected:
     void BeginLineScan() const override
     {
         if (scan_.depth++ == 0) {
-            scan_.row = 0;
-            scan_.start = 0;
-            scan_.lines = CountLines();
+            // One count of every row's lines for the whole walk.
+            const auto& rows = this->Rows();
+            scan_.starts.clear();
+            scan_.starts.reserve(rows.size() + 1);
+            int64_t start = 0;
+            for (const auto& row : rows) {
+                scan_.starts.push_back(start);
+                start += row->GetRowCount();
+            }
+            scan_.starts.push_back(start);
+            scan_.lines = start > INT32_MAX ? INT32_MAX : static_cast<int>(start);
         }
     }
     void EndLineScan() const override
     {
-        if (scan_.depth > 0)
-            --scan_.depth;
+        if (scan_.depth > 0 && --scan_.depth == 0)
+            scan_.starts.clear();
     }
 
 private:
@@ -169,11 +179,11 @@ private:
         return lines > INT32_MAX ? INT32_MAX : static_cast<int>(lines);
     }
 
-    // The place of the running selection walk; a copy starts without one.
+    // The running selection walk; a copy starts without one.
     struct TScanPlace {
         int depth = 0;
-        size_t row = 0;
-        int64_t start = 0;
+        // The first line of each row, then the number of lines.
+        std::vector<int64_t> starts;
         int lines = 0;
     };
     mutable TScanPlace scan_;

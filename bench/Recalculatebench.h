@@ -1,0 +1,58 @@
+#pragma once
+// Timing of a sheet's RecalculateAll for the "1,000 / 100 sites" figures.
+//
+// At 100 sites the whole document fits in the processor's caches and at
+// 1,000 it does not, so passes run back to back compare a document read from
+// the cache with one read from memory: that ratio grows with the cache, not
+// with the work. A user's recalculation follows an edit and starts from
+// memory, so the figure is the best of five passes that each start with the
+// caches swept; the best of five passes back to back is kept beside it.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+namespace recalculate_bench {
+
+// Writes a buffer four times the size of the last-level caches seen here.
+inline void SweepCaches()
+{
+    static std::vector<unsigned char> sweep(64u << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = round;
+    benchmark::DoNotOptimize(sweep.data());
+    benchmark::ClobberMemory();
+}
+
+struct TTimes {
+    double fromMemory = 0; // seconds, caches swept before each pass
+    double fromCache = 0;  // seconds, passes back to back
+};
+
+template <class Recalculate> TTimes Time(Recalculate recalculate)
+{
+    auto pass = [&recalculate] {
+        const auto start = std::chrono::steady_clock::now();
+        recalculate();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    TTimes times;
+    for (int i = 0; i < 5; ++i) {
+        SweepCaches();
+        const double elapsed = pass();
+        if (i == 0 || elapsed < times.fromMemory)
+            times.fromMemory = elapsed;
+    }
+    for (int i = 0; i < 5; ++i) {
+        const double elapsed = pass();
+        if (i == 0 || elapsed < times.fromCache)
+            times.fromCache = elapsed;
+    }
+    return times;
+}
+
+} // namespace recalculate_bench
