@@ -648,6 +648,19 @@ void TShearResistanceAngleCalcObject::RebuildDatas()
 void TShearResistanceAngleCalcObject::Recalculate()
 {
     stressBySiteValid_ = false;
+    struct TRecalculation {
+        const TShearResistanceAngleCalcObject& object;
+        explicit TRecalculation(const TShearResistanceAngleCalcObject& o) : object(o)
+        {
+            if (object.recalculating_++ == 0)
+                object.stressMapOfThisRecalculation_ = false;
+        }
+        ~TRecalculation()
+        {
+            if (--object.recalculating_ == 0)
+                object.stressMapOfThisRecalculation_ = false;
+        }
+    } recalculation(*this);
     TSourceIndex index;
     index.Build(GetGroupId());
     const auto rows = rows_;
@@ -904,9 +917,12 @@ int32_t TShearResistanceAngleCalcObject::FindStressRowOfSite(int32_t siteId) con
                     stressBySite_.emplace(row->GetSiteId(), id);
             }
             stressBySiteValid_ = true;
+            stressMapOfThisRecalculation_ = recalculating_ > 0;
         }
         auto found = stressBySite_.find(siteId);
         if (found == stressBySite_.end()) {
+            if (stressMapOfThisRecalculation_)
+                return quarn::NoValueInt;
             if (attempt == 0)
                 stressBySiteValid_ = false;
             continue;
@@ -917,6 +933,7 @@ int32_t TShearResistanceAngleCalcObject::FindStressRowOfSite(int32_t siteId) con
         if (row && row->GetSiteId() == siteId)
             return found->second;
         stressBySiteValid_ = false;
+        stressMapOfThisRecalculation_ = false;
     }
     return quarn::NoValueInt;
 }

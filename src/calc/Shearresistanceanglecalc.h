@@ -285,6 +285,11 @@ private:
     std::vector<std::shared_ptr<TShearResistanceAngleCalcData>> rows_;
     mutable std::unordered_map<int32_t, int32_t> stressBySite_;
     mutable bool stressBySiteValid_ = false;
+    // While the data set recalculates, no overburden row comes or goes: a
+    // site without one, missed by a map made during the recalculation, needs
+    // no new map (a data set with many such sites made one per SPT row).
+    mutable int recalculating_ = 0;
+    mutable bool stressMapOfThisRecalculation_ = false;
 };
 
 class TShearResistanceAngleCalc : public TBasicCalc {

@@ -302,6 +302,20 @@ TEST_F(ShearColumnTest, CorrectedNDataTakeTheStressOfTheirSite)
     TN1ValueData* far = column->GetData(4);
     EXPECT_EQ(far->GetSourceId(), elsewhere->GetId());
     EXPECT_TRUE(quarn::IsNoValueDouble(far->GetShearResistanceAngle()));
+    // A listed row moved to that site after a recalculation missed it is
+    // found by the next look outside one.
+    TSite* third = SiteOf(QStringLiteral("B-3"), a);
+    calc::TOverburdenStressCalcData* mover = StressRow(third, 400);
+    object->GetOverburdenStressIds().Add(mover->GetId());
+    object->Recalculate();
+    EXPECT_TRUE(quarn::IsNoValueDouble(far->GetShearResistanceAngle()));
+    mover->SetSite(other->GetId());
+    far->ResolveStressLink();
+    EXPECT_EQ(far->GetStressRowId(), mover->GetId());
+    DropStressRow(mover);
+    object->Recalculate();
+    EXPECT_TRUE(quarn::IsNoValueDouble(far->GetShearResistanceAngle()));
+
     calc::TOverburdenStressCalcData* otherStress = StressRow(other, 400);
     object->GetOverburdenStressIds().Add(otherStress->GetId());
     row->BindOverburdenStress(object->GetOverburdenStressIds());
