@@ -34,7 +34,10 @@ constexpr int kLastAdmixtureRule = 4;   // "混り"
 
 void applyRule(QString& text, const Rewrite& rule)
 {
-    text.replace(QString::fromUtf16(rule.from), QString::fromUtf16(rule.to));
+    // Most names hold none of the words: looking first spares the two
+    // strings and the matcher that a replace builds for nothing.
+    if (text.contains(QStringView(rule.from)))
+        text.replace(QString::fromUtf16(rule.from), QString::fromUtf16(rule.to));
 }
 
 // The scan of the split; the text after the last marker is returned.

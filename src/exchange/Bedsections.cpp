@@ -5,6 +5,7 @@
 #include "boringlog/Rocksoil.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlname.h"
 #include "exchange/Bedsectionreaders.h"
 
 namespace quarn {
@@ -218,7 +219,7 @@ bool TSectionFrame::Next()
         return false;
     while (next_ < node->GetCount()) {
         TXmlNode* child = node->GetChild(next_++);
-        if (child->name == name_) {
+        if (XmlNamesEqual(child->name, name_)) {
             current_ = child;
             return true;
         }
