@@ -291,7 +291,8 @@ bool TFixFloat::SetText(const QString& text)
         negative = t[0] == u'-';
         t = t.mid(1);
     }
-    const qsizetype point = t.indexOf(u'.');
+    const auto pointAt = std::find(t.begin(), t.end(), QChar(u'.'));
+    const qsizetype point = pointAt == t.end() ? -1 : pointAt - t.begin();
     int64_t integerPart = 0;
     if (point != 0) {
         const auto converted = digitsToInt32(point < 0 ? t : t.left(point));
