@@ -8,7 +8,12 @@ namespace {
 
 template <typename Record> void sortByDepth(std::vector<Record>& table)
 {
-    std::stable_sort(table.begin(), table.end(), [](const Record& a, const Record& b) { return LessByDepth(a, b); });
+    const auto less = [](const Record& a, const Record& b) { return LessByDepth(a, b); };
+    // Delivered tables nearly always come in depth order, and a stable sort
+    // leaves a sorted table as it is (the order by depth is strict and weak):
+    // the check spares the copies into a buffer and back.
+    if (!std::is_sorted(table.begin(), table.end(), less))
+        std::stable_sort(table.begin(), table.end(), less);
 }
 
 } // namespace

@@ -32,9 +32,28 @@ constexpr Rewrite kRewrites[] = {
 constexpr int kFirstAdmixtureRule = 2;  // "まじり"
 constexpr int kLastAdmixtureRule = 4;   // "混り"
 
+// Whether text holds word: a plain search, since both are a few characters
+// long and a general search costs more to set up than to run here.
+bool holds(const QString& text, const char16_t* word)
+{
+    const QChar* const t = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        qsizetype k = 0;
+        while (word[k] != 0 && i + k < n && t[i + k].unicode() == word[k])
+            ++k;
+        if (word[k] == 0)
+            return true;
+    }
+    return false;
+}
+
 void applyRule(QString& text, const Rewrite& rule)
 {
-    text.replace(QString::fromUtf16(rule.from), QString::fromUtf16(rule.to));
+    // Most names hold none of the words: looking first spares the two
+    // strings and the matcher that a replace builds for nothing.
+    if (holds(text, rule.from))
+        text.replace(QString::fromUtf16(rule.from), QString::fromUtf16(rule.to));
 }
 
 // The scan of the split; the text after the last marker is returned.

@@ -1,4 +1,5 @@
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlname.h"
 
 #include <utility>
 
@@ -189,7 +190,7 @@ TXmlNode* TXmlNode::FindChild(const QString& childName)
     ResetCursor();
     const qsizetype count = static_cast<qsizetype>(children_.size());
     for (qsizetype i = 0; i < count; ++i) {
-        if (children_[static_cast<size_t>(i)]->name == childName) {
+        if (XmlNamesEqual(children_[static_cast<size_t>(i)]->name, childName)) {
             cursor_ = i;
             beforeFirst_ = false;
             return children_[static_cast<size_t>(i)].get();
@@ -205,7 +206,7 @@ TXmlNode* TXmlNode::FindNextSibling()
     const QString& current = children_[static_cast<size_t>(cursor_)]->name;
     const qsizetype count = static_cast<qsizetype>(children_.size());
     for (qsizetype i = cursor_ + 1; i < count; ++i) {
-        if (children_[static_cast<size_t>(i)]->name == current) {
+        if (XmlNamesEqual(children_[static_cast<size_t>(i)]->name, current)) {
             cursor_ = i;
             return children_[static_cast<size_t>(i)].get();
         }

@@ -2,6 +2,7 @@
 
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlname.h"
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
@@ -102,7 +103,7 @@ bool TXmlElementReader::ReadChild(const QString& name, const QString&)
 
 bool TXmlElementReader::FindChild(const QString& name, const QString&)
 {
-    const bool found = lookup(name, fresh_ || name != currentName_);
+    const bool found = lookup(name, fresh_ || !XmlNamesEqual(name, currentName_));
     fresh_ = false;
     return found;
 }

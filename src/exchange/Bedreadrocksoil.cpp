@@ -8,6 +8,8 @@
 #include "exchange/Bedreadcommon.h"
 #include "exchange/Bedreadspt.h"
 
+#include <utility>
+
 namespace quarn {
 
 bool ReadRockSoilSection(TBedReadContext& context, TXmlElementReader& parent)
@@ -94,11 +96,14 @@ bool ReadSoilRockClassSection(TBedReadContext& context, TXmlElementReader& paren
             ReportRequiredElement(name);
         return found;
     };
+    // The names of the children once per section, not once per layer.
+    const QString depthChild = g + u"_下端深度";
+    const QString groupChild = g + u"_岩石群";
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRockSoil layer;
-        if (!frame.Require(reader, g + u"_下端深度"))
+        if (!frame.Require(reader, depthChild))
             continue;
         layer.Depth = reader.GetDepth();
         if (!frame.Require(reader, g + u"_土質岩種区分1"))
@@ -215,11 +220,14 @@ bool readRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoil
 bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QString& g, const QString& nameChild,
                 const QString& symbolChild, const QString& missingMessage, CodeReader readCode)
 {
+    // The names of the children once per section, not once per layer.
+    const QString depthChild = g + u"_下端深度";
+    const QString groupChild = g + u"_岩石群";
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRockSoil layer;
-        if (!frame.Require(reader, g + u"_下端深度"))
+        if (!frame.Require(reader, depthChild))
             continue;
         layer.Depth = reader.GetDepth();
         if (!frame.Require(reader, nameChild))
@@ -229,7 +237,7 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
             layer.Symbol = reader.GetText();
         RestartChildSearch(reader);
         // A rock group without its code is dropped alone; the layer stays.
-        TSectionFrame groups(reader, g + u"_岩石群", frame);
+        TSectionFrame groups(reader, groupChild, frame);
         while (groups.Next()) {
             TXmlElementReader groupReader(groups.Current());
             TRockSoilPart part;
@@ -243,7 +251,7 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
             continue;
         CorrectMetamorphicRockCode(layer);
         layer.AnalyzeName();
-        context.records.RockSoils.push_back(layer);
+        context.records.RockSoils.push_back(std::move(layer));
     }
     return finishLayers(context, frame, missingMessage);
 }

@@ -6,6 +6,7 @@
 #include "exchange/Bedreadcommon.h"
 
 #include <limits>
+#include <utility>
 
 namespace quarn {
 
@@ -85,7 +86,7 @@ bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimet
         else
             record.RecalculateDepth();
         reader.Close();
-        context.records.Spts.push_back(record);
+        context.records.Spts.push_back(std::move(record));
     }
     return frame.Finish();
 }

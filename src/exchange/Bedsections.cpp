@@ -5,13 +5,73 @@
 #include "boringlog/Rocksoil.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlname.h"
 #include "exchange/Bedsectionreaders.h"
+
+#include <QHash>
 
 namespace quarn {
 
 namespace {
 
 TLogSectionHooks* g_hooks = nullptr;
+
+// Where each name stands among the children of the log body being read.
+// Some fifty section walks run over the body, each looking for its own name
+// among all the children; with the positions at hand a walk visits only its
+// own occurrences. The readers do not change the tree; the hooks of the
+// test seam may, so there is no index while they are installed. A walk
+// still checks the body, its child count and every name it is led to.
+struct TBodyNameIndex {
+    const TXmlNode* body = nullptr;
+    int count = 0;
+    QHash<QString, std::vector<int>> positions;
+};
+
+thread_local const TBodyNameIndex* t_bodyIndex = nullptr;
+
+const std::vector<int>& noPositions()
+{
+    static const std::vector<int> none;
+    return none;
+}
+
+void buildBodyIndex(const TXmlNode& body, TBodyNameIndex& index)
+{
+    index.body = &body;
+    index.count = body.GetCount();
+    std::vector<int>* group = nullptr;
+    const QString* groupName = nullptr;
+    for (int i = 0; i < index.count; ++i) {
+        const QString& name = body.GetChild(i)->name;
+        // Occurrences of a section stand together and share one name
+        // buffer: most children join the group of the one before.
+        if (!groupName || !XmlNamesEqual(name, *groupName)) {
+            group = &index.positions[name];
+            groupName = &name;
+        }
+        group->push_back(i);
+    }
+}
+
+// Installs an index for one read of a log body and restores the one before.
+class TBodyIndexScope {
+public:
+    explicit TBodyIndexScope(const TXmlNode* body) : previous_(t_bodyIndex)
+    {
+        if (body) {
+            buildBodyIndex(*body, index_);
+            t_bodyIndex = &index_;
+        }
+    }
+    ~TBodyIndexScope() { t_bodyIndex = previous_; }
+    TBodyIndexScope(const TBodyIndexScope&) = delete;
+    TBodyIndexScope& operator=(const TBodyIndexScope&) = delete;
+
+private:
+    const TBodyNameIndex* previous_;
+    TBodyNameIndex index_;
+};
 
 bool always(int32_t, bool)
 {
@@ -152,6 +212,7 @@ bool ReadBoringLogSections(TXmlNode* body, TBoringLogRecords& records, TBoringVe
 bool ReadLogSectionsInOrder(TBedReadContext& context, TXmlNode* body)
 {
     TXmlElementReader bodyReader(body);
+    const TBodyIndexScope bodyIndex(g_hooks ? nullptr : body);
     TLogSectionLists lists;
     TLogSectionLists* const previousLists = context.lists;
     context.lists = &lists;
@@ -216,9 +277,37 @@ bool TSectionFrame::Next()
     const TXmlNode* node = parent_.GetNode();
     if (!node)
         return false;
+    if (!indexLooked_) {
+        indexLooked_ = true;
+        const TBodyNameIndex* index = t_bodyIndex;
+        if (index && index->body == node && index->count == node->GetCount()) {
+            const auto found = index->positions.constFind(name_);
+            positions_ = found == index->positions.constEnd() ? &noPositions() : &found.value();
+            indexedCount_ = index->count;
+        }
+    }
+    if (positions_ && node->GetCount() == indexedCount_) {
+        while (nextPosition_ < positions_->size()) {
+            const int at = (*positions_)[nextPosition_];
+            TXmlNode* child = node->GetChild(at);
+            if (!XmlNamesEqual(child->name, name_))
+                break; // not the tree indexed: walk it as it is
+            ++nextPosition_;
+            if (at < next_)
+                continue;
+            next_ = at + 1;
+            current_ = child;
+            return true;
+        }
+        if (nextPosition_ >= positions_->size()) {
+            next_ = indexedCount_;
+            return false;
+        }
+    }
+    positions_ = nullptr;
     while (next_ < node->GetCount()) {
         TXmlNode* child = node->GetChild(next_++);
-        if (child->name == name_) {
+        if (XmlNamesEqual(child->name, name_)) {
             current_ = child;
             return true;
         }

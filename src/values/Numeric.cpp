@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace quarn {
 
@@ -52,6 +53,35 @@ int32_t toRaw(double rounded)
     if (!std::isfinite(rounded) || rounded < -2147483648.0 || rounded > 2147483647.0)
         return NoValueInt;
     return static_cast<int32_t>(rounded);
+}
+
+// As platform::trimControl, without the copy.
+QStringView trimmedView(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
+    return QStringView(text).mid(b, e - b);
+}
+
+// As platform::toInt32 for a text without a sign: empty, a character other
+// than a digit or a value above the 32-bit maximum gives none.
+std::optional<int32_t> digitsToInt32(QStringView digits)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    uint64_t magnitude = 0;
+    for (const QChar c : digits) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c.unicode() - u'0');
+        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return std::nullopt;
+    }
+    return static_cast<int32_t>(magnitude);
 }
 
 void checkDecimals(int decimals)
@@ -246,31 +276,36 @@ QString TFixFloat::GetText() const
 
 bool TFixFloat::SetText(const QString& text)
 {
-    QString t = platform::trimControl(text);
+    // Taken apart as views: delivered files hold tens of thousands of these
+    // numbers, and pieces copied out of each would cost more than the
+    // conversion.
+    QStringView t = trimmedView(text);
     if (t.isEmpty()) {
         raw_ = NoValueInt;
         return true;
     }
-    if (!IsDecimalText(t))
+    if (!IsDecimalText(text))
         return false;
     bool negative = false;
     if (t[0] == u'-' || t[0] == u'+') {
         negative = t[0] == u'-';
         t = t.mid(1);
     }
-    const qsizetype point = t.indexOf(u'.');
+    const auto pointAt = std::find(t.begin(), t.end(), QChar(u'.'));
+    const qsizetype point = pointAt == t.end() ? -1 : pointAt - t.begin();
     int64_t integerPart = 0;
     if (point != 0) {
-        const auto converted = platform::toInt32(point < 0 ? t : t.left(point));
+        const auto converted = digitsToInt32(point < 0 ? t : t.left(point));
         if (!converted)
             return false; // a lone sign, or more digits than 32 bits hold
         integerPart = *converted;
     }
     int64_t fraction = 0;
     if (point >= 0 && decimals_ > 0) {
-        const QString after = t.mid(point + 1) + QStringLiteral("00000000");
+        // Missing decimals count as zeros.
+        const QStringView after = t.mid(point + 1);
         for (int k = 0; k < decimals_; ++k)
-            fraction = fraction * 10 + (after[k].unicode() - u'0');
+            fraction = fraction * 10 + (k < after.size() ? after[k].unicode() - u'0' : 0);
         if (after.size() > decimals_ && after[decimals_].unicode() >= u'5')
             ++fraction;
     }

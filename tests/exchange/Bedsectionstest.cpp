@@ -234,6 +234,76 @@ TEST(LogSections, InterleavedSectionsAreEachReadCompletely)
     EXPECT_TRUE(hooks.results[3]);
 }
 
+// The section walks over the body are not thrown off when a step changes
+// the body before a later one runs: a child added, a child renamed into the
+// section, and one renamed out of it.
+TEST(LogSections, LaterStepsReadTheBodyAsItStandsAfterAnEarlierStepChangedIt)
+{
+    struct Change {
+        const char* what;
+        std::function<void(TXmlNode&)> apply;
+        QStringList texts;
+    };
+    const Change changes[] = {
+        {"none", [](TXmlNode&) {}, {QStringLiteral("a"), QStringLiteral("b")}},
+        {"added",
+         [](TXmlNode& body) {
+             TXmlNode* added = body.AddChild(QStringLiteral("色調"));
+             added->AddTextChild(QStringLiteral("色調_下端深度"), QStringLiteral("9.00"));
+             added->AddTextChild(QStringLiteral("色調_色調名"), QStringLiteral("z"));
+         },
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z")}},
+        {"renamed into", [](TXmlNode& body) { body.GetChild(1)->name = QStringLiteral("色調"); },
+         {QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")}},
+        {"renamed out of", [](TXmlNode& body) { body.GetChild(0)->name = QStringLiteral("備考"); },
+         {QStringLiteral("b")}},
+    };
+    for (const Change& c : changes) {
+        RecordingHooks hooks;
+        hooks.readers[1] = [&](TBedReadContext&, TXmlElementReader& parent) {
+            c.apply(*parent.GetNode());
+            return true;
+        };
+        hooks.readers[2] = readColors;
+        Body body;
+        parseBody(color(QStringLiteral("1.00"), QStringLiteral("a")) +
+                      QStringLiteral("<観察記事><色調_下端深度>2.00</色調_下端深度><色調_色調名>x</色調_色調名></観察記事>") +
+                      color(QStringLiteral("3.00"), QStringLiteral("b")),
+                  body);
+        TBoringLogRecords records;
+        TBoringVersion version(400);
+        ReadBoringLogSections(body.node, records, version, false);
+        QStringList texts;
+        for (const TDepthTextObject& tone : records.ColorTones)
+            texts << tone.Text;
+        EXPECT_EQ(texts, c.texts) << c.what;
+    }
+}
+
+// The same walk with the program's own readers (no hooks): occurrences
+// spread among other sections are found in document order, one that lacks
+// its depth is dropped alone, and a look-alike of another name is passed by.
+TEST(LogSections, ProgramReadersFindSpreadOccurrencesInDocumentOrder)
+{
+    Body body;
+    parseBody(color(QStringLiteral("1.00"), QStringLiteral("a")) + QStringLiteral("<フリー情報>f</フリー情報>") +
+                  QStringLiteral("<色調><色調_色調名>no depth</色調_色調名></色調>") +
+                  QStringLiteral("<観察記事><色調_下端深度>2.00</色調_下端深度><色調_色調名>x</色調_色調名></観察記事>") +
+                  color(QStringLiteral("3.00"), QStringLiteral("c")) + QStringLiteral("<色調名>y</色調名>") +
+                  color(QStringLiteral("4.00"), QStringLiteral("d")),
+              body);
+    ClearErrorLists();
+    TBoringLogRecords records;
+    TBoringVersion version(400);
+    ReadBoringLogSections(body.node, records, version, false);
+    QStringList texts;
+    for (const TDepthTextObject& tone : records.ColorTones)
+        texts << tone.Text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(records.FreeInformation, QStringList{QStringLiteral("f")});
+    EXPECT_EQ(errors().count(QStringLiteral("色調_下端深度は必須です")), 1);
+}
+
 TEST(LogSections, FreeInformationKeepsEmptyTextsInDocumentOrder)
 {
     Body body;

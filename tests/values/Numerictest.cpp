@@ -124,6 +124,16 @@ TEST(TFixFloat, DecimalParseTable)
         {u"1.2.3", 2, 777, false},
         {u"+-1", 2, 777, false},
         {u"1,5", 2, 777, false},
+        // Fractions shorter, as long as and longer than the decimals kept.
+        {u"1.5", 8, 150000000, true},
+        {u"0.12345678", 8, 12345678, true},
+        {u"-3.14159", 4, -31416, true},
+        {u"-.", 2, 0, true},
+        {u"+.25", 1, 3, true},
+        {u"2147483647", 0, kIntMax, true},
+        {u"2147483648", 0, 777, false},
+        {u"-2147483648", 0, 777, false}, // the digits alone exceed 32 bits
+        {u"\t-0012.50\r\n", 2, -1250, true},
     };
     for (const FixParseCase& c : cases) {
         TFixFloat value(c.decimals, 777);
