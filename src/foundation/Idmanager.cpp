@@ -286,6 +286,12 @@ template <typename Key> TIdManager::TInternalIdObject* TIdManager::THeadTable<Ke
     }
 }
 
+template <typename Key> void TIdManager::THeadTable<Key>::Prefetch(Key key) const
+{
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[Home(key)]);
+}
+
 template <typename Key> TIdManager::TInternalIdObject*& TIdManager::THeadTable<Key>::Head(Key key)
 {
     // At most three quarters full, so that probes stay short.
@@ -527,14 +533,19 @@ template <typename Visit> void TIdManager::WalkAhead(const std::vector<TEntryPtr
 {
     // Each step reads an entry, its object and (through the caller) the
     // object's id cell: loads that depend on one another and miss the cache
-    // once the table outgrows it. The entries and objects of later steps are
-    // asked for ahead, so that their misses overlap.
+    // once the table outgrows it. The entries, objects and cells of later
+    // steps are asked for ahead, each stage from what the one before brought
+    // in, so that their misses overlap.
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + 16 < count)
             __builtin_prefetch(entries[i + 16].get());
         if (i + 8 < count)
             __builtin_prefetch(entries[i + 8]->object);
+        if (i + 4 < count) {
+            if (const TBasicIdObject* ahead = entries[i + 4]->object)
+                ahead->PrefetchId();
+        }
         visit(*entries[i]);
     }
 }
@@ -545,9 +556,12 @@ TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner
     byId_.Reserve(source.entries_.size());
     byObject_.Reserve(source.entries_.size());
     // Unbound entries of the source are not copied: nothing can bind them.
+    // The copied references will come back to the copy's entry one by one;
+    // room for them at once spares growing each list step by step (each
+    // step a move out of a list long gone from the cache).
     WalkAhead(source.entries_, [this](const TInternalIdObject& e) {
         if (e.object)
-            Append(e.object->GetId(), nullptr);
+            Append(e.object->GetId(), nullptr)->references.reserve(e.liveReferences);
     });
 }
 
@@ -566,8 +580,13 @@ void TIdManager::DropTable()
     old.swap(entries_);
     byId_.Clear();
     byObject_.Clear();
-    while (!old.empty())
+    // Last to first; the entries further on are asked for ahead, since each
+    // one is cold by now and its release has to read it.
+    while (!old.empty()) {
+        if (old.size() > 8)
+            __builtin_prefetch(old[old.size() - 9].get());
         old.pop_back();
+    }
 }
 
 void TIdManager::Clear()
@@ -666,6 +685,10 @@ void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source
     if (!copy)
         return;
     const int32_t id = copy->GetId();
+    // Objects are scattered, so their slots are too: the slot the copy will
+    // take and the source's are asked for together, so that the two misses
+    // overlap instead of following one another.
+    byObject_.Prefetch(copy);
     TInternalIdObject* candidate = nullptr;
     if (copyTracking_)
         candidate = HeadBoundTo(source);

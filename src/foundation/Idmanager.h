@@ -269,6 +269,8 @@ private:
     template <typename Key> class THeadTable {
     public:
         TInternalIdObject* Find(Key key) const;
+        // Asks for the home slot of key ahead of a look-up or an insertion.
+        void Prefetch(Key key) const;
         // The head of key, a null one (to be set at once) for a new key. Valid
         // until the next call that may add a key.
         TInternalIdObject*& Head(Key key);
