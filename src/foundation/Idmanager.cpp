@@ -239,41 +239,180 @@ bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject*
 }
 
 // ---------------------------------------------------------------------------
+// Head table
+
+namespace {
+
+// Dense ids (the rule: they are issued one after another) land in
+// neighbouring slots, so walking the table in id order walks memory in
+// order; the upper half folded in keeps ids that differ only there apart.
+size_t homeHash(int32_t id)
+{
+    const auto u = static_cast<uint32_t>(id);
+    return u ^ (u >> 16);
+}
+
+// Objects made one after another lie close together, and a copy binds them
+// in that order: within each 64 KiB of addresses the slots follow the
+// addresses (16-byte steps), so such a walk stays in a few cache lines; each
+// 64 KiB block starts at a scattered slot (multiplied), so that objects at
+// the same place of different blocks, or spaced by a power of two, do not
+// pile up on one slot.
+size_t homeHash(const TBasicIdObject* object)
+{
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    const uint64_t blockStart = ((address >> 16) * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<size_t>((address >> 4) + blockStart);
+}
+
+} // namespace
+
+template <typename Key> size_t TIdManager::THeadTable<Key>::Home(Key key) const
+{
+    return homeHash(key) & (slots_.size() - 1);
+}
+
+template <typename Key> TIdManager::TInternalIdObject* TIdManager::THeadTable<Key>::Find(Key key) const
+{
+    if (used_ == 0)
+        return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        const TSlot& slot = slots_[i];
+        if (!slot.head)
+            return nullptr;
+        if (slot.key == key)
+            return slot.head;
+    }
+}
+
+template <typename Key> void TIdManager::THeadTable<Key>::Prefetch(Key key) const
+{
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[Home(key)]);
+}
+
+template <typename Key> TIdManager::TInternalIdObject*& TIdManager::THeadTable<Key>::Head(Key key)
+{
+    // At most three quarters full, so that probes stay short.
+    if ((used_ + 1) * 4 > slots_.size() * 3)
+        Grow(std::max<size_t>(16, slots_.size() * 2));
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        TSlot& slot = slots_[i];
+        if (!slot.head) {
+            slot.key = key;
+            ++used_;
+            return slot.head;
+        }
+        if (slot.key == key)
+            return slot.head;
+    }
+}
+
+template <typename Key> void TIdManager::THeadTable<Key>::Erase(Key key)
+{
+    if (used_ == 0)
+        return;
+    const size_t mask = slots_.size() - 1;
+    size_t hole = Home(key);
+    for (;; hole = (hole + 1) & mask) {
+        if (!slots_[hole].head)
+            return;
+        if (slots_[hole].key == key)
+            break;
+    }
+    // Later keys of the run move back into the hole when their home lies at
+    // or before it, so that a probe never stops short of them (no tombstones).
+    for (size_t next = (hole + 1) & mask; slots_[next].head; next = (next + 1) & mask) {
+        const size_t home = Home(slots_[next].key);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+    }
+    slots_[hole] = TSlot{};
+    --used_;
+}
+
+template <typename Key> void TIdManager::THeadTable<Key>::Clear()
+{
+    slots_.clear();
+    slots_.shrink_to_fit();
+    used_ = 0;
+}
+
+template <typename Key> void TIdManager::THeadTable<Key>::Reserve(size_t count)
+{
+    size_t capacity = 16;
+    while (capacity * 3 < count * 4)
+        capacity *= 2;
+    if (capacity > slots_.size())
+        Grow(capacity);
+}
+
+template <typename Key> void TIdManager::THeadTable<Key>::Grow(size_t capacity)
+{
+    std::vector<TSlot> old(capacity);
+    old.swap(slots_);
+    const size_t mask = capacity - 1;
+    for (const TSlot& slot : old) {
+        if (!slot.head)
+            continue;
+        size_t i = Home(slot.key);
+        while (slots_[i].head)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+template <typename Key>
+template <typename Visit>
+void TIdManager::THeadTable<Key>::ForEach(Visit visit) const
+{
+    for (const TSlot& slot : slots_) {
+        if (slot.head)
+            visit(slot.key, slot.head);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Index: per key a chain of entries in table order (chains are short: as a
 // rule one entry per id and per object).
 
-template <typename Map, typename Key>
-void TIdManager::ChainInsert(Map& map, const Key& key, TInternalIdObject* entry,
+template <typename Table, typename Key>
+void TIdManager::ChainInsert(Table& table, const Key& key, TInternalIdObject* entry,
                              TInternalIdObject* TInternalIdObject::*next)
 {
     using Entry = TInternalIdObject;
-    entry->*next = nullptr;
-    auto [it, inserted] = map.try_emplace(key, entry);
-    if (inserted)
-        return;
-    Entry** link = &it->second;
+    Entry** link = &table.Head(key);
     while (*link && (*link)->order < entry->order)
         link = &((*link)->*next);
     entry->*next = *link;
     *link = entry;
 }
 
-template <typename Map, typename Key>
-void TIdManager::ChainRemove(Map& map, const Key& key, TInternalIdObject* entry,
+template <typename Table, typename Key>
+void TIdManager::ChainRemove(Table& table, const Key& key, TInternalIdObject* entry,
                              TInternalIdObject* TInternalIdObject::*next)
 {
     using Entry = TInternalIdObject;
-    auto it = map.find(key);
-    if (it == map.end())
+    Entry* head = table.Find(key);
+    if (!head)
         return;
-    Entry** link = &it->second;
-    while (*link && *link != entry)
-        link = &((*link)->*next);
-    if (*link)
-        *link = entry->*next;
+    if (head == entry) {
+        if (entry->*next)
+            table.Head(key) = entry->*next;
+        else
+            table.Erase(key);
+    } else {
+        Entry** link = &(head->*next);
+        while (*link && *link != entry)
+            link = &((*link)->*next);
+        if (*link)
+            *link = entry->*next;
+    }
     entry->*next = nullptr;
-    if (!it->second)
-        map.erase(it);
 }
 
 void TIdManager::IndexId(TInternalIdObject* entry, int32_t newId)
@@ -306,19 +445,21 @@ void TIdManager::Unindex(TInternalIdObject* entry)
 
 void TIdManager::RebuildIndex()
 {
-    byId_.clear();
-    byObject_.clear();
+    byId_.Clear();
+    byObject_.Clear();
+    byId_.Reserve(entries_.size());
+    byObject_.Reserve(entries_.size());
     nextOrder_ = 1;
     for (const auto& e : entries_)
         e->order = nextOrder_++;
     // Walking from the end puts each new head in front: chains in order.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         TInternalIdObject* e = it->get();
-        auto& idHead = byId_[e->id];
+        TInternalIdObject*& idHead = byId_.Head(e->id);
         e->nextSameId = idHead;
         idHead = e;
         if (e->object) {
-            auto& objectHead = byObject_[e->object];
+            TInternalIdObject*& objectHead = byObject_.Head(e->object);
             e->nextSameObject = objectHead;
             objectHead = e;
         } else {
@@ -329,23 +470,37 @@ void TIdManager::RebuildIndex()
 
 bool TIdManager::IsConsistent() const
 {
+    // Every key held must also be found by a probe from its home slot (a
+    // key moved wrongly when another left would be held yet lost), and the
+    // tables' counts must be those of the keys they hold.
+    bool chainsOk = true;
     size_t byIdCount = 0;
-    for (const auto& [id, head] : byId_) {
+    size_t idKeys = 0;
+    byId_.ForEach([&](int32_t id, const TInternalIdObject* head) {
+        ++idKeys;
+        if (byId_.Find(id) != head)
+            chainsOk = false;
         for (const TInternalIdObject* e = head; e; e = e->nextSameId) {
             if (e->id != id || (e->nextSameId && e->nextSameId->order <= e->order))
-                return false;
+                chainsOk = false;
             ++byIdCount;
         }
-    }
+    });
     size_t byObjectCount = 0;
     size_t bound = 0;
-    for (const auto& [object, head] : byObject_) {
+    size_t objectKeys = 0;
+    byObject_.ForEach([&](const TBasicIdObject* object, const TInternalIdObject* head) {
+        ++objectKeys;
+        if (byObject_.Find(object) != head)
+            chainsOk = false;
         for (const TInternalIdObject* e = head; e; e = e->nextSameObject) {
             if (e->object != object || (e->nextSameObject && e->nextSameObject->order <= e->order))
-                return false;
+                chainsOk = false;
             ++byObjectCount;
         }
-    }
+    });
+    if (!chainsOk || idKeys != byId_.Size() || objectKeys != byObject_.Size())
+        return false;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (i > 0 && entries_[i - 1]->order >= entries_[i]->order)
             return false;
@@ -359,18 +514,14 @@ bool TIdManager::IsConsistent() const
 
 TIdManager::TEntryPtr TIdManager::FirstEntryWithId(int32_t id) const
 {
-    auto it = byId_.find(id);
-    if (it == byId_.end() || !it->second)
-        return {};
-    return it->second->shared_from_this();
+    TInternalIdObject* head = HeadWithId(id);
+    return head ? head->shared_from_this() : TEntryPtr();
 }
 
 TIdManager::TEntryPtr TIdManager::FirstEntryBoundTo(const TBasicIdObject* object) const
 {
-    auto it = byObject_.find(object);
-    if (it == byObject_.end() || !it->second)
-        return {};
-    return it->second->shared_from_this();
+    TInternalIdObject* head = HeadBoundTo(object);
+    return head ? head->shared_from_this() : TEntryPtr();
 }
 
 // ---------------------------------------------------------------------------
@@ -378,16 +529,40 @@ TIdManager::TEntryPtr TIdManager::FirstEntryBoundTo(const TBasicIdObject* object
 
 TIdManager::TIdManager(TIdManagerOwner* owner) : owner_(owner) {}
 
+template <typename Visit> void TIdManager::WalkAhead(const std::vector<TEntryPtr>& entries, Visit visit)
+{
+    // Each step reads an entry, its object and (through the caller) the
+    // object's id cell: loads that depend on one another and miss the cache
+    // once the table outgrows it. The entries, objects and cells of later
+    // steps are asked for ahead, each stage from what the one before brought
+    // in, so that their misses overlap.
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 16 < count)
+            __builtin_prefetch(entries[i + 16].get());
+        if (i + 8 < count)
+            __builtin_prefetch(entries[i + 8]->object);
+        if (i + 4 < count) {
+            if (const TBasicIdObject* ahead = entries[i + 4]->object)
+                ahead->PrefetchId();
+        }
+        visit(*entries[i]);
+    }
+}
+
 TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner_(owner), maxId_(source.maxId_)
 {
     entries_.reserve(source.entries_.size());
-    byId_.reserve(source.entries_.size());
-    byObject_.reserve(source.entries_.size());
+    byId_.Reserve(source.entries_.size());
+    byObject_.Reserve(source.entries_.size());
     // Unbound entries of the source are not copied: nothing can bind them.
-    for (const auto& e : source.entries_) {
-        if (e->object)
-            Append(e->object->GetId(), nullptr);
-    }
+    // The copied references will come back to the copy's entry one by one;
+    // room for them at once spares growing each list step by step (each
+    // step a move out of a list long gone from the cache).
+    WalkAhead(source.entries_, [this](const TInternalIdObject& e) {
+        if (e.object)
+            Append(e.object->GetId(), nullptr)->references.reserve(e.liveReferences);
+    });
 }
 
 TIdManager::~TIdManager()
@@ -403,10 +578,15 @@ void TIdManager::DropTable()
     // references an entry resets may reach the registry again.
     std::vector<TEntryPtr> old;
     old.swap(entries_);
-    byId_.clear();
-    byObject_.clear();
-    while (!old.empty())
+    byId_.Clear();
+    byObject_.Clear();
+    // Last to first; the entries further on are asked for ahead, since each
+    // one is cold by now and its release has to read it.
+    while (!old.empty()) {
+        if (old.size() > 8)
+            __builtin_prefetch(old[old.size() - 9].get());
         old.pop_back();
+    }
 }
 
 void TIdManager::Clear()
@@ -434,21 +614,19 @@ int32_t TIdManager::NewId()
     return ++maxId_;
 }
 
-TIdManager::TEntryPtr TIdManager::Append(int32_t id, TBasicIdObject* object)
+TIdManager::TInternalIdObject* TIdManager::Append(int32_t id, TBasicIdObject* object)
 {
     // Registrations append ids above every id in the table; anything else
     // (a reference to a lower id, a stored id read late) breaks the order.
     if (sorted_ && !entries_.empty() && id <= entries_.back()->SortKey())
         sorted_ = false;
-    auto entry = std::make_shared<TInternalIdObject>(this, id, object);
+    TInternalIdObject* entry = entries_.emplace_back(std::make_shared<TInternalIdObject>(this, id, object)).get();
     entry->order = nextOrder_++;
     if (object)
         entry->cell = object->GetIdCellSerial();
-    entries_.push_back(entry);
-    ChainInsert(byId_, id, entry.get(), &TInternalIdObject::nextSameId);
+    ChainInsert(byId_, id, entry, &TInternalIdObject::nextSameId);
     if (object)
-        ChainInsert(byObject_, static_cast<const TBasicIdObject*>(object), entry.get(),
-                    &TInternalIdObject::nextSameObject);
+        ChainInsert(byObject_, static_cast<const TBasicIdObject*>(object), entry, &TInternalIdObject::nextSameObject);
     return entry;
 }
 
@@ -485,9 +663,9 @@ int32_t TIdManager::Register(TBasicIdObject* object, int32_t id)
             AddPending(object);
         return kPending;
     }
-    TEntryPtr existing;
+    TInternalIdObject* existing = nullptr;
     if (id != kNoId && id != kPending)
-        existing = FindEntry(id);
+        existing = HeadWithId(id);
     if (!existing) {
         if (id == kNoId || id == kPending)
             id = NewId();
@@ -507,13 +685,14 @@ void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source
     if (!copy)
         return;
     const int32_t id = copy->GetId();
+    // Objects are scattered, so their slots are too: the slot the copy will
+    // take and the source's are asked for together, so that the two misses
+    // overlap instead of following one another.
+    byObject_.Prefetch(copy);
     TInternalIdObject* candidate = nullptr;
-    if (copyTracking_) {
-        if (TEntryPtr bound = FirstEntryBoundTo(source))
-            candidate = bound.get();
-    }
-    auto it = byId_.find(id);
-    for (TInternalIdObject* e = it != byId_.end() ? it->second : nullptr; e; e = e->nextSameId) {
+    if (copyTracking_)
+        candidate = HeadBoundTo(source);
+    for (TInternalIdObject* e = HeadWithId(id); e; e = e->nextSameId) {
         if (!e->object) {
             if (!candidate || e->order < candidate->order)
                 candidate = e;
@@ -526,7 +705,7 @@ void TIdManager::RegisterCopy(TBasicIdObject* copy, const TBasicIdObject* source
 
 void TIdManager::Reregister(int32_t id, TBasicIdObject* object)
 {
-    if (TEntryPtr e = FirstEntryWithId(id))
+    if (TInternalIdObject* e = HeadWithId(id))
         e->SetObject(object);
 }
 
@@ -586,7 +765,7 @@ void TIdManager::ReleaseId(int32_t id, uint64_t cellSerial, TBasicIdObject* last
 
 TBasicIdObject* TIdManager::FindObject(int32_t id) const
 {
-    TEntryPtr e = FindEntry(id);
+    const TInternalIdObject* e = HeadWithId(id);
     return e ? e->object : nullptr;
 }
 
@@ -602,8 +781,8 @@ int32_t TIdManager::PositionOf(const TInternalIdObject* entry) const
 
 int32_t TIdManager::FindEntryIndex(int32_t id) const
 {
-    TEntryPtr e = FindEntry(id);
-    return e ? PositionOf(e.get()) : kNoId;
+    const TInternalIdObject* e = HeadWithId(id);
+    return e ? PositionOf(e) : kNoId;
 }
 
 TBasicIdObject* TIdManager::GetObjectAt(int index) const
@@ -627,8 +806,8 @@ bool TIdManager::AddReference(TReferenceId* reference)
 {
     if (!reference || reference->id_ == kNoId)
         return false;
-    TEntryPtr e = FindEntry(reference->id_);
-    if (reference->listedIn_ && reference->listedIn_ != e.get())
+    TInternalIdObject* e = HeadWithId(reference->id_);
+    if (reference->listedIn_ && reference->listedIn_ != e)
         reference->listedIn_->Unlink(reference);
     if (!e) {
         Append(reference->id_, nullptr)->Link(reference);
@@ -955,8 +1134,7 @@ bool TIdManager::ReportNewIds(std::vector<int32_t>& ids) const
     auto collect = [](const TIdManager& m) {
         std::vector<int32_t> all;
         all.reserve(m.entries_.size());
-        for (const auto& e : m.entries_)
-            all.push_back(e->SortKey());
+        WalkAhead(m.entries_, [&all](const TInternalIdObject& e) { all.push_back(e.SortKey()); });
         // A table is as a rule in id order already (ids are issued rising):
         // checking that is linear, sorting it again is not.
         if (!std::is_sorted(all.begin(), all.end()))

@@ -223,18 +223,24 @@ private:
     int32_t PositionOf(const TInternalIdObject* entry) const;
     TEntryPtr FirstEntryWithId(int32_t id) const;
     TEntryPtr FirstEntryBoundTo(const TBasicIdObject* object) const;
-    TEntryPtr Append(int32_t id, TBasicIdObject* object);
+    TInternalIdObject* Append(int32_t id, TBasicIdObject* object);
     void RemoveEntry(const TInternalIdObject* entry);
     void IndexId(TInternalIdObject* entry, int32_t newId);
     void IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject);
     void Unindex(TInternalIdObject* entry);
     void RebuildIndex();
-    template <typename Map, typename Key>
-    static void ChainInsert(Map& map, const Key& key, TInternalIdObject* entry,
+    // The same look-ups without taking a share of the entry, for callers
+    // that run no reaction while they hold it.
+    TInternalIdObject* HeadWithId(int32_t id) const { return byId_.Find(id); }
+    TInternalIdObject* HeadBoundTo(const TBasicIdObject* object) const { return byObject_.Find(object); }
+    template <typename Table, typename Key>
+    static void ChainInsert(Table& table, const Key& key, TInternalIdObject* entry,
                             TInternalIdObject* TInternalIdObject::*next);
-    template <typename Map, typename Key>
-    static void ChainRemove(Map& map, const Key& key, TInternalIdObject* entry,
+    template <typename Table, typename Key>
+    static void ChainRemove(Table& table, const Key& key, TInternalIdObject* entry,
                             TInternalIdObject* TInternalIdObject::*next);
+    // Visits the entries in table order (none added or removed meanwhile).
+    template <typename Visit> static void WalkAhead(const std::vector<TEntryPtr>& entries, Visit visit);
     void DropTable();
     void RemovePending(const TBasicIdObject* object);
     void ForgetIn(std::vector<TChangeRecord>& list, const TBaseIdRefObject* object);
@@ -256,8 +262,36 @@ private:
     void AddPending(TBasicIdObject* object);
     bool copyTracking_ = true;
 
+    // Heads of the chains of entries per key, in one flat array with linear
+    // probing. A node-based map costs an allocation and a cache miss per key,
+    // which is most of a registry copy once the table outgrows the cache.
+    // A slot is free when its head is null; a key whose chain empties leaves.
+    template <typename Key> class THeadTable {
+    public:
+        TInternalIdObject* Find(Key key) const;
+        // Asks for the home slot of key ahead of a look-up or an insertion.
+        void Prefetch(Key key) const;
+        // The head of key, a null one (to be set at once) for a new key. Valid
+        // until the next call that may add a key.
+        TInternalIdObject*& Head(Key key);
+        void Erase(Key key);
+        void Clear();
+        void Reserve(size_t count);
+        size_t Size() const { return used_; }
+        template <typename Visit> void ForEach(Visit visit) const;
+
+    private:
+        struct TSlot {
+            Key key{};
+            TInternalIdObject* head = nullptr;
+        };
+        size_t Home(Key key) const;
+        void Grow(size_t capacity);
+        std::vector<TSlot> slots_; // empty, or a power of two in size
+        size_t used_ = 0;
+    };
+
     uint64_t nextOrder_ = 1;
-    // Heads of the chains of entries per id and per bound object.
-    std::unordered_map<int32_t, TInternalIdObject*> byId_;
-    std::unordered_map<const TBasicIdObject*, TInternalIdObject*> byObject_;
+    THeadTable<int32_t> byId_;
+    THeadTable<const TBasicIdObject*> byObject_;
 };

@@ -6,6 +6,7 @@
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace idtest;
@@ -269,6 +270,109 @@ TEST_F(IdRegistry, SortedAndWalkedLookUpsAgree)
         }
         for (int32_t id : {11, 15, 20, 0, 51, -1, kNoId})
             EXPECT_EQ(manager->FindObject(id), nullptr) << id;
+    }
+}
+
+// The look-up index by id and by object must answer as the table does after
+// registrations, releases in any order, copies and a renumbering, also for
+// id patterns whose numbers differ only in their high bits (they meet in the
+// index and have to be told apart and moved up when one leaves).
+TEST_F(IdRegistry, TheIndexAnswersAsTheTableAfterAddsReleasesAndRenumbering)
+{
+    const struct {
+        const char* name;
+        int32_t first;
+        int32_t step;
+    } patterns[] = {
+        {"dense", 1, 1}, {"every 65536", 65536, 65536}, {"every 2^20", 1 << 20, 1 << 20},
+        {"falling every 4096", 400 * 4096, -4096}, {"every 65537", 3, 65537},
+    };
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.name);
+        manager->Clear();
+        constexpr int kCount = 300;
+        std::vector<std::unique_ptr<Thing>> things;
+        std::vector<int32_t> ids;
+        for (int i = 0; i < kCount; ++i) {
+            const int32_t id = p.first + p.step * i;
+            manager->SetMaxId(id - 1); // the next id issued is id
+            things.push_back(std::make_unique<Thing>());
+            ASSERT_EQ(things.back()->GetId(), id);
+            ids.push_back(id);
+        }
+        // Each refers to the next: the references go with a released id.
+        for (int i = 0; i + 1 < kCount; ++i)
+            things[static_cast<size_t>(i)]->ref.SetId(ids[static_cast<size_t>(i) + 1]);
+        auto expectIndex = [&](const char* stage) {
+            SCOPED_TRACE(stage);
+            EXPECT_TRUE(manager->IsConsistent());
+            for (size_t i = 0; i < things.size(); ++i) {
+                if (things[i]) {
+                    const int32_t id = things[i]->GetId();
+                    EXPECT_EQ(manager->FindObject(id), things[i].get()) << id;
+                    EXPECT_EQ(manager->GetObjectAt(manager->FindEntryIndex(id)), things[i].get()) << id;
+                } else {
+                    EXPECT_EQ(manager->FindObject(ids[i]), nullptr) << ids[i];
+                    EXPECT_EQ(manager->FindEntryIndex(ids[i]), kNoId) << ids[i];
+                }
+            }
+        };
+        expectIndex("registered");
+
+        // Released every third from the end, then every other from the start:
+        // holes in the middle of runs and at their ends.
+        for (size_t i = things.size(); i-- > 0;) {
+            if (i % 3 == 1)
+                things[i].reset();
+        }
+        for (size_t i = 0; i < things.size(); i += 2)
+            things[i].reset();
+        expectIndex("released");
+        EXPECT_EQ(manager->GetCount(), static_cast<int>(std::count_if(things.begin(), things.end(),
+                                                                   [](const auto& t) { return t != nullptr; })));
+        for (size_t i = 0; i + 1 < things.size(); ++i) {
+            if (things[i]) {
+                EXPECT_EQ(things[i]->ref.GetObject(), things[i + 1].get()) << i;
+            }
+        }
+
+        // A copy of the registry finds every copied object under its id.
+        {
+            TIdManager copy(&owner, *manager);
+            CurrentScope scope(&copy);
+            std::vector<std::unique_ptr<Thing>> copies;
+            for (const auto& t : things) {
+                if (t)
+                    copies.push_back(std::make_unique<Thing>(*t));
+            }
+            EXPECT_TRUE(copy.IsConsistent());
+            for (const auto& c : copies)
+                EXPECT_EQ(copy.FindObject(c->GetId()), c.get());
+            copy.SetClosing();
+        }
+
+        // Renumbered into 1 to n: the index follows the new numbers, and the
+        // old ones above n are gone.
+        manager->SetLoading(true);
+        manager->SetLoading(false);
+        manager->EndLoading();
+        std::vector<int32_t> renumbered;
+        for (const auto& t : things) {
+            if (t)
+                renumbered.push_back(t->GetId());
+        }
+        std::sort(renumbered.begin(), renumbered.end());
+        const auto live = static_cast<int32_t>(renumbered.size());
+        for (int32_t k = 0; k < live; ++k)
+            EXPECT_EQ(renumbered[static_cast<size_t>(k)], k + 1);
+        for (size_t i = 0; i < things.size(); ++i) {
+            if (!things[i] && ids[i] <= live)
+                ids[i] = kNoId; // an old number that is a new one now
+        }
+        expectIndex("renumbered");
+        things.clear();
+        EXPECT_EQ(manager->GetCount(), 0);
+        EXPECT_TRUE(manager->IsConsistent());
     }
 }
 
