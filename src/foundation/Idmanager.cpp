@@ -836,13 +836,17 @@ int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)
 
 void TIdManager::Compact()
 {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const TEntryPtr& a, const TEntryPtr& b) {
+    const auto before = [](const TEntryPtr& a, const TEntryPtr& b) {
         const bool ba = a->object != nullptr;
         const bool bb = b->object != nullptr;
         if (ba != bb)
             return ba;
         return ba ? a->object->GetId() < b->object->GetId() : a->id < b->id;
-    });
+    };
+    // The end of a load compacts up to three times, mostly a table already in
+    // order: one look spares the sort, which would leave it as it is.
+    if (!std::is_sorted(entries_.begin(), entries_.end(), before))
+        std::stable_sort(entries_.begin(), entries_.end(), before);
     auto lastBound =
         std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
     if (lastBound == entries_.rend()) {
