@@ -13,6 +13,14 @@
 // Destruction, deep copies, FindDescendant and the writer work without
 // recursion, so a tree of any depth neither overflows the stack nor needs a
 // depth check here; the parser refuses absurd nesting on its own.
+//
+// The nodes added under a document's root are made in room the document
+// takes in large pieces (a node pool): a parse or a save makes and releases
+// millions of nodes, and one allocation and one free each cost more than the
+// rest of the work. A pooled node keeps its pool alive, so a node shared out
+// of a document stays valid after the document; the room of a node deleted
+// from a living document is given back only with the whole pool. Nodes made
+// on their own (and their children) use the heap as before.
 
 #include "dataio/Xmlentity.h"
 
@@ -21,6 +29,8 @@
 #include <vector>
 
 namespace quarn {
+
+class TXmlNodePool;
 
 // Encoding codes of a document (and of Xmlfile.h). 0 asks for detection when
 // reading and means "the document's own code" when writing.
@@ -91,8 +101,13 @@ public:
 private:
     friend class TXmlData;
     void reestablishCursor(qsizetype index);
+    void makeRoomForChild();
+    std::shared_ptr<TXmlNode> makeChild();
 
     TXmlNode* parent_ = nullptr;
+    // Where this node's children are made; null for the heap. Not copied: a
+    // copy of a node is made on its own.
+    TXmlNodePool* pool_ = nullptr;
     std::vector<std::shared_ptr<TXmlNode>> children_;
     qsizetype cursor_ = -1; // index, or -1 for the end position
     bool beforeFirst_ = true;
@@ -152,6 +167,10 @@ public:
     static QString NormalizeText(QStringView segment);
 
 private:
+    void renewPool();
+
+    // Declared before the root, so that it outlives the root's release.
+    std::shared_ptr<TXmlNodePool> pool_;
     TXmlNode root_;
     QString indentUnit_;
     bool shortEmptyElements_ = true;

@@ -216,6 +216,7 @@ bool parseText(TXmlNode& root, const QString& source)
 bool TXmlData::Parse(const QString& text, int encoding)
 {
     root_.ClearChildren();
+    renewPool();
     encoding_ = encoding;
     try {
         return parseText(root_, text);
