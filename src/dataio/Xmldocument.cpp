@@ -45,6 +45,22 @@ private:
     size_t nextBlockSize_ = 4096;
 };
 
+template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
+{
+    if (pool_)
+        return static_cast<T*>(pool_->Allocate(n * sizeof(T)));
+    return std::allocator<T>().allocate(n);
+}
+
+template <typename T> void TXmlChildListAllocator<T>::deallocate(T* p, std::size_t n) noexcept
+{
+    // Pooled room goes back with the pool.
+    if (!pool_)
+        std::allocator<T>().deallocate(p, n);
+}
+
+template class TXmlChildListAllocator<std::shared_ptr<TXmlNode>>;
+
 namespace {
 
 // The allocator of a pooled node's shared block: it holds the pool, so the
@@ -128,8 +144,11 @@ TXmlNode::~TXmlNode()
     // The work list is taken from its back with every node's children put on
     // in reverse, so the nodes go in document order: the order they were
     // made in, which walks the memory of a large tree forward.
-    std::vector<std::shared_ptr<TXmlNode>> pending = std::move(children_);
-    std::reverse(pending.begin(), pending.end());
+    std::vector<std::shared_ptr<TXmlNode>> pending;
+    pending.reserve(children_.size());
+    for (auto child = children_.rbegin(); child != children_.rend(); ++child)
+        pending.push_back(std::move(*child));
+    children_.clear();
     while (!pending.empty()) {
         std::shared_ptr<TXmlNode> node = std::move(pending.back());
         pending.pop_back();
@@ -151,13 +170,20 @@ void TXmlNode::reestablishCursor(qsizetype index)
     }
 }
 
+void TXmlNode::usePool(TXmlNodePool* pool)
+{
+    // Only while the list is empty: its room changes with it.
+    pool_ = pool;
+    children_ = TChildList(TXmlChildListAllocator<std::shared_ptr<TXmlNode>>(pool));
+}
+
 std::shared_ptr<TXmlNode> TXmlNode::makeChild()
 {
     if (!pool_)
         return std::make_shared<TXmlNode>(this);
     std::shared_ptr<TXmlNode> node =
         std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_->shared_from_this()), this);
-    node->pool_ = pool_;
+    node->usePool(pool_);
     return node;
 }
 
@@ -256,7 +282,7 @@ void TXmlNode::DeleteChild(int index)
 
 void TXmlNode::ClearChildren()
 {
-    std::vector<std::shared_ptr<TXmlNode>> removed = std::move(children_);
+    TChildList removed = std::move(children_);
     children_.clear();
     cursor_ = -1;
 }
@@ -339,7 +365,7 @@ TXmlNode* TXmlNode::FindDescendant(const QString& childName)
 
 TXmlData::TXmlData() : pool_(std::make_shared<TXmlNodePool>()), root_(nullptr)
 {
-    root_.pool_ = pool_.get();
+    root_.usePool(pool_.get());
 }
 
 void TXmlData::renewPool()
@@ -347,7 +373,7 @@ void TXmlData::renewPool()
     // A document read again does not keep the room of the tree it held (the
     // old pool goes with the last of its nodes).
     pool_ = std::make_shared<TXmlNodePool>();
-    root_.pool_ = pool_.get();
+    root_.usePool(pool_.get());
 }
 
 TXmlData::TXmlData(bool declaration) : TXmlData()

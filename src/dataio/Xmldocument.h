@@ -20,17 +20,51 @@
 // rest of the work. A pooled node keeps its pool alive, so a node shared out
 // of a document stays valid after the document; the room of a node deleted
 // from a living document is given back only with the whole pool. Nodes made
-// on their own (and their children) use the heap as before.
+// on their own (and their children) use the heap as before. The pool is not
+// locked: the nodes of one document are changed from one thread at a time.
 
 #include "dataio/Xmlentity.h"
 
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace quarn {
 
+class TXmlNode;
 class TXmlNodePool;
+
+// Room for the child list of a node: its document's node pool for a pooled
+// node, the heap for a node made on its own.
+template <typename T> class TXmlChildListAllocator {
+public:
+    using value_type = T;
+    // A list moved into another takes its room along; a copy stays in the
+    // room of its own node.
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+    template <typename U> struct rebind {
+        using other = TXmlChildListAllocator<U>;
+    };
+
+    TXmlChildListAllocator() = default;
+    explicit TXmlChildListAllocator(TXmlNodePool* pool) : pool_(pool) {}
+    template <typename U> TXmlChildListAllocator(const TXmlChildListAllocator<U>& other) : pool_(other.pool()) {}
+
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n) noexcept;
+    TXmlNodePool* pool() const { return pool_; }
+    template <typename U> bool operator==(const TXmlChildListAllocator<U>& other) const
+    {
+        return pool_ == other.pool();
+    }
+
+private:
+    TXmlNodePool* pool_ = nullptr;
+};
 
 // Encoding codes of a document (and of Xmlfile.h). 0 asks for detection when
 // reading and means "the document's own code" when writing.
@@ -104,11 +138,14 @@ private:
     void makeRoomForChild();
     std::shared_ptr<TXmlNode> makeChild();
 
+    using TChildList = std::vector<std::shared_ptr<TXmlNode>, TXmlChildListAllocator<std::shared_ptr<TXmlNode>>>;
+    void usePool(TXmlNodePool* pool);
+
     TXmlNode* parent_ = nullptr;
-    // Where this node's children are made; null for the heap. Not copied: a
-    // copy of a node is made on its own.
+    // Where this node's children and its child list are made; null for the
+    // heap. Not copied: a copy of a node is made on its own.
     TXmlNodePool* pool_ = nullptr;
-    std::vector<std::shared_ptr<TXmlNode>> children_;
+    TChildList children_;
     qsizetype cursor_ = -1; // index, or -1 for the end position
     bool beforeFirst_ = true;
 };
