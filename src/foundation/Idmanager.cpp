@@ -908,6 +908,7 @@ void TIdManager::EndLoading()
         highest = std::max(highest, p.newId);
     }
 
+    bool compactedWhole = false;
     if (pairs.size() == entries_.size()) {
         // Each entry takes the first unmatched pair of its object's id.
         std::unordered_map<int32_t, std::vector<size_t>> byOld;
@@ -933,21 +934,30 @@ void TIdManager::EndLoading()
             }
             e->ChangeId(pair->newId);
         }
+        const size_t before = entries_.size();
         Compact();
+        compactedWhole = before == entries_.size() && !entries_.empty();
         maxId_ = entries_.empty() ? 0 : entries_.back()->SortKey();
     }
 
+    bool registered = false;
     const std::vector<TBasicIdObject*> pending = GetPendingObjects();
     for (TBasicIdObject* object : pending) {
         // An object destroyed meanwhile has left the list already.
         if (!pendingIndex_.count(object))
             continue;
-        if (object->HasIdCell())
+        if (object->HasIdCell()) {
             Register(object, kPending);
+            registered = true;
+        }
     }
     pendingObjects_.clear();
     pendingIndex_.clear();
-    Compact();
+    // A compaction that dropped nothing (so released no entry whose
+    // references could reach the table) and no registration since leave a
+    // table that another compaction would only index again as it is.
+    if (registered || !compactedWhole)
+        Compact();
     SetSorted();
 }
 
