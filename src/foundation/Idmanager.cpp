@@ -836,17 +836,37 @@ int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)
 
 void TIdManager::Compact()
 {
-    const auto before = [](const TEntryPtr& a, const TEntryPtr& b) {
-        const bool ba = a->object != nullptr;
-        const bool bb = b->object != nullptr;
-        if (ba != bb)
-            return ba;
-        return ba ? a->object->GetId() < b->object->GetId() : a->id < b->id;
+    // Bound entries first, each part by id (a bound entry by its object's),
+    // equal ones in table order. The keys are read once: comparing through
+    // the entries and their objects chases three pointers per look, and a
+    // loaded table is far larger than the cache.
+    struct TKey {
+        bool unbound;
+        int32_t id;
+        uint32_t index;
+        bool operator<(const TKey& other) const
+        {
+            if (unbound != other.unbound)
+                return other.unbound;
+            return id != other.id ? id < other.id : index < other.index;
+        }
     };
+    std::vector<TKey> keys;
+    keys.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const TInternalIdObject& e = *entries_[i];
+        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(i)});
+    }
     // The end of a load compacts up to three times, mostly a table already in
     // order: one look spares the sort, which would leave it as it is.
-    if (!std::is_sorted(entries_.begin(), entries_.end(), before))
-        std::stable_sort(entries_.begin(), entries_.end(), before);
+    if (!std::is_sorted(keys.begin(), keys.end())) {
+        std::sort(keys.begin(), keys.end());
+        std::vector<TEntryPtr> sorted;
+        sorted.reserve(entries_.size());
+        for (const TKey& key : keys)
+            sorted.push_back(std::move(entries_[key.index]));
+        entries_.swap(sorted);
+    }
     auto lastBound =
         std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
     if (lastBound == entries_.rend()) {
