@@ -306,8 +306,13 @@ void TIdManager::Unindex(TInternalIdObject* entry)
 
 void TIdManager::RebuildIndex()
 {
-    byId_.clear();
-    byObject_.clear();
+    // The keys mostly stay (a compaction keeps most ids and objects): their
+    // heads are emptied and filled again rather than every key released and
+    // made anew, and the keys left without entries go at the end.
+    for (auto& [id, head] : byId_)
+        head = nullptr;
+    for (auto& [object, head] : byObject_)
+        head = nullptr;
     nextOrder_ = 1;
     for (const auto& e : entries_)
         e->order = nextOrder_++;
@@ -325,6 +330,8 @@ void TIdManager::RebuildIndex()
             e->nextSameObject = nullptr;
         }
     }
+    std::erase_if(byId_, [](const auto& item) { return item.second == nullptr; });
+    std::erase_if(byObject_, [](const auto& item) { return item.second == nullptr; });
 }
 
 bool TIdManager::IsConsistent() const
