@@ -1,11 +1,85 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlname.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <utility>
 
 namespace quarn {
 
+// Room for the nodes of one document, taken in growing blocks and given back
+// all at once when the last node made in it and its document are gone.
+class TXmlNodePool : public std::enable_shared_from_this<TXmlNodePool> {
+public:
+    TXmlNodePool() = default;
+    TXmlNodePool(const TXmlNodePool&) = delete;
+    TXmlNodePool& operator=(const TXmlNodePool&) = delete;
+    ~TXmlNodePool()
+    {
+        for (char* block : blocks_)
+            ::operator delete(block, std::align_val_t(kAlignment));
+    }
+
+    void* Allocate(size_t size)
+    {
+        size = (size + kAlignment - 1) & ~(kAlignment - 1);
+        if (size > static_cast<size_t>(end_ - next_)) {
+            const size_t blockSize = std::max(size, nextBlockSize_);
+            nextBlockSize_ = std::min(nextBlockSize_ * 2, kLargestBlock);
+            char* block = static_cast<char*>(::operator new(blockSize, std::align_val_t(kAlignment)));
+            blocks_.push_back(block);
+            next_ = block;
+            end_ = block + blockSize;
+        }
+        void* room = next_;
+        next_ += size;
+        return room;
+    }
+
+private:
+    static constexpr size_t kAlignment = alignof(std::max_align_t);
+    static constexpr size_t kLargestBlock = size_t(1) << 20;
+    std::vector<char*> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    size_t nextBlockSize_ = 4096;
+};
+
+template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
+{
+    if (pool_)
+        return static_cast<T*>(pool_->Allocate(n * sizeof(T)));
+    return std::allocator<T>().allocate(n);
+}
+
+template <typename T> void TXmlChildListAllocator<T>::deallocate(T* p, std::size_t n) noexcept
+{
+    // Pooled room goes back with the pool.
+    if (!pool_)
+        std::allocator<T>().deallocate(p, n);
+}
+
+template class TXmlChildListAllocator<std::shared_ptr<TXmlNode>>;
+
 namespace {
+
+// The allocator of a pooled node's shared block: it holds the pool, so the
+// pool lives as long as any node made in it; a node's room is not given
+// back on its own.
+template <typename T> struct TPoolAllocator {
+    using value_type = T;
+
+    explicit TPoolAllocator(std::shared_ptr<TXmlNodePool> p) : pool(std::move(p)) {}
+    template <typename U> TPoolAllocator(const TPoolAllocator<U>& other) : pool(other.pool) {}
+
+    T* allocate(size_t n) { return static_cast<T*>(pool->Allocate(n * sizeof(T))); }
+    void deallocate(T*, size_t) noexcept {}
+
+    template <typename U> bool operator==(const TPoolAllocator<U>& other) const { return pool == other.pool; }
+
+    std::shared_ptr<TXmlNodePool> pool;
+};
 
 // Copies the descendants of source under target without recursion, in
 // document order at every level. keepKinds selects AssignTree's copy (kinds
@@ -68,13 +142,20 @@ TXmlNode::~TXmlNode()
     // overflow the stack. Nodes held only here hand their children to the
     // work list before they go, so no destructor below this one has anything
     // left to release.
-    std::vector<std::shared_ptr<TXmlNode>> pending = std::move(children_);
+    // The work list is taken from its back with every node's children put on
+    // in reverse, so the nodes go in document order: the order they were
+    // made in, which walks the memory of a large tree forward.
+    std::vector<std::shared_ptr<TXmlNode>> pending;
+    pending.reserve(children_.size());
+    for (auto child = children_.rbegin(); child != children_.rend(); ++child)
+        pending.push_back(std::move(*child));
+    children_.clear();
     while (!pending.empty()) {
         std::shared_ptr<TXmlNode> node = std::move(pending.back());
         pending.pop_back();
         if (node && node.use_count() == 1) {
-            for (std::shared_ptr<TXmlNode>& child : node->children_)
-                pending.push_back(std::move(child));
+            for (auto child = node->children_.rbegin(); child != node->children_.rend(); ++child)
+                pending.push_back(std::move(*child));
             node->children_.clear();
         }
     }
@@ -90,12 +171,39 @@ void TXmlNode::reestablishCursor(qsizetype index)
     }
 }
 
+void TXmlNode::usePool(TXmlNodePool* pool)
+{
+    // Only while the list is empty: its room changes with it.
+    pool_ = pool;
+    children_ = TChildList(TXmlChildListAllocator<std::shared_ptr<TXmlNode>>(pool));
+}
+
+std::shared_ptr<TXmlNode> TXmlNode::makeChild()
+{
+    if (!pool_)
+        return std::make_shared<TXmlNode>(this);
+    std::shared_ptr<TXmlNode> node =
+        std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_->shared_from_this()), this);
+    node->usePool(pool_);
+    return node;
+}
+
+void TXmlNode::makeRoomForChild()
+{
+    // Most elements with children hold a handful: starting with room for a
+    // few spares the doubling steps 1, 2 and 4, each an allocation and a free
+    // per element of a large document.
+    if (children_.capacity() == 0)
+        children_.reserve(4);
+}
+
 TXmlNode* TXmlNode::AddChild(const QString& childName)
 {
     const qsizetype index = cursor_;
-    auto node = std::make_shared<TXmlNode>(this);
+    std::shared_ptr<TXmlNode> node = makeChild();
     node->name = childName;
     TXmlNode* added = node.get();
+    makeRoomForChild();
     children_.push_back(std::move(node));
     reestablishCursor(index);
     return added;
@@ -111,7 +219,7 @@ TXmlNode* TXmlNode::AddTextChild(const QString& childName, const QString& childT
 TXmlNode* TXmlNode::InsertChild(int index, const QString& childName)
 {
     const qsizetype cursor = cursor_;
-    auto node = std::make_shared<TXmlNode>(this);
+    std::shared_ptr<TXmlNode> node = makeChild();
     node->name = childName;
     children_.insert(children_.begin() + index, node);
     reestablishCursor(cursor);
@@ -123,6 +231,7 @@ TXmlNode* TXmlNode::AddChildNode(std::unique_ptr<TXmlNode> node)
     const qsizetype index = cursor_;
     std::shared_ptr<TXmlNode> held(std::move(node));
     held->parent_ = this;
+    makeRoomForChild();
     children_.push_back(held);
     reestablishCursor(index);
     return held.get();
@@ -174,7 +283,7 @@ void TXmlNode::DeleteChild(int index)
 
 void TXmlNode::ClearChildren()
 {
-    std::vector<std::shared_ptr<TXmlNode>> removed = std::move(children_);
+    TChildList removed = std::move(children_);
     children_.clear();
     cursor_ = -1;
 }
@@ -255,7 +364,18 @@ TXmlNode* TXmlNode::FindDescendant(const QString& childName)
     return nullptr;
 }
 
-TXmlData::TXmlData() : root_(nullptr) {}
+TXmlData::TXmlData() : pool_(std::make_shared<TXmlNodePool>()), root_(nullptr)
+{
+    root_.usePool(pool_.get());
+}
+
+void TXmlData::renewPool()
+{
+    // A document read again does not keep the room of the tree it held (the
+    // old pool goes with the last of its nodes).
+    pool_ = std::make_shared<TXmlNodePool>();
+    root_.usePool(pool_.get());
+}
 
 TXmlData::TXmlData(bool declaration) : TXmlData()
 {

@@ -13,14 +13,58 @@
 // Destruction, deep copies, FindDescendant and the writer work without
 // recursion, so a tree of any depth neither overflows the stack nor needs a
 // depth check here; the parser refuses absurd nesting on its own.
+//
+// The nodes added under a document's root are made in room the document
+// takes in large pieces (a node pool): a parse or a save makes and releases
+// millions of nodes, and one allocation and one free each cost more than the
+// rest of the work. A pooled node keeps its pool alive, so a node shared out
+// of a document stays valid after the document; the room of a node deleted
+// from a living document is given back only with the whole pool. Nodes made
+// on their own (and their children) use the heap as before. The pool is not
+// locked: the nodes of one document are changed from one thread at a time.
 
 #include "dataio/Xmlentity.h"
 
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace quarn {
+
+class TXmlNode;
+class TXmlNodePool;
+
+// Room for the child list of a node: its document's node pool for a pooled
+// node, the heap for a node made on its own.
+template <typename T> class TXmlChildListAllocator {
+public:
+    using value_type = T;
+    // A list moved into another takes its room along; a copy stays in the
+    // room of its own node.
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+    template <typename U> struct rebind {
+        using other = TXmlChildListAllocator<U>;
+    };
+
+    TXmlChildListAllocator() = default;
+    explicit TXmlChildListAllocator(TXmlNodePool* pool) : pool_(pool) {}
+    template <typename U> TXmlChildListAllocator(const TXmlChildListAllocator<U>& other) : pool_(other.pool()) {}
+
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n) noexcept;
+    TXmlNodePool* pool() const { return pool_; }
+    template <typename U> bool operator==(const TXmlChildListAllocator<U>& other) const
+    {
+        return pool_ == other.pool();
+    }
+
+private:
+    TXmlNodePool* pool_ = nullptr;
+};
 
 // Encoding codes of a document (and of Xmlfile.h). 0 asks for detection when
 // reading and means "the document's own code" when writing.
@@ -91,9 +135,17 @@ public:
 private:
     friend class TXmlData;
     void reestablishCursor(qsizetype index);
+    void makeRoomForChild();
+    std::shared_ptr<TXmlNode> makeChild();
+
+    using TChildList = std::vector<std::shared_ptr<TXmlNode>, TXmlChildListAllocator<std::shared_ptr<TXmlNode>>>;
+    void usePool(TXmlNodePool* pool);
 
     TXmlNode* parent_ = nullptr;
-    std::vector<std::shared_ptr<TXmlNode>> children_;
+    // Where this node's children and its child list are made; null for the
+    // heap. Not copied: a copy of a node is made on its own.
+    TXmlNodePool* pool_ = nullptr;
+    TChildList children_;
     qsizetype cursor_ = -1; // index, or -1 for the end position
     bool beforeFirst_ = true;
 };
@@ -152,6 +204,10 @@ public:
     static QString NormalizeText(QStringView segment);
 
 private:
+    void renewPool();
+
+    // Declared before the root, so that it outlives the root's release.
+    std::shared_ptr<TXmlNodePool> pool_;
     TXmlNode root_;
     QString indentUnit_;
     bool shortEmptyElements_ = true;

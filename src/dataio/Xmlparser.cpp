@@ -76,10 +76,35 @@ void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
     attributes = QStringView();
 }
 
+// One string per distinct short text, as with the names: stored documents
+// repeat the same flags, kinds, counts and depths in every row, and each
+// text held on its own is an allocation and a free. Long texts and texts
+// beyond the table's room are held on their own as before.
+class TTextTable {
+public:
+    QString Get(QStringView text)
+    {
+        if (text.size() > kLongestShared)
+            return text.toString();
+        const auto found = texts_.constFind(text);
+        if (found != texts_.constEnd())
+            return *found;
+        QString held = text.toString();
+        if (texts_.size() < kMostShared)
+            texts_.insert(QStringView(held), held);
+        return held;
+    }
+
+private:
+    static constexpr qsizetype kLongestShared = 24;
+    static constexpr qsizetype kMostShared = 4096;
+    QHash<QStringView, QString> texts_;
+};
+
 // Adds a text segment to the element's text as NormalizeText and
 // DecodeEntities would give it. Most segments hold neither a reference nor a
 // run of blanks, and are appended as they stand without a copy of their own.
-void appendSegment(QString& target, QStringView segment)
+void appendSegment(QString& target, QStringView segment, TTextTable& texts)
 {
     const QStringView inner = trimControl(segment);
     if (inner.isEmpty())
@@ -95,7 +120,10 @@ void appendSegment(QString& target, QStringView segment)
         lastBlank = blank;
     }
     if (plain) {
-        target += inner;
+        if (target.isEmpty())
+            target = texts.Get(inner);
+        else
+            target += inner;
         return;
     }
     const QString decoded = DecodeEntities(TXmlData::NormalizeText(inner));
@@ -131,6 +159,7 @@ bool parseText(TXmlNode& root, const QString& source)
     int depth = 0;
     qsizetype textStart = 0;
     TNameTable names;
+    TTextTable texts;
     // The tree costs far more per node than the text per tag: a text of
     // nothing but empty elements must not take memory out of proportion.
     const qint64 nodeBudget =
@@ -145,7 +174,7 @@ bool parseText(TXmlNode& root, const QString& source)
         }
 
         if (pos > textStart)
-            appendSegment(open->text, whole.mid(textStart, pos - textStart));
+            appendSegment(open->text, whole.mid(textStart, pos - textStart), texts);
         const qsizetype tagEnd = findTagEnd(text, pos, length);
         if (tagEnd < 0)
             return false;
@@ -216,6 +245,7 @@ bool parseText(TXmlNode& root, const QString& source)
 bool TXmlData::Parse(const QString& text, int encoding)
 {
     root_.ClearChildren();
+    renewPool();
     encoding_ = encoding;
     try {
         return parseText(root_, text);

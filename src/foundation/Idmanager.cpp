@@ -1015,13 +1015,37 @@ int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)
 
 void TIdManager::Compact()
 {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const TEntryPtr& a, const TEntryPtr& b) {
-        const bool ba = a->object != nullptr;
-        const bool bb = b->object != nullptr;
-        if (ba != bb)
-            return ba;
-        return ba ? a->object->GetId() < b->object->GetId() : a->id < b->id;
-    });
+    // Bound entries first, each part by id (a bound entry by its object's),
+    // equal ones in table order. The keys are read once: comparing through
+    // the entries and their objects chases three pointers per look, and a
+    // loaded table is far larger than the cache.
+    struct TKey {
+        bool unbound;
+        int32_t id;
+        uint32_t index;
+        bool operator<(const TKey& other) const
+        {
+            if (unbound != other.unbound)
+                return other.unbound;
+            return id != other.id ? id < other.id : index < other.index;
+        }
+    };
+    std::vector<TKey> keys;
+    keys.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const TInternalIdObject& e = *entries_[i];
+        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(i)});
+    }
+    // The end of a load compacts up to three times, mostly a table already in
+    // order: one look spares the sort, which would leave it as it is.
+    if (!std::is_sorted(keys.begin(), keys.end())) {
+        std::sort(keys.begin(), keys.end());
+        std::vector<TEntryPtr> sorted;
+        sorted.reserve(entries_.size());
+        for (const TKey& key : keys)
+            sorted.push_back(std::move(entries_[key.index]));
+        entries_.swap(sorted);
+    }
     auto lastBound =
         std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
     if (lastBound == entries_.rend()) {
@@ -1083,6 +1107,7 @@ void TIdManager::EndLoading()
         highest = std::max(highest, p.newId);
     }
 
+    bool compactedWhole = false;
     if (pairs.size() == entries_.size()) {
         // Each entry takes the first unmatched pair of its object's id.
         std::unordered_map<int32_t, std::vector<size_t>> byOld;
@@ -1108,21 +1133,30 @@ void TIdManager::EndLoading()
             }
             e->ChangeId(pair->newId);
         }
+        const size_t before = entries_.size();
         Compact();
+        compactedWhole = before == entries_.size() && !entries_.empty();
         maxId_ = entries_.empty() ? 0 : entries_.back()->SortKey();
     }
 
+    bool registered = false;
     const std::vector<TBasicIdObject*> pending = GetPendingObjects();
     for (TBasicIdObject* object : pending) {
         // An object destroyed meanwhile has left the list already.
         if (!pendingIndex_.count(object))
             continue;
-        if (object->HasIdCell())
+        if (object->HasIdCell()) {
             Register(object, kPending);
+            registered = true;
+        }
     }
     pendingObjects_.clear();
     pendingIndex_.clear();
-    Compact();
+    // A compaction that dropped nothing (so released no entry whose
+    // references could reach the table) and no registration since leave a
+    // table that another compaction would only index again as it is.
+    if (registered || !compactedWhole)
+        Compact();
     SetSorted();
 }
 

@@ -247,3 +247,42 @@ TEST(XmlData, DeepTreesNeedNoCallStackPerLevel)
     EXPECT_TRUE(text.contains(u"<leaf />\r\n</d>"));
     document.reset();
 }
+
+// The nodes of a document live in room the document takes in large pieces.
+// A node shared out of the document (a shallow copy holds its children) must
+// outlive the document and a second parse of it, stay writable, and take
+// new children; the sanitizer build reports any room given back too early.
+TEST(XmlData, NodesSharedOutOfADocumentOutliveItsParsesAndItsEnd)
+{
+    auto document = std::make_unique<TXmlData>();
+    ASSERT_TRUE(document->Parse(QStringLiteral("<r><a>1</a><b><c>2</c></b></r>"), XmlEncodingUtf8));
+    TXmlNode kept(*document->GetRoot()->GetChild(0)); // shares a and b
+    ASSERT_TRUE(document->Parse(QStringLiteral("<s><t>3</t></s>"), XmlEncodingUtf8));
+    document->GetRoot()->GetChild(0)->AddTextChild(QStringLiteral("u"), QStringLiteral("5"));
+    TXmlNode keptAgain(*document->GetRoot()->GetChild(0));
+    kept.GetChild(1)->AddTextChild(QStringLiteral("d"), QStringLiteral("4"));
+    document.reset();
+
+    EXPECT_EQ(dumpNode(kept), QStringLiteral("r{a\"1\",b{c\"2\",d\"4\"}}"));
+    kept.GetChild(0)->text = QStringLiteral("changed");
+    EXPECT_EQ(kept.GetChild(0)->text, QStringLiteral("changed"));
+    EXPECT_EQ(keptAgain.GetCount(), 2);
+    EXPECT_EQ(keptAgain.GetChild(1)->text, QStringLiteral("5"));
+
+    // Many nodes (more than one piece of room) deleted and added again in a
+    // living document keep their texts apart.
+    TXmlData big(true);
+    TXmlNode* top = big.GetRoot()->AddChild(QStringLiteral("top"));
+    for (int i = 0; i < 20000; ++i)
+        top->AddTextChild(QStringLiteral("n"), QString::number(i));
+    for (int i = 0; i < 10000; ++i)
+        top->DeleteChild(0);
+    for (int i = 0; i < 5000; ++i)
+        top->InsertChild(0, QStringLiteral("m"))->text = QString::number(-i);
+    ASSERT_EQ(top->GetCount(), 15000);
+    EXPECT_EQ(top->GetChild(0)->text, QStringLiteral("-4999"));
+    EXPECT_EQ(top->GetChild(4999)->text, QStringLiteral("0"));
+    EXPECT_EQ(top->GetChild(5000)->text, QStringLiteral("10000"));
+    EXPECT_EQ(top->GetChild(14999)->text, QStringLiteral("19999"));
+    EXPECT_EQ(top->GetChild(14999)->GetParent(), top);
+}

@@ -196,3 +196,37 @@ TEST(XmlParse, HugeAttributeAndUnclosedTextStayLinear)
     EXPECT_EQ(document.GetRoot()->GetChild(0)->attributes.GetValue(QStringLiteral("x")).size(), 2000000);
     ClearErrorLists();
 }
+
+// Repeated short texts are read into one shared string; every node must
+// still own its text as a value: a change to one leaves the others, and
+// long texts, texts read after many distinct ones and texts of several
+// segments come out as they stand.
+TEST(XmlParse, RepeatedTextsStayTheTextsOfTheirOwnNodes)
+{
+    QString input = QStringLiteral("<r><a>true</a><a>true</a><a> true </a>"
+                                   "<b>a text much longer than the shared ones</b>"
+                                   "<b>a text much longer than the shared ones</b>"
+                                   "<c>x<d>true</d>y</c>");
+    for (int i = 0; i < 5000; ++i)
+        input += u"<n>" + QString::number(i) + u"</n>";
+    input += QStringLiteral("<n>4999</n><n>true</n></r>");
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(input, XmlEncodingUtf8));
+    TXmlNode* r = document.GetRoot()->GetChild(0);
+    ASSERT_EQ(r->GetCount(), 6 + 5000 + 2);
+
+    r->GetChild(0)->text += u'!';
+    r->GetChild(1)->text[0] = u'T';
+    EXPECT_EQ(r->GetChild(0)->text, QStringLiteral("true!"));
+    EXPECT_EQ(r->GetChild(1)->text, QStringLiteral("True"));
+    EXPECT_EQ(r->GetChild(2)->text, QStringLiteral("true"));
+    r->GetChild(3)->text.chop(5);
+    EXPECT_EQ(r->GetChild(3)->text, QStringLiteral("a text much longer than the shared"));
+    EXPECT_EQ(r->GetChild(4)->text, QStringLiteral("a text much longer than the shared ones"));
+    EXPECT_EQ(r->GetChild(5)->text, QStringLiteral("xy"));
+    EXPECT_EQ(r->GetChild(5)->GetChild(0)->text, QStringLiteral("true"));
+    for (int i = 0; i < 5000; i += 997)
+        EXPECT_EQ(r->GetChild(6 + i)->text, QString::number(i));
+    EXPECT_EQ(r->GetChild(6 + 5000)->text, QStringLiteral("4999"));
+    EXPECT_EQ(r->GetChild(6 + 5001)->text, QStringLiteral("true"));
+}
