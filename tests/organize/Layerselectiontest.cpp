@@ -52,8 +52,9 @@ TEST_F(LayerSelectionTest, OnePassAgreesWithTheSelectionOfEachLayer)
     };
     int n = 0;
     for (const RowSpec& spec : specs) {
+        ++n;
         TSampleId* sample =
-            AddSample(spec.site, QString::number(++n), QStringLiteral("%1.0").arg(n), QStringLiteral("%1.5").arg(n));
+            AddSample(spec.site, QString::number(n), QStringLiteral("%1.0").arg(n), QStringLiteral("%1.5").arg(n));
         if (spec.layer != kNoValue)
             sample->SetLayerId(spec.layer);
         organize::TSimpleData* row = AddRow(test, sample);
