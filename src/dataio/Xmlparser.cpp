@@ -2,6 +2,7 @@
 
 #include "dataio/Errorlist.h"
 #include "platform/Inputlimits.h"
+#include "platform/Textutil.h"
 
 #include <QHash>
 
@@ -19,16 +20,6 @@ bool isTagSeparator(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-QStringView trimControl(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20)
-        --e;
-    return text.mid(b, e - b);
-}
 
 bool isBlankOrTab(QChar c)
 {
@@ -68,7 +59,7 @@ void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
     for (qsizetype i = start; i < last; ++i) {
         if (isTagSeparator(tag[i])) {
             name = tag.mid(start, i - start);
-            attributes = trimControl(tag.mid(i, last - i));
+            attributes = platform::trimControlView(tag.mid(i, last - i));
             return;
         }
     }
@@ -106,7 +97,7 @@ private:
 // run of blanks, and are appended as they stand without a copy of their own.
 void appendSegment(QString& target, QStringView segment, TTextTable& texts)
 {
-    const QStringView inner = trimControl(segment);
+    const QStringView inner = platform::trimControlView(segment);
     if (inner.isEmpty())
         return;
     bool plain = true;
@@ -208,7 +199,7 @@ bool parseText(TXmlNode& root, const QString& source)
                 if (child->name.endsWith(u'?'))
                     child->name.chop(1);
             } else {
-                child->attributes.SetText(trimControl(attributes.chopped(1)).toString());
+                child->attributes.SetText(platform::trimControlView(attributes.chopped(1)).toString());
             }
         } else if (marker == u'!') {
             TXmlNode* child = open->AddChild(names.Get(name));
@@ -220,7 +211,7 @@ bool parseText(TXmlNode& root, const QString& source)
                 if (name.endsWith(u'/'))
                     name.chop(1);
             } else {
-                attributes = trimControl(attributes.chopped(1));
+                attributes = platform::trimControlView(attributes.chopped(1));
             }
             TXmlNode* child = open->AddChild(names.Get(name));
             if (!attributes.isEmpty())

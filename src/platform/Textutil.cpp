@@ -68,6 +68,17 @@ QString trimControl(const QString& text)
     return text.mid(b, e - b);
 }
 
+QStringView trimControlView(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && isControlOrBlank(text[b]))
+        ++b;
+    while (e > b && isControlOrBlank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
 QString trimLeftControl(const QString& text)
 {
     qsizetype b = 0;

@@ -13,6 +13,8 @@ namespace quarn::platform {
 // Removes leading and trailing characters up to U+0020 (blanks and control
 // characters), as the original platform's Trim does. Full-width blanks stay.
 QString trimControl(const QString& text);
+// The same as a view into the text, for readers that only look at it.
+QStringView trimControlView(QStringView text);
 QString trimLeftControl(const QString& text);
 QString trimRightControl(const QString& text);
 

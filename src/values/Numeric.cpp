@@ -55,18 +55,6 @@ int32_t toRaw(double rounded)
     return static_cast<int32_t>(rounded);
 }
 
-// As platform::trimControl, without the copy.
-QStringView trimmedView(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20)
-        --e;
-    return QStringView(text).mid(b, e - b);
-}
-
 // As platform::toInt32 for a text without a sign: empty, a character other
 // than a digit or a value above the 32-bit maximum gives none.
 std::optional<int32_t> digitsToInt32(QStringView digits)
@@ -279,7 +267,7 @@ bool TFixFloat::SetText(const QString& text)
     // Taken apart as views: delivered files hold tens of thousands of these
     // numbers, and pieces copied out of each would cost more than the
     // conversion.
-    QStringView t = trimmedView(text);
+    QStringView t = platform::trimControlView(text);
     if (t.isEmpty()) {
         raw_ = NoValueInt;
         return true;

@@ -19,6 +19,10 @@ TEST(TrimControl, RemovesBlanksAndControlsButNotFullWidthSpace)
     EXPECT_EQ(trimControl(QStringLiteral("   ")), QString());
     EXPECT_EQ(trimLeftControl(QStringLiteral(" a ")), QStringLiteral("a "));
     EXPECT_EQ(trimRightControl(QStringLiteral(" a ")), QStringLiteral(" a"));
+    // The view trims as the copy does.
+    for (const QString& text : {QStringLiteral(" \t\r\n1.5\x01 "), QStringLiteral("\u3000x\u3000"), QStringLiteral("   "),
+                                QString(), QStringLiteral("a b")})
+        EXPECT_EQ(trimControlView(text).toString(), trimControl(text)) << text.toStdString();
 }
 
 struct IntCase {
