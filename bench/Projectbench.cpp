@@ -322,6 +322,20 @@ bool haveData(benchmark::State& state)
     return false;
 }
 
+// The saved project's entries, read back; false (the benchmark skipped)
+// when there is no data or the project cannot be saved and read.
+bool savedEntries(benchmark::State& state, std::vector<Entry>& entries)
+{
+    if (!haveData(state))
+        return false;
+    Project& project = Project::get();
+    if (!project.ensureSaved() || !readEntries(project.path, entries)) {
+        state.SkipWithError("the project could not be saved and read back");
+        return false;
+    }
+    return true;
+}
+
 void BM_TakeInGrowth(benchmark::State& state)
 {
     if (!haveData(state))
@@ -406,14 +420,10 @@ QList<QByteArray> namesParsedAtOpen(const std::vector<Entry>& entries, qint64& b
 
 void BM_ProjectOpen(benchmark::State& state)
 {
-    if (!haveData(state))
+    std::vector<Entry> entries;
+    if (!savedEntries(state, entries))
         return;
     Project& project = Project::get();
-    std::vector<Entry> entries;
-    if (!project.ensureSaved() || !readEntries(project.path, entries)) {
-        state.SkipWithError("the project could not be saved and read back");
-        return;
-    }
     qint64 parsedBytes = 0;
     const QList<QByteArray> names = namesParsedAtOpen(entries, parsedBytes);
     entries.clear();
@@ -549,14 +559,10 @@ bool openInHelper(const QString& path, long& before, long& after)
 
 void BM_ProjectOpenMemory(benchmark::State& state)
 {
-    if (!haveData(state))
+    std::vector<Entry> entries;
+    if (!savedEntries(state, entries))
         return;
     Project& project = Project::get();
-    std::vector<Entry> entries;
-    if (!project.ensureSaved() || !readEntries(project.path, entries)) {
-        state.SkipWithError("the project could not be saved and read back");
-        return;
-    }
     qint64 bytes = 0;
     for (const Entry& entry : entries)
         bytes += entry.data.size();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace recalculate_bench {
@@ -53,6 +54,28 @@ template <class Recalculate> TTimes Time(Recalculate recalculate)
             times.fromCache = elapsed;
     }
     return times;
+}
+
+// Measures the two documents (measure(100), measure(1000)), sets the
+// counters and prints the target line for the sheet named.
+template <class Measure> void RunSitesRatio(benchmark::State& state, const char* sheet, Measure measure)
+{
+    double ratio = 0;
+    for (auto _ : state) {
+        const TTimes small = measure(100);
+        const TTimes large = measure(1000);
+        ratio = small.fromMemory > 0 ? large.fromMemory / small.fromMemory : 0;
+        // The times themselves, to tell a slower machine from a worse ratio,
+        // and the ratio of passes back to back.
+        state.counters["small_ms"] = small.fromMemory * 1000.0;
+        state.counters["large_ms"] = large.fromMemory * 1000.0;
+        state.counters["cached_small_ms"] = small.fromCache * 1000.0;
+        state.counters["cached_large_ms"] = large.fromCache * 1000.0;
+        state.counters["cached_ratio"] = small.fromCache > 0 ? large.fromCache / small.fromCache : 0;
+    }
+    state.counters["recalculate_all_ratio"] = ratio;
+    std::printf("target %s RecalculateAll, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", sheet, ratio,
+                ratio <= 12.0 ? "ok" : "over");
 }
 
 } // namespace recalculate_bench

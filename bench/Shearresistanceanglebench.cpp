@@ -37,7 +37,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -144,22 +143,7 @@ void BM_ShearResistanceAngleRecalculateAll(benchmark::State& state)
         GetDefaultDataManager()->TakeOver(*holder.Make(false));
         holder.Release();
     }
-    double ratio = 0;
-    for (auto _ : state) {
-        const recalculate_bench::TTimes small = Measure(100);
-        const recalculate_bench::TTimes large = Measure(1000);
-        ratio = small.fromMemory > 0 ? large.fromMemory / small.fromMemory : 0;
-        // The times themselves, to tell a slower machine from a worse ratio,
-        // and the ratio of passes back to back (see Recalculatebench.h).
-        state.counters["small_ms"] = small.fromMemory * 1000.0;
-        state.counters["large_ms"] = large.fromMemory * 1000.0;
-        state.counters["cached_small_ms"] = small.fromCache * 1000.0;
-        state.counters["cached_large_ms"] = large.fromCache * 1000.0;
-        state.counters["cached_ratio"] = small.fromCache > 0 ? large.fromCache / small.fromCache : 0;
-    }
-    state.counters["recalculate_all_ratio"] = ratio;
-    std::printf("target shear resistance angle RecalculateAll, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", ratio,
-                ratio <= 12.0 ? "ok" : "over");
+    recalculate_bench::RunSitesRatio(state, "shear resistance angle", Measure);
 }
 BENCHMARK(BM_ShearResistanceAngleRecalculateAll)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

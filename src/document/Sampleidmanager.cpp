@@ -89,64 +89,23 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
 {
     const int32_t id = sample->GetId();
     samples_.push_back(std::move(sample));
-    if (indexStale_)
-        return;
-    // Kept at most half full, so that probes stay short.
-    if ((indexed_ + 1) * 2 > index_.size())
-        indexStale_ = true;
-    else
-        IndexInsert(id, samples_.size() - 1);
+    if (!indexStale_) {
+        uint32_t& position = index_.ValueOf(id);
+        if (position == 0) // the first sample of the id stays
+            position = static_cast<uint32_t>(samples_.size());
+    }
 }
-
-namespace {
-
-size_t slotOf(int32_t id, size_t mask)
-{
-    // Ids are mostly consecutive: a multiplicative hash spreads them.
-    const uint32_t h = static_cast<uint32_t>(id) * 0x9E3779B1u;
-    return static_cast<size_t>(h ^ (h >> 15)) & mask;
-}
-
-} // namespace
 
 void TSampleIdManager::RebuildIndex() const
 {
-    size_t capacity = 16;
-    while (capacity < samples_.size() * 2)
-        capacity <<= 1;
-    index_.assign(capacity, TIndexSlot{});
-    indexed_ = 0;
-    for (size_t i = 0; i < samples_.size(); ++i)
-        IndexInsert(samples_[i]->GetId(), i);
+    index_.Clear();
+    index_.Reserve(samples_.size());
+    for (size_t i = 0; i < samples_.size(); ++i) {
+        uint32_t& position = index_.ValueOf(samples_[i]->GetId());
+        if (position == 0)
+            position = static_cast<uint32_t>(i + 1);
+    }
     indexStale_ = false;
-}
-
-void TSampleIdManager::IndexInsert(int32_t id, size_t position) const
-{
-    const size_t mask = index_.size() - 1;
-    for (size_t i = slotOf(id, mask);; i = (i + 1) & mask) {
-        TIndexSlot& slot = index_[i];
-        if (slot.position == 0) {
-            slot.id = id;
-            slot.position = static_cast<uint32_t>(position + 1);
-            ++indexed_;
-            return;
-        }
-        if (slot.id == id)
-            return; // the first sample of the id stays
-    }
-}
-
-size_t TSampleIdManager::IndexFind(int32_t id) const
-{
-    const size_t mask = index_.size() - 1;
-    for (size_t i = slotOf(id, mask);; i = (i + 1) & mask) {
-        const TIndexSlot& slot = index_[i];
-        if (slot.position == 0)
-            return samples_.size();
-        if (slot.id == id)
-            return slot.position - 1;
-    }
 }
 
 TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
@@ -164,9 +123,9 @@ TSampleId* TSampleIdManager::FindSample(int32_t id) const
         return nullptr;
     if (indexStale_)
         RebuildIndex();
-    const size_t found = IndexFind(id);
-    if (found < samples_.size() && samples_[found]->GetId() == id)
-        return samples_[found].get();
+    const uint32_t position = index_.Find(id);
+    if (position > 0 && position <= samples_.size() && samples_[position - 1]->GetId() == id)
+        return samples_[position - 1].get();
     for (const auto& sample : samples_) {
         if (sample->GetId() == id) {
             // An id changed since the index was made.

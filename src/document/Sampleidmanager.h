@@ -6,6 +6,8 @@
 // follows its site's layer boundaries: it is worked out again whenever a site
 // changes and at the end of every open.
 
+#include "foundation/Flatindex.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -58,25 +60,15 @@ private:
     void ListChanged() { indexStale_ = true; }
     // At the end of the list, the index kept in step.
     void Append(std::shared_ptr<TSampleId> sample);
+    void RebuildIndex() const;
 
     TDataManager* owner_;
     std::vector<std::shared_ptr<TSampleId>> samples_;
     // Position of the first sample of each id, so that FindSample does not
     // walk the list: rebuilt after the list changes, and checked against the
     // sample it names (an id can change under it). A miss still walks the
-    // list, so the answer is always the first sample of the id.
-    //
-    // Open addressing in one array: every row of every test walk looks its
-    // sample up, and in a large project a node map costs a bucket and a
-    // node apart in memory per look-up, where this costs one slot.
-    struct TIndexSlot {
-        int32_t id = 0;
-        uint32_t position = 0; // position + 1; 0 is an empty slot
-    };
-    void RebuildIndex() const;
-    void IndexInsert(int32_t id, size_t position) const;
-    size_t IndexFind(int32_t id) const;
-    mutable std::vector<TIndexSlot> index_;
-    mutable size_t indexed_ = 0;
+    // list, so the answer is always the first sample of the id. The value is
+    // the position + 1 (0 marks a free slot).
+    mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
 };

@@ -239,144 +239,6 @@ bool TIdManager::TInternalIdObject::NotifyReferences(int kind, TBaseIdRefObject*
 }
 
 // ---------------------------------------------------------------------------
-// Head table
-
-namespace {
-
-// Dense ids (the rule: they are issued one after another) land in
-// neighbouring slots, so walking the table in id order walks memory in
-// order; the upper half folded in keeps ids that differ only there apart.
-size_t homeHash(int32_t id)
-{
-    const auto u = static_cast<uint32_t>(id);
-    return u ^ (u >> 16);
-}
-
-// Objects made one after another lie close together, and a copy binds them
-// in that order: within each 64 KiB of addresses the slots follow the
-// addresses (16-byte steps), so such a walk stays in a few cache lines; each
-// 64 KiB block starts at a scattered slot (multiplied), so that objects at
-// the same place of different blocks, or spaced by a power of two, do not
-// pile up on one slot.
-size_t homeHash(const TBasicIdObject* object)
-{
-    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
-    const uint64_t blockStart = ((address >> 16) * 0x9E3779B97F4A7C15ull) >> 32;
-    return static_cast<size_t>((address >> 4) + blockStart);
-}
-
-} // namespace
-
-template <typename Key> size_t TIdManager::THeadTable<Key>::Home(Key key) const
-{
-    return homeHash(key) & (slots_.size() - 1);
-}
-
-template <typename Key> TIdManager::TInternalIdObject* TIdManager::THeadTable<Key>::Find(Key key) const
-{
-    if (used_ == 0)
-        return nullptr;
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Home(key);; i = (i + 1) & mask) {
-        const TSlot& slot = slots_[i];
-        if (!slot.head)
-            return nullptr;
-        if (slot.key == key)
-            return slot.head;
-    }
-}
-
-template <typename Key> void TIdManager::THeadTable<Key>::Prefetch(Key key) const
-{
-    if (!slots_.empty())
-        __builtin_prefetch(&slots_[Home(key)]);
-}
-
-template <typename Key> TIdManager::TInternalIdObject*& TIdManager::THeadTable<Key>::Head(Key key)
-{
-    // At most three quarters full, so that probes stay short.
-    if ((used_ + 1) * 4 > slots_.size() * 3)
-        Grow(std::max<size_t>(16, slots_.size() * 2));
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Home(key);; i = (i + 1) & mask) {
-        TSlot& slot = slots_[i];
-        if (!slot.head) {
-            slot.key = key;
-            ++used_;
-            return slot.head;
-        }
-        if (slot.key == key)
-            return slot.head;
-    }
-}
-
-template <typename Key> void TIdManager::THeadTable<Key>::Erase(Key key)
-{
-    if (used_ == 0)
-        return;
-    const size_t mask = slots_.size() - 1;
-    size_t hole = Home(key);
-    for (;; hole = (hole + 1) & mask) {
-        if (!slots_[hole].head)
-            return;
-        if (slots_[hole].key == key)
-            break;
-    }
-    // Later keys of the run move back into the hole when their home lies at
-    // or before it, so that a probe never stops short of them (no tombstones).
-    for (size_t next = (hole + 1) & mask; slots_[next].head; next = (next + 1) & mask) {
-        const size_t home = Home(slots_[next].key);
-        if (((next - home) & mask) >= ((next - hole) & mask)) {
-            slots_[hole] = slots_[next];
-            hole = next;
-        }
-    }
-    slots_[hole] = TSlot{};
-    --used_;
-}
-
-template <typename Key> void TIdManager::THeadTable<Key>::Clear()
-{
-    slots_.clear();
-    slots_.shrink_to_fit();
-    used_ = 0;
-}
-
-template <typename Key> void TIdManager::THeadTable<Key>::Reserve(size_t count)
-{
-    size_t capacity = 16;
-    while (capacity * 3 < count * 4)
-        capacity *= 2;
-    if (capacity > slots_.size())
-        Grow(capacity);
-}
-
-template <typename Key> void TIdManager::THeadTable<Key>::Grow(size_t capacity)
-{
-    std::vector<TSlot> old(capacity);
-    old.swap(slots_);
-    const size_t mask = capacity - 1;
-    for (const TSlot& slot : old) {
-        if (!slot.head)
-            continue;
-        size_t i = Home(slot.key);
-        while (slots_[i].head)
-            i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
-}
-
-template <typename Key>
-template <typename Visit>
-void TIdManager::THeadTable<Key>::ForEach(Visit visit) const
-{
-    for (const TSlot& slot : slots_) {
-        if (slot.head)
-            visit(slot.key, slot.head);
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Index: per key a chain of entries in table order (chains are short: as a
 // rule one entry per id and per object).
 
@@ -385,7 +247,7 @@ void TIdManager::ChainInsert(Table& table, const Key& key, TInternalIdObject* en
                              TInternalIdObject* TInternalIdObject::*next)
 {
     using Entry = TInternalIdObject;
-    Entry** link = &table.Head(key);
+    Entry** link = &table.ValueOf(key);
     while (*link && (*link)->order < entry->order)
         link = &((*link)->*next);
     entry->*next = *link;
@@ -402,7 +264,7 @@ void TIdManager::ChainRemove(Table& table, const Key& key, TInternalIdObject* en
         return;
     if (head == entry) {
         if (entry->*next)
-            table.Head(key) = entry->*next;
+            table.ValueOf(key) = entry->*next;
         else
             table.Erase(key);
     } else {
@@ -455,11 +317,11 @@ void TIdManager::RebuildIndex()
     // Walking from the end puts each new head in front: chains in order.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         TInternalIdObject* e = it->get();
-        TInternalIdObject*& idHead = byId_.Head(e->id);
+        TInternalIdObject*& idHead = byId_.ValueOf(e->id);
         e->nextSameId = idHead;
         idHead = e;
         if (e->object) {
-            TInternalIdObject*& objectHead = byObject_.Head(e->object);
+            TInternalIdObject*& objectHead = byObject_.ValueOf(e->object);
             e->nextSameObject = objectHead;
             objectHead = e;
         } else {

@@ -23,6 +23,8 @@
 // - a look-up index by id and by object keeps binding, copying and loading
 //   from walking the whole table.
 
+#include "foundation/Flatindex.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -262,36 +264,9 @@ private:
     void AddPending(TBasicIdObject* object);
     bool copyTracking_ = true;
 
-    // Heads of the chains of entries per key, in one flat array with linear
-    // probing. A node-based map costs an allocation and a cache miss per key,
-    // which is most of a registry copy once the table outgrows the cache.
-    // A slot is free when its head is null; a key whose chain empties leaves.
-    template <typename Key> class THeadTable {
-    public:
-        TInternalIdObject* Find(Key key) const;
-        // Asks for the home slot of key ahead of a look-up or an insertion.
-        void Prefetch(Key key) const;
-        // The head of key, a null one (to be set at once) for a new key. Valid
-        // until the next call that may add a key.
-        TInternalIdObject*& Head(Key key);
-        void Erase(Key key);
-        void Clear();
-        void Reserve(size_t count);
-        size_t Size() const { return used_; }
-        template <typename Visit> void ForEach(Visit visit) const;
-
-    private:
-        struct TSlot {
-            Key key{};
-            TInternalIdObject* head = nullptr;
-        };
-        size_t Home(Key key) const;
-        void Grow(size_t capacity);
-        std::vector<TSlot> slots_; // empty, or a power of two in size
-        size_t used_ = 0;
-    };
-
     uint64_t nextOrder_ = 1;
-    THeadTable<int32_t> byId_;
-    THeadTable<const TBasicIdObject*> byObject_;
+    // Heads of the chains of entries per id and per bound object; a key whose
+    // chain empties leaves.
+    quarn::TFlatIndex<int32_t, TInternalIdObject*> byId_;
+    quarn::TFlatIndex<const TBasicIdObject*, TInternalIdObject*> byObject_;
 };

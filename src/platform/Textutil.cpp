@@ -57,15 +57,9 @@ std::optional<Int> parseInteger(const QString& text)
 
 QString trimControl(const QString& text)
 {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && isControlOrBlank(text[b]))
-        ++b;
-    while (e > b && isControlOrBlank(text[e - 1]))
-        --e;
-    if (b == 0 && e == text.size())
-        return text;
-    return text.mid(b, e - b);
+    const QStringView trimmed = trimControlView(text);
+    // Nothing trimmed: the text itself, shared rather than copied.
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QStringView trimControlView(QStringView text)

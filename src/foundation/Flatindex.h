@@ -1,0 +1,166 @@
+#pragma once
+// A map from ids or addresses to one small value, held in one flat array
+// with linear probing. A node-based map costs an allocation and a cache miss
+// per key, which is most of a look-up once the map outgrows the cache; the
+// registries look an id up for every row of every walk.
+//
+// The value Value{} (a null pointer, 0) marks a free slot: a key holds any
+// other value, and a caller that would store Value{} erases the key instead.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quarn {
+
+namespace flat_index {
+
+// Dense ids (they are issued one after another) land in neighbouring slots,
+// so walking the map in id order walks memory in order; the upper half
+// folded in keeps ids that differ only there apart.
+inline size_t HomeHash(int32_t id)
+{
+    const auto u = static_cast<uint32_t>(id);
+    return u ^ (u >> 16);
+}
+
+// Objects made one after another lie close together, and are often looked
+// up in that order: within each 64 KiB of addresses the slots follow the
+// addresses (16-byte steps), so such a walk stays in a few cache lines; each
+// 64 KiB block starts at a scattered slot (multiplied), so that objects at
+// the same place of different blocks, or spaced by a power of two, do not
+// pile up on one slot.
+inline size_t HomeHash(const void* address)
+{
+    const auto a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address));
+    const uint64_t blockStart = ((a >> 16) * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<size_t>((a >> 4) + blockStart);
+}
+
+} // namespace flat_index
+
+template <typename Key, typename Value> class TFlatIndex {
+public:
+    // Value{} when the key is not held.
+    Value Find(Key key) const
+    {
+        if (used_ == 0)
+            return Value{};
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask) {
+            const TSlot& slot = slots_[i];
+            if (slot.value == Value{})
+                return Value{};
+            if (slot.key == key)
+                return slot.value;
+        }
+    }
+
+    // Asks for the home slot of key ahead of a look-up or an insertion.
+    void Prefetch(Key key) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[Home(key)]);
+    }
+
+    // The value of key; for a new key a Value{} to be set at once. Valid
+    // until the next call that may add a key.
+    Value& ValueOf(Key key)
+    {
+        // At most three quarters full, so that probes stay short.
+        if ((used_ + 1) * 4 > slots_.size() * 3)
+            Grow(std::max<size_t>(16, slots_.size() * 2));
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask) {
+            TSlot& slot = slots_[i];
+            if (slot.value == Value{}) {
+                slot.key = key;
+                ++used_;
+                return slot.value;
+            }
+            if (slot.key == key)
+                return slot.value;
+        }
+    }
+
+    void Erase(Key key)
+    {
+        if (used_ == 0)
+            return;
+        const size_t mask = slots_.size() - 1;
+        size_t hole = Home(key);
+        for (;; hole = (hole + 1) & mask) {
+            if (slots_[hole].value == Value{})
+                return;
+            if (slots_[hole].key == key)
+                break;
+        }
+        // Later keys of the run move back into the hole when their home lies
+        // at or before it, so that a probe never stops short of them (no
+        // tombstones).
+        for (size_t next = (hole + 1) & mask; slots_[next].value != Value{}; next = (next + 1) & mask) {
+            const size_t home = Home(slots_[next].key);
+            if (((next - home) & mask) >= ((next - hole) & mask)) {
+                slots_[hole] = slots_[next];
+                hole = next;
+            }
+        }
+        slots_[hole] = TSlot{};
+        --used_;
+    }
+
+    void Clear()
+    {
+        slots_.clear();
+        slots_.shrink_to_fit();
+        used_ = 0;
+    }
+
+    void Reserve(size_t count)
+    {
+        size_t capacity = 16;
+        while (capacity * 3 < count * 4)
+            capacity *= 2;
+        if (capacity > slots_.size())
+            Grow(capacity);
+    }
+
+    size_t Size() const { return used_; }
+
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (const TSlot& slot : slots_) {
+            if (slot.value != Value{})
+                visit(slot.key, slot.value);
+        }
+    }
+
+private:
+    struct TSlot {
+        Key key{};
+        Value value{};
+    };
+
+    size_t Home(Key key) const { return flat_index::HomeHash(key) & (slots_.size() - 1); }
+
+    void Grow(size_t capacity)
+    {
+        std::vector<TSlot> old(capacity);
+        old.swap(slots_);
+        const size_t mask = capacity - 1;
+        for (const TSlot& slot : old) {
+            if (slot.value == Value{})
+                continue;
+            size_t i = Home(slot.key);
+            while (slots_[i].value != Value{})
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<TSlot> slots_; // empty, or a power of two in size
+    size_t used_ = 0;
+};
+
+} // namespace quarn
