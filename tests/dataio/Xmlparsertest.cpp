@@ -230,3 +230,79 @@ TEST(XmlParse, RepeatedTextsStayTheTextsOfTheirOwnNodes)
     EXPECT_EQ(r->GetChild(6 + 5000)->text, QStringLiteral("4999"));
     EXPECT_EQ(r->GetChild(6 + 5001)->text, QStringLiteral("true"));
 }
+
+// Names are read into one shared string each, through a table of bounded
+// room: past its room and among names that differ only in their last
+// character or their length, every element still gets its own name, and
+// closing tags still match by the characters alone.
+TEST(XmlParse, ManyDistinctNamesKeepTheirOwnNames)
+{
+    const int count = 70'000; // beyond the table's room
+    QString input = QStringLiteral("<r>");
+    auto nameOf = [](int i) -> QString { return u"名" + QString::number(i); };
+    for (int i = 0; i < count; ++i)
+        input += u'<' + nameOf(i) + u'>' + QString::number(i % 300) + u"</" + nameOf(i) + u'>';
+    input += QStringLiteral("<ab/><a/><abc/><ab x='1'/><a\tb='2'/><ac/></r>");
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(input, XmlEncodingUtf8));
+    TXmlNode* r = document.GetRoot()->GetChild(0);
+    ASSERT_EQ(r->GetCount(), count + 6);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(r->GetChild(i)->name, nameOf(i)) << i;
+        ASSERT_EQ(r->GetChild(i)->text, QString::number(i % 300)) << i;
+    }
+    const QStringList tail = {QStringLiteral("ab"), QStringLiteral("a"),  QStringLiteral("abc"),
+                              QStringLiteral("ab"), QStringLiteral("a"),  QStringLiteral("ac")};
+    for (int i = 0; i < tail.size(); ++i)
+        EXPECT_EQ(r->GetChild(count + i)->name, tail[i]);
+    r->GetChild(count)->name += u'!';
+    EXPECT_EQ(r->GetChild(count + 3)->name, QStringLiteral("ab"));
+
+    ClearErrorLists();
+    TXmlData mismatched;
+    EXPECT_FALSE(mismatched.Parse(QStringLiteral("<r><名1></名2></r>"), XmlEncodingUtf8));
+    EXPECT_EQ(messagesOf(XmlErrorList()), QStringList{QStringLiteral("終了タグが一致しません(名2)")});
+    ClearErrorLists();
+}
+
+// The scans for "<", ">" and quotes go several characters at a time: each
+// mark must be found wherever it falls against those steps, at the start,
+// in the middle and at the very end of the text.
+TEST(XmlParse, MarksFoundAtEveryOffset)
+{
+    for (int pad = 0; pad < 20; ++pad) {
+        SCOPED_TRACE(pad);
+        const QString fill(pad, u'x');
+        const QString blanks(pad, u' ');
+        struct Case {
+            QString input;
+            bool ok;
+            QString tree;
+            QString message;
+        };
+        const Case cases[] = {
+            {u"<a>" + fill + u"</a>", true, pad ? u"a\"" + fill + u'"' : QStringLiteral("a"), QString()},
+            {blanks + u"<a" + fill + u"/>", true, u'a' + fill, QString()},
+            {u"<a t=\"" + fill + u">" + fill + u"\">" + fill + u"</a>", true,
+             u"a[t=\"" + fill + u'>' + fill + u"\"]" + (pad ? u'"' + fill + u'"' : QString()), QString()},
+            {u"<a t='" + fill + u"\"'" + blanks + u"/>", true, u"a[t='" + fill + u"\"']", QString()},
+            {u"<a>" + fill + u'>' + u"</a>", false, QStringLiteral("a"),
+             QStringLiteral("予期しない位置に>が存在します")},
+            {u"<r><!--" + fill + u"--></r>", true, QStringLiteral("r"), QString()},
+            {u"<r><!-- '" + fill + u"-->" + fill + u"</r>", true, pad ? u"r\"" + fill + u'"' : QStringLiteral("r"),
+             QString()},
+            {u"<r/><a t='" + fill, false, QStringLiteral("r"), QStringLiteral("タグが閉じていません")},
+            {u"<r/>" + fill + u'>', false, QStringLiteral("r"), QStringLiteral("予期しない位置に>が存在します")},
+            {u"<r/>" + fill + u'<', false, QStringLiteral("r"), QStringLiteral("タグが閉じていません")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.input.toStdString());
+            ClearErrorLists();
+            TXmlData document;
+            EXPECT_EQ(document.Parse(c.input, XmlEncodingUtf8), c.ok);
+            EXPECT_EQ(dumpDocument(document), c.tree);
+            EXPECT_EQ(messagesOf(XmlErrorList()), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        }
+    }
+    ClearErrorLists();
+}
