@@ -136,6 +136,8 @@ public:
 
     QString Get(QStringView text)
     {
+        if (text.isEmpty())
+            return text.toString();
         const size_t hash = hashOf(text);
         const size_t mask = slots_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
@@ -156,6 +158,15 @@ public:
                 return slot.text;
         }
         return text.toString();
+    }
+
+    void EmptyWhenFull()
+    {
+        if (count_ < most_)
+            return;
+        slots_.clear();
+        slots_.resize(kFirstSlots);
+        count_ = 0;
     }
 
 private:
@@ -184,8 +195,16 @@ private:
             mix(word);
         }
         if (n > 0) {
+            // The last word read whole, overlapping the one before, where
+            // the text is long enough: bytes copied one by one into a word
+            // stall its load.
             uint64_t word = 0;
-            std::memcpy(&word, p, n);
+            if (text.size() >= 4) {
+                std::memcpy(&word, p + n - 8, 8);
+            } else {
+                for (const QChar c : text)
+                    word = (word << 16) | c.unicode();
+            }
             mix(word);
         }
         return size_t(h ^ (h >> 32));
@@ -218,7 +237,9 @@ private:
 };
 
 // The short texts: longer ones rarely repeat. A bounded number of them, so
-// that a file of distinct numbers does not grow the table without end.
+// that a file of distinct numbers does not grow the table without end; like
+// the names, they are kept from one parse to the next of the same thread
+// (flags and codes repeat across files) and emptied when full.
 class TTextTable {
 public:
     QString Get(QStringView text)
@@ -227,6 +248,7 @@ public:
             return text.toString();
         return texts_.Get(text);
     }
+    void EmptyWhenFull() { texts_.EmptyWhenFull(); }
 
 private:
     static constexpr qsizetype kLongestShared = 24;
@@ -263,10 +285,19 @@ void appendSegment(QString& target, QStringView segment, TTextTable& texts)
         target += decoded;
 }
 
-// Every element name: a name held on its own only when the table's probe
-// finds no room.
+// Every element name. The delivered files of a take-in use the same few
+// hundred names, so the table outlives the parse (one per thread, as
+// parses run on several): a file's names are then found rather than made
+// anew. It is emptied when full, so that no file can fill it for good.
 using TNameTable = TSharedStrings;
-constexpr qsizetype kMostNames = 1 << 16;
+constexpr qsizetype kMostNames = 1 << 14;
+
+TNameTable& threadNames()
+{
+    thread_local TNameTable names(kMostNames);
+    names.EmptyWhenFull();
+    return names;
+}
 
 // name == open, without the general comparison's dispatch: closing tags
 // are half the tags of a file.
@@ -292,8 +323,10 @@ bool parseText(TXmlNode& root, const QString& source)
     TXmlNode* open = &root;
     int depth = 0;
     qsizetype textStart = 0;
-    TNameTable names(kMostNames);
-    TTextTable texts;
+    TNameTable& names = threadNames();
+    static thread_local TTextTable threadTexts;
+    TTextTable& texts = threadTexts;
+    texts.EmptyWhenFull();
     // The tree costs far more per node than the text per tag: a text of
     // nothing but empty elements must not take memory out of proportion.
     const qint64 nodeBudget =

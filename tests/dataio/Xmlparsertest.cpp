@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
@@ -305,4 +308,53 @@ TEST(XmlParse, MarksFoundAtEveryOffset)
         }
     }
     ClearErrorLists();
+}
+
+// The shared names and texts are kept from one parse to the next: documents
+// read one after another, in several threads at once and past the room of
+// the tables, each hold their own names and texts, and a change to one
+// document's leaves the others'.
+TEST(XmlParse, DocumentsReadInTurnKeepTheirOwnNamesAndTexts)
+{
+    auto inputOf = [](int document) -> QString {
+        QString input = QStringLiteral("<r>");
+        for (int i = 0; i < 6000; ++i) {
+            const QString name = u'e' + QString::number((document * 6000 + i) % 20000);
+            input += u'<' + name + u'>' + QString::number((document + i) % 5000) + u"</" + name + u'>';
+        }
+        return input + u"</r>";
+    };
+    auto check = [&](int document, TXmlNode* r) {
+        ASSERT_EQ(r->GetCount(), 6000);
+        for (int i = 0; i < 6000; ++i) {
+            ASSERT_EQ(r->GetChild(i)->name, u'e' + QString::number((document * 6000 + i) % 20000)) << document;
+            ASSERT_EQ(r->GetChild(i)->text, QString::number((document + i) % 5000)) << document;
+        }
+    };
+    std::vector<std::unique_ptr<TXmlData>> documents;
+    for (int d = 0; d < 8; ++d) {
+        documents.push_back(std::make_unique<TXmlData>());
+        ASSERT_TRUE(documents.back()->Parse(inputOf(d), XmlEncodingUtf8));
+    }
+    documents[0]->GetRoot()->GetChild(0)->GetChild(1)->name += u'!';
+    documents[0]->GetRoot()->GetChild(0)->GetChild(1)->text += u'!';
+    EXPECT_EQ(documents[0]->GetRoot()->GetChild(0)->GetChild(1)->name, QStringLiteral("e1!"));
+    for (int d = 1; d < 8; ++d)
+        check(d, documents[static_cast<size_t>(d)]->GetRoot()->GetChild(0));
+
+    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<TXmlData>> parallel(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                auto document = std::make_unique<TXmlData>();
+                document->Parse(inputOf(t + round), XmlEncodingUtf8);
+                parallel[static_cast<size_t>(t)] = std::move(document);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        check(t + 2, parallel[static_cast<size_t>(t)]->GetRoot()->GetChild(0));
 }
