@@ -21,14 +21,6 @@ namespace quarn {
 
 namespace {
 
-bool isTagSeparator(QChar c)
-{
-    // A tag broken over lines is well-formed XML: a line break after the name
-    // ends it like a blank does.
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-
 bool isBlankOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -103,19 +95,20 @@ qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
     return -1;
 }
 
-// Name and attribute text of a tag from "<" to ">", as views into it.
+// Name and attribute text of a tag from "<" to ">", as views into it. A tag
+// broken over lines is well-formed XML: a line break after the name ends it
+// like a blank does.
 void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
 {
     const qsizetype last = tag.size() - 1; // the closing ">"
     qsizetype start = 1;
     if (tag.size() > 2 && (tag[1] == u'!' || tag[1] == u'/' || tag[1] == u'?'))
         start = 2;
-    for (qsizetype i = start; i < last; ++i) {
-        if (isTagSeparator(tag[i])) {
-            name = tag.mid(start, i - start);
-            attributes = platform::trimControlView(tag.mid(i, last - i));
-            return;
-        }
+    const qsizetype i = findAny<u' ', u'\t', u'\r', u'\n'>(tag.data(), start, last);
+    if (i < last) {
+        name = tag.mid(start, i - start);
+        attributes = platform::trimControlView(tag.mid(i, last - i));
+        return;
     }
     name = start < last ? tag.mid(start, last - start) : QStringView();
     attributes = QStringView();
@@ -132,49 +125,39 @@ void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
 // spans for a few characters per lookup.
 class TSharedStrings {
 public:
-    explicit TSharedStrings(qsizetype most) : most_(most) { slots_.resize(kFirstSlots); }
+    explicit TSharedStrings(qsizetype most) : most_(most) { clear(); }
 
     QString Get(QStringView text)
     {
         if (text.isEmpty())
             return text.toString();
-        const size_t hash = hashOf(text);
-        const size_t mask = slots_.size() - 1;
+        const size_t hash = hashOf(text) | 1; // 0 marks a free slot
+        const size_t mask = hashes_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
-            TSlot& slot = slots_[i];
-            if (!slot.used) {
+            if (hashes_[i] == 0) {
                 QString held = text.toString();
                 if (count_ >= most_)
                     return held;
-                slot.used = true;
-                slot.hash = hash;
-                slot.text = held;
-                if (++count_ * 2 > static_cast<qsizetype>(slots_.size()))
+                hashes_[i] = hash;
+                texts_[i] = held;
+                if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
                     grow();
                 return held;
             }
-            if (slot.hash == hash && slot.text.size() == text.size() &&
-                sameChars(slot.text.constData(), text.data(), text.size()))
-                return slot.text;
+            if (hashes_[i] == hash && texts_[i].size() == text.size() &&
+                sameChars(texts_[i].constData(), text.data(), text.size()))
+                return texts_[i];
         }
         return text.toString();
     }
 
     void EmptyWhenFull()
     {
-        if (count_ < most_)
-            return;
-        slots_.clear();
-        slots_.resize(kFirstSlots);
-        count_ = 0;
+        if (count_ >= most_)
+            clear();
     }
 
 private:
-    struct TSlot {
-        size_t hash = 0;
-        QString text;
-        bool used = false;
-    };
     static constexpr size_t kFirstSlots = 256;
     static constexpr size_t kProbes = 16;
 
@@ -216,22 +199,34 @@ private:
         return value;
     }
 
+    void clear()
+    {
+        hashes_.assign(kFirstSlots, 0);
+        texts_.assign(kFirstSlots, QString());
+        count_ = 0;
+    }
+
     void grow()
     {
-        std::vector<TSlot> old(slots_.size() * 2);
-        old.swap(slots_);
-        const size_t mask = slots_.size() - 1;
-        for (TSlot& slot : old) {
-            if (!slot.used)
+        std::vector<size_t> oldHashes(hashes_.size() * 2, 0);
+        std::vector<QString> oldTexts(texts_.size() * 2);
+        oldHashes.swap(hashes_);
+        oldTexts.swap(texts_);
+        const size_t mask = hashes_.size() - 1;
+        for (size_t k = 0; k < oldHashes.size(); ++k) {
+            if (oldHashes[k] == 0)
                 continue;
-            size_t i = slot.hash & mask;
-            while (slots_[i].used)
+            size_t i = oldHashes[k] & mask;
+            while (hashes_[i] != 0)
                 i = (i + 1) & mask;
-            slots_[i] = std::move(slot);
+            hashes_[i] = oldHashes[k];
+            texts_[i] = std::move(oldTexts[k]);
         }
     }
 
-    std::vector<TSlot> slots_;
+    // The hashes apart from the strings: a probe reads eight bytes a slot.
+    std::vector<size_t> hashes_;
+    std::vector<QString> texts_;
     qsizetype count_ = 0;
     const qsizetype most_;
 };
