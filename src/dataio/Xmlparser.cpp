@@ -310,6 +310,18 @@ TXmlNode* addChild(TXmlNode* open, TNameTable& names, QStringView name)
     return child;
 }
 
+// True when the "<" at pos begins "</" + name + ">": the closing tag of the
+// open element, half the tags of a file, which then needs neither the
+// general scan nor the split to give the same outcome. A name that holds a
+// quote takes the general way, where quotes open quoted stretches.
+bool closesOpenElement(const QChar* text, qsizetype pos, qsizetype length, const QString& name)
+{
+    const qsizetype end = pos + 2 + name.size();
+    return end < length && text[pos + 1] == u'/' && text[end] == u'>' &&
+           sameChars(text + pos + 2, name.constData(), name.size()) &&
+           findAny<u'"', u'\''>(name.constData(), 0, name.size()) == name.size();
+}
+
 bool parseText(TXmlNode& root, const QString& source)
 {
     const qsizetype length = source.size();
@@ -336,6 +348,13 @@ bool parseText(TXmlNode& root, const QString& source)
 
         if (pos > textStart)
             appendSegment(open->text, whole.mid(textStart, pos - textStart), texts);
+        if (open != &root && closesOpenElement(text, pos, length, open->name)) {
+            pos += open->name.size() + 2;
+            textStart = pos + 1;
+            open = open->GetParent();
+            --depth;
+            continue;
+        }
         const qsizetype tagEnd = findTagEnd(text, pos, length);
         if (tagEnd < 0)
             return false;

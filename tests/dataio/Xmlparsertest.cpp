@@ -358,3 +358,34 @@ TEST(XmlParse, DocumentsReadInTurnKeepTheirOwnNamesAndTexts)
     for (int t = 0; t < 4; ++t)
         check(t + 2, parallel[static_cast<size_t>(t)]->GetRoot()->GetChild(0));
 }
+
+// The closing tag spelled exactly as the open element's name is taken on a
+// short way; every near miss must still come out as the general way has it.
+TEST(XmlParse, ClosingTagsNearTheOpenName)
+{
+    const ParseCase cases[] = {
+        {"exact", u"<ab><c>1</c></ab>", true, u"ab{c\"1\"}", u""},
+        {"shorter name", u"<ab></a>", false, u"ab", u"終了タグが一致しません(a)"},
+        {"longer name", u"<a></ab>", false, u"a", u"終了タグが一致しません(ab)"},
+        {"blank before >", u"<a></a >", true, u"a", u""},
+        {"line break before >", u"<a>x</a\r\n>", true, u"a\"x\"", u""},
+        {"attribute text in a closing tag", u"<a></a x='>'>", true, u"a", u""},
+        {"quoted name", u"<a'b'></a'b'>", true, u"a'b'", u""},
+        {"quoted name with >", u"<a'>'></a'>'>", true, u"a'>'", u""},
+        {"empty name", u"<r><></></r>", true, u"r{}", u""},
+        {"name with < and /", u"<a<b/c></a<b/c>", true, u"a<b/c", u""},
+        {"cut after the name", u"<a></a", false, u"a", u"タグが閉じていません"},
+        {"closing tag at the top level", u"<a></a></a>", false, u"a", u"終了タグが一致しません(a)"},
+        {"empty closing tag at the top level", u"<></></>", false, u"", u"XMLのネスト構造が異常です"},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearErrorLists();
+        TXmlData document;
+        EXPECT_EQ(document.Parse(fromView(c.input), XmlEncodingUtf8), c.ok);
+        EXPECT_EQ(dumpDocument(document), fromView(c.tree));
+        const QString message = QString::fromUtf16(c.message);
+        EXPECT_EQ(messagesOf(XmlErrorList()), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+    ClearErrorLists();
+}
