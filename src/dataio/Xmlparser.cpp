@@ -280,16 +280,30 @@ void appendSegment(QString& target, QStringView segment, TTextTable& texts)
         target += decoded;
 }
 
-// Every element name. The delivered files of a take-in use the same few
-// hundred names, so the table outlives the parse (one per thread, as
-// parses run on several): a file's names are then found rather than made
-// anew. It is emptied when full, so that no file can fill it for good.
-using TNameTable = TSharedStrings;
-constexpr qsizetype kMostNames = 1 << 14;
+// Element names. The delivered files of a take-in use the same few hundred
+// names (542 in all the public deliveries), so the table outlives the parse
+// (one per thread, as parses run on several): a file's names are then found
+// rather than made anew. It is emptied when full, so that no file can fill
+// it for good, and a name longer than any real one is held on its own, so
+// that what the table keeps between parses stays small whatever was read.
+class TNameTable {
+public:
+    QString Get(QStringView name)
+    {
+        if (name.size() > kLongestShared)
+            return name.toString();
+        return names_.Get(name);
+    }
+    void EmptyWhenFull() { names_.EmptyWhenFull(); }
+
+private:
+    static constexpr qsizetype kLongestShared = 256;
+    TSharedStrings names_{4096};
+};
 
 TNameTable& threadNames()
 {
-    thread_local TNameTable names(kMostNames);
+    thread_local TNameTable names;
     names.EmptyWhenFull();
     return names;
 }

@@ -261,6 +261,15 @@ TEST(XmlParse, ManyDistinctNamesKeepTheirOwnNames)
     r->GetChild(count)->name += u'!';
     EXPECT_EQ(r->GetChild(count + 3)->name, QStringLiteral("ab"));
 
+    // Names longer than any real one are held on their own.
+    const QString longName(300, u'長');
+    for (int round = 0; round < 2; ++round) {
+        TXmlData document;
+        ASSERT_TRUE(document.Parse(u'<' + longName + u"><a/></" + longName + u'>', XmlEncodingUtf8));
+        EXPECT_EQ(document.GetRoot()->GetChild(0)->name, longName);
+        document.GetRoot()->GetChild(0)->name.chop(1);
+    }
+
     ClearErrorLists();
     TXmlData mismatched;
     EXPECT_FALSE(mismatched.Parse(QStringLiteral("<r><名1></名2></r>"), XmlEncodingUtf8));
