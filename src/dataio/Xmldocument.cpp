@@ -2,6 +2,7 @@
 #include "dataio/Xmlname.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -10,7 +11,12 @@ namespace quarn {
 
 // Room for the nodes of one document, taken in growing blocks and given back
 // all at once when the last node made in it and its document are gone.
-class TXmlNodePool : public std::enable_shared_from_this<TXmlNodePool> {
+//
+// Those holders are counted here, once per node, instead of each node's
+// allocator holding a shared pointer to the pool: the shared pointer's
+// copies inside std::allocate_shared cost several atomic operations per
+// node, more than the rest of making it.
+class TXmlNodePool {
 public:
     TXmlNodePool() = default;
     TXmlNodePool(const TXmlNodePool&) = delete;
@@ -19,6 +25,20 @@ public:
     {
         for (char* block : blocks_)
             ::operator delete(block, std::align_val_t(kAlignment));
+    }
+
+    // The document's own hold on a new pool.
+    static std::shared_ptr<TXmlNodePool> MakeForDocument()
+    {
+        return std::shared_ptr<TXmlNodePool>(new TXmlNodePool, [](TXmlNodePool* pool) { pool->Release(); });
+    }
+
+    void Hold() noexcept { holders_.fetch_add(1, std::memory_order_relaxed); }
+    // The last holder deletes the pool.
+    void Release() noexcept
+    {
+        if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
     }
 
     void* Allocate(size_t size)
@@ -44,6 +64,7 @@ private:
     char* next_ = nullptr;
     char* end_ = nullptr;
     size_t nextBlockSize_ = 4096;
+    std::atomic<long> holders_{1};
 };
 
 template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
@@ -64,21 +85,26 @@ template class TXmlChildListAllocator<std::shared_ptr<TXmlNode>>;
 
 namespace {
 
-// The allocator of a pooled node's shared block: it holds the pool, so the
-// pool lives as long as any node made in it; a node's room is not given
-// back on its own.
+// The allocator of a pooled node's shared block: the block holds the pool
+// from its making to its release, so the pool lives as long as any node made
+// in it; a node's room is not given back on its own.
 template <typename T> struct TPoolAllocator {
     using value_type = T;
 
-    explicit TPoolAllocator(std::shared_ptr<TXmlNodePool> p) : pool(std::move(p)) {}
+    explicit TPoolAllocator(TXmlNodePool* p) : pool(p) {}
     template <typename U> TPoolAllocator(const TPoolAllocator<U>& other) : pool(other.pool) {}
 
-    T* allocate(size_t n) { return static_cast<T*>(pool->Allocate(n * sizeof(T))); }
-    void deallocate(T*, size_t) noexcept {}
+    T* allocate(size_t n)
+    {
+        T* room = static_cast<T*>(pool->Allocate(n * sizeof(T)));
+        pool->Hold();
+        return room;
+    }
+    void deallocate(T*, size_t) noexcept { pool->Release(); }
 
     template <typename U> bool operator==(const TPoolAllocator<U>& other) const { return pool == other.pool; }
 
-    std::shared_ptr<TXmlNodePool> pool;
+    TXmlNodePool* pool;
 };
 
 // Copies the descendants of source under target without recursion, in
@@ -183,7 +209,7 @@ std::shared_ptr<TXmlNode> TXmlNode::makeChild()
     if (!pool_)
         return std::make_shared<TXmlNode>(this);
     std::shared_ptr<TXmlNode> node =
-        std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_->shared_from_this()), this);
+        std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_), this);
     node->usePool(pool_);
     return node;
 }
@@ -364,7 +390,7 @@ TXmlNode* TXmlNode::FindDescendant(const QString& childName)
     return nullptr;
 }
 
-TXmlData::TXmlData() : pool_(std::make_shared<TXmlNodePool>()), root_(nullptr)
+TXmlData::TXmlData() : pool_(TXmlNodePool::MakeForDocument()), root_(nullptr)
 {
     root_.usePool(pool_.get());
 }
@@ -373,7 +399,7 @@ void TXmlData::renewPool()
 {
     // A document read again does not keep the room of the tree it held (the
     // old pool goes with the last of its nodes).
-    pool_ = std::make_shared<TXmlNodePool>();
+    pool_ = TXmlNodePool::MakeForDocument();
     root_.usePool(pool_.get());
 }
 

@@ -638,6 +638,7 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     qsizetype n = bytes.size();
     multiByte = false;
+    bool multi = false; // a local, which the loop keeps in a register
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
         p += 3;
         n -= 3;
@@ -684,8 +685,22 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
             ++i;
             continue;
         }
-        multiByte = true;
+        multi = true;
         if (b >= 0xE0 && b <= 0xEF) { // the Japanese characters
+            // Runs of them (names, most texts) in a loop of their own: a lead
+            // other than E0 and ED takes any two continuation bytes.
+            const qsizetype runStart = i;
+            while (i + 2 < n) {
+                const unsigned lead = p[i];
+                const unsigned b1 = p[i + 1];
+                const unsigned b2 = p[i + 2];
+                if (lead - 0xE1u > 0x0Eu || lead == 0xED || ((b1 & 0xC0) ^ 0x80) != 0 || ((b2 & 0xC0) ^ 0x80) != 0)
+                    break;
+                *d++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+                i += 3;
+            }
+            if (i != runStart)
+                continue;
             if (i + 2 >= n)
                 return false;
             const unsigned char b1 = p[i + 1];
@@ -722,6 +737,7 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
         *d++ = u'\n';
     }
     text.resize(d - begin);
+    multiByte = multi;
     return true;
 }
 

@@ -6,6 +6,14 @@
 
 #include <QHash>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include <algorithm>
 #include <new>
 
@@ -13,17 +21,50 @@ namespace quarn {
 
 namespace {
 
-bool isTagSeparator(QChar c)
-{
-    // A tag broken over lines is well-formed XML: a line break after the name
-    // ends it like a blank does.
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-
 bool isBlankOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// Equal runs of n characters, eight bytes at a time: the names and texts
+// compared here are a few characters long, too short for memcmp's call.
+bool sameChars(const QChar* a, const QChar* b, qsizetype n)
+{
+    for (; n >= 4; n -= 4, a += 4, b += 4) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n, ++a, ++b) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+// The first position in [from, end) holding one of the characters, or end.
+// The scans between and inside tags walk most of the text: eight characters
+// at a time where the processor allows.
+template <char16_t... Wanted> qsizetype findAny(const QChar* text, qsizetype from, qsizetype end)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(text);
+    qsizetype i = from;
+#ifdef __SSE2__
+    for (; i + 8 <= end; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int hits = (_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(Wanted)))) | ...);
+        if (hits)
+            return i + __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+    }
+#endif
+    for (; i < end; ++i) {
+        if (((p[i] == Wanted) || ...))
+            return i;
+    }
+    return end;
 }
 
 // The position of the ">" that closes the tag beginning at the "<" at s, or
@@ -33,6 +74,11 @@ qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
     const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
     char16_t quote = 0; // 0 outside a quoted stretch
     for (qsizetype p = s + 1; p < length; ++p) {
+        if (quote == 0) {
+            p = findAny<u'>', u'"', u'\''>(text, p, length);
+            if (p == length)
+                break;
+        }
         const char16_t c = text[p].unicode();
         if (c == u'>') {
             const bool commentEnd = comment && p - s > 5 && text[p - 1] == u'-' && text[p - 2] == u'-';
@@ -49,47 +95,159 @@ qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
     return -1;
 }
 
-// Name and attribute text of a tag from "<" to ">", as views into it.
+// Name and attribute text of a tag from "<" to ">", as views into it. A tag
+// broken over lines is well-formed XML: a line break after the name ends it
+// like a blank does.
 void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
 {
     const qsizetype last = tag.size() - 1; // the closing ">"
     qsizetype start = 1;
     if (tag.size() > 2 && (tag[1] == u'!' || tag[1] == u'/' || tag[1] == u'?'))
         start = 2;
-    for (qsizetype i = start; i < last; ++i) {
-        if (isTagSeparator(tag[i])) {
-            name = tag.mid(start, i - start);
-            attributes = platform::trimControlView(tag.mid(i, last - i));
-            return;
-        }
+    const qsizetype i = findAny<u' ', u'\t', u'\r', u'\n'>(tag.data(), start, last);
+    if (i < last) {
+        name = tag.mid(start, i - start);
+        attributes = platform::trimControlView(tag.mid(i, last - i));
+        return;
     }
     name = start < last ? tag.mid(start, last - start) : QStringView();
     attributes = QStringView();
 }
 
-// One string per distinct short text, as with the names: stored documents
-// repeat the same flags, kinds, counts and depths in every row, and each
-// text held on its own is an allocation and a free. Long texts and texts
-// beyond the table's room are held on their own as before.
+// One string per distinct text of a parse, for the names and the short
+// texts: delivered files repeat a few hundred names and the same flags,
+// kinds, counts and depths tens of thousands of times, and each copy held
+// on its own is an allocation and a free. Sharing only saves work and
+// memory, the strings are the same either way; so the table is a plain
+// open-addressing one with a short probe, and a text that finds no room
+// (a full table, a crowded slot) is simply held on its own. QHash cost
+// more than the rest of the parse here: its seeded hash and its node
+// spans for a few characters per lookup.
+class TSharedStrings {
+public:
+    explicit TSharedStrings(qsizetype most) : most_(most) { clear(); }
+
+    QString Get(QStringView text)
+    {
+        if (text.isEmpty())
+            return text.toString();
+        const size_t hash = hashOf(text) | 1; // 0 marks a free slot
+        const size_t mask = hashes_.size() - 1;
+        for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
+            if (hashes_[i] == 0) {
+                QString held = text.toString();
+                if (count_ >= most_)
+                    return held;
+                hashes_[i] = hash;
+                texts_[i] = held;
+                if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
+                    grow();
+                return held;
+            }
+            if (hashes_[i] == hash && texts_[i].size() == text.size() &&
+                sameChars(texts_[i].constData(), text.data(), text.size()))
+                return texts_[i];
+        }
+        return text.toString();
+    }
+
+    void EmptyWhenFull()
+    {
+        if (count_ >= most_)
+            clear();
+    }
+
+private:
+    static constexpr size_t kFirstSlots = 256;
+    static constexpr size_t kProbes = 16;
+
+    // Eight bytes at a time; the seed of the process keeps the probes short
+    // for any text, like QHash's.
+    static size_t hashOf(QStringView text)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        size_t n = size_t(text.size()) * sizeof(QChar);
+        uint64_t h = (seed() ^ n) * 0x9E3779B97F4A7C15ull;
+        auto mix = [&h](uint64_t word) {
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        };
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n > 0) {
+            // The last word read whole, overlapping the one before, where
+            // the text is long enough: bytes copied one by one into a word
+            // stall its load.
+            uint64_t word = 0;
+            if (text.size() >= 4) {
+                std::memcpy(&word, p + n - 8, 8);
+            } else {
+                for (const QChar c : text)
+                    word = (word << 16) | c.unicode();
+            }
+            mix(word);
+        }
+        return size_t(h ^ (h >> 32));
+    }
+
+    static uint64_t seed()
+    {
+        static const uint64_t value = qGlobalQHashSeed();
+        return value;
+    }
+
+    void clear()
+    {
+        hashes_.assign(kFirstSlots, 0);
+        texts_.assign(kFirstSlots, QString());
+        count_ = 0;
+    }
+
+    void grow()
+    {
+        std::vector<size_t> oldHashes(hashes_.size() * 2, 0);
+        std::vector<QString> oldTexts(texts_.size() * 2);
+        oldHashes.swap(hashes_);
+        oldTexts.swap(texts_);
+        const size_t mask = hashes_.size() - 1;
+        for (size_t k = 0; k < oldHashes.size(); ++k) {
+            if (oldHashes[k] == 0)
+                continue;
+            size_t i = oldHashes[k] & mask;
+            while (hashes_[i] != 0)
+                i = (i + 1) & mask;
+            hashes_[i] = oldHashes[k];
+            texts_[i] = std::move(oldTexts[k]);
+        }
+    }
+
+    // The hashes apart from the strings: a probe reads eight bytes a slot.
+    std::vector<size_t> hashes_;
+    std::vector<QString> texts_;
+    qsizetype count_ = 0;
+    const qsizetype most_;
+};
+
+// The short texts: longer ones rarely repeat. A bounded number of them, so
+// that a file of distinct numbers does not grow the table without end; like
+// the names, they are kept from one parse to the next of the same thread
+// (flags and codes repeat across files) and emptied when full.
 class TTextTable {
 public:
     QString Get(QStringView text)
     {
         if (text.size() > kLongestShared)
             return text.toString();
-        const auto found = texts_.constFind(text);
-        if (found != texts_.constEnd())
-            return *found;
-        QString held = text.toString();
-        if (texts_.size() < kMostShared)
-            texts_.insert(QStringView(held), held);
-        return held;
+        return texts_.Get(text);
     }
+    void EmptyWhenFull() { texts_.EmptyWhenFull(); }
 
 private:
     static constexpr qsizetype kLongestShared = 24;
-    static constexpr qsizetype kMostShared = 4096;
-    QHash<QStringView, QString> texts_;
+    TSharedStrings texts_{4096};
 };
 
 // Adds a text segment to the element's text as NormalizeText and
@@ -122,24 +280,61 @@ void appendSegment(QString& target, QStringView segment, TTextTable& texts)
         target += decoded;
 }
 
-// One string per distinct element name: delivered files repeat a few hundred
-// names tens of thousands of times, and shared copies spare an allocation
-// and the memory of each. The keys view the values' own characters, which
-// stay put while the table holds them.
+// Element names. The delivered files of a take-in use the same few hundred
+// names (542 in all the public deliveries), so the table outlives the parse
+// (one per thread, as parses run on several): a file's names are then found
+// rather than made anew. It is emptied when full, so that no file can fill
+// it for good, and a name longer than any real one is held on its own, so
+// that what the table keeps between parses stays small whatever was read.
 class TNameTable {
 public:
-    const QString& Get(QStringView name)
+    QString Get(QStringView name)
     {
-        const auto found = names_.constFind(name);
-        if (found != names_.constEnd())
-            return *found;
-        const QString held = name.toString();
-        return *names_.insert(QStringView(held), held);
+        if (name.size() > kLongestShared)
+            return name.toString();
+        return names_.Get(name);
     }
+    void EmptyWhenFull() { names_.EmptyWhenFull(); }
 
 private:
-    QHash<QStringView, QString> names_;
+    static constexpr qsizetype kLongestShared = 256;
+    TSharedStrings names_{4096};
 };
+
+TNameTable& threadNames()
+{
+    thread_local TNameTable names;
+    names.EmptyWhenFull();
+    return names;
+}
+
+// name == open, without the general comparison's dispatch: closing tags
+// are half the tags of a file.
+bool sameName(QStringView name, const QString& open)
+{
+    return name.size() == open.size() && sameChars(name.data(), open.constData(), name.size());
+}
+
+// The shared name is moved in, not copied: each copy of a shared string is
+// an atomic count up and down.
+TXmlNode* addChild(TXmlNode* open, TNameTable& names, QStringView name)
+{
+    TXmlNode* child = open->AddChild(QString());
+    child->name = names.Get(name);
+    return child;
+}
+
+// True when the "<" at pos begins "</" + name + ">": the closing tag of the
+// open element, half the tags of a file, which then needs neither the
+// general scan nor the split to give the same outcome. A name that holds a
+// quote takes the general way, where quotes open quoted stretches.
+bool closesOpenElement(const QChar* text, qsizetype pos, qsizetype length, const QString& name)
+{
+    const qsizetype end = pos + 2 + name.size();
+    return end < length && text[pos + 1] == u'/' && text[end] == u'>' &&
+           sameChars(text + pos + 2, name.constData(), name.size()) &&
+           findAny<u'"', u'\''>(name.constData(), 0, name.size()) == name.size();
+}
 
 bool parseText(TXmlNode& root, const QString& source)
 {
@@ -149,23 +344,31 @@ bool parseText(TXmlNode& root, const QString& source)
     TXmlNode* open = &root;
     int depth = 0;
     qsizetype textStart = 0;
-    TNameTable names;
-    TTextTable texts;
+    TNameTable& names = threadNames();
+    static thread_local TTextTable threadTexts;
+    TTextTable& texts = threadTexts;
+    texts.EmptyWhenFull();
     // The tree costs far more per node than the text per tag: a text of
     // nothing but empty elements must not take memory out of proportion.
     const qint64 nodeBudget =
         std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + qint64(length) / limits::XmlCharactersPerNode);
     qint64 nodes = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
-        const char16_t c = text[pos].unicode();
-        if (c != u'<') {
-            if (c == u'>')
-                return AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
-            continue;
-        }
+        pos = findAny<u'<', u'>'>(text, pos, length);
+        if (pos == length)
+            break;
+        if (text[pos] == u'>')
+            return AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
 
         if (pos > textStart)
             appendSegment(open->text, whole.mid(textStart, pos - textStart), texts);
+        if (open != &root && closesOpenElement(text, pos, length, open->name)) {
+            pos += open->name.size() + 2;
+            textStart = pos + 1;
+            open = open->GetParent();
+            --depth;
+            continue;
+        }
         const qsizetype tagEnd = findTagEnd(text, pos, length);
         if (tagEnd < 0)
             return false;
@@ -178,7 +381,7 @@ bool parseText(TXmlNode& root, const QString& source)
         splitTag(tag, name, attributes);
         const QChar marker = tag[1];
         if (marker == u'/') {
-            if (name != open->name)
+            if (!sameName(name, open->name))
                 return AddXmlErrorMessage(u"終了タグが一致しません(" + name.toString() + u')');
             if (open == &root)
                 return AddXmlErrorMessage(QStringLiteral("XMLのネスト構造が異常です"));
@@ -192,7 +395,7 @@ bool parseText(TXmlNode& root, const QString& source)
         if (++nodes > nodeBudget)
             return AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
         if (marker == u'?') {
-            TXmlNode* child = open->AddChild(names.Get(name));
+            TXmlNode* child = addChild(open, names, name);
             child->kind = XmlKindInstruction;
             if (attributes.isEmpty()) {
                 // <?name?>: the closing "?" stuck to the name.
@@ -202,7 +405,7 @@ bool parseText(TXmlNode& root, const QString& source)
                 child->attributes.SetText(platform::trimControlView(attributes.chopped(1)).toString());
             }
         } else if (marker == u'!') {
-            TXmlNode* child = open->AddChild(names.Get(name));
+            TXmlNode* child = addChild(open, names, name);
             child->kind = XmlKindDeclaration;
             child->attributes.SetText(attributes.toString());
         } else if (tag[tag.size() - 2] == u'/') {
@@ -213,13 +416,13 @@ bool parseText(TXmlNode& root, const QString& source)
             } else {
                 attributes = platform::trimControlView(attributes.chopped(1));
             }
-            TXmlNode* child = open->AddChild(names.Get(name));
+            TXmlNode* child = addChild(open, names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(attributes.toString());
         } else {
             if (depth >= XmlMaxNestingDepth)
                 return AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
-            TXmlNode* child = open->AddChild(names.Get(name));
+            TXmlNode* child = addChild(open, names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(attributes.toString());
             open = child;

@@ -538,3 +538,57 @@ TEST(XmlSave, RefusedCodesAndFailedWritesLeaveThePreviousFile)
     EXPECT_EQ(back.GetRoot()->GetChild(1)->GetCount(), 2000);
     EXPECT_FALSE(SaveXmlToFile(dir.filePath(QStringLiteral("missing/folder/x.xml")), big, XmlEncodingUtf8));
 }
+
+// UTF-8 is read by a decoder of its own with fast runs of ASCII and of
+// three-byte characters; it must give what the general decoder and the line
+// join give, and the detection what DetectXmlEncoding gives, for every form
+// of sequence wherever it falls: valid, overlong, surrogate, cut short or
+// broken, between the line end forms.
+TEST(XmlLoad, Utf8ReadAsTheGeneralDecoderReadsIt)
+{
+    const QByteArray pieces[] = {
+        QStringLiteral("ボーリング情報").toUtf8(),
+        QStringLiteral("調査基本情報_岩石土区分").toUtf8(),
+        QByteArray("\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xE1\x80\x80"),
+        QByteArray("\xE0\x80\x80"),     // overlong
+        QByteArray("\xED\xA0\x80"),     // surrogate
+        QByteArray("\xE3\x80"),         // cut short
+        QByteArray("\xE3\x80\x41\xE3"), // broken
+        QByteArray("\xE3\xC0\x80"),
+        QByteArray("\xC2\x80\xDF\xBF\xF0\x9F\x98\x80"),
+        QByteArray("\x80\xFF"),
+        QByteArray("\r\n\t\t<a>1</a>\r"),
+        QByteArray("\n\n\r\r\n"),
+        QByteArray("0123456789abcdefghij"),
+    };
+    for (int pad = 0; pad < 18; ++pad) {
+        for (const QByteArray& first : pieces) {
+            for (const QByteArray& second : pieces) {
+                for (const bool bom : {false, true}) {
+                    QByteArray bytes = QByteArray(bom ? "\xEF\xBB\xBF" : "") + "<r>" + QByteArray(pad, 'x') + first +
+                                       second + QStringLiteral("髙").toUtf8();
+                    for (const QByteArray& content : {bytes, bytes.left(bytes.size() - 1)}) {
+                        SCOPED_TRACE(content.toHex().constData());
+                        const QString general = JoinLinesCrLf(DecodeXmlBytes(content, XmlEncodingUtf8));
+                        QBuffer given;
+                        given.setData(content);
+                        given.open(QIODevice::ReadOnly);
+                        QString text;
+                        int code = XmlEncodingUtf8;
+                        ASSERT_TRUE(ReadTextWithEncoding(given, text, code));
+                        ASSERT_EQ(text, general);
+
+                        QBuffer detected;
+                        detected.setData(content);
+                        detected.open(QIODevice::ReadOnly);
+                        code = XmlEncodingNone;
+                        const bool ok = ReadTextWithEncoding(detected, text, code);
+                        ASSERT_EQ(code, DetectXmlEncoding(content));
+                        if (ok && code == XmlEncodingUtf8)
+                            ASSERT_EQ(text, general);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
@@ -229,4 +232,169 @@ TEST(XmlParse, RepeatedTextsStayTheTextsOfTheirOwnNodes)
         EXPECT_EQ(r->GetChild(6 + i)->text, QString::number(i));
     EXPECT_EQ(r->GetChild(6 + 5000)->text, QStringLiteral("4999"));
     EXPECT_EQ(r->GetChild(6 + 5001)->text, QStringLiteral("true"));
+}
+
+// Names are read into one shared string each, through a table of bounded
+// room: past its room and among names that differ only in their last
+// character or their length, every element still gets its own name, and
+// closing tags still match by the characters alone.
+TEST(XmlParse, ManyDistinctNamesKeepTheirOwnNames)
+{
+    const int count = 70'000; // beyond the table's room
+    QString input = QStringLiteral("<r>");
+    auto nameOf = [](int i) -> QString { return u"名" + QString::number(i); };
+    for (int i = 0; i < count; ++i)
+        input += u'<' + nameOf(i) + u'>' + QString::number(i % 300) + u"</" + nameOf(i) + u'>';
+    input += QStringLiteral("<ab/><a/><abc/><ab x='1'/><a\tb='2'/><ac/></r>");
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(input, XmlEncodingUtf8));
+    TXmlNode* r = document.GetRoot()->GetChild(0);
+    ASSERT_EQ(r->GetCount(), count + 6);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(r->GetChild(i)->name, nameOf(i)) << i;
+        ASSERT_EQ(r->GetChild(i)->text, QString::number(i % 300)) << i;
+    }
+    const QStringList tail = {QStringLiteral("ab"), QStringLiteral("a"),  QStringLiteral("abc"),
+                              QStringLiteral("ab"), QStringLiteral("a"),  QStringLiteral("ac")};
+    for (int i = 0; i < tail.size(); ++i)
+        EXPECT_EQ(r->GetChild(count + i)->name, tail[i]);
+    r->GetChild(count)->name += u'!';
+    EXPECT_EQ(r->GetChild(count + 3)->name, QStringLiteral("ab"));
+
+    // Names longer than any real one are held on their own.
+    const QString longName(300, u'長');
+    for (int round = 0; round < 2; ++round) {
+        TXmlData document;
+        ASSERT_TRUE(document.Parse(u'<' + longName + u"><a/></" + longName + u'>', XmlEncodingUtf8));
+        EXPECT_EQ(document.GetRoot()->GetChild(0)->name, longName);
+        document.GetRoot()->GetChild(0)->name.chop(1);
+    }
+
+    ClearErrorLists();
+    TXmlData mismatched;
+    EXPECT_FALSE(mismatched.Parse(QStringLiteral("<r><名1></名2></r>"), XmlEncodingUtf8));
+    EXPECT_EQ(messagesOf(XmlErrorList()), QStringList{QStringLiteral("終了タグが一致しません(名2)")});
+    ClearErrorLists();
+}
+
+// The scans for "<", ">" and quotes go several characters at a time: each
+// mark must be found wherever it falls against those steps, at the start,
+// in the middle and at the very end of the text.
+TEST(XmlParse, MarksFoundAtEveryOffset)
+{
+    for (int pad = 0; pad < 20; ++pad) {
+        SCOPED_TRACE(pad);
+        const QString fill(pad, u'x');
+        const QString blanks(pad, u' ');
+        struct Case {
+            QString input;
+            bool ok;
+            QString tree;
+            QString message;
+        };
+        const Case cases[] = {
+            {u"<a>" + fill + u"</a>", true, pad ? u"a\"" + fill + u'"' : QStringLiteral("a"), QString()},
+            {blanks + u"<a" + fill + u"/>", true, u'a' + fill, QString()},
+            {u"<a t=\"" + fill + u">" + fill + u"\">" + fill + u"</a>", true,
+             u"a[t=\"" + fill + u'>' + fill + u"\"]" + (pad ? u'"' + fill + u'"' : QString()), QString()},
+            {u"<a t='" + fill + u"\"'" + blanks + u"/>", true, u"a[t='" + fill + u"\"']", QString()},
+            {u"<a>" + fill + u'>' + u"</a>", false, QStringLiteral("a"),
+             QStringLiteral("予期しない位置に>が存在します")},
+            {u"<r><!--" + fill + u"--></r>", true, QStringLiteral("r"), QString()},
+            {u"<r><!-- '" + fill + u"-->" + fill + u"</r>", true, pad ? u"r\"" + fill + u'"' : QStringLiteral("r"),
+             QString()},
+            {u"<r/><a t='" + fill, false, QStringLiteral("r"), QStringLiteral("タグが閉じていません")},
+            {u"<r/>" + fill + u'>', false, QStringLiteral("r"), QStringLiteral("予期しない位置に>が存在します")},
+            {u"<r/>" + fill + u'<', false, QStringLiteral("r"), QStringLiteral("タグが閉じていません")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.input.toStdString());
+            ClearErrorLists();
+            TXmlData document;
+            EXPECT_EQ(document.Parse(c.input, XmlEncodingUtf8), c.ok);
+            EXPECT_EQ(dumpDocument(document), c.tree);
+            EXPECT_EQ(messagesOf(XmlErrorList()), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        }
+    }
+    ClearErrorLists();
+}
+
+// The shared names and texts are kept from one parse to the next: documents
+// read one after another, in several threads at once and past the room of
+// the tables, each hold their own names and texts, and a change to one
+// document's leaves the others'.
+TEST(XmlParse, DocumentsReadInTurnKeepTheirOwnNamesAndTexts)
+{
+    auto inputOf = [](int document) -> QString {
+        QString input = QStringLiteral("<r>");
+        for (int i = 0; i < 6000; ++i) {
+            const QString name = u'e' + QString::number((document * 6000 + i) % 20000);
+            input += u'<' + name + u'>' + QString::number((document + i) % 5000) + u"</" + name + u'>';
+        }
+        return input + u"</r>";
+    };
+    auto check = [&](int document, TXmlNode* r) {
+        ASSERT_EQ(r->GetCount(), 6000);
+        for (int i = 0; i < 6000; ++i) {
+            ASSERT_EQ(r->GetChild(i)->name, u'e' + QString::number((document * 6000 + i) % 20000)) << document;
+            ASSERT_EQ(r->GetChild(i)->text, QString::number((document + i) % 5000)) << document;
+        }
+    };
+    std::vector<std::unique_ptr<TXmlData>> documents;
+    for (int d = 0; d < 8; ++d) {
+        documents.push_back(std::make_unique<TXmlData>());
+        ASSERT_TRUE(documents.back()->Parse(inputOf(d), XmlEncodingUtf8));
+    }
+    documents[0]->GetRoot()->GetChild(0)->GetChild(1)->name += u'!';
+    documents[0]->GetRoot()->GetChild(0)->GetChild(1)->text += u'!';
+    EXPECT_EQ(documents[0]->GetRoot()->GetChild(0)->GetChild(1)->name, QStringLiteral("e1!"));
+    for (int d = 1; d < 8; ++d)
+        check(d, documents[static_cast<size_t>(d)]->GetRoot()->GetChild(0));
+
+    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<TXmlData>> parallel(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                auto document = std::make_unique<TXmlData>();
+                document->Parse(inputOf(t + round), XmlEncodingUtf8);
+                parallel[static_cast<size_t>(t)] = std::move(document);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        check(t + 2, parallel[static_cast<size_t>(t)]->GetRoot()->GetChild(0));
+}
+
+// The closing tag spelled exactly as the open element's name is taken on a
+// short way; every near miss must still come out as the general way has it.
+TEST(XmlParse, ClosingTagsNearTheOpenName)
+{
+    const ParseCase cases[] = {
+        {"exact", u"<ab><c>1</c></ab>", true, u"ab{c\"1\"}", u""},
+        {"shorter name", u"<ab></a>", false, u"ab", u"終了タグが一致しません(a)"},
+        {"longer name", u"<a></ab>", false, u"a", u"終了タグが一致しません(ab)"},
+        {"blank before >", u"<a></a >", true, u"a", u""},
+        {"line break before >", u"<a>x</a\r\n>", true, u"a\"x\"", u""},
+        {"attribute text in a closing tag", u"<a></a x='>'>", true, u"a", u""},
+        {"quoted name", u"<a'b'></a'b'>", true, u"a'b'", u""},
+        {"quoted name with >", u"<a'>'></a'>'>", true, u"a'>'", u""},
+        {"empty name", u"<r><></></r>", true, u"r{}", u""},
+        {"name with < and /", u"<a<b/c></a<b/c>", true, u"a<b/c", u""},
+        {"cut after the name", u"<a></a", false, u"a", u"タグが閉じていません"},
+        {"closing tag at the top level", u"<a></a></a>", false, u"a", u"終了タグが一致しません(a)"},
+        {"empty closing tag at the top level", u"<></></>", false, u"", u"XMLのネスト構造が異常です"},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearErrorLists();
+        TXmlData document;
+        EXPECT_EQ(document.Parse(fromView(c.input), XmlEncodingUtf8), c.ok);
+        EXPECT_EQ(dumpDocument(document), fromView(c.tree));
+        const QString message = QString::fromUtf16(c.message);
+        EXPECT_EQ(messagesOf(XmlErrorList()), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+    ClearErrorLists();
 }
