@@ -89,7 +89,7 @@ void TPelorumMainForm::CreateTakeInTab()
     for (const auto& [button, handler] : handlers) {
         panel->addWidget(button);
         connect(button, &QPushButton::clicked, this,
-                [this, handler] { quarn::platform::runGuarded([&] { (this->*handler)(); }); });
+                [this, handler = handler] { quarn::platform::runGuarded([&] { (this->*handler)(); }); });
     }
     panel->addStretch(1);
 

@@ -127,8 +127,10 @@ bool TCalcManager::SaveAll()
         items.push_back({file, root});
     }
     for (const auto& [file, root] : keptLines_) {
-        const bool written =
-            std::any_of(items.begin(), items.end(), [&](const TListFileItem& item) { return item.fileName == file; });
+        // A structured binding is captured by name: clang before 16 refuses
+        // it in a lambda.
+        const bool written = std::any_of(items.begin(), items.end(),
+                                         [&file = file](const TListFileItem& item) { return item.fileName == file; });
         if (!written)
             items.push_back({file, root});
     }
