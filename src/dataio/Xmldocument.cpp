@@ -10,7 +10,13 @@ namespace quarn {
 
 // Room for the nodes of one document, taken in growing blocks and given back
 // all at once when the last node made in it and its document are gone.
-class TXmlNodePool : public std::enable_shared_from_this<TXmlNodePool> {
+//
+// The pool counts the nodes made in it itself, instead of each node holding
+// a shared pointer to it: every node would change that one shared count
+// twice when made and once when released, and those changes of one word,
+// each waiting for the last, cost a good part of making a node. Like the
+// rest of the pool the count is not locked.
+class TXmlNodePool {
 public:
     TXmlNodePool() = default;
     TXmlNodePool(const TXmlNodePool&) = delete;
@@ -37,6 +43,21 @@ public:
         return room;
     }
 
+    // A node made in the pool, and one of them released; the document's own
+    // hold on the pool, let go. The pool deletes itself when neither is left.
+    void NodeMade() { ++nodes_; }
+    void NodeReleased()
+    {
+        if (--nodes_ == 0 && !held_)
+            delete this;
+    }
+    void LetGo()
+    {
+        held_ = false;
+        if (nodes_ == 0)
+            delete this;
+    }
+
 private:
     static constexpr size_t kAlignment = alignof(std::max_align_t);
     static constexpr size_t kLargestBlock = size_t(1) << 20;
@@ -44,6 +65,8 @@ private:
     char* next_ = nullptr;
     char* end_ = nullptr;
     size_t nextBlockSize_ = 4096;
+    size_t nodes_ = 0;
+    bool held_ = true;
 };
 
 template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
@@ -64,21 +87,27 @@ template class TXmlChildListAllocator<std::shared_ptr<TXmlNode>>;
 
 namespace {
 
-// The allocator of a pooled node's shared block: it holds the pool, so the
-// pool lives as long as any node made in it; a node's room is not given
-// back on its own.
+// The allocator of a pooled node's shared block: the block counts as a node
+// of the pool, so the pool lives as long as any node made in it; a node's
+// room is not given back on its own.
 template <typename T> struct TPoolAllocator {
     using value_type = T;
 
-    explicit TPoolAllocator(std::shared_ptr<TXmlNodePool> p) : pool(std::move(p)) {}
+    explicit TPoolAllocator(TXmlNodePool* p) : pool(p) {}
     template <typename U> TPoolAllocator(const TPoolAllocator<U>& other) : pool(other.pool) {}
 
-    T* allocate(size_t n) { return static_cast<T*>(pool->Allocate(n * sizeof(T))); }
-    void deallocate(T*, size_t) noexcept {}
+    T* allocate(size_t n)
+    {
+        T* room = static_cast<T*>(pool->Allocate(n * sizeof(T)));
+        pool->NodeMade();
+        return room;
+    }
+    // The block is already destroyed: the pool may go with it.
+    void deallocate(T*, size_t) noexcept { pool->NodeReleased(); }
 
     template <typename U> bool operator==(const TPoolAllocator<U>& other) const { return pool == other.pool; }
 
-    std::shared_ptr<TXmlNodePool> pool;
+    TXmlNodePool* pool;
 };
 
 // Copies the descendants of source under target without recursion, in
@@ -104,6 +133,28 @@ void copyChildren(const TXmlNode& source, TXmlNode& target, bool keepKinds)
 }
 
 } // namespace
+
+void TXmlNode::fetchNode(const TXmlNode* node)
+{
+    if (!node)
+        return;
+    // The node spans a few cache lines; its shared count lies just before it.
+    const char* at = reinterpret_cast<const char*>(node);
+    for (size_t offset = 0; offset < sizeof(TXmlNode); offset += 64)
+        __builtin_prefetch(at + offset);
+    __builtin_prefetch(at - 16);
+}
+
+void TXmlNode::fetchParts(const TXmlNode* node)
+{
+    if (!node)
+        return;
+    // The headers of the texts lie just before their characters.
+    __builtin_prefetch(reinterpret_cast<const char*>(node->text.constData()) - 16);
+    __builtin_prefetch(reinterpret_cast<const char*>(node->name.constData()) - 16);
+    if (!node->children_.empty())
+        __builtin_prefetch(node->children_.data());
+}
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
 
@@ -151,6 +202,15 @@ TXmlNode::~TXmlNode()
         pending.push_back(std::move(*child));
     children_.clear();
     while (!pending.empty()) {
+        // A large tree is long out of the cache when it goes, and each node
+        // is found only through the one before: the nodes next in line, and
+        // then their texts and lists, are fetched ahead, so that the loads
+        // overlap instead of waiting one after another.
+        const size_t count = pending.size();
+        if (count > kFetchNodesAhead)
+            fetchNode(pending[count - 1 - kFetchNodesAhead].get());
+        if (count > kFetchPartsAhead)
+            fetchParts(pending[count - 1 - kFetchPartsAhead].get());
         std::shared_ptr<TXmlNode> node = std::move(pending.back());
         pending.pop_back();
         if (node && node.use_count() == 1) {
@@ -182,8 +242,7 @@ std::shared_ptr<TXmlNode> TXmlNode::makeChild()
 {
     if (!pool_)
         return std::make_shared<TXmlNode>(this);
-    std::shared_ptr<TXmlNode> node =
-        std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_->shared_from_this()), this);
+    std::shared_ptr<TXmlNode> node = std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_), this);
     node->usePool(pool_);
     return node;
 }
@@ -364,17 +423,20 @@ TXmlNode* TXmlNode::FindDescendant(const QString& childName)
     return nullptr;
 }
 
-TXmlData::TXmlData() : pool_(std::make_shared<TXmlNodePool>()), root_(nullptr)
+TXmlData::TXmlData() : pool_(new TXmlNodePool), root_(nullptr)
 {
-    root_.usePool(pool_.get());
+    root_.usePool(pool_);
 }
 
 void TXmlData::renewPool()
 {
     // A document read again does not keep the room of the tree it held (the
-    // old pool goes with the last of its nodes).
-    pool_ = std::make_shared<TXmlNodePool>();
-    root_.usePool(pool_.get());
+    // old pool goes with the last of its nodes). The old tree is let go
+    // first: its list lies in the old pool.
+    TXmlNodePool* old = pool_;
+    pool_ = new TXmlNodePool;
+    root_.usePool(pool_);
+    old->LetGo();
 }
 
 TXmlData::TXmlData(bool declaration) : TXmlData()
@@ -383,7 +445,13 @@ TXmlData::TXmlData(bool declaration) : TXmlData()
         SetDeclaration(1, 1, XmlEncodingUtf8);
 }
 
-TXmlData::~TXmlData() = default;
+TXmlData::~TXmlData()
+{
+    // The tree first: its list lies in the pool.
+    root_.ClearChildren();
+    root_.usePool(nullptr);
+    pool_->LetGo();
+}
 
 void TXmlData::SetDeclaration(int major, int minor, int encoding)
 {

@@ -140,6 +140,12 @@ private:
 
     using TChildList = std::vector<std::shared_ptr<TXmlNode>, TXmlChildListAllocator<std::shared_ptr<TXmlNode>>>;
     void usePool(TXmlNodePool* pool);
+    // Hints for a walk over a large tree: the node itself, then (once it has
+    // arrived) the texts and the child list it points to.
+    static void fetchNode(const TXmlNode* node);
+    static void fetchParts(const TXmlNode* node);
+    static constexpr size_t kFetchNodesAhead = 8;
+    static constexpr size_t kFetchPartsAhead = 4;
 
     TXmlNode* parent_ = nullptr;
     // Where this node's children and its child list are made; null for the
@@ -206,8 +212,9 @@ public:
 private:
     void renewPool();
 
-    // Declared before the root, so that it outlives the root's release.
-    std::shared_ptr<TXmlNodePool> pool_;
+    // Where the tree's nodes are made; the document's hold on it is let go
+    // after the root's release.
+    TXmlNodePool* pool_;
     TXmlNode root_;
     QString indentUnit_;
     bool shortEmptyElements_ = true;

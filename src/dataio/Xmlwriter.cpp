@@ -22,6 +22,7 @@ public:
             const TXmlNode* node = frame.node;
             const int depth = frame.depth;
             if (frame.next < node->GetCount()) {
+                fetchAhead(*node, frame.next);
                 const TXmlNode* child = node->GetChild(frame.next++);
                 begin(*child, depth + 1); // may grow the stack; frame is not used after this
             } else {
@@ -43,6 +44,27 @@ private:
         int depth;
         int next;
     };
+
+    // A large tree is long out of the cache when it is written, and each
+    // node is found only through its parent: the siblings next in line, and
+    // then the texts of the nearer ones, are fetched ahead, so that their
+    // loads overlap instead of waiting one after another.
+    static void fetchAhead(const TXmlNode& parent, int next)
+    {
+        constexpr int nodesAhead = 4;
+        constexpr int partsAhead = 2;
+        const int count = parent.GetCount();
+        if (next + nodesAhead < count) {
+            const char* at = reinterpret_cast<const char*>(parent.GetChild(next + nodesAhead));
+            for (size_t offset = 0; offset < sizeof(TXmlNode); offset += 64)
+                __builtin_prefetch(at + offset);
+        }
+        if (next + partsAhead < count) {
+            const TXmlNode* sibling = parent.GetChild(next + partsAhead);
+            __builtin_prefetch(sibling->text.constData());
+            __builtin_prefetch(sibling->name.constData());
+        }
+    }
 
     // A save writes millions of short pieces: each is copied into room made
     // ahead (the output grows by doubling and is cut at the end), not
