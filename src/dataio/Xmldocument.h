@@ -182,6 +182,12 @@ public:
     // Writes the tree with CR LF after every line and indent once per level;
     // false only when memory runs out.
     bool Serialize(QString& output, const QString& indent, bool shortEmptyElements);
+    // For a document written once and then dropped: the next Serialize
+    // (only that one) releases the children of each element as soon as they
+    // are written, while they are still in the cache, and leaves the
+    // document empty. The nodes are changed, so a node shared out of the
+    // document loses its children too.
+    void ReleaseTreeOnceWritten() { releaseOnceWritten_ = true; }
     // The text of node and its subtree at the given indentation, with the
     // document's indent unit and empty-element form.
     QString WriteNode(const TXmlNode& node, const QString& indentation) const;
@@ -218,6 +224,7 @@ private:
     TXmlNode root_;
     QString indentUnit_;
     bool shortEmptyElements_ = true;
+    bool releaseOnceWritten_ = false;
     int encoding_ = XmlEncodingUtf16Le;
 };
 

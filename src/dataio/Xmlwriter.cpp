@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace quarn {
 
@@ -13,6 +14,10 @@ public:
         : out_(out), used_(out.size()), indentation_(indentation), unit_(unit), shortEmpty_(shortEmpty)
     {
     }
+
+    // Called with each node whose children are all written, after its end
+    // tag.
+    void setWritten(void (*written)(const TXmlNode&)) { written_ = written; }
 
     void write(const TXmlNode& top)
     {
@@ -31,6 +36,8 @@ public:
                 put(node->name);
                 put(u">\r\n");
                 stack_.pop_back();
+                if (written_)
+                    written_(*node);
             }
         }
     }
@@ -153,6 +160,7 @@ private:
     const QString& indentation_;
     const QString& unit_;
     bool shortEmpty_;
+    void (*written_)(const TXmlNode&) = nullptr;
     std::vector<Frame> stack_;
 };
 
@@ -162,14 +170,20 @@ bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmpty
 {
     indentUnit_ = indent;
     shortEmptyElements_ = shortEmptyElements;
+    const bool release = std::exchange(releaseOnceWritten_, false);
     output.clear();
     try {
         const QString none;
         Writer writer(output, none, indentUnit_, shortEmptyElements_);
+        // The tree is the document's own: what is written may go.
+        if (release)
+            writer.setWritten([](const TXmlNode& node) { const_cast<TXmlNode&>(node).ClearChildren(); });
         const int count = root_.GetCount();
         for (int i = 0; i < count; ++i)
             writer.write(*root_.GetChild(i));
         writer.finish();
+        if (release)
+            root_.ClearChildren();
     } catch (const std::bad_alloc&) {
         output.clear();
         return false;

@@ -304,6 +304,8 @@ bool TOrganizeManager::SaveToArchive()
         if (!test->Save(xml.GetRoot()))
             return false;
         const QString fileName = test->GetElementName() + QStringLiteral(".xml");
+        // xml goes when this pass of the loop ends.
+        xml.ReleaseTreeOnceWritten();
         if (!document_->WriteXmlEntry(kFolder, fileName, xml))
             return false;
         items.push_back({fileName, test->GetElementName()});
