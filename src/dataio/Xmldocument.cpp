@@ -131,6 +131,28 @@ void copyChildren(const TXmlNode& source, TXmlNode& target, bool keepKinds)
 
 } // namespace
 
+void TXmlNode::fetchNode(const TXmlNode* node)
+{
+    if (!node)
+        return;
+    // The node spans a few cache lines; its shared count lies just before it.
+    const char* at = reinterpret_cast<const char*>(node);
+    for (size_t offset = 0; offset < sizeof(TXmlNode); offset += 64)
+        __builtin_prefetch(at + offset);
+    __builtin_prefetch(at - 16);
+}
+
+void TXmlNode::fetchParts(const TXmlNode* node)
+{
+    if (!node)
+        return;
+    // The headers of the texts lie just before their characters.
+    __builtin_prefetch(reinterpret_cast<const char*>(node->text.constData()) - 16);
+    __builtin_prefetch(reinterpret_cast<const char*>(node->name.constData()) - 16);
+    if (!node->children_.empty())
+        __builtin_prefetch(node->children_.data());
+}
+
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
 
 TXmlNode::TXmlNode(const TXmlNode& other)
@@ -177,6 +199,15 @@ TXmlNode::~TXmlNode()
         pending.push_back(std::move(*child));
     children_.clear();
     while (!pending.empty()) {
+        // A large tree is long out of the cache when it goes, and each node
+        // is found only through the one before: the nodes next in line, and
+        // then their texts and lists, are fetched ahead, so that the loads
+        // overlap instead of waiting one after another.
+        const size_t count = pending.size();
+        if (count > kFetchNodesAhead)
+            fetchNode(pending[count - 1 - kFetchNodesAhead].get());
+        if (count > kFetchPartsAhead)
+            fetchParts(pending[count - 1 - kFetchPartsAhead].get());
         std::shared_ptr<TXmlNode> node = std::move(pending.back());
         pending.pop_back();
         if (node && node.use_count() == 1) {

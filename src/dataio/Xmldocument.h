@@ -140,6 +140,12 @@ private:
 
     using TChildList = std::vector<std::shared_ptr<TXmlNode>, TXmlChildListAllocator<std::shared_ptr<TXmlNode>>>;
     void usePool(TXmlNodePool* pool);
+    // Hints for a walk over a large tree: the node itself, then (once it has
+    // arrived) the texts and the child list it points to.
+    static void fetchNode(const TXmlNode* node);
+    static void fetchParts(const TXmlNode* node);
+    static constexpr size_t kFetchNodesAhead = 8;
+    static constexpr size_t kFetchPartsAhead = 4;
 
     TXmlNode* parent_ = nullptr;
     // Where this node's children and its child list are made; null for the
@@ -176,6 +182,12 @@ public:
     // Writes the tree with CR LF after every line and indent once per level;
     // false only when memory runs out.
     bool Serialize(QString& output, const QString& indent, bool shortEmptyElements);
+    // For a document written once and then dropped: the next Serialize
+    // (only that one) releases the children of each element as soon as they
+    // are written, while they are still in the cache, and leaves the
+    // document empty. The nodes are changed, so a node shared out of the
+    // document loses its children too.
+    void ReleaseTreeOnceWritten() { releaseOnceWritten_ = true; }
     // The text of node and its subtree at the given indentation, with the
     // document's indent unit and empty-element form.
     QString WriteNode(const TXmlNode& node, const QString& indentation) const;
@@ -211,6 +223,7 @@ private:
     TXmlNode root_;
     QString indentUnit_;
     bool shortEmptyElements_ = true;
+    bool releaseOnceWritten_ = false;
     int encoding_ = XmlEncodingUtf16Le;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace quarn {
 
@@ -14,6 +15,10 @@ public:
     {
     }
 
+    // Called with each node whose children are all written, after its end
+    // tag.
+    void setWritten(void (*written)(const TXmlNode&)) { written_ = written; }
+
     void write(const TXmlNode& top)
     {
         begin(top, 0);
@@ -22,6 +27,7 @@ public:
             const TXmlNode* node = frame.node;
             const int depth = frame.depth;
             if (frame.next < node->GetCount()) {
+                fetchAhead(*node, frame.next);
                 const TXmlNode* child = node->GetChild(frame.next++);
                 begin(*child, depth + 1); // may grow the stack; frame is not used after this
             } else {
@@ -30,6 +36,8 @@ public:
                 put(node->name);
                 put(u">\r\n");
                 stack_.pop_back();
+                if (written_)
+                    written_(*node);
             }
         }
     }
@@ -43,6 +51,27 @@ private:
         int depth;
         int next;
     };
+
+    // A large tree is long out of the cache when it is written, and each
+    // node is found only through its parent: the siblings next in line, and
+    // then the texts of the nearer ones, are fetched ahead, so that their
+    // loads overlap instead of waiting one after another.
+    static void fetchAhead(const TXmlNode& parent, int next)
+    {
+        constexpr int nodesAhead = 4;
+        constexpr int partsAhead = 2;
+        const int count = parent.GetCount();
+        if (next + nodesAhead < count) {
+            const char* at = reinterpret_cast<const char*>(parent.GetChild(next + nodesAhead));
+            for (size_t offset = 0; offset < sizeof(TXmlNode); offset += 64)
+                __builtin_prefetch(at + offset);
+        }
+        if (next + partsAhead < count) {
+            const TXmlNode* sibling = parent.GetChild(next + partsAhead);
+            __builtin_prefetch(sibling->text.constData());
+            __builtin_prefetch(sibling->name.constData());
+        }
+    }
 
     // A save writes millions of short pieces: each is copied into room made
     // ahead (the output grows by doubling and is cut at the end), not
@@ -131,6 +160,7 @@ private:
     const QString& indentation_;
     const QString& unit_;
     bool shortEmpty_;
+    void (*written_)(const TXmlNode&) = nullptr;
     std::vector<Frame> stack_;
 };
 
@@ -140,14 +170,20 @@ bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmpty
 {
     indentUnit_ = indent;
     shortEmptyElements_ = shortEmptyElements;
+    const bool release = std::exchange(releaseOnceWritten_, false);
     output.clear();
     try {
         const QString none;
         Writer writer(output, none, indentUnit_, shortEmptyElements_);
+        // The tree is the document's own: what is written may go.
+        if (release)
+            writer.setWritten([](const TXmlNode& node) { const_cast<TXmlNode&>(node).ClearChildren(); });
         const int count = root_.GetCount();
         for (int i = 0; i < count; ++i)
             writer.write(*root_.GetChild(i));
         writer.finish();
+        if (release)
+            root_.ClearChildren();
     } catch (const std::bad_alloc&) {
         output.clear();
         return false;

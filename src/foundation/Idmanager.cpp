@@ -971,18 +971,39 @@ void TIdManager::EndLoading()
 
     bool compactedWhole = false;
     if (pairs.size() == entries_.size()) {
-        // Each entry takes the first unmatched pair of its object's id.
-        std::unordered_map<int32_t, std::vector<size_t>> byOld;
-        for (size_t i = pairs.size(); i-- > 0;)
-            byOld[pairs[i].oldId].push_back(i);
+        // Each entry takes the first unmatched pair of its object's id. The
+        // pairs are grouped by old id in one sorted list (in pair order within
+        // an id), each group with a count of the pairs taken from it: a
+        // loaded table has about one id per object, and a list per id would
+        // cost an allocation each. The pairs follow the compacted table, so
+        // the list is as a rule in order already.
+        struct TOldId {
+            int32_t oldId;
+            uint32_t index;
+            bool operator<(const TOldId& other) const
+            {
+                return oldId != other.oldId ? oldId < other.oldId : index < other.index;
+            }
+        };
+        std::vector<TOldId> byOld;
+        byOld.reserve(pairs.size());
+        for (size_t i = 0; i < pairs.size(); ++i)
+            byOld.push_back({pairs[i].oldId, static_cast<uint32_t>(i)});
+        if (!std::is_sorted(byOld.begin(), byOld.end()))
+            std::sort(byOld.begin(), byOld.end());
+        std::vector<uint32_t> takenOfGroup(byOld.size(), 0);
         const std::vector<TEntryPtr> table = entries_;
         for (const auto& e : table) {
             const int32_t key = e->object ? e->object->GetId() : e->id;
             const Pair* pair = nullptr;
-            auto it = byOld.find(key);
-            if (it != byOld.end() && !it->second.empty()) {
-                pair = &pairs[it->second.back()];
-                it->second.pop_back();
+            const auto group = std::lower_bound(byOld.begin(), byOld.end(), TOldId{key, 0});
+            if (group != byOld.end() && group->oldId == key) {
+                const size_t first = static_cast<size_t>(group - byOld.begin());
+                const size_t next = first + takenOfGroup[first];
+                if (next < byOld.size() && byOld[next].oldId == key) {
+                    pair = &pairs[byOld[next].index];
+                    ++takenOfGroup[first];
+                }
             }
             if (pair && pair->newId == pair->oldId)
                 continue;

@@ -285,8 +285,17 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
         id_ = stored > 0 ? stored : kNoId;
         DropCache();
     }
-    const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
-    modify_ = modify.isEmpty() ? false : quarn::TextToBool(modify);
+    // The two attribute texts every saved reference carries are told apart
+    // without the general search (a project holds a reference per row).
+    const QString& attributes = element->attributes.GetText();
+    if (attributes == u"modify=\"false\"") {
+        modify_ = false;
+    } else if (attributes == u"modify=\"true\"") {
+        modify_ = true;
+    } else {
+        const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
+        modify_ = modify.isEmpty() ? false : quarn::TextToBool(modify);
+    }
     return true;
 }
 
@@ -312,7 +321,22 @@ bool TReferenceId::Save(quarn::TXmlNode* parent)
         return false;
     quarn::TXmlNode* child = parent->AddChild(key_);
     child->text = quarn::IntToDisplayText(id_);
-    child->attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify_));
+    // The new element has no attributes yet: its text is one of two, made
+    // once (a project writes a reference per row).
+    static const QString modifyFalse = []() {
+        quarn::TXmlAttribute attributes;
+        attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(false));
+        return attributes.GetText();
+    }();
+    static const QString modifyTrue = []() {
+        quarn::TXmlAttribute attributes;
+        attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(true));
+        return attributes.GetText();
+    }();
+    if (child->attributes.IsEmpty())
+        child->attributes.SetText(modify_ ? modifyTrue : modifyFalse);
+    else
+        child->attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify_));
     return true;
 }
 

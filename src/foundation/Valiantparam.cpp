@@ -5,6 +5,8 @@
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 
+#include <iterator>
+
 namespace quarn {
 
 namespace {
@@ -203,6 +205,22 @@ bool TValiantParam::SaveJsonBody(TJsonObject* object)
 using quarn::TValiant;
 using quarn::TXmlNode;
 
+namespace {
+
+// The decimal count as text, the usual counts made once: a project writes
+// one per value.
+QString decimalsText(int decimals)
+{
+    static const QString texts[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                    QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+    if (decimals >= 0 && decimals < static_cast<int>(std::size(texts)))
+        return texts[decimals];
+    return QString::number(decimals);
+}
+
+} // namespace
+
 QString TOValiantParam::DataText(const TValiant& value)
 {
     if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::float_)) {
@@ -287,7 +305,7 @@ bool TOValiantParam::Save(TXmlNode* parent)
     const int32_t written = kind >= kUnknown && kind <= kText ? kind : kUnknown;
     element->AddTextChild(QStringLiteral("data_type"), ValiantTypeName(written));
     if (written == kFixFloat || written == kExp)
-        element->AddTextChild(QStringLiteral("sub_decimals"), QString::number(value_.GetDecimals()));
+        element->AddTextChild(QStringLiteral("sub_decimals"), decimalsText(value_.GetDecimals()));
     if (written == kExp) {
         element->AddTextChild(QStringLiteral("exp_digits"), QString::number(value_.GetExponentDigits()));
         element->AddTextChild(QStringLiteral("exp"), QString::number(value_.GetExponent()));

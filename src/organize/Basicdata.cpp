@@ -10,6 +10,8 @@
 #include "document/Site.h"
 #include "organize/Basictest.h"
 
+#include <algorithm>
+
 namespace organize {
 
 namespace {
@@ -297,6 +299,7 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
     if (!datas)
         return true;
     std::vector<TOValiantParam> loaded;
+    loaded.reserve(static_cast<size_t>(datas->GetCount()));
     for (int i = 0; i < datas->GetCount(); ++i) {
         quarn::TXmlNode* child = datas->GetChild(i);
         if (!child || child->kind != quarn::XmlKindElement)
@@ -391,14 +394,15 @@ void TSimpleData::SetValue(int valueIndex, const quarn::TValiant& value)
 
 void TSimpleData::AppendValue(const QString& key, const quarn::TValiant& value)
 {
-    TOValiantParam param(key);
-    param.SetValue(value);
-    values_.push_back(param);
+    values_.emplace_back(key).SetValue(value);
 }
 
 void TSimpleData::RefreshFromSample()
 {
     values_.clear();
+    // Room for the common values and a few of the test's own at once: a
+    // project's load refreshes every row.
+    values_.reserve(std::max<size_t>(values_.capacity(), 12));
     SetRowCount(1);
     TSampleId* sample = GetSample();
     TSite* site = sample ? findSite(sample->GetSiteId()) : findSite(GetSiteId());

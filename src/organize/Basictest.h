@@ -251,6 +251,14 @@ public:
     // registry collects them into its load warnings.
     QStringList& LoadWarnings() { return loadWarnings_; }
 
+    // Set by a reader that drops the element after this test has read it
+    // (the registry's load): a test that needs nothing of its rows' elements
+    // once they are read may release each one at once, while it is still in
+    // the cache. Releasing a large tree as a whole afterwards walks it all
+    // again from memory, which costs about as much as reading it.
+    void SetElementDroppedAfterRead(bool dropped) { elementDroppedAfterRead_ = dropped; }
+    bool IsElementDroppedAfterRead() const { return elementDroppedAfterRead_; }
+
 protected:
     void SetRowElementName(const QString& name) { rowElementName_ = name; }
     bool SelectRow(int rowIndex, bool withoutRejected) const;
@@ -273,6 +281,7 @@ private:
     QString rowTag_;
     TTestDataDefine dataKeys_;
     QStringList loadWarnings_;
+    bool elementDroppedAfterRead_ = false;
 };
 
 } // namespace organize

@@ -250,7 +250,11 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
         return nullptr;
     }
     test->LoadWarnings().clear();
-    if (!test->LoadElement(element)) {
+    // xml goes when this returns.
+    test->SetElementDroppedAfterRead(true);
+    const bool read = test->LoadElement(element);
+    test->SetElementDroppedAfterRead(false);
+    if (!read) {
         loadWarnings_.append(QStringLiteral("%1%2 を読み込めないため試験を読み飛ばしました").arg(kFolder, fileName));
         return nullptr;
     }
@@ -300,6 +304,8 @@ bool TOrganizeManager::SaveToArchive()
         if (!test->Save(xml.GetRoot()))
             return false;
         const QString fileName = test->GetElementName() + QStringLiteral(".xml");
+        // xml goes when this pass of the loop ends.
+        xml.ReleaseTreeOnceWritten();
         if (!document_->WriteXmlEntry(kFolder, fileName, xml))
             return false;
         items.push_back({fileName, test->GetElementName()});

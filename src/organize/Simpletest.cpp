@@ -96,7 +96,10 @@ bool TSimpleTest::ReadXml(quarn::TXmlNode* element)
                 continue;
             ++position;
             std::shared_ptr<TSimpleData> row = MakeRow();
-            if (row->LoadElement(child)) {
+            const bool read = row->LoadElement(child);
+            if (IsElementDroppedAfterRead())
+                child->ClearChildren();
+            if (read) {
                 rows_.push_back(row);
             } else {
                 // One damaged row must not cost the test its other rows.

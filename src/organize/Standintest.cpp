@@ -218,7 +218,12 @@ bool TStandInTest::ReadXml(quarn::TXmlNode* element)
         return false;
     LearnFormats(element);
     BuildDataKeys();
-    if (!TSimpleTest::ReadXml(element))
+    // The rows' elements are kept below: they must outlive the base read.
+    const bool dropped = IsElementDroppedAfterRead();
+    SetElementDroppedAfterRead(false);
+    const bool read = TSimpleTest::ReadXml(element);
+    SetElementDroppedAfterRead(dropped);
+    if (!read)
         return false;
     kept_ = std::make_unique<quarn::TXmlNode>();
     kept_->AssignTree(*element);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -259,7 +260,31 @@ QString TFixFloat::Format(int count) const
 
 QString TFixFloat::GetText() const
 {
-    return Format(decimals_);
+    // What Format gives at the value's own decimals (nothing to round, no
+    // zero fraction behind a minus), written in one piece instead of the
+    // several texts Format joins: a save writes one per value.
+    if (IsNoValue() || decimals_ > MaxFixDecimals)
+        return Format(decimals_);
+    char16_t digits[24];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* at = end;
+    const uint64_t magnitude = static_cast<uint64_t>(std::llabs(static_cast<int64_t>(raw_)));
+    const uint64_t unit = static_cast<uint64_t>(pow10(decimals_));
+    uint64_t fraction = magnitude % unit;
+    for (int i = 0; i < decimals_; ++i) {
+        *--at = static_cast<char16_t>(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (decimals_ > 0)
+        *--at = u'.';
+    uint64_t integer = magnitude / unit;
+    do {
+        *--at = static_cast<char16_t>(u'0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    if (raw_ < 0)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), end - at);
 }
 
 bool TFixFloat::SetText(const QString& text)

@@ -66,6 +66,11 @@ bool IsDecimalText(const QString& text)
 
 bool TextToBool(const QString& text)
 {
+    // The texts the program writes, answered without a lower-case copy.
+    if (text == QLatin1String("true"))
+        return true;
+    if (text == QLatin1String("false"))
+        return false;
     return !(text == QLatin1String("0") || text.toLower() == QLatin1String("false"));
 }
 

@@ -102,3 +102,38 @@ TEST(XmlWriter, ParsingTheOutputGivesTheSameTree)
                   QStringLiteral("true & \"quoted\""));
     }
 }
+
+TEST(XmlWriter, ReleasingTheTreeOnceWrittenWritesTheSameText)
+{
+    const auto build = [](TXmlData& document) {
+        TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+        r->text = QStringLiteral("head");
+        for (int i = 0; i < 300; ++i) {
+            TXmlNode* row = r->AddChild(QStringLiteral("row"));
+            row->attributes.SetValue(QStringLiteral("modify"), QStringLiteral("false"));
+            row->AddTextChild(QStringLiteral("id"), QString::number(i));
+            TXmlNode* datas = row->AddChild(QStringLiteral("datas"));
+            datas->AddChild(QStringLiteral("v"))->AddTextChild(QStringLiteral("data"), QStringLiteral("a & b"));
+            datas->AddChild(QStringLiteral("empty"));
+        }
+    };
+    TXmlData plain(true);
+    build(plain);
+    QString expected;
+    ASSERT_TRUE(plain.Serialize(expected, QStringLiteral("  "), true));
+
+    TXmlData released(true);
+    build(released);
+    released.ReleaseTreeOnceWritten();
+    QString text;
+    ASSERT_TRUE(released.Serialize(text, QStringLiteral("  "), true));
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(released.GetRoot()->GetCount(), 0);
+
+    // Only that one write: a tree built again is kept.
+    build(released);
+    ASSERT_TRUE(released.Serialize(text, QStringLiteral("  "), true));
+    EXPECT_EQ(text, expected.mid(expected.indexOf(u"<r>")));
+    EXPECT_EQ(released.GetRoot()->GetCount(), 1);
+    EXPECT_EQ(released.GetRoot()->GetChild(0)->GetCount(), 300);
+}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 using namespace idtest;
 
 namespace {
@@ -126,6 +129,50 @@ TEST_F(IdLoading, TwoObjectsStoredWithOneIdEndWithTwoIds)
     EXPECT_EQ(manager->FindObject(first.GetId()), &first);
     EXPECT_EQ(holder.ref.GetObject(), &second);
     EXPECT_GT(first.GetId(), second.GetId()); // the earlier got a fresh id
+    EXPECT_TRUE(manager->IsConsistent());
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+TEST_F(IdLoading, ObjectsSharingStoredIdsAmongOthersEachEndWithTheirOwn)
+{
+    // Groups of objects stored with one id, in and beyond the range of the
+    // renumbering, between objects with ids of their own: every object ends
+    // with an id of its own, the references follow the last of each group.
+    manager->SetLoading(true);
+    Thing a1, a2, a3, b1, b2, c, d, holder;
+    readId(*manager, c, QStringLiteral("2"));
+    readId(*manager, a1, QStringLiteral("50"));
+    readId(*manager, b1, QStringLiteral("4"));
+    readId(*manager, a2, QStringLiteral("50"));
+    readId(*manager, d, QStringLiteral("30"));
+    readId(*manager, b2, QStringLiteral("4"));
+    readId(*manager, a3, QStringLiteral("50"));
+    manager->SetReferenceFromText(&holder.ref, QStringLiteral("50"));
+    manager->SetReferenceFromText(&c.ref, QStringLiteral("4"));
+    manager->SetReferenceFromText(&d.ref, QStringLiteral("30"));
+    readId(*manager, holder, QStringLiteral("7"));
+    manager->SetLoading(false);
+    manager->EndLoading();
+    const std::vector<Thing*> all{&a1, &a2, &a3, &b1, &b2, &c, &d, &holder};
+    std::set<int32_t> ids;
+    for (Thing* t : all) {
+        EXPECT_GT(t->GetId(), 0);
+        ids.insert(t->GetId());
+        EXPECT_EQ(manager->FindObject(t->GetId()), t);
+    }
+    EXPECT_EQ(ids.size(), all.size());
+    // The ids the renumbering gives, in the order listed above.
+    const std::vector<int32_t> expected{6, 8, 5, 7, 4, 2, 3, 1};
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i]->GetId(), expected[i]) << i;
+    EXPECT_EQ(c.GetId(), 2);
+    EXPECT_EQ(holder.ref.GetObject(), &a3);
+    EXPECT_EQ(c.ref.GetObject(), &b2);
+    EXPECT_EQ(d.ref.GetObject(), &d);
+    EXPECT_GT(a1.GetId(), a3.GetId());
+    EXPECT_GT(a2.GetId(), a3.GetId());
+    EXPECT_GT(b1.GetId(), b2.GetId());
+    EXPECT_EQ(manager->GetMaxId(), *ids.rbegin());
     EXPECT_TRUE(manager->IsConsistent());
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
 }

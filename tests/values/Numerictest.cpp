@@ -211,6 +211,21 @@ TEST(TFixFloat, FormatTable)
     EXPECT_EQ(TFixFloat(0, -7).GetText(), QStringLiteral("-7"));
 }
 
+TEST(TFixFloat, TextIsTheFormatAtItsOwnDecimals)
+{
+    // The text is written in one piece: it must be what the general format
+    // gives at the value's own decimals, for every sign, size and count.
+    const int32_t raws[] = {0,     1,          -1,          9,          -9,         10,         -10,
+                            99,    -99,        100,         -100,       12345,      -12345,     100000000,
+                            -5,    -999999999, 2147483647,  kIntMin,    kIntMin + 1, NoValueInt, NoValueInt + 1};
+    for (const int32_t raw : raws) {
+        for (int decimals = 0; decimals <= MaxFixDecimals; ++decimals) {
+            const TFixFloat value(static_cast<uint16_t>(decimals), raw);
+            EXPECT_EQ(value.GetText(), value.Format(decimals)) << raw << " " << decimals;
+        }
+    }
+}
+
 TEST(TFixFloat, RealConversions)
 {
     EXPECT_EQ(TFixFloat(2, -1234).GetValue(), -12.0 - 0.34);
