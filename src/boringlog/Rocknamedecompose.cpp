@@ -1,10 +1,13 @@
 #include "boringlog/Rocknamedecompose.h"
 
 #include "boringlog/Classificationcode.h"
+#include "boringlog/Rockformdata.h"
 #include "boringlog/Rocksoil.h"
 #include "boringlog/Rocksoilcode.h"
 #include "boringlog/Rocksoilname.h"
 #include "platform/Textutil.h"
+
+#include <QHash>
 
 namespace quarn {
 
@@ -130,7 +133,51 @@ bool CompleteFaciesOnlyEntry(TRockSoilPart& part, const QStringList& components,
     return true;
 }
 
+namespace {
+
+bool decomposeName(const QString& name, TRockSoilPart& part, TRockNameTokens& report);
+
+// What a name decomposes into, kept per thread: the same few hundred layer
+// names recur across the files of a delivery, and each decomposition runs
+// the whole cascade of name rules. Only while the rock-form registry is
+// empty (the program's state), since a filled one changes the answers.
+struct TDecomposedName {
+    TRockSoilPart part;
+    TRockNameTokens report;
+};
+
+constexpr qsizetype kMaxDecomposedNames = 4096;
+
+QHash<QString, TDecomposedName>& decomposedNames()
+{
+    thread_local QHash<QString, TDecomposedName> names;
+    return names;
+}
+
+}  // namespace
+
 bool DecomposeRockSoilName(const QString& name, TRockSoilPart& part, TRockNameTokens& report)
+{
+    if (!TRockFormDatas::GetInstance().IsEmpty())
+        return decomposeName(name, part, report);
+    QHash<QString, TDecomposedName>& names = decomposedNames();
+    const auto found = names.constFind(name);
+    if (found != names.constEnd()) {
+        part = found->part;
+        report = found->report;
+        return true;
+    }
+    if (!decomposeName(name, part, report))
+        return false;
+    if (names.size() >= kMaxDecomposedNames)
+        names.clear();
+    names.insert(name, TDecomposedName{part, report});
+    return true;
+}
+
+namespace {
+
+bool decomposeName(const QString& name, TRockSoilPart& part, TRockNameTokens& report)
 {
     int32_t kind = 1;
     QStringList components;
@@ -241,6 +288,8 @@ bool DecomposeRockSoilName(const QString& name, TRockSoilPart& part, TRockNameTo
         report.clear();
     return true;
 }
+
+}  // namespace
 
 bool TRockSoil::AnalyzeName()
 {

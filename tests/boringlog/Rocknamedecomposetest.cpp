@@ -205,6 +205,70 @@ TEST_F(RockNameDecomposeTest, WithTheEmptyRegistry)
     EXPECT_EQ(report.size(), 1u);
 }
 
+// Decompositions are remembered per name while the registry is empty: a
+// name asked again answers as the first time, into outputs that held other
+// values, and a registry filled in between is asked instead of what was
+// remembered, and the empty-registry answers come back once it is cleared.
+TEST_F(RockNameDecomposeTest, RepeatedNamesAnswerAsTheFirstTimeAndFollowTheRegistry)
+{
+    const struct {
+        const char16_t* name;
+        Result empty;
+        Result filled;
+    } cases[] = {
+        {u"砂岩泥岩互層",
+         {QStringLiteral("2|999999999/-/-/-|999999999/-/-/-"), QStringLiteral("砂岩泥岩>泥岩:-1:-1")},
+         {QStringLiteral("2|111200002/-/-/-|111300002/-/-/-"), QString()}},
+        {u"砂・礫・シルト",
+         {QStringLiteral("3|531211000/-/-/-|531111000/-/-/-"),
+          QStringLiteral("砂>砂:1:0 礫>礫:1:1 シルト>シルト:-1:-1")},
+         {QStringLiteral("3|531211000/-/-/-|531111000/-/-/-"),
+          QStringLiteral("砂>砂:1:0 礫>礫:1:1 シルト>シルト:-1:-1")}},
+        {u"泥岩混在層",
+         {QStringLiteral("3|999999999/-/-/-|999999999/-/-/-"), QStringLiteral("泥岩>泥岩:-1:-1")},
+         {QStringLiteral("3|111300002/-/-/-|999999999/-/-/-"), QString()}},
+    };
+    auto check = [&](bool filled, const char* phase) {
+        for (const auto& c : cases) {
+            const QString name = QString::fromUtf16(c.name);
+            const Result& expected = filled ? c.filled : c.empty;
+            for (int round = 0; round < 2; ++round) {
+                const Result r = decompose(name);
+                EXPECT_EQ(r.part, expected.part) << phase << " " << name << " round " << round;
+                EXPECT_EQ(r.report, expected.report) << phase << " " << name << " round " << round;
+            }
+        }
+    };
+    check(false, "empty");
+    fillRocks();
+    check(true, "filled");
+    // The marks of registry codes are kept by a name asked again.
+    for (int round = 0; round < 2; ++round) {
+        TRockSoilPart part;
+        TRockNameTokens report;
+        ASSERT_TRUE(DecomposeRockSoilName(QStringLiteral("砂岩泥岩互層"), part, report));
+        EXPECT_EQ(part.Classes[0].Rock.Status, 1) << round;
+        EXPECT_EQ(part.Classes[1].Rock.Status, 1) << round;
+    }
+    TRockFormDatas::GetInstance().Clear();
+    check(false, "cleared");
+    // A remembered answer keeps the marks it was made with.
+    int32_t firstStatus = -1;
+    for (int round = 0; round < 2; ++round) {
+        TRockSoilPart part;
+        part.AddEmptyRockClass();
+        part.Kind = 7;
+        TRockNameTokens report(3);
+        ASSERT_TRUE(DecomposeRockSoilName(QStringLiteral("砂・礫"), part, report));
+        EXPECT_EQ(describe(part), QStringLiteral("3|531211000/-/-/-|531111000/-/-/-")) << round;
+        EXPECT_TRUE(report.empty()) << round;
+        if (round == 0)
+            firstStatus = part.Classes[0].Rock.Status;
+        EXPECT_EQ(part.Classes[0].Rock.Status, firstStatus) << round;
+        EXPECT_EQ(part.Classes[1].Rock.Status, firstStatus) << round;
+    }
+}
+
 TEST_F(RockNameDecomposeTest, RecordNameAgainstItsCodes)
 {
     auto withRock = [](int32_t kind, std::initializer_list<int32_t> rocks) {
