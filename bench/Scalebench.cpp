@@ -146,6 +146,10 @@ int main()
     // Growth: the time per file of the full read at three counts.
     std::vector<double> perFile;
     for (const qsizetype count : {qsizetype(100), qsizetype(1000), files.size()}) {
+        // A smaller set of data (PELORUM_REALDATA) has fewer files than the
+        // first steps ask for: those steps are left out.
+        if (count > files.size())
+            continue;
         // Small counts take little time: more runs keep their best as steady.
         const int countRuns = static_cast<int>(std::clamp<qsizetype>(3000 / count, runs, 15));
         const double seconds = bestOf(countRuns, [&] { readLogs(files, count); });
