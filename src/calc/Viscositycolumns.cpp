@@ -13,7 +13,6 @@
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
-#include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
 #include "document/Testdatatype.h"
@@ -143,16 +142,7 @@ void placeRows(organize::TBasicTest* test, const std::unordered_set<int32_t>& si
     };
     if (auto* simple = dynamic_cast<organize::TSimpleTest*>(test)) {
         const auto& rows = simple->Rows();
-        const TSampleIdManager* samples = GetCurrentSampleIdManager();
         for (size_t r = 0; r < rows.size(); ++r) {
-            // Rows, index slots and samples of a large test are scattered:
-            // each is asked for ahead, from what the step before brought in.
-            if (r + 12 < rows.size())
-                __builtin_prefetch(rows[r + 12].get());
-            if (samples && r + 8 < rows.size() && rows[r + 8])
-                samples->PrefetchSlot(rows[r + 8]->GetSampleId());
-            if (samples && r + 4 < rows.size() && rows[r + 4])
-                samples->PrefetchSample(rows[r + 4]->GetSampleId());
             // The row's own flag (a test of several lines asks it) or the
             // test's reject column (a test of one line per row).
             const bool rejected =
@@ -440,14 +430,7 @@ bool TBasicTestRowColumn::CollectFromRows(const organize::TBasicTest* test,
     ids.reserve(rows.size());
     std::unordered_set<int32_t> seen;
     int32_t hint = -1;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        // The rows were last read when the test was walked, long enough ago
-        // in a large data set to be out of the cache again: asked for ahead.
-        if (r + 8 < rows.size())
-            __builtin_prefetch(rows[r + 8]);
-        if (hint >= 0 && r + 4 < rows.size() && rows[r + 4])
-            rows[r + 4]->PrefetchValue(hint);
-        organize::TBasicData* row = rows[r];
+    for (organize::TBasicData* row : rows) {
         if (!row)
             continue;
         if (!valueKey_.isEmpty()) {

@@ -136,24 +136,6 @@ TSampleId* TSampleIdManager::FindSample(int32_t id) const
     return nullptr;
 }
 
-void TSampleIdManager::PrefetchSlot(int32_t id) const
-{
-    if (!indexStale_)
-        index_.Prefetch(id);
-}
-
-void TSampleIdManager::PrefetchSample(int32_t id) const
-{
-    if (indexStale_)
-        return;
-    const uint32_t position = index_.Find(id);
-    if (position > 0 && position <= samples_.size()) {
-        const TSampleId* sample = samples_[position - 1].get();
-        __builtin_prefetch(sample);
-        sample->PrefetchId();
-    }
-}
-
 bool TSampleIdManager::CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>& ids) const
 {
     ids.clear();

@@ -41,11 +41,6 @@ public:
     // Exact comparison of the name.
     TSampleId* FindSampleBySiteAndName(int32_t siteId, const QString& name) const;
     TSampleId* FindSample(int32_t id) const;
-    // For walks over many rows that ask ahead for what FindSample(id) will
-    // read, a few rows apart: the index slot, then (once the slot is in)
-    // the sample.
-    void PrefetchSlot(int32_t id) const;
-    void PrefetchSample(int32_t id) const;
     // ids emptied, then the id of every sample of the site in order; true.
     bool CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>& ids) const;
     int GetSampleCount() const { return static_cast<int>(samples_.size()); }

@@ -356,16 +356,6 @@ quarn::TValiant TSimpleData::GetValue(int valueIndex) const
     return values_[static_cast<size_t>(valueIndex)].GetValue();
 }
 
-void TSimpleData::PrefetchValue(int valueIndex) const
-{
-    if (valueIndex >= 0 && valueIndex < static_cast<int>(values_.size())) {
-        // A value spans two cache lines: its key and its value.
-        const char* value = reinterpret_cast<const char*>(&values_[static_cast<size_t>(valueIndex)]);
-        __builtin_prefetch(value);
-        __builtin_prefetch(value + sizeof(TOValiantParam) - 1);
-    }
-}
-
 QString TSimpleData::GetValueText(int valueIndex) const
 {
     if (GetSubLine() != 0 || valueIndex < 0 || valueIndex >= static_cast<int>(values_.size()))

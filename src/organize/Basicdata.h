@@ -66,9 +66,6 @@ public:
     virtual QString GetValueText(int valueIndex) const = 0;
     virtual QString GetValueKey(int valueIndex) const = 0;
     virtual int GetValueCount() const = 0;
-    // Asks ahead for the memory GetValue(valueIndex) will read; a walk over
-    // many rows calls it a few rows ahead. Does nothing by default.
-    virtual void PrefetchValue(int /*valueIndex*/) const {}
     virtual void SetValue(int valueIndex, const quarn::TValiant& value) = 0;
     virtual void RefreshFromSample() = 0;
     virtual int32_t FindValueIndex(const QString& key) const = 0;
@@ -151,7 +148,6 @@ public:
 
     // Line 0 only: an empty value (text, key) off line 0 or outside the list.
     quarn::TValiant GetValue(int valueIndex) const override;
-    void PrefetchValue(int valueIndex) const override;
     QString GetValueText(int valueIndex) const override;
     QString GetValueKey(int valueIndex) const override;
     int GetValueCount() const override;
