@@ -131,7 +131,7 @@ void copyChildren(const TXmlNode& source, TXmlNode& target, bool keepKinds)
 
 } // namespace
 
-void TXmlNode::fetchNode(const TXmlNode* node)
+void TXmlNode::PrefetchNode(const TXmlNode* node)
 {
     if (!node)
         return;
@@ -142,7 +142,7 @@ void TXmlNode::fetchNode(const TXmlNode* node)
     __builtin_prefetch(at - 16);
 }
 
-void TXmlNode::fetchParts(const TXmlNode* node)
+void TXmlNode::PrefetchParts(const TXmlNode* node)
 {
     if (!node)
         return;
@@ -205,9 +205,9 @@ TXmlNode::~TXmlNode()
         // overlap instead of waiting one after another.
         const size_t count = pending.size();
         if (count > kFetchNodesAhead)
-            fetchNode(pending[count - 1 - kFetchNodesAhead].get());
+            PrefetchNode(pending[count - 1 - kFetchNodesAhead].get());
         if (count > kFetchPartsAhead)
-            fetchParts(pending[count - 1 - kFetchPartsAhead].get());
+            PrefetchParts(pending[count - 1 - kFetchPartsAhead].get());
         std::shared_ptr<TXmlNode> node = std::move(pending.back());
         pending.pop_back();
         if (node && node.use_count() == 1) {

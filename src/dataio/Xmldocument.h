@@ -132,6 +132,12 @@ public:
     // FindChild here, else FindDescendant in each child in order.
     TXmlNode* FindDescendant(const QString& name);
 
+    // Hints for a walk over a large tree, a few nodes ahead: the node
+    // itself, then (once it has arrived) the texts and the child list it
+    // points to. Null is ignored.
+    static void PrefetchNode(const TXmlNode* node);
+    static void PrefetchParts(const TXmlNode* node);
+
 private:
     friend class TXmlData;
     void reestablishCursor(qsizetype index);
@@ -140,10 +146,6 @@ private:
 
     using TChildList = std::vector<std::shared_ptr<TXmlNode>, TXmlChildListAllocator<std::shared_ptr<TXmlNode>>>;
     void usePool(TXmlNodePool* pool);
-    // Hints for a walk over a large tree: the node itself, then (once it has
-    // arrived) the texts and the child list it points to.
-    static void fetchNode(const TXmlNode* node);
-    static void fetchParts(const TXmlNode* node);
     static constexpr size_t kFetchNodesAhead = 8;
     static constexpr size_t kFetchPartsAhead = 4;
 

@@ -125,11 +125,12 @@ void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
 // spans for a few characters per lookup.
 class TSharedStrings {
 public:
-    explicit TSharedStrings(qsizetype most) : most_(most) { clear(); }
+    // At most `most` strings, none longer than `longest` characters.
+    TSharedStrings(qsizetype most, qsizetype longest) : most_(most), longest_(longest) { clear(); }
 
     QString Get(QStringView text)
     {
-        if (text.isEmpty())
+        if (text.isEmpty() || text.size() > longest_)
             return text.toString();
         const size_t hash = hashOf(text) | 1; // 0 marks a free slot
         const size_t mask = hashes_.size() - 1;
@@ -229,31 +230,24 @@ private:
     std::vector<QString> texts_;
     qsizetype count_ = 0;
     const qsizetype most_;
+    const qsizetype longest_;
 };
 
 // The short texts: longer ones rarely repeat. A bounded number of them, so
 // that a file of distinct numbers does not grow the table without end; like
 // the names, they are kept from one parse to the next of the same thread
 // (flags and codes repeat across files) and emptied when full.
-class TTextTable {
-public:
-    QString Get(QStringView text)
-    {
-        if (text.size() > kLongestShared)
-            return text.toString();
-        return texts_.Get(text);
-    }
-    void EmptyWhenFull() { texts_.EmptyWhenFull(); }
-
-private:
-    static constexpr qsizetype kLongestShared = 24;
-    TSharedStrings texts_{4096};
-};
+TSharedStrings& threadTexts()
+{
+    thread_local TSharedStrings texts(4096, 24);
+    texts.EmptyWhenFull();
+    return texts;
+}
 
 // Adds a text segment to the element's text as NormalizeText and
 // DecodeEntities would give it. Most segments hold neither a reference nor a
 // run of blanks, and are appended as they stand without a copy of their own.
-void appendSegment(QString& target, QStringView segment, TTextTable& texts)
+void appendSegment(QString& target, QStringView segment, TSharedStrings& texts)
 {
     const QStringView inner = platform::trimControlView(segment);
     if (inner.isEmpty())
@@ -286,24 +280,9 @@ void appendSegment(QString& target, QStringView segment, TTextTable& texts)
 // rather than made anew. It is emptied when full, so that no file can fill
 // it for good, and a name longer than any real one is held on its own, so
 // that what the table keeps between parses stays small whatever was read.
-class TNameTable {
-public:
-    QString Get(QStringView name)
-    {
-        if (name.size() > kLongestShared)
-            return name.toString();
-        return names_.Get(name);
-    }
-    void EmptyWhenFull() { names_.EmptyWhenFull(); }
-
-private:
-    static constexpr qsizetype kLongestShared = 256;
-    TSharedStrings names_{4096};
-};
-
-TNameTable& threadNames()
+TSharedStrings& threadNames()
 {
-    thread_local TNameTable names;
+    thread_local TSharedStrings names(4096, 256);
     names.EmptyWhenFull();
     return names;
 }
@@ -317,7 +296,7 @@ bool sameName(QStringView name, const QString& open)
 
 // The shared name is moved in, not copied: each copy of a shared string is
 // an atomic count up and down.
-TXmlNode* addChild(TXmlNode* open, TNameTable& names, QStringView name)
+TXmlNode* addChild(TXmlNode* open, TSharedStrings& names, QStringView name)
 {
     TXmlNode* child = open->AddChild(QString());
     child->name = names.Get(name);
@@ -344,10 +323,8 @@ bool parseText(TXmlNode& root, const QString& source)
     TXmlNode* open = &root;
     int depth = 0;
     qsizetype textStart = 0;
-    TNameTable& names = threadNames();
-    static thread_local TTextTable threadTexts;
-    TTextTable& texts = threadTexts;
-    texts.EmptyWhenFull();
+    TSharedStrings& names = threadNames();
+    TSharedStrings& texts = threadTexts();
     // The tree costs far more per node than the text per tag: a text of
     // nothing but empty elements must not take memory out of proportion.
     const qint64 nodeBudget =

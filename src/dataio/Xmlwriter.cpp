@@ -54,23 +54,17 @@ private:
 
     // A large tree is long out of the cache when it is written, and each
     // node is found only through its parent: the siblings next in line, and
-    // then the texts of the nearer ones, are fetched ahead, so that their
-    // loads overlap instead of waiting one after another.
+    // then the texts and lists of the nearer ones, are fetched ahead, so that
+    // their loads overlap instead of waiting one after another.
     static void fetchAhead(const TXmlNode& parent, int next)
     {
         constexpr int nodesAhead = 4;
         constexpr int partsAhead = 2;
         const int count = parent.GetCount();
-        if (next + nodesAhead < count) {
-            const char* at = reinterpret_cast<const char*>(parent.GetChild(next + nodesAhead));
-            for (size_t offset = 0; offset < sizeof(TXmlNode); offset += 64)
-                __builtin_prefetch(at + offset);
-        }
-        if (next + partsAhead < count) {
-            const TXmlNode* sibling = parent.GetChild(next + partsAhead);
-            __builtin_prefetch(sibling->text.constData());
-            __builtin_prefetch(sibling->name.constData());
-        }
+        if (next + nodesAhead < count)
+            TXmlNode::PrefetchNode(parent.GetChild(next + nodesAhead));
+        if (next + partsAhead < count)
+            TXmlNode::PrefetchParts(parent.GetChild(next + partsAhead));
     }
 
     // A save writes millions of short pieces: each is copied into room made

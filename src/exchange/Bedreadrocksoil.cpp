@@ -96,9 +96,8 @@ bool ReadSoilRockClassSection(TBedReadContext& context, TXmlElementReader& paren
             ReportRequiredElement(name);
         return found;
     };
-    // The names of the children once per section, not once per layer.
+    // The name of the child once per section, not once per layer.
     const QString depthChild = g + u"_下端深度";
-    const QString groupChild = g + u"_岩石群";
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());

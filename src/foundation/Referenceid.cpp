@@ -323,16 +323,13 @@ bool TReferenceId::Save(quarn::TXmlNode* parent)
     child->text = quarn::IntToDisplayText(id_);
     // The new element has no attributes yet: its text is one of two, made
     // once (a project writes a reference per row).
-    static const QString modifyFalse = []() {
+    const auto modifyText = [](bool modify) {
         quarn::TXmlAttribute attributes;
-        attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(false));
+        attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify));
         return attributes.GetText();
-    }();
-    static const QString modifyTrue = []() {
-        quarn::TXmlAttribute attributes;
-        attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(true));
-        return attributes.GetText();
-    }();
+    };
+    static const QString modifyFalse = modifyText(false);
+    static const QString modifyTrue = modifyText(true);
     if (child->attributes.IsEmpty())
         child->attributes.SetText(modify_ ? modifyTrue : modifyFalse);
     else

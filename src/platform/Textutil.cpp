@@ -21,7 +21,7 @@ bool isDigit(char16_t c)
 
 // Parses sign and digits into a 64-bit magnitude with overflow detection.
 template <typename Int>
-std::optional<Int> parseInteger(const QString& text)
+std::optional<Int> parseInteger(QStringView text)
 {
     const qsizetype n = text.size();
     if (n == 0)
@@ -89,7 +89,7 @@ QString trimRightControl(const QString& text)
     return e == text.size() ? text : text.left(e);
 }
 
-std::optional<int32_t> toInt32(const QString& text)
+std::optional<int32_t> toInt32(QStringView text)
 {
     return parseInteger<int32_t>(text);
 }
@@ -99,7 +99,7 @@ int32_t toInt32Def(const QString& text, int32_t defaultValue)
     return toInt32(text).value_or(defaultValue);
 }
 
-std::optional<int64_t> toInt64(const QString& text)
+std::optional<int64_t> toInt64(QStringView text)
 {
     return parseInteger<int64_t>(text);
 }

@@ -20,11 +20,11 @@ QString trimRightControl(const QString& text);
 
 // Strict 32-bit integer conversion: an optional "+" or "-" then one or more
 // ASCII digits, nothing else (no blanks, no hex). Out of range is refused.
-std::optional<int32_t> toInt32(const QString& text);
+std::optional<int32_t> toInt32(QStringView text);
 // The same with a default for refused texts.
 int32_t toInt32Def(const QString& text, int32_t defaultValue);
 // Strict 64-bit integer conversion, same grammar.
-std::optional<int64_t> toInt64(const QString& text);
+std::optional<int64_t> toInt64(QStringView text);
 
 // Strict real conversion: optional sign, digits with at most one "." (digits
 // on at least one side), optional exponent "e"/"E" with optional sign and

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <optional>
 
 namespace quarn {
 
@@ -54,23 +53,6 @@ int32_t toRaw(double rounded)
     if (!std::isfinite(rounded) || rounded < -2147483648.0 || rounded > 2147483647.0)
         return NoValueInt;
     return static_cast<int32_t>(rounded);
-}
-
-// As platform::toInt32 for a text without a sign: empty, a character other
-// than a digit or a value above the 32-bit maximum gives none.
-std::optional<int32_t> digitsToInt32(QStringView digits)
-{
-    if (digits.isEmpty())
-        return std::nullopt;
-    uint64_t magnitude = 0;
-    for (const QChar c : digits) {
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c.unicode() - u'0');
-        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-            return std::nullopt;
-    }
-    return static_cast<int32_t>(magnitude);
 }
 
 void checkDecimals(int decimals)
@@ -297,7 +279,7 @@ bool TFixFloat::SetText(const QString& text)
         raw_ = NoValueInt;
         return true;
     }
-    if (!IsDecimalText(text))
+    if (!IsDecimalText(t))
         return false;
     bool negative = false;
     if (t[0] == u'-' || t[0] == u'+') {
@@ -308,7 +290,7 @@ bool TFixFloat::SetText(const QString& text)
     const qsizetype point = pointAt == t.end() ? -1 : pointAt - t.begin();
     int64_t integerPart = 0;
     if (point != 0) {
-        const auto converted = digitsToInt32(point < 0 ? t : t.left(point));
+        const auto converted = platform::toInt32(point < 0 ? t : t.left(point));
         if (!converted)
             return false; // a lone sign, or more digits than 32 bits hold
         integerPart = *converted;

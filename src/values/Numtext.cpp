@@ -44,9 +44,9 @@ bool IsIntegerText(const QString& text)
     return true;
 }
 
-bool IsDecimalText(const QString& text)
+bool IsDecimalText(QStringView text)
 {
-    const QString t = platform::trimControl(text);
+    const QStringView t = platform::trimControlView(text);
     if (t.isEmpty())
         return false;
     bool point = t[0] == u'.';

@@ -16,7 +16,7 @@ namespace quarn {
 bool IsIntegerText(const QString& text);
 // After trimming: ".", a sign or a digit first, then digits and at most one
 // point in the whole text. A lone sign or point passes; no exponent form.
-bool IsDecimalText(const QString& text);
+bool IsDecimalText(QStringView text);
 
 // False for exactly "0" and for "false" in any letter case; true for every
 // other text, the empty text included. Not trimmed.

@@ -584,8 +584,9 @@ TEST(XmlLoad, Utf8ReadAsTheGeneralDecoderReadsIt)
                         code = XmlEncodingNone;
                         const bool ok = ReadTextWithEncoding(detected, text, code);
                         ASSERT_EQ(code, DetectXmlEncoding(content));
-                        if (ok && code == XmlEncodingUtf8)
+                        if (ok && code == XmlEncodingUtf8) {
                             ASSERT_EQ(text, general);
+                        }
                     }
                 }
             }

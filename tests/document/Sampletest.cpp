@@ -157,8 +157,9 @@ TEST_F(SampleTest, FindSampleAnswersAsTheListThroughAddsRenumberingAndDeletes)
         ASSERT_NE(sample, nullptr);
         ids.push_back(sample->GetId());
         // A look-up now and then, so that later samples join a built index.
-        if (i % 37 == 0)
+        if (i % 37 == 0) {
             EXPECT_EQ(samples()->FindSample(sample->GetId()), sample);
+        }
     }
     agrees("after the adds");
     for (int32_t missing : {0, -5, ids.back() + 1, ids.back() + 4096})
