@@ -8,6 +8,7 @@
 #include "platform/Textutil.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <unordered_set>
@@ -49,7 +50,7 @@ void SetCurrentIdManager(TIdManager* manager)
 // Entries
 
 TIdManager::TInternalIdObject::TInternalIdObject(TIdManager* m, int32_t i, TBasicIdObject* o)
-    : manager(m), id(i), object(o)
+    : manager(m), id(i), object(o), objectId(o ? o->GetIdAddress() : nullptr)
 {
 }
 
@@ -90,7 +91,10 @@ TIdManager::TInternalIdObject::~TInternalIdObject()
 
 int32_t TIdManager::TInternalIdObject::SortKey() const
 {
-    return object ? object->GetId() : id;
+    // The bound object's id (GetId) read through the cell.
+    if (object)
+        return objectId ? *objectId : kNoId;
+    return id;
 }
 
 std::vector<TReferenceId*> TIdManager::TInternalIdObject::GetReferences() const
@@ -159,6 +163,7 @@ void TIdManager::TInternalIdObject::SetObject(TBasicIdObject* target)
 {
     manager->IndexObject(this, target);
     object = target;
+    objectId = target ? target->GetIdAddress() : nullptr;
     if (!target) {
         manager->IndexId(this, kNoId);
         id = kNoId;
@@ -393,23 +398,25 @@ TIdManager::TIdManager(TIdManagerOwner* owner) : owner_(owner) {}
 
 template <typename Visit> void TIdManager::WalkAhead(const std::vector<TEntryPtr>& entries, Visit visit)
 {
-    // Each step reads an entry, its object and (through the caller) the
-    // object's id cell: loads that depend on one another and miss the cache
-    // once the table outgrows it. The entries, objects and cells of later
-    // steps are asked for ahead, each stage from what the one before brought
-    // in, so that their misses overlap.
+    // Each step reads an entry and (through the caller) the bound object's
+    // id cell: loads that depend on one another and miss the cache once the
+    // table outgrows it. The entries and cells of later steps are asked for
+    // ahead, the cells from the entries brought in before, so that their
+    // misses overlap.
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 16 < count)
-            __builtin_prefetch(entries[i + 16].get());
-        if (i + 8 < count)
-            __builtin_prefetch(entries[i + 8]->object);
-        if (i + 4 < count) {
-            if (const TBasicIdObject* ahead = entries[i + 4]->object)
-                ahead->PrefetchId();
-        }
+        PrefetchAhead(entries, i);
         visit(*entries[i]);
     }
+}
+
+void TIdManager::PrefetchAhead(const std::vector<TEntryPtr>& entries, size_t i)
+{
+    const size_t count = entries.size();
+    if (i + 16 < count)
+        __builtin_prefetch(entries[i + 16].get());
+    if (i + 8 < count)
+        __builtin_prefetch(entries[i + 8]->objectId);
 }
 
 TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner_(owner), maxId_(source.maxId_)
@@ -423,7 +430,7 @@ TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner
     // step a move out of a list long gone from the cache).
     WalkAhead(source.entries_, [this](const TInternalIdObject& e) {
         if (e.object)
-            Append(e.object->GetId(), nullptr)->references.reserve(e.liveReferences);
+            Append(e.SortKey(), nullptr)->references.reserve(e.liveReferences);
     });
 }
 
@@ -1048,18 +1055,29 @@ bool TIdManager::ReportNewIds(std::vector<int32_t>& ids) const
     TIdManager* defaultManager = owner_ ? owner_->GetDefaultIdManager() : nullptr;
     if (!defaultManager || defaultManager == this)
         return false;
-    auto collect = [](const TIdManager& m) {
-        std::vector<int32_t> all;
-        all.reserve(m.entries_.size());
-        WalkAhead(m.entries_, [&all](const TInternalIdObject& e) { all.push_back(e.SortKey()); });
-        // A table is as a rule in id order already (ids are issued rising):
-        // checking that is linear, sorting it again is not.
-        if (!std::is_sorted(all.begin(), all.end()))
-            std::sort(all.begin(), all.end());
-        return all;
-    };
-    const std::vector<int32_t> theirs = collect(*defaultManager);
-    const std::vector<int32_t> mine = collect(*this);
+    // The two tables are read side by side: this one began as a copy of the
+    // other, in the same order, and its copied objects share their id cells
+    // with the other's, so each shared cell comes from memory once for both.
+    const std::vector<TEntryPtr>& theirEntries = defaultManager->entries_;
+    std::vector<int32_t> theirs;
+    std::vector<int32_t> mine;
+    theirs.reserve(theirEntries.size());
+    mine.reserve(entries_.size());
+    const size_t steps = std::max(theirEntries.size(), entries_.size());
+    for (size_t i = 0; i < steps; ++i) {
+        PrefetchAhead(theirEntries, i);
+        PrefetchAhead(entries_, i);
+        if (i < theirEntries.size())
+            theirs.push_back(theirEntries[i]->SortKey());
+        if (i < entries_.size())
+            mine.push_back(entries_[i]->SortKey());
+    }
+    // A table is as a rule in id order already (ids are issued rising):
+    // checking that is linear, sorting it again is not.
+    for (std::vector<int32_t>* all : {&theirs, &mine}) {
+        if (!std::is_sorted(all->begin(), all->end()))
+            std::sort(all->begin(), all->end());
+    }
     size_t j = 0;
     for (const int32_t id : mine) {
         while (j < theirs.size() && theirs[j] < id)

@@ -98,6 +98,11 @@ public:
         TIdManager* manager;
         int32_t id;
         TBasicIdObject* object;
+        // The id in the bound object's id cell (null when it has no cell;
+        // meaningful only while object is set): walks over a whole table
+        // read the ids without a step through every object, one cache miss
+        // fewer per entry once the table outgrows the cache.
+        const int32_t* objectId = nullptr;
         // Registration order; a reference that leaves leaves a hole, closed
         // up once holes outnumber the listed, and never while a walk runs
         // (walks go by position).
@@ -243,6 +248,9 @@ private:
                             TInternalIdObject* TInternalIdObject::*next);
     // Visits the entries in table order (none added or removed meanwhile).
     template <typename Visit> static void WalkAhead(const std::vector<TEntryPtr>& entries, Visit visit);
+    // Asks for the entries and id cells that a walk reaches some steps after
+    // step i.
+    static void PrefetchAhead(const std::vector<TEntryPtr>& entries, size_t i);
     void DropTable();
     void RemovePending(const TBasicIdObject* object);
     void ForgetIn(std::vector<TChangeRecord>& list, const TBaseIdRefObject* object);

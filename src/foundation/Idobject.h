@@ -80,11 +80,11 @@ public:
     virtual bool OnDataChanged(int kind, const QString& text);
 
     int32_t GetId() const { return cell_ ? cell_->id : -2147483640; }
-    // Asks for the id cell ahead of a GetId, for walks over many objects
-    // whose cells are no longer in the cache.
-    void PrefetchId() const { __builtin_prefetch(cell_.get()); }
     void SetId(int32_t id);
     bool HasIdCell() const { return cell_ != nullptr; }
+    // Where the id cell holds the id (null without a cell); the cell stays
+    // the same for the object's whole life.
+    const int32_t* GetIdAddress() const { return cell_ ? &cell_->id : nullptr; }
     uint64_t GetIdCellSerial() const { return cell_ ? cell_->serial : 0; }
     const QString& GetTag() const { return tag_; }
     void SetTag(const QString& tag) { tag_ = tag; }

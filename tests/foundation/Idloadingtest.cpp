@@ -251,3 +251,36 @@ TEST_F(IdLoading, ReportNewIdsListsWhatACopyGained)
         copies.clear();
     }
 }
+
+TEST_F(IdLoading, CopyAndNewIdReportReadTheIdInTheCell)
+{
+    // An id changed in an object's cell without the registry (as the strata
+    // registry does), a change through a copy sharing the cell, and objects
+    // gone on either side: the registry copy and the report go by each bound
+    // object's id as it is now, not by the id its entry was made with.
+    Thing a, b, c; // 1, 2, 3
+    std::make_unique<Thing>().reset(); // 4, released again
+    a.SetId(50);
+    TIdManager copy(&owner, *manager);
+    {
+        CurrentScope scope(&copy);
+        Thing ca(a), cb(b);
+        EXPECT_EQ(copy.FindObject(50), &ca);
+        EXPECT_EQ(copy.FindObject(1), nullptr);
+        cb.SetId(60);
+        EXPECT_EQ(b.GetId(), 60);
+        std::make_unique<Thing>(c).reset(); // 3 is left unbound in the copy
+        Thing n1;                           // 5
+        std::make_unique<Thing>().reset();  // 6, released again
+        Thing n2;                           // 7
+        std::vector<int32_t> ids;
+        EXPECT_TRUE(copy.ReportNewIds(ids));
+        EXPECT_EQ(ids, (std::vector<int32_t>{5, 7}));
+        EXPECT_EQ(copy.GetCount(), 5);
+        EXPECT_EQ(copy.FindObject(3), nullptr);
+        EXPECT_TRUE(copy.IsConsistent());
+    }
+    std::vector<int32_t> none;
+    EXPECT_FALSE(manager->ReportNewIds(none));
+    EXPECT_TRUE(none.empty());
+}
