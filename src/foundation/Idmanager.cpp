@@ -315,7 +315,11 @@ void TIdManager::RebuildIndex()
     for (const auto& e : entries_)
         e->order = nextOrder_++;
     // Walking from the end puts each new head in front: chains in order.
+    // The entries further on are asked for ahead: a loaded table is far
+    // larger than the cache.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (entries_.rend() - it > 8)
+            __builtin_prefetch(it[8].get());
         TInternalIdObject* e = it->get();
         TInternalIdObject*& idHead = byId_.ValueOf(e->id);
         e->nextSameId = idHead;
@@ -894,10 +898,9 @@ void TIdManager::Compact()
     };
     std::vector<TKey> keys;
     keys.reserve(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const TInternalIdObject& e = *entries_[i];
-        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(i)});
-    }
+    WalkAhead(entries_, [&keys](const TInternalIdObject& e) {
+        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(keys.size())});
+    });
     // The end of a load compacts up to three times, mostly a table already in
     // order: one look spares the sort, which would leave it as it is.
     if (!std::is_sorted(keys.begin(), keys.end())) {
@@ -936,8 +939,7 @@ void TIdManager::EndLoading()
     };
     std::vector<Pair> pairs;
     pairs.reserve(n);
-    for (const auto& e : entries_)
-        pairs.push_back({e->object ? e->object->GetId() : e->id, -1});
+    WalkAhead(entries_, [&pairs](const TInternalIdObject& e) { pairs.push_back({e.object ? e.object->GetId() : e.id, -1}); });
 
     std::vector<bool> taken(n + 1, false);
     taken[0] = true;
