@@ -939,7 +939,9 @@ void TIdManager::EndLoading()
     };
     std::vector<Pair> pairs;
     pairs.reserve(n);
-    WalkAhead(entries_, [&pairs](const TInternalIdObject& e) { pairs.push_back({e.object ? e.object->GetId() : e.id, -1}); });
+    WalkAhead(entries_, [&pairs](const TInternalIdObject& e) {
+        pairs.push_back({e.object ? e.object->GetId() : e.id, -1});
+    });
 
     std::vector<bool> taken(n + 1, false);
     taken[0] = true;

@@ -16,8 +16,8 @@
 #include <csignal>
 #include <cstdint>
 #include <iterator>
-#include <vector>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;

@@ -231,8 +231,8 @@ TEST(XmlWriter, Utf8BytesOfMixedTextsAreTheTextJoinedAndEncoded)
     // Texts drawn from the units where the encoding or the line ends take
     // another branch, in every neighbourhood: a fixed seed, so a failure
     // comes back the same.
-    const char16_t units[] = {u'a', u'1', u' ', u'\r', u'\n', u'<', u'&', 0x00E9, 0x3042, 0x9AD9,
-                              0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xFFFF, 0x0000};
+    const char16_t units[] = {u'a',   u'1',   u' ',   u'\r',  u'\n',  u'<',   u'&',   0x00E9,
+                              0x3042, 0x9AD9, 0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xFFFF, 0x0000};
     uint32_t state = 12345;
     const auto next = [&state] {
         state = state * 1103515245u + 12345u;
