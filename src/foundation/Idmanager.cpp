@@ -77,6 +77,11 @@ TIdManager::TInternalIdObject::~TInternalIdObject()
     // by position up to the current end).
     ++walks;
     for (size_t i = 0; i < references.size(); ++i) {
+        // The references lie in their rows, long out of the cache when a
+        // loaded table drops its unclaimed ids: the next ones are asked for
+        // ahead.
+        if (i + 4 < references.size() && references[i + 4])
+            __builtin_prefetch(references[i + 4]);
         TReferenceId* reference = references[i];
         if (!reference)
             continue;
@@ -997,8 +1002,12 @@ void TIdManager::EndLoading()
             std::sort(byOld.begin(), byOld.end());
         std::vector<uint32_t> takenOfGroup(byOld.size(), 0);
         const std::vector<TEntryPtr> table = entries_;
-        for (const auto& e : table) {
-            const int32_t key = e->object ? e->object->GetId() : e->id;
+        // A fatal mismatch stops the walk: the entries after it keep their ids.
+        bool stopped = false;
+        WalkAhead(table, [&](TInternalIdObject& e) {
+            if (stopped)
+                return;
+            const int32_t key = e.object ? e.object->GetId() : e.id;
             const Pair* pair = nullptr;
             const auto group = std::lower_bound(byOld.begin(), byOld.end(), TOldId{key, 0});
             if (group != byOld.end() && group->oldId == key) {
@@ -1010,16 +1019,17 @@ void TIdManager::EndLoading()
                 }
             }
             if (pair && pair->newId == pair->oldId)
-                continue;
-            if (!e->object && !pair)
-                continue;
-            if (!pair || !e->object) {
+                return;
+            if (!e.object && !pair)
+                return;
+            if (!pair || !e.object) {
                 showMessage(QStringLiteral("致命的なエラーが発生しました。データが破損した可能性があります。\n可能であ"
                                            "れば別名でデータを保存してプログラムを終了してください"));
-                break;
+                stopped = true;
+                return;
             }
-            e->ChangeId(pair->newId);
-        }
+            e.ChangeId(pair->newId);
+        });
         const size_t before = entries_.size();
         Compact();
         compactedWhole = before == entries_.size() && !entries_.empty();
