@@ -1,6 +1,9 @@
 #include "dataio/Xmlwriter.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <utility>
 
@@ -31,6 +34,8 @@ public:
             grow(1);
         data_[used_++] = c;
     }
+
+    void putMark(QStringView mark) { put(mark); }
 
     void finish() { out_.truncate(used_); }
 
@@ -68,6 +73,26 @@ public:
         const char16_t* s = piece.utf16();
         char* d = data_ + used_;
         for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+            // Eight units at a time while they are ASCII without a line end
+            // (names, numbers, indentation).
+            while (i + 8 <= n) {
+                const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i above = _mm_and_si128(wide, _mm_set1_epi16(static_cast<short>(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0xFFFF)
+                    break;
+                const __m128i bytes = _mm_packus_epi16(wide, wide);
+                const __m128i lineEnd = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+                if ((_mm_movemask_epi8(lineEnd) & 0xFF) != 0)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d), bytes);
+                d += 8;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+#endif
             const char16_t c = s[i];
             if (c < 0x80) {
                 if (c == u'\r' || c == u'\n') {
@@ -100,6 +125,18 @@ public:
     }
 
     void put(QChar c) { put(QStringView(&c, 1)); }
+
+    // One of the writer's own marks ("</", " />" and CR LF ...): ASCII with
+    // its line ends already whole, so each unit is its byte.
+    void putMark(QStringView mark)
+    {
+        const qsizetype n = mark.size();
+        if (out_.size() - used_ < n)
+            grow(n);
+        for (qsizetype i = 0; i < n; ++i)
+            data_[used_ + i] = static_cast<char>(mark[i].unicode());
+        used_ += n;
+    }
 
     // Cuts the bytes to what was written; room left by the doubling is given
     // back when it is large, since the archive holds the bytes until the
@@ -184,6 +221,7 @@ private:
 
     void put(QStringView piece) { out_.put(piece); }
     void put(QChar c) { out_.put(c); }
+    template <size_t N> void put(const char16_t (&mark)[N]) { out_.putMark(QStringView(mark, N - 1)); }
 
     void putEscaped(const QString& text)
     {
@@ -194,13 +232,17 @@ private:
             put(EscapeXml(text));
     }
 
+    // The unit depth times, as one piece cut from a run of units kept for
+    // the deepest level met so far.
     void indent(int depth)
     {
         put(indentation_);
-        if (unit_.isEmpty())
+        if (unit_.isEmpty() || depth <= 0)
             return;
-        for (int i = 0; i < depth; ++i)
-            put(unit_);
+        const qsizetype length = unit_.size() * depth;
+        while (units_.size() < length)
+            units_ += unit_;
+        put(QStringView(units_).first(length));
     }
 
     void begin(const TXmlNode& node, int depth)
@@ -247,6 +289,7 @@ private:
     bool shortEmpty_;
     void (*written_)(const TXmlNode&) = nullptr;
     std::vector<Frame> stack_;
+    QString units_;
 };
 
 // The document's children through a writer into sink, releasing the tree as
