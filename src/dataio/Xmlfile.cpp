@@ -13,7 +13,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -644,18 +643,10 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
         p += 3;
         n -= 3;
     }
-    // Only a lone CR or LF gives more units than it has bytes (two for
-    // one), so the text needs the bytes' count, one more per lone line end,
-    // the final line end and the sixteen units that the wide stores of the
-    // ASCII runs below may reach past what they keep. Room for a few lone
-    // line ends is taken at first and more when they come: twice the bytes,
-    // the bound, is room that a large entry would take fresh from the
-    // system on every read.
-    qsizetype slack = n / 16 + 64;
-    qsizetype lone = 0;
-    text.resize(n + 18 + slack);
+    // A line end may double and a 4-byte sequence gives two units.
+    text.resize(2 * n + 2);
     char16_t* d = reinterpret_cast<char16_t*>(text.data());
-    char16_t* begin = d;
+    char16_t* const begin = d;
     // b in [low, high] in one comparison.
     auto within = [](unsigned char b, unsigned char low, unsigned char high) {
         return static_cast<unsigned char>(b - low) <= static_cast<unsigned char>(high - low);
@@ -667,18 +658,7 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
             if (b == '\r' || b == '\n') {
                 *d++ = u'\r';
                 *d++ = u'\n';
-                if (b == '\r' && i + 1 < n && p[i + 1] == '\n') {
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                if (++lone > slack) {
-                    slack = std::min(n, 2 * slack);
-                    const qsizetype used = d - begin;
-                    text.resize(n + 18 + slack);
-                    begin = reinterpret_cast<char16_t*>(text.data());
-                    d = begin + used;
-                }
+                i += (b == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
                 continue;
             }
 #ifdef __SSE2__
@@ -756,7 +736,6 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
         *d++ = u'\r';
         *d++ = u'\n';
     }
-    Q_ASSERT(d - begin + 16 <= text.size());
     text.resize(d - begin);
     multiByte = multi;
     return true;

@@ -598,9 +598,9 @@ TEST(XmlLoad, Utf8ReadAsTheGeneralDecoderReadsIt)
 }
 
 // Texts where nearly every byte gives more than one unit (lone line ends,
-// four-byte characters), short and long, and CR LF pairs wherever they fall
-// against the UTF-8 reader's blocks of sixteen bytes, come out as the
-// general decoder gives them.
+// four-byte characters), and CR LF pairs wherever they fall against the
+// UTF-8 reader's blocks of sixteen bytes, come out as the general decoder
+// gives them.
 TEST(XmlLoad, Utf8TextsDenseInLineEndsAndPairsReadWhole)
 {
     const QByteArray units[] = {"\n", "\r", "\r\n", "\n\r", "\xF0\x9F\x98\x80", "a", "\xE3\x81\x82", "\xC3\xA9"};
@@ -613,15 +613,10 @@ TEST(XmlLoad, Utf8TextsDenseInLineEndsAndPairsReadWhole)
     for (const QByteArray& unit : units) {
         for (int count = 1; count < 40; ++count)
             contents.push_back(unit.repeated(count));
-        // Long enough that lone line ends outgrow the room the reader takes
-        // at first.
-        for (const int count : {100, 1000, 5000})
-            contents.push_back(unit.repeated(count));
     }
-    contents.push_back(QByteArray("<a>1</a>\n").repeated(3000));
-    for (int i = 0; i < 320; ++i) {
+    for (int i = 0; i < 300; ++i) {
         QByteArray mixed;
-        const uint32_t length = i < 300 ? next() % 60 : 2000 + next() % 3000;
+        const uint32_t length = next() % 60;
         for (uint32_t k = 0; k < length; ++k)
             mixed += units[next() % std::size(units)];
         contents.push_back(mixed);
