@@ -184,6 +184,11 @@ public:
     // Writes the tree with CR LF after every line and indent once per level;
     // false only when memory runs out.
     bool Serialize(QString& output, const QString& indent, bool shortEmptyElements);
+    // The same text as UTF-8 bytes with every line end as CR LF, as
+    // JoinLinesCrLf and QString::toUtf8 would make of Serialize's text
+    // (a lone surrogate becomes "?"), without the text in between; appended
+    // to what output holds.
+    bool SerializeUtf8(QByteArray& output, const QString& indent, bool shortEmptyElements);
     // For a document written once and then dropped: the next Serialize
     // (only that one) releases the children of each element as soon as they
     // are written, while they are still in the cache, and leaves the

@@ -922,18 +922,41 @@ QByteArray EncodeXmlText(const QString& text, int encoding, bool& ok)
     }
 }
 
-bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements)
+bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool shortEmptyElements)
 {
+    bytes.clear();
     try {
+        int code = encoding == XmlEncodingNone ? document.GetEncoding() : encoding;
+        if (code == XmlEncodingUtf8) {
+            // What the steps below give for UTF-8, written as bytes at once.
+            bytes = QByteArray("\xEF\xBB\xBF");
+            if (!document.SerializeUtf8(bytes, QStringLiteral("  "), shortEmptyElements)) {
+                bytes.clear();
+                return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+            }
+            return true;
+        }
         QString text;
-        int code = encoding;
         if (!SerializeXmlToText(text, document, code, shortEmptyElements))
             return false;
         if (code == XmlEncodingNone)
             code = XmlEncodingUtf16Le;
         bool ok = false;
-        const QByteArray bytes = EncodeXmlText(text, code, ok);
+        bytes = EncodeXmlText(text, code, ok);
         if (!ok)
+            bytes.clear();
+        return ok;
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return false;
+    }
+}
+
+bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements)
+{
+    try {
+        QByteArray bytes;
+        if (!SaveXmlToBytes(bytes, document, encoding, shortEmptyElements))
             return false;
         if (!stream.isOpen() || !stream.isWritable())
             return false;

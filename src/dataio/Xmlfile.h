@@ -42,6 +42,9 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding);
 bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding);
 // Writes at the stream's current position.
 bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements = true);
+// The bytes SaveXmlToStream writes, in place of the stream; false (and no
+// bytes) where it fails before writing.
+bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool shortEmptyElements = true);
 // Writes the whole file to a temporary file in the same folder and puts it in
 // place of path only when everything was written, so a failed save leaves the
 // previous file as it was.

@@ -1,6 +1,9 @@
 #include "dataio/Xmlwriter.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <utility>
 
@@ -8,10 +11,159 @@ namespace quarn {
 
 namespace {
 
-class Writer {
+// The written text as UTF-16, pieces copied as they are.
+class TTextSink {
 public:
-    Writer(QString& out, const QString& indentation, const QString& unit, bool shortEmpty)
-        : out_(out), used_(out.size()), indentation_(indentation), unit_(unit), shortEmpty_(shortEmpty)
+    explicit TTextSink(QString& out) : out_(out), used_(out.size()) {}
+
+    // A save writes millions of short pieces: each is copied into room made
+    // ahead (the output grows by doubling and is cut at the end), not
+    // appended through a temporary string.
+    void put(QStringView piece)
+    {
+        const qsizetype n = piece.size();
+        if (out_.size() - used_ < n)
+            grow(n);
+        std::copy_n(piece.data(), n, data_ + used_);
+        used_ += n;
+    }
+
+    void put(QChar c)
+    {
+        if (out_.size() == used_)
+            grow(1);
+        data_[used_++] = c;
+    }
+
+    void putMark(QStringView mark) { put(mark); }
+
+    void finish() { out_.truncate(used_); }
+
+private:
+    void grow(qsizetype n)
+    {
+        out_.resize(std::max(used_ + n, 2 * out_.size() + 256));
+        data_ = out_.data();
+    }
+
+    QString& out_;
+    QChar* data_ = nullptr;
+    qsizetype used_;
+};
+
+// The written text as the UTF-8 bytes of the text with its line ends joined
+// as CR LF (JoinLinesCrLf, then QString::toUtf8), made piece by piece: a
+// project's entries are tens of megabytes, and the text, its check of line
+// ends and its encoding in passes of their own cost about as much as the
+// writing. Piece by piece is the same: no surrogate pair and no CR LF is
+// split between two pieces (the pieces around a name, an attribute text or
+// a text are the writer's own marks, none of which begins with a LF or a
+// low surrogate), and the writer ends every line it writes itself.
+class TUtf8Sink {
+public:
+    explicit TUtf8Sink(QByteArray& out) : out_(out), used_(out.size()) {}
+
+    void put(QStringView piece)
+    {
+        const qsizetype n = piece.size();
+        // At most three bytes per unit: a lone CR or LF gives two, a pair
+        // four for its two units.
+        if (out_.size() - used_ < 3 * n)
+            grow(3 * n);
+        const char16_t* s = piece.utf16();
+        char* d = data_ + used_;
+        for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+            // Eight units at a time while they are ASCII without a line end
+            // (names, numbers, indentation).
+            while (i + 8 <= n) {
+                const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i above = _mm_and_si128(wide, _mm_set1_epi16(static_cast<short>(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0xFFFF)
+                    break;
+                const __m128i bytes = _mm_packus_epi16(wide, wide);
+                const __m128i lineEnd = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+                if ((_mm_movemask_epi8(lineEnd) & 0xFF) != 0)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d), bytes);
+                d += 8;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+#endif
+            const char16_t c = s[i];
+            if (c < 0x80) {
+                if (c == u'\r' || c == u'\n') {
+                    *d++ = '\r';
+                    *d++ = '\n';
+                    if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+                        ++i;
+                } else {
+                    *d++ = static_cast<char>(c);
+                }
+            } else if (c < 0x800) {
+                *d++ = static_cast<char>(0xC0 | (c >> 6));
+                *d++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (!QChar::isSurrogate(c)) {
+                *d++ = static_cast<char>(0xE0 | (c >> 12));
+                *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *d++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                const char32_t code = QChar::surrogateToUcs4(c, s[i + 1]);
+                *d++ = static_cast<char>(0xF0 | (code >> 18));
+                *d++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                *d++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                *d++ = static_cast<char>(0x80 | (code & 0x3F));
+                ++i;
+            } else {
+                *d++ = '?'; // what toUtf8 writes for a lone surrogate
+            }
+        }
+        used_ = d - data_;
+    }
+
+    void put(QChar c) { put(QStringView(&c, 1)); }
+
+    // One of the writer's own marks ("</", " />" and CR LF ...): ASCII with
+    // its line ends already whole, so each unit is its byte.
+    void putMark(QStringView mark)
+    {
+        const qsizetype n = mark.size();
+        if (out_.size() - used_ < n)
+            grow(n);
+        for (qsizetype i = 0; i < n; ++i)
+            data_[used_ + i] = static_cast<char>(mark[i].unicode());
+        used_ += n;
+    }
+
+    // Cuts the bytes to what was written; room left by the doubling is given
+    // back when it is large, since the archive holds the bytes until the
+    // next save.
+    void finish()
+    {
+        out_.truncate(used_);
+        if (out_.capacity() - used_ > used_ / 8)
+            out_.squeeze();
+    }
+
+private:
+    void grow(qsizetype n)
+    {
+        out_.resize(std::max(used_ + n, 2 * out_.size() + 256));
+        data_ = out_.data();
+    }
+
+    QByteArray& out_;
+    char* data_ = nullptr;
+    qsizetype used_;
+};
+
+template <typename Sink> class Writer {
+public:
+    Writer(Sink& out, const QString& indentation, const QString& unit, bool shortEmpty)
+        : out_(out), indentation_(indentation), unit_(unit), shortEmpty_(shortEmpty)
     {
     }
 
@@ -43,7 +195,7 @@ public:
     }
 
     // Cuts the output to what was written; once at the end.
-    void finish() { out_.truncate(used_); }
+    void finish() { out_.finish(); }
 
 private:
     struct Frame {
@@ -67,30 +219,9 @@ private:
             TXmlNode::PrefetchParts(parent.GetChild(next + partsAhead));
     }
 
-    // A save writes millions of short pieces: each is copied into room made
-    // ahead (the output grows by doubling and is cut at the end), not
-    // appended through a temporary string.
-    void put(QStringView piece)
-    {
-        const qsizetype n = piece.size();
-        if (out_.size() - used_ < n)
-            grow(n);
-        std::copy_n(piece.data(), n, data_ + used_);
-        used_ += n;
-    }
-
-    void put(QChar c)
-    {
-        if (out_.size() == used_)
-            grow(1);
-        data_[used_++] = c;
-    }
-
-    void grow(qsizetype n)
-    {
-        out_.resize(std::max(used_ + n, 2 * out_.size() + 256));
-        data_ = out_.data();
-    }
+    void put(QStringView piece) { out_.put(piece); }
+    void put(QChar c) { out_.put(c); }
+    template <size_t N> void put(const char16_t (&mark)[N]) { out_.putMark(QStringView(mark, N - 1)); }
 
     void putEscaped(const QString& text)
     {
@@ -101,13 +232,17 @@ private:
             put(EscapeXml(text));
     }
 
+    // The unit depth times, as one piece cut from a run of units kept for
+    // the deepest level met so far.
     void indent(int depth)
     {
         put(indentation_);
-        if (unit_.isEmpty())
+        if (unit_.isEmpty() || depth <= 0)
             return;
-        for (int i = 0; i < depth; ++i)
-            put(unit_);
+        const qsizetype length = unit_.size() * depth;
+        while (units_.size() < length)
+            units_ += unit_;
+        put(QStringView(units_).first(length));
     }
 
     void begin(const TXmlNode& node, int depth)
@@ -148,15 +283,32 @@ private:
         }
     }
 
-    QString& out_;
-    QChar* data_ = nullptr;
-    qsizetype used_;
+    Sink& out_;
     const QString& indentation_;
     const QString& unit_;
     bool shortEmpty_;
     void (*written_)(const TXmlNode&) = nullptr;
     std::vector<Frame> stack_;
+    QString units_;
 };
+
+// The document's children through a writer into sink, releasing the tree as
+// it goes when the document asked for it.
+template <typename Sink>
+void writeDocument(TXmlNode& root, Sink& sink, const QString& unit, bool shortEmpty, bool release)
+{
+    const QString none;
+    Writer<Sink> writer(sink, none, unit, shortEmpty);
+    // The tree is the document's own: what is written may go.
+    if (release)
+        writer.setWritten([](const TXmlNode& node) { const_cast<TXmlNode&>(node).ClearChildren(); });
+    const int count = root.GetCount();
+    for (int i = 0; i < count; ++i)
+        writer.write(*root.GetChild(i));
+    writer.finish();
+    if (release)
+        root.ClearChildren();
+}
 
 } // namespace
 
@@ -167,19 +319,26 @@ bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmpty
     const bool release = std::exchange(releaseOnceWritten_, false);
     output.clear();
     try {
-        const QString none;
-        Writer writer(output, none, indentUnit_, shortEmptyElements_);
-        // The tree is the document's own: what is written may go.
-        if (release)
-            writer.setWritten([](const TXmlNode& node) { const_cast<TXmlNode&>(node).ClearChildren(); });
-        const int count = root_.GetCount();
-        for (int i = 0; i < count; ++i)
-            writer.write(*root_.GetChild(i));
-        writer.finish();
-        if (release)
-            root_.ClearChildren();
+        TTextSink sink(output);
+        writeDocument(root_, sink, indentUnit_, shortEmptyElements_, release);
     } catch (const std::bad_alloc&) {
         output.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TXmlData::SerializeUtf8(QByteArray& output, const QString& indent, bool shortEmptyElements)
+{
+    indentUnit_ = indent;
+    shortEmptyElements_ = shortEmptyElements;
+    const bool release = std::exchange(releaseOnceWritten_, false);
+    const qsizetype start = output.size();
+    try {
+        TUtf8Sink sink(output);
+        writeDocument(root_, sink, indentUnit_, shortEmptyElements_, release);
+    } catch (const std::bad_alloc&) {
+        output.truncate(start);
         return false;
     }
     return true;
@@ -188,7 +347,8 @@ bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmpty
 QString TXmlData::WriteNode(const TXmlNode& node, const QString& indentation) const
 {
     QString out;
-    Writer writer(out, indentation, indentUnit_, shortEmptyElements_);
+    TTextSink sink(out);
+    Writer<TTextSink> writer(sink, indentation, indentUnit_, shortEmptyElements_);
     writer.write(node);
     writer.finish();
     return out;

@@ -200,11 +200,10 @@ bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, qua
 {
     if (!archive_)
         return false;
+    // The bytes go to the archive as they are, not through a stream's copy.
     QByteArray bytes;
-    QBuffer stream(&bytes);
-    if (!stream.open(QIODevice::WriteOnly) || !quarn::SaveXmlToStream(stream, document, quarn::XmlEncodingUtf8, true))
+    if (!quarn::SaveXmlToBytes(bytes, document, quarn::XmlEncodingUtf8, true))
         return false;
-    stream.close();
     return archive_->WriteEntry(quarn::JoinArchivePath(folder, name), bytes, true);
 }
 

@@ -78,6 +78,11 @@ TIdManager::TInternalIdObject::~TInternalIdObject()
     // by position up to the current end).
     ++walks;
     for (size_t i = 0; i < references.size(); ++i) {
+        // The references lie in their rows, long out of the cache when a
+        // loaded table drops its unclaimed ids: the next ones are asked for
+        // ahead.
+        if (i + 4 < references.size() && references[i + 4])
+            __builtin_prefetch(references[i + 4]);
         TReferenceId* reference = references[i];
         if (!reference)
             continue;
@@ -320,7 +325,11 @@ void TIdManager::RebuildIndex()
     for (const auto& e : entries_)
         e->order = nextOrder_++;
     // Walking from the end puts each new head in front: chains in order.
+    // The entries further on are asked for ahead: a loaded table is far
+    // larger than the cache.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (entries_.rend() - it > 8)
+            __builtin_prefetch(it[8].get());
         TInternalIdObject* e = it->get();
         TInternalIdObject*& idHead = byId_.ValueOf(e->id);
         e->nextSameId = idHead;
@@ -901,10 +910,9 @@ void TIdManager::Compact()
     };
     std::vector<TKey> keys;
     keys.reserve(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const TInternalIdObject& e = *entries_[i];
-        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(i)});
-    }
+    WalkAhead(entries_, [&keys](const TInternalIdObject& e) {
+        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(keys.size())});
+    });
     // The end of a load compacts up to three times, mostly a table already in
     // order: one look spares the sort, which would leave it as it is.
     if (!std::is_sorted(keys.begin(), keys.end())) {
@@ -943,8 +951,9 @@ void TIdManager::EndLoading()
     };
     std::vector<Pair> pairs;
     pairs.reserve(n);
-    for (const auto& e : entries_)
-        pairs.push_back({e->object ? e->object->GetId() : e->id, -1});
+    WalkAhead(entries_, [&pairs](const TInternalIdObject& e) {
+        pairs.push_back({e.object ? e.object->GetId() : e.id, -1});
+    });
 
     std::vector<bool> taken(n + 1, false);
     taken[0] = true;
@@ -1000,8 +1009,12 @@ void TIdManager::EndLoading()
             std::sort(byOld.begin(), byOld.end());
         std::vector<uint32_t> takenOfGroup(byOld.size(), 0);
         const std::vector<TEntryPtr> table = entries_;
-        for (const auto& e : table) {
-            const int32_t key = e->object ? e->object->GetId() : e->id;
+        // A fatal mismatch stops the walk: the entries after it keep their ids.
+        bool stopped = false;
+        WalkAhead(table, [&](TInternalIdObject& e) {
+            if (stopped)
+                return;
+            const int32_t key = e.object ? e.object->GetId() : e.id;
             const Pair* pair = nullptr;
             const auto group = std::lower_bound(byOld.begin(), byOld.end(), TOldId{key, 0});
             if (group != byOld.end() && group->oldId == key) {
@@ -1013,16 +1026,17 @@ void TIdManager::EndLoading()
                 }
             }
             if (pair && pair->newId == pair->oldId)
-                continue;
-            if (!e->object && !pair)
-                continue;
-            if (!pair || !e->object) {
+                return;
+            if (!e.object && !pair)
+                return;
+            if (!pair || !e.object) {
                 showMessage(QStringLiteral("致命的なエラーが発生しました。データが破損した可能性があります。\n可能であ"
                                            "れば別名でデータを保存してプログラムを終了してください"));
-                break;
+                stopped = true;
+                return;
             }
-            e->ChangeId(pair->newId);
-        }
+            e.ChangeId(pair->newId);
+        });
         const size_t before = entries_.size();
         Compact();
         compactedWhole = before == entries_.size() && !entries_.empty();

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <iterator>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
@@ -591,5 +594,41 @@ TEST(XmlLoad, Utf8ReadAsTheGeneralDecoderReadsIt)
                 }
             }
         }
+    }
+}
+
+// Texts where nearly every byte gives more than one unit (lone line ends,
+// four-byte characters), and CR LF pairs wherever they fall against the
+// UTF-8 reader's blocks of sixteen bytes, come out as the general decoder
+// gives them.
+TEST(XmlLoad, Utf8TextsDenseInLineEndsAndPairsReadWhole)
+{
+    const QByteArray units[] = {"\n", "\r", "\r\n", "\n\r", "\xF0\x9F\x98\x80", "a", "\xE3\x81\x82", "\xC3\xA9"};
+    uint32_t state = 7;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    std::vector<QByteArray> contents;
+    for (const QByteArray& unit : units) {
+        for (int count = 1; count < 40; ++count)
+            contents.push_back(unit.repeated(count));
+    }
+    for (int i = 0; i < 300; ++i) {
+        QByteArray mixed;
+        const uint32_t length = next() % 60;
+        for (uint32_t k = 0; k < length; ++k)
+            mixed += units[next() % std::size(units)];
+        contents.push_back(mixed);
+    }
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.toHex().constData());
+        QBuffer given;
+        given.setData(content);
+        given.open(QIODevice::ReadOnly);
+        QString text;
+        int code = XmlEncodingUtf8;
+        ASSERT_TRUE(ReadTextWithEncoding(given, text, code));
+        ASSERT_EQ(text, JoinLinesCrLf(DecodeXmlBytes(content, XmlEncodingUtf8)));
     }
 }

@@ -1,8 +1,14 @@
 #include "dataio/Xmlwriter.h"
 
 #include "Xmltestutil.h"
+#include "dataio/Xmlfile.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
@@ -136,4 +142,124 @@ TEST(XmlWriter, ReleasingTheTreeOnceWrittenWritesTheSameText)
     EXPECT_EQ(text, expected.mid(expected.indexOf(u"<r>")));
     EXPECT_EQ(released.GetRoot()->GetCount(), 1);
     EXPECT_EQ(released.GetRoot()->GetChild(0)->GetCount(), 300);
+}
+
+namespace {
+
+// What a save in UTF-8 writes, made the long way: the document's text, its
+// line ends joined, then encoded.
+QByteArray utf8TheLongWay(TXmlData& document, bool shortEmpty)
+{
+    QString text;
+    int code = XmlEncodingUtf8;
+    if (!SerializeXmlToText(text, document, code, shortEmpty))
+        return QByteArray("failed");
+    bool ok = false;
+    const QByteArray bytes = EncodeXmlText(text, XmlEncodingUtf8, ok);
+    return ok ? bytes : QByteArray("failed");
+}
+
+// One document that puts the text everywhere the writer copies stored text:
+// a leaf's text, a text before children, an attribute text and a name.
+void buildWithText(TXmlData& document, const QString& text)
+{
+    TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+    r->text = text;
+    r->AddTextChild(QStringLiteral("leaf"), text);
+    r->AddTextChild(QStringLiteral("escaped"), text + QStringLiteral("<&>") + text);
+    r->AddChild(QStringLiteral("empty"))->attributes.SetText(QStringLiteral("k=\"") + text + u'"');
+    TXmlNode* named = r->AddChild(QStringLiteral("n") + text);
+    named->AddTextChild(QStringLiteral("inner"), text);
+    named->AddChild(QStringLiteral("e"));
+}
+
+} // namespace
+
+TEST(XmlWriter, Utf8BytesAreTheTextJoinedAndEncoded)
+{
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("plain 12.50"),
+        QStringLiteral("a\nb"),
+        QStringLiteral("a\rb"),
+        QStringLiteral("a\r\nb"),
+        QStringLiteral("a\r\r\nb\n\rc"),
+        QStringLiteral("\nstarts"),
+        QStringLiteral("ends\r"),
+        QStringLiteral("ends\n"),
+        QStringLiteral("\r"),
+        QStringLiteral("\n\n"),
+        QStringLiteral("粘土 シルト 髙"),
+        QStringLiteral("é ß \u07FF \u0800 \uFFFD \uFFFF"),
+        QStringLiteral("\U0001F600 \U0010FFFF"),
+        QString(high),
+        QString(low),
+        QString(low) + high,
+        QString(high) + high + low,
+        QStringLiteral("x") + high,
+        QString(low) + QStringLiteral("x"),
+        QString(QChar(u'\0')) + QStringLiteral("nul"),
+        QStringLiteral("'quoted' \"text\" & <tags>"),
+    };
+    for (const QString& text : cases) {
+        for (const bool shortEmpty : {true, false}) {
+            TXmlData reference(true);
+            buildWithText(reference, text);
+            const QByteArray expected = utf8TheLongWay(reference, shortEmpty);
+
+            TXmlData direct(true);
+            buildWithText(direct, text);
+            QByteArray bytes;
+            ASSERT_TRUE(SaveXmlToBytes(bytes, direct, XmlEncodingUtf8, shortEmpty));
+            EXPECT_EQ(bytes.toHex(' '), expected.toHex(' ')) << text.toStdString();
+
+            // Released as it is written: the same bytes, an empty document.
+            TXmlData released(true);
+            buildWithText(released, text);
+            released.ReleaseTreeOnceWritten();
+            ASSERT_TRUE(SaveXmlToBytes(bytes, released, XmlEncodingUtf8, shortEmpty));
+            EXPECT_EQ(bytes, expected) << text.toStdString();
+            EXPECT_EQ(released.GetRoot()->GetCount(), 0);
+        }
+    }
+}
+
+TEST(XmlWriter, Utf8BytesOfMixedTextsAreTheTextJoinedAndEncoded)
+{
+    // Texts drawn from the units where the encoding or the line ends take
+    // another branch, in every neighbourhood: a fixed seed, so a failure
+    // comes back the same.
+    const char16_t units[] = {u'a',   u'1',   u' ',   u'\r',  u'\n',  u'<',   u'&',   0x00E9,
+                              0x3042, 0x9AD9, 0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xFFFF, 0x0000};
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    TXmlData reference(true);
+    TXmlData direct(true);
+    for (TXmlData* document : {&reference, &direct})
+        document->GetRoot()->AddChild(QStringLiteral("r"));
+    for (int i = 0; i < 400; ++i) {
+        QString text;
+        const uint32_t length = next() % 12;
+        for (uint32_t k = 0; k < length; ++k)
+            text += QChar(units[next() % std::size(units)]);
+        for (TXmlData* document : {&reference, &direct}) {
+            TXmlNode* row = document->GetRoot()->GetChild(0)->AddChild(QStringLiteral("v"));
+            row->text = text;
+            if (i % 3 == 0)
+                row->AddTextChild(QStringLiteral("t"), text);
+        }
+    }
+    QByteArray bytes;
+    ASSERT_TRUE(SaveXmlToBytes(bytes, direct, XmlEncodingUtf8, true));
+    EXPECT_EQ(bytes, utf8TheLongWay(reference, true));
+    // The stream form writes the same bytes.
+    QBuffer stream;
+    ASSERT_TRUE(stream.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(SaveXmlToStream(stream, direct, XmlEncodingUtf8, true));
+    EXPECT_EQ(stream.data(), bytes);
 }
