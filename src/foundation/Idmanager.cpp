@@ -911,7 +911,7 @@ void TIdManager::Compact()
     std::vector<TKey> keys;
     keys.reserve(entries_.size());
     WalkAhead(entries_, [&keys](const TInternalIdObject& e) {
-        keys.push_back({e.object == nullptr, e.object ? e.object->GetId() : e.id, static_cast<uint32_t>(keys.size())});
+        keys.push_back({e.object == nullptr, e.SortKey(), static_cast<uint32_t>(keys.size())});
     });
     // The end of a load compacts up to three times, mostly a table already in
     // order: one look spares the sort, which would leave it as it is.
@@ -952,7 +952,7 @@ void TIdManager::EndLoading()
     std::vector<Pair> pairs;
     pairs.reserve(n);
     WalkAhead(entries_, [&pairs](const TInternalIdObject& e) {
-        pairs.push_back({e.object ? e.object->GetId() : e.id, -1});
+        pairs.push_back({e.SortKey(), -1});
     });
 
     std::vector<bool> taken(n + 1, false);
@@ -1014,7 +1014,7 @@ void TIdManager::EndLoading()
         WalkAhead(table, [&](TInternalIdObject& e) {
             if (stopped)
                 return;
-            const int32_t key = e.object ? e.object->GetId() : e.id;
+            const int32_t key = e.SortKey();
             const Pair* pair = nullptr;
             const auto group = std::lower_bound(byOld.begin(), byOld.end(), TOldId{key, 0});
             if (group != byOld.end() && group->oldId == key) {
