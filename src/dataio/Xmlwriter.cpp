@@ -66,6 +66,10 @@ public:
     void put(QStringView piece)
     {
         const qsizetype n = piece.size();
+        // Before the first piece there is no room yet to point into (the
+        // mark of the text may already be there).
+        if (n == 0)
+            return;
         // At most three bytes per unit: a lone CR or LF gives two, a pair
         // four for its two units.
         if (out_.size() - used_ < 3 * n)
