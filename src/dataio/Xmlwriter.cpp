@@ -11,6 +11,14 @@ namespace quarn {
 
 namespace {
 
+// Room for n more units after the used ones: the output grows by doubling
+// and is cut to what was written at the end.
+template <typename Output> auto makeRoom(Output& out, qsizetype used, qsizetype n)
+{
+    out.resize(std::max(used + n, 2 * out.size() + 256));
+    return out.data();
+}
+
 // The written text as UTF-16, pieces copied as they are.
 class TTextSink {
 public:
@@ -40,11 +48,7 @@ public:
     void finish() { out_.truncate(used_); }
 
 private:
-    void grow(qsizetype n)
-    {
-        out_.resize(std::max(used_ + n, 2 * out_.size() + 256));
-        data_ = out_.data();
-    }
+    void grow(qsizetype n) { data_ = makeRoom(out_, used_, n); }
 
     QString& out_;
     QChar* data_ = nullptr;
@@ -153,11 +157,7 @@ public:
     }
 
 private:
-    void grow(qsizetype n)
-    {
-        out_.resize(std::max(used_ + n, 2 * out_.size() + 256));
-        data_ = out_.data();
-    }
+    void grow(qsizetype n) { data_ = makeRoom(out_, used_, n); }
 
     QByteArray& out_;
     char* data_ = nullptr;

@@ -74,6 +74,17 @@ QByteArray padTo(QByteArray bytes, qsizetype position)
     return bytes;
 }
 
+// The text ReadTextWithEncoding gives for content read as UTF-8, and
+// whether it succeeded.
+bool readAsUtf8(const QByteArray& content, QString& text)
+{
+    QBuffer given;
+    given.setData(content);
+    given.open(QIODevice::ReadOnly);
+    int code = XmlEncodingUtf8;
+    return ReadTextWithEncoding(given, text, code);
+}
+
 const QByteArray ideographicSpaceUtf8 = QByteArray("\xE3\x80\x80"); // not valid Shift_JIS
 
 } // namespace
@@ -573,18 +584,14 @@ TEST(XmlLoad, Utf8ReadAsTheGeneralDecoderReadsIt)
                     for (const QByteArray& content : {bytes, bytes.left(bytes.size() - 1)}) {
                         SCOPED_TRACE(content.toHex().constData());
                         const QString general = JoinLinesCrLf(DecodeXmlBytes(content, XmlEncodingUtf8));
-                        QBuffer given;
-                        given.setData(content);
-                        given.open(QIODevice::ReadOnly);
                         QString text;
-                        int code = XmlEncodingUtf8;
-                        ASSERT_TRUE(ReadTextWithEncoding(given, text, code));
+                        ASSERT_TRUE(readAsUtf8(content, text));
                         ASSERT_EQ(text, general);
 
                         QBuffer detected;
                         detected.setData(content);
                         detected.open(QIODevice::ReadOnly);
-                        code = XmlEncodingNone;
+                        int code = XmlEncodingNone;
                         const bool ok = ReadTextWithEncoding(detected, text, code);
                         ASSERT_EQ(code, DetectXmlEncoding(content));
                         if (ok && code == XmlEncodingUtf8) {
@@ -623,12 +630,8 @@ TEST(XmlLoad, Utf8TextsDenseInLineEndsAndPairsReadWhole)
     }
     for (const QByteArray& content : contents) {
         SCOPED_TRACE(content.toHex().constData());
-        QBuffer given;
-        given.setData(content);
-        given.open(QIODevice::ReadOnly);
         QString text;
-        int code = XmlEncodingUtf8;
-        ASSERT_TRUE(ReadTextWithEncoding(given, text, code));
+        ASSERT_TRUE(readAsUtf8(content, text));
         ASSERT_EQ(text, JoinLinesCrLf(DecodeXmlBytes(content, XmlEncodingUtf8)));
     }
 }
