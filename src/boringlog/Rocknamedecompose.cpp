@@ -135,48 +135,6 @@ bool CompleteFaciesOnlyEntry(TRockSoilPart& part, const QStringList& components,
 
 namespace {
 
-bool decomposeName(const QString& name, TRockSoilPart& part, TRockNameTokens& report);
-
-// What a name decomposes into, kept per thread: the same few hundred layer
-// names recur across the files of a delivery, and each decomposition runs
-// the whole cascade of name rules. Only while the rock-form registry is
-// empty (the program's state), since a filled one changes the answers.
-struct TDecomposedName {
-    TRockSoilPart part;
-    TRockNameTokens report;
-};
-
-constexpr qsizetype kMaxDecomposedNames = 4096;
-
-QHash<QString, TDecomposedName>& decomposedNames()
-{
-    thread_local QHash<QString, TDecomposedName> names;
-    return names;
-}
-
-}  // namespace
-
-bool DecomposeRockSoilName(const QString& name, TRockSoilPart& part, TRockNameTokens& report)
-{
-    if (!TRockFormDatas::GetInstance().IsEmpty())
-        return decomposeName(name, part, report);
-    QHash<QString, TDecomposedName>& names = decomposedNames();
-    const auto found = names.constFind(name);
-    if (found != names.constEnd()) {
-        part = found->part;
-        report = found->report;
-        return true;
-    }
-    if (!decomposeName(name, part, report))
-        return false;
-    if (names.size() >= kMaxDecomposedNames)
-        names.clear();
-    names.insert(name, TDecomposedName{part, report});
-    return true;
-}
-
-namespace {
-
 bool decomposeName(const QString& name, TRockSoilPart& part, TRockNameTokens& report)
 {
     int32_t kind = 1;
@@ -289,7 +247,43 @@ bool decomposeName(const QString& name, TRockSoilPart& part, TRockNameTokens& re
     return true;
 }
 
+// What a name decomposes into, kept per thread: the same few hundred layer
+// names recur across the files of a delivery, and each decomposition runs
+// the whole cascade of name rules. Only while the rock-form registry is
+// empty (the program's state), since a filled one changes the answers.
+struct TDecomposedName {
+    TRockSoilPart part;
+    TRockNameTokens report;
+};
+
+constexpr qsizetype kMaxDecomposedNames = 4096;
+
+QHash<QString, TDecomposedName>& decomposedNames()
+{
+    thread_local QHash<QString, TDecomposedName> names;
+    return names;
+}
+
 }  // namespace
+
+bool DecomposeRockSoilName(const QString& name, TRockSoilPart& part, TRockNameTokens& report)
+{
+    if (!TRockFormDatas::GetInstance().IsEmpty())
+        return decomposeName(name, part, report);
+    QHash<QString, TDecomposedName>& names = decomposedNames();
+    const auto found = names.constFind(name);
+    if (found != names.constEnd()) {
+        part = found->part;
+        report = found->report;
+        return true;
+    }
+    if (!decomposeName(name, part, report))
+        return false;
+    if (names.size() >= kMaxDecomposedNames)
+        names.clear();
+    names.insert(name, TDecomposedName{part, report});
+    return true;
+}
 
 bool TRockSoil::AnalyzeName()
 {

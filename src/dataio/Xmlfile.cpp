@@ -881,17 +881,32 @@ bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding)
     return LoadXmlFromStream(buffer, document, encoding);
 }
 
+namespace {
+
+// The indent unit of every saved file.
+QString savedIndentUnit()
+{
+    return QStringLiteral("  ");
+}
+
+bool serializationFailed()
+{
+    return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+}
+
+} // namespace
+
 bool SerializeXmlToText(QString& text, TXmlData& document, int& encoding, bool shortEmptyElements)
 {
     if (encoding == XmlEncodingNone)
         encoding = document.GetEncoding();
     QString raw;
-    if (!document.Serialize(raw, QStringLiteral("  "), shortEmptyElements))
-        return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+    if (!document.Serialize(raw, savedIndentUnit(), shortEmptyElements))
+        return serializationFailed();
     try {
         text = joinLinesCrLf(std::move(raw));
     } catch (const std::bad_alloc&) {
-        return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+        return serializationFailed();
     }
     return true;
 }
@@ -930,9 +945,9 @@ bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool sh
         if (code == XmlEncodingUtf8) {
             // What the steps below give for UTF-8, written as bytes at once.
             bytes = QByteArray("\xEF\xBB\xBF");
-            if (!document.SerializeUtf8(bytes, QStringLiteral("  "), shortEmptyElements)) {
+            if (!document.SerializeUtf8(bytes, savedIndentUnit(), shortEmptyElements)) {
                 bytes.clear();
-                return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
+                return serializationFailed();
             }
             return true;
         }

@@ -330,10 +330,7 @@ bool TReferenceId::Save(quarn::TXmlNode* parent)
     };
     static const QString modifyFalse = modifyText(false);
     static const QString modifyTrue = modifyText(true);
-    if (child->attributes.IsEmpty())
-        child->attributes.SetText(modify_ ? modifyTrue : modifyFalse);
-    else
-        child->attributes.SetValue(QStringLiteral("modify"), quarn::BoolToDisplayText(modify_));
+    child->attributes.SetText(modify_ ? modifyTrue : modifyFalse);
     return true;
 }
 

@@ -10,8 +10,6 @@
 #include "document/Site.h"
 #include "organize/Basictest.h"
 
-#include <algorithm>
-
 namespace organize {
 
 namespace {
@@ -392,7 +390,7 @@ void TSimpleData::RefreshFromSample()
     values_.clear();
     // Room for the common values and a few of the test's own at once: a
     // project's load refreshes every row.
-    values_.reserve(std::max<size_t>(values_.capacity(), 12));
+    values_.reserve(12);
     SetRowCount(1);
     TSampleId* sample = GetSample();
     TSite* site = sample ? findSite(sample->GetSiteId()) : findSite(GetSiteId());

@@ -218,15 +218,12 @@ bool TStandInTest::ReadXml(quarn::TXmlNode* element)
         return false;
     LearnFormats(element);
     BuildDataKeys();
-    // The rows' elements are kept below: they must outlive the base read.
-    const bool dropped = IsElementDroppedAfterRead();
-    SetElementDroppedAfterRead(false);
-    const bool read = TSimpleTest::ReadXml(element);
-    SetElementDroppedAfterRead(dropped);
-    if (!read)
+    // Copied before the base read, which may release the rows' elements.
+    auto kept = std::make_unique<quarn::TXmlNode>();
+    kept->AssignTree(*element);
+    if (!TSimpleTest::ReadXml(element))
         return false;
-    kept_ = std::make_unique<quarn::TXmlNode>();
-    kept_->AssignTree(*element);
+    kept_ = std::move(kept);
     BindKeptIds();
     return true;
 }
