@@ -10,6 +10,8 @@
 #include "document/Site.h"
 #include "organize/Basictest.h"
 
+#include <string>
+
 namespace organize {
 
 namespace {
@@ -461,6 +463,17 @@ void TSimpleData::DefineValueFormat(const QString& key, int32_t valueKind, int d
         AppendValue(key, quarn::TValiant(kind, digits, secondDigits));
     else
         AppendValue(key, quarn::TValiant(kind));
+}
+
+void TSimpleData::DefineValueFormat(const char16_t* staticKey, int32_t valueKind, int digits, int secondDigits)
+{
+    if (!staticKey) {
+        DefineValueFormat(QString(), valueKind, digits, secondDigits);
+        return;
+    }
+    const auto length = static_cast<qsizetype>(std::char_traits<char16_t>::length(staticKey));
+    DefineValueFormat(QString::fromRawData(reinterpret_cast<const QChar*>(staticKey), length), valueKind, digits,
+                      secondDigits);
 }
 
 void TSimpleData::AddSubLine(bool select)

@@ -169,6 +169,10 @@ public:
     // with `digits` decimals, kind 5 with `digits` decimals and
     // `secondDigits` exponent digits).
     void DefineValueFormat(const QString& key, int32_t valueKind, int digits, int secondDigits);
+    // The same for a key of static storage (a literal or a static table):
+    // every row refers to that text instead of holding a copy of its own,
+    // which a large project would otherwise allocate once per row and key.
+    void DefineValueFormat(const char16_t* staticKey, int32_t valueKind, int digits, int secondDigits);
     // One more set of the test's own values; with select the current line
     // becomes the new line.
     void AddSubLine(bool select);

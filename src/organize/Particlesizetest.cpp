@@ -408,7 +408,7 @@ bool TParticleSizeTest::DefineValueFormats(TSimpleData* row)
     if (!row)
         return false;
     for (const TKeyFormat& key : kKeys)
-        row->DefineValueFormat(QString::fromUtf16(key.key), static_cast<int32_t>(key.kind), key.decimals, 0);
+        row->DefineValueFormat(key.key, static_cast<int32_t>(key.kind), key.decimals, 0);
     return true;
 }
 

@@ -48,7 +48,7 @@ void DefineValueFormatsFromTable(TSimpleData* row, TSimpleTestTable table)
     if (!row)
         return;
     for (const TSimpleTestKey& key : table)
-        row->DefineValueFormat(text(key.valueKey ? key.valueKey : key.key), static_cast<int32_t>(key.valueKind),
+        row->DefineValueFormat(key.valueKey ? key.valueKey : key.key, static_cast<int32_t>(key.valueKind),
                                key.valueDigits, key.valueSecondDigits);
 }
 

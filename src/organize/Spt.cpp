@@ -156,7 +156,7 @@ public:
     {
         Values().clear();
         for (const char16_t* key : {u"st_depth", u"ed_depth", u"count", u"length", u"reject", u"comment"})
-            DefineValueFormat(QString::fromUtf16(key), 10, 0, 0);
+            DefineValueFormat(key, 10, 0, 0);
     }
     quarn::TValiant ValueOf(const QString& key) const
     {

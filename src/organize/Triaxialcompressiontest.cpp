@@ -204,7 +204,7 @@ bool TTriaxialCompressionTest::DefineValueFormats(TSimpleData* row)
         return false;
     row->DefineValueFormat(QStringLiteral("test_method"), static_cast<int32_t>(quarn::ecValiantType::text), 0, 0);
     for (int i = 0; i < 8; ++i)
-        row->DefineValueFormat(QString::fromUtf16(kConstantKeys[i]),
+        row->DefineValueFormat(kConstantKeys[i],
                                static_cast<int32_t>(quarn::ecValiantType::fix_float), i % 2 == 1 ? 1 : 2, 0);
     return true;
 }
