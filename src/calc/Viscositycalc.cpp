@@ -224,9 +224,9 @@ bool TViscosityCalcData::CollectSources()
 
 bool TViscosityCalcData::CollectSourcesFrom(const TTestRowIndex& index)
 {
-    static const std::vector<organize::TBasicData*> none;
-    auto rowsOf = [this](const std::unordered_map<int32_t, std::vector<organize::TBasicData*>>& byLayer)
-        -> const std::vector<organize::TBasicData*>& {
+    static const std::vector<viscosity::TPlacedRow> none;
+    auto rowsOf = [this](const std::unordered_map<int32_t, std::vector<viscosity::TPlacedRow>>& byLayer)
+        -> const std::vector<viscosity::TPlacedRow>& {
         auto found = byLayer.find(GetLayerId());
         return found == byLayer.end() ? none : found->second;
     };

@@ -75,6 +75,16 @@ int32_t valueIndexOf(const organize::TBasicData& row, const QString& key, int32_
     return index;
 }
 
+TPlacedRow placeRow(const organize::TBasicData& row, const QString& key, int32_t& hint)
+{
+    TPlacedRow placed{row.GetId(), true};
+    if (!key.isEmpty()) {
+        const int32_t valueIndex = valueIndexOf(row, key, hint);
+        placed.hasValue = !quarn::IsNoValue(valueIndex) && valueIndex >= 0 && !row.GetValue(valueIndex).IsEmpty();
+    }
+    return placed;
+}
+
 void warnDroppedSource(const TBasicColumn& column, int position)
 {
     TCalcManager* registry = GetCurrentCalcManager();
@@ -129,16 +139,17 @@ int32_t siteOfSample(const TSampleId* sample)
 // rows that belong to the data set through their sample. The rows are
 // walked as rows: a test of several lines per row answers by line only by
 // walking its rows again.
-void placeRows(organize::TBasicTest* test, const std::unordered_set<int32_t>& sites,
-               std::unordered_map<int32_t, std::vector<organize::TBasicData*>>& byLayer)
+void placeRows(organize::TBasicTest* test, const QString& valueKey, const std::unordered_set<int32_t>& sites,
+               std::unordered_map<int32_t, std::vector<TPlacedRow>>& byLayer)
 {
     byLayer.clear();
+    int32_t hint = -1;
     auto place = [&](organize::TBasicData* row, bool rejected) {
         if (!row || !row->IsEnabled() || rejected || !sites.count(siteOfSample(row->GetSample())))
             return;
         const int32_t layerId = row->GetSelectionLayerId();
         if (!quarn::IsNoValue(layerId))
-            byLayer[layerId].push_back(row);
+            byLayer[layerId].push_back(placeRow(*row, valueKey, hint));
     };
     if (auto* simple = dynamic_cast<organize::TSimpleTest*>(test)) {
         const auto& rows = simple->Rows();
@@ -177,9 +188,9 @@ void TTestRowIndex::Build(int32_t groupId)
             unconfinedEntries[layer->GetId()].push_back(entry->GetId());
     }
     triaxial = currentTest(kTriaxialCode);
-    placeRows(triaxial, sites, triaxialRows);
+    placeRows(triaxial, kCohesionKey, sites, triaxialRows);
     shearTest = currentTest(kShearTestCode);
-    placeRows(shearTest, sites, shearTestRows);
+    placeRows(shearTest, QString(), sites, shearTestRows);
 }
 
 TViscosityCalcData* RowOf(const TBasicColumn& column)
@@ -412,34 +423,27 @@ bool TBasicTestRowColumn::CollectFrom(organize::TBasicTest* test, const std::vec
 {
     if (!test)
         return false;
-    std::vector<organize::TBasicData*> rows;
+    std::vector<TPlacedRow> rows;
     rows.reserve(indices.size());
     const int count = test->GetDataCount();
+    int32_t hint = -1;
     for (int index : indices)
         if (index >= 0 && index < count)
-            rows.push_back(test->GetData(index));
+            if (const organize::TBasicData* row = test->GetData(index))
+                rows.push_back(placeRow(*row, valueKey_, hint));
     return CollectFromRows(test, rows);
 }
 
-bool TBasicTestRowColumn::CollectFromRows(const organize::TBasicTest* test,
-                                          const std::vector<organize::TBasicData*>& rows)
+bool TBasicTestRowColumn::CollectFromRows(const organize::TBasicTest* test, const std::vector<TPlacedRow>& rows)
 {
     if (!test)
         return false;
     std::vector<int32_t> ids;
     ids.reserve(rows.size());
     std::unordered_set<int32_t> seen;
-    int32_t hint = -1;
-    for (organize::TBasicData* row : rows) {
-        if (!row)
-            continue;
-        if (!valueKey_.isEmpty()) {
-            const int32_t valueIndex = valueIndexOf(*row, valueKey_, hint);
-            if (quarn::IsNoValue(valueIndex) || valueIndex < 0 || row->GetValue(valueIndex).IsEmpty())
-                continue;
-        }
-        if (seen.insert(row->GetId()).second)
-            ids.push_back(row->GetId());
+    for (const TPlacedRow& row : rows) {
+        if (row.hasValue && seen.insert(row.id).second)
+            ids.push_back(row.id);
     }
     ReplaceSources(ids);
     return true;

@@ -52,6 +52,16 @@ class TRepresentiveNValueCalcData;
 
 namespace calc::viscosity {
 
+// A row of an organized test placed in its layer. Whether it holds the
+// column's value is asked while the index is built and the row is at hand:
+// a large recalculation then reads each row for the index and for the
+// calculation, not once more for the list of sources.
+struct TPlacedRow {
+    int32_t id;
+    // A value under the column's key; always true for a column without one.
+    bool hasValue;
+};
+
 // The rows of the organized tests a data set's columns read, by layer, from
 // one walk of each test (null test: not in the document).
 struct TTestRowIndex {
@@ -59,9 +69,9 @@ struct TTestRowIndex {
     bool hasUnconfined = false;
     std::unordered_map<int32_t, std::vector<int32_t>> unconfinedEntries;
     organize::TBasicTest* triaxial = nullptr;
-    std::unordered_map<int32_t, std::vector<organize::TBasicData*>> triaxialRows;
+    std::unordered_map<int32_t, std::vector<TPlacedRow>> triaxialRows;
     organize::TBasicTest* shearTest = nullptr;
-    std::unordered_map<int32_t, std::vector<organize::TBasicData*>> shearTestRows;
+    std::unordered_map<int32_t, std::vector<TPlacedRow>> shearTestRows;
 
     void Build(int32_t groupId);
 };
@@ -146,7 +156,7 @@ public:
     bool CollectFrom(organize::TBasicTest* test, const std::vector<int>& indices) override;
     // The same from the rows already selected (null test: not in the
     // document, the list kept).
-    bool CollectFromRows(const organize::TBasicTest* test, const std::vector<organize::TBasicData*>& rows);
+    bool CollectFromRows(const organize::TBasicTest* test, const std::vector<TPlacedRow>& rows);
     const QString& GetTestCode() const { return code_; }
 
 protected:
