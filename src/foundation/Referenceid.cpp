@@ -80,7 +80,7 @@ TReferenceId::~TReferenceId()
 
 void TReferenceId::DropCache()
 {
-    cached_ = false;
+    cached_ = nullptr;
     cachedEntry_.reset();
 }
 
@@ -127,15 +127,16 @@ TBasicIdObject* TReferenceId::GetObject(bool useCache)
         // The entry, not the object, is what is kept: it is unbound the
         // moment its object is destroyed, so a destroyed object is never
         // handed out.
-        if (auto held = std::static_pointer_cast<TIdManager::TInternalIdObject>(cachedEntry_.lock())) {
-            if (held->GetIdValue() == id_)
-                return held->GetObjectPtr();
-        }
+        // Read while alive without taking a strong reference to it: taking
+        // one writes to the entry's count at every look-up, and a large
+        // recalculation looks up every source this way.
+        if (!cachedEntry_.expired() && cached_->GetIdValue() == id_)
+            return cached_->GetObjectPtr();
     }
     TIdManager* manager = GetCurrentIdManager();
     TIdManager::TEntryPtr entry = manager ? manager->FindEntryShared(id_) : nullptr;
     cachedEntry_ = entry;
-    cached_ = entry != nullptr;
+    cached_ = entry.get();
     return entry ? entry->GetObjectPtr() : nullptr;
 }
 

@@ -93,8 +93,10 @@ private:
     QString key_;
     int32_t id_;
     bool modify_ = false;
+    // The entry found last: the weak reference tells whether it still
+    // lives, the plain pointer reads it then.
     std::weak_ptr<void> cachedEntry_;
-    bool cached_ = false;
+    TIdManager::TInternalIdObject* cached_ = nullptr;
     // The registry entry that lists this reference, and the position there.
     TIdManager::TInternalIdObject* listedIn_ = nullptr;
     size_t slot_ = 0;
