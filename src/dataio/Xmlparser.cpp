@@ -137,8 +137,17 @@ public:
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
             if (hashes_[i] == 0) {
                 QString held = text.toString();
-                if (count_ >= most_)
+                if (count_ >= most_) {
+                    // Full: the table starts afresh with the texts that come
+                    // now, rather than sharing none of them for the rest of
+                    // the parse. A large file fills it with distinct ids
+                    // early, and the texts that repeat from row to row after
+                    // that would each be made and kept on their own. The
+                    // room is kept: it would only grow back to this size.
+                    restart();
+                    place(hash, held);
                     return held;
+                }
                 hashes_[i] = hash;
                 texts_[i] = held;
                 if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
@@ -205,6 +214,25 @@ private:
         hashes_.assign(kFirstSlots, 0);
         texts_.assign(kFirstSlots, QString());
         count_ = 0;
+    }
+
+    void restart()
+    {
+        std::fill(hashes_.begin(), hashes_.end(), size_t(0));
+        std::fill(texts_.begin(), texts_.end(), QString());
+        count_ = 0;
+    }
+
+    // Into the emptied table: the first free slot from the hash's home.
+    void place(size_t hash, const QString& held)
+    {
+        const size_t mask = hashes_.size() - 1;
+        size_t i = hash & mask;
+        while (hashes_[i] != 0)
+            i = (i + 1) & mask;
+        hashes_[i] = hash;
+        texts_[i] = held;
+        ++count_;
     }
 
     void grow()

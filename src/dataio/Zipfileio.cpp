@@ -72,27 +72,35 @@ bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out, qint
     zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
     if (!file)
         return false;
-    QByteArray content;
-    QByteArray buffer(qsizetype(std::min<zip_uint64_t>(st.size + 1, copyBufferSize)), Qt::Uninitialized);
+    // Inflated straight into the content, whose room doubles as it fills, up
+    // to the declared size and one byte more (to see an overrun): a copy
+    // through a buffer of its own would cost one more pass over every byte,
+    // long out of the cache for a large entry.
+    const zip_uint64_t room = st.size + 1;
+    QByteArray content(qsizetype(std::min<zip_uint64_t>(room, copyBufferSize)), Qt::Uninitialized);
+    zip_uint64_t got = 0;
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (got == zip_uint64_t(content.size()))
+            content.resize(qsizetype(std::min<zip_uint64_t>(room, got * 2)));
+        const zip_int64_t n = zip_fread(file, content.data() + got, zip_uint64_t(content.size()) - got);
         if (n < 0) {
             ok = false;
             break;
         }
         if (n == 0)
             break;
-        if (zip_uint64_t(content.size()) + zip_uint64_t(n) > st.size) {
+        if (got + zip_uint64_t(n) > st.size) {
             ok = false;
             break;
         }
-        content.append(buffer.constData(), qsizetype(n));
+        got += zip_uint64_t(n);
     }
     if (zip_fclose(file) != 0)
         ok = false;
-    if (!ok || zip_uint64_t(content.size()) != st.size)
+    if (!ok || got != st.size)
         return false;
+    content.truncate(qsizetype(got));
     out = std::move(content);
     return true;
 }

@@ -212,11 +212,11 @@ TEST(XmlParse, RepeatedTextsStayTheTextsOfTheirOwnNodes)
                                    "<c>x<d>true</d>y</c>");
     for (int i = 0; i < 5000; ++i)
         input += u"<n>" + QString::number(i) + u"</n>";
-    input += QStringLiteral("<n>4999</n><n>true</n></r>");
+    input += QStringLiteral("<n>4999</n><n>true</n><n>again</n><n>again</n></r>");
     TXmlData document;
     ASSERT_TRUE(document.Parse(input, XmlEncodingUtf8));
     TXmlNode* r = document.GetRoot()->GetChild(0);
-    ASSERT_EQ(r->GetCount(), 6 + 5000 + 2);
+    ASSERT_EQ(r->GetCount(), 6 + 5000 + 4);
 
     r->GetChild(0)->text += u'!';
     r->GetChild(1)->text[0] = u'T';
@@ -232,6 +232,10 @@ TEST(XmlParse, RepeatedTextsStayTheTextsOfTheirOwnNodes)
         EXPECT_EQ(r->GetChild(6 + i)->text, QString::number(i));
     EXPECT_EQ(r->GetChild(6 + 5000)->text, QStringLiteral("4999"));
     EXPECT_EQ(r->GetChild(6 + 5001)->text, QStringLiteral("true"));
+    // A text repeated once the distinct ones have filled the table.
+    r->GetChild(6 + 5002)->text += u'!';
+    EXPECT_EQ(r->GetChild(6 + 5002)->text, QStringLiteral("again!"));
+    EXPECT_EQ(r->GetChild(6 + 5003)->text, QStringLiteral("again"));
 }
 
 // Names are read into one shared string each, through a table of bounded

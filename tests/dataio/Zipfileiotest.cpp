@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include <zlib.h>
 
@@ -696,6 +697,8 @@ TEST_F(ZipFileIo, OversizedEntryIsRefused)
         {"beyond the cap", 1025, 1025u << 20, false},
         // Inflates to more than it declares: the read stops and fails.
         {"declares too little", 3, 16, false},
+        // Inflates to less than it declares.
+        {"declares too much", 3, 5u << 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -705,6 +708,29 @@ TEST_F(ZipFileIo, OversizedEntryIsRefused)
         QByteArray out;
         EXPECT_EQ(zip.ReadEntry(QStringLiteral("big.bin"), out, false), c.readable);
         EXPECT_EQ(out.size(), c.readable ? qsizetype(c.declared) : 0);
+    }
+}
+
+// An entry is read in steps of growing room: whatever its size against
+// those steps (just under, at and just over one, several), it must come back
+// byte for byte, from the archive and from the copy held after a read.
+TEST_F(ZipFileIo, LargeEntriesReadBackWholeAcrossTheReadSteps)
+{
+    const qsizetype mebibyte = qsizetype(1) << 20;
+    const qsizetype sizes[] = {mebibyte - 1, mebibyte, mebibyte + 1, 2 * mebibyte, 3 * mebibyte + 12345};
+    TZipFileIo zip;
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("big%1.bin").arg(i), randomBytes(sizes[i], quint32(i + 11)), false));
+    ASSERT_TRUE(zip.Save(path("big.gxr"), true));
+
+    TZipFileIo loaded;
+    ASSERT_TRUE(loaded.Open(path("big.gxr"), 0));
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const QString name = QStringLiteral("big%1.bin").arg(i);
+        const QByteArray expected = randomBytes(sizes[i], quint32(i + 11));
+        EXPECT_EQ(read(loaded, name, false), expected);
+        EXPECT_EQ(read(loaded, name), expected);
     }
 }
 
