@@ -79,10 +79,10 @@ TMeterParam::TMeterParam(const QString& key) : TBasicParam(key), value_(NoValueI
 
 bool TMeterParam::Load(TXmlNode* parent, bool demanded)
 {
-    QString text;
-    if (!ReadXmlText(parent, text))
+    const QString* text = FindXmlText(parent);
+    if (!text)
         return ResultWhenMissing(demanded);
-    value_.SetFromText(text);
+    value_.SetFromText(*text);
     return true;
 }
 
@@ -102,10 +102,10 @@ bool TMeterParam::Save(TXmlNode* parent)
 
 bool TDepthParam::Load(TXmlNode* parent, bool demanded)
 {
-    QString text;
-    if (!ReadXmlText(parent, text))
+    const QString* text = FindXmlText(parent);
+    if (!text)
         return ResultWhenMissing(demanded);
-    value_ = TDepth(text);
+    value_ = TDepth(*text);
     return true;
 }
 

@@ -157,32 +157,38 @@ bool TBasicParam::WriteJsonTextValue(TBasicJsonArray* container, const QString& 
     }
 }
 
-bool TBasicParam::ReadXmlText(TXmlNode* parent, QString& text) const
+const QString* TBasicParam::FindXmlText(TXmlNode* parent) const
 {
     if (!parent)
-        return false;
+        return nullptr;
     TXmlNode* child = parent->FindChild(key_);
-    if (!child)
+    return child ? &child->text : nullptr;
+}
+
+bool TBasicParam::ReadXmlText(TXmlNode* parent, QString& text) const
+{
+    const QString* found = FindXmlText(parent);
+    if (!found)
         return false;
-    text = child->text;
+    text = *found;
     return true;
 }
 
 bool TBasicParam::ReadXmlBool(TXmlNode* parent, bool& value) const
 {
-    QString text;
-    if (!ReadXmlText(parent, text))
+    const QString* text = FindXmlText(parent);
+    if (!text)
         return false;
-    value = TextIsTrue(text);
+    value = TextIsTrue(*text);
     return true;
 }
 
 bool TBasicParam::ReadXmlInt(TXmlNode* parent, int32_t& value) const
 {
-    QString text;
-    if (!ReadXmlText(parent, text))
+    const QString* text = FindXmlText(parent);
+    if (!text)
         return false;
-    ParseIntText(text, value);
+    ParseIntText(*text, value);
     return true;
 }
 
@@ -355,13 +361,13 @@ bool TFloatParam::SaveJsonValue(TBasicJsonArray* container)
 
 bool TFloatParam::Load(TXmlNode* parent, bool demanded)
 {
-    QString text;
-    if (!ReadXmlText(parent, text)) {
+    const QString* text = FindXmlText(parent);
+    if (!text) {
         if (demanded)
             value_ = NoValueDouble;
         return ResultWhenMissing(demanded);
     }
-    value_ = FromStoredText(text);
+    value_ = FromStoredText(*text);
     return true;
 }
 
@@ -434,13 +440,13 @@ bool TFixFloatParam::SaveJsonValue(TBasicJsonArray* container)
 
 bool TFixFloatParam::Load(TXmlNode* parent, bool demanded)
 {
-    QString text;
-    if (!ReadXmlText(parent, text)) {
+    const QString* text = FindXmlText(parent);
+    if (!text) {
         if (demanded)
             value_.SetNoValue();
         return ResultWhenMissing(demanded);
     }
-    SetFromText(text);
+    SetFromText(*text);
     return true;
 }
 

@@ -76,6 +76,9 @@ protected:
     static bool WriteJsonIntValue(TBasicJsonArray* container, int32_t value);
     static bool WriteJsonTextValue(TBasicJsonArray* container, const QString& value);
 
+    // The text of the first child of parent named by the key, or null; read
+    // in place where a copy is not kept (valid while the child lives).
+    const QString* FindXmlText(TXmlNode* parent) const;
     bool ReadXmlText(TXmlNode* parent, QString& text) const;
     bool ReadXmlBool(TXmlNode* parent, bool& value) const;
     bool ReadXmlInt(TXmlNode* parent, int32_t& value) const;

@@ -18,6 +18,29 @@ namespace {
 
 constexpr int32_t kNoValue = quarn::NoValueInt;
 
+// Site lookups of a walk that changes no site through one index of the
+// project's sites: matching each of some thousand records with its site by
+// walking a list of a hundred and more sites cost more than the rest of the
+// walk.
+class TSiteLookup {
+public:
+    TSiteLookup() : sites_(GetCurrentProjectSiteManager())
+    {
+        if (sites_)
+            sites_->BeginSiteLookup();
+    }
+    ~TSiteLookup()
+    {
+        if (sites_)
+            sites_->EndSiteLookup();
+    }
+    TSiteLookup(const TSiteLookup&) = delete;
+    TSiteLookup& operator=(const TSiteLookup&) = delete;
+
+private:
+    TProjectSiteManager* sites_;
+};
+
 TSite* findSite(int32_t id)
 {
     if (id == kNoValue)
@@ -636,6 +659,7 @@ void divideByBoundaries(const std::vector<std::pair<quarn::TDepth, int32_t>>& bo
 bool TSpt::DivideByLayers(TSite* site, const std::shared_ptr<TSptTestData>& record, std::vector<TSptRowSource>& list)
 {
     std::vector<std::pair<quarn::TDepth, int32_t>> bounds;
+    bounds.reserve(static_cast<size_t>(site->GetLayerDepthCount()));
     for (int i = 0; i < site->GetLayerDepthCount(); ++i)
         bounds.emplace_back(site->GetLayerDepth(i)->GetLowerDepth(), site->GetLayerDepth(i)->GetLayerId());
     divideByBoundaries(bounds, record->GetStDepth(), record->GetEdDepth(),
@@ -648,6 +672,7 @@ bool TSpt::DivideByLayers(TSite* site, const std::shared_ptr<TSptTestData>& reco
 bool TSpt::DivideByRockSoil(TSite* site, const std::shared_ptr<TSptTestData>& record, std::vector<TSptRowSource>& list)
 {
     std::vector<std::pair<quarn::TDepth, int32_t>> bounds;
+    bounds.reserve(static_cast<size_t>(site->GetRockSoilCount()));
     for (int i = 0; i < site->GetRockSoilCount(); ++i)
         bounds.emplace_back(site->GetRockSoil(i).GetLowerDepth(), static_cast<int32_t>(site->GetRockSoil(i).GetType()));
     divideByBoundaries(bounds, record->GetStDepth(), record->GetEdDepth(),
@@ -687,10 +712,13 @@ std::shared_ptr<TSptData> TSpt::NewDataFromSource(const TSptRowSource& source)
 bool TSpt::TakeInFromOriginals()
 {
     std::vector<TSptRowSource> segments;
-    for (const auto& record : records_) {
-        // A record whose site is gone gives no row.
-        if (TSite* site = findSite(record->GetSiteId()))
-            DivideTestData(site, record, segments);
+    {
+        const TSiteLookup lookup;
+        for (const auto& record : records_) {
+            // A record whose site is gone gives no row.
+            if (TSite* site = findSite(record->GetSiteId()))
+                DivideTestData(site, record, segments);
+        }
     }
     TRowPool pool;
     for (const auto& row : rows_)

@@ -266,6 +266,7 @@ bool readSteps(quarn::TXmlNode* element, const QString& name, std::vector<TSptDe
     if (!list)
         return true;
     steps.clear();
+    steps.reserve(static_cast<size_t>(list->GetCount()));
     for (int i = 0; i < list->GetCount(); ++i) {
         quarn::TXmlNode* child = list->GetChild(i);
         if (!child || child->kind != quarn::XmlKindElement || child->name != u"spt_detail")
