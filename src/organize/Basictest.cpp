@@ -410,35 +410,27 @@ group::TGroup* findGroup(int32_t groupId)
     return groups ? groups->FindGroup(groupId) : nullptr;
 }
 
+} // namespace
+
 // A selection asks for the site and the data-set membership of every row:
 // with a thousand sites, walking the site lists each time made the
-// selection quadratic. The walk changes no site, so the lists are indexed
-// once for it.
-class TSiteLookups {
-public:
-    explicit TSiteLookups(group::TGroup* dataSet) : sites_(GetCurrentProjectSiteManager()), dataSet_(dataSet)
-    {
-        if (sites_)
-            sites_->BeginSiteLookup();
-        if (dataSet_)
-            dataSet_->BeginSiteLookup();
-    }
-    ~TSiteLookups()
-    {
-        if (dataSet_)
-            dataSet_->EndSiteLookup();
-        if (sites_)
-            sites_->EndSiteLookup();
-    }
-    TSiteLookups(const TSiteLookups&) = delete;
-    TSiteLookups& operator=(const TSiteLookups&) = delete;
+// selection quadratic.
+TBasicTest::TSiteLookups::TSiteLookups(group::TGroup* dataSet)
+    : sites_(GetCurrentProjectSiteManager()), dataSet_(dataSet)
+{
+    if (sites_)
+        sites_->BeginSiteLookup();
+    if (dataSet_)
+        dataSet_->BeginSiteLookup();
+}
 
-private:
-    TProjectSiteManager* sites_;
-    group::TGroup* dataSet_;
-};
-
-} // namespace
+TBasicTest::TSiteLookups::~TSiteLookups()
+{
+    if (dataSet_)
+        dataSet_->EndSiteLookup();
+    if (sites_)
+        sites_->EndSiteLookup();
+}
 
 int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const
 {

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TProjectSiteManager;
 class TSite;
 
 namespace group {
@@ -215,6 +216,21 @@ public:
 
     private:
         const TBasicTest& test_;
+    };
+    // Brackets a walk that finds sites by id and changes no site: the
+    // project's site list, and the data set's when one is given, is indexed
+    // once for the walk instead of walked for every row. Ends it however the
+    // walk is left.
+    class TSiteLookups {
+    public:
+        explicit TSiteLookups(group::TGroup* dataSet);
+        ~TSiteLookups();
+        TSiteLookups(const TSiteLookups&) = delete;
+        TSiteLookups& operator=(const TSiteLookups&) = delete;
+
+    private:
+        TProjectSiteManager* sites_;
+        group::TGroup* dataSet_;
     };
     int GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std::vector<int>& indices) const;
     int GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std::vector<int>& indices) const;

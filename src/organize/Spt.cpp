@@ -18,29 +18,6 @@ namespace {
 
 constexpr int32_t kNoValue = quarn::NoValueInt;
 
-// Site lookups of a walk that changes no site through one index of the
-// project's sites: matching each of some thousand records with its site by
-// walking a list of a hundred and more sites cost more than the rest of the
-// walk.
-class TSiteLookup {
-public:
-    TSiteLookup() : sites_(GetCurrentProjectSiteManager())
-    {
-        if (sites_)
-            sites_->BeginSiteLookup();
-    }
-    ~TSiteLookup()
-    {
-        if (sites_)
-            sites_->EndSiteLookup();
-    }
-    TSiteLookup(const TSiteLookup&) = delete;
-    TSiteLookup& operator=(const TSiteLookup&) = delete;
-
-private:
-    TProjectSiteManager* sites_;
-};
-
 TSite* findSite(int32_t id)
 {
     if (id == kNoValue)
@@ -713,7 +690,10 @@ bool TSpt::TakeInFromOriginals()
 {
     std::vector<TSptRowSource> segments;
     {
-        const TSiteLookup lookup;
+        // Matching each of some thousand records with its site by walking a
+        // list of a hundred and more sites cost more than the rest of the
+        // walk.
+        const TSiteLookups lookup(nullptr);
         for (const auto& record : records_) {
             // A record whose site is gone gives no row.
             if (TSite* site = findSite(record->GetSiteId()))
