@@ -59,7 +59,7 @@ void TSourceIndex::Build(int32_t groupId)
     scans_.clear();
     held_.clear();
     auto take = [&](const QString& code, organize::TBasicTest*& test,
-                    std::unordered_map<int32_t, std::vector<int>>& byLayer) {
+                    std::unordered_map<int32_t, std::vector<TPlacedSource>>& byLayer, bool (*takes)(organize::TBasicData*)) {
         byLayer.clear();
         std::shared_ptr<organize::TBasicTest> found = tests ? tests->GetTestByCode(code) : nullptr;
         test = found.get();
@@ -67,11 +67,17 @@ void TSourceIndex::Build(int32_t groupId)
             return;
         held_.push_back(found);
         scans_.push_back(std::make_unique<organize::TBasicTest::TLineScan>(*test));
-        test->GetDataIndicesByLayer(groupId, true, byLayer);
+        const organize::TBasicTest& walked = *test;
+        test->PlaceDataByLayer(groupId, true, [&](int index, int32_t layerId) {
+            // As the columns collect from the indices: a position without a
+            // row gives no source.
+            if (organize::TBasicData* row = walked.GetDataAt(index))
+                byLayer[layerId].push_back({row->GetId(), !takes || takes(row)});
+        });
     };
-    take(QStringLiteral("B0521"), triaxial, triaxialByLayer);
-    take(QStringLiteral("B0560"), shearTest, shearTestByLayer);
-    take(QStringLiteral("A1219"), spt, sptByLayer);
+    take(QStringLiteral("B0521"), triaxial, triaxialByLayer, &TByTriaxialCompressionColumn::Takes);
+    take(QStringLiteral("B0560"), shearTest, shearTestByLayer, nullptr);
+    take(QStringLiteral("A1219"), spt, sptByLayer, nullptr);
 }
 
 } // namespace shear_resistance_angle
@@ -206,8 +212,9 @@ bool TShearResistanceAngleCalcData::CollectSourcesFrom(const TSourceIndex& index
     const int32_t layerId = GetLayerId();
     if (quarn::IsNoValue(layerId))
         return CollectSources();
-    static const std::vector<int> none;
-    auto rowsOf = [layerId](const std::unordered_map<int32_t, std::vector<int>>& byLayer) -> const std::vector<int>& {
+    static const std::vector<TPlacedSource> none;
+    auto rowsOf = [layerId](const std::unordered_map<int32_t, std::vector<TPlacedSource>>& byLayer)
+        -> const std::vector<TPlacedSource>& {
         auto found = byLayer.find(layerId);
         return found == byLayer.end() ? none : found->second;
     };

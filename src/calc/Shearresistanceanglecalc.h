@@ -90,9 +90,9 @@ struct TSourceIndex {
     organize::TBasicTest* triaxial = nullptr;
     organize::TBasicTest* shearTest = nullptr;
     organize::TBasicTest* spt = nullptr;
-    std::unordered_map<int32_t, std::vector<int>> triaxialByLayer;
-    std::unordered_map<int32_t, std::vector<int>> shearTestByLayer;
-    std::unordered_map<int32_t, std::vector<int>> sptByLayer;
+    std::unordered_map<int32_t, std::vector<TPlacedSource>> triaxialByLayer;
+    std::unordered_map<int32_t, std::vector<TPlacedSource>> shearTestByLayer;
+    std::unordered_map<int32_t, std::vector<TPlacedSource>> sptByLayer;
 
     void Build(int32_t groupId);
 

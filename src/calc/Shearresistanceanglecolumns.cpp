@@ -240,21 +240,34 @@ bool TBasicSourceColumn::CollectFrom(organize::TBasicTest* test, const std::vect
 {
     if (!test)
         return false;
+    std::vector<TPlacedSource> rows;
+    rows.reserve(indices.size());
+    {
+        // The indices ascend: a test of several lines per row goes on from
+        // the previous line instead of counting from its first row.
+        const organize::TBasicTest::TLineScan scan(*test);
+        for (int index : indices)
+            if (organize::TBasicData* data = test->GetDataAt(index))
+                rows.push_back({data->GetId(), Qualifies(data)});
+    }
+    return CollectFrom(test, rows);
+}
+
+bool TBasicSourceColumn::CollectFrom(const organize::TBasicTest* test, const std::vector<TPlacedSource>& rows)
+{
+    if (!test)
+        return false;
     // The first source of each id, found without walking the list.
     std::unordered_map<int32_t, std::shared_ptr<TSourceData>> byId;
     byId.reserve(sources_.size());
     for (const auto& source : sources_)
         byId.emplace(source->GetSourceId(), source);
     std::vector<std::shared_ptr<TSourceData>> list;
-    list.reserve(indices.size());
-    // The indices ascend: a test of several lines per row goes on from the
-    // previous line instead of counting from its first row.
-    const organize::TBasicTest::TLineScan scan(*test);
-    for (int index : indices) {
-        organize::TBasicData* data = test->GetDataAt(index);
-        if (!data || !Qualifies(data))
+    list.reserve(rows.size());
+    for (const TPlacedSource& row : rows) {
+        if (!row.taken)
             continue;
-        const int32_t id = data->GetId();
+        const int32_t id = row.id;
         std::shared_ptr<TSourceData> kept;
         if (auto found = byId.find(id); found != byId.end()) {
             // Taken once: a row listed twice gets a source of its own.
@@ -283,7 +296,7 @@ TByTriaxialCompressionColumn::TByTriaxialCompressionColumn(TBasicCalcData* owner
 {
 }
 
-bool TByTriaxialCompressionColumn::Qualifies(organize::TBasicData* row) const
+bool TByTriaxialCompressionColumn::Takes(organize::TBasicData* row)
 {
     return dynamic_cast<organize::TTriaxialCompressionData*>(row) && hasValue(FiniteNumberOf(row->GetValue(kTriaxialPhiIndex)));
 }

@@ -91,6 +91,9 @@ public:
     // data set (enabled, not rejected, in the test's order). False without
     // a test, the sources kept.
     bool CollectFrom(organize::TBasicTest* test, const std::vector<int>& indices);
+    // The same from rows already placed with their ids and whether this
+    // column takes them (Takes).
+    bool CollectFrom(const organize::TBasicTest* test, const std::vector<TPlacedSource>& rows);
     const QString& GetTestCode() const { return testCode_; }
 
     int GetSourceCount() const { return static_cast<int>(sources_.size()); }
@@ -124,9 +127,11 @@ public:
     }
     bool Calculate() override;
     std::shared_ptr<TBasicColumn> Clone(TBasicCalcData* owner) const override;
+    // A triaxial row with a φ.
+    static bool Takes(organize::TBasicData* row);
 
 protected:
-    bool Qualifies(organize::TBasicData* row) const override;
+    bool Qualifies(organize::TBasicData* row) const override { return Takes(row); }
 };
 
 // Computes no value: its result stays what it held.

@@ -392,19 +392,28 @@ bool TByN1ValueColumn::CollectFrom(organize::TBasicTest* spt, const std::vector<
 {
     if (!spt)
         return false;
+    std::vector<TPlacedSource> rows;
+    rows.reserve(indices.size());
+    for (int index : indices)
+        if (organize::TBasicData* data = spt->GetDataAt(index))
+            rows.push_back({data->GetId(), true});
+    return CollectFrom(spt, rows);
+}
+
+bool TByN1ValueColumn::CollectFrom(const organize::TBasicTest* spt, const std::vector<TPlacedSource>& rows)
+{
+    if (!spt)
+        return false;
     // The first datum of each id, found without walking the list.
     std::unordered_map<int32_t, std::shared_ptr<TN1ValueData>> byId;
     byId.reserve(data_.size());
     for (const auto& datum : data_)
         byId.emplace(datum->GetSourceId(), datum);
     std::vector<std::shared_ptr<TN1ValueData>> list;
-    list.reserve(indices.size());
+    list.reserve(rows.size());
     bool changed = false;
-    for (int index : indices) {
-        organize::TBasicData* data = spt->GetDataAt(index);
-        if (!data)
-            continue;
-        const int32_t id = data->GetId();
+    for (const TPlacedSource& row : rows) {
+        const int32_t id = row.id;
         std::shared_ptr<TN1ValueData> kept;
         if (auto found = byId.find(id); found != byId.end())
             kept = found->second;

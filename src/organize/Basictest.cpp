@@ -477,6 +477,13 @@ int TBasicTest::GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
                                       std::unordered_map<int32_t, std::vector<int>>& byLayer) const
 {
     byLayer.clear();
+    return PlaceDataByLayer(groupId, withoutRejected,
+                            [&byLayer](int index, int32_t layerId) { byLayer[layerId].push_back(index); });
+}
+
+int TBasicTest::PlaceDataByLayer(int32_t groupId, bool withoutRejected,
+                                 const std::function<void(int index, int32_t layerId)>& place) const
+{
     group::TGroup* dataSet = findGroup(groupId);
     int placed = 0;
     const TLineScan scan(*this);
@@ -488,7 +495,7 @@ int TBasicTest::GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
         const int32_t layerId = GetDataLayerId(i);
         if (layerId == kNoValue)
             continue;
-        byLayer[layerId].push_back(i);
+        place(i, layerId);
         ++placed;
     }
     return placed;

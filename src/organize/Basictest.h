@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -241,6 +242,11 @@ public:
     // without a layer are in no list. Returns the number of rows placed.
     int GetDataIndicesByLayer(int32_t groupId, bool withoutRejected,
                               std::unordered_map<int32_t, std::vector<int>>& byLayer) const;
+    // The same walk, handing each placed row's index and layer id to place
+    // in the order of the rows, so that a caller can read what it needs of
+    // the row while the walk has it at hand.
+    int PlaceDataByLayer(int32_t groupId, bool withoutRejected,
+                         const std::function<void(int index, int32_t layerId)>& place) const;
     // The layer id IsDataOfLayer accepts for the row besides the no-value
     // id; the no-value id when it accepts no other.
     virtual int32_t GetDataLayerId(int rowIndex) const;
