@@ -79,6 +79,16 @@ private:
 };
 
 // One organized-test row a method column was computed from.
+// A test row placed in its layer by a data set's walk, with whether a
+// column takes it read while the walk has the row at hand: a large
+// recalculation then reads each row for the index and for the calculation,
+// and not once more for the lists of sources.
+struct TPlacedRow {
+    int32_t id;
+    // Whether the column takes the row (it holds the value the column reads).
+    bool taken;
+};
+
 class TSourceData : public TBasicParamedData {
 public:
     TSourceData(TBasicColumn* owner, const QString& elementName);

@@ -56,17 +56,17 @@ namespace shear_resistance_angle {
 void TSourceIndex::Build(int32_t groupId)
 {
     TOrganizeManager* tests = GetCurrentOrganizeManager();
-    scans_.clear();
     held_.clear();
+    // takes: whether the column takes a row; null: every row.
     auto take = [&](const QString& code, organize::TBasicTest*& test,
-                    std::unordered_map<int32_t, std::vector<TPlacedSource>>& byLayer, bool (*takes)(organize::TBasicData*)) {
+                    std::unordered_map<int32_t, std::vector<TPlacedRow>>& byLayer,
+                    bool (*takes)(organize::TBasicData*)) {
         byLayer.clear();
         std::shared_ptr<organize::TBasicTest> found = tests ? tests->GetTestByCode(code) : nullptr;
         test = found.get();
         if (!test)
             return;
         held_.push_back(found);
-        scans_.push_back(std::make_unique<organize::TBasicTest::TLineScan>(*test));
         const organize::TBasicTest& walked = *test;
         test->PlaceDataByLayer(groupId, true, [&](int index, int32_t layerId) {
             // As the columns collect from the indices: a position without a
@@ -212,9 +212,9 @@ bool TShearResistanceAngleCalcData::CollectSourcesFrom(const TSourceIndex& index
     const int32_t layerId = GetLayerId();
     if (quarn::IsNoValue(layerId))
         return CollectSources();
-    static const std::vector<TPlacedSource> none;
-    auto rowsOf = [layerId](const std::unordered_map<int32_t, std::vector<TPlacedSource>>& byLayer)
-        -> const std::vector<TPlacedSource>& {
+    static const std::vector<TPlacedRow> none;
+    auto rowsOf = [layerId](const std::unordered_map<int32_t, std::vector<TPlacedRow>>& byLayer)
+        -> const std::vector<TPlacedRow>& {
         auto found = byLayer.find(layerId);
         return found == byLayer.end() ? none : found->second;
     };

@@ -79,9 +79,7 @@ struct TMethodSwitches {
 };
 
 // The rows of the tests behind the method columns, by layer, from one walk
-// of each test for a whole data set. While the index lives, each test is
-// held and stays in one line walk, so that the columns of every layer find
-// their lines without counting the test's rows again.
+// of each test for a whole data set, held while the index lives.
 struct TSourceIndex {
     TSourceIndex() = default;
     TSourceIndex(const TSourceIndex&) = delete;
@@ -90,16 +88,14 @@ struct TSourceIndex {
     organize::TBasicTest* triaxial = nullptr;
     organize::TBasicTest* shearTest = nullptr;
     organize::TBasicTest* spt = nullptr;
-    std::unordered_map<int32_t, std::vector<TPlacedSource>> triaxialByLayer;
-    std::unordered_map<int32_t, std::vector<TPlacedSource>> shearTestByLayer;
-    std::unordered_map<int32_t, std::vector<TPlacedSource>> sptByLayer;
+    std::unordered_map<int32_t, std::vector<TPlacedRow>> triaxialByLayer;
+    std::unordered_map<int32_t, std::vector<TPlacedRow>> shearTestByLayer;
+    std::unordered_map<int32_t, std::vector<TPlacedRow>> sptByLayer;
 
     void Build(int32_t groupId);
 
 private:
-    // Declared in this order so that the walks end before the tests go.
     std::vector<std::shared_ptr<organize::TBasicTest>> held_;
-    std::vector<std::unique_ptr<organize::TBasicTest::TLineScan>> scans_;
 };
 
 } // namespace shear_resistance_angle

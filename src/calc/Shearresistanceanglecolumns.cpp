@@ -240,7 +240,7 @@ bool TBasicSourceColumn::CollectFrom(organize::TBasicTest* test, const std::vect
 {
     if (!test)
         return false;
-    std::vector<TPlacedSource> rows;
+    std::vector<TPlacedRow> rows;
     rows.reserve(indices.size());
     {
         // The indices ascend: a test of several lines per row goes on from
@@ -253,7 +253,7 @@ bool TBasicSourceColumn::CollectFrom(organize::TBasicTest* test, const std::vect
     return CollectFrom(test, rows);
 }
 
-bool TBasicSourceColumn::CollectFrom(const organize::TBasicTest* test, const std::vector<TPlacedSource>& rows)
+bool TBasicSourceColumn::CollectFrom(const organize::TBasicTest* test, const std::vector<TPlacedRow>& rows)
 {
     if (!test)
         return false;
@@ -264,7 +264,7 @@ bool TBasicSourceColumn::CollectFrom(const organize::TBasicTest* test, const std
         byId.emplace(source->GetSourceId(), source);
     std::vector<std::shared_ptr<TSourceData>> list;
     list.reserve(rows.size());
-    for (const TPlacedSource& row : rows) {
+    for (const TPlacedRow& row : rows) {
         if (!row.taken)
             continue;
         const int32_t id = row.id;

@@ -93,7 +93,7 @@ public:
     bool CollectFrom(organize::TBasicTest* test, const std::vector<int>& indices);
     // The same from rows already placed with their ids and whether this
     // column takes them (Takes).
-    bool CollectFrom(const organize::TBasicTest* test, const std::vector<TPlacedSource>& rows);
+    bool CollectFrom(const organize::TBasicTest* test, const std::vector<TPlacedRow>& rows);
     const QString& GetTestCode() const { return testCode_; }
 
     int GetSourceCount() const { return static_cast<int>(sources_.size()); }

@@ -392,7 +392,7 @@ bool TByN1ValueColumn::CollectFrom(organize::TBasicTest* spt, const std::vector<
 {
     if (!spt)
         return false;
-    std::vector<TPlacedSource> rows;
+    std::vector<TPlacedRow> rows;
     rows.reserve(indices.size());
     for (int index : indices)
         if (organize::TBasicData* data = spt->GetDataAt(index))
@@ -400,7 +400,7 @@ bool TByN1ValueColumn::CollectFrom(organize::TBasicTest* spt, const std::vector<
     return CollectFrom(spt, rows);
 }
 
-bool TByN1ValueColumn::CollectFrom(const organize::TBasicTest* spt, const std::vector<TPlacedSource>& rows)
+bool TByN1ValueColumn::CollectFrom(const organize::TBasicTest* spt, const std::vector<TPlacedRow>& rows)
 {
     if (!spt)
         return false;
@@ -412,7 +412,7 @@ bool TByN1ValueColumn::CollectFrom(const organize::TBasicTest* spt, const std::v
     std::vector<std::shared_ptr<TN1ValueData>> list;
     list.reserve(rows.size());
     bool changed = false;
-    for (const TPlacedSource& row : rows) {
+    for (const TPlacedRow& row : rows) {
         const int32_t id = row.id;
         std::shared_ptr<TN1ValueData> kept;
         if (auto found = byId.find(id); found != byId.end())

@@ -114,7 +114,7 @@ public:
     // From rows already selected for the layer and data set.
     bool CollectFrom(organize::TBasicTest* spt, const std::vector<int>& indices);
     // The same from rows already placed with their ids.
-    bool CollectFrom(const organize::TBasicTest* spt, const std::vector<TPlacedSource>& rows);
+    bool CollectFrom(const organize::TBasicTest* spt, const std::vector<TPlacedRow>& rows);
     // A new list of overburden stress rows for every datum.
     void SetStressSources(const TReferenceIds& ids);
 

@@ -16,16 +16,6 @@
 
 namespace calc::shear_resistance_angle {
 
-// A test row placed in its layer, with what its column asks of it read
-// while the walk that places it has the row at hand: a large recalculation
-// then reads each row for the index and for the calculation, and not once
-// more for the lists of sources.
-struct TPlacedSource {
-    int32_t id;
-    // Whether the column takes the row (the triaxial column: a φ).
-    bool taken;
-};
-
 enum class ecTriaxialCalcMethod : int32_t {
     undefined = 0,
     tangent_of_mohrs_circle = 1,

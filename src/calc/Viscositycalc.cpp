@@ -224,9 +224,9 @@ bool TViscosityCalcData::CollectSources()
 
 bool TViscosityCalcData::CollectSourcesFrom(const TTestRowIndex& index)
 {
-    static const std::vector<viscosity::TPlacedRow> none;
-    auto rowsOf = [this](const std::unordered_map<int32_t, std::vector<viscosity::TPlacedRow>>& byLayer)
-        -> const std::vector<viscosity::TPlacedRow>& {
+    static const std::vector<TPlacedRow> none;
+    auto rowsOf = [this](const std::unordered_map<int32_t, std::vector<TPlacedRow>>& byLayer)
+        -> const std::vector<TPlacedRow>& {
         auto found = byLayer.find(GetLayerId());
         return found == byLayer.end() ? none : found->second;
     };

@@ -80,7 +80,7 @@ TPlacedRow placeRow(const organize::TBasicData& row, const QString& key, int32_t
     TPlacedRow placed{row.GetId(), true};
     if (!key.isEmpty()) {
         const int32_t valueIndex = valueIndexOf(row, key, hint);
-        placed.hasValue = !quarn::IsNoValue(valueIndex) && valueIndex >= 0 && !row.GetValue(valueIndex).IsEmpty();
+        placed.taken = !quarn::IsNoValue(valueIndex) && valueIndex >= 0 && !row.GetValue(valueIndex).IsEmpty();
     }
     return placed;
 }
@@ -442,7 +442,7 @@ bool TBasicTestRowColumn::CollectFromRows(const organize::TBasicTest* test, cons
     ids.reserve(rows.size());
     std::unordered_set<int32_t> seen;
     for (const TPlacedRow& row : rows) {
-        if (row.hasValue && seen.insert(row.id).second)
+        if (row.taken && seen.insert(row.id).second)
             ids.push_back(row.id);
     }
     ReplaceSources(ids);

@@ -52,16 +52,6 @@ class TRepresentiveNValueCalcData;
 
 namespace calc::viscosity {
 
-// A row of an organized test placed in its layer. Whether it holds the
-// column's value is asked while the index is built and the row is at hand:
-// a large recalculation then reads each row for the index and for the
-// calculation, not once more for the list of sources.
-struct TPlacedRow {
-    int32_t id;
-    // A value under the column's key; always true for a column without one.
-    bool hasValue;
-};
-
 // The rows of the organized tests a data set's columns read, by layer, from
 // one walk of each test (null test: not in the document).
 struct TTestRowIndex {
