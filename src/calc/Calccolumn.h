@@ -110,6 +110,14 @@ public:
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
     TBasicColumn* GetOwner() const { return owner_; }
+    // The stages of PrefetchSources.
+    void PrefetchSelf() const
+    {
+        __builtin_prefetch(this);
+        refId_.PrefetchSelf();
+    }
+    void PrefetchEntry() const { refId_.PrefetchEntry(); }
+    void PrefetchRow() const { refId_.PrefetchObject(); }
 
 private:
     TBasicColumn* owner_;
@@ -117,6 +125,21 @@ private:
     quarn::param::TParam<QString> comment_;
     mutable TReferenceId refId_;
 };
+
+// Asks the processor ahead for what a walk over many sources reads of each:
+// the datum, its registry entry, then the row, each stage reading only what
+// an earlier one asked for (as the registry's own walks do). Without it a
+// large recalculation waits on memory for the three in turn at every source.
+template <class List> void PrefetchSources(const List& sources, size_t i)
+{
+    const size_t count = sources.size();
+    if (i + 12 < count)
+        sources[i + 12]->PrefetchSelf();
+    if (i + 8 < count)
+        sources[i + 8]->PrefetchEntry();
+    if (i + 4 < count)
+        sources[i + 4]->PrefetchRow();
+}
 
 std::shared_ptr<TSourceData> MakeSourceData(const TSourceData& source, TBasicColumn* owner);
 

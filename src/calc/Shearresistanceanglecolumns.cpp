@@ -304,7 +304,9 @@ bool TByTriaxialCompressionColumn::Takes(organize::TBasicData* row)
 bool TByTriaxialCompressionColumn::Calculate()
 {
     quarn::TStatistics statistics;
-    for (const auto& source : sources_) {
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        PrefetchSources(sources_, i);
+        const auto& source = sources_[i];
         if (source->GetReject())
             continue;
         auto* row = dynamic_cast<organize::TTriaxialCompressionData*>(source->GetReferencedData());

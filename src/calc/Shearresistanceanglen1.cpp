@@ -354,7 +354,9 @@ bool TByN1ValueColumn::WriteXml(quarn::TXmlNode* element)
 bool TByN1ValueColumn::Calculate()
 {
     quarn::TStatistics statistics;
-    for (const auto& datum : data_) {
+    for (size_t i = 0; i < data_.size(); ++i) {
+        PrefetchSources(data_, i);
+        const auto& datum = data_[i];
         if (datum->GetReject())
             continue;
         if (datum->Calculate() && hasValue(datum->GetShearResistanceAngle()))

@@ -140,6 +140,12 @@ TBasicIdObject* TReferenceId::GetObject(bool useCache)
     return entry ? entry->GetObjectPtr() : nullptr;
 }
 
+void TReferenceId::PrefetchObject() const
+{
+    if (cached_ && !cachedEntry_.expired())
+        __builtin_prefetch(cached_->GetObjectPtr());
+}
+
 bool TReferenceId::OnReferenceChanged(int kind, TBaseIdRefObject* sender)
 {
     // The target was destroyed while its id lives on: the next look-up asks

@@ -73,6 +73,18 @@ public:
     bool Reset();
     // The target in the current registry (null when unset or absent).
     TBasicIdObject* GetObject(bool useCache = true);
+    // Hints for a walk over many references, in stages some steps apart:
+    // the first asks the processor for the reference itself, the second
+    // reads it and asks for the entry a look-up reads, the third reads that
+    // entry and asks for its object. None changes anything or reads a
+    // destroyed entry.
+    void PrefetchSelf() const { __builtin_prefetch(&cached_); }
+    void PrefetchEntry() const
+    {
+        if (cached_)
+            __builtin_prefetch(cached_);
+    }
+    void PrefetchObject() const;
 
     TBaseIdRefObject* GetOwner() const { return owner_; }
     const QString& GetKey() const { return key_; }
