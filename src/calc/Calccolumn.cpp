@@ -163,6 +163,11 @@ organize::TBasicData* TSourceData::GetReferencedData() const
     return dynamic_cast<organize::TBasicData*>(refId_.GetObject());
 }
 
+TBasicIdObject* TSourceData::GetReferencedObject() const
+{
+    return refId_.GetObject();
+}
+
 std::shared_ptr<TSourceData> MakeSourceData(const TSourceData& source, TBasicColumn* owner)
 {
     return std::make_shared<TSourceData>(owner, source);

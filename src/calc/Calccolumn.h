@@ -105,6 +105,8 @@ public:
     // The live row "ref_id" names, looked up now; null when it names
     // nothing or no organized row.
     organize::TBasicData* GetReferencedData() const;
+    // The live object "ref_id" names, of any kind, looked up now.
+    TBasicIdObject* GetReferencedObject() const;
     bool GetReject() const { return reject_.GetValue(); }
     void SetReject(bool reject) { reject_ = reject; }
     const QString& GetComment() const { return comment_.GetValue(); }

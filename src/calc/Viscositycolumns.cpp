@@ -380,13 +380,14 @@ bool TByUniaxialCompressionColumn::CollectSources()
 
 bool TByUniaxialCompressionColumn::Calculate()
 {
-    TIdManager* registry = GetCurrentIdManager();
     quarn::TStatistics statistics;
-    for (const auto& item : Sources()) {
-        if (item->GetReject() || !registry)
+    const auto& sources = Sources();
+    for (size_t i = 0; i < sources.size(); ++i) {
+        PrefetchSources(sources, i);
+        const auto& item = sources[i];
+        if (item->GetReject())
             continue;
-        const int32_t id = item->GetSourceId();
-        auto* entry = quarn::IsNoValue(id) ? nullptr : dynamic_cast<TTestData*>(registry->FindObject(id));
+        auto* entry = dynamic_cast<TTestData*>(item->GetReferencedObject());
         if (!entry)
             continue;
         const double value = FiniteNumberOf(entry->GetResult());
@@ -463,7 +464,10 @@ bool TByTriaxialCompressionColumn::Calculate()
 {
     quarn::TStatistics statistics;
     int32_t hint = -1;
-    for (const auto& item : Sources()) {
+    const auto& sources = Sources();
+    for (size_t i = 0; i < sources.size(); ++i) {
+        PrefetchSources(sources, i);
+        const auto& item = sources[i];
         if (item->GetReject())
             continue;
         auto* row = dynamic_cast<organize::TTriaxialCompressionData*>(item->GetReferencedData());
