@@ -20,6 +20,7 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -224,6 +225,9 @@ BENCHMARK(BM_OrganizeLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
+    // The system settings ask for the program's folder, which needs an
+    // application object.
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
