@@ -101,7 +101,13 @@ public:
     // no-value real (integer) empties it.
     void SetNumber(int valueIndex, double number);
     void SetIntValue(int valueIndex, int32_t number);
-    void SetSubLine(int line) { currentLine_ = line; }
+    // Written only on a change: a walk sets it for every row it reads, and
+    // a store would make each row a block to write back to memory.
+    void SetSubLine(int line)
+    {
+        if (currentLine_ != line)
+            currentLine_ = line;
+    }
     int GetSubLine() const { return currentLine_; }
     void SetTestId(int32_t id) { testId_.SetId(id); }
     void SetRejectValueIndex(int32_t index) { rejectValueIndex_ = index; }
