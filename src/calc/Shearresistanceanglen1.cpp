@@ -9,7 +9,9 @@
 #include "organize/Sptdata.h"
 #include "values/Statistics.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace calc::shear_resistance_angle {
@@ -229,13 +231,32 @@ TOverburdenStressCalcData* TN1ValueData::GetStressRow() const
     return row;
 }
 
+namespace {
+
+// Stores a real only when it differs, to the bit.
+void storeReal(quarn::param::TFloatParam& param, double value)
+{
+    if (std::bit_cast<uint64_t>(param.GetValue()) != std::bit_cast<uint64_t>(value))
+        param = value;
+}
+
+} // namespace
+
 bool TN1ValueData::Calculate()
 {
-    correctNValue_ = quarn::NoValueDouble;
-    angle_ = quarn::NoValueDouble;
+    // The results are stored once, at the end, and only when they changed:
+    // a recalculation goes through every datum, and one whose results stay
+    // the same is then not a block to write back to memory.
+    double correctN = quarn::NoValueDouble;
+    double angle = quarn::NoValueDouble;
+    const auto done = [&](bool ok) {
+        storeReal(correctNValue_, correctN);
+        storeReal(angle_, angle);
+        return ok;
+    };
     organize::TSptData* spt = GetSptData();
     if (!spt)
-        return false;
+        return done(false);
     const double n = spt->GetNValue();
     TOverburdenStressCalcData* stressRow = GetStressRow();
     if (!stressRow) {
@@ -244,13 +265,13 @@ bool TN1ValueData::Calculate()
         stressRow = GetStressRow();
     }
     if (!stressRow)
-        return false;
+        return done(false);
     double stress = stressRow->GetStressAtDepth(depth_.GetValue());
     if (!std::isfinite(stress))
         stress = quarn::NoValueDouble;
-    validStress_ = stress;
+    storeReal(validStress_, stress);
     if (!hasValue(stress) || !hasValue(n))
-        return false;
+        return done(false);
     TShearResistanceAngleCalcObject* object = objectOfColumn(GetOwner());
     const ecN1ValueCalcMethod method = object ? object->GetN1ValueCalcMethod() : ecN1ValueCalcMethod::undefined;
     QString comment = GetComment();
@@ -259,12 +280,13 @@ bool TN1ValueData::Calculate()
     const TN1Outcome outcome = ComputeN1Angle(method, n, stress);
     for (const QString& remark : outcome.remarks)
         comment += remark;
-    SetComment(comment);
+    if (comment != GetComment())
+        SetComment(comment);
     if (!outcome.ok)
-        return false;
-    correctNValue_ = outcome.correctN;
-    angle_ = outcome.angle;
-    return true;
+        return done(false);
+    correctN = outcome.correctN;
+    angle = outcome.angle;
+    return done(true);
 }
 
 // --- the column ---------------------------------------------------------------
