@@ -3,6 +3,7 @@
 #include "dataio/Zipfileio.h"
 #include "document/Groupmanager.h"
 #include "document/Originalmanager.h"
+#include "document/Parsedentries.h"
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
@@ -43,7 +44,8 @@ template <typename F> void quietly(F&& f)
 
 } // namespace
 
-TDataManager::TDataManager(bool forLoading) : archive_(std::make_shared<quarn::TZipFileIo>())
+TDataManager::TDataManager(bool forLoading)
+    : archive_(std::make_shared<quarn::TZipFileIo>()), parsedEntries_(std::make_shared<TParsedEntries>())
 {
     {
         TCurrentIdManagerGuard guard;
@@ -68,7 +70,8 @@ TDataManager::TDataManager(bool forLoading) : archive_(std::make_shared<quarn::T
 }
 
 TDataManager::TDataManager(const TDataManager& source)
-    : path_(source.path_), options_(source.options_), archive_(std::make_shared<quarn::TZipFileIo>())
+    : path_(source.path_), options_(source.options_), archive_(std::make_shared<quarn::TZipFileIo>()),
+      parsedEntries_(source.parsedEntries_)
 {
     idManager_ = std::make_shared<TIdManager>(this, *source.idManager_);
     SetCurrentDataManager(this);
@@ -165,6 +168,7 @@ void TDataManager::TakeOver(TDataManager& other)
     stratagraphyManager_ = other.stratagraphyManager_;
     calcManager_ = other.calcManager_;
     archive_ = other.archive_;
+    parsedEntries_ = other.parsedEntries_;
 
     idManager_->SetOwner(this);
     projectSiteManager_->SetOwner(this);
@@ -211,6 +215,7 @@ bool TDataManager::Clear()
     stratagraphyManager_->Clear();
     calcManager_->Clear();
     archive_->Reset();
+    parsedEntries_ = std::make_shared<TParsedEntries>();
     originalManager_->EnsureFirstProject(projectSiteManager_.get());
     return true;
 }

@@ -36,6 +36,7 @@ class TZipFileIo;
 } // namespace quarn
 
 class TBasicDocumentTest;
+class TParsedEntries;
 class TBasicTestDataObject;
 class TCalcRegistry;
 class TGraphRegistry;
@@ -107,9 +108,16 @@ public:
     // that file (empty when the name is refused: "", "." or "..").
     bool ExtractEntryToTemp(const QString& entry, QString& path);
     bool ParseXmlEntry(const QString& entry, quarn::TXmlData& document);
+    // The entry's tree as ParseXmlEntry makes it, or null where that fails.
+    // The tree is shared with later reads of the same bytes: read it, never
+    // change it.
+    std::shared_ptr<quarn::TXmlData> ParsedXmlEntry(const QString& entry);
     QString ReadEntryElementText(const QString& entry, const QString& elementName);
     bool ReadEntryList(const QString& entry, const QStringList& elementNames, QStringList& texts);
     bool ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& log);
+    // The log as ReadBoringLogEntry reads it, or null where that fails;
+    // shared with later reads of the same bytes.
+    std::shared_ptr<const quarn::TBoringLog> ReadSharedBoringLogEntry(const QString& entry);
     // While a project file is read: the entry is named by a registry (read,
     // or listed by a list entry), so it is not counted among the unused ones.
     void NoteNamedEntry(const QString& entry);
@@ -178,6 +186,9 @@ private:
     std::shared_ptr<TStrataRegistry> stratagraphyManager_;
     std::shared_ptr<TCalcRegistry> calcManager_;
     std::shared_ptr<quarn::TZipFileIo> archive_;
+    // Shared with the copies made from this document and taken over with
+    // their registries.
+    std::shared_ptr<TParsedEntries> parsedEntries_;
     TBoringHachData hachData_;
 };
 

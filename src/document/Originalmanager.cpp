@@ -585,6 +585,13 @@ bool TProject::ReadBoringLog(int index, quarn::TBoringLog& log) const
     return GetCurrentDataManager()->ReadBoringLogEntry(GetBoring(index)->GetXmlEntry(), log);
 }
 
+std::shared_ptr<const quarn::TBoringLog> TProject::ReadSharedBoringLog(int index) const
+{
+    if (index < 0 || index >= GetBoringCount())
+        return nullptr;
+    return GetCurrentDataManager()->ReadSharedBoringLogEntry(GetBoring(index)->GetXmlEntry());
+}
+
 void TProject::DeleteStoredFiles()
 {
     for (const auto& boring : borings_)
@@ -814,6 +821,12 @@ bool TOriginalManager::ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) con
     return boring && GetCurrentDataManager()->ReadBoringLogEntry(boring->GetXmlEntry(), log);
 }
 
+std::shared_ptr<const quarn::TBoringLog> TOriginalManager::ReadSharedBoringLog(int32_t siteId) const
+{
+    const original::TBoring* boring = FindBoring(siteId);
+    return boring ? GetCurrentDataManager()->ReadSharedBoringLogEntry(boring->GetXmlEntry()) : nullptr;
+}
+
 bool TOriginalManager::ExtractBoringXml(int32_t siteId, QString& path) const
 {
     const original::TBoring* boring = FindBoring(siteId);
@@ -830,6 +843,12 @@ bool TOriginalManager::ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TX
 {
     const original::TTest* test = FindTest(siteId, testDataId);
     return test && GetCurrentDataManager()->ParseXmlEntry(test->GetXmlEntry(), document);
+}
+
+std::shared_ptr<quarn::TXmlData> TOriginalManager::ReadSharedTestXml(int32_t siteId, int32_t testDataId) const
+{
+    const original::TTest* test = FindTest(siteId, testDataId);
+    return test ? GetCurrentDataManager()->ParsedXmlEntry(test->GetXmlEntry()) : nullptr;
 }
 
 bool TOriginalManager::ReadTestElementText(const original::TTest* test, const QString& elementName, QString& text) const

@@ -232,6 +232,8 @@ public:
     // site and removes the record.
     void RemoveSite(int32_t siteId);
     bool ReadBoringLog(int index, quarn::TBoringLog& log) const;
+    // The same log, shared (see TOriginalManager::ReadSharedBoringLog).
+    std::shared_ptr<const quarn::TBoringLog> ReadSharedBoringLog(int index) const;
 
     void DeleteStoredFiles();
 
@@ -281,10 +283,17 @@ public:
     original::TTest* FindTest(int32_t siteId, int32_t testDataId) const;
 
     bool ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) const;
+    // The same log, shared with later reads of the unchanged file: read it,
+    // never change it. Null where ReadBoringLog gives false.
+    std::shared_ptr<const quarn::TBoringLog> ReadSharedBoringLog(int32_t siteId) const;
     // The stored file written to a private temporary folder; its path.
     bool ExtractBoringXml(int32_t siteId, QString& path) const;
     bool ExtractBoringPdf(int32_t siteId, QString& path) const;
     bool ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TXmlData& document) const;
+    // The same tree, shared with later reads of the unchanged file (see
+    // TDataManager::ParsedXmlEntry): read it, never change it. Null where
+    // ReadTestXml gives false.
+    std::shared_ptr<quarn::TXmlData> ReadSharedTestXml(int32_t siteId, int32_t testDataId) const;
     // Always true; empty text when the stored file has no such element.
     bool ReadTestElementText(const original::TTest* test, const QString& elementName, QString& text) const;
     bool ReadTestList(const original::TTest* test, const QStringList& elementNames, QStringList& texts) const;

@@ -7,6 +7,7 @@
 #include "document/Groupmanager.h"
 #include "document/Importseam.h"
 #include "document/Originalmanager.h"
+#include "document/Parsedentries.h"
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
@@ -259,23 +260,42 @@ bool TDataManager::ParseXmlEntry(const QString& entry, quarn::TXmlData& document
     return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone);
 }
 
+std::shared_ptr<quarn::TXmlData> TDataManager::ParsedXmlEntry(const QString& entry)
+{
+    // The bytes are read every time, as ParseXmlEntry reads them (with its
+    // message on an entry too large): only the parse is saved.
+    QByteArray bytes;
+    if (!archive_ || !readRegistryEntry(*archive_, entry, bytes, false))
+        return nullptr;
+    if (std::shared_ptr<quarn::TXmlData> kept = parsedEntries_->FindXml(entry, bytes))
+        return kept;
+    auto document = std::make_shared<quarn::TXmlData>();
+    const TQuietRead quiet;
+    QBuffer stream(&bytes);
+    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, *document, quarn::XmlEncodingNone))
+        return nullptr;
+    if (quiet.Quiet())
+        parsedEntries_->KeepXml(entry, bytes, document);
+    return document;
+}
+
 QString TDataManager::ReadEntryElementText(const QString& entry, const QString& elementName)
 {
-    quarn::TXmlData document;
-    if (!ParseXmlEntry(entry, document))
+    const std::shared_ptr<quarn::TXmlData> document = ParsedXmlEntry(entry);
+    if (!document)
         return QString();
-    const quarn::TXmlNode* node = document.GetRoot()->FindDescendant(elementName);
+    const quarn::TXmlNode* node = document->GetRoot()->FindDescendant(elementName);
     return node ? node->text : QString();
 }
 
 bool TDataManager::ReadEntryList(const QString& entry, const QStringList& elementNames, QStringList& texts)
 {
-    quarn::TXmlData document;
-    if (!ParseXmlEntry(entry, document))
+    const std::shared_ptr<quarn::TXmlData> document = ParsedXmlEntry(entry);
+    if (!document)
         return false;
     texts.clear();
     for (const QString& name : elementNames) {
-        const quarn::TXmlNode* node = document.GetRoot()->FindDescendant(name);
+        const quarn::TXmlNode* node = document->GetRoot()->FindDescendant(name);
         texts.append(node ? node->text : QString());
     }
     return true;
@@ -284,4 +304,22 @@ bool TDataManager::ReadEntryList(const QString& entry, const QStringList& elemen
 bool TDataManager::ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& log)
 {
     return archive_ && GetImportHooks().ReadBoringLogFromZip(*archive_, entry, log);
+}
+
+std::shared_ptr<const quarn::TBoringLog> TDataManager::ReadSharedBoringLogEntry(const QString& entry)
+{
+    // The bytes are only compared: the reader reads the entry itself, as
+    // ReadBoringLogEntry does.
+    QByteArray bytes;
+    if (!archive_ || entry.isEmpty() || !archive_->ReadEntry(entry, bytes, true))
+        return nullptr;
+    if (std::shared_ptr<const quarn::TBoringLog> kept = parsedEntries_->FindBoringLog(entry, bytes))
+        return kept;
+    auto log = std::make_shared<quarn::TBoringLog>();
+    const TQuietRead quiet;
+    if (!GetImportHooks().ReadBoringLogFromZip(*archive_, entry, *log))
+        return nullptr;
+    if (quiet.Quiet())
+        parsedEntries_->KeepBoringLog(entry, bytes, log);
+    return log;
 }

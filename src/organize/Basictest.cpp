@@ -386,15 +386,15 @@ std::shared_ptr<TBasicColumnInfo> TBasicTest::AddDepthColumn(const QString& capt
     return column;
 }
 
-bool TBasicTest::LoadOriginalOfData(const TBasicData* row, quarn::TXmlData& document) const
+std::shared_ptr<quarn::TXmlData> TBasicTest::LoadOriginalOfData(const TBasicData* row) const
 {
     if (!row)
-        return false;
+        return nullptr;
     TSampleId* sample = row->GetSample();
     TOriginalManager* originals = GetCurrentOriginalManager();
     if (!sample || !originals || quarn::IsNoValue(sample->GetSiteId()))
-        return false;
-    return originals->ReadTestXml(sample->GetSiteId(), row->GetId(), document);
+        return nullptr;
+    return originals->ReadSharedTestXml(sample->GetSiteId(), row->GetId());
 }
 
 bool TBasicTest::SelectRow(int rowIndex, bool withoutRejected) const

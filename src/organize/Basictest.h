@@ -163,9 +163,10 @@ public:
     // The row's test_id becomes this test's id.
     void AttachData(TBasicData* row) const;
     // The delivered data sheet stored for the row (by its sample's site and
-    // its id), parsed into the document; false without a sample, a site, a
-    // stored sheet, or when the sheet does not parse.
-    bool LoadOriginalOfData(const TBasicData* row, quarn::TXmlData& document) const;
+    // its id), parsed; null without a sample, a site, a stored sheet, or when
+    // the sheet does not parse. The tree is shared with later reads of the
+    // same unchanged sheet: read it, never change it.
+    std::shared_ptr<quarn::TXmlData> LoadOriginalOfData(const TBasicData* row) const;
     // The document's test data rebuilds the items drawing on this test.
     void NotifyChanged();
 

@@ -189,10 +189,10 @@ bool TCompactionTest::TakeInFromOriginals()
         TCompactionData* row = GetRow(i);
         if (!row || row->IsUserInput())
             continue;
-        quarn::TXmlData sheet;
-        if (!LoadOriginalOfData(row, sheet))
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (!sheet)
             continue;
-        quarn::TXmlNode* element = sheet.GetDocumentElement();
+        quarn::TXmlNode* element = sheet->GetDocumentElement();
         if (!element)
             continue;
         // One sheet without its groups must not keep the later rows from

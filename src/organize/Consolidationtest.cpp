@@ -154,10 +154,10 @@ bool TConsolidationTest::TakeInFromOriginals()
         TConsolidationData* row = GetRow(i);
         if (!row)
             continue;
-        quarn::TXmlData sheet;
-        if (!LoadOriginalOfData(row, sheet))
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (!sheet)
             continue;
-        quarn::TXmlNode* element = sheet.GetDocumentElement();
+        quarn::TXmlNode* element = sheet->GetDocumentElement();
         if (!element)
             continue;
         const bool read =

@@ -440,10 +440,10 @@ bool TParticleSizeTest::TakeInFromOriginals()
         TParticleSizeData* row = GetRow(i);
         if (!row)
             continue;
-        quarn::TXmlData sheet;
-        if (!LoadOriginalOfData(row, sheet))
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (!sheet)
             continue;
-        quarn::TXmlNode* element = sheet.GetDocumentElement();
+        quarn::TXmlNode* element = sheet->GetDocumentElement();
         if (!element)
             continue;
         const bool read =

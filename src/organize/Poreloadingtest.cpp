@@ -286,7 +286,7 @@ TPoreLoadingData* TPoreLoadingTest::AddTakenInData(int32_t siteId, const quarn::
 bool TPoreLoadingTest::TakeInFromOriginals()
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
-    std::map<int32_t, std::unique_ptr<quarn::TBoringLog>> logs;
+    std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;
     std::set<int32_t> unreadable;
     bool result = true;
     for (int i = 0; i < GetDataCount(); ++i) {
@@ -302,10 +302,11 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         }
         auto it = logs.find(siteId);
         if (it == logs.end()) {
-            auto log = std::make_unique<quarn::TBoringLog>();
             // A row without a stored log (a ground-test row, a site made by
             // hand) must not stop the refill of the rows after it.
-            if (!originals || !originals->ReadBoringLog(siteId, *log)) {
+            std::shared_ptr<const quarn::TBoringLog> log =
+                originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
+            if (!log) {
                 unreadable.insert(siteId);
                 result = false;
                 continue;

@@ -710,13 +710,14 @@ bool TPSLoggingTest::TakeInFromOriginals()
         original::TProject* project = originals->GetProject(p);
         for (int b = 0; b < project->GetBoringCount(); ++b) {
             const int32_t siteId = project->GetBoring(b)->GetSiteId();
-            quarn::TBoringLog log;
+            const std::shared_ptr<const quarn::TBoringLog> read = project->ReadSharedBoringLog(b);
             // A log that cannot be read costs its own boring only: its site
             // keeps the rows it had.
-            if (!project->ReadBoringLog(b, log)) {
+            if (!read) {
                 result = false;
                 continue;
             }
+            const quarn::TBoringLog& log = *read;
             readSites.insert(siteId);
             for (const auto& [table, type] :
                  {std::pair<const std::vector<quarn::TPSWave>*, ecPSType>{&log.Records.PWaves, ecPSType::p},

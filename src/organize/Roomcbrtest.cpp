@@ -92,10 +92,10 @@ bool TRoomCBRTest::TakeInFromOriginals()
     bool allRead = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TSimpleData* row = GetSimpleData(i);
-        quarn::TXmlData sheet;
-        if (!LoadOriginalOfData(row, sheet))
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (!sheet)
             continue;
-        quarn::TXmlNode* element = sheet.GetDocumentElement();
+        quarn::TXmlNode* element = sheet->GetDocumentElement();
         if (!element)
             continue;
         // One sheet without its groups must not keep the later rows from

@@ -370,7 +370,7 @@ bool TSiteTest::TakeInFromOriginals()
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     // Each site's log is read and parsed once per re-reading.
-    std::map<int32_t, std::unique_ptr<quarn::TBoringLog>> logs;
+    std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;
     std::set<int32_t> unreadable;
     for (int i = 0; i < GetDataCount(); ++i) {
         TSiteTestData* row = GetSiteTestData(i);
@@ -385,8 +385,9 @@ bool TSiteTest::TakeInFromOriginals()
             continue;
         auto it = logs.find(siteId);
         if (it == logs.end()) {
-            auto log = std::make_unique<quarn::TBoringLog>();
-            if (!originals || !originals->ReadBoringLog(siteId, *log)) {
+            std::shared_ptr<const quarn::TBoringLog> log =
+                originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
+            if (!log) {
                 unreadable.insert(siteId);
                 continue;
             }

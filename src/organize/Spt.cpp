@@ -789,10 +789,10 @@ void TSpt::MakeRecordsOfStandIn()
             TSite* site = sites->GetSite(i);
             if (!site || !originals || !originals->FindBoring(site->GetId()))
                 continue;
-            quarn::TBoringLog log;
-            if (!originals->ReadBoringLog(site->GetId(), log))
+            const std::shared_ptr<const quarn::TBoringLog> log = originals->ReadSharedBoringLog(site->GetId());
+            if (!log)
                 continue;
-            ReplaceTestDataOfSite(site->GetId(), log);
+            ReplaceTestDataOfSite(site->GetId(), *log);
             done[site->GetId()] = true;
         }
     }

@@ -231,10 +231,10 @@ bool TTriaxialCompressionTest::TakeInFromOriginals()
         const TStandard* standard = standardOf(row->GetCode());
         if (!standard)
             continue;
-        quarn::TXmlData sheet;
-        if (!LoadOriginalOfData(row, sheet))
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (!sheet)
             continue;
-        quarn::TXmlNode* root = sheet.GetDocumentElement();
+        quarn::TXmlNode* root = sheet->GetDocumentElement();
         if (!root)
             continue;
         row->SetValueText(kTestMethod, QString::fromUtf16(standard->method));

@@ -105,10 +105,10 @@ bool TUniaxialCompressionTest::TakeInFromOriginals()
         TUniaxialCompressionData* row = GetRow(i);
         if (!row)
             continue;
-        quarn::TXmlData sheet;
-        if (!LoadOriginalOfData(row, sheet))
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (!sheet)
             continue;
-        quarn::TXmlNode* root = sheet.GetDocumentElement();
+        quarn::TXmlNode* root = sheet->GetDocumentElement();
         if (!root)
             continue;
         // One damaged sheet must not keep the later rows from being read.

@@ -60,12 +60,19 @@ FallbackMessageService& fallback()
 }
 
 MessageService* installed = nullptr;
+std::size_t reached = 0;
 
 }  // namespace
 
 MessageService& messageService()
 {
+    ++reached;
     return installed ? *installed : fallback();
+}
+
+std::size_t messageServiceReached()
+{
+    return reached;
 }
 
 MessageService* setMessageService(MessageService* service)

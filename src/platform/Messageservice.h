@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
 // The installed service. Without one installed, a fallback writes messages to
 // standard error and answers every question with No / Cancel.
 MessageService& messageService();
+// How many times messageService() has been called: every message and question
+// goes through it, so two readings tell whether anything was said in between.
+std::size_t messageServiceReached();
 // Installs a service (not owned; nullptr restores the fallback). Returns the
 // previous one.
 MessageService* setMessageService(MessageService* service);

@@ -1,0 +1,160 @@
+// Parsed stored files kept between reads: a kept tree answers only for the
+// very bytes it came from, reads that report anything are never kept, and a
+// take-in copy shares what its document parsed.
+
+#include "Documenttestsupport.h"
+
+#include "dataio/Errorlist.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Parsedentries.h"
+#include "platform/Messageservice.h"
+
+using namespace doctest;
+
+namespace {
+
+const QString kEntry = QStringLiteral("original/P1/TEST/S1.XML");
+
+QString firstText(const std::shared_ptr<quarn::TXmlData>& tree)
+{
+    quarn::TXmlNode* root = tree ? tree->GetRoot()->FindChild(QStringLiteral("sheet")) : nullptr;
+    quarn::TXmlNode* value = root ? root->FindChild(QStringLiteral("value")) : nullptr;
+    return value ? value->text : QStringLiteral("(none)");
+}
+
+} // namespace
+
+class ParsedEntriesTest : public DocumentTest {
+protected:
+    void store(const QByteArray& content)
+    {
+        ASSERT_TRUE(document()->GetArchive()->WriteEntry(kEntry, content, true));
+    }
+};
+
+TEST_F(ParsedEntriesTest, AKeptTreeAnswersOnlyForTheBytesItCameFrom)
+{
+    store("<sheet><value>1.5</value><value>2.5</value></sheet>");
+    const std::shared_ptr<quarn::TXmlData> first = document()->ParsedXmlEntry(kEntry);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(document()->ParsedXmlEntry(kEntry), first) << "an unchanged entry is parsed once";
+    EXPECT_EQ(document()->ReadEntryElementText(kEntry, QStringLiteral("value")), QStringLiteral("1.5"));
+
+    // The same size, another content: the kept tree must not answer for it.
+    store("<sheet><value>9.5</value><value>2.5</value></sheet>");
+    const std::shared_ptr<quarn::TXmlData> second = document()->ParsedXmlEntry(kEntry);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(firstText(second), QStringLiteral("9.5"));
+    QStringList texts;
+    ASSERT_TRUE(document()->ReadEntryList(kEntry, {QStringLiteral("value"), QStringLiteral("none")}, texts));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("9.5"), QString()}));
+
+    ASSERT_TRUE(document()->DeleteEntry(kEntry));
+    EXPECT_EQ(document()->ParsedXmlEntry(kEntry), nullptr);
+    EXPECT_TRUE(document()->ReadEntryElementText(kEntry, QStringLiteral("value")).isEmpty());
+}
+
+TEST_F(ParsedEntriesTest, ATakeInCopySharesWhatItsDocumentParsedAndClearDropsIt)
+{
+    store("<sheet><value>1.5</value></sheet>");
+    const std::shared_ptr<quarn::TXmlData> parsed = document()->ParsedXmlEntry(kEntry);
+    ASSERT_NE(parsed, nullptr);
+    {
+        TDataManagerHolder holder;
+        TDataManager* copy = holder.MakeCopy(*document());
+        EXPECT_EQ(copy->ParsedXmlEntry(kEntry), parsed);
+        holder.Release();
+    }
+    SetCurrentDataManager(document());
+    EXPECT_EQ(document()->ParsedXmlEntry(kEntry), parsed);
+
+    document()->Clear();
+    store("<sheet><value>1.5</value></sheet>");
+    EXPECT_NE(document()->ParsedXmlEntry(kEntry), parsed) << "a cleared document starts without kept trees";
+}
+
+TEST_F(ParsedEntriesTest, AReusedTreeHasItsCursorsWhereAFreshParseLeavesThem)
+{
+    store("<sheet><value>1</value><value>2</value><other/></sheet>");
+    std::shared_ptr<quarn::TXmlData> tree = document()->ParsedXmlEntry(kEntry);
+    ASSERT_NE(tree, nullptr);
+    quarn::TXmlNode* sheet = tree->GetRoot()->FindChild(QStringLiteral("sheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->FindChild(QStringLiteral("value")), nullptr);
+    ASSERT_NE(sheet->FindNextSibling(), nullptr);
+    EXPECT_EQ(tree->GetRoot()->NextChild(), sheet);
+
+    tree = document()->ParsedXmlEntry(kEntry);
+    // A reader that walks with NextChild starts at the first child again.
+    EXPECT_EQ(tree->GetRoot()->NextChild(), sheet);
+    quarn::TXmlNode* first = sheet->NextChild();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, QStringLiteral("1"));
+    EXPECT_EQ(sheet->FindNextSibling(), nullptr) << "the cursor left on the second value would find nothing either";
+}
+
+TEST_F(ParsedEntriesTest, AReadThatReportsIsDoneAgainWithItsReportEveryTime)
+{
+    store("<sheet><value");
+    const size_t before = quarn::XmlErrorList().size();
+    EXPECT_EQ(document()->ParsedXmlEntry(kEntry), nullptr);
+    const size_t once = quarn::XmlErrorList().size();
+    ASSERT_GT(once, before) << "the unfinished tag is reported";
+    EXPECT_EQ(document()->ParsedXmlEntry(kEntry), nullptr);
+    EXPECT_EQ(quarn::XmlErrorList().size() - once, once - before);
+}
+
+TEST(QuietRead, TellsWhetherAnythingWasReportedWhileItLived)
+{
+    quarn::platform::RecordingMessageService recording;
+    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&recording);
+    {
+        const TQuietRead quiet;
+        EXPECT_TRUE(quiet.Quiet());
+    }
+    {
+        const TQuietRead quiet;
+        quarn::platform::messageService().showMessage(QStringLiteral("x"));
+        EXPECT_FALSE(quiet.Quiet());
+    }
+    {
+        const TQuietRead quiet;
+        quarn::AddXmlErrorMessage(QStringLiteral("x"));
+        EXPECT_FALSE(quiet.Quiet());
+    }
+    {
+        const TQuietRead quiet;
+        quarn::AddErrorMessage(QStringLiteral("x"));
+        EXPECT_FALSE(quiet.Quiet());
+    }
+    quarn::platform::setMessageService(previous);
+}
+
+TEST(ParsedEntries, WhatIsKeptIsBoundedByTheBytesItCameFrom)
+{
+    TParsedEntries kept;
+    const QByteArray small("<a/>");
+    kept.KeepXml(QStringLiteral("a"), small, std::make_shared<quarn::TXmlData>());
+    EXPECT_EQ(kept.KeptBytes(), small.size());
+
+    // Replacing an entry's form frees the bytes of the old one.
+    const QByteArray other("<b>1</b>");
+    kept.KeepXml(QStringLiteral("a"), other, std::make_shared<quarn::TXmlData>());
+    EXPECT_EQ(kept.KeptBytes(), other.size());
+    EXPECT_EQ(kept.FindXml(QStringLiteral("a"), small), nullptr);
+    EXPECT_NE(kept.FindXml(QStringLiteral("a"), other), nullptr);
+
+    const QByteArray large(TParsedEntries::kKeptBytesLimit - other.size() + 1, 'x');
+    kept.KeepXml(QStringLiteral("large"), large, std::make_shared<quarn::TXmlData>());
+    EXPECT_EQ(kept.FindXml(QStringLiteral("large"), large), nullptr) << "over the bound: not kept";
+    EXPECT_EQ(kept.KeptBytes(), other.size());
+    const QByteArray fits(TParsedEntries::kKeptBytesLimit - other.size(), 'x');
+    kept.KeepXml(QStringLiteral("large"), fits, std::make_shared<quarn::TXmlData>());
+    EXPECT_NE(kept.FindXml(QStringLiteral("large"), fits), nullptr) << "up to the bound: kept";
+
+    // A changed entry that no longer fits loses its old form all the same.
+    kept.KeepXml(QStringLiteral("a"), large, std::make_shared<quarn::TXmlData>());
+    EXPECT_EQ(kept.FindXml(QStringLiteral("a"), other), nullptr);
+    EXPECT_EQ(kept.KeptBytes(), fits.size());
+}
