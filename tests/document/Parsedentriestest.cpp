@@ -83,15 +83,16 @@ TEST_F(ParsedEntriesTest, AReusedTreeHasItsCursorsWhereAFreshParseLeavesThem)
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->FindChild(QStringLiteral("value")), nullptr);
     ASSERT_NE(sheet->FindNextSibling(), nullptr);
-    EXPECT_EQ(tree->GetRoot()->NextChild(), sheet);
-
+    // Both cursors are now on the last child they found: a walk with
+    // NextChild would go on after it.
     tree = document()->ParsedXmlEntry(kEntry);
-    // A reader that walks with NextChild starts at the first child again.
-    EXPECT_EQ(tree->GetRoot()->NextChild(), sheet);
+    EXPECT_EQ(tree->GetRoot()->NextChild(), sheet) << "a walk starts at the first child again";
     quarn::TXmlNode* first = sheet->NextChild();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text, QStringLiteral("1"));
-    EXPECT_EQ(sheet->FindNextSibling(), nullptr) << "the cursor left on the second value would find nothing either";
+    quarn::TXmlNode* second = sheet->FindNextSibling();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text, QStringLiteral("2"));
 }
 
 TEST_F(ParsedEntriesTest, AReadThatReportsIsDoneAgainWithItsReportEveryTime)
