@@ -1,9 +1,6 @@
 #include "document/Parsedentries.h"
 
-#include "dataio/Errorlist.h"
 #include "platform/Messageservice.h"
-
-#include <vector>
 
 namespace {
 
@@ -24,72 +21,87 @@ void resetCursors(quarn::TXmlNode* root)
 
 } // namespace
 
+TReadReport::TReadReport()
+    : xmlStart_(quarn::XmlErrorList().size()), start_(quarn::ErrorList().size()),
+      told_(quarn::platform::messageServiceReached())
+{
+}
+
+bool TReadReport::Finish()
+{
+    const std::vector<quarn::TErrorObject>& xml = quarn::XmlErrorList();
+    const std::vector<quarn::TErrorObject>& other = quarn::ErrorList();
+    if (quarn::platform::messageServiceReached() != told_ || xml.size() < xmlStart_ || other.size() < start_)
+        return false;
+    xmlRecords_.assign(xml.begin() + static_cast<std::ptrdiff_t>(xmlStart_), xml.end());
+    records_.assign(other.begin() + static_cast<std::ptrdiff_t>(start_), other.end());
+    return true;
+}
+
+void TReadReport::Replay() const
+{
+    for (const quarn::TErrorObject& record : xmlRecords_)
+        quarn::AddXmlErrorMessage(record.message, record.detail, record.place);
+    for (const quarn::TErrorObject& record : records_)
+        quarn::AddErrorMessage(record.message, record.detail, record.place);
+}
+
 template <typename T>
-void TParsedEntries::keep(QHash<QString, TKept<T>>& kept, const QString& entry, const QByteArray& content,
-                          std::shared_ptr<T> parsed)
+void TParsedEntries::TSet<T>::Keep(const QString& entry, const QByteArray& content, std::shared_ptr<T> parsed,
+                                   const TReadReport& report)
 {
     if (!parsed)
         return;
     // The form of an older content of the entry can never be used again.
     const auto old = kept.find(entry);
     if (old != kept.end()) {
-        keptBytes_ -= old->content.size();
+        bytes -= old->content.size();
         kept.erase(old);
     }
-    if (keptBytes_ + content.size() > kKeptBytesLimit)
+    if (bytes + content.size() > kKeptBytesLimit)
         return;
-    keptBytes_ += content.size();
-    kept.insert(entry, {content, std::move(parsed)});
+    bytes += content.size();
+    kept.insert(entry, {content, std::move(parsed), report});
+}
+
+template <typename T>
+std::shared_ptr<T> TParsedEntries::TSet<T>::Find(const QString& entry, const QByteArray& content) const
+{
+    const auto found = kept.constFind(entry);
+    if (found == kept.constEnd() || found->content != content)
+        return nullptr;
+    found->report.Replay();
+    return found->parsed;
 }
 
 std::shared_ptr<quarn::TXmlData> TParsedEntries::FindXml(const QString& entry, const QByteArray& content) const
 {
-    const auto found = xml_.constFind(entry);
-    if (found == xml_.constEnd() || found->content != content)
-        return nullptr;
-    resetCursors(found->parsed->GetRoot());
-    return found->parsed;
+    std::shared_ptr<quarn::TXmlData> tree = xml_.Find(entry, content);
+    if (tree)
+        resetCursors(tree->GetRoot());
+    return tree;
 }
 
-void TParsedEntries::KeepXml(const QString& entry, const QByteArray& content, std::shared_ptr<quarn::TXmlData> tree)
+void TParsedEntries::KeepXml(const QString& entry, const QByteArray& content, std::shared_ptr<quarn::TXmlData> tree,
+                             const TReadReport& report)
 {
-    keep(xml_, entry, content, std::move(tree));
+    xml_.Keep(entry, content, std::move(tree), report);
 }
 
 std::shared_ptr<const quarn::TBoringLog> TParsedEntries::FindBoringLog(const QString& entry,
                                                                        const QByteArray& content) const
 {
-    const auto found = logs_.constFind(entry);
-    if (found == logs_.constEnd() || found->content != content)
-        return nullptr;
-    return found->parsed;
+    return logs_.Find(entry, content);
 }
 
 void TParsedEntries::KeepBoringLog(const QString& entry, const QByteArray& content,
-                                   std::shared_ptr<const quarn::TBoringLog> log)
+                                   std::shared_ptr<const quarn::TBoringLog> log, const TReadReport& report)
 {
-    keep(logs_, entry, content, std::move(log));
+    logs_.Keep(entry, content, std::move(log), report);
 }
 
 void TParsedEntries::Clear()
 {
-    xml_.clear();
-    logs_.clear();
-    keptBytes_ = 0;
-}
-
-TQuietRead::TQuietRead()
-    : xmlErrors_(quarn::XmlErrorList().size()), errors_(quarn::ErrorList().size()),
-      told_(quarn::platform::messageServiceReached())
-{
-}
-
-TQuietRead::~TQuietRead() = default;
-
-bool TQuietRead::Quiet() const
-{
-    // The lists only grow until they are cleared, and nothing clears them
-    // while a file is read.
-    return quarn::XmlErrorList().size() == xmlErrors_ && quarn::ErrorList().size() == errors_ &&
-           quarn::platform::messageServiceReached() == told_;
+    xml_ = {};
+    logs_ = {};
 }

@@ -7,17 +7,21 @@
 // replaced or deleted entry never answers with its old content. A document
 // and its take-in copy share one set: their unchanged entries are the same.
 //
-// Only reads that reported nothing are kept (see TQuietRead): a read that
-// wrote to the error lists or showed a message runs again every time, and
-// tells the user again, as before.
+// A kept form also keeps what its read reported (TReadReport): the records
+// it added to the error lists are added again whenever it answers a read. A
+// read that said something to the user is not kept, so it runs, and tells
+// the user, every time as before.
 //
 // A parsed tree takes about five times the bytes of its file. What is kept is
-// bounded by the bytes it was parsed from: once the bound is reached, later
-// files are parsed at every read as before. The files kept first stay, since
-// every take-in reads them all in the same order and a set that dropped its
-// oldest would lose each one just before it is read again.
+// bounded by the bytes it was parsed from, for the trees and the logs apart
+// (the data sheets are far larger and would leave no room for the logs):
+// once a bound is reached, later files are parsed at every read as before.
+// The files kept first stay, since every take-in reads them all in the same
+// order and a set that dropped its oldest would lose each one just before it
+// is read again.
 
 #include "boringlog/Boringlog.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 
 #include <QByteArray>
@@ -26,52 +30,63 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
+
+// What one read reported, watched from construction to Finish.
+class TReadReport {
+public:
+    TReadReport();
+    // False when the read told the user something, or when the lists were
+    // cleared meanwhile: its result must not stand in for a later read.
+    bool Finish();
+    // Adds the read's records to the error lists again, in their order.
+    void Replay() const;
+
+private:
+    std::size_t xmlStart_;
+    std::size_t start_;
+    std::size_t told_;
+    std::vector<quarn::TErrorObject> xmlRecords_;
+    std::vector<quarn::TErrorObject> records_;
+};
 
 class TParsedEntries {
 public:
     // The tree parsed from content for entry, or null when there is none for
-    // those bytes. The tree is shared: a caller reads it and must not change
-    // it. Its child cursors are reset, as after a fresh parse.
+    // those bytes; the read's report is replayed. The tree is shared: a
+    // caller reads it and must not change it. Its child cursors are reset,
+    // as after a fresh parse.
     std::shared_ptr<quarn::TXmlData> FindXml(const QString& entry, const QByteArray& content) const;
-    void KeepXml(const QString& entry, const QByteArray& content, std::shared_ptr<quarn::TXmlData> tree);
+    void KeepXml(const QString& entry, const QByteArray& content, std::shared_ptr<quarn::TXmlData> tree,
+                 const TReadReport& report);
 
-    // The boring log read from content for entry, or null.
+    // The boring log read from content for entry, or null; as FindXml.
     std::shared_ptr<const quarn::TBoringLog> FindBoringLog(const QString& entry, const QByteArray& content) const;
-    void KeepBoringLog(const QString& entry, const QByteArray& content, std::shared_ptr<const quarn::TBoringLog> log);
+    void KeepBoringLog(const QString& entry, const QByteArray& content, std::shared_ptr<const quarn::TBoringLog> log,
+                       const TReadReport& report);
 
     void Clear();
-    std::size_t Count() const { return static_cast<std::size_t>(xml_.size() + logs_.size()); }
-    qint64 KeptBytes() const { return keptBytes_; }
+    std::size_t Count() const { return static_cast<std::size_t>(xml_.kept.size() + logs_.kept.size()); }
+    qint64 KeptXmlBytes() const { return xml_.bytes; }
+    qint64 KeptBoringLogBytes() const { return logs_.bytes; }
 
-    // Of the files the parsed forms were made from.
+    // Of the files the parsed forms were made from, for each of the two.
     static constexpr qint64 kKeptBytesLimit = qint64(32) << 20;
 
 private:
     template <typename T> struct TKept {
         QByteArray content;
         std::shared_ptr<T> parsed;
+        TReadReport report;
     };
-    QHash<QString, TKept<quarn::TXmlData>> xml_;
-    QHash<QString, TKept<const quarn::TBoringLog>> logs_;
-    qint64 keptBytes_ = 0;
+    template <typename T> struct TSet {
+        QHash<QString, TKept<T>> kept;
+        qint64 bytes = 0;
 
-    template <typename T>
-    void keep(QHash<QString, TKept<T>>& kept, const QString& entry, const QByteArray& content,
-              std::shared_ptr<T> parsed);
-};
-
-// Tells whether a read stayed quiet: no record added to either error list
-// and no message or question through the message service while it lived.
-class TQuietRead {
-public:
-    TQuietRead();
-    ~TQuietRead();
-    TQuietRead(const TQuietRead&) = delete;
-    TQuietRead& operator=(const TQuietRead&) = delete;
-    bool Quiet() const;
-
-private:
-    std::size_t xmlErrors_;
-    std::size_t errors_;
-    std::size_t told_;
+        void Keep(const QString& entry, const QByteArray& content, std::shared_ptr<T> parsed,
+                  const TReadReport& report);
+        std::shared_ptr<T> Find(const QString& entry, const QByteArray& content) const;
+    };
+    TSet<quarn::TXmlData> xml_;
+    TSet<const quarn::TBoringLog> logs_;
 };

@@ -270,12 +270,12 @@ std::shared_ptr<quarn::TXmlData> TDataManager::ParsedXmlEntry(const QString& ent
     if (std::shared_ptr<quarn::TXmlData> kept = parsedEntries_->FindXml(entry, bytes))
         return kept;
     auto document = std::make_shared<quarn::TXmlData>();
-    const TQuietRead quiet;
+    TReadReport report;
     QBuffer stream(&bytes);
     if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, *document, quarn::XmlEncodingNone))
         return nullptr;
-    if (quiet.Quiet())
-        parsedEntries_->KeepXml(entry, bytes, document);
+    if (report.Finish())
+        parsedEntries_->KeepXml(entry, bytes, document, report);
     return document;
 }
 
@@ -316,10 +316,10 @@ std::shared_ptr<const quarn::TBoringLog> TDataManager::ReadSharedBoringLogEntry(
     if (std::shared_ptr<const quarn::TBoringLog> kept = parsedEntries_->FindBoringLog(entry, bytes))
         return kept;
     auto log = std::make_shared<quarn::TBoringLog>();
-    const TQuietRead quiet;
+    TReadReport report;
     if (!GetImportHooks().ReadBoringLogFromZip(*archive_, entry, *log))
         return nullptr;
-    if (quiet.Quiet())
-        parsedEntries_->KeepBoringLog(entry, bytes, log);
+    if (report.Finish())
+        parsedEntries_->KeepBoringLog(entry, bytes, log, report);
     return log;
 }

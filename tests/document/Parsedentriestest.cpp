@@ -1,12 +1,14 @@
-// Parsed stored files kept between reads: a kept tree answers only for the
-// very bytes it came from, reads that report anything are never kept, and a
-// take-in copy shares what its document parsed.
+// Parsed stored files kept between reads: a kept form answers only for the
+// very bytes it came from and reports what its read reported, a read that
+// told the user something is never kept, and a take-in copy shares what its
+// document parsed.
 
 #include "Documenttestsupport.h"
 
 #include "dataio/Errorlist.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Importseam.h"
 #include "document/Parsedentries.h"
 #include "platform/Messageservice.h"
 
@@ -95,7 +97,7 @@ TEST_F(ParsedEntriesTest, AReusedTreeHasItsCursorsWhereAFreshParseLeavesThem)
     EXPECT_EQ(second->text, QStringLiteral("2"));
 }
 
-TEST_F(ParsedEntriesTest, AReadThatReportsIsDoneAgainWithItsReportEveryTime)
+TEST_F(ParsedEntriesTest, AParseThatFailsIsTriedAgainWithItsReportEveryTime)
 {
     store("<sheet><value");
     const size_t before = quarn::XmlErrorList().size();
@@ -106,28 +108,75 @@ TEST_F(ParsedEntriesTest, AReadThatReportsIsDoneAgainWithItsReportEveryTime)
     EXPECT_EQ(quarn::XmlErrorList().size() - once, once - before);
 }
 
-TEST(QuietRead, TellsWhetherAnythingWasReportedWhileItLived)
+TEST_F(ParsedEntriesTest, AKeptLogAddsWhatItsReadReportedAndOneThatToldTheUserIsReadEveryTime)
+{
+    const QString entry = QStringLiteral("original/P1/DATA/BED0001.XML");
+    ASSERT_TRUE(document()->GetArchive()->WriteEntry(entry, "<ボーリング情報/>", true));
+    int reads = 0;
+    bool tell = false;
+    TImportHooks hooks;
+    hooks.ReadBoringLogFromZip = [&](quarn::TZipFileIo& archive, const QString& name, quarn::TBoringLog& log) {
+        ++reads;
+        QByteArray bytes;
+        archive.ReadEntry(name, bytes, true);
+        log.Information.name = QString::fromUtf8(bytes);
+        quarn::AddErrorMessage(QStringLiteral("標高は必須です"));
+        if (tell)
+            quarn::platform::messageService().showMessage(QStringLiteral("told"));
+        return true;
+    };
+    SetImportHooks(hooks);
+
+    const size_t before = quarn::ErrorList().size();
+    const std::shared_ptr<const quarn::TBoringLog> first = document()->ReadSharedBoringLogEntry(entry);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(document()->ReadSharedBoringLogEntry(entry), first);
+    EXPECT_EQ(reads, 1);
+    ASSERT_EQ(quarn::ErrorList().size(), before + 2) << "the kept log reports what its read reported";
+    EXPECT_EQ(quarn::ErrorList().back().message, QStringLiteral("標高は必須です"));
+
+    ASSERT_TRUE(document()->GetArchive()->WriteEntry(entry, "<ボーリング情報 />", true));
+    const std::shared_ptr<const quarn::TBoringLog> changed = document()->ReadSharedBoringLogEntry(entry);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(changed->Information.name, QStringLiteral("<ボーリング情報 />"));
+
+    tell = true;
+    ASSERT_TRUE(document()->GetArchive()->WriteEntry(entry, "<ボーリング情報/>", true));
+    messages().clear();
+    document()->ReadSharedBoringLogEntry(entry);
+    document()->ReadSharedBoringLogEntry(entry);
+    EXPECT_EQ(reads, 4) << "a read that told the user something is not kept";
+    EXPECT_EQ(messages().messages(), QStringList({QStringLiteral("told"), QStringLiteral("told")}));
+}
+
+TEST(ReadReport, ReplaysTheRecordsOfItsReadAndRefusesOneThatToldTheUser)
 {
     quarn::platform::RecordingMessageService recording;
     quarn::platform::MessageService* previous = quarn::platform::setMessageService(&recording);
     {
-        const TQuietRead quiet;
-        EXPECT_TRUE(quiet.Quiet());
+        TReadReport report;
+        quarn::AddXmlErrorMessage(QStringLiteral("xml"));
+        quarn::AddErrorMessage(QStringLiteral("element"));
+        ASSERT_TRUE(report.Finish());
+        const size_t xml = quarn::XmlErrorList().size();
+        const size_t other = quarn::ErrorList().size();
+        report.Replay();
+        ASSERT_EQ(quarn::XmlErrorList().size(), xml + 1);
+        ASSERT_EQ(quarn::ErrorList().size(), other + 1);
+        EXPECT_EQ(quarn::XmlErrorList().back().message, QStringLiteral("xml"));
+        EXPECT_EQ(quarn::ErrorList().back().message, QStringLiteral("element"));
     }
     {
-        const TQuietRead quiet;
+        TReadReport report;
         quarn::platform::messageService().showMessage(QStringLiteral("x"));
-        EXPECT_FALSE(quiet.Quiet());
+        EXPECT_FALSE(report.Finish());
     }
     {
-        const TQuietRead quiet;
-        quarn::AddXmlErrorMessage(QStringLiteral("x"));
-        EXPECT_FALSE(quiet.Quiet());
-    }
-    {
-        const TQuietRead quiet;
-        quarn::AddErrorMessage(QStringLiteral("x"));
-        EXPECT_FALSE(quiet.Quiet());
+        quarn::AddErrorMessage(QStringLiteral("before"));
+        TReadReport report;
+        quarn::ClearErrorLists();
+        EXPECT_FALSE(report.Finish()) << "lists cleared meanwhile";
     }
     quarn::platform::setMessageService(previous);
 }
@@ -136,26 +185,26 @@ TEST(ParsedEntries, WhatIsKeptIsBoundedByTheBytesItCameFrom)
 {
     TParsedEntries kept;
     const QByteArray small("<a/>");
-    kept.KeepXml(QStringLiteral("a"), small, std::make_shared<quarn::TXmlData>());
-    EXPECT_EQ(kept.KeptBytes(), small.size());
+    kept.KeepXml(QStringLiteral("a"), small, std::make_shared<quarn::TXmlData>(), TReadReport());
+    EXPECT_EQ(kept.KeptXmlBytes(), small.size());
 
     // Replacing an entry's form frees the bytes of the old one.
     const QByteArray other("<b>1</b>");
-    kept.KeepXml(QStringLiteral("a"), other, std::make_shared<quarn::TXmlData>());
-    EXPECT_EQ(kept.KeptBytes(), other.size());
+    kept.KeepXml(QStringLiteral("a"), other, std::make_shared<quarn::TXmlData>(), TReadReport());
+    EXPECT_EQ(kept.KeptXmlBytes(), other.size());
     EXPECT_EQ(kept.FindXml(QStringLiteral("a"), small), nullptr);
     EXPECT_NE(kept.FindXml(QStringLiteral("a"), other), nullptr);
 
     const QByteArray large(TParsedEntries::kKeptBytesLimit - other.size() + 1, 'x');
-    kept.KeepXml(QStringLiteral("large"), large, std::make_shared<quarn::TXmlData>());
+    kept.KeepXml(QStringLiteral("large"), large, std::make_shared<quarn::TXmlData>(), TReadReport());
     EXPECT_EQ(kept.FindXml(QStringLiteral("large"), large), nullptr) << "over the bound: not kept";
-    EXPECT_EQ(kept.KeptBytes(), other.size());
+    EXPECT_EQ(kept.KeptXmlBytes(), other.size());
     const QByteArray fits(TParsedEntries::kKeptBytesLimit - other.size(), 'x');
-    kept.KeepXml(QStringLiteral("large"), fits, std::make_shared<quarn::TXmlData>());
+    kept.KeepXml(QStringLiteral("large"), fits, std::make_shared<quarn::TXmlData>(), TReadReport());
     EXPECT_NE(kept.FindXml(QStringLiteral("large"), fits), nullptr) << "up to the bound: kept";
 
     // A changed entry that no longer fits loses its old form all the same.
-    kept.KeepXml(QStringLiteral("a"), large, std::make_shared<quarn::TXmlData>());
+    kept.KeepXml(QStringLiteral("a"), large, std::make_shared<quarn::TXmlData>(), TReadReport());
     EXPECT_EQ(kept.FindXml(QStringLiteral("a"), other), nullptr);
-    EXPECT_EQ(kept.KeptBytes(), fits.size());
+    EXPECT_EQ(kept.KeptXmlBytes(), fits.size());
 }
