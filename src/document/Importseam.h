@@ -6,6 +6,7 @@
 // refuses every file, and a stored boring log cannot be read (the
 // exchange-file reader is not there yet).
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -34,9 +35,14 @@ struct TImportHooks {
     // A stored boring log out of the archive (XML by the extension ".XML",
     // else a .BDF container).
     std::function<bool(quarn::TZipFileIo& archive, const QString& entry, quarn::TBoringLog& log)> ReadBoringLogFromZip;
+    // The same read from the entry's bytes, read out already; may be left
+    // empty, and is then done by ReadBoringLogFromZip, which reads the entry
+    // once more. Set only together with a ReadBoringLogFromZip that reads the
+    // same way.
+    std::function<bool(const QString& entry, const QByteArray& bytes, quarn::TBoringLog& log)> ReadBoringLogBytes;
 };
 
 // Hooks left empty take the defaults above.
 void SetImportHooks(const TImportHooks& hooks);
-// The installed hooks, every member set.
+// The installed hooks, every member set but ReadBoringLogBytes.
 const TImportHooks& GetImportHooks();

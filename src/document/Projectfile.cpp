@@ -308,8 +308,7 @@ bool TDataManager::ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& l
 
 std::shared_ptr<const quarn::TBoringLog> TDataManager::ReadSharedBoringLogEntry(const QString& entry)
 {
-    // The bytes are only compared: the reader reads the entry itself, as
-    // ReadBoringLogEntry does.
+    // Read as the reader behind ReadBoringLogEntry reads it.
     QByteArray bytes;
     if (!archive_ || entry.isEmpty() || !archive_->ReadEntry(entry, bytes, true))
         return nullptr;
@@ -317,7 +316,10 @@ std::shared_ptr<const quarn::TBoringLog> TDataManager::ReadSharedBoringLogEntry(
         return kept;
     auto log = std::make_shared<quarn::TBoringLog>();
     TReadReport report;
-    if (!GetImportHooks().ReadBoringLogFromZip(*archive_, entry, *log))
+    const TImportHooks& hooks = GetImportHooks();
+    const bool read = hooks.ReadBoringLogBytes ? hooks.ReadBoringLogBytes(entry, bytes, *log)
+                                               : hooks.ReadBoringLogFromZip(*archive_, entry, *log);
+    if (!read)
         return nullptr;
     if (report.Finish())
         parsedEntries_->KeepBoringLog(entry, bytes, log, report);

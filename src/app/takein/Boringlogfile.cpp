@@ -40,6 +40,11 @@ bool ReadBoringLogFromZip(quarn::TZipFileIo& archive, const QString& entry, quar
     QByteArray bytes;
     if (entry.isEmpty() || !archive.ReadEntry(entry, bytes, true))
         return false;
+    return ReadBoringLogBytes(entry, bytes, log);
+}
+
+bool ReadBoringLogBytes(const QString& entry, const QByteArray& bytes, quarn::TBoringLog& log)
+{
     const bool container = !entry.toUpper().endsWith(u".XML");
     return quarn::LoadBedDocument(bytes, log, container);
 }

@@ -17,6 +17,7 @@ void InstallTakeIn()
     hooks.ImportSoilLaboTestList = &ImportSoilLaboTestList;
     hooks.ClassifyImportFile = &ClassifyImportFile;
     hooks.ReadBoringLogFromZip = &ReadBoringLogFromZip;
+    hooks.ReadBoringLogBytes = &ReadBoringLogBytes;
     SetImportHooks(hooks);
 }
 
