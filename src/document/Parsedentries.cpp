@@ -99,9 +99,3 @@ void TParsedEntries::KeepBoringLog(const QString& entry, const QByteArray& conte
 {
     logs_.Keep(entry, content, std::move(log), report);
 }
-
-void TParsedEntries::Clear()
-{
-    xml_ = {};
-    logs_ = {};
-}

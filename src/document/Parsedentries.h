@@ -65,10 +65,7 @@ public:
     void KeepBoringLog(const QString& entry, const QByteArray& content, std::shared_ptr<const quarn::TBoringLog> log,
                        const TReadReport& report);
 
-    void Clear();
-    std::size_t Count() const { return static_cast<std::size_t>(xml_.kept.size() + logs_.kept.size()); }
     qint64 KeptXmlBytes() const { return xml_.bytes; }
-    qint64 KeptBoringLogBytes() const { return logs_.bytes; }
 
     // Of the files the parsed forms were made from, for each of the two.
     static constexpr qint64 kKeptBytesLimit = qint64(32) << 20;

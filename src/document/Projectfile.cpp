@@ -251,13 +251,21 @@ bool TDataManager::ExtractEntryToTemp(const QString& entry, QString& path)
     return written;
 }
 
+namespace {
+
+// A stored delivered file as XML, its encoding detected.
+bool parseStoredXml(QByteArray& bytes, quarn::TXmlData& document)
+{
+    QBuffer stream(&bytes);
+    return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone);
+}
+
+} // namespace
+
 bool TDataManager::ParseXmlEntry(const QString& entry, quarn::TXmlData& document)
 {
     QByteArray bytes;
-    if (!archive_ || !readRegistryEntry(*archive_, entry, bytes, false))
-        return false;
-    QBuffer stream(&bytes);
-    return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone);
+    return archive_ && readRegistryEntry(*archive_, entry, bytes, false) && parseStoredXml(bytes, document);
 }
 
 std::shared_ptr<quarn::TXmlData> TDataManager::ParsedXmlEntry(const QString& entry)
@@ -271,8 +279,7 @@ std::shared_ptr<quarn::TXmlData> TDataManager::ParsedXmlEntry(const QString& ent
         return kept;
     auto document = std::make_shared<quarn::TXmlData>();
     TReadReport report;
-    QBuffer stream(&bytes);
-    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, *document, quarn::XmlEncodingNone))
+    if (!parseStoredXml(bytes, *document))
         return nullptr;
     if (report.Finish())
         parsedEntries_->KeepXml(entry, bytes, document, report);
