@@ -41,6 +41,11 @@ public:
             delete this;
     }
 
+    // Cursors of the nodes made here that were last set under an older
+    // epoch count as reset: a whole parsed tree is reset at once.
+    uint32_t CursorEpoch() const noexcept { return cursorEpoch_; }
+    void NewCursorEpoch() noexcept { ++cursorEpoch_; }
+
     void* Allocate(size_t size)
     {
         size = (size + kAlignment - 1) & ~(kAlignment - 1);
@@ -65,6 +70,7 @@ private:
     char* end_ = nullptr;
     size_t nextBlockSize_ = 4096;
     std::atomic<long> holders_{1};
+    uint32_t cursorEpoch_ = 0;
 };
 
 template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
@@ -176,11 +182,13 @@ void TXmlNode::Assign(const TXmlNode& other)
     attributes = other.attributes;
     parent_ = other.parent_;
     children_ = other.children_;
-    if (other.cursor_ < 0) {
+    if (other.cursorIsStale() || other.cursor_ < 0) {
         ResetCursor();
     } else {
         cursor_ = other.cursor_;
         beforeFirst_ = false;
+        if (pool_)
+            cursorEpoch_ = pool_->CursorEpoch();
     }
 }
 
@@ -218,6 +226,17 @@ TXmlNode::~TXmlNode()
     }
 }
 
+bool TXmlNode::cursorIsStale() const
+{
+    return pool_ && cursorEpoch_ != pool_->CursorEpoch();
+}
+
+void TXmlNode::syncCursor()
+{
+    if (cursorIsStale())
+        ResetCursor();
+}
+
 void TXmlNode::reestablishCursor(qsizetype index)
 {
     if (index >= 0 && index < static_cast<qsizetype>(children_.size())) {
@@ -232,6 +251,8 @@ void TXmlNode::usePool(TXmlNodePool* pool)
 {
     // Only while the list is empty: its room changes with it.
     pool_ = pool;
+    if (pool_)
+        cursorEpoch_ = pool_->CursorEpoch();
     children_ = TChildList(TXmlChildListAllocator<std::shared_ptr<TXmlNode>>(pool));
 }
 
@@ -256,6 +277,7 @@ void TXmlNode::makeRoomForChild()
 
 TXmlNode* TXmlNode::AddChild(const QString& childName)
 {
+    syncCursor();
     const qsizetype index = cursor_;
     std::shared_ptr<TXmlNode> node = makeChild();
     node->name = childName;
@@ -275,6 +297,7 @@ TXmlNode* TXmlNode::AddTextChild(const QString& childName, const QString& childT
 
 TXmlNode* TXmlNode::InsertChild(int index, const QString& childName)
 {
+    syncCursor();
     const qsizetype cursor = cursor_;
     std::shared_ptr<TXmlNode> node = makeChild();
     node->name = childName;
@@ -285,6 +308,7 @@ TXmlNode* TXmlNode::InsertChild(int index, const QString& childName)
 
 TXmlNode* TXmlNode::AddChildNode(std::unique_ptr<TXmlNode> node)
 {
+    syncCursor();
     const qsizetype index = cursor_;
     std::shared_ptr<TXmlNode> held(std::move(node));
     held->parent_ = this;
@@ -330,6 +354,7 @@ void TXmlNode::DeleteChild(int index)
     // Moved out first, so the cursor is settled before the child goes.
     std::shared_ptr<TXmlNode> removed = std::move(children_[static_cast<size_t>(index)]);
     children_.erase(children_.begin() + index);
+    syncCursor();
     if (cursor_ < 0 || cursor_ == index)
         ResetCursor();
     else if (index < cursor_)
@@ -342,6 +367,7 @@ void TXmlNode::ClearChildren()
 {
     TChildList removed = std::move(children_);
     children_.clear();
+    syncCursor();
     cursor_ = -1;
 }
 
@@ -349,6 +375,8 @@ void TXmlNode::ResetCursor()
 {
     cursor_ = -1;
     beforeFirst_ = true;
+    if (pool_)
+        cursorEpoch_ = pool_->CursorEpoch();
 }
 
 TXmlNode* TXmlNode::FindChild(const QString& childName)
@@ -367,6 +395,7 @@ TXmlNode* TXmlNode::FindChild(const QString& childName)
 
 TXmlNode* TXmlNode::FindNextSibling()
 {
+    syncCursor();
     if (cursor_ < 0)
         return nullptr;
     const QString& current = children_[static_cast<size_t>(cursor_)]->name;
@@ -382,6 +411,7 @@ TXmlNode* TXmlNode::FindNextSibling()
 
 TXmlNode* TXmlNode::NextChild()
 {
+    syncCursor();
     if (beforeFirst_) {
         if (!children_.empty()) {
             cursor_ = 0;
@@ -476,6 +506,12 @@ void TXmlData::SetDeclaration(int major, int minor, int encoding)
     node->kind = XmlKindInstruction;
     node->attributes.SetText(u"version=\"" + QString::number(major) + u'.' + QString::number(minor) +
                              u"\" encoding=\"" + codeName + u'"');
+}
+
+void TXmlData::ResetCursors()
+{
+    pool_->NewCursorEpoch();
+    root_.ResetCursor();
 }
 
 void TXmlData::Assign(const TXmlData& other)

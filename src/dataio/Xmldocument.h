@@ -27,6 +27,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -141,6 +142,9 @@ public:
 private:
     friend class TXmlData;
     void reestablishCursor(qsizetype index);
+    // A cursor set before its pool's latest ResetCursors counts as reset.
+    bool cursorIsStale() const;
+    void syncCursor();
     void makeRoomForChild();
     std::shared_ptr<TXmlNode> makeChild();
 
@@ -156,6 +160,7 @@ private:
     TChildList children_;
     qsizetype cursor_ = -1; // index, or -1 for the end position
     bool beforeFirst_ = true;
+    uint32_t cursorEpoch_ = 0; // of the pool, when the cursor was last set
 };
 
 class TXmlData {
@@ -176,6 +181,10 @@ public:
     const TXmlNode* GetRoot() const { return &root_; }
     // Deep copy of the other document's tree and settings.
     void Assign(const TXmlData& other);
+    // Resets the child cursor of the root and of every node made in this
+    // document's room at once, without a walk: for a parsed tree, every node
+    // of it. (A node made on its own and added later keeps its cursor.)
+    void ResetCursors();
 
     // Reads the whole text into the tree; false at the first error, with its
     // message in the XML error list (Errorlist.h). Keeps what was built before

@@ -2,25 +2,6 @@
 
 #include "platform/Messageservice.h"
 
-namespace {
-
-// A reader moves the child cursors of the nodes it walks; the next reader
-// must find them where a fresh parse leaves them. Without recursion: a
-// hostile file may nest very deep.
-void resetCursors(quarn::TXmlNode* root)
-{
-    std::vector<quarn::TXmlNode*> pending{root};
-    while (!pending.empty()) {
-        quarn::TXmlNode* node = pending.back();
-        pending.pop_back();
-        node->ResetCursor();
-        for (int i = 0; i < node->GetCount(); ++i)
-            pending.push_back(node->GetChild(i));
-    }
-}
-
-} // namespace
-
 TReadReport::TReadReport()
     : xmlStart_(quarn::XmlErrorList().size()), start_(quarn::ErrorList().size()),
       told_(quarn::platform::messageServiceReached())
@@ -77,8 +58,10 @@ std::shared_ptr<T> TParsedEntries::TSet<T>::Find(const QString& entry, const QBy
 std::shared_ptr<quarn::TXmlData> TParsedEntries::FindXml(const QString& entry, const QByteArray& content) const
 {
     std::shared_ptr<quarn::TXmlData> tree = xml_.Find(entry, content);
+    // A reader moves the child cursors of the nodes it walks; the next
+    // reader must find them where a fresh parse leaves them.
     if (tree)
-        resetCursors(tree->GetRoot());
+        tree->ResetCursors();
     return tree;
 }
 

@@ -102,6 +102,58 @@ TEST(XmlNodeCursor, ChangesKeepTheCursorIndex)
     EXPECT_EQ(cleared.NextChild(), nullptr);
 }
 
+// A document's cursors reset at once behave, at every level, as each node's
+// own reset would; a cursor set after the reset is kept.
+TEST(XmlNodeCursor, ResettingADocumentResetsEveryNodeAsItsOwnResetWould)
+{
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(QStringLiteral("<r><a><x/><y/><x/></a><b/><a/></r>"), XmlEncodingUtf8));
+    TXmlNode* root = document.GetRoot();
+    TXmlNode* r = root->FindChild(QStringLiteral("r"));
+    ASSERT_NE(r, nullptr);
+    TXmlNode* a = r->FindChild(QStringLiteral("a"));
+    a->FindChild(QStringLiteral("x"));
+    a->FindNextSibling();
+    r->NextChild(); // on b
+    TXmlNode* ended = r->GetChild(1);
+    addChildren(*ended, "pq");
+    ended->NextChild();
+    ended->NextChild();
+    ended->NextChild(); // run out
+
+    document.ResetCursors();
+    EXPECT_EQ(root->NextChild(), r);
+    EXPECT_EQ(a->FindNextSibling(), nullptr); // no cursor to go on from
+    EXPECT_EQ(indexOf(*a, a->NextChild()), 0);
+    EXPECT_EQ(indexOf(*a, a->FindNextSibling()), 2); // set after the reset: kept
+    EXPECT_EQ(indexOf(*r, r->NextChild()), 0);
+    EXPECT_EQ(ended->NextChild()->name, QStringLiteral("p"));
+
+    // Changes and copies see the reset cursor too.
+    r->FindChild(QStringLiteral("b"));
+    document.ResetCursors();
+    r->InsertChild(0, QStringLiteral("n"));
+    EXPECT_EQ(r->NextChild()->name, QStringLiteral("n"));
+    r->FindChild(QStringLiteral("b"));
+    document.ResetCursors();
+    TXmlNode copy(*r);
+    EXPECT_EQ(copy.NextChild()->name, QStringLiteral("n"));
+    r->FindChild(QStringLiteral("b"));
+    TXmlNode kept(*r);
+    EXPECT_EQ(kept.NextChild()->name, QStringLiteral("a"));
+
+    // Twice in a row, and on a document read again.
+    a->NextChild();
+    document.ResetCursors();
+    document.ResetCursors();
+    EXPECT_EQ(indexOf(*a, a->NextChild()), 0);
+    ASSERT_TRUE(document.Parse(QStringLiteral("<s><t/><u/></s>"), XmlEncodingUtf8));
+    TXmlNode* s = root->FindChild(QStringLiteral("s"));
+    s->NextChild();
+    document.ResetCursors();
+    EXPECT_EQ(s->NextChild()->name, QStringLiteral("t"));
+}
+
 TEST(XmlNode, ShallowCopySharesChildrenButNotTheSequence)
 {
     TXmlNode source;
