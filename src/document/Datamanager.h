@@ -118,6 +118,8 @@ public:
     // The log as ReadBoringLogEntry reads it, or null where that fails;
     // shared with later reads of the same bytes.
     std::shared_ptr<const quarn::TBoringLog> ReadSharedBoringLogEntry(const QString& entry);
+    // What the reads above keep between them.
+    const TParsedEntries* GetParsedEntries() const { return parsedEntries_.get(); }
     // While a project file is read: the entry is named by a registry (read,
     // or listed by a list entry), so it is not counted among the unused ones.
     void NoteNamedEntry(const QString& entry);
@@ -166,6 +168,7 @@ public:
 private:
     void ReleaseRegistries();
     template <typename Importer> bool RunTakeIn(Importer&& importer);
+    bool readEntryTexts(const QString& entry, const QStringList& names, QStringList& texts);
 
     bool closing_ = false;
     bool modified_ = false;

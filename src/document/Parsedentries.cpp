@@ -82,3 +82,36 @@ void TParsedEntries::KeepBoringLog(const QString& entry, const QByteArray& conte
 {
     logs_.Keep(entry, content, std::move(log), report);
 }
+
+bool TParsedEntries::FindTexts(const QString& entry, const QByteArray& content, const QStringList& names,
+                               QStringList& texts) const
+{
+    const auto found = texts_.constFind(entry);
+    if (found == texts_.constEnd() || found->content != content)
+        return false;
+    const auto answer = found->answers.constFind(names);
+    if (answer == found->answers.constEnd())
+        return false;
+    answer->report.Replay();
+    texts = answer->texts;
+    return true;
+}
+
+void TParsedEntries::KeepTexts(const QString& entry, const QByteArray& content, const QStringList& names,
+                               const QStringList& texts, const TReadReport& report)
+{
+    auto kept = texts_.find(entry);
+    if (kept != texts_.end() && kept->content != content) {
+        // Answers from an older content can never be used again.
+        textsBytes_ -= kept->content.size();
+        texts_.erase(kept);
+        kept = texts_.end();
+    }
+    if (kept == texts_.end()) {
+        if (textsBytes_ + content.size() > kKeptBytesLimit)
+            return;
+        textsBytes_ += content.size();
+        kept = texts_.insert(entry, {content, {}});
+    }
+    kept->answers.insert(names, {texts, report});
+}

@@ -12,6 +12,10 @@
 // read that said something to the user is not kept, so it runs, and tells
 // the user, every time as before.
 //
+// The reads that want only the texts of a few elements (the simple tests'
+// items) keep those texts, and not the tree: they are the most numerous
+// sheets, and their trees would fill the room the large sheets need.
+//
 // A parsed tree takes about five times the bytes of its file. What is kept is
 // bounded by the bytes it was parsed from, for the trees and the logs apart
 // (the data sheets are far larger and would leave no room for the logs):
@@ -27,6 +31,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <memory>
@@ -65,7 +70,16 @@ public:
     void KeepBoringLog(const QString& entry, const QByteArray& content, std::shared_ptr<const quarn::TBoringLog> log,
                        const TReadReport& report);
 
+    // The texts a read of the elements named by names found in the tree of
+    // content, as Keep was given them; false when there are none for those
+    // bytes and names. The read's report is replayed.
+    bool FindTexts(const QString& entry, const QByteArray& content, const QStringList& names,
+                   QStringList& texts) const;
+    void KeepTexts(const QString& entry, const QByteArray& content, const QStringList& names, const QStringList& texts,
+                   const TReadReport& report);
+
     qint64 KeptXmlBytes() const { return xml_.bytes; }
+    qint64 KeptTextsBytes() const { return textsBytes_; }
 
     // Of the files the parsed forms were made from, for each of the two.
     static constexpr qint64 kKeptBytesLimit = qint64(32) << 20;
@@ -86,4 +100,16 @@ private:
     };
     TSet<quarn::TXmlData> xml_;
     TSet<const quarn::TBoringLog> logs_;
+
+    struct TKeptTexts {
+        QStringList texts;
+        TReadReport report;
+    };
+    // The answers of one entry, by the names asked for, all from one content.
+    struct TEntryTexts {
+        QByteArray content;
+        QHash<QStringList, TKeptTexts> answers;
+    };
+    QHash<QString, TEntryTexts> texts_;
+    qint64 textsBytes_ = 0;
 };

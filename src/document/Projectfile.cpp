@@ -286,26 +286,45 @@ std::shared_ptr<quarn::TXmlData> TDataManager::ParsedXmlEntry(const QString& ent
     return document;
 }
 
+// The texts of the first descendants named by names, from a kept tree or a
+// parse that is not kept (only the texts are); false, with texts untouched,
+// when the entry cannot be read or parsed.
+bool TDataManager::readEntryTexts(const QString& entry, const QStringList& names, QStringList& texts)
+{
+    QByteArray bytes;
+    if (!archive_ || !readRegistryEntry(*archive_, entry, bytes, false))
+        return false;
+    if (parsedEntries_->FindTexts(entry, bytes, names, texts))
+        return true;
+    // Made before a kept tree replays its report, so that the texts keep it.
+    TReadReport report;
+    std::shared_ptr<quarn::TXmlData> document = parsedEntries_->FindXml(entry, bytes);
+    if (!document) {
+        document = std::make_shared<quarn::TXmlData>();
+        if (!parseStoredXml(bytes, *document))
+            return false;
+    }
+    QStringList found;
+    found.reserve(names.size());
+    for (const QString& name : names) {
+        const quarn::TXmlNode* node = document->GetRoot()->FindDescendant(name);
+        found.append(node ? node->text : QString());
+    }
+    if (report.Finish())
+        parsedEntries_->KeepTexts(entry, bytes, names, found, report);
+    texts = std::move(found);
+    return true;
+}
+
 QString TDataManager::ReadEntryElementText(const QString& entry, const QString& elementName)
 {
-    const std::shared_ptr<quarn::TXmlData> document = ParsedXmlEntry(entry);
-    if (!document)
-        return QString();
-    const quarn::TXmlNode* node = document->GetRoot()->FindDescendant(elementName);
-    return node ? node->text : QString();
+    QStringList texts;
+    return readEntryTexts(entry, QStringList{elementName}, texts) ? texts.constFirst() : QString();
 }
 
 bool TDataManager::ReadEntryList(const QString& entry, const QStringList& elementNames, QStringList& texts)
 {
-    const std::shared_ptr<quarn::TXmlData> document = ParsedXmlEntry(entry);
-    if (!document)
-        return false;
-    texts.clear();
-    for (const QString& name : elementNames) {
-        const quarn::TXmlNode* node = document->GetRoot()->FindDescendant(name);
-        texts.append(node ? node->text : QString());
-    }
-    return true;
+    return readEntryTexts(entry, elementNames, texts);
 }
 
 bool TDataManager::ReadBoringLogEntry(const QString& entry, quarn::TBoringLog& log)

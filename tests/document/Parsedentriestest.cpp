@@ -57,6 +57,49 @@ TEST_F(ParsedEntriesTest, AKeptTreeAnswersOnlyForTheBytesItCameFrom)
     EXPECT_TRUE(document()->ReadEntryElementText(kEntry, QStringLiteral("value")).isEmpty());
 }
 
+// The item reads of the simple tests keep their texts and not the tree, so
+// that the room for trees goes to the sheets read as trees.
+TEST_F(ParsedEntriesTest, KeptTextsAnswerOnlyTheirNamesForTheBytesTheyCameFrom)
+{
+    store("<sheet><a>1</a><b>2</b></sheet>");
+    QStringList texts;
+    ASSERT_TRUE(document()->ReadEntryList(kEntry, {QStringLiteral("a"), QStringLiteral("b")}, texts));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(document()->ReadEntryElementText(kEntry, QStringLiteral("b")), QStringLiteral("2"));
+    EXPECT_EQ(document()->ReadEntryElementText(kEntry, QStringLiteral("c")), QString());
+    const TParsedEntries* kept = document()->GetParsedEntries();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->KeptXmlBytes(), 0) << "no tree is kept for item reads";
+    EXPECT_GT(kept->KeptTextsBytes(), 0);
+    ASSERT_TRUE(document()->ReadEntryList(kEntry, {QStringLiteral("b"), QStringLiteral("a")}, texts));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("2"), QStringLiteral("1")})) << "each list of names apart";
+
+    // Same size, other content.
+    store("<sheet><a>7</a><b>2</b></sheet>");
+    ASSERT_TRUE(document()->ReadEntryList(kEntry, {QStringLiteral("a"), QStringLiteral("b")}, texts));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("7"), QStringLiteral("2")}));
+    EXPECT_EQ(document()->ReadEntryElementText(kEntry, QStringLiteral("a")), QStringLiteral("7"));
+
+    // A kept tree answers item reads too.
+    ASSERT_NE(document()->ParsedXmlEntry(kEntry), nullptr);
+    EXPECT_EQ(document()->ReadEntryElementText(kEntry, QStringLiteral("b")), QStringLiteral("2"));
+
+    // An entry that no longer parses leaves the texts as they were, and
+    // reports at every read.
+    store("<sheet><a>7</a");
+    texts = QStringList{QStringLiteral("kept")};
+    const size_t before = quarn::XmlErrorList().size();
+    EXPECT_FALSE(document()->ReadEntryList(kEntry, {QStringLiteral("a"), QStringLiteral("b")}, texts));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("kept")});
+    const size_t once = quarn::XmlErrorList().size();
+    ASSERT_GT(once, before);
+    EXPECT_EQ(document()->ReadEntryElementText(kEntry, QStringLiteral("a")), QString());
+    EXPECT_EQ(quarn::XmlErrorList().size() - once, once - before);
+
+    ASSERT_TRUE(document()->DeleteEntry(kEntry));
+    EXPECT_FALSE(document()->ReadEntryList(kEntry, {QStringLiteral("a")}, texts));
+}
+
 TEST_F(ParsedEntriesTest, ATakeInCopySharesWhatItsDocumentParsedAndClearDropsIt)
 {
     store("<sheet><value>1.5</value></sheet>");
@@ -207,4 +250,25 @@ TEST(ParsedEntries, WhatIsKeptIsBoundedByTheBytesItCameFrom)
     kept.KeepXml(QStringLiteral("a"), large, std::make_shared<quarn::TXmlData>(), TReadReport());
     EXPECT_EQ(kept.FindXml(QStringLiteral("a"), other), nullptr);
     EXPECT_EQ(kept.KeptXmlBytes(), fits.size());
+}
+
+TEST(ParsedEntries, KeptTextsAreBoundedApartFromTheTrees)
+{
+    TParsedEntries kept;
+    const QStringList names{QStringLiteral("a")};
+    const QByteArray fits(TParsedEntries::kKeptBytesLimit, 'x');
+    kept.KeepXml(QStringLiteral("tree"), fits, std::make_shared<quarn::TXmlData>(), TReadReport());
+    const QByteArray small("<a>1</a>");
+    kept.KeepTexts(QStringLiteral("s"), small, names, {QStringLiteral("1")}, TReadReport());
+    QStringList texts;
+    ASSERT_TRUE(kept.FindTexts(QStringLiteral("s"), small, names, texts)) << "a full set of trees leaves room";
+    EXPECT_EQ(texts, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(kept.KeptTextsBytes(), small.size());
+
+    kept.KeepTexts(QStringLiteral("large"), fits, names, {QString()}, TReadReport());
+    EXPECT_FALSE(kept.FindTexts(QStringLiteral("large"), fits, names, texts)) << "over the bound: not kept";
+    // A changed entry drops the answers of its old content and their bytes.
+    kept.KeepTexts(QStringLiteral("s"), fits, names, {QString()}, TReadReport());
+    EXPECT_FALSE(kept.FindTexts(QStringLiteral("s"), small, names, texts));
+    EXPECT_EQ(kept.KeptTextsBytes(), fits.size());
 }
