@@ -168,6 +168,8 @@ public:
 private:
     void ReleaseRegistries();
     template <typename Importer> bool RunTakeIn(Importer&& importer);
+    // The entry's tree from its bytes: a kept one, or a parse, kept with keep.
+    std::shared_ptr<quarn::TXmlData> treeOfEntry(const QString& entry, QByteArray& bytes, bool keep);
     bool readEntryTexts(const QString& entry, const QStringList& names, QStringList& texts);
 
     bool closing_ = false;

@@ -275,13 +275,18 @@ std::shared_ptr<quarn::TXmlData> TDataManager::ParsedXmlEntry(const QString& ent
     QByteArray bytes;
     if (!archive_ || !readRegistryEntry(*archive_, entry, bytes, false))
         return nullptr;
+    return treeOfEntry(entry, bytes, true);
+}
+
+std::shared_ptr<quarn::TXmlData> TDataManager::treeOfEntry(const QString& entry, QByteArray& bytes, bool keep)
+{
     if (std::shared_ptr<quarn::TXmlData> kept = parsedEntries_->FindXml(entry, bytes))
         return kept;
     auto document = std::make_shared<quarn::TXmlData>();
     TReadReport report;
     if (!parseStoredXml(bytes, *document))
         return nullptr;
-    if (report.Finish())
+    if (keep && report.Finish())
         parsedEntries_->KeepXml(entry, bytes, document, report);
     return document;
 }
@@ -298,12 +303,9 @@ bool TDataManager::readEntryTexts(const QString& entry, const QStringList& names
         return true;
     // Made before a kept tree replays its report, so that the texts keep it.
     TReadReport report;
-    std::shared_ptr<quarn::TXmlData> document = parsedEntries_->FindXml(entry, bytes);
-    if (!document) {
-        document = std::make_shared<quarn::TXmlData>();
-        if (!parseStoredXml(bytes, *document))
-            return false;
-    }
+    const std::shared_ptr<quarn::TXmlData> document = treeOfEntry(entry, bytes, false);
+    if (!document)
+        return false;
     QStringList found;
     found.reserve(names.size());
     for (const QString& name : names) {
