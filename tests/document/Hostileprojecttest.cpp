@@ -21,7 +21,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The entries of a saved project, one replaced or added, written with
-// libzip directly (stored, so large contents cost no compression time).
+// libzip directly. Small entries are stored (thousands of them cost no
+// compression time); large ones are deflated at the fastest level: they are
+// long runs of one pattern, so the file stays small and the test needs no
+// room on a nearly full disk.
 bool writeProject(const QString& source, const QString& target,
                   const std::vector<std::pair<QString, QByteArray>>& replaced)
 {
@@ -44,12 +47,20 @@ bool writeProject(const QString& source, const QString& target,
         zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
         const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
+            zip_source_free(source);
             zip_discard(archive);
             return false;
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        if (bytes.size() < quarn::limits::MiB)
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        else
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
-    return zip_close(archive) == 0;
+    if (zip_close(archive) == 0)
+        return true;
+    // A failed close leaves the archive open (a full disk, say).
+    zip_discard(archive);
+    return false;
 }
 
 QByteArray optionsWithBody(const QByteArray& body)
