@@ -666,20 +666,25 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
             // time: all sixteen are widened, as many as are plain ASCII
             // without a line end are kept. The text has room for them: at
             // least twice the bytes left.
-            while (i + 16 <= n) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                const int stop = _mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))) |
-                                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
-                const int kept = stop ? __builtin_ctz(static_cast<unsigned>(stop)) : 16;
-                d += kept;
-                i += kept;
-                if (stop)
-                    break;
-            }
-            if (i >= n || p[i] >= 0x80 || p[i] == '\r' || p[i] == '\n')
+            // The byte that stops a block (or the last few bytes) is taken
+            // up again from the top: this one is plain, so a block keeps at
+            // least one.
+            if (i + 16 <= n) {
+                do {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                    const int stop = _mm_movemask_epi8(v) |
+                                     _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))) |
+                                     _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                    const int kept = stop ? __builtin_ctz(static_cast<unsigned>(stop)) : 16;
+                    d += kept;
+                    i += kept;
+                    if (stop)
+                        break;
+                } while (i + 16 <= n);
                 continue;
+            }
 #endif
             *d++ = p[i];
             ++i;

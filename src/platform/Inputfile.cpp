@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -73,11 +75,17 @@ InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& 
     if (opened != InputFileStatus::ok)
         return opened;
     try {
+        // Read straight into the content, with room for the size the file
+        // had and a byte more to see its end; a file that grows meanwhile
+        // gets more room, up to the byte that makes it too large.
+        const qint64 room = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
         QByteArray content;
-        content.reserve(qsizetype(st.st_size));
-        char buffer[1 << 16];
+        content.resize(qsizetype(std::min<qint64>(qint64(st.st_size) + 1, room)));
+        qsizetype got = 0;
         for (;;) {
-            const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+            if (got == content.size())
+                content.resize(qsizetype(std::min<qint64>(2 * qint64(got), room)));
+            const ssize_t n = ::read(fd.get(), content.data() + got, size_t(content.size() - got));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -85,10 +93,11 @@ InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& 
             }
             if (n == 0)
                 break;
-            if (content.size() + n > maxBytes)
+            got += qsizetype(n);
+            if (got > maxBytes)
                 return InputFileStatus::tooLarge;
-            content.append(buffer, qsizetype(n));
         }
+        content.resize(got);
         out = std::move(content);
     } catch (const std::bad_alloc&) {
         return InputFileStatus::tooLarge;
