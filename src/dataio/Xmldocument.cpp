@@ -161,6 +161,12 @@ void TXmlNode::PrefetchParts(const TXmlNode* node)
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
 
+TXmlNode::TXmlNode(TXmlNode* parent, TPooled pooled)
+    : parent_(parent), pool_(pooled.pool), children_(TXmlChildListAllocator<std::shared_ptr<TXmlNode>>(pooled.pool)),
+      cursorEpoch_(pooled.pool->CursorEpoch())
+{
+}
+
 TXmlNode::TXmlNode(const TXmlNode& other)
 {
     Assign(other);
@@ -260,10 +266,7 @@ std::shared_ptr<TXmlNode> TXmlNode::makeChild()
 {
     if (!pool_)
         return std::make_shared<TXmlNode>(this);
-    std::shared_ptr<TXmlNode> node =
-        std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_), this);
-    node->usePool(pool_);
-    return node;
+    return std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_), this, TPooled(pool_));
 }
 
 void TXmlNode::makeRoomForChild()
@@ -277,14 +280,22 @@ void TXmlNode::makeRoomForChild()
 
 TXmlNode* TXmlNode::AddChild(const QString& childName)
 {
+    return AddChild(QString(childName));
+}
+
+TXmlNode* TXmlNode::AddChild(QString&& childName)
+{
     syncCursor();
     const qsizetype index = cursor_;
     std::shared_ptr<TXmlNode> node = makeChild();
-    node->name = childName;
+    node->name = std::move(childName);
     TXmlNode* added = node.get();
     makeRoomForChild();
     children_.push_back(std::move(node));
-    reestablishCursor(index);
+    if (index >= 0)
+        reestablishCursor(index);
+    else
+        beforeFirst_ = true; // what ResetCursor leaves: the rest is so already
     return added;
 }
 

@@ -108,6 +108,7 @@ public:
     TXmlNode* GetChild(int index) const { return children_[static_cast<size_t>(index)].get(); }
 
     TXmlNode* AddChild(const QString& name);
+    TXmlNode* AddChild(QString&& name);
     TXmlNode* AddTextChild(const QString& name, const QString& text);
     // index must be in [0, GetCount()].
     TXmlNode* InsertChild(int index, const QString& name);
@@ -138,6 +139,15 @@ public:
     // points to. Null is ignored.
     static void PrefetchNode(const TXmlNode* node);
     static void PrefetchParts(const TXmlNode* node);
+
+    // For the node room only: a node made in a document's room, its child
+    // list in the same room from the start.
+    class TPooled {
+        friend class TXmlNode;
+        explicit TPooled(TXmlNodePool* p) : pool(p) {}
+        TXmlNodePool* pool;
+    };
+    TXmlNode(TXmlNode* parent, TPooled pooled);
 
 private:
     friend class TXmlData;

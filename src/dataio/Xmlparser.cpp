@@ -326,9 +326,7 @@ bool sameName(QStringView name, const QString& open)
 // an atomic count up and down.
 TXmlNode* addChild(TXmlNode* open, TSharedStrings& names, QStringView name)
 {
-    TXmlNode* child = open->AddChild(QString());
-    child->name = names.Get(name);
-    return child;
+    return open->AddChild(names.Get(name));
 }
 
 // True when the "<" at pos begins "</" + name + ">": the closing tag of the
