@@ -79,8 +79,12 @@ InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& 
         // had and a byte more to see its end; a file that grows meanwhile
         // gets more room, up to the byte that makes it too large.
         const qint64 room = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
+        // Reserved first: a resize from nothing rounds the room up for
+        // growth, and kept contents would hold that spare room too.
         QByteArray content;
-        content.resize(qsizetype(std::min<qint64>(qint64(st.st_size) + 1, room)));
+        const qsizetype expected = qsizetype(std::min<qint64>(qint64(st.st_size) + 1, room));
+        content.reserve(expected);
+        content.resize(expected);
         qsizetype got = 0;
         for (;;) {
             if (got == content.size())

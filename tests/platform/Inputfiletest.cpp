@@ -1,6 +1,6 @@
 // Reading a whole regular file: the bytes come back as they are at every
-// size around the read steps, and the ceiling lets a file of exactly its
-// size through and refuses one byte more.
+// size around the read steps, in no more room than they need, and the
+// ceiling lets a file of exactly its size through and refuses one byte more.
 
 #include "platform/Inputfile.h"
 
@@ -42,6 +42,8 @@ TEST(InputFile, WholeFilesReadBackAtEverySizeAndTheCeilingIsExact)
         QByteArray out("left over");
         ASSERT_EQ(readInputFile(path, 1 << 20, out), InputFileStatus::ok);
         EXPECT_EQ(out, bytes);
+        // No spare room: read contents are kept, some of them for long.
+        EXPECT_LE(out.capacity(), size + 16);
         // At the ceiling, and one byte over it.
         ASSERT_EQ(readInputFile(path, size, out), InputFileStatus::ok);
         EXPECT_EQ(out, bytes);
