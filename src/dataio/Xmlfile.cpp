@@ -672,8 +672,7 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
             if (i + 16 <= n) {
                 do {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                    const int stop = _mm_movemask_epi8(v) |
-                                     _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))) |
+                    const int stop = _mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))) |
                                      _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
