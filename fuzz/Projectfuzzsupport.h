@@ -147,10 +147,15 @@ inline QString contents(TDataManager* d)
         text += QStringLiteral("sample %1 of %2\n")
                     .arg(samples->GetSample(i)->GetSampleName(), siteName(sites, samples->GetSample(i)->GetSiteId()));
     TGroupManager* groups = d->GetGroupManager();
-    for (int i = 0; i < groups->GetGroupCount(); ++i)
-        text += QStringLiteral("group %1 with %2\n")
-                    .arg(groups->GetGroup(i)->GetName())
-                    .arg(groups->GetGroup(i)->GetSites().GetCount());
+    for (int i = 0; i < groups->GetGroupCount(); ++i) {
+        // The sites a group names: a reference whose stored text is no id
+        // is read as an unset item and, naming nothing, not saved again.
+        const TReferenceIds& members = groups->GetGroup(i)->GetSites();
+        int named = 0;
+        for (int k = 0; k < members.GetCount(); ++k)
+            named += members.GetIdAt(k) > 0 ? 1 : 0; // ids run from 1 up
+        text += QStringLiteral("group %1 with %2\n").arg(groups->GetGroup(i)->GetName()).arg(named);
+    }
     TOriginalManager* originals = d->GetOriginalManager();
     for (int i = 0; i < originals->GetProjectCount(); ++i)
         text += QStringLiteral("record of %1 borings %2 sites %3\n")
