@@ -73,8 +73,7 @@ public:
     // The texts a read of the elements named by names found in the tree of
     // content, as Keep was given them; false when there are none for those
     // bytes and names. The read's report is replayed.
-    bool FindTexts(const QString& entry, const QByteArray& content, const QStringList& names,
-                   QStringList& texts) const;
+    bool FindTexts(const QString& entry, const QByteArray& content, const QStringList& names, QStringList& texts) const;
     void KeepTexts(const QString& entry, const QByteArray& content, const QStringList& names, const QStringList& texts,
                    const TReadReport& report);
 

@@ -76,11 +76,11 @@ InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& 
         return opened;
     try {
         // Read straight into the content, with room for the size the file
-        // had and a byte more to see its end; a file that grows meanwhile
-        // gets more room, up to the byte that makes it too large.
+        // had and a byte more to see its end, reserved exactly (a resize from
+        // nothing rounds the room up for growth, which kept contents would
+        // hold too); a file that grows meanwhile gets more room, up to the
+        // byte that makes it too large.
         const qint64 room = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
-        // Reserved first: a resize from nothing rounds the room up for
-        // growth, and kept contents would hold that spare room too.
         QByteArray content;
         const qsizetype expected = qsizetype(std::min<qint64>(qint64(st.st_size) + 1, room));
         content.reserve(expected);

@@ -41,7 +41,6 @@ bool writeProject(const QString& source, const QString& target,
     zip_t* archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
-    std::vector<QByteArray> keys;
     for (const QString& name : order) {
         const QByteArray& bytes = contents[name];
         zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
