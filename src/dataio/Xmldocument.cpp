@@ -46,6 +46,10 @@ public:
     uint32_t CursorEpoch() const noexcept { return cursorEpoch_; }
     void NewCursorEpoch() noexcept { ++cursorEpoch_; }
 
+    // The writer of the document while it is written as built, else null.
+    TXmlAsBuiltWriter* AsBuilt() const noexcept { return asBuilt_; }
+    void SetAsBuilt(TXmlAsBuiltWriter* writer) noexcept { asBuilt_ = writer; }
+
     void* Allocate(size_t size)
     {
         size = (size + kAlignment - 1) & ~(kAlignment - 1);
@@ -62,7 +66,31 @@ public:
         return room;
     }
 
+    // The room of a node: one released before is taken again, so that a
+    // document released as it is written (TXmlData::WriteAsBuilt) builds
+    // its next rows in room that is still in the cache. Every node's room
+    // has one size.
+    void* AllocateNode(size_t size)
+    {
+        if (freeNodes_ && size == nodeSize_) {
+            TFreeNode* room = freeNodes_;
+            freeNodes_ = room->next;
+            return room;
+        }
+        return Allocate(size);
+    }
+    void FreeNode(void* room, size_t size) noexcept
+    {
+        if (size < sizeof(TFreeNode) || (nodeSize_ != 0 && size != nodeSize_))
+            return;
+        nodeSize_ = size;
+        freeNodes_ = ::new (room) TFreeNode{freeNodes_};
+    }
+
 private:
+    struct TFreeNode {
+        TFreeNode* next;
+    };
     static constexpr size_t kAlignment = alignof(std::max_align_t);
     static constexpr size_t kLargestBlock = size_t(1) << 20;
     std::vector<char*> blocks_;
@@ -71,6 +99,9 @@ private:
     size_t nextBlockSize_ = 4096;
     std::atomic<long> holders_{1};
     uint32_t cursorEpoch_ = 0;
+    TXmlAsBuiltWriter* asBuilt_ = nullptr;
+    TFreeNode* freeNodes_ = nullptr;
+    size_t nodeSize_ = 0;
 };
 
 template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
@@ -93,7 +124,7 @@ namespace {
 
 // The allocator of a pooled node's shared block: the block holds the pool
 // from its making to its release, so the pool lives as long as any node made
-// in it; a node's room is not given back on its own.
+// in it; a node's room goes back to the pool for the next node.
 template <typename T> struct TPoolAllocator {
     using value_type = T;
 
@@ -102,11 +133,15 @@ template <typename T> struct TPoolAllocator {
 
     T* allocate(size_t n)
     {
-        T* room = static_cast<T*>(pool->Allocate(n * sizeof(T)));
+        T* room = static_cast<T*>(pool->AllocateNode(n * sizeof(T)));
         pool->Hold();
         return room;
     }
-    void deallocate(T*, size_t) noexcept { pool->Release(); }
+    void deallocate(T* room, size_t n) noexcept
+    {
+        pool->FreeNode(room, n * sizeof(T));
+        pool->Release();
+    }
 
     template <typename U> bool operator==(const TPoolAllocator<U>& other) const { return pool == other.pool; }
 
@@ -157,6 +192,12 @@ void TXmlNode::PrefetchParts(const TXmlNode* node)
     __builtin_prefetch(reinterpret_cast<const char*>(node->name.constData()) - 16);
     if (!node->children_.empty())
         __builtin_prefetch(node->children_.data());
+}
+
+void TXmlNode::WriteOutChildren()
+{
+    if (pool_ && pool_->AsBuilt())
+        pool_->AsBuilt()->WriteOut(*this);
 }
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
@@ -469,6 +510,7 @@ TXmlData::TXmlData() : pool_(TXmlNodePool::MakeForDocument()), root_(nullptr)
 
 void TXmlData::renewPool()
 {
+    attachAsBuilt(nullptr);
     // A document read again does not keep the room of the tree it held (the
     // old pool goes with the last of its nodes).
     pool_ = TXmlNodePool::MakeForDocument();
@@ -481,7 +523,17 @@ TXmlData::TXmlData(bool declaration) : TXmlData()
         SetDeclaration(1, 1, XmlEncodingUtf8);
 }
 
-TXmlData::~TXmlData() = default;
+TXmlData::~TXmlData()
+{
+    // The room may outlive the document, in the nodes shared out of it.
+    attachAsBuilt(nullptr);
+}
+
+void TXmlData::attachAsBuilt(std::unique_ptr<TXmlAsBuiltWriter> writer)
+{
+    pool_->SetAsBuilt(writer.get());
+    asBuilt_ = std::move(writer);
+}
 
 void TXmlData::SetDeclaration(int major, int minor, int encoding)
 {
@@ -529,6 +581,7 @@ void TXmlData::Assign(const TXmlData& other)
 {
     if (&other == this)
         return;
+    attachAsBuilt(nullptr);
     root_.AssignTree(other.root_);
     indentUnit_ = other.indentUnit_;
     shortEmptyElements_ = other.shortEmptyElements_;

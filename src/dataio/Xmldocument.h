@@ -19,7 +19,8 @@
 // millions of nodes, and one allocation and one free each cost more than the
 // rest of the work. A pooled node keeps its pool alive, so a node shared out
 // of a document stays valid after the document; the room of a node deleted
-// from a living document is given back only with the whole pool. Nodes made
+// from a living document is taken by the next node made there, the room of
+// child lists is given back only with the whole pool. Nodes made
 // on their own (and their children) use the heap as before. The pool is not
 // locked: the nodes of one document are changed from one thread at a time.
 
@@ -36,6 +37,14 @@ namespace quarn {
 
 class TXmlNode;
 class TXmlNodePool;
+
+// What writes a document as it is built (TXmlData::WriteAsBuilt).
+class TXmlAsBuiltWriter {
+public:
+    virtual ~TXmlAsBuiltWriter() = default;
+    // Everything of the document before the end of open's children so far.
+    virtual void WriteOut(const TXmlNode& open) = 0;
+};
 
 // Room for the child list of a node: its document's node pool for a pooled
 // node, the heap for a node made on its own.
@@ -140,6 +149,14 @@ public:
     static void PrefetchNode(const TXmlNode* node);
     static void PrefetchParts(const TXmlNode* node);
 
+    // Tells a document that is written as it is built (TXmlData::
+    // WriteAsBuilt) that the children this node has so far are complete,
+    // and so is everything before them: they may be written and released
+    // now. Children may still be added to this node and to the nodes it
+    // descends from, but nothing written may change, nor the names,
+    // attribute texts and texts of those nodes. Elsewhere nothing happens.
+    void WriteOutChildren();
+
     // For the node room only: a node made in a document's room, its child
     // list in the same room from the start.
     class TPooled {
@@ -214,6 +231,15 @@ public:
     // document empty. The nodes are changed, so a node shared out of the
     // document loses its children too.
     void ReleaseTreeOnceWritten() { releaseOnceWritten_ = true; }
+    // For a document saved once as it is built, row after row (a test of
+    // thousands of rows): from here on each WriteOutChildren of one of its
+    // nodes writes what is complete, as SerializeUtf8 with indent and
+    // shortEmptyElements writes it, and releases it while it is still in
+    // the cache. The next SerializeUtf8, with the same indent and form,
+    // writes the rest after it and leaves the document empty; a Serialize
+    // to text fails (what was written out is gone from the tree). A parse
+    // or an Assign ends it.
+    void WriteAsBuilt(const QString& indent, bool shortEmptyElements);
     // The text of node and its subtree at the given indentation, with the
     // document's indent unit and empty-element form.
     QString WriteNode(const TXmlNode& node, const QString& indentation) const;
@@ -243,10 +269,14 @@ public:
 
 private:
     void renewPool();
+    // The writer WriteOutChildren reaches through the document's room; null
+    // ends the writing as built.
+    void attachAsBuilt(std::unique_ptr<TXmlAsBuiltWriter> writer);
 
     // Declared before the root, so that it outlives the root's release.
     std::shared_ptr<TXmlNodePool> pool_;
     TXmlNode root_;
+    std::unique_ptr<TXmlAsBuiltWriter> asBuilt_;
     QString indentUnit_;
     bool shortEmptyElements_ = true;
     bool releaseOnceWritten_ = false;

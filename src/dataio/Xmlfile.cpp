@@ -971,6 +971,12 @@ bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool sh
     }
 }
 
+void BeginSaveXmlToBytes(TXmlData& document, int encoding, bool shortEmptyElements)
+{
+    if ((encoding == XmlEncodingNone ? document.GetEncoding() : encoding) == XmlEncodingUtf8)
+        document.WriteAsBuilt(savedIndentUnit(), shortEmptyElements);
+}
+
 bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements)
 {
     try {

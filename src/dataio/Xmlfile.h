@@ -45,6 +45,10 @@ bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool s
 // The bytes SaveXmlToStream writes, in place of the stream; false (and no
 // bytes) where it fails before writing.
 bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool shortEmptyElements = true);
+// Starts the SaveXmlToBytes of document with the same encoding and form
+// while the document is still being built (TXmlData::WriteAsBuilt): only the
+// UTF-8 form is written ahead, the others are written at the save.
+void BeginSaveXmlToBytes(TXmlData& document, int encoding, bool shortEmptyElements = true);
 // Writes the whole file to a temporary file in the same folder and puts it in
 // place of path only when everything was written, so a failed save leaves the
 // previous file as it was.

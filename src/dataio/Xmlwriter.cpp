@@ -4,6 +4,7 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -178,20 +179,46 @@ public:
     void write(const TXmlNode& top)
     {
         begin(top, 0);
+        run(nullptr);
+    }
+
+    // The children of a document's root in turn, by run: the root itself
+    // has no tags.
+    void startDocument(const TXmlNode& root) { stack_.push_back({&root, -1, 0}); }
+
+    // Writes on to the end; or, with an open node, only up to the end of
+    // the children it has now. The open node and the nodes it descends from
+    // stay open, to be continued by a later run: their end tags are not
+    // written, and neither is the open node while it has no child (it may
+    // still be written as an empty element).
+    void run(const TXmlNode* open)
+    {
+        path_.clear();
+        for (const TXmlNode* node = open; node; node = node->GetParent())
+            path_.push_back(node);
+        std::reverse(path_.begin(), path_.end());
         while (!stack_.empty()) {
             Frame& frame = stack_.back();
             const TXmlNode* node = frame.node;
             const int depth = frame.depth;
+            const bool stays = onPath(node, depth + 1);
             if (frame.next < node->GetCount()) {
                 fetchAhead(*node, frame.next);
-                const TXmlNode* child = node->GetChild(frame.next++);
+                const TXmlNode* child = node->GetChild(frame.next);
+                if (stays && child->GetCount() == 0 && onPath(child, depth + 2))
+                    return;
+                ++frame.next;
                 begin(*child, depth + 1); // may grow the stack; frame is not used after this
+            } else if (stays) {
+                return;
             } else {
+                stack_.pop_back();
+                if (depth < 0)
+                    continue;
                 indent(depth);
                 put(u"</");
                 put(node->name);
                 put(u">\r\n");
-                stack_.pop_back();
                 if (written_)
                     written_(*node);
             }
@@ -204,9 +231,16 @@ public:
 private:
     struct Frame {
         const TXmlNode* node;
-        int depth;
+        int depth; // -1 for a document's root
         int next;
     };
+
+    // Whether node is the one at level of the open node's path (the root
+    // at level 0).
+    bool onPath(const TXmlNode* node, int level) const
+    {
+        return static_cast<size_t>(level) < path_.size() && path_[static_cast<size_t>(level)] == node;
+    }
 
     // A large tree is long out of the cache when it is written, and each
     // node is found only through its parent: the siblings next in line, and
@@ -293,8 +327,14 @@ private:
     bool shortEmpty_;
     void (*written_)(const TXmlNode&) = nullptr;
     std::vector<Frame> stack_;
+    std::vector<const TXmlNode*> path_; // of run's open node, from the root
     QString units_;
 };
+
+void releaseChildren(const TXmlNode& node)
+{
+    const_cast<TXmlNode&>(node).ClearChildren();
+}
 
 // The document's children through a writer into sink, releasing the tree as
 // it goes when the document asked for it.
@@ -305,16 +345,69 @@ void writeDocument(TXmlNode& root, Sink& sink, const QString& unit, bool shortEm
     Writer<Sink> writer(sink, none, unit, shortEmpty);
     // The tree is the document's own: what is written may go.
     if (release)
-        writer.setWritten([](const TXmlNode& node) { const_cast<TXmlNode&>(node).ClearChildren(); });
-    const int count = root.GetCount();
-    for (int i = 0; i < count; ++i)
-        writer.write(*root.GetChild(i));
+        writer.setWritten(releaseChildren);
+    writer.startDocument(root);
+    writer.run(nullptr);
     writer.finish();
     if (release)
         root.ClearChildren();
 }
 
+// A document written as it is built: its bytes so far, and the writer where
+// it stopped.
+class TUtf8AsBuiltWriter final : public TXmlAsBuiltWriter {
+public:
+    TUtf8AsBuiltWriter(TXmlNode& root, const QString& unit, bool shortEmpty)
+        : root_(root), unit_(unit), shortEmpty_(shortEmpty), sink_(bytes_), writer_(sink_, none_, unit_, shortEmpty)
+    {
+        writer_.setWritten(releaseChildren);
+        writer_.startDocument(root);
+    }
+
+    void WriteOut(const TXmlNode& open) override
+    {
+        if (failed_)
+            return;
+        try {
+            writer_.run(&open);
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+        }
+    }
+
+    void Fail() { failed_ = true; }
+
+    // The rest, and then all of it after what output holds; false (output
+    // as it was) when memory ran out or the form differs from the one
+    // written so far.
+    bool Finish(QByteArray& output, const QString& unit, bool shortEmpty)
+    {
+        if (failed_ || unit != unit_ || shortEmpty != shortEmpty_)
+            return false;
+        writer_.run(nullptr);
+        writer_.finish();
+        root_.ClearChildren();
+        output.append(bytes_);
+        return true;
+    }
+
+private:
+    TXmlNode& root_;
+    const QString none_;
+    const QString unit_;
+    const bool shortEmpty_;
+    QByteArray bytes_;
+    TUtf8Sink sink_;
+    Writer<TUtf8Sink> writer_;
+    bool failed_ = false;
+};
+
 } // namespace
+
+void TXmlData::WriteAsBuilt(const QString& indent, bool shortEmptyElements)
+{
+    attachAsBuilt(std::make_unique<TUtf8AsBuiltWriter>(root_, indent, shortEmptyElements));
+}
 
 bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmptyElements)
 {
@@ -322,6 +415,9 @@ bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmpty
     shortEmptyElements_ = shortEmptyElements;
     const bool release = std::exchange(releaseOnceWritten_, false);
     output.clear();
+    // What was written out as built is no longer in the tree.
+    if (asBuilt_)
+        return false;
     try {
         TTextSink sink(output);
         writeDocument(root_, sink, indentUnit_, shortEmptyElements_, release);
@@ -338,6 +434,21 @@ bool TXmlData::SerializeUtf8(QByteArray& output, const QString& indent, bool sho
     shortEmptyElements_ = shortEmptyElements;
     const bool release = std::exchange(releaseOnceWritten_, false);
     const qsizetype start = output.size();
+    if (asBuilt_) {
+        // On failure the writer stays: what it wrote out is gone from the
+        // tree, so no later write may pass for the whole document.
+        auto& writer = static_cast<TUtf8AsBuiltWriter&>(*asBuilt_);
+        try {
+            if (writer.Finish(output, indent, shortEmptyElements)) {
+                attachAsBuilt(nullptr);
+                return true;
+            }
+        } catch (const std::bad_alloc&) {
+            writer.Fail();
+        }
+        output.truncate(start);
+        return false;
+    }
     try {
         TUtf8Sink sink(output);
         writeDocument(root_, sink, indentUnit_, shortEmptyElements_, release);

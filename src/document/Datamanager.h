@@ -97,6 +97,9 @@ public:
     quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
                                   const QString& topElement) override;
     bool WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document) override;
+    // Starts writing document as WriteXmlEntry writes it, while it is still
+    // being built (TXmlNode::WriteOutChildren).
+    void BeginXmlEntry(quarn::TXmlData& document);
     TIdManager* GetDefaultIdManager() override;
     bool DeleteEntry(const QString& entry);
     // The file's bytes as the entry; an existing entry is replaced only with

@@ -208,6 +208,11 @@ bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, qua
     return archive_->WriteEntry(quarn::JoinArchivePath(folder, name), bytes, true);
 }
 
+void TDataManager::BeginXmlEntry(quarn::TXmlData& document)
+{
+    quarn::BeginSaveXmlToBytes(document, quarn::XmlEncodingUtf8, true);
+}
+
 bool TDataManager::DeleteEntry(const QString& entry)
 {
     return archive_ && archive_->DeleteEntry(entry);

@@ -301,6 +301,10 @@ bool TOrganizeManager::SaveToArchive()
     std::vector<TListFileItem> items;
     for (const auto& test : tests_) {
         quarn::TXmlData xml(true);
+        // A test of thousands of rows is written row by row as it is built
+        // (the rows say when), not built whole and read back from memory
+        // long out of the cache.
+        document_->BeginXmlEntry(xml);
         if (!test->Save(xml.GetRoot()))
             return false;
         const QString fileName = test->GetElementName() + QStringLiteral(".xml");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
@@ -262,4 +263,128 @@ TEST(XmlWriter, Utf8BytesOfMixedTextsAreTheTextJoinedAndEncoded)
     ASSERT_TRUE(stream.open(QIODevice::WriteOnly));
     ASSERT_TRUE(SaveXmlToStream(stream, direct, XmlEncodingUtf8, true));
     EXPECT_EQ(stream.data(), bytes);
+}
+
+namespace {
+
+// A tree built by a fixed sequence of random steps, as a save builds one: a
+// child is added to a node of the open path (the last child at each level,
+// from the top element down), which ends the path below that node. Each node
+// gets its text and attribute text when it is made. With asBuilt, the
+// document is written as it is built, and the open path's nodes are told at
+// random that their children so far are complete.
+void buildAtRandom(TXmlData& document, uint32_t seed, bool asBuilt, bool shortEmpty)
+{
+    if (asBuilt)
+        BeginSaveXmlToBytes(document, XmlEncodingUtf8, shortEmpty);
+    uint32_t state = seed;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    const QString texts[] = {QString(), QStringLiteral("12.50"), QStringLiteral("a\r\nb\nc"),
+                             QStringLiteral("粘土 & <シルト>"), QStringLiteral("\U0001F600")};
+    std::vector<TXmlNode*> path{document.GetRoot()->AddChild(QStringLiteral("top"))};
+    for (int step = 0; step < 600; ++step) {
+        const size_t at = next() % path.size();
+        // Both builds take the same steps, and make the same tree.
+        if (next() % 4 == 0) {
+            // Its children are complete: the path ends there.
+            if (asBuilt)
+                path[at]->WriteOutChildren();
+            path.resize(at + 1);
+            continue;
+        }
+        // Nodes with children keep their text from before their first child.
+        path.resize(at + 1);
+        TXmlNode* child = path[at]->AddChild(QStringLiteral("n%1").arg(next() % 5));
+        child->text = texts[next() % std::size(texts)];
+        if (next() % 3 == 0)
+            child->attributes.SetText(QStringLiteral("k=\"%1\"").arg(step));
+        if (path.size() < 6)
+            path.push_back(child);
+    }
+}
+
+} // namespace
+
+TEST(XmlWriter, WritingAsBuiltWritesTheSameBytes)
+{
+    for (const uint32_t seed : {1u, 7u, 2024u, 99991u}) {
+        for (const bool shortEmpty : {true, false}) {
+            TXmlData whole(true);
+            buildAtRandom(whole, seed, false, shortEmpty);
+            QByteArray expected;
+            ASSERT_TRUE(SaveXmlToBytes(expected, whole, XmlEncodingUtf8, shortEmpty));
+
+            TXmlData asBuilt(true);
+            buildAtRandom(asBuilt, seed, true, shortEmpty);
+            QByteArray bytes;
+            ASSERT_TRUE(SaveXmlToBytes(bytes, asBuilt, XmlEncodingUtf8, shortEmpty));
+            EXPECT_EQ(bytes, expected) << seed;
+            EXPECT_EQ(asBuilt.GetRoot()->GetCount(), 0);
+        }
+    }
+}
+
+TEST(XmlWriter, WritingAsBuiltEndsAndFailsCleanly)
+{
+    const auto rows = [](TXmlData& document, int count) {
+        TXmlNode* data = document.GetRoot()->AddChild(QStringLiteral("t"))->AddChild(QStringLiteral("data"));
+        for (int i = 0; i < count; ++i) {
+            data->AddChild(QStringLiteral("row"))->AddTextChild(QStringLiteral("v"), QString::number(i));
+            data->WriteOutChildren();
+        }
+        return data;
+    };
+    TXmlData whole(true);
+    rows(whole, 3);
+    QByteArray expected;
+    ASSERT_TRUE(SaveXmlToBytes(expected, whole, XmlEncodingUtf8));
+
+    // Written out: only the UTF-8 save with the same form can write the rest.
+    TXmlData document(true);
+    BeginSaveXmlToBytes(document, XmlEncodingUtf8);
+    TXmlNode* data = rows(document, 3);
+    // The rows written out are released; the one-shot tree keeps them.
+    ASSERT_EQ(data->GetCount(), 3);
+    EXPECT_EQ(data->GetChild(0)->GetCount(), 0);
+    EXPECT_EQ(data->GetChild(2)->GetCount(), 0);
+    EXPECT_EQ(whole.GetRoot()->GetChild(1)->GetChild(0)->GetChild(0)->GetCount(), 1);
+    QString text;
+    EXPECT_FALSE(document.Serialize(text, QStringLiteral("  "), true));
+    QByteArray bytes("kept");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(document.SerializeUtf8(bytes, QStringLiteral("\t"), true));
+        EXPECT_EQ(bytes, QByteArray("kept"));
+        EXPECT_FALSE(document.SerializeUtf8(bytes, QStringLiteral("  "), false));
+        EXPECT_EQ(bytes, QByteArray("kept"));
+    }
+    EXPECT_FALSE(document.Serialize(text, QStringLiteral("  "), true));
+    // The form it was begun with still writes all of it.
+    ASSERT_TRUE(document.SerializeUtf8(bytes, QStringLiteral("  "), true));
+    EXPECT_EQ(bytes.mid(4), expected.mid(3));
+
+    // A parse ends it: the next save writes the parsed tree whole.
+    TXmlData parsed(true);
+    BeginSaveXmlToBytes(parsed, XmlEncodingUtf8);
+    rows(parsed, 2);
+    ASSERT_TRUE(parsed.Parse(
+        QStringLiteral("<t><data><row><v>0</v></row><row><v>1</v></row><row><v>2</v></row></data></t>"), 3));
+    parsed.SetDeclaration(1, 1, XmlEncodingUtf8);
+    ASSERT_TRUE(SaveXmlToBytes(bytes, parsed, XmlEncodingUtf8));
+    EXPECT_EQ(bytes, expected);
+
+    // Other encodings are written at the save, as before.
+    TXmlData sixteen(true);
+    BeginSaveXmlToBytes(sixteen, XmlEncodingUtf16Le);
+    rows(sixteen, 3);
+    ASSERT_TRUE(sixteen.Serialize(text, QStringLiteral("  "), true));
+    EXPECT_TRUE(text.contains(u"<v>2</v>"));
+
+    // A node on its own has no document to tell.
+    TXmlNode alone;
+    alone.AddChild(QStringLiteral("a"));
+    alone.WriteOutChildren();
+    EXPECT_EQ(alone.GetCount(), 1);
 }
