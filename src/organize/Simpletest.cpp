@@ -122,6 +122,7 @@ bool TSimpleTest::WriteXml(quarn::TXmlNode* element)
     for (const auto& row : rows_) {
         if (!row->Save(data))
             return false;
+        // The row is complete (TXmlNode::WriteOutChildren).
         data->WriteOutChildren();
     }
     return true;

@@ -290,9 +290,11 @@ bool TSpt::WriteXml(quarn::TXmlNode* element)
     quarn::TXmlNode* recordList = element->AddChild(QStringLiteral("test_datas"));
     if (!recordList)
         return false;
+    // Each record and row is complete once saved (TXmlNode::WriteOutChildren).
     for (const auto& record : records_) {
         if (!record->Save(recordList))
             return false;
+        recordList->WriteOutChildren();
     }
     quarn::TXmlNode* rowList = element->AddChild(QStringLiteral("datas"));
     if (!rowList)
@@ -300,6 +302,7 @@ bool TSpt::WriteXml(quarn::TXmlNode* element)
     for (const auto& row : rows_) {
         if (!row->Save(rowList))
             return false;
+        rowList->WriteOutChildren();
     }
     return true;
 }
