@@ -338,6 +338,31 @@ TEST_F(OrganizeFileTest, TestsRoundTripThroughTheProjectFile)
     EXPECT_EQ(read->GetCellText(2, 1), QStringLiteral("2.00"));
 }
 
+TEST_F(OrganizeFileTest, ASavedEntryHasTheBytesOfItsWholeTree)
+{
+    // The save writes each row out as it is built; the entry must be what
+    // the test's tree, built whole and then written, gives.
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    ASSERT_NE(test, nullptr);
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    for (int i = 0; i < 40; ++i) {
+        TSimpleData* row = AddRow(
+            *test, AddSample(site, QString::number(i + 1), QString::number(i) + u".0", QString::number(i) + u".5"));
+        if (i % 3 == 0)
+            row->SetValue(WaterShapeTest::kWater, Fix(QString::number(10 + i) + u".5", 1));
+        if (i % 7 == 0)
+            row->SetValue(WaterShapeTest::kComment, TValiant(QStringLiteral("乱れ\r\nあり & <注>")));
+    }
+    ASSERT_TRUE(Save());
+    quarn::TXmlData whole(true);
+    ASSERT_TRUE(test->Save(whole.GetRoot()));
+    QByteArray expected;
+    ASSERT_TRUE(quarn::SaveXmlToBytes(expected, whole, quarn::XmlEncodingUtf8, true));
+    const QByteArray saved = EntryBytes(QStringLiteral("organize/water_content_test.xml"));
+    EXPECT_EQ(saved.count("<water_content_data>"), 40);
+    EXPECT_EQ(saved, expected);
+}
+
 TEST_F(OrganizeFileTest, AMissingListFailsTheOpenAndTestsWithoutRootNameAreSkipped)
 {
     organize()->GetOrCreateTest(QStringLiteral("A1203"));
