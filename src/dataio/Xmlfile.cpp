@@ -893,6 +893,12 @@ QString savedIndentUnit()
     return QStringLiteral("  ");
 }
 
+// The code a save writes in: the one asked for, else the document's own.
+int savedEncoding(const TXmlData& document, int encoding)
+{
+    return encoding == XmlEncodingNone ? document.GetEncoding() : encoding;
+}
+
 bool serializationFailed()
 {
     return ShowErrorMessage(QStringLiteral("データのXML化に失敗しました"));
@@ -945,7 +951,7 @@ bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool sh
 {
     bytes.clear();
     try {
-        int code = encoding == XmlEncodingNone ? document.GetEncoding() : encoding;
+        int code = savedEncoding(document, encoding);
         if (code == XmlEncodingUtf8) {
             // What the steps below give for UTF-8, written as bytes at once.
             bytes = QByteArray("\xEF\xBB\xBF");
@@ -973,7 +979,7 @@ bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool sh
 
 void BeginSaveXmlToBytes(TXmlData& document, int encoding, bool shortEmptyElements)
 {
-    if ((encoding == XmlEncodingNone ? document.GetEncoding() : encoding) == XmlEncodingUtf8)
+    if (savedEncoding(document, encoding) == XmlEncodingUtf8)
         document.WriteAsBuilt(savedIndentUnit(), shortEmptyElements);
 }
 

@@ -375,8 +375,6 @@ public:
         }
     }
 
-    void Fail() { failed_ = true; }
-
     // The rest, and then all of it after what output holds; false (output
     // as it was) when memory ran out or the form differs from the one
     // written so far.
@@ -384,11 +382,18 @@ public:
     {
         if (failed_ || unit != unit_ || shortEmpty != shortEmpty_)
             return false;
-        writer_.run(nullptr);
-        writer_.finish();
-        root_.ClearChildren();
-        output.append(bytes_);
-        return true;
+        const qsizetype start = output.size();
+        try {
+            writer_.run(nullptr);
+            writer_.finish();
+            root_.ClearChildren();
+            output.append(bytes_);
+            return true;
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+            output.truncate(start);
+            return false;
+        }
     }
 
 private:
@@ -437,17 +442,10 @@ bool TXmlData::SerializeUtf8(QByteArray& output, const QString& indent, bool sho
     if (asBuilt_) {
         // On failure the writer stays: what it wrote out is gone from the
         // tree, so no later write may pass for the whole document.
-        auto& writer = static_cast<TUtf8AsBuiltWriter&>(*asBuilt_);
-        try {
-            if (writer.Finish(output, indent, shortEmptyElements)) {
-                attachAsBuilt(nullptr);
-                return true;
-            }
-        } catch (const std::bad_alloc&) {
-            writer.Fail();
-        }
-        output.truncate(start);
-        return false;
+        if (!static_cast<TUtf8AsBuiltWriter&>(*asBuilt_).Finish(output, indent, shortEmptyElements))
+            return false;
+        attachAsBuilt(nullptr);
+        return true;
     }
     try {
         TUtf8Sink sink(output);

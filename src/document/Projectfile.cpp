@@ -23,6 +23,10 @@
 
 namespace {
 
+// How the registries' XML entries are written, and begun while being built.
+constexpr int kEntryEncoding = quarn::XmlEncodingUtf8;
+constexpr bool kEntryShortEmpty = true;
+
 // The folder where stored files are extracted for outside viewers: private
 // to this process (mode 0700), removed at exit. A shared temporary folder
 // would let a link planted under a name from the project file redirect the
@@ -203,14 +207,14 @@ bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, qua
         return false;
     // The bytes go to the archive as they are, not through a stream's copy.
     QByteArray bytes;
-    if (!quarn::SaveXmlToBytes(bytes, document, quarn::XmlEncodingUtf8, true))
+    if (!quarn::SaveXmlToBytes(bytes, document, kEntryEncoding, kEntryShortEmpty))
         return false;
     return archive_->WriteEntry(quarn::JoinArchivePath(folder, name), bytes, true);
 }
 
 void TDataManager::BeginXmlEntry(quarn::TXmlData& document)
 {
-    quarn::BeginSaveXmlToBytes(document, quarn::XmlEncodingUtf8, true);
+    quarn::BeginSaveXmlToBytes(document, kEntryEncoding, kEntryShortEmpty);
 }
 
 bool TDataManager::DeleteEntry(const QString& entry)
