@@ -190,6 +190,27 @@ private:
     uint32_t cursorEpoch_ = 0; // of the pool, when the cursor was last set
 };
 
+// A text handed to TXmlData::ParseInPieces a part at a time, each part as it
+// is decoded: a text of tens of megabytes is then parsed while each part is
+// still in the cache, and is never held whole.
+class TXmlTextPieces {
+public:
+    virtual ~TXmlTextPieces() = default;
+    // Appends the next part of the text to text, and sets last with the
+    // final one. A part may end anywhere. False when the text cannot be
+    // given this way after all.
+    virtual bool AppendNext(QString& text, bool& last) = 0;
+    // A length the whole text has at least: the nodes it may make follow
+    // from its length.
+    virtual qsizetype LeastLength() const = 0;
+};
+
+enum class XmlPieceParse {
+    Parsed,
+    Failed,   // as Parse fails, with its message
+    Abandoned // nothing said: the whole text is to be parsed at once
+};
+
 class TXmlData {
 public:
     TXmlData();
@@ -217,6 +238,12 @@ public:
     // message in the XML error list (Errorlist.h). Keeps what was built before
     // the error. The encoding code is only stored.
     bool Parse(const QString& text, int encoding);
+    // Parse of the text pieces gives, part after part, with the tree and
+    // messages Parse gives for the whole text. Abandoned (with no message)
+    // when pieces cannot give it all, or when the nodes made go beyond what
+    // LeastLength allows before the length is known: the text is then to be
+    // parsed whole.
+    XmlPieceParse ParseInPieces(TXmlTextPieces& pieces, int encoding);
     // Writes the tree with CR LF after every line and indent once per level;
     // false only when memory runs out.
     bool Serialize(QString& output, const QString& indent, bool shortEmptyElements);

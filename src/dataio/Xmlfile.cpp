@@ -625,28 +625,13 @@ QByteArray EucJpToShiftJis(const QByteArray& in)
 
 namespace {
 
-// DecodeXmlBytes(bytes, XmlEncodingUtf8) and JoinLinesCrLf in one pass, for
-// the common case of well-formed UTF-8 (the strict form IsMultiByteUtf8
-// accepts): false, with text unspecified, at the first other sequence, where
-// the decoder's own replacement rules must apply. multiByte tells whether a
-// character of more than one byte was met, which is IsMultiByteUtf8's
-// answer for the same bytes when the result is true. Real files are tens of
-// megabytes in a take-in; the check, the decoding and the line ends in
-// separate passes cost more than the parse.
-bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiByte)
+// The core of decodeUtf8JoiningLines: the n bytes at p into d, which has
+// room for 2 * n units (a line end may double, a 4-byte sequence gives two
+// units), without the final line end. The end of what was written, or null
+// at the first sequence that is not well-formed or not whole.
+char16_t* decodeUtf8Run(const unsigned char* p, qsizetype n, char16_t* d, bool& multiByte)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    qsizetype n = bytes.size();
-    multiByte = false;
     bool multi = false; // a local, which the loop keeps in a register
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-        p += 3;
-        n -= 3;
-    }
-    // A line end may double and a 4-byte sequence gives two units.
-    text.resize(2 * n + 2);
-    char16_t* d = reinterpret_cast<char16_t*>(text.data());
-    char16_t* const begin = d;
     // b in [low, high] in one comparison.
     auto within = [](unsigned char b, unsigned char low, unsigned char high) {
         return static_cast<unsigned char>(b - low) <= static_cast<unsigned char>(high - low);
@@ -706,42 +691,67 @@ bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiB
             if (i != runStart)
                 continue;
             if (i + 2 >= n)
-                return false;
+                return nullptr;
             const unsigned char b1 = p[i + 1];
             const unsigned char b2 = p[i + 2];
             const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;  // overlong
             const unsigned char high = b == 0xED ? 0x9F : 0xBF; // surrogates
             if (!within(b1, low, high) || !within(b2, 0x80, 0xBF))
-                return false;
+                return nullptr;
             *d++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
             i += 3;
         } else if (b >= 0xC2 && b <= 0xDF) {
             if (i + 1 >= n || !within(p[i + 1], 0x80, 0xBF))
-                return false;
+                return nullptr;
             *d++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
             i += 2;
         } else if (b >= 0xF0 && b <= 0xF4) {
             if (i + 3 >= n)
-                return false;
+                return nullptr;
             const unsigned char low = b == 0xF0 ? 0x90 : 0x80;  // overlong
             const unsigned char high = b == 0xF4 ? 0x8F : 0xBF; // above U+10FFFF
             if (!within(p[i + 1], low, high) || !within(p[i + 2], 0x80, 0xBF) || !within(p[i + 3], 0x80, 0xBF))
-                return false;
+                return nullptr;
             const char32_t code = (char32_t(b & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12) |
                                   (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
             *d++ = QChar::highSurrogate(code);
             *d++ = QChar::lowSurrogate(code);
             i += 4;
         } else {
-            return false;
+            return nullptr;
         }
     }
+    multiByte = multi;
+    return d;
+}
+
+// DecodeXmlBytes(bytes, XmlEncodingUtf8) and JoinLinesCrLf in one pass, for
+// the common case of well-formed UTF-8 (the strict form IsMultiByteUtf8
+// accepts): false, with text unspecified, at the first other sequence, where
+// the decoder's own replacement rules must apply. multiByte tells whether a
+// character of more than one byte was met, which is IsMultiByteUtf8's
+// answer for the same bytes when the result is true. Real files are tens of
+// megabytes in a take-in; the check, the decoding and the line ends in
+// separate passes cost more than the parse.
+bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiByte)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    qsizetype n = bytes.size();
+    multiByte = false;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        p += 3;
+        n -= 3;
+    }
+    text.resize(2 * n + 2);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* d = decodeUtf8Run(p, n, begin, multiByte);
+    if (!d)
+        return false;
     if (d != begin && d[-1] != u'\n') {
         *d++ = u'\r';
         *d++ = u'\n';
     }
     text.resize(d - begin);
-    multiByte = multi;
     return true;
 }
 
@@ -800,22 +810,37 @@ bool ConvertEucJpToShiftJis(QBuffer& stream)
     return replaceBufferContent(stream, EucJpToShiftJis);
 }
 
-bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
+namespace {
+
+// The whole content of stream from its start. The position ends where
+// reading it all would leave it.
+bool readStreamBytes(QIODevice& stream, QByteArray& bytes)
 {
-    text.clear();
     if (!stream.isOpen() || !stream.isReadable())
         return false;
     if (!stream.isSequential())
         stream.seek(0);
-    QByteArray bytes;
     if (auto* held = qobject_cast<QBuffer*>(&stream)) {
-        // The buffer's bytes are shared rather than copied; the position ends
-        // where reading them all would leave it.
+        // The buffer's bytes are shared rather than copied.
         bytes = held->data();
         held->seek(held->size());
     } else {
         bytes = stream.readAll();
     }
+    return true;
+}
+
+// The text of content known to be UTF-8, with every line end as CR LF.
+void decodeUtf8Whole(const QByteArray& bytes, QString& text)
+{
+    bool multiByte = false;
+    if (!decodeUtf8JoiningLines(bytes, text, multiByte))
+        text = joinLinesCrLf(DecodeXmlBytes(bytes, XmlEncodingUtf8));
+}
+
+// ReadTextWithEncoding once the bytes are read from stream.
+bool decodeStreamBytes(QIODevice& stream, QByteArray bytes, QString& text, int& encoding)
+{
     bool decoded = false; // text already holds the UTF-8 reading of bytes
     if (encoding == XmlEncodingNone) {
         // DetectXmlEncoding, with its whole-content UTF-8 check done by the
@@ -851,23 +876,126 @@ bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
         return true;
     }
     if (encoding == XmlEncodingUtf8) {
-        bool multiByte = false;
-        if (decoded || decodeUtf8JoiningLines(bytes, text, multiByte))
-            return true;
+        if (!decoded)
+            decodeUtf8Whole(bytes, text);
+        return true;
     }
     text = joinLinesCrLf(DecodeXmlBytes(bytes, encoding));
     return true;
 }
 
+// UTF-8 content handed to the parser a part at a time, each part decoded as
+// decodeUtf8JoiningLines decodes the whole. A part ends after a line feed,
+// which is never inside a multi-byte sequence nor the first half of a CR LF.
+class TUtf8Pieces : public TXmlTextPieces {
+public:
+    TUtf8Pieces(const QByteArray& bytes, qsizetype pieceBytes)
+        : p_(reinterpret_cast<const unsigned char*>(bytes.constData())), n_(bytes.size()),
+          pieceBytes_(std::max<qsizetype>(pieceBytes, 1))
+    {
+        if (n_ >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF)
+            pos_ = 3;
+    }
+
+    bool AppendNext(QString& text, bool& last) override
+    {
+        qsizetype end = n_;
+        if (n_ - pos_ > pieceBytes_) {
+            const qsizetype from = pos_ + pieceBytes_ - 1;
+            if (const void* lineFeed = std::memchr(p_ + from, '\n', size_t(n_ - from)))
+                end = static_cast<const unsigned char*>(lineFeed) - p_ + 1;
+        }
+        last = end == n_;
+        const qsizetype held = text.size();
+        text.resize(held + 2 * (end - pos_) + 2);
+        char16_t* const begin = reinterpret_cast<char16_t*>(text.data()) + held;
+        bool multiByte = false;
+        char16_t* d = decodeUtf8Run(p_ + pos_, end - pos_, begin, multiByte);
+        if (!d)
+            return false;
+        if (d != begin) {
+            anyUnit_ = true;
+            lastUnit_ = d[-1];
+        }
+        // The line end the whole text gains when it ends without one.
+        if (last && anyUnit_ && lastUnit_ != u'\n') {
+            *d++ = u'\r';
+            *d++ = u'\n';
+        }
+        text.resize(held + (d - begin));
+        pos_ = end;
+        return true;
+    }
+
+    // Three bytes give at least one unit.
+    qsizetype LeastLength() const override { return (n_ - pos_) / 3; }
+
+private:
+    const unsigned char* const p_;
+    const qsizetype n_;
+    const qsizetype pieceBytes_;
+    qsizetype pos_ = 0;
+    bool anyUnit_ = false;
+    char16_t lastUnit_ = 0;
+};
+
+bool parseFailed()
+{
+    return ShowErrorMessage(QStringLiteral("XMLファイルの解析に失敗しました"));
+}
+
+// UTF-8 content of at least this many bytes is read in parts of kPieceBytes
+// (a project's registry entries reach tens of megabytes): smaller content is
+// read whole as before, in one pass less.
+constexpr qsizetype kPiecewiseFromBytes = qsizetype(1) << 20;
+constexpr qsizetype kPieceBytes = qsizetype(64) << 10;
+
+} // namespace
+
+bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
+{
+    text.clear();
+    QByteArray bytes;
+    if (!readStreamBytes(stream, bytes))
+        return false;
+    return decodeStreamBytes(stream, std::move(bytes), text, encoding);
+}
+
+bool LoadUtf8XmlInPieces(const QByteArray& bytes, TXmlData& document, qsizetype pieceBytes)
+{
+    try {
+        TUtf8Pieces pieces(bytes, pieceBytes);
+        switch (document.ParseInPieces(pieces, XmlEncodingUtf8)) {
+        case XmlPieceParse::Parsed:
+            return true;
+        case XmlPieceParse::Failed:
+            return parseFailed();
+        case XmlPieceParse::Abandoned:
+            break;
+        }
+        QString text;
+        decodeUtf8Whole(bytes, text);
+        return document.Parse(text, XmlEncodingUtf8) || parseFailed();
+    } catch (const std::bad_alloc&) {
+        // Content too large to hold decoded: a failed load, not a crash.
+        return false;
+    }
+}
+
 bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
 {
     try {
+        QByteArray bytes;
+        if (!readStreamBytes(stream, bytes))
+            return false;
+        if (encoding == XmlEncodingUtf8 && bytes.size() >= kPiecewiseFromBytes)
+            return LoadUtf8XmlInPieces(bytes, document, kPieceBytes);
         QString text;
         int code = encoding;
-        if (!ReadTextWithEncoding(stream, text, code))
+        if (!decodeStreamBytes(stream, std::move(bytes), text, code))
             return false;
         if (!document.Parse(text, code))
-            return ShowErrorMessage(QStringLiteral("XMLファイルの解析に失敗しました"));
+            return parseFailed();
         return true;
     } catch (const std::bad_alloc&) {
         // A file too large to hold decoded: a failed load, not a crash.

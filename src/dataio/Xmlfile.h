@@ -59,6 +59,12 @@ bool SaveXmlToFile(const QString& path, TXmlData& document, int encoding, bool s
 // Detection (when encoding is 0), conversion of codes 6 and 7, decoding, and
 // line ends joined as CR LF after every line. False for a code outside 1..7.
 bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding);
+// LoadXmlFromStream's reading of UTF-8 content of a megabyte or more (code 3
+// given): decoded and parsed a part at a time (TXmlData::ParseInPieces), each
+// part of at least pieceBytes ending after a line feed, so that the text is
+// never held whole; the same tree and messages as the content read whole,
+// which it falls back to where the parts cannot give them.
+bool LoadUtf8XmlInPieces(const QByteArray& bytes, TXmlData& document, qsizetype pieceBytes);
 // Decodes bytes of code 1 to 5, skipping that code's byte-order mark.
 QString DecodeXmlBytes(const QByteArray& bytes, int encoding);
 // Splits at CR LF, lone CR and lone LF and ends every line with CR LF; an

@@ -68,8 +68,10 @@ template <char16_t... Wanted> qsizetype findAny(const QChar* text, qsizetype fro
 }
 
 // The position of the ">" that closes the tag beginning at the "<" at s, or
-// -1 when none does (the message is then recorded).
-qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
+// -1 when none does before length. Which ">" closes a tag depends only on
+// the text up to it, so a tag found whole in the first part of a text is
+// the tag the whole text has there.
+qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
 {
     const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
     char16_t quote = 0; // 0 outside a quoted stretch
@@ -91,8 +93,21 @@ qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
             quote = 0;
         }
     }
-    AddXmlErrorMessage(QStringLiteral("タグが閉じていません"));
     return -1;
+}
+
+bool tagNotClosed()
+{
+    return AddXmlErrorMessage(QStringLiteral("タグが閉じていません"));
+}
+
+// findTagEndQuietly, with the message recorded when no ">" closes the tag.
+qsizetype findTagEnd(const QChar* text, qsizetype s, qsizetype length)
+{
+    const qsizetype end = findTagEndQuietly(text, s, length);
+    if (end < 0)
+        tagNotClosed();
+    return end;
 }
 
 // Name and attribute text of a tag from "<" to ">", as views into it. A tag
@@ -341,40 +356,87 @@ bool closesOpenElement(const QChar* text, qsizetype pos, qsizetype length, const
            findAny<u'"', u'\''>(name.constData(), 0, name.size()) == name.size();
 }
 
-bool parseText(TXmlNode& root, const QString& source)
+// Where a parse stands between the parts of its text (TXmlData::ParseInPieces)
+// or for its whole text at once.
+struct TParseState {
+    TParseState(TXmlNode& top, qint64 budget, bool budgetFinal)
+        : root(&top), open(&top), nodeBudget(budget), nodeBudgetFinal(budgetFinal)
+    {
+    }
+    TXmlNode* root;
+    TXmlNode* open;
+    int depth = 0;
+    qint64 nodes = 0;
+    // The nodes the text's length allows; while only a lower bound of the
+    // length is known, going beyond it abandons the parse in pieces.
+    qint64 nodeBudget;
+    bool nodeBudgetFinal;
+    TSharedStrings& names = threadNames();
+    TSharedStrings& texts = threadTexts();
+};
+
+// The node budget of a text of the given length: the tree costs far more per
+// node than the text per tag, so a text of nothing but empty elements must
+// not take memory out of proportion.
+qint64 nodeBudgetOf(qint64 length)
+{
+    return std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + length / limits::XmlCharactersPerNode);
+}
+
+enum class TRun { Done, Failed, NeedMore, BeyondBudget };
+
+// Parses source, the text not yet parsed. With last false, source is only
+// the first part of what is still to come: the run stops before a tag that
+// is not whole yet, or before the text after the last tag, which a later
+// part may continue; consumed then says how much of source is done with, and
+// the rest is to be given again, followed by the next part. Neither a text
+// segment nor a tag is ever taken in two parts, so the tree and the messages
+// are those of the whole text.
+TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& consumed)
 {
     const qsizetype length = source.size();
     const QChar* const text = source.constData();
     const QStringView whole(source);
-    TXmlNode* open = &root;
-    int depth = 0;
+    TXmlNode* const root = state.root;
+    TXmlNode* open = state.open;
+    int depth = state.depth;
     qsizetype textStart = 0;
-    TSharedStrings& names = threadNames();
-    TSharedStrings& texts = threadTexts();
-    // The tree costs far more per node than the text per tag: a text of
-    // nothing but empty elements must not take memory out of proportion.
-    const qint64 nodeBudget =
-        std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + qint64(length) / limits::XmlCharactersPerNode);
-    qint64 nodes = 0;
+    // The loop works on locals; a run that stops hands them back.
+    auto stop = [&](TRun result) {
+        state.open = open;
+        state.depth = depth;
+        consumed = textStart;
+        return result;
+    };
     for (qsizetype pos = 0; pos < length; ++pos) {
         pos = findAny<u'<', u'>'>(text, pos, length);
         if (pos == length)
             break;
-        if (text[pos] == u'>')
-            return AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
+        if (text[pos] == u'>') {
+            AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
+            return stop(TRun::Failed);
+        }
 
+        const bool closesOpen = open != root && closesOpenElement(text, pos, length, open->name);
+        qsizetype tagEnd = -1;
+        if (!closesOpen) {
+            tagEnd = findTagEndQuietly(text, pos, length);
+            if (tagEnd < 0 && !last)
+                return stop(TRun::NeedMore);
+        }
         if (pos > textStart)
-            appendSegment(open->text, whole.mid(textStart, pos - textStart), texts);
-        if (open != &root && closesOpenElement(text, pos, length, open->name)) {
+            appendSegment(open->text, whole.mid(textStart, pos - textStart), state.texts);
+        if (closesOpen) {
             pos += open->name.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
             --depth;
             continue;
         }
-        const qsizetype tagEnd = findTagEnd(text, pos, length);
-        if (tagEnd < 0)
-            return false;
+        if (tagEnd < 0) {
+            tagNotClosed();
+            return stop(TRun::Failed);
+        }
         const QStringView tag = whole.mid(pos, tagEnd - pos + 1);
         pos = tagEnd;
         textStart = pos + 1;
@@ -384,10 +446,14 @@ bool parseText(TXmlNode& root, const QString& source)
         splitTag(tag, name, attributes);
         const QChar marker = tag[1];
         if (marker == u'/') {
-            if (!sameName(name, open->name))
-                return AddXmlErrorMessage(u"終了タグが一致しません(" + name.toString() + u')');
-            if (open == &root)
-                return AddXmlErrorMessage(QStringLiteral("XMLのネスト構造が異常です"));
+            if (!sameName(name, open->name)) {
+                AddXmlErrorMessage(u"終了タグが一致しません(" + name.toString() + u')');
+                return stop(TRun::Failed);
+            }
+            if (open == root) {
+                AddXmlErrorMessage(QStringLiteral("XMLのネスト構造が異常です"));
+                return stop(TRun::Failed);
+            }
             open = open->GetParent();
             --depth;
             continue;
@@ -395,10 +461,14 @@ bool parseText(TXmlNode& root, const QString& source)
         if (marker == u'!' && tag.size() > 4 && tag[2] == u'-' && tag[3] == u'-')
             continue; // comment
 
-        if (++nodes > nodeBudget)
-            return AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
+        if (++state.nodes > state.nodeBudget) {
+            if (!state.nodeBudgetFinal)
+                return stop(TRun::BeyondBudget);
+            AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
+            return stop(TRun::Failed);
+        }
         if (marker == u'?') {
-            TXmlNode* child = addChild(open, names, name);
+            TXmlNode* child = addChild(open, state.names, name);
             child->kind = XmlKindInstruction;
             if (attributes.isEmpty()) {
                 // <?name?>: the closing "?" stuck to the name.
@@ -408,7 +478,7 @@ bool parseText(TXmlNode& root, const QString& source)
                 child->attributes.SetText(platform::trimControlView(attributes.chopped(1)).toString());
             }
         } else if (marker == u'!') {
-            TXmlNode* child = addChild(open, names, name);
+            TXmlNode* child = addChild(open, state.names, name);
             child->kind = XmlKindDeclaration;
             child->attributes.SetText(attributes.toString());
         } else if (tag[tag.size() - 2] == u'/') {
@@ -419,22 +489,35 @@ bool parseText(TXmlNode& root, const QString& source)
             } else {
                 attributes = platform::trimControlView(attributes.chopped(1));
             }
-            TXmlNode* child = addChild(open, names, name);
+            TXmlNode* child = addChild(open, state.names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(attributes.toString());
         } else {
-            if (depth >= XmlMaxNestingDepth)
-                return AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
-            TXmlNode* child = addChild(open, names, name);
+            if (depth >= XmlMaxNestingDepth) {
+                AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
+                return stop(TRun::Failed);
+            }
+            TXmlNode* child = addChild(open, state.names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(attributes.toString());
             open = child;
             ++depth;
         }
     }
-    if (open != &root)
-        return AddXmlErrorMessage(u"終了タグがありません(" + open->name + u')');
-    return true;
+    if (!last)
+        return stop(TRun::NeedMore);
+    if (open != root) {
+        AddXmlErrorMessage(u"終了タグがありません(" + open->name + u')');
+        return stop(TRun::Failed);
+    }
+    return stop(TRun::Done);
+}
+
+bool parseText(TXmlNode& root, const QString& source)
+{
+    TParseState state(root, nodeBudgetOf(source.size()), true);
+    qsizetype consumed = 0;
+    return parseRun(state, source, true, consumed) == TRun::Done;
 }
 
 } // namespace
@@ -448,6 +531,50 @@ bool TXmlData::Parse(const QString& text, int encoding)
         return parseText(root_, text);
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+XmlPieceParse TXmlData::ParseInPieces(TXmlTextPieces& pieces, int encoding)
+{
+    root_.ClearChildren();
+    renewPool();
+    encoding_ = encoding;
+    try {
+        TParseState state(root_, nodeBudgetOf(pieces.LeastLength()), false);
+        QString text;
+        qsizetype dropped = 0; // the characters parsed before text
+        qsizetype runAt = 0;
+        bool last = false;
+        for (;;) {
+            if (!pieces.AppendNext(text, last))
+                return XmlPieceParse::Abandoned;
+            if (last) {
+                state.nodeBudget = nodeBudgetOf(dropped + text.size());
+                state.nodeBudgetFinal = true;
+            } else if (text.size() < runAt) {
+                continue;
+            }
+            qsizetype consumed = 0;
+            switch (parseRun(state, text, last, consumed)) {
+            case TRun::Done:
+                return XmlPieceParse::Parsed;
+            case TRun::Failed:
+                return XmlPieceParse::Failed;
+            case TRun::BeyondBudget:
+                return XmlPieceParse::Abandoned;
+            case TRun::NeedMore:
+                break;
+            }
+            dropped += consumed;
+            text.remove(0, consumed);
+            // What is carried over is scanned again by the next run: a text
+            // segment or tag of megabytes (a hostile file) waits until the
+            // text has doubled, so that the scans stay linear in all.
+            runAt = 2 * text.size();
+        }
+    } catch (const std::bad_alloc&) {
+        // The whole text at once may still fit, or fail as Parse fails.
+        return XmlPieceParse::Abandoned;
     }
 }
 

@@ -635,3 +635,125 @@ TEST(XmlLoad, Utf8TextsDenseInLineEndsAndPairsReadWhole)
         ASSERT_EQ(text, JoinLinesCrLf(DecodeXmlBytes(content, XmlEncodingUtf8)));
     }
 }
+
+namespace {
+
+struct TLoaded {
+    bool ok;
+    QString tree;
+    QString topText;
+    QStringList xmlMessages;
+    QStringList shown;
+};
+
+TLoaded loadedWhole(const QByteArray& content)
+{
+    ClearErrorLists();
+    TXmlData document;
+    TLoaded out;
+    out.ok = loadBytes(content, document, XmlEncodingUtf8, &out.shown);
+    out.tree = dumpDocument(document);
+    out.topText = document.GetRoot()->text;
+    out.xmlMessages = pelorum::test::messagesOf(XmlErrorList());
+    return out;
+}
+
+TLoaded loadedInPieces(const QByteArray& content, qsizetype pieceBytes)
+{
+    ClearErrorLists();
+    auto& box = pelorum::test::messages();
+    box.clear();
+    TXmlData document;
+    TLoaded out;
+    out.ok = LoadUtf8XmlInPieces(content, document, pieceBytes);
+    out.shown = box.messages();
+    box.clear();
+    out.tree = dumpDocument(document);
+    out.topText = document.GetRoot()->text;
+    out.xmlMessages = pelorum::test::messagesOf(XmlErrorList());
+    return out;
+}
+
+void expectSameLoad(const TLoaded& pieces, const TLoaded& whole)
+{
+    EXPECT_EQ(pieces.ok, whole.ok);
+    EXPECT_EQ(pieces.tree, whole.tree);
+    EXPECT_EQ(pieces.topText, whole.topText);
+    EXPECT_EQ(pieces.xmlMessages, whole.xmlMessages);
+    EXPECT_EQ(pieces.shown, whole.shown);
+}
+
+} // namespace
+
+// UTF-8 read a part at a time, each part ending after a line feed, gives what
+// the content read whole gives: line ends of every form, byte-order mark,
+// characters of two to four bytes, a last line with or without its end,
+// broken sequences in a late part (read whole, as the general decoder reads
+// them) and parse errors anywhere.
+TEST(XmlLoad, Utf8InPartsReadsAsTheWholeContent)
+{
+    const QByteArray lines[] = {
+        "<r>\n",
+        "  <a x=\"1\r\n2\">one\r\ntwo</a>\r\n",
+        "  <b>\xE9\xAB\x99\xE6\x9D\x91 \xF0\x9F\x98\x80 \xC3\xA9</b>\r",
+        "  <!-- a\n comment -->\n",
+        "  <c\n  y='3'\n  />\n",
+        "  <d>  spaced   out  &amp; &#26178;\n  on two lines </d>\n",
+        "\n\r\n\r",
+    };
+    const QByteArray endings[] = {"</r>",     "</r>\r\n",     "</r>\n\ntail", "</x>\n",
+                                  "<open>\n", "</r>\n\xFF\n", "1 > 0\n</r>"};
+    std::vector<QByteArray> contents;
+    for (const bool bom : {false, true}) {
+        for (const QByteArray& ending : endings) {
+            QByteArray content = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            for (const QByteArray& line : lines)
+                content += line;
+            contents.push_back(content + ending);
+            // The same lines once more, with a broken sequence inside a late
+            // element's text.
+            QByteArray doubled = content;
+            for (const QByteArray& line : lines)
+                doubled += line;
+            contents.push_back(doubled + "<e>\xE3\x80 cut</e>\n" + ending);
+        }
+    }
+    contents.push_back(QByteArray());
+    contents.push_back("\xEF\xBB\xBF");
+    contents.push_back("\n\n\n");
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.toHex().constData());
+        const TLoaded whole = loadedWhole(content);
+        for (const qsizetype pieceBytes : {1, 2, 5, 16, 4096})
+            expectSameLoad(loadedInPieces(content, pieceBytes), whole);
+    }
+    ClearErrorLists();
+}
+
+// A stream of a megabyte and more of UTF-8 is read in parts: the same tree
+// as its text parsed whole, and the same failure for a file cut short.
+TEST(XmlLoad, LargeUtf8StreamReadsAsItsWholeText)
+{
+    QByteArray content("\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<test>\r\n  <data>\r\n");
+    for (int i = 0; content.size() < (qsizetype(3) << 20); ++i)
+        content += "    <row>\r\n      <id>" + QByteArray::number(i) +
+                   "</id>\r\n      <name>\xE8\xA9\xA6\xE6\x96\x99 " + QByteArray::number(i % 97) +
+                   "</name>\r\n      <note a=\"&lt;" + QByteArray::number(i % 7) +
+                   "\">x\r\n y</note>\r\n    </row>\r\n";
+    const QByteArray whole = content + "  </data>\r\n</test>\r\n";
+    const QByteArray cut = content.left(content.size() - 9);
+    for (const QByteArray& bytes : {whole, cut}) {
+        ClearErrorLists();
+        TXmlData expected;
+        const bool expectedOk = expected.Parse(JoinLinesCrLf(DecodeXmlBytes(bytes, XmlEncodingUtf8)), XmlEncodingUtf8);
+        const QStringList expectedMessages = pelorum::test::messagesOf(XmlErrorList());
+        ClearErrorLists();
+        TXmlData document;
+        QStringList shown;
+        EXPECT_EQ(loadBytes(bytes, document, XmlEncodingUtf8, &shown), expectedOk);
+        EXPECT_EQ(pelorum::test::messagesOf(XmlErrorList()), expectedMessages);
+        EXPECT_EQ(shown.isEmpty(), expectedOk);
+        EXPECT_EQ(dumpDocument(document), dumpDocument(expected));
+    }
+    ClearErrorLists();
+}

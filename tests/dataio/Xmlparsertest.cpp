@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -30,11 +31,9 @@ QString fromView(std::u16string_view view)
     return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
 }
 
-} // namespace
-
-TEST(XmlParse, TreesAndMessagesOfTheParseTable)
+const std::vector<ParseCase>& parseTable()
 {
-    const ParseCase cases[] = {
+    static const std::vector<ParseCase> cases = {
         {"declaration", u"<?xml version='1.0' encoding='Shift_JIS'?><r/>", true,
          u"1:xml[version='1.0' encoding='Shift_JIS'],r", u""},
         {"declaration without attributes", u"<?xml?><r/>", true, u"1:xml,r", u""},
@@ -77,7 +76,14 @@ TEST(XmlParse, TreesAndMessagesOfTheParseTable)
         {"empty element broken over lines", u"<a\nx=\"1\"\n/>", true, u"a[x=\"1\"]", u""},
         {"NUL in text", u"<a>x\0y</a>"sv, true, u"a\"x\0y\""sv, u""},
     };
-    for (const ParseCase& c : cases) {
+    return cases;
+}
+
+} // namespace
+
+TEST(XmlParse, TreesAndMessagesOfTheParseTable)
+{
+    for (const ParseCase& c : parseTable()) {
         SCOPED_TRACE(c.label);
         ClearErrorLists();
         TXmlData document;
@@ -88,6 +94,122 @@ TEST(XmlParse, TreesAndMessagesOfTheParseTable)
         EXPECT_EQ(messagesOf(XmlErrorList()), message.isEmpty() ? QStringList() : QStringList{message});
         EXPECT_TRUE(ErrorList().empty());
     }
+    ClearErrorLists();
+}
+
+namespace {
+
+// A text given in parts cut at the positions given, with the least length
+// claimed.
+class TCutText : public TXmlTextPieces {
+public:
+    TCutText(QString text, std::vector<qsizetype> cuts, qsizetype least)
+        : text_(std::move(text)), cuts_(std::move(cuts)), least_(least)
+    {
+        cuts_.push_back(text_.size());
+    }
+    bool AppendNext(QString& text, bool& last) override
+    {
+        const qsizetype end = std::min(cuts_[next_++], text_.size());
+        text += QStringView(text_).mid(from_, end - from_);
+        from_ = end;
+        last = next_ == cuts_.size();
+        return true;
+    }
+    qsizetype LeastLength() const override { return least_; }
+
+private:
+    QString text_;
+    std::vector<qsizetype> cuts_;
+    qsizetype least_;
+    size_t next_ = 0;
+    qsizetype from_ = 0;
+};
+
+struct TParsed {
+    int outcome; // 0 parsed, 1 failed, 2 abandoned
+    QString tree;
+    QString topText;
+    QStringList messages;
+};
+
+TParsed parsedWhole(const QString& text)
+{
+    ClearErrorLists();
+    TXmlData document;
+    const bool ok = document.Parse(text, 3);
+    return {ok ? 0 : 1, dumpDocument(document), document.GetRoot()->text, messagesOf(XmlErrorList())};
+}
+
+TParsed parsedInPieces(const QString& text, const std::vector<qsizetype>& cuts, qsizetype least)
+{
+    ClearErrorLists();
+    TXmlData document;
+    TCutText pieces(text, cuts, least);
+    const XmlPieceParse outcome = document.ParseInPieces(pieces, 3);
+    EXPECT_EQ(document.GetEncoding(), 3);
+    return {static_cast<int>(outcome), dumpDocument(document), document.GetRoot()->text, messagesOf(XmlErrorList())};
+}
+
+void expectSame(const TParsed& pieces, const TParsed& whole)
+{
+    EXPECT_EQ(pieces.outcome, whole.outcome);
+    EXPECT_EQ(pieces.tree, whole.tree);
+    EXPECT_EQ(pieces.topText, whole.topText);
+    EXPECT_EQ(pieces.messages, whole.messages);
+}
+
+} // namespace
+
+// A text cut anywhere, into two parts or into one part per character, parses
+// to the tree and messages of the whole: no text segment, tag, comment or
+// closing tag is read in two halves.
+TEST(XmlParse, InPiecesCutAnywhereGivesTheWholeTextsTreeAndMessages)
+{
+    std::vector<QString> texts;
+    for (const ParseCase& c : parseTable())
+        texts.push_back(fromView(c.input));
+    texts.push_back(QStringLiteral("<r a=\"x>y\" b='</r>'>  one  two &amp; <!-- c > <d> --> three<e/>\r\n</r>tail"));
+    texts.push_back(QStringLiteral("<r><a>1</a><a>2</a></r>"));
+    texts.push_back(QStringLiteral("<r><!-- x --></r><r2><![CDATA[a]]></r2>"));
+    texts.push_back(QStringLiteral("<?xml version=\"1.1\"?>\r\n<r>\r\n  <a>日本 語</a>\r\n  <b x='1'/>\r\n</r>\r\n"));
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const TParsed whole = parsedWhole(text);
+        for (qsizetype cut = 0; cut <= text.size(); ++cut)
+            expectSame(parsedInPieces(text, {cut}, 0), whole);
+        std::vector<qsizetype> everyCharacter;
+        for (qsizetype cut = 1; cut < text.size(); ++cut)
+            everyCharacter.push_back(cut);
+        expectSame(parsedInPieces(text, everyCharacter, 0), whole);
+    }
+    ClearErrorLists();
+}
+
+// More nodes than the least length allows, before the last part: abandoned
+// without a word, for the whole text to decide. With the last part given the
+// whole length decides, as for Parse.
+TEST(XmlParse, InPiecesBeyondTheLeastLengthsNodesIsAbandoned)
+{
+    QString many;
+    for (int i = 0; i < 5000; ++i)
+        many += QStringLiteral("<a/>");
+    QString tooMany;
+    for (int i = 0; i < 13000; ++i)
+        tooMany += QStringLiteral("<a/>");
+    const TParsed manyWhole = parsedWhole(many);
+    ASSERT_EQ(manyWhole.outcome, 0);
+    const TParsed tooManyWhole = parsedWhole(tooMany);
+    ASSERT_EQ(tooManyWhole.outcome, 1);
+    ASSERT_EQ(tooManyWhole.messages, QStringList{QStringLiteral("XMLファイルが大きすぎます")});
+
+    const TParsed abandoned = parsedInPieces(many, {many.size() - 4}, 0);
+    EXPECT_EQ(abandoned.outcome, 2);
+    EXPECT_TRUE(abandoned.messages.isEmpty());
+    expectSame(parsedInPieces(many, {many.size() - 4}, many.size()), manyWhole);
+    expectSame(parsedInPieces(many, {}, 0), manyWhole);
+    expectSame(parsedInPieces(tooMany, {}, 0), tooManyWhole);
+    expectSame(parsedInPieces(tooMany, {4000}, tooMany.size()), tooManyWhole);
     ClearErrorLists();
 }
 
