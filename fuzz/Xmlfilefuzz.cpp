@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +62,30 @@ void walk(quarn::TXmlNode* top)
     }
 }
 
+// The same kinds, names, texts and attributes throughout.
+bool sameTree(const quarn::TXmlNode& a, const quarn::TXmlNode& b)
+{
+    std::vector<std::pair<const quarn::TXmlNode*, const quarn::TXmlNode*>> pending{{&a, &b}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->kind != y->kind || x->name != y->name || x->text != y->text ||
+            x->attributes.GetText() != y->attributes.GetText() || x->GetCount() != y->GetCount())
+            return false;
+        for (int i = 0; i < x->GetCount(); ++i)
+            pending.emplace_back(x->GetChild(i), y->GetChild(i));
+    }
+    return true;
+}
+
+QStringList xmlMessages()
+{
+    QStringList out;
+    for (const quarn::TErrorObject& record : quarn::XmlErrorList())
+        out << record.message;
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -100,5 +125,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         quarn::ClearErrorLists();
     }
+
+    // Read a part at a time, as a large UTF-8 entry is, the content gives
+    // what it gives read whole.
+    QByteArray content = bytes;
+    QBuffer stream(&content);
+    stream.open(QIODevice::ReadOnly);
+    quarn::TXmlData whole;
+    const bool wholeLoaded = quarn::LoadXmlFromStream(stream, whole, quarn::XmlEncodingUtf8);
+    const QStringList wholeMessages = xmlMessages();
+    quarn::ClearErrorLists();
+    quarn::TXmlData inParts;
+    const qsizetype partBytes = size > 0 ? 1 + data[size - 1] % 64 : 1;
+    if (quarn::LoadUtf8XmlInPieces(bytes, inParts, partBytes) != wholeLoaded ||
+        !sameTree(*whole.GetRoot(), *inParts.GetRoot()) || xmlMessages() != wholeMessages)
+        std::abort();
+    quarn::ClearErrorLists();
     return 0;
 }
