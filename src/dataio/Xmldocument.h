@@ -296,6 +296,7 @@ public:
 
 private:
     void renewPool();
+    XmlPieceParse parsePieces(TXmlTextPieces& pieces);
     // The writer WriteOutChildren reaches through the document's room; null
     // ends the writing as built.
     void attachAsBuilt(std::unique_ptr<TXmlAsBuiltWriter> writer);

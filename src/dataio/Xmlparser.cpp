@@ -539,6 +539,18 @@ XmlPieceParse TXmlData::ParseInPieces(TXmlTextPieces& pieces, int encoding)
     root_.ClearChildren();
     renewPool();
     encoding_ = encoding;
+    // Text outside the elements is added to the root's, as Parse adds it: a
+    // parse abandoned gives the root back its text, for the parse of the
+    // whole text to add it once.
+    const QString rootText = root_.text;
+    const XmlPieceParse outcome = parsePieces(pieces);
+    if (outcome == XmlPieceParse::Abandoned)
+        root_.text = rootText;
+    return outcome;
+}
+
+XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
+{
     try {
         TParseState state(root_, nodeBudgetOf(pieces.LeastLength()), false);
         QString text;

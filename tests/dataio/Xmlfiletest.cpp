@@ -706,7 +706,8 @@ TEST(XmlLoad, Utf8InPartsReadsAsTheWholeContent)
     std::vector<QByteArray> contents;
     for (const bool bom : {false, true}) {
         for (const QByteArray& ending : endings) {
-            QByteArray content = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            // Text before the first element is the root's.
+            QByteArray content = bom ? QByteArray("\xEF\xBB\xBFlead\n") : QByteArray();
             for (const QByteArray& line : lines)
                 content += line;
             contents.push_back(content + ending);

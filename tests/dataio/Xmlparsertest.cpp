@@ -191,7 +191,8 @@ TEST(XmlParse, InPiecesCutAnywhereGivesTheWholeTextsTreeAndMessages)
 // whole length decides, as for Parse.
 TEST(XmlParse, InPiecesBeyondTheLeastLengthsNodesIsAbandoned)
 {
-    QString many;
+    // Text before the elements is the root's.
+    QString many = QStringLiteral("lead");
     for (int i = 0; i < 5000; ++i)
         many += QStringLiteral("<a/>");
     QString tooMany;
@@ -206,6 +207,8 @@ TEST(XmlParse, InPiecesBeyondTheLeastLengthsNodesIsAbandoned)
     const TParsed abandoned = parsedInPieces(many, {many.size() - 4}, 0);
     EXPECT_EQ(abandoned.outcome, 2);
     EXPECT_TRUE(abandoned.messages.isEmpty());
+    // The root's text is left as it was, for the parse of the whole to add to.
+    EXPECT_TRUE(abandoned.topText.isEmpty());
     expectSame(parsedInPieces(many, {many.size() - 4}, many.size()), manyWhole);
     expectSame(parsedInPieces(many, {}, 0), manyWhole);
     expectSame(parsedInPieces(tooMany, {}, 0), tooManyWhole);
