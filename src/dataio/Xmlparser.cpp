@@ -578,7 +578,13 @@ XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
                 break;
             }
             dropped += consumed;
-            text.remove(0, consumed);
+            // The rest moves to the front of the same room (a remove would
+            // leave the room before it unused, and the next part would then
+            // need new room).
+            const qsizetype rest = text.size() - consumed;
+            QChar* room = text.data();
+            std::memmove(room, room + consumed, size_t(rest) * sizeof(QChar));
+            text.truncate(rest);
             // What is carried over is scanned again by the next run: a text
             // segment or tag of megabytes (a hostile file) waits until the
             // text has doubled, so that the scans stay linear in all.
