@@ -21,6 +21,9 @@
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
+using pelorum::test::expectSameRead;
+using pelorum::test::readResultOf;
+using pelorum::test::TReadResult;
 
 namespace {
 
@@ -638,49 +641,25 @@ TEST(XmlLoad, Utf8TextsDenseInLineEndsAndPairsReadWhole)
 
 namespace {
 
-struct TLoaded {
-    bool ok;
-    QString tree;
-    QString topText;
-    QStringList xmlMessages;
-    QStringList shown;
-};
-
-TLoaded loadedWhole(const QByteArray& content)
+TReadResult loadedWhole(const QByteArray& content)
 {
     ClearErrorLists();
     TXmlData document;
-    TLoaded out;
-    out.ok = loadBytes(content, document, XmlEncodingUtf8, &out.shown);
-    out.tree = dumpDocument(document);
-    out.topText = document.GetRoot()->text;
-    out.xmlMessages = pelorum::test::messagesOf(XmlErrorList());
-    return out;
+    QStringList shown;
+    const bool ok = loadBytes(content, document, XmlEncodingUtf8, &shown);
+    return readResultOf(ok, document, shown);
 }
 
-TLoaded loadedInPieces(const QByteArray& content, qsizetype pieceBytes)
+TReadResult loadedInPieces(const QByteArray& content, qsizetype pieceBytes)
 {
     ClearErrorLists();
     auto& box = pelorum::test::messages();
     box.clear();
     TXmlData document;
-    TLoaded out;
-    out.ok = LoadUtf8XmlInPieces(content, document, pieceBytes);
-    out.shown = box.messages();
+    const bool ok = LoadUtf8XmlInPieces(content, document, pieceBytes);
+    const QStringList shown = box.messages();
     box.clear();
-    out.tree = dumpDocument(document);
-    out.topText = document.GetRoot()->text;
-    out.xmlMessages = pelorum::test::messagesOf(XmlErrorList());
-    return out;
-}
-
-void expectSameLoad(const TLoaded& pieces, const TLoaded& whole)
-{
-    EXPECT_EQ(pieces.ok, whole.ok);
-    EXPECT_EQ(pieces.tree, whole.tree);
-    EXPECT_EQ(pieces.topText, whole.topText);
-    EXPECT_EQ(pieces.xmlMessages, whole.xmlMessages);
-    EXPECT_EQ(pieces.shown, whole.shown);
+    return readResultOf(ok, document, shown);
 }
 
 } // namespace
@@ -724,9 +703,9 @@ TEST(XmlLoad, Utf8InPartsReadsAsTheWholeContent)
     contents.push_back("\n\n\n");
     for (const QByteArray& content : contents) {
         SCOPED_TRACE(content.toHex().constData());
-        const TLoaded whole = loadedWhole(content);
+        const TReadResult whole = loadedWhole(content);
         for (const qsizetype pieceBytes : {1, 2, 5, 16, 4096})
-            expectSameLoad(loadedInPieces(content, pieceBytes), whole);
+            expectSameRead(loadedInPieces(content, pieceBytes), whole);
     }
     ClearErrorLists();
 }

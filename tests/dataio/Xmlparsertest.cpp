@@ -13,7 +13,10 @@
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
+using pelorum::test::expectSameRead;
 using pelorum::test::messagesOf;
+using pelorum::test::readResultOf;
+using pelorum::test::TReadResult;
 using namespace std::literals;
 
 namespace {
@@ -126,37 +129,23 @@ private:
     qsizetype from_ = 0;
 };
 
-struct TParsed {
-    int outcome; // 0 parsed, 1 failed, 2 abandoned
-    QString tree;
-    QString topText;
-    QStringList messages;
-};
-
-TParsed parsedWhole(const QString& text)
+// The outcome as ParseInPieces reports it: 0 parsed, 1 failed, 2 abandoned.
+TReadResult parsedWhole(const QString& text)
 {
     ClearErrorLists();
     TXmlData document;
     const bool ok = document.Parse(text, 3);
-    return {ok ? 0 : 1, dumpDocument(document), document.GetRoot()->text, messagesOf(XmlErrorList())};
+    return readResultOf(ok ? 0 : 1, document);
 }
 
-TParsed parsedInPieces(const QString& text, const std::vector<qsizetype>& cuts, qsizetype least)
+TReadResult parsedInPieces(const QString& text, const std::vector<qsizetype>& cuts, qsizetype least)
 {
     ClearErrorLists();
     TXmlData document;
     TCutText pieces(text, cuts, least);
     const XmlPieceParse outcome = document.ParseInPieces(pieces, 3);
     EXPECT_EQ(document.GetEncoding(), 3);
-    return {static_cast<int>(outcome), dumpDocument(document), document.GetRoot()->text, messagesOf(XmlErrorList())};
-}
-
-void expectSame(const TParsed& pieces, const TParsed& whole)
-{
-    EXPECT_EQ(pieces.outcome, whole.outcome);
-    EXPECT_EQ(pieces.tree, whole.tree);
-    EXPECT_EQ(pieces.topText, whole.topText);
-    EXPECT_EQ(pieces.messages, whole.messages);
+    return readResultOf(static_cast<int>(outcome), document);
 }
 
 } // namespace
@@ -175,13 +164,13 @@ TEST(XmlParse, InPiecesCutAnywhereGivesTheWholeTextsTreeAndMessages)
     texts.push_back(QStringLiteral("<?xml version=\"1.1\"?>\r\n<r>\r\n  <a>日本 語</a>\r\n  <b x='1'/>\r\n</r>\r\n"));
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
-        const TParsed whole = parsedWhole(text);
+        const TReadResult whole = parsedWhole(text);
         for (qsizetype cut = 0; cut <= text.size(); ++cut)
-            expectSame(parsedInPieces(text, {cut}, 0), whole);
+            expectSameRead(parsedInPieces(text, {cut}, 0), whole);
         std::vector<qsizetype> everyCharacter;
         for (qsizetype cut = 1; cut < text.size(); ++cut)
             everyCharacter.push_back(cut);
-        expectSame(parsedInPieces(text, everyCharacter, 0), whole);
+        expectSameRead(parsedInPieces(text, everyCharacter, 0), whole);
     }
     ClearErrorLists();
 }
@@ -198,21 +187,21 @@ TEST(XmlParse, InPiecesBeyondTheLeastLengthsNodesIsAbandoned)
     QString tooMany;
     for (int i = 0; i < 13000; ++i)
         tooMany += QStringLiteral("<a/>");
-    const TParsed manyWhole = parsedWhole(many);
+    const TReadResult manyWhole = parsedWhole(many);
     ASSERT_EQ(manyWhole.outcome, 0);
-    const TParsed tooManyWhole = parsedWhole(tooMany);
+    const TReadResult tooManyWhole = parsedWhole(tooMany);
     ASSERT_EQ(tooManyWhole.outcome, 1);
     ASSERT_EQ(tooManyWhole.messages, QStringList{QStringLiteral("XMLファイルが大きすぎます")});
 
-    const TParsed abandoned = parsedInPieces(many, {many.size() - 4}, 0);
+    const TReadResult abandoned = parsedInPieces(many, {many.size() - 4}, 0);
     EXPECT_EQ(abandoned.outcome, 2);
     EXPECT_TRUE(abandoned.messages.isEmpty());
     // The root's text is left as it was, for the parse of the whole to add to.
     EXPECT_TRUE(abandoned.topText.isEmpty());
-    expectSame(parsedInPieces(many, {many.size() - 4}, many.size()), manyWhole);
-    expectSame(parsedInPieces(many, {}, 0), manyWhole);
-    expectSame(parsedInPieces(tooMany, {}, 0), tooManyWhole);
-    expectSame(parsedInPieces(tooMany, {4000}, tooMany.size()), tooManyWhole);
+    expectSameRead(parsedInPieces(many, {many.size() - 4}, many.size()), manyWhole);
+    expectSameRead(parsedInPieces(many, {}, 0), manyWhole);
+    expectSameRead(parsedInPieces(tooMany, {}, 0), tooManyWhole);
+    expectSameRead(parsedInPieces(tooMany, {4000}, tooMany.size()), tooManyWhole);
     ClearErrorLists();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace pelorum::test {
 
@@ -50,6 +51,31 @@ inline QStringList messagesOf(const std::vector<quarn::TErrorObject>& list)
     for (const quarn::TErrorObject& record : list)
         out << record.message;
     return out;
+}
+
+// What reading a text left, to compare two ways of reading one text: the
+// outcome (as the way reports it), the tree, the root's own text, the XML
+// error list and the messages shown.
+struct TReadResult {
+    int outcome;
+    QString tree;
+    QString topText;
+    QStringList messages;
+    QStringList shown;
+};
+
+inline TReadResult readResultOf(int outcome, const quarn::TXmlData& document, const QStringList& shown = {})
+{
+    return {outcome, dumpDocument(document), document.GetRoot()->text, messagesOf(quarn::XmlErrorList()), shown};
+}
+
+inline void expectSameRead(const TReadResult& a, const TReadResult& b)
+{
+    EXPECT_EQ(a.outcome, b.outcome);
+    EXPECT_EQ(a.tree, b.tree);
+    EXPECT_EQ(a.topText, b.topText);
+    EXPECT_EQ(a.messages, b.messages);
+    EXPECT_EQ(a.shown, b.shown);
 }
 
 } // namespace pelorum::test
