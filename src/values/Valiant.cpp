@@ -59,14 +59,19 @@ namespace {
 
 // Every stored value writes and reads its type name: literals, so that
 // neither builds a string per value.
-const QString& typeNameOf(int32_t type)
+const QString* typeNames()
 {
     static const QString names[] = {
         QStringLiteral("unknown"),   QStringLiteral("numeric"), QStringLiteral("positive_numeric"),
         QStringLiteral("fix_float"), QStringLiteral("float"),   QStringLiteral("exp"),
         QStringLiteral("date"),      QStringLiteral("time"),    QStringLiteral("currency"),
         QStringLiteral("percent"),   QStringLiteral("text")};
-    return names[type];
+    return names;
+}
+
+const QString& typeNameOf(int32_t type)
+{
+    return typeNames()[type];
 }
 
 } // namespace
@@ -80,9 +85,13 @@ QString ValiantTypeName(int32_t type)
 
 int32_t ValiantTypeFromName(const QString& name, int32_t defaultValue)
 {
-    for (int32_t type = 0; type <= 10; ++type)
-        if (typeNameOf(type) == name)
+    // Asked for every value of a loaded row: the table is fetched once and
+    // only names of the same length are compared.
+    const QString* names = typeNames();
+    for (int32_t type = 0; type <= 10; ++type) {
+        if (names[type].size() == name.size() && names[type] == name)
             return type;
+    }
     return defaultValue;
 }
 
