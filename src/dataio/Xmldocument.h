@@ -296,6 +296,9 @@ public:
 
 private:
     void renewPool();
+    // What a parse does first, whole or in parts: the old tree and its room
+    // go, the encoding code is stored.
+    void beginParse(int encoding);
     XmlPieceParse parsePieces(TXmlTextPieces& pieces);
     // The writer WriteOutChildren reaches through the document's room; null
     // ends the writing as built.

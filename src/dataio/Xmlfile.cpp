@@ -625,6 +625,12 @@ QByteArray EucJpToShiftJis(const QByteArray& in)
 
 namespace {
 
+// The length of the UTF-8 byte-order mark bytes start with, or 0.
+qsizetype utf8MarkLength(const QByteArray& bytes)
+{
+    return startsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+}
+
 // The core of decodeUtf8JoiningLines: the n bytes at p into d, which has
 // room for 2 * n units (a line end may double, a 4-byte sequence gives two
 // units), without the final line end. The end of what was written, or null
@@ -735,13 +741,10 @@ char16_t* decodeUtf8Run(const unsigned char* p, qsizetype n, char16_t* d, bool& 
 // separate passes cost more than the parse.
 bool decodeUtf8JoiningLines(const QByteArray& bytes, QString& text, bool& multiByte)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    qsizetype n = bytes.size();
+    const qsizetype mark = utf8MarkLength(bytes);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + mark;
+    const qsizetype n = bytes.size() - mark;
     multiByte = false;
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-        p += 3;
-        n -= 3;
-    }
     text.resize(2 * n + 2);
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* d = decodeUtf8Run(p, n, begin, multiByte);
@@ -891,10 +894,8 @@ class TUtf8Pieces : public TXmlTextPieces {
 public:
     TUtf8Pieces(const QByteArray& bytes, qsizetype pieceBytes)
         : p_(reinterpret_cast<const unsigned char*>(bytes.constData())), n_(bytes.size()),
-          pieceBytes_(std::max<qsizetype>(pieceBytes, 1))
+          pieceBytes_(std::max<qsizetype>(pieceBytes, 1)), pos_(utf8MarkLength(bytes))
     {
-        if (n_ >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF)
-            pos_ = 3;
     }
 
     bool AppendNext(QString& text, bool& last) override
@@ -934,7 +935,7 @@ private:
     const unsigned char* const p_;
     const qsizetype n_;
     const qsizetype pieceBytes_;
-    qsizetype pos_ = 0;
+    qsizetype pos_;
     bool anyUnit_ = false;
     char16_t lastUnit_ = 0;
 };

@@ -522,11 +522,16 @@ bool parseText(TXmlNode& root, const QString& source)
 
 } // namespace
 
-bool TXmlData::Parse(const QString& text, int encoding)
+void TXmlData::beginParse(int encoding)
 {
     root_.ClearChildren();
     renewPool();
     encoding_ = encoding;
+}
+
+bool TXmlData::Parse(const QString& text, int encoding)
+{
+    beginParse(encoding);
     try {
         return parseText(root_, text);
     } catch (const std::bad_alloc&) {
@@ -536,9 +541,7 @@ bool TXmlData::Parse(const QString& text, int encoding)
 
 XmlPieceParse TXmlData::ParseInPieces(TXmlTextPieces& pieces, int encoding)
 {
-    root_.ClearChildren();
-    renewPool();
-    encoding_ = encoding;
+    beginParse(encoding);
     // Text outside the elements is added to the root's, as Parse adds it: a
     // parse abandoned gives the root back its text, for the parse of the
     // whole text to add it once.
