@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
 
 #include <cstdint>
 #include <cstring>
@@ -670,8 +671,16 @@ char16_t* decodeUtf8Run(const unsigned char* p, qsizetype n, char16_t* d, bool& 
                     const int kept = stop ? __builtin_ctz(static_cast<unsigned>(stop)) : 16;
                     d += kept;
                     i += kept;
-                    if (stop)
-                        break;
+                    if (stop) {
+                        // A line end is taken here, so that the next line's
+                        // indentation stays in this loop.
+                        const unsigned char s = p[i];
+                        if (s >= 0x80)
+                            break;
+                        *d++ = u'\r';
+                        *d++ = u'\n';
+                        i += (s == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+                    }
                 } while (i + 16 <= n);
                 continue;
             }
@@ -684,14 +693,19 @@ char16_t* decodeUtf8Run(const unsigned char* p, qsizetype n, char16_t* d, bool& 
         if (b >= 0xE0 && b <= 0xEF) { // the Japanese characters
             // Runs of them (names, most texts) in a loop of their own: a lead
             // other than E0 and ED takes any two continuation bytes.
+            // The three bytes are read as one word (with the byte after
+            // them, which must exist): one mask tests the lead's high half
+            // and both continuation bytes, a bit table the lead's low half
+            // (0 and D are left to the full check below).
             const qsizetype runStart = i;
-            while (i + 2 < n) {
-                const unsigned lead = p[i];
-                const unsigned b1 = p[i + 1];
-                const unsigned b2 = p[i + 2];
-                if (lead - 0xE1u > 0x0Eu || lead == 0xED || ((b1 & 0xC0) ^ 0x80) != 0 || ((b2 & 0xC0) ^ 0x80) != 0)
+            while (i + 3 < n) {
+                uint32_t word;
+                std::memcpy(&word, p + i, sizeof word);
+                word = qFromLittleEndian(word);
+                const uint32_t low = word & 0x0F;
+                if ((word & 0xC0C0F0u) != 0x8080E0u || ((0xDFFEu >> low) & 1) == 0)
                     break;
-                *d++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+                *d++ = static_cast<char16_t>(low << 12 | (word >> 2 & 0x0FC0) | (word >> 16 & 0x3F));
                 i += 3;
             }
             if (i != runStart)
