@@ -265,8 +265,10 @@ public:
     // the cache. The next SerializeUtf8, with the same indent and form,
     // writes the rest after it and leaves the document empty; a Serialize
     // to text fails (what was written out is gone from the tree). A parse
-    // or an Assign ends it.
-    void WriteAsBuilt(const QString& indent, bool shortEmptyElements);
+    // or an Assign ends it. lead is what the output of that SerializeUtf8
+    // will hold already (a byte-order mark): given, the bytes written are
+    // handed over whole instead of copied after it.
+    void WriteAsBuilt(const QString& indent, bool shortEmptyElements, const QByteArray& lead = {});
     // The text of node and its subtree at the given indentation, with the
     // document's indent unit and empty-element form.
     QString WriteNode(const TXmlNode& node, const QString& indentation) const;

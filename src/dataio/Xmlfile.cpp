@@ -1036,6 +1036,12 @@ QString savedIndentUnit()
     return QStringLiteral("  ");
 }
 
+// What a UTF-8 save begins with.
+QByteArray utf8Mark()
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF");
+}
+
 // The code a save writes in: the one asked for, else the document's own.
 int savedEncoding(const TXmlData& document, int encoding)
 {
@@ -1097,7 +1103,7 @@ bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool sh
         int code = savedEncoding(document, encoding);
         if (code == XmlEncodingUtf8) {
             // What the steps below give for UTF-8, written as bytes at once.
-            bytes = QByteArray("\xEF\xBB\xBF");
+            bytes = utf8Mark();
             if (!document.SerializeUtf8(bytes, savedIndentUnit(), shortEmptyElements)) {
                 bytes.clear();
                 return serializationFailed();
@@ -1123,7 +1129,7 @@ bool SaveXmlToBytes(QByteArray& bytes, TXmlData& document, int encoding, bool sh
 void BeginSaveXmlToBytes(TXmlData& document, int encoding, bool shortEmptyElements)
 {
     if (savedEncoding(document, encoding) == XmlEncodingUtf8)
-        document.WriteAsBuilt(savedIndentUnit(), shortEmptyElements);
+        document.WriteAsBuilt(savedIndentUnit(), shortEmptyElements, utf8Mark());
 }
 
 bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements)

@@ -102,6 +102,13 @@ public:
             if (i >= n)
                 break;
 #endif
+            // Short pieces (most names and numbers) and the ends of long
+            // ones: plain ASCII (U+000E to U+007F, no line end among them)
+            // in a loop of one test per unit.
+            while (i < n && static_cast<char16_t>(s[i] - 0x0E) < 0x72)
+                *d++ = static_cast<char>(s[i++]);
+            if (i >= n)
+                break;
             const char16_t c = s[i];
             if (c < 0x80) {
                 if (c == u'\r' || c == u'\n') {
@@ -357,8 +364,9 @@ void writeDocument(TXmlNode& root, Sink& sink, const QString& unit, bool shortEm
 // it stopped.
 class TUtf8AsBuiltWriter final : public TXmlAsBuiltWriter {
 public:
-    TUtf8AsBuiltWriter(TXmlNode& root, const QString& unit, bool shortEmpty)
-        : root_(root), unit_(unit), shortEmpty_(shortEmpty), sink_(bytes_), writer_(sink_, none_, unit_, shortEmpty)
+    TUtf8AsBuiltWriter(TXmlNode& root, const QString& unit, bool shortEmpty, const QByteArray& lead)
+        : root_(root), unit_(unit), shortEmpty_(shortEmpty), lead_(lead), bytes_(lead), sink_(bytes_),
+          writer_(sink_, none_, unit_, shortEmpty)
     {
         writer_.setWritten(releaseChildren);
         writer_.startDocument(root);
@@ -387,7 +395,12 @@ public:
             writer_.run(nullptr);
             writer_.finish();
             root_.ClearChildren();
-            output.append(bytes_);
+            // An entry is tens of megabytes: when the output holds what the
+            // bytes began with, they are taken over rather than copied.
+            if (output == lead_)
+                output = std::move(bytes_);
+            else
+                output.append(QByteArrayView(bytes_).sliced(lead_.size()));
             return true;
         } catch (const std::bad_alloc&) {
             failed_ = true;
@@ -401,7 +414,9 @@ private:
     const QString none_;
     const QString unit_;
     const bool shortEmpty_;
-    QByteArray bytes_;
+    const QByteArray lead_;
+    QByteArray bytes_; // lead_, then what was written
+
     TUtf8Sink sink_;
     Writer<TUtf8Sink> writer_;
     bool failed_ = false;
@@ -409,9 +424,9 @@ private:
 
 } // namespace
 
-void TXmlData::WriteAsBuilt(const QString& indent, bool shortEmptyElements)
+void TXmlData::WriteAsBuilt(const QString& indent, bool shortEmptyElements, const QByteArray& lead)
 {
-    attachAsBuilt(std::make_unique<TUtf8AsBuiltWriter>(root_, indent, shortEmptyElements));
+    attachAsBuilt(std::make_unique<TUtf8AsBuiltWriter>(root_, indent, shortEmptyElements, lead));
 }
 
 bool TXmlData::Serialize(QString& output, const QString& indent, bool shortEmptyElements)
