@@ -124,22 +124,34 @@ int main()
                 static_cast<double>(bytes) / 1e6);
 
     const int runs = 3;
-    const double parse = bestOf(runs, [&] { loadXml(files, files.size()); });
+    // The parse, its baseline and the read in turns, each figure the best of
+    // its runs: the machine may be shared, and a change of its load over the
+    // runs then weighs on all three alike.
+    const int turns = 5;
+    double parse = 1e30;
+    double read = 1e30;
+#ifdef PELORUM_HAVE_PUGIXML
+    double pugi = 1e30;
+#endif
+    for (int turn = 0; turn < turns; ++turn) {
+        parse = std::min(parse, bestOf(1, [&] { loadXml(files, files.size()); }));
+#ifdef PELORUM_HAVE_PUGIXML
+        pugi = std::min(pugi, bestOf(1, [&] {
+                            for (const QByteArray& content : contents) {
+                                pugi::xml_document document;
+                                document.load_buffer(content.constData(), static_cast<size_t>(content.size()));
+                            }
+                        }));
+#endif
+        read = std::min(read, bestOf(1, [&] { readLogs(files, files.size()); }));
+    }
     std::printf("LoadXmlFromFile: %.3f s\n", parse);
 #ifdef PELORUM_HAVE_PUGIXML
-    const double pugi = bestOf(runs, [&] {
-        for (const QByteArray& content : contents) {
-            pugi::xml_document document;
-            document.load_buffer(content.constData(), static_cast<size_t>(content.size()));
-        }
-    });
     std::printf("pugixml load_buffer: %.3f s\n", pugi);
     printTarget("1 parse / pugixml", parse / pugi, 3.0);
 #else
     std::printf("target 1 parse / pugixml: not measured (pugixml not found at configure time)\n");
 #endif
-
-    const double read = bestOf(runs, [&] { readLogs(files, files.size()); });
     std::printf("LoadBedFile: %.3f s\n", read);
     printTarget("2 read / parse", read / parse, 1.3);
 
