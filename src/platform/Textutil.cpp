@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <string>
 
@@ -66,6 +69,22 @@ QStringView trimControlView(QStringView text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
+#ifdef __SSE2__
+    // The parser trims every stretch between two tags, most of them a line
+    // end and an indentation: eight units at a time up to the first one
+    // above U+0020 (as signed 16-bit lanes: above 0x20, or negative).
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    while (b + 8 <= e) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + b));
+        const int above = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x20)), _mm_cmplt_epi16(v, _mm_setzero_si128())));
+        if (above != 0) {
+            b += __builtin_ctz(static_cast<unsigned>(above)) / 2;
+            break;
+        }
+        b += 8;
+    }
+#endif
     while (b < e && isControlOrBlank(text[b]))
         ++b;
     while (e > b && isControlOrBlank(text[e - 1]))

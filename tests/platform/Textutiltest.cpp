@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace quarn::platform;
@@ -23,6 +24,28 @@ TEST(TrimControl, RemovesBlanksAndControlsButNotFullWidthSpace)
     for (const QString& text : {QStringLiteral(" \t\r\n1.5\x01 "), QStringLiteral("\u3000x\u3000"), QStringLiteral("   "),
                                 QString(), QStringLiteral("a b")})
         EXPECT_EQ(trimControlView(text).toString(), trimControl(text)) << text.toStdString();
+}
+
+// Long runs of blanks and controls (an indentation) are skipped in blocks:
+// the first unit kept must be the first above U+0020 wherever it falls in a
+// block, including the units a signed comparison would take for small.
+TEST(TrimControl, ViewFindsTheFirstKeptUnitAfterAnyRunOfBlanks)
+{
+    const char16_t blanks[] = {u' ', u'\t', u'\r', u'\n', u'\x01', u'\0'};
+    const char16_t kept[] = {u'!', u'a', u'\u3000', u'\u8000', u'\uFFFF', u'\u7FFF', u'\u0100'};
+    for (int lead = 0; lead < 20; ++lead) {
+        for (const char16_t first : kept) {
+            QString text;
+            for (int i = 0; i < lead; ++i)
+                text += QChar(blanks[i % std::size(blanks)]);
+            text += QChar(first);
+            text += QStringLiteral("x \r\n");
+            const QString expected = QString(QChar(first)) + u'x';
+            EXPECT_EQ(trimControlView(text).toString(), expected) << lead << " " << int(first);
+        }
+        const QString onlyBlanks(lead, u' ');
+        EXPECT_TRUE(trimControlView(onlyBlanks).isEmpty()) << lead;
+    }
 }
 
 struct IntCase {
