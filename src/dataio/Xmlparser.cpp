@@ -140,13 +140,33 @@ void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
 // spans for a few characters per lookup.
 class TSharedStrings {
 public:
-    // At most `most` strings, none longer than `longest` characters.
-    TSharedStrings(qsizetype most, qsizetype longest) : most_(most), longest_(longest) { clear(); }
+    // At most `most` strings, none longer than `longest` characters. With
+    // predicts, each string remembers the one asked for after it: element
+    // names come in the same order record after record, so the next name is
+    // mostly the one that followed the last name before, and is then found
+    // by one comparison, without hashing.
+    TSharedStrings(qsizetype most, qsizetype longest, bool predicts = false)
+        : most_(most), longest_(longest), predicts_(predicts)
+    {
+        clear();
+    }
 
     QString Get(QStringView text)
     {
-        if (text.isEmpty() || text.size() > longest_)
+        if (predicts_ && last_ >= 0) {
+            const int guess = next_[static_cast<size_t>(last_)];
+            if (guess >= 0) {
+                const QString& held = texts_[static_cast<size_t>(guess)];
+                if (held.size() == text.size() && sameChars(held.constData(), text.data(), text.size())) {
+                    last_ = guess;
+                    return held;
+                }
+            }
+        }
+        if (text.isEmpty() || text.size() > longest_) {
+            last_ = -1;
             return text.toString();
+        }
         const size_t hash = hashOf(text) | 1; // 0 marks a free slot
         const size_t mask = hashes_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
@@ -165,14 +185,18 @@ public:
                 }
                 hashes_[i] = hash;
                 texts_[i] = held;
+                follows(i);
                 if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
                     grow();
                 return held;
             }
             if (hashes_[i] == hash && texts_[i].size() == text.size() &&
-                sameChars(texts_[i].constData(), text.data(), text.size()))
+                sameChars(texts_[i].constData(), text.data(), text.size())) {
+                follows(i);
                 return texts_[i];
+            }
         }
+        last_ = -1;
         return text.toString();
     }
 
@@ -224,11 +248,27 @@ private:
         return value;
     }
 
+    // The string at slot i was asked for after the last one.
+    void follows(size_t i)
+    {
+        if (predicts_ && last_ >= 0)
+            next_[static_cast<size_t>(last_)] = static_cast<int>(i);
+        last_ = static_cast<int>(i);
+    }
+
+    // The slots move or empty: what followed what is forgotten.
+    void forgetOrder()
+    {
+        next_.assign(predicts_ ? hashes_.size() : 0, -1);
+        last_ = -1;
+    }
+
     void clear()
     {
         hashes_.assign(kFirstSlots, 0);
         texts_.assign(kFirstSlots, QString());
         count_ = 0;
+        forgetOrder();
     }
 
     void restart()
@@ -236,6 +276,7 @@ private:
         std::fill(hashes_.begin(), hashes_.end(), size_t(0));
         std::fill(texts_.begin(), texts_.end(), QString());
         count_ = 0;
+        forgetOrder();
     }
 
     // Into the emptied table: the first free slot from the hash's home.
@@ -266,14 +307,18 @@ private:
             hashes_[i] = oldHashes[k];
             texts_[i] = std::move(oldTexts[k]);
         }
+        forgetOrder();
     }
 
     // The hashes apart from the strings: a probe reads eight bytes a slot.
     std::vector<size_t> hashes_;
     std::vector<QString> texts_;
+    std::vector<int> next_; // the slot asked for after each one, or -1
+    int last_ = -1;         // the slot asked for last, or -1
     qsizetype count_ = 0;
     const qsizetype most_;
     const qsizetype longest_;
+    const bool predicts_;
 };
 
 // The short texts: longer ones rarely repeat. A bounded number of them, so
@@ -325,7 +370,7 @@ void appendSegment(QString& target, QStringView segment, TSharedStrings& texts)
 // that what the table keeps between parses stays small whatever was read.
 TSharedStrings& threadNames()
 {
-    thread_local TSharedStrings names(4096, 256);
+    thread_local TSharedStrings names(4096, 256, true);
     names.EmptyWhenFull();
     return names;
 }
