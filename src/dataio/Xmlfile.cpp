@@ -39,6 +39,21 @@ bool startsWith(const QByteArray& bytes, const char* prefix)
     return bytes.startsWith(QByteArrayView(prefix));
 }
 
+// The UTF-8 byte-order mark: what a UTF-8 save begins with, and what a read
+// of UTF-8 skips.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+QByteArray utf8Mark()
+{
+    return QByteArray::fromRawData(kUtf8Mark, sizeof kUtf8Mark - 1);
+}
+
+// The length of the mark bytes start with, or 0.
+qsizetype utf8MarkLength(const QByteArray& bytes)
+{
+    return startsWith(bytes, kUtf8Mark) ? qsizetype(sizeof kUtf8Mark - 1) : 0;
+}
+
 // Writes "■" of Shift_JIS.
 void appendBlackSquare(QByteArray& out)
 {
@@ -237,9 +252,7 @@ QString DecodeXmlBytes(const QByteArray& bytes, int encoding)
             view = view.sliced(2);
         return decodeWith(QStringConverter::Utf16BE, view);
     case XmlEncodingUtf8:
-        if (startsWith(bytes, "\xEF\xBB\xBF"))
-            view = view.sliced(3);
-        return decodeWith(QStringConverter::Utf8, view);
+        return decodeWith(QStringConverter::Utf8, view.sliced(utf8MarkLength(bytes)));
     case XmlEncodingUtf7:
         return platform::decodeBytes(bytes, platform::Codepage::Utf7);
     case XmlEncodingShiftJis:
@@ -625,12 +638,6 @@ QByteArray EucJpToShiftJis(const QByteArray& in)
 }
 
 namespace {
-
-// The length of the UTF-8 byte-order mark bytes start with, or 0.
-qsizetype utf8MarkLength(const QByteArray& bytes)
-{
-    return startsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
-}
 
 // The core of decodeUtf8JoiningLines: the n bytes at p into d, which has
 // room for 2 * n units (a line end may double, a 4-byte sequence gives two
@@ -1036,12 +1043,6 @@ QString savedIndentUnit()
     return QStringLiteral("  ");
 }
 
-// What a UTF-8 save begins with.
-QByteArray utf8Mark()
-{
-    return QByteArrayLiteral("\xEF\xBB\xBF");
-}
-
 // The code a save writes in: the one asked for, else the document's own.
 int savedEncoding(const TXmlData& document, int encoding)
 {
@@ -1085,7 +1086,7 @@ QByteArray EncodeXmlText(const QString& text, int encoding, bool& ok)
         return QByteArray("\xFE\xFF", 2) + QByteArray(encoder.encode(text));
     }
     case XmlEncodingUtf8:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        return utf8Mark() + text.toUtf8();
     case XmlEncodingUtf7:
         return encodeUtf7(text);
     case XmlEncodingShiftJis:

@@ -416,7 +416,6 @@ private:
     const bool shortEmpty_;
     const QByteArray lead_;
     QByteArray bytes_; // lead_, then what was written
-
     TUtf8Sink sink_;
     Writer<TUtf8Sink> writer_;
     bool failed_ = false;

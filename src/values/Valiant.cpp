@@ -85,11 +85,10 @@ QString ValiantTypeName(int32_t type)
 
 int32_t ValiantTypeFromName(const QString& name, int32_t defaultValue)
 {
-    // Asked for every value of a loaded row: the table is fetched once and
-    // only names of the same length are compared.
+    // Asked for every value of a loaded row: the table is fetched once.
     const QString* names = typeNames();
     for (int32_t type = 0; type <= 10; ++type) {
-        if (names[type].size() == name.size() && names[type] == name)
+        if (names[type] == name)
             return type;
     }
     return defaultValue;
