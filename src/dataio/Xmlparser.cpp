@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include <algorithm>
@@ -129,6 +131,36 @@ void splitTag(QStringView tag, QStringView& name, QStringView& attributes)
     attributes = QStringView();
 }
 
+// A copy of text that lives as long as the process, as a string on raw data:
+// such a string is copied and destroyed without the atomic count up and down
+// of a shared one, and each element of every tree holds a copy of its name.
+// Only the element names are kept so (a few hundred in all deliveries); a
+// bounded room keeps a stream of distinct names from growing it without end,
+// and a name that finds it full is an ordinary string, as before.
+QString keepForGood(QStringView text)
+{
+    static constexpr qsizetype kBlockUnits = 16 * 1024;
+    static constexpr qsizetype kMostUnits = 1024 * 1024;
+    static std::mutex lock;
+    // Never freed, not even at exit: a tree in a static may still name them.
+    static auto* blocks = new std::vector<std::unique_ptr<char16_t[]>>();
+    static qsizetype used = kBlockUnits;
+    static qsizetype kept = 0;
+    const std::lock_guard<std::mutex> guard(lock);
+    const qsizetype size = text.size();
+    if (size > kBlockUnits || kept + size > kMostUnits)
+        return text.toString();
+    if (used + size > kBlockUnits) {
+        blocks->push_back(std::make_unique<char16_t[]>(size_t(kBlockUnits)));
+        used = 0;
+    }
+    char16_t* at = blocks->back().get() + used;
+    std::memcpy(at, text.data(), size_t(size) * sizeof(char16_t));
+    used += size;
+    kept += size;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(at), size);
+}
+
 // One string per distinct text of a parse, for the names and the short
 // texts: delivered files repeat a few hundred names and the same flags,
 // kinds, counts and depths tens of thousands of times, and each copy held
@@ -144,9 +176,10 @@ public:
     // predicts, each string remembers the one asked for after it: element
     // names come in the same order record after record, so the next name is
     // mostly the one that followed the last name before, and is then found
-    // by one comparison, without hashing.
-    TSharedStrings(qsizetype most, qsizetype longest, bool predicts = false)
-        : most_(most), longest_(longest), predicts_(predicts)
+    // by one comparison, without hashing. With forGood, the strings it makes
+    // are kept for the life of the process (keepForGood).
+    TSharedStrings(qsizetype most, qsizetype longest, bool predicts = false, bool forGood = false)
+        : most_(most), longest_(longest), predicts_(predicts), forGood_(forGood)
     {
         clear();
     }
@@ -171,7 +204,7 @@ public:
         const size_t mask = hashes_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
             if (hashes_[i] == 0) {
-                QString held = text.toString();
+                QString held = forGood_ ? keepForGood(text) : text.toString();
                 if (count_ >= most_) {
                     // Full: the table starts afresh with the texts that come
                     // now, rather than sharing none of them for the rest of
@@ -319,6 +352,7 @@ private:
     const qsizetype most_;
     const qsizetype longest_;
     const bool predicts_;
+    const bool forGood_;
 };
 
 // The short texts: longer ones rarely repeat. A bounded number of them, so
@@ -370,7 +404,7 @@ void appendSegment(QString& target, QStringView segment, TSharedStrings& texts)
 // that what the table keeps between parses stays small whatever was read.
 TSharedStrings& threadNames()
 {
-    thread_local TSharedStrings names(4096, 256, true);
+    thread_local TSharedStrings names(4096, 256, true, true);
     names.EmptyWhenFull();
     return names;
 }

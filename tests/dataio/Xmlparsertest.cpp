@@ -395,6 +395,31 @@ TEST(XmlParse, ManyDistinctNamesKeepTheirOwnNames)
     ClearErrorLists();
 }
 
+// Names are kept for good in a room of bounded size: a stream of long
+// distinct names fills it, and the names after that, and the trees read
+// before, still hold their own names.
+TEST(XmlParse, NamesBeyondTheRoomForNamesAreStillTheirOwn)
+{
+    auto nameOf = [](int i) -> QString { return QString(200, u'n') + QString::number(i); };
+    auto inputOf = [&](int first) -> QString {
+        QString input = QStringLiteral("<r>");
+        for (int i = first; i < first + 3000; ++i)
+            input += u'<' + nameOf(i) + u"/>";
+        return input + u"</r>";
+    };
+    std::vector<std::unique_ptr<TXmlData>> documents;
+    for (int d = 0; d < 3; ++d) {
+        documents.push_back(std::make_unique<TXmlData>());
+        ASSERT_TRUE(documents.back()->Parse(inputOf(d * 3000), XmlEncodingUtf8));
+    }
+    for (int d = 0; d < 3; ++d) {
+        const TXmlNode* r = documents[size_t(d)]->GetRoot()->GetChild(0);
+        ASSERT_EQ(r->GetCount(), 3000);
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_EQ(r->GetChild(i)->name, nameOf(d * 3000 + i)) << d;
+    }
+}
+
 // The scans for "<", ">" and quotes go several characters at a time: each
 // mark must be found wherever it falls against those steps, at the start,
 // in the middle and at the very end of the text.
