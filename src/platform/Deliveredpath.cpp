@@ -1,6 +1,7 @@
 #include "platform/Deliveredpath.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -28,13 +29,26 @@ QString matchEntry(const QString& folder, const QString& part)
     const QString exact = folder + u'/' + part;
     if (QFileInfo::exists(exact))
         return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(part, Qt::CaseInsensitive) == 0)
-            return folder + u'/' + entry;
+    constexpr QDir::Filters kAll = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    // A walk of the folder in its own order finds the one entry of that name
+    // without sorting the folder (a TEST folder holds hundreds of files, and
+    // each of them is looked for its PDF); where several names differ only
+    // in letter case, the first by name is taken, as the sorted list gives.
+    QString found;
+    int matches = 0;
+    QDirIterator walk(folder, kAll);
+    while (walk.hasNext()) {
+        walk.next();
+        if (walk.fileName().compare(part, Qt::CaseInsensitive) == 0 && ++matches == 1)
+            found = walk.fileName();
     }
-    return {};
+    if (matches > 1) {
+        for (const QString& entry : QDir(folder).entryList(kAll)) {
+            if (entry.compare(part, Qt::CaseInsensitive) == 0)
+                return folder + u'/' + entry;
+        }
+    }
+    return matches == 0 ? QString() : folder + u'/' + found;
 }
 
 } // namespace

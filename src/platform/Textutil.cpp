@@ -7,6 +7,7 @@
 #endif
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace quarn::platform {
 
@@ -123,32 +124,58 @@ std::optional<int64_t> toInt64(QStringView text)
     return parseInteger<int64_t>(text);
 }
 
-std::optional<double> toDouble(const QString& text)
+std::optional<double> toDouble(QStringView text)
 {
     const qsizetype n = text.size();
     if (n == 0 || n > 4096)
         return std::nullopt;
-    std::string ascii;
-    ascii.reserve(static_cast<size_t>(n));
+    // The characters from_chars reads, at most one per character of text: on
+    // the stack for any real number (take-ins read millions of them).
+    char onStack[64];
+    std::string onHeap;
+    char* ascii = onStack;
+    if (n > qsizetype(sizeof onStack)) {
+        onHeap.resize(static_cast<size_t>(n));
+        ascii = onHeap.data();
+    }
+    size_t length = 0;
+    const char16_t* units = text.utf16();
     qsizetype i = 0;
-    auto at = [&](qsizetype k) -> char16_t { return k < n ? text[k].unicode() : u'\0'; };
+    auto at = [&](qsizetype k) -> char16_t { return k < n ? units[k] : u'\0'; };
+    // The digits also as one integer while it stays exact in a double, and
+    // the power of ten it is to be scaled by.
+    constexpr uint64_t kExact = uint64_t(1) << 53;
+    uint64_t mantissa = 0;
+    bool exact = true;
+    int scale = 0;
+    auto addDigit = [&](char16_t c) {
+        ascii[length++] = static_cast<char>(c);
+        if (exact) {
+            mantissa = mantissa * 10 + (c - u'0');
+            exact = mantissa <= kExact;
+        }
+    };
+    bool negative = false;
     if (at(i) == u'+' || at(i) == u'-') {
         // from_chars refuses a leading "+"; keep only the minus.
-        if (at(i) == u'-')
-            ascii.push_back('-');
+        if (at(i) == u'-') {
+            ascii[length++] = '-';
+            negative = true;
+        }
         ++i;
     }
     int digits = 0;
     while (isDigit(at(i))) {
-        ascii.push_back(static_cast<char>(at(i)));
+        addDigit(at(i));
         ++i;
         ++digits;
     }
     if (at(i) == u'.') {
-        ascii.push_back('.');
+        ascii[length++] = '.';
         ++i;
         while (isDigit(at(i))) {
-            ascii.push_back(static_cast<char>(at(i)));
+            addDigit(at(i));
+            --scale;
             ++i;
             ++digits;
         }
@@ -156,32 +183,48 @@ std::optional<double> toDouble(const QString& text)
     if (digits == 0)
         return std::nullopt;
     if (at(i) == u'e' || at(i) == u'E') {
-        ascii.push_back('e');
+        ascii[length++] = 'e';
         ++i;
+        bool below = false;
         if (at(i) == u'+' || at(i) == u'-') {
-            ascii.push_back(static_cast<char>(at(i)));
+            below = at(i) == u'-';
+            ascii[length++] = static_cast<char>(at(i));
             ++i;
         }
         int expDigits = 0;
+        int power = 0;
         while (isDigit(at(i))) {
-            ascii.push_back(static_cast<char>(at(i)));
+            ascii[length++] = static_cast<char>(at(i));
+            if (power < 10000)
+                power = power * 10 + (at(i) - u'0');
             ++i;
             ++expDigits;
         }
         if (expDigits == 0)
             return std::nullopt;
+        scale += below ? -power : power;
     }
     if (i != n)
         return std::nullopt;
+    // An integer of at most 2^53 and a power of ten of at most 10^22 are both
+    // exact doubles, and one product or quotient of two exact doubles is
+    // rounded correctly, as from_chars rounds: the same value without it.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exact && scale >= -22 && scale <= 22) {
+        const double whole = static_cast<double>(mantissa);
+        const double value = scale < 0 ? whole / kPowers[-scale] : whole * kPowers[scale];
+        return negative ? -value : value;
+    }
     double value = 0.0;
-    const char* first = ascii.data();
-    const char* last = ascii.data() + ascii.size();
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    const std::string_view read(ascii, length);
+    const char* last = ascii + length;
+    const auto result = std::from_chars(ascii, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Underflow is a value near zero; overflow is refused.
-        const auto e = ascii.find('e');
-        if (e != std::string::npos && ascii.find('-', e) != std::string::npos)
-            return ascii[0] == '-' ? -0.0 : 0.0;
+        const auto e = read.find('e');
+        if (e != std::string_view::npos && read.find('-', e) != std::string_view::npos)
+            return read[0] == '-' ? -0.0 : 0.0;
         return std::nullopt;
     }
     if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
@@ -189,7 +232,7 @@ std::optional<double> toDouble(const QString& text)
     return value;
 }
 
-double toDoubleDef(const QString& text, double defaultValue)
+double toDoubleDef(QStringView text, double defaultValue)
 {
     return toDouble(text).value_or(defaultValue);
 }

@@ -30,8 +30,8 @@ std::optional<int64_t> toInt64(QStringView text);
 // on at least one side), optional exponent "e"/"E" with optional sign and
 // digits. No blanks, no "inf"/"nan" texts; a result that overflows to an
 // infinity is refused. Underflow gives 0 or a subnormal as the nearest double.
-std::optional<double> toDouble(const QString& text);
-double toDoubleDef(const QString& text, double defaultValue);
+std::optional<double> toDouble(QStringView text);
+double toDoubleDef(QStringView text, double defaultValue);
 
 // Decimal text of an integer, as IntToStr writes it.
 QString intToText(int64_t value);

@@ -87,7 +87,7 @@ int32_t TextToInt(const QString& text, int32_t defaultValue, int32_t signMode)
 
 double TextToFloat(const QString& text, double defaultValue)
 {
-    const QString t = platform::trimControl(text);
+    const QStringView t = platform::trimControlView(text);
     if (t.isEmpty())
         return defaultValue;
     const qsizetype n = t.size();

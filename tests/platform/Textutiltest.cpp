@@ -7,9 +7,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace quarn::platform;
 
@@ -91,6 +96,24 @@ TEST(ToDouble, AcceptsPlainAndExponentFormsOnly)
     EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("1e3")), 1000.0);
     EXPECT_DOUBLE_EQ(*toDouble(QStringLiteral("1.2E-2")), 0.012);
     EXPECT_EQ(*toDouble(QStringLiteral("1e-999")), 0.0);
+    // Texts of every length up to the limit, on either side of the room kept
+    // on the stack.
+    for (const int zeros : {0, 1, 61, 62, 63, 64, 65, 200, 4093}) {
+        const QString whole = u'1' + QString(zeros, u'0');
+        if (zeros < 300) {
+            const QString fraction = QStringLiteral("0.") + QString(zeros, u'0') + u'5';
+            EXPECT_DOUBLE_EQ(*toDouble(whole), std::pow(10.0, zeros)) << zeros;
+            EXPECT_DOUBLE_EQ(*toDouble(QString(u'-' + whole + u"e-" + QString::number(zeros))), -1.0) << zeros;
+            ASSERT_TRUE(toDouble(fraction).has_value()) << zeros;
+            EXPECT_DOUBLE_EQ(*toDouble(fraction), 5.0 * std::pow(10.0, -zeros - 1)) << zeros;
+        } else {
+            EXPECT_FALSE(toDouble(whole).has_value()); // beyond the largest double
+            const QString tiny = QStringLiteral("0.") + QString(zeros - 10, u'0') + u"1e-5";
+            ASSERT_TRUE(toDouble(tiny).has_value());
+            EXPECT_EQ(*toDouble(tiny), 0.0); // beyond the smallest
+        }
+    }
+    EXPECT_FALSE(toDouble(QString(4097, u'1')).has_value());
     for (const char16_t* bad : {u"", u".", u"-", u"1e", u"1e+", u"1e999", u"nan", u"inf", u"1,5", u" 1",
                                 u"１", u"1.2.3", u"e5"})
         EXPECT_FALSE(toDouble(QString::fromUtf16(bad)).has_value()) << QString::fromUtf16(bad).toStdString();
@@ -99,6 +122,46 @@ TEST(ToDouble, AcceptsPlainAndExponentFormsOnly)
     lone.append(QChar(0xD800));
     EXPECT_FALSE(toDouble(lone).has_value());
     EXPECT_FALSE(toInt32(lone).has_value());
+}
+
+// Short decimals are scaled by a power of ten directly; every value must
+// still be the one std::from_chars gives, bit for bit, at the edges of that
+// way too (2^53, 10^22, digits beyond a double's).
+TEST(ToDouble, GivesWhatFromCharsGivesBitForBit)
+{
+    uint64_t state = 12345;
+    auto next = [&state](uint64_t below) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return (state >> 33) % below;
+    };
+    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "9007199254740991.5",
+                                      "1e22",             "1e23",             "123456789e-22",
+                                      "0.1",              "-0",               "-0.0e5",
+                                      "4.35",             "2.675",            "0.30000000000000004"};
+    for (int k = 0; k < 200000; ++k) {
+        std::string text;
+        if (next(4) == 0)
+            text += next(2) ? '-' : '+';
+        const int digits = 1 + int(next(20));
+        const int point = int(next(uint64_t(digits) + 2)) - 1; // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += char('0' + next(10));
+        }
+        if (next(3) == 0)
+            text += 'e' + std::to_string(int(next(61)) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const std::string plain = text[0] == '+' ? text.substr(1) : text;
+        double expected = 0;
+        const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        ASSERT_EQ(r.ec, std::errc()) << text;
+        const std::optional<double> got = toDouble(QString::fromStdString(text));
+        ASSERT_TRUE(got.has_value()) << text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(expected)) << text;
+    }
 }
 
 TEST(Codepage932, RoundTripsMicrosoftExtensions)
@@ -150,6 +213,40 @@ TEST(DeliveredPath, MatchesBackslashesAndLetterCase)
     EXPECT_EQ(resolveDeliveredPath(dir.path(), QStringLiteral("boring\\data\\bed0001.xml")), expected);
     EXPECT_EQ(resolveDeliveredPath(dir.path(), QStringLiteral("BORING/./DATA/BED0001.XML")), expected);
     EXPECT_TRUE(resolveDeliveredPath(dir.path(), QStringLiteral("BORING\\DATA\\BED0002.XML")).isEmpty());
+}
+
+// Among many files the one of that name in another letter case is found;
+// where several differ only in letter case, the result does not depend on
+// the order the folder lists them in: it is the first of them by name.
+TEST(DeliveredPath, LetterCaseAmongManyAndSeveralMatches)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).absolutePath();
+    auto make = [&](const QString& name) {
+        QFile f(top + u'/' + name);
+        return f.open(QIODevice::WriteOnly);
+    };
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(make(QStringLiteral("T%1.XML").arg(i, 4, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(make(QStringLiteral("T0150.PDF")));
+    EXPECT_EQ(resolveDeliveredPath(top, QStringLiteral("t0150.pdf")), top + QStringLiteral("/T0150.PDF"));
+    EXPECT_TRUE(resolveDeliveredPath(top, QStringLiteral("t0300.pdf")).isEmpty());
+
+    // Made in an order apart from the names' order.
+    for (const char* name : {"core.Pdf", "CORE.pdf", "Core.PDF", "cORE.pdf"})
+        ASSERT_TRUE(make(QString::fromLatin1(name)));
+    const QStringList sorted = QDir(top).entryList({QStringLiteral("*")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QString first;
+    for (const QString& name : sorted) {
+        if (name.compare(u"core.pdf", Qt::CaseInsensitive) == 0) {
+            first = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(resolveDeliveredPath(top, QStringLiteral("core.pdf")), top + u'/' + first);
+    EXPECT_EQ(resolveDeliveredPath(top, QStringLiteral("Core.PDF")), top + QStringLiteral("/Core.PDF"));
 }
 
 TEST(DeliveredPath, RefusesPathsThatLeaveTheFolder)
