@@ -120,17 +120,23 @@ TXmlNode* TXmlElementReader::NextChild()
 
 QString TXmlElementReader::GetText() const
 {
-    return current_ ? current_->text : QString();
+    return currentText();
+}
+
+const QString& TXmlElementReader::currentText() const
+{
+    static const QString none;
+    return current_ ? current_->text : none;
 }
 
 bool TXmlElementReader::GetBool() const
 {
-    return TextToBool(platform::trimControl(GetText()));
+    return TextToBool(platform::trimControl(currentText()));
 }
 
 int32_t TXmlElementReader::GetInt(int32_t defaultValue) const
 {
-    const QString text = GetText();
+    const QString& text = currentText();
     if (text.isEmpty())
         return defaultValue;
     return textToIntDef(text, defaultValue);
@@ -139,7 +145,7 @@ int32_t TXmlElementReader::GetInt(int32_t defaultValue) const
 TInt TXmlElementReader::GetTInt(int32_t defaultValue) const
 {
     TInt value(NoValueInt, KindMaskInt);
-    const QString text = GetText();
+    const QString& text = currentText();
     if (text.isEmpty())
         value.SetRaw(defaultValue);
     else
@@ -149,7 +155,7 @@ TInt TXmlElementReader::GetTInt(int32_t defaultValue) const
 
 double TXmlElementReader::GetFloat(double defaultValue) const
 {
-    const QString text = GetText();
+    const QString& text = currentText();
     if (text.isEmpty())
         return defaultValue;
     return TextToFloat(text, defaultValue);
@@ -171,7 +177,7 @@ bool TXmlElementReader::IsDecimalText(const QString& text)
 TFixFloat TXmlElementReader::GetFixFloat(int decimals) const
 {
     TFixFloat value(decimals, NoValueInt, KindMaskFixFloat);
-    const QString text = GetText();
+    const QString& text = currentText();
     if (IsDecimalText(text))
         value.SetText(text);
     return value;
@@ -180,7 +186,7 @@ TFixFloat TXmlElementReader::GetFixFloat(int decimals) const
 TMeter TXmlElementReader::GetMeter() const
 {
     TMeter value(NoValueInt, KindMaskMeter);
-    const QString text = GetText();
+    const QString& text = currentText();
     if (IsDecimalText(text))
         value.SetText(text);
     return value;
@@ -188,7 +194,7 @@ TMeter TXmlElementReader::GetMeter() const
 
 TDepth TXmlElementReader::GetDepth() const
 {
-    const QString text = GetText();
+    const QString& text = currentText();
     if (!IsDecimalText(text))
         return TDepth();
     return TDepth(text);
@@ -197,7 +203,7 @@ TDepth TXmlElementReader::GetDepth() const
 TExponential TXmlElementReader::GetExponential() const
 {
     TExponential value(2, 2);
-    const QString text = GetText();
+    const QString& text = currentText();
     if (text.isEmpty())
         return value;
     const qsizetype mark = text.toUpper().indexOf(u'E');

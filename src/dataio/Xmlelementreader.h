@@ -100,6 +100,10 @@ public:
 
 private:
     bool lookup(const QString& name, bool fromFirst);
+    // The current element's text, or a null text, without a copy: the Get
+    // functions read millions of them, and each copy of a shared string is
+    // an atomic count up and down.
+    const QString& currentText() const;
 
     TXmlNode* node_;
     TXmlNode* current_ = nullptr;
