@@ -160,6 +160,23 @@ QString TTest::GetPdfEntry() const
     return EntryOf(GetPdfFile());
 }
 
+bool TTest::StoresAt(const QString& entry) const
+{
+    return isEntryOf(GetXmlFile(), entry) || isEntryOf(GetPdfFile(), entry);
+}
+
+// EntryOf(name) == entry. Every entry EntryOf gives ends with the name (less
+// the leading "/" the join drops), so nearly every record is told apart
+// without building its entry: a take-in asks this of every record of the
+// document for each file it stores.
+bool TTest::isEntryOf(const QString& name, const QString& entry) const
+{
+    if (name.isEmpty())
+        return entry.isEmpty();
+    const QStringView tail = name.startsWith(u'/') ? QStringView(name).mid(1) : QStringView(name);
+    return entry.endsWith(tail) && EntryOf(name) == entry;
+}
+
 void TTest::DeleteStoredFiles()
 {
     if (!GetXmlFile().isEmpty())

@@ -81,11 +81,14 @@ public:
     void SetPdfFile(const QString& path);
     QString GetXmlEntry() const;
     QString GetPdfEntry() const;
+    // Whether entry is GetXmlEntry or GetPdfEntry.
+    bool StoresAt(const QString& entry) const;
 
     void DeleteStoredFiles();
 
 private:
     QString EntryOf(const QString& name) const;
+    bool isEntryOf(const QString& name, const QString& entry) const;
     QString RelativeToTestFolder(const QString& path) const;
 
     TSite* owner_;

@@ -44,17 +44,6 @@ bool isEmptyRange(const quarn::TDepth& top, const quarn::TDepth& bottom)
     return top.IsNoValue() || bottom.IsNoValue();
 }
 
-// Whether the entry of a record's stored file of this name (TTest::EntryOf)
-// can be entry: every such entry ends with the name. This is asked of every
-// record of the document for each file taken in, and building every
-// record's entries made each take-in cost more the larger the project.
-bool mayBeEntryOf(const QString& name, const QString& entry)
-{
-    if (name.isEmpty())
-        return entry.isEmpty();
-    return entry.endsWith(name.startsWith(u'/') ? QStringView(name).mid(1) : QStringView(name));
-}
-
 // Whether a test record other than self names the entry.
 bool isEntryOfAnotherRecord(TDataManager* document, const QString& entry, const original::TTest* self)
 {
@@ -62,10 +51,7 @@ bool isEntryOfAnotherRecord(TDataManager* document, const QString& entry, const 
     const auto inSite = [&](const original::TSite* site) {
         for (int i = 0; i < site->GetTestCount(); ++i) {
             const original::TTest* test = site->GetTest(i);
-            if (test == self)
-                continue;
-            if ((mayBeEntryOf(test->GetXmlFile(), entry) && test->GetXmlEntry() == entry) ||
-                (mayBeEntryOf(test->GetPdfFile(), entry) && test->GetPdfEntry() == entry))
+            if (test != self && test->StoresAt(entry))
                 return true;
         }
         return false;
