@@ -10,7 +10,7 @@
 
 #include "draw/Quarndrawif.h"
 #include "draw/Quarnmetafile.h"
-#include "platform/printing/Quarnprinterhelper.h"
+#include "draw/printing/Quarnprinterhelper.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // rows, not faster: no model reset, layout or repaint per written cell. The
 // 10,000-row figures over the 1,000-row ones should stay near 10.
 
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QApplication>
 #include <QPixmap>

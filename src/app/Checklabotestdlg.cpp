@@ -1,8 +1,8 @@
 #include "app/Checklabotestdlg.h"
 
+#include "grid/Advstringgrid.h"
+#include "grid/Quarnadvstringgridhelper.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Quarnadvstringgridhelper.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "values/Numeric.h"

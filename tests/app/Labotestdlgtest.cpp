@@ -9,7 +9,7 @@
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "foundation/Penset.h"
 #include "graph/editor/Graphsettingmanager.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 namespace quarn::graph {
 

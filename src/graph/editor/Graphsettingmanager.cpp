@@ -4,7 +4,7 @@
 #include "draw/Quarngdiutil.h"
 #include "foundation/Param.h"
 #include "graph/Basicgraph.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QColor>
 #include <QColorDialog>

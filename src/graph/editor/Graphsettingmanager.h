@@ -13,8 +13,8 @@
 
 #include "graph/editor/Graphitemdefine.h"
 #include "graph/editor/Quarnmouse.h"
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Quarnadvstringgrid.h"
+#include "grid/Advstringgrid.h"
+#include "grid/Quarnadvstringgrid.h"
 
 #include <QRect>
 #include <QString>

@@ -12,7 +12,7 @@
 // keeps the id of the layer it shows in its row data, so that two layers of
 // one name stay apart. A store that would drop an edited row lacking a depth
 // or a layer asks first; No abandons the action that stores.
-#include "platform/grid/Quarnadvstringgrid.h"
+#include "grid/Quarnadvstringgrid.h"
 #include "values/Numeric.h"
 #include <QDialog>
 #include <QStringList>

@@ -9,7 +9,7 @@
 // without a layer holds quarn::NoValueInt. Layers made by "層の追加" stay in
 // NewLayers while an undo step could bring their row back; "設定" takes over
 // those that a row names and the rest die with the dialog.
-#include "platform/grid/Quarnadvstringgridundo2.h"
+#include "grid/Quarnadvstringgridundo2.h"
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Site.h"
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Quarnadvstringgridhelper.h"
+#include "grid/Advstringgrid.h"
+#include "grid/Quarnadvstringgridhelper.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pelorumapplication.h"
 

@@ -4,9 +4,9 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
+#include "grid/Advstringgrid.h"
+#include "grid/Gridworkbook.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Gridworkbook.h"
 #include "strata/Layerinformation.h"
 #include "strata/Stratagraphymanager.h"
 

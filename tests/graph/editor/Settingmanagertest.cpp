@@ -5,7 +5,7 @@
 #include "foundation/Param.h"
 #include "graph/Basicgraph.h"
 #include "graph/editor/Graphsettingmanager.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Site.h"
+#include "grid/Advstringgrid.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
 #include "strata/dialogs/Depthlayerdlg.h"
 

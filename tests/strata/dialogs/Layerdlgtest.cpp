@@ -5,8 +5,8 @@
 
 #include "document/Layer.h"
 #include "document/Layermanager.h"
+#include "grid/Advstringgrid.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Tabrunner.h"
 #include "strata/dialogs/Layerdlg.h"

@@ -8,7 +8,7 @@
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Site.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
 #include "strata/dialogs/Layerorganizedlg.h"
 #include "strata/dialogs/Stratagraphysummarydlg.h"

@@ -7,7 +7,7 @@
 #include "boringlog/Boringlog.h"
 #include "document/Originalmanager.h"
 #include "document/Site.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 #include "strata/dialogs/Selectwaterleveldlg.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "boringlog/Boringlog.h"
 #include "document/Importseam.h"
 #include "document/Site.h"
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
 #include "strata/dialogs/Selectwaterleveldlg.h"
 

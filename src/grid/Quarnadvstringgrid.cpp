@@ -1,7 +1,7 @@
-#include "platform/grid/Quarnadvstringgrid.h"
+#include "grid/Quarnadvstringgrid.h"
 
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Quarnadvstringgridclipbrd.h"
+#include "grid/Advstringgrid.h"
+#include "grid/Quarnadvstringgridclipbrd.h"
 
 #include <QApplication>
 #include <QClipboard>

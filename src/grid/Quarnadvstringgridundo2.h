@@ -6,7 +6,7 @@
 // edit with RecordCellEdit.
 
 #include "foundation/Undoredo.h"
-#include "platform/grid/Quarnadvstringgrid.h"
+#include "grid/Quarnadvstringgrid.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/grid/Quarncolorpick.h"
+#include "grid/Quarncolorpick.h"
 
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 namespace quarn::colorpick {
 

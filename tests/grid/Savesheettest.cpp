@@ -1,11 +1,11 @@
 // Saving a grid's data cells by extension: exact bytes of the text formats,
 // the workbook read back by openpyxl, the encoding rule and safe saving.
 
-#include "platform/grid/Savesheet.h"
 #include "Gridtestsupport.h"
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "foundation/Systemsetting.h"
+#include "grid/Savesheet.h"
 #include "platform/Codepage.h"
 #include "platform/Messageservice.h"
 

@@ -1,7 +1,7 @@
-#include "platform/printing/Quarnprinterhelper.h"
+#include "draw/printing/Quarnprinterhelper.h"
 
 #include "draw/Quarndrawif.h"
-#include "platform/printing/Quarndrawprinter.h"
+#include "draw/printing/Quarndrawprinter.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -2,7 +2,7 @@
 // Small grids for the widget tests, and real mouse clicks on their cells
 // (on the viewport for data cells, on the header bands for fixed ones).
 
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QTest>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/grid/Quarnadvstringgridhelper.h"
+#include "grid/Quarnadvstringgridhelper.h"
 
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QFont>
 #include <QScreen>

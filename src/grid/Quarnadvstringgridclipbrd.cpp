@@ -1,6 +1,6 @@
-#include "platform/grid/Quarnadvstringgridclipbrd.h"
+#include "grid/Quarnadvstringgridclipbrd.h"
 
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

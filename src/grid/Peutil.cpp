@@ -1,4 +1,4 @@
-#include "platform/grid/Peutil.h"
+#include "grid/Peutil.h"
 
 #include <QTabBar>
 

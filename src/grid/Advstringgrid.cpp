@@ -1,8 +1,8 @@
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 
 #include "dataio/Savebytempfile.h"
+#include "grid/Quarnadvstringgridclipbrd.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Quarnadvstringgridclipbrd.h"
 #include "values/Numeric.h"
 
 #include <QAbstractTableModel>

@@ -1,5 +1,5 @@
 #include "Gridtestsupport.h"
-#include "platform/grid/Quarnadvstringgridclipbrd.h"
+#include "grid/Quarnadvstringgridclipbrd.h"
 
 #include <QApplication>
 #include <QClipboard>

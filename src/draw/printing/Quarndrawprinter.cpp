@@ -1,8 +1,8 @@
-#include "platform/printing/Quarndrawprinter.h"
+#include "draw/printing/Quarndrawprinter.h"
 
 #include "draw/Quarndrawobject.h"
 #include "draw/Quarngdicanvas.h"
-#include "platform/printing/Quarnprinterhelper.h"
+#include "draw/printing/Quarnprinterhelper.h"
 
 #include <QPageLayout>
 #include <QPrinter>

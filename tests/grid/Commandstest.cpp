@@ -1,5 +1,5 @@
 #include "Gridtestsupport.h"
-#include "platform/grid/Quarnadvstringgrid.h"
+#include "grid/Quarnadvstringgrid.h"
 
 #include <QApplication>
 #include <QClipboard>

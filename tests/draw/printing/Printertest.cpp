@@ -4,8 +4,8 @@
 
 #include "draw/Quarndrawif.h"
 #include "draw/Quarngdicanvas.h"
-#include "platform/printing/Quarndrawprinter.h"
-#include "platform/printing/Quarnprinterhelper.h"
+#include "draw/printing/Quarndrawprinter.h"
+#include "draw/printing/Quarnprinterhelper.h"
 
 #include <QFile>
 #include <QImage>

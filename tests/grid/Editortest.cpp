@@ -1,6 +1,6 @@
 #include "Gridtestsupport.h"
-#include "platform/grid/Quarnadvstringgridhelper.h"
-#include "platform/grid/Quarncolorpick.h"
+#include "grid/Quarnadvstringgridhelper.h"
+#include "grid/Quarncolorpick.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "platform/grid/Peoutpututil.h"
+#include "grid/Peoutpututil.h"
 
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Peutil.h"
+#include "grid/Advstringgrid.h"
+#include "grid/Peutil.h"
 
 #include <QTabBar>
 #include <QTabWidget>

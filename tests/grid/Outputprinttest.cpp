@@ -2,8 +2,8 @@
 // the grid's print runner, read back with poppler's tools where installed.
 
 #include "Gridtestsupport.h"
-#include "platform/grid/Peoutpututil.h"
-#include "platform/grid/Peutil.h"
+#include "grid/Peoutpututil.h"
+#include "grid/Peutil.h"
 
 #include <QDir>
 #include <QImage>

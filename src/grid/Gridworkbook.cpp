@@ -1,6 +1,6 @@
-#include "platform/grid/Gridworkbook.h"
+#include "grid/Gridworkbook.h"
 
-#include "platform/grid/Quarnadvstringgridexcel.h"
+#include "grid/Quarnadvstringgridexcel.h"
 #include "sheet/Excelfile.h"
 #include "sheet/Quarnsheet.h"
 

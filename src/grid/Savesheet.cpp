@@ -1,9 +1,9 @@
-#include "platform/grid/Savesheet.h"
+#include "grid/Savesheet.h"
 
+#include "grid/Advstringgrid.h"
+#include "grid/Quarnadvstringgridclipbrd.h"
+#include "grid/Quarnadvstringgridexcel.h"
 #include "platform/Messageservice.h"
-#include "platform/grid/Advstringgrid.h"
-#include "platform/grid/Quarnadvstringgridclipbrd.h"
-#include "platform/grid/Quarnadvstringgridexcel.h"
 #include "sheet/Excelfile.h"
 #include "sheet/Quarnsheet.h"
 #include "sheet/Sheettextfile.h"

@@ -1,6 +1,6 @@
 #include "Gridtestsupport.h"
+#include "grid/Quarnadvstringgridundo2.h"
 #include "platform/Quarnerror.h"
-#include "platform/grid/Quarnadvstringgridundo2.h"
 #include "values/Numeric.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "platform/grid/Quarnadvstringgridundo2.h"
+#include "grid/Quarnadvstringgridundo2.h"
 
+#include "grid/Advstringgrid.h"
 #include "platform/Quarnerror.h"
-#include "platform/grid/Advstringgrid.h"
 
 namespace quarn::advstringgrid::undo {
 

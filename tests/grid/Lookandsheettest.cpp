@@ -1,7 +1,7 @@
 #include "Gridtestsupport.h"
-#include "platform/grid/Quarnadvstringgridexcel.h"
-#include "platform/grid/Quarnadvstringgridhelper.h"
-#include "platform/grid/Quarncolorpick.h"
+#include "grid/Quarnadvstringgridexcel.h"
+#include "grid/Quarnadvstringgridhelper.h"
+#include "grid/Quarncolorpick.h"
 #include "sheet/Quarnsheet.h"
 
 #include <QImage>

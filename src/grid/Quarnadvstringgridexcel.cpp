@@ -1,6 +1,6 @@
-#include "platform/grid/Quarnadvstringgridexcel.h"
+#include "grid/Quarnadvstringgridexcel.h"
 
-#include "platform/grid/Advstringgrid.h"
+#include "grid/Advstringgrid.h"
 #include "sheet/Quarnsheet.h"
 
 namespace quarn::advstringgrid {

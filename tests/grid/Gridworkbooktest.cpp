@@ -1,10 +1,10 @@
 // The grid's own workbook save: the whole grid, headers included, read back
 // by openpyxl where it is installed.
 
-#include "platform/grid/Gridworkbook.h"
 #include "Gridtestsupport.h"
 #include "common/Testsupport.h"
 #include "foundation/Systemsetting.h"
+#include "grid/Gridworkbook.h"
 #include "platform/Messageservice.h"
 
 #include <QCoreApplication>
