@@ -1,0 +1,5 @@
+#include "platform/Textutil.h"
+
+#include <QString>
+
+int Trimmed() { return 0; }
