@@ -9,6 +9,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
+#include "platform/Documentchanging.h"
 
 namespace {
 
@@ -139,6 +140,17 @@ void TDataManager::TakeOver(TDataManager& other)
     // A document that gave its registries away has nothing to take.
     if (&other == this || !other.idManager_)
         return;
+    NotifyChanging(quarn::platform::TDocumentChange::TakingOver);
+    replaceRegistries(other);
+}
+
+void TDataManager::NotifyChanging(quarn::platform::TDocumentChange change, int32_t siteId) const
+{
+    quarn::platform::NotifyDocumentChanging({change, this, siteId});
+}
+
+void TDataManager::replaceRegistries(TDataManager& other)
+{
     SetCurrentDataManager(this);
     if (idManager_)
         idManager_->SetClosing();
@@ -198,6 +210,7 @@ void TDataManager::TakeOver(TDataManager& other)
 
 bool TDataManager::Clear()
 {
+    NotifyChanging(quarn::platform::TDocumentChange::Clearing);
     path_.clear();
     modified_ = false;
     options_.Reset();

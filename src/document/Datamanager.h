@@ -33,6 +33,9 @@ class TBoringLog;
 class TXmlData;
 class TXmlNode;
 class TZipFileIo;
+namespace platform {
+enum class TDocumentChange;
+}
 } // namespace quarn
 
 class TBasicDocumentTest;
@@ -64,9 +67,14 @@ public:
 
     // This document takes the registries, archive, path and options of
     // other, which is left holding nothing but its share of the archive.
+    // The document notice (TakingOver) goes first, while the old registries
+    // are alive.
     void TakeOver(TDataManager& other);
-    // File > New: an empty project in place; always true.
+    // File > New: an empty project in place; always true. The document
+    // notice (Clearing) goes first.
     bool Clear();
+    // Raises the program-wide document notice for this document.
+    void NotifyChanging(quarn::platform::TDocumentChange change, int32_t siteId = 0) const;
     void MarkClosing();
     bool IsClosing() const { return closing_; }
     // Unsaved changes: set by a take-in that succeeded and by every edit
@@ -132,7 +140,9 @@ public:
     const QStringList& GetLoadWarnings() const { return loadWarnings_; }
 
     // --- transactions and take-in (Takein.cpp) ----------------------------
-    // Called on the default document. A failure leaves it as it was.
+    // Called on the default document. A failure leaves it as it was; a
+    // success raises the document notice (Opening) before it replaces the
+    // registries.
     bool Open(const QString& path);
     bool ImportBoringFolder(const QString& indexPath);
     bool ImportTestFile(const QString& path);
@@ -170,6 +180,8 @@ public:
 
 private:
     void ReleaseRegistries();
+    // The body of TakeOver, without its notice: an open raises its own.
+    void replaceRegistries(TDataManager& other);
     template <typename Importer> bool RunTakeIn(Importer&& importer);
     // The entry's tree from its bytes: a kept one, or a parse, kept with keep.
     std::shared_ptr<quarn::TXmlData> treeOfEntry(const QString& entry, QByteArray& bytes, bool keep);

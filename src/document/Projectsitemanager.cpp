@@ -10,6 +10,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
+#include "platform/Documentchanging.h"
 #include "values/Numeric.h"
 
 #include <algorithm>
@@ -315,6 +316,8 @@ void TProjectSiteManager::DeleteSite(int32_t siteId)
     }
     if (!site)
         return;
+    if (owner_)
+        owner_->NotifyChanging(quarn::platform::TDocumentChange::DeletingSite, siteId);
     const int32_t projectId = site->GetProjectId();
     DeleteDataOfSite(site.get());
     if (owner_) {
@@ -341,6 +344,8 @@ void TProjectSiteManager::DeleteSitesOfProject(TProject* project)
     std::unordered_set<const TSite*> removed;
     for (const auto& site : scanned) {
         if (site->GetProjectId() == projectId) {
+            if (owner_)
+                owner_->NotifyChanging(quarn::platform::TDocumentChange::DeletingSite, site->GetId());
             DeleteDataOfSite(site.get());
             removed.insert(site.get());
         }

@@ -9,6 +9,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
+#include "platform/Documentchanging.h"
 #include "platform/Messageservice.h"
 
 #include <QFileInfo>
@@ -92,8 +93,9 @@ bool TDataManager::Open(const QString& path)
             AfterLoad();
             throw;
         }
-        if (ok) {
-            TakeOver(*fresh);
+        if (ok && fresh->idManager_) {
+            NotifyChanging(quarn::platform::TDocumentChange::Opening);
+            replaceRegistries(*fresh);
             modified_ = false;
         }
         holder.Release();

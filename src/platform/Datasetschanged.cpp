@@ -1,20 +1,14 @@
 #include "platform/Datasetschanged.h"
 
-#include <utility>
-#include <vector>
+#include "platform/Handlerlist.h"
 
 namespace quarn::platform {
 
 namespace {
 
-struct THandlers {
-    int nextId = 1;
-    std::vector<std::pair<int, TDataSetsChangedHandler>> list;
-};
-
-THandlers& handlers()
+THandlerList<>& handlers()
 {
-    static THandlers table;
+    static THandlerList<> table;
     return table;
 }
 
@@ -22,40 +16,22 @@ THandlers& handlers()
 
 int AddDataSetsChangedHandler(TDataSetsChangedHandler handler)
 {
-    if (!handler)
-        return 0;
-    THandlers& table = handlers();
-    const int id = table.nextId++;
-    table.list.emplace_back(id, std::move(handler));
-    return id;
+    return handlers().Add(std::move(handler));
 }
 
 void RemoveDataSetsChangedHandler(int id)
 {
-    std::erase_if(handlers().list, [id](const auto& entry) { return entry.first == id; });
+    handlers().Remove(id);
 }
 
 void NotifyDataSetsChanged()
 {
-    // A closing window removes its handler while the notice runs: walk the
-    // ids of the moment and skip those gone.
-    std::vector<int> ids;
-    for (const auto& entry : handlers().list)
-        ids.push_back(entry.first);
-    for (int id : ids) {
-        TDataSetsChangedHandler handler;
-        for (const auto& entry : handlers().list) {
-            if (entry.first == id)
-                handler = entry.second;
-        }
-        if (handler)
-            handler();
-    }
+    handlers().Notify();
 }
 
 void ClearDataSetsChangedHandlers()
 {
-    handlers().list.clear();
+    handlers().Clear();
 }
 
 } // namespace quarn::platform
