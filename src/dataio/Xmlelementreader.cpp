@@ -54,6 +54,26 @@ bool isDigitRun(QStringView text)
     return true;
 }
 
+// A delivered number: what IsDecimalText accepts, and also a number that
+// starts at its point (".00", ".5", "-.5"), which the value parse reads with
+// nothing before the point as 0. Such texts occur in real deliveries, and
+// IsDecimalText, whose other callers rely on it, refuses them. A point with
+// no digit after it ("." or "-.") stays refused.
+bool isDeliveredNumberText(const QString& text)
+{
+    if (TXmlElementReader::IsDecimalText(text))
+        return true;
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return false;
+    QStringView before = QStringView(text).left(point);
+    while (!before.isEmpty() && (before[0] == u' ' || before[0] == u'\t'))
+        before = before.mid(1);
+    if (!before.isEmpty() && (before[0] == u'+' || before[0] == u'-'))
+        before = before.mid(1);
+    return before.isEmpty() && isDigitRun(QStringView(text).mid(point + 1));
+}
+
 } // namespace
 
 TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
@@ -178,7 +198,7 @@ TFixFloat TXmlElementReader::GetFixFloat(int decimals) const
 {
     TFixFloat value(decimals, NoValueInt, KindMaskFixFloat);
     const QString& text = currentText();
-    if (IsDecimalText(text))
+    if (isDeliveredNumberText(text))
         value.SetText(text);
     return value;
 }
@@ -187,7 +207,7 @@ TMeter TXmlElementReader::GetMeter() const
 {
     TMeter value(NoValueInt, KindMaskMeter);
     const QString& text = currentText();
-    if (IsDecimalText(text))
+    if (isDeliveredNumberText(text))
         value.SetText(text);
     return value;
 }
@@ -195,7 +215,7 @@ TMeter TXmlElementReader::GetMeter() const
 TDepth TXmlElementReader::GetDepth() const
 {
     const QString& text = currentText();
-    if (!IsDecimalText(text))
+    if (!isDeliveredNumberText(text))
         return TDepth();
     return TDepth(text);
 }
@@ -208,12 +228,12 @@ TExponential TXmlElementReader::GetExponential() const
         return value;
     const qsizetype mark = text.toUpper().indexOf(u'E');
     if (mark >= 0) {
-        if (!IsDecimalText(text.left(mark)))
+        if (!isDeliveredNumberText(text.left(mark)))
             return value;
         const int32_t exponent = textToIntDef(text.mid(mark + 1), NoValueInt);
         if (exponent == NoValueInt || exponent <= -100 || exponent >= 100)
             return value;
-    } else if (!IsDecimalText(text)) {
+    } else if (!isDeliveredNumberText(text)) {
         return value;
     }
     value.SetText(text);

@@ -69,11 +69,15 @@ public:
     // and a sign only in front); a text without a point passes and is left to
     // the value's own parse. Digit runs of any length pass.
     static bool IsDecimalText(const QString& text);
-    // Empty unless IsDecimalText accepts the text and the value's parse does.
+    // Empty unless the text is a decimal text and the value's parse reads it.
+    // Besides what IsDecimalText accepts, a number may start at its point
+    // (".5", "-.5": nothing before the point counts as 0); "." and "-." are
+    // refused.
     TFixFloat GetFixFloat(int decimals) const;
     TMeter GetMeter() const;
     TDepth GetDepth() const;
     // Two decimals, two exponent digits; the exponent must lie within ±99.
+    // The mantissa follows the decimal-text rule above.
     TExponential GetExponential() const;
 
     // Lookup and get in one step; a missing child gives the default.

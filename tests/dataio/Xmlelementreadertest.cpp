@@ -171,7 +171,6 @@ TEST(XmlElementReader, DecimalTextAndNumberValues)
 
     EXPECT_EQ(OneValue(QStringLiteral("1.234")).reader.GetFixFloat(2).GetRawValue(), 123);
     EXPECT_EQ(OneValue(QStringLiteral("1.234")).reader.GetFixFloat(2).GetKind(), KindMaskFixFloat);
-    EXPECT_TRUE(OneValue(QStringLiteral(".5")).reader.GetFixFloat(2).IsNoValue());
     EXPECT_TRUE(OneValue(QStringLiteral("abc")).reader.GetFixFloat(2).IsNoValue());
     EXPECT_EQ(OneValue(QStringLiteral("35.12345678901")).reader.GetFixFloat(6).GetRawValue(), 35123457);
     EXPECT_EQ(OneValue(QStringLiteral("2.5")).reader.GetMeter().GetRawValue(), 250000);
@@ -180,6 +179,49 @@ TEST(XmlElementReader, DecimalTextAndNumberValues)
     EXPECT_EQ(OneValue(QStringLiteral("12.35")).reader.GetDepth().GetRawValue(), 1235000);
     EXPECT_TRUE(OneValue(QStringLiteral("1.")).reader.GetDepth().IsNoValue());
     EXPECT_TRUE(OneValue(QStringLiteral("深さ")).reader.GetDepth().IsNoValue());
+}
+
+TEST(XmlElementReader, DeliveredNumbersMayStartAtTheirPoint)
+{
+    // Deliveries write a slope of zero as ".00"; nothing before the point
+    // counts as 0. A point without a digit after it is no number.
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        int32_t fixFloat2; // raw with 2 decimals, NoValueInt for empty
+        int32_t meter;     // raw metre value (5 decimals), NoValueInt for empty
+    } cases[] = {
+        {"zero_with_two_decimals", u".00", 0, 0},
+        {"half", u".5", 50, 50000},
+        {"negative_half", u"-.5", -50, -50000},
+        {"plus_sign", u"+.25", 25, 25000},
+        {"leading_blank", u" .5", 50, 50000},
+        {"rounded_half_up", u".125", 13, 12500},
+        {"lone_point", u".", NoValueInt, NoValueInt},
+        {"sign_and_point", u"-.", NoValueInt, NoValueInt},
+        {"point_and_letter", u".5a", NoValueInt, NoValueInt},
+        {"two_points", u".5.5", NoValueInt, NoValueInt},
+        {"trailing_blank", u".5 ", NoValueInt, NoValueInt},
+        {"sign_twice", u"--.5", NoValueInt, NoValueInt},
+        {"nothing_after_point", u"1.", NoValueInt, NoValueInt},
+        {"plain", u"0.50", 50, 50000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(OneValue(text).reader.GetFixFloat(2).GetRawValue(), c.fixFloat2);
+        EXPECT_EQ(OneValue(text).reader.GetMeter().GetRawValue(), c.meter);
+        EXPECT_EQ(OneValue(text).reader.GetDepth().GetRawValue(), c.meter);
+        TXmlNode node;
+        node.name = QStringLiteral("e");
+        node.AddTextChild(QStringLiteral("v"), text);
+        TXmlElementReader reader(&node);
+        EXPECT_EQ(reader.ReadDepth(QStringLiteral("v"), int32_t{700000}).GetRawValue(),
+                  c.meter == NoValueInt ? 700000 : c.meter);
+    }
+    // The text check itself keeps refusing them; its other callers rely on it.
+    for (const char16_t* text : {u".00", u".5", u"-.5"})
+        EXPECT_FALSE(TXmlElementReader::IsDecimalText(QString::fromUtf16(text)));
 }
 
 TEST(XmlElementReader, ExponentialWithinTwoDigits)
@@ -193,7 +235,10 @@ TEST(XmlElementReader, ExponentialWithinTwoDigits)
     EXPECT_EQ(negative.GetExponent(), -99);
     EXPECT_EQ(negative.GetRawValue(), 200);
     EXPECT_EQ(OneValue(QStringLiteral("12")).reader.GetExponential().GetExponent(), 1);
-    for (const char16_t* text : {u"1.5E100", u"1.5E-100", u"E5", u"2E", u"", u"1.5E+", u".5E3", u"x"})
+    const TExponential leadingPoint = OneValue(QStringLiteral(".5E3")).reader.GetExponential();
+    EXPECT_EQ(leadingPoint.GetRawValue(), 50);
+    EXPECT_EQ(leadingPoint.GetExponent(), 3);
+    for (const char16_t* text : {u"1.5E100", u"1.5E-100", u"E5", u"2E", u"", u"1.5E+", u".E3", u"-.E3", u"x"})
         EXPECT_TRUE(OneValue(QString::fromUtf16(text)).reader.GetExponential().IsNoValue())
             << QString::fromUtf16(text).toStdString();
 }
