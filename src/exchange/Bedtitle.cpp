@@ -460,9 +460,18 @@ bool ReadTitleBoringBasics(TTitleReadContext& context, TXmlNode* node)
         return false;
     info.drilled_length = reader.GetDepth();
     info.auto_length = reader.FindChild(QStringLiteral("削孔長の自動計算")) && reader.GetText() == u"true";
-    if (!reader.ReadChild(v == 110 ? QStringLiteral("地質柱状図様式") : QStringLiteral("柱状図様式")))
-        return false;
-    info.log_kind = LogKindFromTitleCode(readInt(reader), v, context.expanded);
+    // Deliveries of version 3.00 also name the log style by its 1.10 name, so
+    // the other version's name is tried after the version's own. A title with
+    // neither is reported, and the angle, azimuth and slope after it are still
+    // read: dropping them left the boring without an angle.
+    const QString ownStyle = v == 110 ? QStringLiteral("地質柱状図様式") : QStringLiteral("柱状図様式");
+    const QString otherStyle = v == 110 ? QStringLiteral("柱状図様式") : QStringLiteral("地質柱状図様式");
+    if (reader.ReadChild(ownStyle) || reader.ReadChild(otherStyle)) {
+        info.log_kind = LogKindFromTitleCode(readInt(reader), v, context.expanded);
+    } else {
+        info.log_kind = 0;
+        reader.ReportRequired(ownStyle);
+    }
     if (reader.FindChild(v <= 300 ? QStringLiteral("掘進角度") : QStringLiteral("角度")))
         info.angle = reader.GetFixFloat(2);
     const QString azimuth = v == 110              ? QStringLiteral("掘進方位")

@@ -56,6 +56,8 @@ bool ReadTitlePosition(TTitleReadContext& context, TXmlNode* node);
 bool ReadTitleOrderer(TTitleReadContext& context, TXmlNode* node);
 bool ReadTitlePeriod(TTitleReadContext& context, TXmlNode* node);
 bool ReadTitleCompany(TTitleReadContext& context, TXmlNode* node);
+// The log style is looked for under either version's name; with neither,
+// "...は必須です" is recorded, log_kind stays 0 and the group reads on.
 bool ReadTitleBoringBasics(TTitleReadContext& context, TXmlNode* node);
 bool ReadTitleMachine(TTitleReadContext& context, TXmlNode* node);
 bool ReadTitleEngine(TTitleReadContext& context, TXmlNode* node);

@@ -163,7 +163,109 @@ Counts countOccurrences(TXmlNode* body, int version)
     return counts;
 }
 
+// A title number as the comparison takes it: Qt's own conversion in units of
+// 1/100, or none. A number may start at its point (".00").
+std::optional<long long> titleNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (t.isEmpty() || !ok || t.endsWith(u'.') || t.contains(u'e', Qt::CaseInsensitive))
+        return std::nullopt;
+    return std::llround(value * 100.0);
+}
+
+long long rawOrNone(const TFixFloat& value)
+{
+    return value.IsNoValue() ? NoValueInt : value.GetRawValue();
+}
+
+// The angle, azimuth and ground slope of the title's "ボーリング基本情報",
+// found under the names of the log's version, and whether it names its log
+// style under either version's name.
+struct TitleBasics {
+    std::optional<long long> angle;
+    std::optional<long long> azimuth;
+    std::optional<long long> slope;
+    bool style = false;
+};
+
+TitleBasics titleBasics(TXmlData& document, int version)
+{
+    TXmlNode* const root = childElement(document.GetRoot(), QStringLiteral("ボーリング情報"));
+    TXmlNode* const basics =
+        childElement(childElement(root, QStringLiteral("標題情報")), QStringLiteral("ボーリング基本情報"));
+    TitleBasics values;
+    const QString angle = version <= 300 ? QStringLiteral("掘進角度") : QStringLiteral("角度");
+    const QString azimuth = version == 110 ? QStringLiteral("掘進方位")
+                            : version <= 300 ? QStringLiteral("掘進方向")
+                                             : QStringLiteral("方位");
+    if (childElement(basics, angle))
+        values.angle = titleNumber(childText(basics, angle));
+    if (childElement(basics, azimuth))
+        values.azimuth = titleNumber(childText(basics, azimuth));
+    if (childElement(basics, QStringLiteral("地盤勾配")))
+        values.slope = titleNumber(childText(basics, QStringLiteral("地盤勾配")));
+    values.style = childElement(basics, QStringLiteral("柱状図様式")) || childElement(basics, QStringLiteral("地質柱状図様式"));
+    return values;
+}
+
 } // namespace
+
+TEST(SectionRealData, EveryBoringTitleKeepsItsAngleAzimuthAndSlope)
+{
+    // Compared with the title's own XML tree: every angle, azimuth and ground
+    // slope the title holds is read, also in titles that lack their log style
+    // or write a slope of zero as ".00".
+    PELORUM_REQUIRE_REALDATA(dir);
+    const QStringList files = boringFiles(dir);
+    ASSERT_EQ(files.size(), 1260);
+    int angles = 0;
+    int azimuths = 0;
+    int slopes = 0;
+    int zeroSlopes = 0;
+    int logKinds = 0;
+    int withoutStyle = 0;
+    int styleMessages = 0;
+    int mismatches = 0;
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        TBoringLog log;
+        ASSERT_TRUE(LoadBedFile(path, log));
+        const QStringList errors = errorTexts();
+        TXmlData document;
+        ASSERT_TRUE(LoadXmlFromFile(path, document, XmlEncodingNone));
+        const TitleBasics expected = titleBasics(document, log.Version.number);
+        const TBoringInfo& info = log.Information;
+        const bool same = rawOrNone(info.angle) == expected.angle.value_or(NoValueInt) &&
+                          rawOrNone(info.azimuth) == expected.azimuth.value_or(NoValueInt) &&
+                          rawOrNone(info.ground_slope) == expected.slope.value_or(NoValueInt);
+        if (!same && ++mismatches <= 10) {
+            ADD_FAILURE() << "angle " << rawOrNone(info.angle) << ", azimuth " << rawOrNone(info.azimuth)
+                          << ", slope " << rawOrNone(info.ground_slope);
+        }
+        angles += !info.angle.IsNoValue();
+        azimuths += !info.azimuth.IsNoValue();
+        slopes += !info.ground_slope.IsNoValue();
+        zeroSlopes += !info.ground_slope.IsNoValue() && info.ground_slope.GetRawValue() == 0;
+        logKinds += info.log_kind != 0;
+        withoutStyle += !expected.style;
+        styleMessages += static_cast<int>(errors.count(QStringLiteral("柱状図様式は必須です")) +
+                                          errors.count(QStringLiteral("地質柱状図様式は必須です")));
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Eleven version-3.00 titles lack "柱状図様式"; they hold 3 angles, 6
+    // azimuths and 5 slopes after it. Three more titles write the slope ".00".
+    EXPECT_EQ(angles, 934);
+    EXPECT_EQ(azimuths, 506);
+    EXPECT_EQ(slopes, 767);
+    EXPECT_EQ(zeroSlopes, 388);
+    // Five of the eleven name the style "地質柱状図様式"; six name it not at
+    // all, and each of those is reported once.
+    EXPECT_EQ(logKinds, 1254);
+    EXPECT_EQ(withoutStyle, 6);
+    EXPECT_EQ(styleMessages, withoutStyle);
+}
 
 TEST(SectionRealData, EveryBoringFileMatchesTheCountsOfItsXmlTree)
 {
