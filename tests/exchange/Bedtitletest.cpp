@@ -362,6 +362,62 @@ TEST(BedTitle, PeriodCompanyAndBoringBasicsByVersion)
     EXPECT_TRUE(angles300.Information.azimuth.IsNoValue());
 }
 
+TEST(BedTitle, LogStyleMissingOrUnderTheOtherVersionsName)
+{
+    // Deliveries of version 3.00 leave the log style out or give it its 1.10
+    // name; the angle, azimuth and slope after it are read all the same.
+    struct Case {
+        const char* what;
+        int version;
+        QString from;
+        QString to;
+        int32_t angle;
+        int32_t azimuth;
+        int32_t slope;
+        int logKind;
+        QStringList errors;
+    };
+    const QString style300 = QStringLiteral("<柱状図様式>1</柱状図様式>");
+    const QString style110 = QStringLiteral("<地質柱状図様式>1</地質柱状図様式>");
+    const Case cases[] = {
+        {"300 without a style", 300, style300, QStringLiteral("<掘進角度>0.00</掘進角度><掘進方向>00</掘進方向>"), 0, 0,
+         2000, 0, {QStringLiteral("柱状図様式は必須です")}},
+        {"110 without a style", 110, style110, QStringLiteral("<掘進角度>15.00</掘進角度><掘進方位>30.5</掘進方位>"),
+         1500, 3050, 2000, 0, {QStringLiteral("地質柱状図様式は必須です")}},
+        {"300 with the 110 name", 300, style300,
+         QStringLiteral("<地質柱状図様式>2</地質柱状図様式><掘進角度>90</掘進角度>"), 9000, NoValueInt, 2000, 41, {}},
+        {"110 with the later name", 110, style110, QStringLiteral("<柱状図様式>2</柱状図様式>"), NoValueInt,
+         NoValueInt, 2000, 41, {}},
+        {"400 with the 110 name", 400, QStringLiteral("<柱状図様式>12</柱状図様式>"),
+         QStringLiteral("<地質柱状図様式>12</地質柱状図様式><角度>45</角度>"), 4500, NoValueInt, 2000, 82, {}},
+        {"both names, the version's own first", 300, style300,
+         QStringLiteral("<地質柱状図様式>2</地質柱状図様式><柱状図様式>1</柱状図様式>"), NoValueInt, NoValueInt, 2000,
+         50, {}},
+        {"slope of zero written from its point", 300, QStringLiteral("<地盤勾配>20.00</地盤勾配>"),
+         QStringLiteral("<地盤勾配>.00</地盤勾配>"), NoValueInt, NoValueInt, 0, 50, {}},
+        {"200 without style and slope: one message each", 200,
+         style300 + QStringLiteral("<地盤勾配>20.00</地盤勾配>"), QStringLiteral("<掘進方向>-.5</掘進方向>"),
+         NoValueInt, -50, NoValueInt, 0,
+         {QStringLiteral("柱状図様式は必須です"), QStringLiteral("地盤勾配は必須です")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBoringLog log;
+        log.Information.log_kind = 7; // the reader must set it, also when the style is missing
+        const Read r = readTitle(log, at(c.version), c.from, c.to);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.errors, c.errors);
+        const TBoringInfo& info = log.Information;
+        EXPECT_EQ(info.angle.IsNoValue() ? NoValueInt : info.angle.GetRawValue(), c.angle);
+        EXPECT_EQ(info.azimuth.IsNoValue() ? NoValueInt : info.azimuth.GetRawValue(), c.azimuth);
+        EXPECT_EQ(info.ground_slope.IsNoValue() ? NoValueInt : info.ground_slope.GetRawValue(), c.slope);
+        EXPECT_EQ(info.log_kind, c.logKind);
+        // The groups after the basics are read as before.
+        EXPECT_EQ(info.machine_name, QStringLiteral("YBM"));
+        EXPECT_EQ(info.pump_name, QStringLiteral("MS"));
+    }
+}
+
 TEST(BedTitle, HammerAndRecorderGroups)
 {
     const QString hammer = QStringLiteral(
