@@ -422,3 +422,24 @@ TEST_F(RealData, AllEmptyGroupsOfExportedLogsMakeNothing)
 }
 
 } // namespace
+
+TEST_F(RealData, BoringTitleWithoutItsLogStyleGivesTheSiteItsAngle)
+{
+    // A version-3.00 title that names its log style "地質柱状図様式", before
+    // its angle "0.00": the site is vertical, so depths have elevations.
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString path = realData + QStringLiteral("/GeoFUKUI_opendata/data/CBRDB_BEDCB0185336021310001.xml");
+    ASSERT_TRUE(document->ImportBoringLogFile(path));
+    TProjectSiteManager* sites = document->GetProjectSiteManager();
+    ASSERT_EQ(sites->GetSiteCount(), 1);
+    const TSite* site = sites->GetSite(0);
+    EXPECT_EQ(site->GetAngle(), 0.0);
+    EXPECT_EQ(site->GetElevation().GetRawValue(), 1168000);
+    EXPECT_DOUBLE_EQ(site->DepthToElevation(quarn::TDepth(int32_t{500000})), 11.68 - 5.0);
+    ASSERT_GT(site->GetRockSoilCount(), 0);
+    for (int i = 0; i < site->GetRockSoilCount(); ++i) {
+        const quarn::TDepth& depth = site->GetRockSoil(i).GetLowerDepth();
+        EXPECT_FALSE(quarn::IsNoValueDouble(site->DepthToElevation(depth))) << i;
+    }
+}
