@@ -33,11 +33,15 @@ bool isFile(const QString& path)
 }
 
 // An extended index gives the exchange file as the path its reader already
-// found inside the index's folder; it is used only when it lies there.
-QString resolveGivenPath(const QString& indexFolder, const QString& path)
+// found inside the index's folder; it is used only when it lies there. A name
+// the reader could not find is the index's own text: it is never looked up
+// as it stands (relative to the current folder, or as an absolute path).
+QString resolveGivenPath(const QString& indexFolder, const quarn::TBedManagerData& entry)
 {
+    if (!entry.FileNameFound || !QFileInfo(entry.FileName).isAbsolute())
+        return QString();
     const QString canonicalFolder = QFileInfo(indexFolder).canonicalFilePath();
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString canonical = QFileInfo(entry.FileName).canonicalFilePath();
     if (canonical.isEmpty() || canonicalFolder.isEmpty() || !QFileInfo(canonical).isFile())
         return QString();
     return canonical.startsWith(canonicalFolder + u'/') ? canonical : QString();
@@ -104,7 +108,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     for (int i = 0; i < index.GetBoringCount(); ++i) {
         const quarn::TBedManagerData& entry = index.GetBoring(i);
         const QString given = entry.FileName.isEmpty() ? entry.ExchangeFileName : entry.FileName;
-        QString exchange = entry.FileName.isEmpty() ? QString() : resolveGivenPath(folder, entry.FileName);
+        QString exchange = entry.FileName.isEmpty() ? QString() : resolveGivenPath(folder, entry);
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {

@@ -227,6 +227,49 @@ TEST_F(BoringFolder, ExchangeFilesAreFoundOnlyInsideTheDelivery)
     EXPECT_EQ(storedBytes(document, record->GetBoring(0)->GetXmlEntry()), readFile(root + "/DATA/BED0001.XML"));
 }
 
+// An extended index names each exchange file in "ファイル"; a name its reader
+// did not find inside the folder is never looked up as it stands.
+TEST_F(BoringFolder, AnExtendedIndexNameNotFoundInsideCountsAsMissing)
+{
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査E"), "B-1", boringBody(1)));
+    const QString outside = dir.path() + QStringLiteral("/outside.xml");
+    writeFile(outside, bedXml(QStringLiteral("調査E"), "Y", boringBody(2)));
+    const QString cwdName = QStringLiteral("takein_cwd_extended_probe.xml");
+    writeFile(QDir::current().filePath(cwdName), bedXml(QStringLiteral("調査E"), "Z", boringBody(3)));
+    // A file inside the folder named by its absolute path, which a plain
+    // index refuses.
+    const QString absoluteInside = root + QStringLiteral("/OTHER/BEDV.XML");
+    writeFile(absoluteInside, bedXml(QStringLiteral("調査E"), "V", boringBody(4)));
+    QString index = QString::fromUtf8(boringIndexXml({{"B-1", "BED0001.XML", ""},
+                                                      {"Y", "BEDY.XML", ""},
+                                                      {"Z", "BEDZ.XML", ""},
+                                                      {"V", "BEDV.XML", ""}}));
+    index.replace(QStringLiteral("<BORING DTD_version=\"1.50\">"),
+                  QStringLiteral("<BORING DTD_version=\"1.50\" expand=\"true\" version=\"150\">"));
+    const QStringList given{QStringLiteral("DATA\\BED0001.XML"), outside, cwdName, absoluteInside};
+    int n = 0;
+    QString rewritten;
+    for (const QString& part : index.split(QStringLiteral("</ボーリング情報>"))) {
+        rewritten += part;
+        if (n < given.size()) {
+            QString file = given[n++];
+            file.replace(u'&', QStringLiteral("&amp;"));
+            rewritten += QStringLiteral("<調査基本情報><ファイル>") + file +
+                         QStringLiteral("</ファイル></調査基本情報></ボーリング情報>");
+        }
+    }
+    writeFile(root + QStringLiteral("/BORING.XML"), rewritten.toUtf8());
+    const bool ok = document->ImportBoringFolder(root + QStringLiteral("/BORING.XML"));
+    QFile::remove(QDir::current().filePath(cwdName));
+    ASSERT_TRUE(ok) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_NE(siteNamed(document, "B-1"), nullptr);
+    for (const char* missing : {"Y", "Z", "V"})
+        EXPECT_EQ(siteNamed(document, missing), nullptr) << missing;
+    for (int i = 1; i < given.size(); ++i)
+        EXPECT_TRUE(messages().messages().contains(given[i] + QStringLiteral("が見つかりませんでした")))
+            << qPrintable(given[i]) << " in " << qPrintable(messages().messages().join(u'|'));
+}
+
 TEST_F(BoringFolder, AnUnreadableExchangeFileFailsTheWholeFolder)
 {
     std::vector<IndexEntry> entries;
