@@ -130,6 +130,9 @@ public:
     // report themselves: option values that did not read, entries that
     // nothing names (by count).
     const QStringList& GetLoadWarnings() const { return loadWarnings_; }
+    // A take-in's lists too long for its message box, whole, for the user to
+    // read after.
+    void AddLoadWarning(const QString& warning) { loadWarnings_.append(warning); }
 
     // --- transactions and take-in (Takein.cpp) ----------------------------
     // Called on the default document. A failure leaves it as it was.

@@ -161,8 +161,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
                 showMessage(QStringLiteral("TESTフォルダーの試験の読み込みに失敗しました"));
                 return false;
             }
-            if (!skipped.isEmpty())
+            if (!skipped.isEmpty()) {
                 showMessage(SkippedTestsMessage(skipped));
+                document->AddLoadWarning(SkippedTestsMessage(skipped, true));
+            }
         }
     }
     document->NotifyTestsAfterImport();

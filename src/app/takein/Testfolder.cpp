@@ -133,9 +133,13 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
 
 } // namespace
 
-QString SkippedTestsMessage(const QStringList& skipped)
+QString SkippedTestsMessage(const QStringList& skipped, bool all)
 {
-    return QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n' + skipped.join(u'\n');
+    const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n';
+    if (all || skipped.size() <= SkippedTestsShown)
+        return head + skipped.join(u'\n');
+    return head + skipped.mid(0, SkippedTestsShown).join(u'\n') +
+           QStringLiteral("\nほか %1 件").arg(skipped.size() - SkippedTestsShown);
 }
 
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,

@@ -34,7 +34,11 @@ bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document);
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
                                     const TGroundTestRecord& test);
 
-// "TESTフォルダーの次の試験は読み込めませんでした" and one line per name.
-QString SkippedTestsMessage(const QStringList& skipped);
+// "TESTフォルダーの次の試験は読み込めませんでした" and one line per name: at
+// most SkippedTestsShown names, then "ほか N 件" for the rest, so that a
+// delivery of thousands of missing sheets still gives a box that fits the
+// screen. With all, every name.
+inline constexpr int SkippedTestsShown = 20;
+QString SkippedTestsMessage(const QStringList& skipped, bool all = false);
 
 } // namespace takein

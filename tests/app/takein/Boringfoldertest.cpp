@@ -321,6 +321,35 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     EXPECT_TRUE(record->GetBoring(0)->GetResultTableXml().isEmpty());
 }
 
+TEST_F(BoringFolder, ThousandsOfMissingSheetsGiveAShortMessageAndTheWholeListAsWarning)
+{
+    writeDelivery();
+    SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+    struct Case {
+        const char* what;
+        int missing;
+    };
+    for (const Case& c : {Case{"twenty fit", 20}, Case{"twenty-one", 21}, Case{"thousands", 3000}}) {
+        SCOPED_TRACE(c.what);
+        document->Clear();
+        messages().clear();
+        GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+        QStringList names;
+        for (int i = 0; i < c.missing; ++i) {
+            names << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+            site.tests.push_back(sheet);
+            site.sheetFiles << names.back();
+        }
+        writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+        ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+        const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\n");
+        const QString shown = head + names.mid(0, 20).join(u'\n') +
+                              (c.missing > 20 ? QStringLiteral("\nほか %1 件").arg(c.missing - 20) : QString());
+        EXPECT_EQ(messages().messages().filter(QStringLiteral("TESTフォルダー")), QStringList{shown});
+        EXPECT_TRUE(document->GetLoadWarnings().contains(head + names.join(u'\n')));
+    }
+}
+
 TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
 {
     writeDelivery(false);

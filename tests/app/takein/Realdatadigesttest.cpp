@@ -2,6 +2,9 @@
 // saved, compared entry by entry with digests recorded before the take-in's
 // hostile-input mends: what a real delivery gives must not change.
 //
+// Messages are compared too, a shortened list of skipped tests by the whole
+// list it leaves among the load warnings.
+//
 // With PELORUM_TAKEIN_DIGESTS_WRITE=<file> the digests are written there
 // instead of compared (how tests/data/takein/realdata-digests.txt was made).
 
@@ -58,6 +61,16 @@ QString digestOfFolder(TDataManager* document, YesService& messages, const QStri
     } else {
         ok = document->ImportBoringFolder(index);
     }
+    // A list of skipped tests is shown shortened where it is long; whole, it
+    // is among the load warnings, and the two together must give what was
+    // shown before.
+    const QString skippedHead = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした");
+    const QStringList skippedWhole = document->GetLoadWarnings().filter(skippedHead);
+    QStringList texts = messages.texts();
+    for (QString& text : texts) {
+        if (text.startsWith(skippedHead) && skippedWhole.size() == 1)
+            text = skippedWhole.front();
+    }
     const QString project = work + QStringLiteral("/digest.gxr");
     QFile::remove(project);
     if (!document->SaveToFile(project))
@@ -83,7 +96,7 @@ QString digestOfFolder(TDataManager* document, YesService& messages, const QStri
     }
     archive.Close(true);
     QCryptographicHash shown(QCryptographicHash::Sha256);
-    for (const QString& text : messages.texts()) {
+    for (const QString& text : texts) {
         shown.addData(text.toUtf8());
         shown.addData(QByteArray(1, '\0'));
     }
@@ -137,7 +150,7 @@ TEST(RealDataDigest, EveryFolderGivesTheEntriesItGaveBefore)
         if (writeTo.isEmpty()) {
             const auto found = reference.find(names[n]);
             ASSERT_NE(found, reference.end()) << qPrintable(names[n]);
-            EXPECT_EQ(line, found->second) << qPrintable(names[n]);
+            EXPECT_EQ(line.toStdString(), found->second.toStdString()) << qPrintable(names[n]);
         }
     }
     document->Clear();
