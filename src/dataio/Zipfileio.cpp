@@ -315,6 +315,7 @@ bool TZipFileIo::Open(const QString& path, int mode)
     fileName = path;
     openMode = mode;
     ListEntries();
+    TSaveByTempFile::RemoveLeftoverTemps(path);
     return true;
 }
 
@@ -545,6 +546,7 @@ bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder
 
 bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
 {
+    TSaveByTempFile::RemoveLeftoverTemps(targetPath);
     TSaveByTempFile saver;
     if (!saver.Begin(targetPath, false))
         return false;
