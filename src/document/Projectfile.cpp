@@ -177,6 +177,18 @@ bool TDataManager::SaveToFile(const QString& path)
     // complete new file stands.
     if (ok)
         ok = archive_->Save(path, true);
+    // One entry that can no longer be copied (damaged, or too large to ever
+    // be read back) would otherwise block every save: the user may leave it
+    // out, one entry at a time, and keep the rest. Declined, nothing is saved.
+    QStringList leaveOut;
+    while (!ok && !archive_->UncopyableEntry().isEmpty() && !leaveOut.contains(archive_->UncopyableEntry())) {
+        const QString entry = archive_->UncopyableEntry();
+        if (!quarn::platform::messageService().askYesNo(entry +
+                                                        QStringLiteral("を保存できません。この項目を除いて保存しますか?")))
+            break;
+        leaveOut.append(entry);
+        ok = archive_->Save(path, true, leaveOut);
+    }
     if (ok) {
         path_ = path;
         modified_ = false;

@@ -479,6 +479,7 @@ TEST_F(ZipFileIo, DamagedEntryReadsAsFalseAndFailsTheSave)
     // damage, nor lose it: the save fails and everything stays.
     ASSERT_TRUE(opened.WriteEntry(QStringLiteral("options.xml"), QByteArray("<edit />"), true));
     EXPECT_FALSE(opened.Save(path("damaged.gxr"), true));
+    EXPECT_EQ(opened.UncopyableEntry(), QStringLiteral("original/LOG/B1.PDF"));
     EXPECT_EQ(readFileBytes(path("damaged.gxr")), damaged);
     EXPECT_FALSE(QFile::exists(path("damaged.bak")));
     EXPECT_EQ(opened.FileName(), path("damaged.gxr"));
@@ -499,6 +500,7 @@ TEST_F(ZipFileIo, SaveFailsWhenAKeptEntryCannotBeCopied)
     // The previous file vanishes (moved away by the user, a lost drive).
     ASSERT_TRUE(QFile::rename(path("p.gxr"), path("moved.gxr")));
     EXPECT_FALSE(opened.Save(path("elsewhere.gxr"), true));
+    EXPECT_TRUE(opened.UncopyableEntry().isEmpty()) << "no one entry is to blame";
     EXPECT_FALSE(QFile::exists(path("elsewhere.gxr")));
     EXPECT_EQ(opened.FileName(), path("p.gxr"));
     EXPECT_EQ(stateOf(opened, QStringLiteral("Options.xml")), TZipFileIo::deleted);
