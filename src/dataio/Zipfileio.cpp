@@ -497,14 +497,14 @@ bool TZipFileIo::WriteEntry(const QString& name, QIODevice& stream, bool overwri
     return WriteEntry(name, content, overwrite);
 }
 
-bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bool overwrite)
+bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bool overwrite, qint64 maxBytes)
 {
     if (filePath.isEmpty() || !validEntryName(name) || (!overwrite && findEntry(name)))
         return false;
     // The new bytes are loaded before the entry is touched: a file that cannot
     // be read leaves the entry as it was.
     QByteArray content;
-    if (!platform::readInputFileOrTell(filePath, MaxEntrySize, content))
+    if (!platform::readInputFileOrTell(filePath, std::min(maxBytes, MaxEntrySize), content))
         return false;
     return WriteEntry(name, content, overwrite);
 }

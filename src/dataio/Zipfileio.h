@@ -107,8 +107,10 @@ public:
     // The same with the whole content of a disk file; false when it does not
     // exist or cannot be read, with the entry untouched. A file that is not
     // regular or is above MaxEntrySize is refused before it is read, with a
-    // message naming it: stored, it could never be read back.
-    bool WriteEntryFile(const QString& name, const QString& filePath, bool overwrite);
+    // message naming it: stored, it could never be read back. With maxBytes
+    // below MaxEntrySize, that is the ceiling.
+    bool WriteEntryFile(const QString& name, const QString& filePath, bool overwrite,
+                        qint64 maxBytes = MaxEntrySize);
     // State deleted, bytes dropped; the name stays listed until the next
     // successful save. False for an unknown name.
     bool DeleteEntry(const QString& name);

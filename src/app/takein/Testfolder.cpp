@@ -125,6 +125,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
         organize::TBasicTest* test = nullptr;
+        // A sheet too large to store (-3) has been named and is skipped.
         if (ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain) == -1)
             return -1;
     }

@@ -5,6 +5,7 @@
 #include "Takeintestsupport.h"
 
 #include "app/takein/Boringlogtakein.h"
+#include "common/Boundedchild.h"
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -20,6 +21,7 @@
 #include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -348,6 +350,85 @@ TEST_F(BoringFolder, ThousandsOfMissingSheetsGiveAShortMessageAndTheWholeListAsW
         EXPECT_EQ(messages().messages().filter(QStringLiteral("TESTフォルダー")), QStringList{shown});
         EXPECT_TRUE(document->GetLoadWarnings().contains(head + names.join(u'\n')));
     }
+}
+
+// Sparse files: their size costs no disk and, refused before they are read,
+// no memory.
+void makeSparse(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    ASSERT_TRUE(file.resize(size));
+}
+
+QString tooLargeMessage(const QString& path)
+{
+    return QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(QDir::toNativeSeparators(path));
+}
+
+TEST_F(BoringFolder, DeliveredFilesAboveTheirKindsCeilingAreSkippedAndNamed)
+{
+    writeDelivery();
+    const QString bigSheet = root + QStringLiteral("/TEST/BRG0001/") + sheetName(1);
+    const QString bigSheetPdf = root + QStringLiteral("/TEST/BRG0002/TS002001.pdf");
+    const QString bigLogPdf = root + QStringLiteral("/LOG/BRG0003.PDF");
+    makeSparse(bigSheet, quarn::limits::DeliveredXmlMaxBytes + 1);
+    makeSparse(bigSheetPdf, quarn::limits::DeliveredPdfMaxBytes + 1);
+    makeSparse(bigLogPdf, quarn::limits::DeliveredPdfMaxBytes + 1);
+    const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+        messages().clear();
+        if (!document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")))
+            return 1;
+        const QStringList shown = messages().messages();
+        for (const QString& path : {bigSheet, bigSheetPdf, bigLogPdf}) {
+            if (shown.filter(tooLargeMessage(path)).size() != 1)
+                return 2;
+        }
+        // The rest is taken in: B-1 without its sheet, B-2 with its sheet
+        // but not the sheet's PDF, B-3 with its sheet but not its log PDF.
+        if (rowsOfSite(document, "A1203", siteNamed(document, "B-1")) != 0 ||
+            rowsOfSite(document, "A1203", siteNamed(document, "B-2")) != 1 ||
+            rowsOfSite(document, "A1203", siteNamed(document, "B-3")) != 1)
+            return 3;
+        const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+        if (!record || record->GetBoringCount() != 3 || record->GetBoring(0)->GetTestCount() != 0 ||
+            !record->GetBoring(1)->GetTest(0)->GetPdfFile().isEmpty() || !record->GetBoring(2)->GetPdfFile().isEmpty())
+            return 4;
+        for (const auto& entry : document->GetArchive()->Entries()) {
+            if (entry->data.size() > 1024 * 1024)
+                return 5;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    // Nothing of the large files was read.
+    EXPECT_LT(run.peakGrowth, quarn::limits::DeliveredXmlMaxBytes);
+}
+
+TEST_F(BoringFolder, WhatATakeInStoresInAllIsBounded)
+{
+    writeDelivery();
+    // Three sheet PDFs of 400 KiB under a total of 1 MiB: the third would
+    // pass it.
+    QStringList pdfs;
+    for (int i = 1; i <= 3; ++i) {
+        pdfs << root + QStringLiteral("/TEST/BRG000%1/").arg(i) + QString(sheetName(i)).replace(".XML", ".PDF");
+        makeSparse(pdfs.back(), 400 * 1024);
+    }
+    TDataManager::SetStoredFileBudget(1024 * 1024);
+    const bool ok = document->ImportBoringFolder(root + QStringLiteral("/BORING.XML"));
+    TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes);
+    ASSERT_TRUE(ok);
+
+    EXPECT_EQ(messages().messages().filter(QStringLiteral("ファイルが大きすぎる")), QStringList{tooLargeMessage(pdfs[2])});
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetBoringCount(), 3);
+    EXPECT_FALSE(record->GetBoring(1)->GetTest(0)->GetPdfFile().isEmpty());
+    EXPECT_TRUE(record->GetBoring(2)->GetTest(0)->GetPdfFile().isEmpty());
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-3")), 1);
 }
 
 TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
