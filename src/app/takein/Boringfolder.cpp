@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace takein {
 
@@ -105,6 +106,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         projectId = project->GetId();
     }
 
+    // Exchange files read so far, by their canonical path: two names of the
+    // index that reach one file (in another letter case, or through another
+    // folder) would make two sites of one stored log.
+    QSet<QString> read;
     for (int i = 0; i < index.GetBoringCount(); ++i) {
         const quarn::TBedManagerData& entry = index.GetBoring(i);
         const QString given = entry.FileName.isEmpty() ? entry.ExchangeFileName : entry.FileName;
@@ -115,6 +120,14 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             showMessage(given + QStringLiteral("が見つかりませんでした"));
             continue;
         }
+        const QString canonical = QFileInfo(exchange).canonicalFilePath();
+        if (read.contains(canonical)) {
+            showMessage(AlreadyReadMessage(given, exchange));
+            continue;
+        }
+        read.insert(canonical);
+        if (const QString twins = CaseTwinsMessage(given, exchange); !twins.isEmpty())
+            showMessage(twins);
         QString pdf;
         if (!entry.LogFileName.isEmpty() && quarn::platform::isContainedRelativePath(entry.LogFileName)) {
             pdf = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("LOG/") + entry.LogFileName);

@@ -21,6 +21,7 @@
 #include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
+#include "platform/Deliveredpath.h"
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
@@ -429,6 +430,79 @@ TEST_F(BoringFolder, WhatATakeInStoresInAllIsBounded)
     EXPECT_FALSE(record->GetBoring(1)->GetTest(0)->GetPdfFile().isEmpty());
     EXPECT_TRUE(record->GetBoring(2)->GetTest(0)->GetPdfFile().isEmpty());
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-3")), 1);
+}
+
+TEST_F(BoringFolder, ANameReachingAFileReadAlreadyOrCaseTwinsIsNamed)
+{
+    writeDelivery();
+    // Twins that only a case-telling file system can hold, of one boring
+    // each, and an index that names B-1's file twice and the twins once.
+    writeFile(root + QStringLiteral("/DATA/BED0004.XML"), bedXml(QStringLiteral("調査A"), "B-4", boringBody(4)));
+    writeFile(root + QStringLiteral("/DATA/bed0004.xml"), bedXml(QStringLiteral("調査A"), "B-4", boringBody(5)));
+    writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{"B-1", "BED0001.XML", ""},
+                                                                     {"B-2", "BED0002.XML", ""},
+                                                                     {"B-1b", "bed0001.xml", ""},
+                                                                     {"B-4", "Bed0004.Xml", ""}}));
+    // B-2's sheet listed twice, in another letter case the second time.
+    SheetFields sheet{"A1203", "調査A", "B-2", "BRG0002", "T-2", "1.00", "1.50"};
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-2", "BRG0002", "BED0002.XML", "", "", {sheet, sheet},
+                              {sheetName(2), sheetName(2).toLower()}}}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QStringList shown = messages().messages();
+    EXPECT_TRUE(shown.contains(QStringLiteral("bed0001.xmlは、この取り込みですでに読み込んだファイル(%1)と同じため読み込みませんでした")
+                                   .arg(QDir::toNativeSeparators(root + QStringLiteral("/DATA/BED0001.XML")))))
+        << qPrintable(shown.join(u'|'));
+    EXPECT_EQ(siteNamed(document, "B-1b"), nullptr);
+    EXPECT_TRUE(shown.filter(QStringLiteral("取り込みに失敗しました")).isEmpty());
+    EXPECT_EQ(shown.filter(QStringLiteral("この取り込みですでに読み込んだファイル")).size(), 2);
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
+
+    // The twins are named, and the one the message says was read is stored.
+    const QStringList twins = shown.filter(QStringLiteral("に当てはまるファイルが複数あります"));
+    ASSERT_EQ(twins.size(), 1);
+    const QRegularExpression form(QStringLiteral("^Bed0004\\.Xmlに当てはまるファイルが複数あります\\((BED0004\\.XML、bed0004\\.xml|bed0004\\.xml、BED0004\\.XML)\\)。(.*)を読み込みました$"));
+    const QRegularExpressionMatch match = form.match(twins[0]);
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(twins[0]);
+    EXPECT_EQ(match.captured(2), match.captured(1).section(QStringLiteral("、"), 0, 0)) << "the first in name order";
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    const original::TBoring* b4 = nullptr;
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        if (record->GetBoring(i)->GetName() == u"B-4")
+            b4 = record->GetBoring(i);
+    }
+    ASSERT_NE(b4, nullptr);
+    EXPECT_EQ(storedBytes(document, b4->GetXmlEntry()), readFile(root + QStringLiteral("/DATA/") + match.captured(2)));
+}
+
+// A TEST folder of many sheets whose PDFs carry another letter case, as
+// deliveries name them: each folder is listed once, not once per sheet.
+TEST_F(BoringFolder, EachDeliveredFolderIsListedOncePerTakeIn)
+{
+    writeDelivery();
+    const int count = 400;
+    GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("TSN%1").arg(i, 5, 10, QLatin1Char('0'));
+        SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", QStringLiteral("N-%1").arg(i),
+                          QStringLiteral("%1.00").arg(i + 1), QStringLiteral("%1.50").arg(i + 1)};
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML"), dataSheetXml(sheet));
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".PDF"), "%PDF-1.4");
+        site.tests.push_back(sheet);
+        site.sheetFiles << name + QStringLiteral(".xml");
+    }
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+    const qint64 before = quarn::platform::deliveredFolderListings();
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const qint64 listings = quarn::platform::deliveredFolderListings() - before;
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), count);
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetBoring(0)->GetTestCount(), count);
+    EXPECT_FALSE(record->GetBoring(0)->GetTest(count - 1)->GetPdfFile().isEmpty());
+    // The delivery has eight folders.
+    EXPECT_LE(listings, 12) << "listings grow with the sheets";
 }
 
 TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
