@@ -35,6 +35,10 @@ class TBedManagerData {
 public:
     QString Name;
     QString FileName;
+    // Set by the index reader when FileName was found inside the index's
+    // folder and replaced by that path; otherwise FileName is the text as
+    // given and must not be looked up as it stands.
+    bool FileNameFound = false;
     QString ExchangeFileName;
     QString LogFileName;
     QString SimpleLogFileName;

@@ -1,8 +1,11 @@
 #include "dataio/Savebytempfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,6 +15,12 @@
 namespace quarn {
 
 namespace {
+
+// Taken when the program's static objects are made, before main: a
+// temporary file last written before it cannot belong to a save of this
+// process, nor to one that is still running in another (whose file is
+// written to as it saves).
+const qint64 processStartMs = QDateTime::currentMSecsSinceEpoch();
 
 QByteArray nativePath(const QString& path)
 {
@@ -148,6 +157,33 @@ QString secondNameOf(const QString& target, const QString& prefix)
 TSaveByTempFile::TSaveByTempFile() : prefix(QStringLiteral("QU~")) {}
 
 TSaveByTempFile::~TSaveByTempFile() = default;
+
+int TSaveByTempFile::RemoveLeftoverTemps(const QString& targetPath)
+{
+    const QString head = TSaveByTempFile().prefix.left(3);
+    const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(head) + QStringLiteral("[0-9A-F]{1,4}\\.TMP$"));
+    QString folder = folderPartOf(targetPath);
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    QDir dir(folder);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    dir.setNameFilters({head + QStringLiteral("*.TMP")});
+    int removed = 0;
+    for (const QString& name : dir.entryList()) {
+        if (!form.match(name).hasMatch())
+            continue;
+        const QString path = dir.filePath(name);
+        struct stat st {};
+        if (::lstat(nativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const qint64 writtenMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (writtenMs >= processStartMs)
+            continue;
+        if (::unlink(nativePath(path).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 QString TSaveByTempFile::BackupNameOf(const QString& targetPath)
 {

@@ -143,7 +143,18 @@ struct TCopySource {
     zip_uint64_t done = 0;
     zip_file_t* file = nullptr;
     zip_error_t error;
+    QString name;           // the entry's name in the new file
+    QString* failed = nullptr; // set to name on the first error
 };
+
+// The error of a copy, and the entry it belongs to for the save to name.
+zip_int64_t copyFailed(TCopySource* source, int code)
+{
+    zip_error_set(&source->error, code, 0);
+    if (source->failed && source->failed->isEmpty())
+        *source->failed = source->name;
+    return -1;
+}
 
 zip_int64_t copySourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
@@ -152,36 +163,26 @@ zip_int64_t copySourceCallback(void* state, void* data, zip_uint64_t length, zip
     case ZIP_SOURCE_OPEN:
         source->done = 0;
         source->file = zip_fopen_index(source->archive, source->index, 0);
-        if (!source->file) {
-            zip_error_set(&source->error, ZIP_ER_OPEN, 0);
-            return -1;
-        }
+        if (!source->file)
+            return copyFailed(source, ZIP_ER_OPEN);
         return 0;
     case ZIP_SOURCE_READ: {
-        if (!source->file) {
-            zip_error_set(&source->error, ZIP_ER_INTERNAL, 0);
-            return -1;
-        }
+        if (!source->file)
+            return copyFailed(source, ZIP_ER_INTERNAL);
         const zip_int64_t n = zip_fread(source->file, data, length);
-        if (n < 0) {
-            zip_error_set(&source->error, ZIP_ER_READ, 0);
-            return -1;
-        }
+        if (n < 0)
+            return copyFailed(source, ZIP_ER_READ);
         source->done += zip_uint64_t(n);
-        if (source->done > source->size || (n == 0 && source->done != source->size)) {
-            zip_error_set(&source->error, ZIP_ER_INCONS, 0);
-            return -1;
-        }
+        if (source->done > source->size || (n == 0 && source->done != source->size))
+            return copyFailed(source, ZIP_ER_INCONS);
         return n;
     }
     case ZIP_SOURCE_CLOSE:
         if (source->file) {
             const int closed = zip_fclose(source->file);
             source->file = nullptr;
-            if (closed != 0) {
-                zip_error_set(&source->error, ZIP_ER_READ, 0);
-                return -1;
-            }
+            if (closed != 0)
+                return copyFailed(source, ZIP_ER_READ);
         }
         return 0;
     case ZIP_SOURCE_STAT: {
@@ -208,12 +209,15 @@ zip_int64_t copySourceCallback(void* state, void* data, zip_uint64_t length, zip
     }
 }
 
-zip_source_t* makeCopySource(zip_t* target, zip_t* previous, zip_uint64_t index, zip_uint64_t size)
+zip_source_t* makeCopySource(zip_t* target, zip_t* previous, zip_uint64_t index, zip_uint64_t size,
+                             const QString& name, QString* failed)
 {
     auto* state = new TCopySource;
     state->archive = previous;
     state->index = index;
     state->size = size;
+    state->name = name;
+    state->failed = failed;
     zip_error_init(&state->error);
     zip_source_t* source = zip_source_function(target, copySourceCallback, state);
     if (!source) {
@@ -315,6 +319,7 @@ bool TZipFileIo::Open(const QString& path, int mode)
     fileName = path;
     openMode = mode;
     ListEntries();
+    TSaveByTempFile::RemoveLeftoverTemps(path);
     return true;
 }
 
@@ -492,14 +497,14 @@ bool TZipFileIo::WriteEntry(const QString& name, QIODevice& stream, bool overwri
     return WriteEntry(name, content, overwrite);
 }
 
-bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bool overwrite)
+bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bool overwrite, qint64 maxBytes)
 {
     if (filePath.isEmpty() || !validEntryName(name) || (!overwrite && findEntry(name)))
         return false;
     // The new bytes are loaded before the entry is touched: a file that cannot
     // be read leaves the entry as it was.
     QByteArray content;
-    if (!platform::readInputFileOrTell(filePath, MaxEntrySize, content))
+    if (!platform::readInputFileOrTell(filePath, std::min(maxBytes, MaxEntrySize), content))
         return false;
     return WriteEntry(name, content, overwrite);
 }
@@ -543,8 +548,13 @@ bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder
     return true;
 }
 
-bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
+bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut)
 {
+    uncopyableEntry.clear();
+    const auto skipped = [&](const TArchiveFile& entry) {
+        return entry.state == deleted || (!leaveOut.isEmpty() && leaveOut.contains(entry.name));
+    };
+    TSaveByTempFile::RemoveLeftoverTemps(targetPath);
     TSaveByTempFile saver;
     if (!saver.Begin(targetPath, false))
         return false;
@@ -554,7 +564,7 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
     // save must fail rather than drop them.
     bool needPrevious = false;
     for (const auto& entry : entries) {
-        if (entry->state == kept && !entry->held)
+        if (entry->state == kept && !entry->held && !skipped(*entry))
             needPrevious = true;
     }
     bool ok = true;
@@ -577,7 +587,7 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
     for (const auto& entry : entries) {
         if (!ok)
             break;
-        if (entry->state == deleted)
+        if (skipped(*entry))
             continue;
         zip_source_t* source = nullptr;
         if (entry->state == kept && !entry->held) {
@@ -591,7 +601,9 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
             // streams; the cap only keeps out what no reader would accept.
             if (index >= 0 && zip_stat_index(previous, zip_uint64_t(index), 0, &st) == 0 &&
                 (st.valid & ZIP_STAT_SIZE) && st.size <= zip_uint64_t(MaxEntrySize))
-                source = makeCopySource(target, previous, zip_uint64_t(index), st.size);
+                source = makeCopySource(target, previous, zip_uint64_t(index), st.size, entry->name, &uncopyableEntry);
+            if (!source)
+                uncopyableEntry = entry->name;
         } else {
             source = zip_source_buffer(target, entry->data.constData(), zip_uint64_t(entry->data.size()), 0);
         }
@@ -636,13 +648,14 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup)
         saver.DiscardTemp();
         return false;
     }
+    uncopyableEntry.clear();
     if (!saver.Commit(keepBackup))
         return false;
 
     std::vector<std::shared_ptr<TArchiveFile>> remaining;
     remaining.reserve(entries.size());
     for (auto& entry : entries) {
-        if (entry->state == deleted)
+        if (skipped(*entry))
             continue;
         entry->sourceName = entry->name;
         entry->state = kept;

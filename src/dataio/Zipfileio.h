@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,8 +107,10 @@ public:
     // The same with the whole content of a disk file; false when it does not
     // exist or cannot be read, with the entry untouched. A file that is not
     // regular or is above MaxEntrySize is refused before it is read, with a
-    // message naming it: stored, it could never be read back.
-    bool WriteEntryFile(const QString& name, const QString& filePath, bool overwrite);
+    // message naming it: stored, it could never be read back. With maxBytes
+    // below MaxEntrySize, that is the ceiling.
+    bool WriteEntryFile(const QString& name, const QString& filePath, bool overwrite,
+                        qint64 maxBytes = MaxEntrySize);
     // State deleted, bytes dropped; the name stays listed until the next
     // successful save. False for an unknown name.
     bool DeleteEntry(const QString& name);
@@ -129,8 +132,14 @@ public:
     // does not inflate to exactly its listed size, or that size is above
     // MaxEntrySize: the saved file would not open again), with
     // the temporary file removed, the target and its ".bak" untouched, and the
-    // entry list and fileName unchanged.
-    bool Save(const QString& targetPath, bool keepBackup);
+    // entry list and fileName unchanged. Entries named in leaveOut are
+    // skipped as deleted ones are, and dropped from the list on success.
+    bool Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut = {});
+    // After a Save that failed because one kept entry could not be copied
+    // from the previous file (missing there, above MaxEntrySize, damaged or
+    // not of its listed size): that entry's name; empty after any other
+    // outcome.
+    const QString& UncopyableEntry() const { return uncopyableEntry; }
 
     const QString& FileName() const { return fileName; }
     int OpenMode() const { return openMode; }
@@ -158,6 +167,7 @@ private:
     // look-up does not walk the list (an entry's name never changes).
     QHash<QString, TArchiveFile*> byName;
     bool holdOpen = false;
+    QString uncopyableEntry;
 };
 
 // Entry paths use "/" as separator.

@@ -112,8 +112,16 @@ public:
     bool DeleteEntry(const QString& entry);
     // The file's bytes as the entry; an existing entry is replaced only with
     // overwrite (an entry marked deleted counts as absent). An empty entry
-    // name or one ending in "/" is refused.
-    bool AddFileEntry(const QString& entry, const QString& filePath, bool overwrite);
+    // name or one ending in "/" is refused. The file is a delivered one: it
+    // is read only up to the ceiling of its kind (Inputlimits.h: XML, PDF,
+    // container), and only while what this document has stored so far stays
+    // within the take-in's total (a take-in works on a fresh copy, so that is
+    // per take-in). Either refusal names the file by its path in a message
+    // and sets tooLarge when given; the caller skips the file.
+    bool AddFileEntry(const QString& entry, const QString& filePath, bool overwrite, bool* tooLarge = nullptr);
+    // The total above for take-ins from now on (tests use a small one);
+    // limits::TakeInStoredMaxBytes unless set.
+    static void SetStoredFileBudget(qint64 bytes);
     // The entry written to a new file in this process's private temporary
     // folder, under the part of its name after the last "/" or "\"; path is
     // that file (empty when the name is refused: "", "." or "..").
@@ -138,6 +146,9 @@ public:
     // report themselves: option values that did not read, entries that
     // nothing names (by count).
     const QStringList& GetLoadWarnings() const { return loadWarnings_; }
+    // A take-in's lists too long for its message box, whole, for the user to
+    // read after.
+    void AddLoadWarning(const QString& warning) { loadWarnings_.append(warning); }
 
     // --- transactions and take-in (Takein.cpp) ----------------------------
     // Called on the default document. A failure leaves it as it was; a
@@ -191,6 +202,8 @@ private:
     bool modified_ = false;
     QString path_;
     QStringList loadWarnings_;
+    // Bytes AddFileEntry stored in this document (not copied with it).
+    qint64 storedFileBytes_ = 0;
     void warnUnnamedEntries();
     // Set only while LoadFromFile runs.
     std::unique_ptr<QSet<QString>> namedEntries_;

@@ -12,11 +12,13 @@
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Testdatamanager.h"
+#include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -177,6 +179,18 @@ bool TDataManager::SaveToFile(const QString& path)
     // complete new file stands.
     if (ok)
         ok = archive_->Save(path, true);
+    // One entry that can no longer be copied (damaged, or too large to ever
+    // be read back) would otherwise block every save: the user may leave it
+    // out, one entry at a time, and keep the rest. Declined, nothing is saved.
+    QStringList leaveOut;
+    while (!ok && !archive_->UncopyableEntry().isEmpty() && !leaveOut.contains(archive_->UncopyableEntry())) {
+        const QString entry = archive_->UncopyableEntry();
+        if (!quarn::platform::messageService().askYesNo(entry +
+                                                        QStringLiteral("を保存できません。この項目を除いて保存しますか?")))
+            break;
+        leaveOut.append(entry);
+        ok = archive_->Save(path, true, leaveOut);
+    }
     if (ok) {
         path_ = path;
         modified_ = false;
@@ -222,18 +236,60 @@ bool TDataManager::DeleteEntry(const QString& entry)
     return archive_ && archive_->DeleteEntry(entry);
 }
 
-bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, bool overwrite)
+namespace {
+
+qint64 g_storedFileBudget = quarn::limits::TakeInStoredMaxBytes;
+
+// The ceiling of a delivered file by its kind, which its extension tells.
+qint64 deliveredFileCeiling(const QString& filePath)
 {
+    const QString suffix = QFileInfo(filePath).suffix().toUpper();
+    if (suffix == u"XML")
+        return quarn::limits::DeliveredXmlMaxBytes;
+    if (suffix == u"PDF")
+        return quarn::limits::DeliveredPdfMaxBytes;
+    if (suffix == u"BDF")
+        return quarn::limits::ContainerFileMaxBytes;
+    return quarn::limits::StoredFileMaxBytes;
+}
+
+} // namespace
+
+void TDataManager::SetStoredFileBudget(qint64 bytes)
+{
+    g_storedFileBudget = bytes;
+}
+
+bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, bool overwrite, bool* tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     // An empty name or a folder name would be written as a broken entry that
     // fails every later save.
     if (!archive_ || entry.isEmpty() || entry.endsWith(u'/'))
         return false;
+    // A delivered file above its kind's ceiling, or one that would take the
+    // take-in past its total, is refused before a byte of it is read.
+    const qint64 ceiling = deliveredFileCeiling(filePath);
+    const quarn::platform::InputFileStatus status = quarn::platform::checkInputFile(filePath, ceiling);
+    if (status == quarn::platform::InputFileStatus::tooLarge ||
+        (status == quarn::platform::InputFileStatus::ok &&
+         storedFileBytes_ + QFileInfo(filePath).size() > g_storedFileBudget)) {
+        quarn::platform::messageService().showMessage(quarn::platform::inputFileMessage(quarn::platform::InputFileStatus::tooLarge, filePath));
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
     // An entry deleted since the last save is gone for the user: a file taken
     // in again under its name is written as a new one.
     if (const quarn::TZipFileIo::TArchiveFile* existing = archive_->FindEntry(entry);
         existing && existing->state == quarn::TZipFileIo::deleted)
         overwrite = true;
-    return archive_->WriteEntryFile(entry, filePath, overwrite);
+    if (!archive_->WriteEntryFile(entry, filePath, overwrite, ceiling))
+        return false;
+    if (const quarn::TZipFileIo::TArchiveFile* written = archive_->FindEntry(entry))
+        storedFileBytes_ += written->data.size();
+    return true;
 }
 
 bool TDataManager::ExtractEntryToTemp(const QString& entry, QString& path)

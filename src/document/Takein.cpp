@@ -9,6 +9,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
+#include "platform/Deliveredpath.h"
 #include "platform/Documentchanging.h"
 #include "platform/Messageservice.h"
 
@@ -67,6 +68,8 @@ QString fileNameOf(const QString& path)
 
 template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
 {
+    // Each delivered folder is listed once for the whole take-in.
+    quarn::platform::DeliveredListingScope listings;
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*this);

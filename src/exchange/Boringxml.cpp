@@ -187,7 +187,8 @@ void checkLogFiles(const QString& indexPath, TBedManagerSubData& index)
             const QString name = platform::deliveredFileName(entry.FileName);
             found = name == u"." || name == u".." ? QString() : platform::resolveDeliveredPath(folder, name);
         }
-        if (!found.isEmpty() && QFileInfo(found).isFile())
+        entry.FileNameFound = !found.isEmpty() && QFileInfo(found).isFile();
+        if (entry.FileNameFound)
             entry.FileName = found;
         else
             ++missing;

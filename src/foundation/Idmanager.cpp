@@ -299,6 +299,7 @@ void TIdManager::IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject
 {
     if (entry->object == newObject)
         return;
+    CountTag(entry, newObject);
     if (entry->object)
         ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
                     &TInternalIdObject::nextSameObject);
@@ -309,6 +310,7 @@ void TIdManager::IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject
 
 void TIdManager::Unindex(TInternalIdObject* entry)
 {
+    CountTag(entry, nullptr);
     ChainRemove(byId_, entry->id, entry, &TInternalIdObject::nextSameId);
     if (entry->object)
         ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
@@ -317,6 +319,7 @@ void TIdManager::Unindex(TInternalIdObject* entry)
 
 void TIdManager::RebuildIndex()
 {
+    tagIndexValid_ = false;
     byId_.Clear();
     byObject_.Clear();
     byId_.Reserve(entries_.size());
@@ -456,6 +459,7 @@ void TIdManager::DropTable()
     // references an entry resets may reach the registry again.
     std::vector<TEntryPtr> old;
     old.swap(entries_);
+    tagIndexValid_ = false;
     byId_.Clear();
     byObject_.Clear();
     // Last to first; the entries further on are asked for ahead, since each
@@ -503,8 +507,10 @@ TIdManager::TInternalIdObject* TIdManager::Append(int32_t id, TBasicIdObject* ob
     if (object)
         entry->cell = object->GetIdCellSerial();
     ChainInsert(byId_, id, entry, &TInternalIdObject::nextSameId);
-    if (object)
+    if (object) {
         ChainInsert(byObject_, static_cast<const TBasicIdObject*>(object), entry, &TInternalIdObject::nextSameObject);
+        CountTag(entry, object);
+    }
     return entry;
 }
 
@@ -790,13 +796,50 @@ int32_t TIdManager::FindIndexByTag(const QString& tag) const
     return kNoId;
 }
 
+void TIdManager::CountTag(TInternalIdObject* entry, const TBasicIdObject* object) const
+{
+    if (!tagIndexValid_)
+        return;
+    if (entry->counted) {
+        const auto it = tagCounts_.find(entry->countedTag);
+        if (it != tagCounts_.end() && --it.value() <= 0)
+            tagCounts_.erase(it);
+        entry->counted = false;
+    }
+    if (object) {
+        entry->countedTag = object->GetTag();
+        ++tagCounts_[entry->countedTag];
+        entry->counted = true;
+    }
+}
+
+bool TIdManager::HasTag(const QString& tag) const
+{
+    std::vector<const TBasicIdObject*> changed;
+    if (tagIndexValid_ && TagChangesSince(tagIndexAt_, changed)) {
+        for (const TBasicIdObject* object : changed) {
+            for (TInternalIdObject* e = HeadBoundTo(object); e; e = e->nextSameObject)
+                CountTag(e, e->object);
+        }
+    } else {
+        tagCounts_.clear();
+        tagIndexValid_ = true;
+        for (const auto& e : entries_) {
+            e->counted = false;
+            CountTag(e.get(), e->object);
+        }
+    }
+    tagIndexAt_ = TagChangeCount();
+    return tagCounts_.contains(tag);
+}
+
 QString TIdManager::MakeUniqueTag(const QString& text) const
 {
-    if (FindIndexByTag(text) == kNoId)
+    if (!HasTag(text))
         return text;
     for (int64_t n = 2;; ++n) {
         const QString candidate = text + u'(' + QString::number(n) + u')';
-        if (FindIndexByTag(candidate) == kNoId)
+        if (!HasTag(candidate))
             return candidate;
     }
 }

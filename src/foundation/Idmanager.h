@@ -25,6 +25,7 @@
 
 #include "foundation/Flatindex.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,9 @@ public:
         // table order.
         TInternalIdObject* nextSameId = nullptr;
         TInternalIdObject* nextSameObject = nullptr;
+        // The tag the entry's object is counted under in the tag index.
+        QString countedTag;
+        bool counted = false;
     };
     using TEntryPtr = std::shared_ptr<TInternalIdObject>;
 
@@ -277,4 +281,13 @@ private:
     // chain empties leaves.
     quarn::TFlatIndex<int32_t, TInternalIdObject*> byId_;
     quarn::TFlatIndex<const TBasicIdObject*, TInternalIdObject*> byObject_;
+    // Bound entries per tag of their objects, kept in step with binding
+    // and, through the tag-change log, with tags set since: a new site's
+    // unique tag is found without a walk of the table per candidate.
+    // Made afresh after a bulk change of the table.
+    mutable QHash<QString, int> tagCounts_;
+    mutable bool tagIndexValid_ = false;
+    mutable uint64_t tagIndexAt_ = 0;
+    void CountTag(TInternalIdObject* entry, const TBasicIdObject* object) const;
+    bool HasTag(const QString& tag) const;
 };

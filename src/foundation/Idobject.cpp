@@ -56,6 +56,42 @@ TBasicIdObject::TIId::~TIId()
         manager->ReleaseId(id, serial);
 }
 
+namespace {
+
+// The tag-change log: objects in order of change, from change number
+// g_tagLogBase on.
+std::vector<const TBasicIdObject*> g_tagLog;
+uint64_t g_tagLogBase = 0;
+constexpr size_t kTagLogMax = size_t(1) << 20;
+
+} // namespace
+
+uint64_t TagChangeCount()
+{
+    return g_tagLogBase + g_tagLog.size();
+}
+
+bool TagChangesSince(uint64_t from, std::vector<const TBasicIdObject*>& changed)
+{
+    changed.clear();
+    if (from < g_tagLogBase || from > TagChangeCount())
+        return false;
+    changed.assign(g_tagLog.begin() + static_cast<std::ptrdiff_t>(from - g_tagLogBase), g_tagLog.end());
+    return true;
+}
+
+void TBasicIdObject::SetTag(const QString& tag)
+{
+    if (tag_ == tag)
+        return;
+    tag_ = tag;
+    if (g_tagLog.size() >= kTagLogMax) {
+        g_tagLogBase += g_tagLog.size();
+        g_tagLog.clear();
+    }
+    g_tagLog.push_back(this);
+}
+
 TBasicIdObject::TBasicIdObject(const QString& tag) : cell_(std::make_shared<TIId>(kNoId)), tag_(tag)
 {
     if (TIdManager* manager = GetCurrentIdManager())
@@ -124,7 +160,7 @@ bool TBasicIdObject::ReadIdTag(quarn::TXmlNode* element)
     if (TIdManager* manager = GetCurrentIdManager())
         SetId(manager->RegisterFromXml(this, element));
     quarn::TXmlNode* tag = element->FindChild(QStringLiteral("tag"));
-    tag_ = tag ? tag->text : QString();
+    SetTag(tag ? tag->text : QString());
     return true;
 }
 

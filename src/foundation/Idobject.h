@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quarn {
 class TXmlNode;
@@ -87,7 +88,8 @@ public:
     const int32_t* GetIdAddress() const { return cell_ ? &cell_->id : nullptr; }
     uint64_t GetIdCellSerial() const { return cell_ ? cell_->serial : 0; }
     const QString& GetTag() const { return tag_; }
-    void SetTag(const QString& tag) { tag_ = tag; }
+    // A change is noted in the tag-change log below.
+    void SetTag(const QString& tag);
 
     // Reads "id" (through the registry) and "tag". Refused, with a message,
     // for an object that got its id at construction.
@@ -100,6 +102,15 @@ private:
     std::shared_ptr<TIId> cell_;
     QString tag_;
 };
+
+// Every change of an object's tag, in order, for the registries' tag indexes
+// to catch up from without walking their tables. The log is cut when it grows
+// long; a registry that fell behind then indexes afresh.
+uint64_t TagChangeCount();
+// The objects whose tags changed from change number from on (they may be
+// gone since: compare them, never use them, unless a registry still binds
+// them); false when the log no longer reaches back that far.
+bool TagChangesSince(uint64_t from, std::vector<const TBasicIdObject*>& changed);
 
 class TBasicParamedData : public TBaseIdRefObject {
 public:

@@ -528,6 +528,20 @@ void TSpt::ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log)
         if (record->GetSiteId() == siteId)
             old.push_back(record);
     }
+    // A site without records yet (each boring of a take-in) gets its records
+    // at the end, where the rebuild below would put them too: the other
+    // sites' records are left alone instead of being copied for each boring.
+    if (old.empty()) {
+        for (const quarn::TSPT& spt : log.Records.Spts) {
+            if (spt.TopDepth.IsNoValue() || spt.Depth.IsNoValue())
+                continue;
+            auto made = std::make_shared<TSptTestData>(this);
+            made->SetSiteId(siteId);
+            fillFromLog(*made, spt, log.Records.SptDetails);
+            records_.push_back(made);
+        }
+        return;
+    }
     std::vector<bool> used(old.size(), false);
     std::vector<std::shared_ptr<TSptTestData>> fresh;
     for (const quarn::TSPT& spt : log.Records.Spts) {

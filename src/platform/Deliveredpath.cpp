@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+
+#include <memory>
 
 namespace quarn::platform {
 
@@ -22,20 +26,61 @@ QStringList components(const QString& relativePath)
     return parts;
 }
 
+constexpr QDir::Filters kAll = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+qint64 g_listings = 0;
+
+// One folder as a scope lists it: its names, and by case-folded name the
+// names that fold to it in the folder's sorted order.
+struct Listing {
+    QSet<QString> names;
+    QHash<QString, QStringList> byFolded;
+};
+
+struct Listings {
+    QHash<QString, std::shared_ptr<Listing>> folders;
+};
+
+thread_local Listings* t_scope = nullptr;
+
+const Listing* listingOf(const QString& folder)
+{
+    if (!t_scope)
+        return nullptr;
+    std::shared_ptr<Listing>& slot = t_scope->folders[folder];
+    if (!slot) {
+        slot = std::make_shared<Listing>();
+        ++g_listings;
+        // Sorted as the uncached look-up's list is, so that of names that
+        // differ only in letter case the same one comes first.
+        for (const QString& name : QDir(folder).entryList(kAll)) {
+            slot->names.insert(name);
+            slot->byFolded[name.toCaseFolded()].append(name);
+        }
+    }
+    return slot.get();
+}
+
 // The entry of folder named part, exactly or else regardless of letter case;
 // empty when there is none.
 QString matchEntry(const QString& folder, const QString& part)
 {
+    if (const Listing* listing = listingOf(folder)) {
+        if (listing->names.contains(part))
+            return folder + u'/' + part;
+        const auto found = listing->byFolded.constFind(part.toCaseFolded());
+        return found == listing->byFolded.constEnd() ? QString() : folder + u'/' + found->front();
+    }
     const QString exact = folder + u'/' + part;
     if (QFileInfo::exists(exact))
         return exact;
-    constexpr QDir::Filters kAll = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     // A walk of the folder in its own order finds the one entry of that name
     // without sorting the folder (a TEST folder holds hundreds of files, and
     // each of them is looked for its PDF); where several names differ only
     // in letter case, the first by name is taken, as the sorted list gives.
     QString found;
     int matches = 0;
+    ++g_listings;
     QDirIterator walk(folder, kAll);
     while (walk.hasNext()) {
         walk.next();
@@ -43,6 +88,7 @@ QString matchEntry(const QString& folder, const QString& part)
             found = walk.fileName();
     }
     if (matches > 1) {
+        ++g_listings;
         for (const QString& entry : QDir(folder).entryList(kAll)) {
             if (entry.compare(part, Qt::CaseInsensitive) == 0)
                 return folder + u'/' + entry;
@@ -52,6 +98,41 @@ QString matchEntry(const QString& folder, const QString& part)
 }
 
 } // namespace
+
+DeliveredListingScope::DeliveredListingScope()
+{
+    if (!t_scope) {
+        t_scope = new Listings;
+        owner_ = true;
+    }
+}
+
+DeliveredListingScope::~DeliveredListingScope()
+{
+    if (owner_) {
+        delete t_scope;
+        t_scope = nullptr;
+    }
+}
+
+QStringList deliveredNameMatches(const QString& folder, const QString& name)
+{
+    const QString absolute = QDir(folder).absolutePath();
+    if (const Listing* listing = listingOf(absolute))
+        return listing->byFolded.value(name.toCaseFolded());
+    ++g_listings;
+    QStringList matches;
+    for (const QString& entry : QDir(absolute).entryList(kAll)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            matches << entry;
+    }
+    return matches;
+}
+
+qint64 deliveredFolderListings()
+{
+    return g_listings;
+}
 
 bool isAbsoluteDeliveredPath(const QString& path)
 {

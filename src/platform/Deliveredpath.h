@@ -31,4 +31,31 @@ bool isAbsoluteDeliveredPath(const QString& path);
 // The part of the path after its last "/" or "\".
 QString deliveredFileName(const QString& path);
 
+// While one lives (a take-in), every folder a delivered name is resolved in
+// is listed once, with an index of its entries by case-folded name, and each
+// look-up there is a hash look-up: a TEST folder of thousands of sheets, each
+// looked for its PDF under another letter case, costs one listing instead of
+// one per sheet. Files added to a folder after its listing are not seen, so
+// a scope must not outlive the reading of its delivery. Scopes nest; the
+// outermost one holds the listings.
+class DeliveredListingScope {
+public:
+    DeliveredListingScope();
+    ~DeliveredListingScope();
+    DeliveredListingScope(const DeliveredListingScope&) = delete;
+    DeliveredListingScope& operator=(const DeliveredListingScope&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
+// The entries of folder whose names equal name without regard to letter
+// case, in the order the resolvers above choose from (the first is the one
+// taken when none matches exactly). Listed once per scope, as above.
+QStringList deliveredNameMatches(const QString& folder, const QString& name);
+
+// Folder listings the resolvers have made in this process: a count of work
+// done, for tests that bound it.
+qint64 deliveredFolderListings();
+
 } // namespace quarn::platform

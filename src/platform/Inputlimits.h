@@ -29,6 +29,19 @@ inline constexpr qint64 ContainerEntryMaxBytes = 16 * MiB;
 // ceiling of one delivered XML file is far above that.
 inline constexpr qint64 ContainerFileMaxBytes = 8 * DeliveredXmlMaxBytes;
 
+// A delivered PDF (a boring log, a data sheet's or a result table's print).
+// The public deliveries carry none; a scanned log of many pages at print
+// resolution stays in the tens of megabytes, and the PDFs that delivery
+// software writes are far smaller. 64 MiB is above any of them.
+inline constexpr qint64 DeliveredPdfMaxBytes = 64 * MiB;
+
+// What one take-in stores in all, and so holds in memory until the project
+// is saved: the delivered files of the largest real folder come to a few
+// megabytes, all 161 real folders together to 141.5 MB. 1 GiB is seven times
+// the latter, and with the document the take-in works beside keeps the
+// program within a few gigabytes.
+inline constexpr qint64 TakeInStoredMaxBytes = qint64(1) << 30;
+
 // A file the take-in stores unchanged in the project (exchange files, their
 // PDFs, pictures, indexes). The archive refuses entries above 1 GiB on
 // reading, so nothing larger may be stored: the project could not be opened

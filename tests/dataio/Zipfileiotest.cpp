@@ -3,6 +3,7 @@
 #include "Zipcheck.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -478,6 +479,7 @@ TEST_F(ZipFileIo, DamagedEntryReadsAsFalseAndFailsTheSave)
     // damage, nor lose it: the save fails and everything stays.
     ASSERT_TRUE(opened.WriteEntry(QStringLiteral("options.xml"), QByteArray("<edit />"), true));
     EXPECT_FALSE(opened.Save(path("damaged.gxr"), true));
+    EXPECT_EQ(opened.UncopyableEntry(), QStringLiteral("original/LOG/B1.PDF"));
     EXPECT_EQ(readFileBytes(path("damaged.gxr")), damaged);
     EXPECT_FALSE(QFile::exists(path("damaged.bak")));
     EXPECT_EQ(opened.FileName(), path("damaged.gxr"));
@@ -498,6 +500,7 @@ TEST_F(ZipFileIo, SaveFailsWhenAKeptEntryCannotBeCopied)
     // The previous file vanishes (moved away by the user, a lost drive).
     ASSERT_TRUE(QFile::rename(path("p.gxr"), path("moved.gxr")));
     EXPECT_FALSE(opened.Save(path("elsewhere.gxr"), true));
+    EXPECT_TRUE(opened.UncopyableEntry().isEmpty()) << "no one entry is to blame";
     EXPECT_FALSE(QFile::exists(path("elsewhere.gxr")));
     EXPECT_EQ(opened.FileName(), path("p.gxr"));
     EXPECT_EQ(stateOf(opened, QStringLiteral("Options.xml")), TZipFileIo::deleted);
@@ -598,6 +601,59 @@ TEST_F(ZipFileIo, SaveFailsWhereNoTemporaryFileCanBeMade)
     EXPECT_FALSE(zip.Save(path("blocker/p.gxr"), true));
     EXPECT_TRUE(zip.FileName().isEmpty());
     EXPECT_EQ(stateOf(zip, QStringLiteral("a.xml")), TZipFileIo::added);
+}
+
+// A kill during a save leaves the saver's temporary file; the next open or
+// save of a project in that folder removes such leftovers, and only those.
+TEST_F(ZipFileIo, OpenAndSaveRemoveOnlyTheSaversOwnOldLeftovers)
+{
+    const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"QU~1A2B.TMP", true, true},    {"QU~F.TMP", true, true},        {"QU~1A2C.TMP", false, false},
+        {"QU~12345.TMP", true, false},  {"QU~XYZ.TMP", true, false},     {"qu~1a2b.tmp", true, false},
+        {"QU~1A2B.TMP.x", true, false}, {"XQU~1A2B.TMP", true, false},   {"QU~.TMP", true, false},
+    };
+    const auto plant = [&] {
+        for (const Leftover& l : leftovers) {
+            ASSERT_TRUE(writeFileBytes(path(l.name), "left"));
+            if (l.old) {
+                QFile file(path(l.name));
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        }
+        // A folder and a link of the saver's name form stay too, and so does
+        // what the link points at.
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("QU~00AA.TMP")));
+        ASSERT_TRUE(writeFileBytes(path("target"), "kept"));
+        QFile::remove(path("QU~BEEF.TMP"));
+        ASSERT_TRUE(QFile::link(path("target"), path("QU~BEEF.TMP")));
+    };
+    const auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const Leftover& l : leftovers)
+            EXPECT_EQ(QFileInfo::exists(path(l.name)), !l.removed) << l.name;
+        EXPECT_TRUE(QFileInfo(path("QU~00AA.TMP")).isDir());
+        EXPECT_TRUE(QFileInfo(path("QU~BEEF.TMP")).isSymLink());
+        EXPECT_EQ(readFileBytes(path("target")), QByteArray("kept"));
+    };
+
+    TZipFileIo zip;
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("a.xml"), QByteArray("a"), false));
+    plant();
+    ASSERT_TRUE(zip.Save(path("p.gxr"), true));
+    check("save");
+
+    plant();
+    TZipFileIo reopened;
+    ASSERT_TRUE(reopened.Open(path("p.gxr"), 0));
+    check("open");
+    EXPECT_EQ(read(reopened, QStringLiteral("a.xml")), QByteArray("a"));
 }
 
 namespace {

@@ -208,3 +208,103 @@ TEST_F(HostileProjectTest, AProjectFileThatIsAPipeIsRefused)
     EXPECT_EQ(Snapshot(document()), before);
     EXPECT_EQ(messages().messages().size(), 1);
 }
+
+namespace {
+
+// The project's bytes with the stored entry name changed as how says: its
+// data spoilt (the checksum no longer matches), or the size its headers
+// list made smaller than the data or larger than any entry is read.
+enum class Spoil { Data, SmallerSize, HugeSize };
+
+void putLe32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+QByteArray spoilEntry(QByteArray bytes, const QByteArray& name, Spoil how)
+{
+    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4)) {
+        const int nameLength = quint8(bytes[at + 26]) | quint8(bytes[at + 27]) << 8;
+        const int extraLength = quint8(bytes[at + 28]) | quint8(bytes[at + 29]) << 8;
+        if (bytes.mid(at + 30, nameLength) != name)
+            continue;
+        if (how == Spoil::Data)
+            bytes[at + 30 + nameLength + extraLength + 3] ^= 0x5a;
+        else if (how == Spoil::SmallerSize)
+            putLe32(bytes, at + 22, 3);
+        else
+            putLe32(bytes, at + 22, quint32((qint64(1) << 30) + 1));
+    }
+    if (how == Spoil::Data)
+        return bytes;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        const int nameLength = quint8(bytes[at + 28]) | quint8(bytes[at + 29]) << 8;
+        if (bytes.mid(at + 46, nameLength) == name)
+            putLe32(bytes, at + 24, how == Spoil::SmallerSize ? 3 : quint32((qint64(1) << 30) + 1));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// One entry of the project that can no longer be copied would block every
+// save: the save names it and offers to leave it out.
+TEST_F(HostileProjectTest, AnEntryThatCannotBeCopiedIsNamedAndMayBeLeftOut)
+{
+    const QString base = saveBase();
+    const QString blob = u"extra/blob.bin"_s;
+    QByteArray blobBytes;
+    for (int i = 0; i < 4096; ++i)
+        blobBytes += QByteArray::number(i * 7919 % 10007) + ' ';
+    const QString clean = tempPath(u"clean.gxr"_s);
+    ASSERT_TRUE(writeProject(base, clean, {{blob, blobBytes}}));
+    const QString question = blob + u"を保存できません。この項目を除いて保存しますか?"_s;
+    struct Case {
+        const char* label;
+        Spoil how;
+    };
+    for (const Case& c : {Case{"data spoilt", Spoil::Data}, Case{"size listed too small", Spoil::SmallerSize},
+                          Case{"size listed above the entry ceiling", Spoil::HugeSize}}) {
+        SCOPED_TRACE(c.label);
+        const QString path = tempPath(u"spoilt.gxr"_s);
+        QFile::remove(path);
+        QFile::remove(tempPath(u"spoilt.bak"_s));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile source(clean);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray spoilt = spoilEntry(source.readAll(), blob.toUtf8(), c.how);
+        file.write(spoilt);
+        file.close();
+        ASSERT_TRUE(document()->Open(path));
+        const QStringList entriesBefore = EntryNames(path);
+        document()->GetOptions().SetRoundMethod(quarn::ecRoundMethod::round_up);
+
+        // No: nothing is saved, the file stays as it was.
+        messages().clear();
+        messages().scriptAnswer(quarn::platform::Answer::No);
+        EXPECT_FALSE(document()->SaveToFile(path));
+        EXPECT_EQ(messages().texts().filter(u"を保存できません"_s), QStringList{question});
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), spoilt);
+        EXPECT_FALSE(QFile::exists(tempPath(u"spoilt.bak"_s)));
+
+        // Yes: everything else is saved, and the entry is gone for good.
+        messages().clear();
+        messages().scriptAnswer(quarn::platform::Answer::Yes);
+        ASSERT_TRUE(document()->SaveToFile(path));
+        EXPECT_EQ(messages().texts().filter(u"を保存できません"_s), QStringList{question});
+        QStringList expected = entriesBefore;
+        expected.removeAll(blob);
+        EXPECT_EQ(EntryNames(path), expected);
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(path));
+        EXPECT_EQ(document()->GetArchive()->FindEntry(blob), nullptr);
+        EXPECT_EQ(document()->GetOptions().GetRoundMethod(), quarn::ecRoundMethod::round_up);
+        messages().clear();
+        EXPECT_TRUE(document()->SaveToFile(path));
+        EXPECT_TRUE(messages().texts().filter(u"を保存できません"_s).isEmpty());
+    }
+}

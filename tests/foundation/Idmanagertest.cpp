@@ -408,3 +408,46 @@ TEST_F(IdRegistry, TagsFromNames)
     Thing h30(QStringLiteral("H30"));
     EXPECT_EQ(manager->NormaliseTag(QStringLiteral("平成30年度")), QStringLiteral("H30(2)"));
 }
+
+// A new site's unique tag comes from an index of the registry's tags, which
+// must answer as a walk of the table does whatever happened since it was
+// made: objects added and gone, tags set after registering, copies, a clear.
+TEST_F(IdRegistry, UniqueTagsAnswerAsTheWalkAfterAddsTagChangesAndReleases)
+{
+    const auto walked = [&](const QString& text) {
+        if (manager->FindIndexByTag(text) == kNoId)
+            return text;
+        for (int n = 2;; ++n) {
+            const QString candidate = text + u'(' + QString::number(n) + u')';
+            if (manager->FindIndexByTag(candidate) == kNoId)
+                return candidate;
+        }
+    };
+    const QStringList texts{QStringLiteral("A"), QStringLiteral("A(2)"), QStringLiteral("A(3)"), QStringLiteral("B"), QString()};
+    std::vector<std::unique_ptr<Thing>> things;
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const quint32 op = next(10);
+        if (op < 4 || things.empty()) {
+            things.push_back(std::make_unique<Thing>(texts[int(next(quint32(texts.size())))]));
+        } else if (op < 7) {
+            things[next(quint32(things.size()))]->SetTag(texts[int(next(quint32(texts.size())))]);
+        } else if (op < 9) {
+            things.erase(things.begin() + std::ptrdiff_t(next(quint32(things.size()))));
+        } else {
+            // A copy joins under the source's id and tag.
+            things.push_back(std::make_unique<Thing>(*things[next(quint32(things.size()))]));
+        }
+        const QString& text = texts[int(next(quint32(texts.size())))];
+        ASSERT_EQ(manager->MakeUniqueTag(text), walked(text)) << "step " << step;
+    }
+    things.clear();
+    EXPECT_EQ(manager->MakeUniqueTag(QStringLiteral("A")), QStringLiteral("A"));
+    Thing kept(QStringLiteral("A"));
+    manager->Clear();
+    EXPECT_EQ(manager->MakeUniqueTag(QStringLiteral("A")), walked(QStringLiteral("A")));
+}

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace takein {
 
@@ -33,11 +34,15 @@ bool isFile(const QString& path)
 }
 
 // An extended index gives the exchange file as the path its reader already
-// found inside the index's folder; it is used only when it lies there.
-QString resolveGivenPath(const QString& indexFolder, const QString& path)
+// found inside the index's folder; it is used only when it lies there. A name
+// the reader could not find is the index's own text: it is never looked up
+// as it stands (relative to the current folder, or as an absolute path).
+QString resolveGivenPath(const QString& indexFolder, const quarn::TBedManagerData& entry)
 {
+    if (!entry.FileNameFound || !QFileInfo(entry.FileName).isAbsolute())
+        return QString();
     const QString canonicalFolder = QFileInfo(indexFolder).canonicalFilePath();
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString canonical = QFileInfo(entry.FileName).canonicalFilePath();
     if (canonical.isEmpty() || canonicalFolder.isEmpty() || !QFileInfo(canonical).isFile())
         return QString();
     return canonical.startsWith(canonicalFolder + u'/') ? canonical : QString();
@@ -101,16 +106,28 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         projectId = project->GetId();
     }
 
+    // Exchange files read so far, by their canonical path: two names of the
+    // index that reach one file (in another letter case, or through another
+    // folder) would make two sites of one stored log.
+    QSet<QString> read;
     for (int i = 0; i < index.GetBoringCount(); ++i) {
         const quarn::TBedManagerData& entry = index.GetBoring(i);
         const QString given = entry.FileName.isEmpty() ? entry.ExchangeFileName : entry.FileName;
-        QString exchange = entry.FileName.isEmpty() ? QString() : resolveGivenPath(folder, entry.FileName);
+        QString exchange = entry.FileName.isEmpty() ? QString() : resolveGivenPath(folder, entry);
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {
             showMessage(given + QStringLiteral("が見つかりませんでした"));
             continue;
         }
+        const QString canonical = QFileInfo(exchange).canonicalFilePath();
+        if (read.contains(canonical)) {
+            showMessage(AlreadyReadMessage(given, exchange));
+            continue;
+        }
+        read.insert(canonical);
+        if (const QString twins = CaseTwinsMessage(given, exchange); !twins.isEmpty())
+            showMessage(twins);
         QString pdf;
         if (!entry.LogFileName.isEmpty() && quarn::platform::isContainedRelativePath(entry.LogFileName)) {
             pdf = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("LOG/") + entry.LogFileName);
@@ -157,8 +174,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
                 showMessage(QStringLiteral("TESTフォルダーの試験の読み込みに失敗しました"));
                 return false;
             }
-            if (!skipped.isEmpty())
+            if (!skipped.isEmpty()) {
                 showMessage(SkippedTestsMessage(skipped));
+                document->AddLoadWarning(SkippedTestsMessage(skipped, true));
+            }
         }
     }
     document->NotifyTestsAfterImport();

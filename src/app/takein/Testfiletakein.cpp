@@ -161,8 +161,10 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
 }
 
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
-                                       const quarn::TTestDataIndex& summary, bool readAgain)
+                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (!record || !document)
         return nullptr;
     const QString fileName = QFileInfo(path).fileName().toUpper();
@@ -200,7 +202,7 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
         setFreeName(document, test, fileName, &original::TTest::SetXmlFile, &original::TTest::GetXmlEntry);
     else if (test->GetXmlFile().isEmpty())
         test->SetXmlFile(fileName);
-    if (!document->AddFileEntry(test->GetXmlEntry(), path, true)) {
+    if (!document->AddFileEntry(test->GetXmlEntry(), path, true, tooLarge)) {
         // A record without its file would later match the real file, which
         // would then never be stored.
         if (made)
@@ -259,9 +261,10 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     // it.
     if (!tests || !tests->IsKnownCode(code))
         return -2;
-    original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain);
+    bool tooLarge = false;
+    original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain, &tooLarge);
     if (!stored)
-        return -1;
+        return tooLarge ? -3 : -1;
     if (!summary.sample_number.isEmpty()) {
         TSampleId* sample = FindOrAddSampleByRange(document, record->GetSiteId(), summary.sample_number,
                                                    summary.top_depth, summary.bottom_depth);

@@ -43,12 +43,15 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code);
 bool ImportTestFile(const QString& path, TDataManager* document);
 
 // 1 taken in; 0 no test code (message shown); -1 no record, the file could
-// not be stored or no sample; -2 no organized test for the code.
+// not be stored or no sample; -2 no organized test for the code; -3 the file
+// is too large to be stored (named in a message): skipped, nothing made.
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
                        const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain);
 
+// Null with tooLarge set when the sheet is too large to be stored.
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
-                                       const quarn::TTestDataIndex& summary, bool readAgain);
+                                       const quarn::TTestDataIndex& summary, bool readAgain,
+                                       bool* tooLarge = nullptr);
 
 // The stored sheet's depths equal the summary's; false when neither has a
 // depth at all, so that sheets without depths are told apart by name.

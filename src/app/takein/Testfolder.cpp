@@ -7,13 +7,20 @@
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Messageservice.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace takein {
 
 namespace {
+
+void showMessage(const QString& text)
+{
+    quarn::platform::messageService().showMessage(text);
+}
 
 // Entries in name order without regard to letter case, so that the result
 // does not depend on the file system.
@@ -80,7 +87,7 @@ void storeResultTable(TDataManager* document, original::TSite* record, const QSt
 // -1 when a sheet could not be stored; otherwise 1, with what could not be
 // found named in skipped.
 int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
-                         const QString& testFolder, bool readAgain, QStringList& skipped)
+                         const QString& testFolder, bool readAgain, QStringList& skipped, QSet<QString>& read)
 {
     const bool testSite = entry.no_boring_file == 1 || entry.boring_file_name.trimmed().isEmpty();
     original::TSite* record = nullptr;
@@ -122,9 +129,19 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
             skipped.append(listed.exchange_file_name.isEmpty() ? entry.name : listed.exchange_file_name);
             continue;
         }
+        // One sheet listed twice would be stored twice, under a second name.
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (read.contains(canonical)) {
+            showMessage(AlreadyReadMessage(listed.exchange_file_name, file));
+            continue;
+        }
+        read.insert(canonical);
+        if (const QString twins = CaseTwinsMessage(listed.exchange_file_name, file); !twins.isEmpty())
+            showMessage(twins);
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
         organize::TBasicTest* test = nullptr;
+        // A sheet too large to store (-3) has been named and is skipped.
         if (ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain) == -1)
             return -1;
     }
@@ -133,9 +150,29 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
 
 } // namespace
 
-QString SkippedTestsMessage(const QStringList& skipped)
+QString CaseTwinsMessage(const QString& given, const QString& resolvedPath)
 {
-    return QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n' + skipped.join(u'\n');
+    const QFileInfo info(resolvedPath);
+    const QStringList twins = quarn::platform::deliveredNameMatches(info.absolutePath(), info.fileName());
+    if (twins.size() < 2)
+        return QString();
+    return given + QStringLiteral("に当てはまるファイルが複数あります(") + twins.join(QStringLiteral("、")) +
+           QStringLiteral(")。") + info.fileName() + QStringLiteral("を読み込みました");
+}
+
+QString AlreadyReadMessage(const QString& given, const QString& path)
+{
+    return given + QStringLiteral("は、この取り込みですでに読み込んだファイル(") + QDir::toNativeSeparators(path) +
+           QStringLiteral(")と同じため読み込みませんでした");
+}
+
+QString SkippedTestsMessage(const QStringList& skipped, bool all)
+{
+    const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n';
+    if (all || skipped.size() <= SkippedTestsShown)
+        return head + skipped.join(u'\n');
+    return head + skipped.mid(0, SkippedTestsShown).join(u'\n') +
+           QStringLiteral("\nほか %1 件").arg(skipped.size() - SkippedTestsShown);
 }
 
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
@@ -183,8 +220,9 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
         project->SetGroundTestFile(QFileInfo(indexPath).fileName());
         if (!document->AddFileEntry(project->GetGroundTestEntry(), indexPath, readAgain))
             project->SetGroundTestFile(QString());
+        QSet<QString> read;
         for (const TGroundTestSite& entry : index.sites) {
-            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skipped) < 0)
+            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skipped, read) < 0)
                 return false;
         }
         return true;

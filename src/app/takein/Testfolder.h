@@ -29,12 +29,26 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
 // through ImportTestFile; true when at least one was taken in.
 bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document);
 
+// A delivered name that, without regard to letter case, matches several
+// files of its folder (possible only on a file system that tells case apart)
+// gives the file resolvedPath, the one the resolvers chose; the message names
+// the twins and that one. Empty when the name matches one file only.
+QString CaseTwinsMessage(const QString& given, const QString& resolvedPath);
+
+// A delivered name that reaches a file this take-in has read already: the
+// second reading is skipped and named.
+QString AlreadyReadMessage(const QString& given, const QString& path);
+
 // The summary of one listed test from the index alone; the survey name
 // stays empty.
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
                                     const TGroundTestRecord& test);
 
-// "TESTフォルダーの次の試験は読み込めませんでした" and one line per name.
-QString SkippedTestsMessage(const QStringList& skipped);
+// "TESTフォルダーの次の試験は読み込めませんでした" and one line per name: at
+// most SkippedTestsShown names, then "ほか N 件" for the rest, so that a
+// delivery of thousands of missing sheets still gives a box that fits the
+// screen. With all, every name.
+inline constexpr int SkippedTestsShown = 20;
+QString SkippedTestsMessage(const QStringList& skipped, bool all = false);
 
 } // namespace takein

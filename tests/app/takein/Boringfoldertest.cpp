@@ -5,6 +5,7 @@
 #include "Takeintestsupport.h"
 
 #include "app/takein/Boringlogtakein.h"
+#include "common/Boundedchild.h"
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -20,6 +21,8 @@
 #include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
+#include "platform/Deliveredpath.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -227,6 +230,49 @@ TEST_F(BoringFolder, ExchangeFilesAreFoundOnlyInsideTheDelivery)
     EXPECT_EQ(storedBytes(document, record->GetBoring(0)->GetXmlEntry()), readFile(root + "/DATA/BED0001.XML"));
 }
 
+// An extended index names each exchange file in "ファイル"; a name its reader
+// did not find inside the folder is never looked up as it stands.
+TEST_F(BoringFolder, AnExtendedIndexNameNotFoundInsideCountsAsMissing)
+{
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査E"), "B-1", boringBody(1)));
+    const QString outside = dir.path() + QStringLiteral("/outside.xml");
+    writeFile(outside, bedXml(QStringLiteral("調査E"), "Y", boringBody(2)));
+    const QString cwdName = QStringLiteral("takein_cwd_extended_probe.xml");
+    writeFile(QDir::current().filePath(cwdName), bedXml(QStringLiteral("調査E"), "Z", boringBody(3)));
+    // A file inside the folder named by its absolute path, which a plain
+    // index refuses.
+    const QString absoluteInside = root + QStringLiteral("/OTHER/BEDV.XML");
+    writeFile(absoluteInside, bedXml(QStringLiteral("調査E"), "V", boringBody(4)));
+    QString index = QString::fromUtf8(boringIndexXml({{"B-1", "BED0001.XML", ""},
+                                                      {"Y", "BEDY.XML", ""},
+                                                      {"Z", "BEDZ.XML", ""},
+                                                      {"V", "BEDV.XML", ""}}));
+    index.replace(QStringLiteral("<BORING DTD_version=\"1.50\">"),
+                  QStringLiteral("<BORING DTD_version=\"1.50\" expand=\"true\" version=\"150\">"));
+    const QStringList given{QStringLiteral("DATA\\BED0001.XML"), outside, cwdName, absoluteInside};
+    int n = 0;
+    QString rewritten;
+    for (const QString& part : index.split(QStringLiteral("</ボーリング情報>"))) {
+        rewritten += part;
+        if (n < given.size()) {
+            QString file = given[n++];
+            file.replace(u'&', QStringLiteral("&amp;"));
+            rewritten += QStringLiteral("<調査基本情報><ファイル>") + file +
+                         QStringLiteral("</ファイル></調査基本情報></ボーリング情報>");
+        }
+    }
+    writeFile(root + QStringLiteral("/BORING.XML"), rewritten.toUtf8());
+    const bool ok = document->ImportBoringFolder(root + QStringLiteral("/BORING.XML"));
+    QFile::remove(QDir::current().filePath(cwdName));
+    ASSERT_TRUE(ok) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_NE(siteNamed(document, "B-1"), nullptr);
+    for (const char* missing : {"Y", "Z", "V"})
+        EXPECT_EQ(siteNamed(document, missing), nullptr) << missing;
+    for (int i = 1; i < given.size(); ++i)
+        EXPECT_TRUE(messages().messages().contains(given[i] + QStringLiteral("が見つかりませんでした")))
+            << qPrintable(given[i]) << " in " << qPrintable(messages().messages().join(u'|'));
+}
+
 TEST_F(BoringFolder, AnUnreadableExchangeFileFailsTheWholeFolder)
 {
     std::vector<IndexEntry> entries;
@@ -276,6 +322,187 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     const original::TProject* record = projectRecord(QStringLiteral("調査A"));
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->GetBoring(0)->GetResultTableXml().isEmpty());
+}
+
+TEST_F(BoringFolder, ThousandsOfMissingSheetsGiveAShortMessageAndTheWholeListAsWarning)
+{
+    writeDelivery();
+    SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+    struct Case {
+        const char* what;
+        int missing;
+    };
+    for (const Case& c : {Case{"twenty fit", 20}, Case{"twenty-one", 21}, Case{"thousands", 3000}}) {
+        SCOPED_TRACE(c.what);
+        document->Clear();
+        messages().clear();
+        GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+        QStringList names;
+        for (int i = 0; i < c.missing; ++i) {
+            names << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+            site.tests.push_back(sheet);
+            site.sheetFiles << names.back();
+        }
+        writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+        ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+        const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\n");
+        const QString shown = head + names.mid(0, 20).join(u'\n') +
+                              (c.missing > 20 ? QStringLiteral("\nほか %1 件").arg(c.missing - 20) : QString());
+        EXPECT_EQ(messages().messages().filter(QStringLiteral("TESTフォルダー")), QStringList{shown});
+        EXPECT_TRUE(document->GetLoadWarnings().contains(head + names.join(u'\n')));
+    }
+}
+
+// Sparse files: their size costs no disk and, refused before they are read,
+// no memory.
+void makeSparse(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    ASSERT_TRUE(file.resize(size));
+}
+
+QString tooLargeMessage(const QString& path)
+{
+    return QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(QDir::toNativeSeparators(path));
+}
+
+TEST_F(BoringFolder, DeliveredFilesAboveTheirKindsCeilingAreSkippedAndNamed)
+{
+    writeDelivery();
+    const QString bigSheet = root + QStringLiteral("/TEST/BRG0001/") + sheetName(1);
+    const QString bigSheetPdf = root + QStringLiteral("/TEST/BRG0002/TS002001.pdf");
+    const QString bigLogPdf = root + QStringLiteral("/LOG/BRG0003.PDF");
+    makeSparse(bigSheet, quarn::limits::DeliveredXmlMaxBytes + 1);
+    makeSparse(bigSheetPdf, quarn::limits::DeliveredPdfMaxBytes + 1);
+    makeSparse(bigLogPdf, quarn::limits::DeliveredPdfMaxBytes + 1);
+    const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+        messages().clear();
+        if (!document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")))
+            return 1;
+        const QStringList shown = messages().messages();
+        for (const QString& path : {bigSheet, bigSheetPdf, bigLogPdf}) {
+            if (shown.filter(tooLargeMessage(path)).size() != 1)
+                return 2;
+        }
+        // The rest is taken in: B-1 without its sheet, B-2 with its sheet
+        // but not the sheet's PDF, B-3 with its sheet but not its log PDF.
+        if (rowsOfSite(document, "A1203", siteNamed(document, "B-1")) != 0 ||
+            rowsOfSite(document, "A1203", siteNamed(document, "B-2")) != 1 ||
+            rowsOfSite(document, "A1203", siteNamed(document, "B-3")) != 1)
+            return 3;
+        const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+        if (!record || record->GetBoringCount() != 3 || record->GetBoring(0)->GetTestCount() != 0 ||
+            !record->GetBoring(1)->GetTest(0)->GetPdfFile().isEmpty() || !record->GetBoring(2)->GetPdfFile().isEmpty())
+            return 4;
+        for (const auto& entry : document->GetArchive()->Entries()) {
+            if (entry->data.size() > 1024 * 1024)
+                return 5;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    // Nothing of the large files was read.
+    EXPECT_LT(run.peakGrowth, quarn::limits::DeliveredXmlMaxBytes);
+}
+
+TEST_F(BoringFolder, WhatATakeInStoresInAllIsBounded)
+{
+    writeDelivery();
+    // Three sheet PDFs of 400 KiB under a total of 1 MiB: the third would
+    // pass it.
+    QStringList pdfs;
+    for (int i = 1; i <= 3; ++i) {
+        pdfs << root + QStringLiteral("/TEST/BRG000%1/").arg(i) + QString(sheetName(i)).replace(".XML", ".PDF");
+        makeSparse(pdfs.back(), 400 * 1024);
+    }
+    TDataManager::SetStoredFileBudget(1024 * 1024);
+    const bool ok = document->ImportBoringFolder(root + QStringLiteral("/BORING.XML"));
+    TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes);
+    ASSERT_TRUE(ok);
+
+    EXPECT_EQ(messages().messages().filter(QStringLiteral("ファイルが大きすぎる")), QStringList{tooLargeMessage(pdfs[2])});
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetBoringCount(), 3);
+    EXPECT_FALSE(record->GetBoring(1)->GetTest(0)->GetPdfFile().isEmpty());
+    EXPECT_TRUE(record->GetBoring(2)->GetTest(0)->GetPdfFile().isEmpty());
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-3")), 1);
+}
+
+TEST_F(BoringFolder, ANameReachingAFileReadAlreadyOrCaseTwinsIsNamed)
+{
+    writeDelivery();
+    // Twins that only a case-telling file system can hold, of one boring
+    // each, and an index that names B-1's file twice and the twins once.
+    writeFile(root + QStringLiteral("/DATA/BED0004.XML"), bedXml(QStringLiteral("調査A"), "B-4", boringBody(4)));
+    writeFile(root + QStringLiteral("/DATA/bed0004.xml"), bedXml(QStringLiteral("調査A"), "B-4", boringBody(5)));
+    writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{"B-1", "BED0001.XML", ""},
+                                                                     {"B-2", "BED0002.XML", ""},
+                                                                     {"B-1b", "bed0001.xml", ""},
+                                                                     {"B-4", "Bed0004.Xml", ""}}));
+    // B-2's sheet listed twice, in another letter case the second time.
+    SheetFields sheet{"A1203", "調査A", "B-2", "BRG0002", "T-2", "1.00", "1.50"};
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-2", "BRG0002", "BED0002.XML", "", "", {sheet, sheet},
+                              {sheetName(2), sheetName(2).toLower()}}}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QStringList shown = messages().messages();
+    EXPECT_TRUE(shown.contains(QStringLiteral("bed0001.xmlは、この取り込みですでに読み込んだファイル(%1)と同じため読み込みませんでした")
+                                   .arg(QDir::toNativeSeparators(root + QStringLiteral("/DATA/BED0001.XML")))))
+        << qPrintable(shown.join(u'|'));
+    EXPECT_EQ(siteNamed(document, "B-1b"), nullptr);
+    EXPECT_TRUE(shown.filter(QStringLiteral("取り込みに失敗しました")).isEmpty());
+    EXPECT_EQ(shown.filter(QStringLiteral("この取り込みですでに読み込んだファイル")).size(), 2);
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
+
+    // The twins are named, and the one the message says was read is stored.
+    const QStringList twins = shown.filter(QStringLiteral("に当てはまるファイルが複数あります"));
+    ASSERT_EQ(twins.size(), 1);
+    const QRegularExpression form(QStringLiteral("^Bed0004\\.Xmlに当てはまるファイルが複数あります\\((BED0004\\.XML、bed0004\\.xml|bed0004\\.xml、BED0004\\.XML)\\)。(.*)を読み込みました$"));
+    const QRegularExpressionMatch match = form.match(twins[0]);
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(twins[0]);
+    EXPECT_EQ(match.captured(2), match.captured(1).section(QStringLiteral("、"), 0, 0)) << "the first in name order";
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    const original::TBoring* b4 = nullptr;
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        if (record->GetBoring(i)->GetName() == u"B-4")
+            b4 = record->GetBoring(i);
+    }
+    ASSERT_NE(b4, nullptr);
+    EXPECT_EQ(storedBytes(document, b4->GetXmlEntry()), readFile(root + QStringLiteral("/DATA/") + match.captured(2)));
+}
+
+// A TEST folder of many sheets whose PDFs carry another letter case, as
+// deliveries name them: each folder is listed once, not once per sheet.
+TEST_F(BoringFolder, EachDeliveredFolderIsListedOncePerTakeIn)
+{
+    writeDelivery();
+    const int count = 400;
+    GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("TSN%1").arg(i, 5, 10, QLatin1Char('0'));
+        SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", QStringLiteral("N-%1").arg(i),
+                          QStringLiteral("%1.00").arg(i + 1), QStringLiteral("%1.50").arg(i + 1)};
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML"), dataSheetXml(sheet));
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".PDF"), "%PDF-1.4");
+        site.tests.push_back(sheet);
+        site.sheetFiles << name + QStringLiteral(".xml");
+    }
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+    const qint64 before = quarn::platform::deliveredFolderListings();
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const qint64 listings = quarn::platform::deliveredFolderListings() - before;
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), count);
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetBoring(0)->GetTestCount(), count);
+    EXPECT_FALSE(record->GetBoring(0)->GetTest(count - 1)->GetPdfFile().isEmpty());
+    // The delivery has eight folders.
+    EXPECT_LE(listings, 12) << "listings grow with the sheets";
 }
 
 TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
