@@ -154,30 +154,17 @@ TBasicDeformationModulusCalcObject::TBasicDeformationModulusCalcObject(TBasicCal
 
 TBasicDeformationModulusCalcObject::~TBasicDeformationModulusCalcObject() = default;
 
-bool TBasicDeformationModulusCalcObject::OnChange(int kind, int detail, TBaseIdRefObject*)
+bool TBasicDeformationModulusCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TBasicCalc* sheet = GetParent();
-    if (kind == 3 || kind == 4) {
-        if (detail == 1)
-            return sheet ? sheet->Change(3, 2, this) : true;
-        if (detail != 2)
-            return true;
-    }
-    return sheet ? sheet->Change(2, 2, this) : true;
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
+    return TBasicCalcObject::OnChange(kind, detail, sender);
 }
 
 bool TBasicDeformationModulusCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [sender](const auto& row) { return row.get() == sender; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender.
-    std::shared_ptr<TBasicDeformationModulusCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 void TBasicDeformationModulusCalcObject::WarnUnreadRow(int position) const

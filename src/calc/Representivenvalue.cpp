@@ -100,29 +100,15 @@ TRepresentiveNValueCalcObject::~TRepresentiveNValueCalcObject() = default;
 
 bool TRepresentiveNValueCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind == 3 || kind == 4) {
-        if (detail == 1) {
-            TBasicCalc* sheet = GetParent();
-            return sheet ? sheet->Change(3, 2, this) : true;
-        }
-        if (detail != 2)
-            return true;
-    }
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
     return TBasicCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TRepresentiveNValueCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TRepresentiveNValueCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TRepresentiveNValueCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TRepresentiveNValueCalcObject::ReadXml(quarn::TXmlNode* element)

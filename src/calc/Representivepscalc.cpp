@@ -566,30 +566,17 @@ TRepresentivePSCalcObject::TRepresentivePSCalcObject(TBasicCalc* parent, const T
 
 TRepresentivePSCalcObject::~TRepresentivePSCalcObject() = default;
 
-bool TRepresentivePSCalcObject::OnChange(int kind, int detail, TBaseIdRefObject*)
+bool TRepresentivePSCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TBasicCalc* sheet = GetParent();
-    if (kind == 3 || kind == 4) {
-        if (detail == 1)
-            return sheet ? sheet->Change(3, 2, this) : true;
-        if (detail != 2)
-            return true;
-    }
-    return sheet ? sheet->Change(2, 2, this) : true;
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
+    return TBasicCalcObject::OnChange(kind, detail, sender);
 }
 
 bool TRepresentivePSCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [sender](const auto& row) { return row.get() == sender; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TRepresentivePSCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TRepresentivePSCalcObject::ReadXml(quarn::TXmlNode* element)

@@ -478,17 +478,9 @@ bool TShearResistanceAngleCalcObject::OnChange(int kind, int detail, TBaseIdRefO
     return TSelectCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TShearResistanceAngleCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TShearResistanceAngleCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    std::shared_ptr<TShearResistanceAngleCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TShearResistanceAngleCalcObject::ReadXml(quarn::TXmlNode* element)

@@ -354,29 +354,15 @@ TViscosityCalc* TViscosityCalcObject::GetSheet() const
 
 bool TViscosityCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind == 3 || kind == 4) {
-        if (detail == 1) {
-            TBasicCalc* sheet = GetParent();
-            return sheet ? sheet->Change(3, 2, this) : true;
-        }
-        if (detail != 2)
-            return true;
-    }
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
     return TSelectCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TViscosityCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TViscosityCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TViscosityCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 void TViscosityCalcObject::WarnRow(int position) const
