@@ -122,13 +122,8 @@ TRepresentivePSCalcData::~TRepresentivePSCalcData() = default;
 
 bool TRepresentivePSCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if ((ids && ids->IsRecording()) || (kind == 3 && detail == 2)) {
-        // Outside a recording this is dropped: the call never starts one.
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
     if (IsTemplate())
         return true;
     TAnnouncementRun run;

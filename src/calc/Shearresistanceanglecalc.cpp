@@ -110,16 +110,8 @@ TShearResistanceAngleCalcData::CloneForObject(TBasicCalcObject* parent) const
 
 bool TShearResistanceAngleCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if (ids && ids->IsRecording()) {
-        ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
-    if (kind == 3 && detail == 2) {
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
-        return true;
-    }
     return TBasicLayerCalcData::OnChange(kind, detail, sender);
 }
 
