@@ -59,12 +59,13 @@ void appendValueText(QString& out, const quarn::TValiant& value)
 } // namespace
 
 TBasicCalc::TBasicCalc(const QString& elementName, const QString& calcName, const QString& name, const QString& unit,
-                       int32_t kind)
+                       int32_t kind, const TCalcReactions* reactions)
     : TBasicIdParamedData(elementName, QStringLiteral("calc_root")),
       calcName_(QStringLiteral("calc_name"), calcName),
       name_(QStringLiteral("name"), name),
       unit_(QStringLiteral("unit"), unit),
-      type_(QStringLiteral("type"), kind)
+      type_(QStringLiteral("type"), kind),
+      reactions_(reactions)
 {
 }
 
@@ -74,7 +75,8 @@ TBasicCalc::TBasicCalc(const TBasicCalc& source)
       name_(source.name_),
       unit_(source.unit_),
       type_(source.type_),
-      modified_(source.modified_)
+      modified_(source.modified_),
+      reactions_(source.reactions_)
 {
     objects_.reserve(source.objects_.size());
     for (const auto& object : source.objects_)
@@ -84,9 +86,21 @@ TBasicCalc::TBasicCalc(const TBasicCalc& source)
 
 TBasicCalc::~TBasicCalc() = default;
 
-bool TBasicCalc::OnChange(int, int, TBaseIdRefObject*)
+bool TBasicCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
 {
-    return true;
+    if (!reactions_)
+        return true;
+    for (const TCalcReaction& reaction : reactions_->details) {
+        if (reaction.detail != detail)
+            continue;
+        if (sender && !reaction.fromObjects)
+            return true;
+        if (reaction.announce)
+            Announce(GetAnnouncedName());
+        TellWindow(reaction.window ? QString::fromUtf16(reaction.window) : GetAnnouncedName());
+        return true;
+    }
+    return sender != nullptr;
 }
 
 bool TBasicCalc::Change(int kind, int detail, TBaseIdRefObject* sender)
@@ -104,13 +118,36 @@ bool TBasicCalc::Change(int kind, int detail, TBaseIdRefObject* sender)
     return TBasicIdParamedData::Change(kind, detail, sender);
 }
 
-bool TBasicCalc::OnRecordedChange(int, int, TBaseIdRefObject*)
+bool TBasicCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
+    if (!reactions_ || kind != 3 || detail != 2)
+        return true;
+    int removed = 0;
+    for (int i = 0; i < GetObjectCount(); ++i) {
+        if (GetObject(i) == sender) {
+            RemoveObjectAt(i);
+            ++removed;
+            break;
+        }
+    }
+    // Several data sets deleted in one edit arrive as one record.
+    removed += RemoveObjectsWithoutGroup();
+    if (removed > 0 && reactions_->windowAfterRemoval)
+        TellWindow(QStringLiteral("group"));
     return true;
 }
 
-bool TBasicCalc::OnDataChanged(int, const QString&)
+bool TBasicCalc::OnDataChanged(int kind, const QString& text)
 {
+    if (!reactions_ || kind != 2 || !reactions_->listened.contains(text))
+        return true;
+    if (!reactions_->windowAfterListened) {
+        RecalculateAll();
+        return true;
+    }
+    TAnnouncementRun run(GetCurrentCalcManager());
+    RecalculateAll();
+    TellWindow(GetAnnouncedName());
     return true;
 }
 
@@ -342,8 +379,9 @@ int TBasicCalc::RemoveObjectsWithoutGroup()
 
 void TBasicCalc::Recalculate(const std::vector<int32_t>&)
 {
+    // Held while it recalculates: a reaction below may take it off the list.
     for (int i = 0; i < GetObjectCount(); ++i)
-        if (TBasicCalcObject* object = GetObject(i))
+        if (std::shared_ptr<TBasicCalcObject> object = GetSharedObject(i))
             object->Recalculate();
 }
 
@@ -413,6 +451,55 @@ QString TBasicCalc::ValueSnapshot() const
         out += QLatin1Char('}');
     }
     return out;
+}
+
+TAccuracyCalc::TAccuracyCalc(const QString& elementName, const QString& calcName, const QString& name,
+                             const QString& unit, int32_t kind, const TCalcReactions& reactions,
+                             quarn::ecAccuracy accuracy)
+    : TBasicCalc(elementName, calcName, name, unit, kind, &reactions), accuracy_(QStringLiteral("accuracy"), accuracy)
+{
+}
+
+bool TAccuracyCalc::ReadXml(quarn::TXmlNode* element)
+{
+    if (GetReactions()->accuracyPlace == ecAccuracyPlace::beforeObjects)
+        return element && accuracy_.Load(element, false) && TBasicCalc::ReadXml(element);
+    return TBasicCalc::ReadXml(element) && accuracy_.Load(element, false);
+}
+
+bool TAccuracyCalc::WriteXml(quarn::TXmlNode* element)
+{
+    if (GetReactions()->accuracyPlace == ecAccuracyPlace::beforeObjects)
+        return element && accuracy_.Save(element) && TBasicCalc::WriteXml(element);
+    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
+}
+
+quarn::TValiant TAccuracyCalc::RoundValue(const quarn::TValiant& value) const
+{
+    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
+}
+
+QString TAccuracyCalc::FormatValue(const quarn::TValiant& value) const
+{
+    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
+}
+
+void TAccuracyCalc::SetAccuracy(quarn::ecAccuracy accuracy)
+{
+    if (accuracy != GetAccuracy())
+        ChangeAccuracy(accuracy);
+}
+
+void TAccuracyCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
+{
+    StoreAccuracy(accuracy);
+}
+
+void TAccuracyCalc::StoreAccuracy(quarn::ecAccuracy accuracy)
+{
+    accuracy_ = accuracy;
+    if (TDataManager* document = GetCurrentDataManager())
+        document->SetModified(true);
 }
 
 quarn::TValiant RoundValueByAccuracy(const quarn::TValiant& value, int32_t accuracy)

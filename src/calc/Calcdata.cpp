@@ -31,6 +31,16 @@ TBasicCalcData::TBasicCalcData(TBasicCalcObject* parent, const TBasicCalcData& s
 
 TBasicCalcData::~TBasicCalcData() = default;
 
+bool TBasicCalcData::RecordForLater(int kind, int detail, TBaseIdRefObject* sender)
+{
+    TIdManager* ids = GetCurrentIdManager();
+    if (!(ids && ids->IsRecording()) && !(kind == 3 && detail == 2))
+        return false;
+    if (ids)
+        ids->RecordChange(this, kind, detail, sender);
+    return true;
+}
+
 bool TBasicCalcData::OnChange(int, int detail, TBaseIdRefObject*)
 {
     if (detail != 2)

@@ -84,6 +84,13 @@ public:
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
 
+protected:
+    // Inside a recorded edit every report is recorded for delivery at its
+    // end (OnRecordedChange); a reference's deletion (3, 2) is handed to the
+    // registry outside one too, which drops it (the call never starts a
+    // recording). True when the report went there.
+    bool RecordForLater(int kind, int detail, TBaseIdRefObject* sender);
+
 private:
     TBasicCalcObject* parent_;
     std::vector<std::shared_ptr<TBasicColumn>> columns_;

@@ -40,6 +40,25 @@ bool TBasicCalcObject::OnChange(int, int, TBaseIdRefObject*)
     return parent_ ? parent_->Change(2, 2, this) : true;
 }
 
+bool TBasicCalcObject::TakeReferenceReport(int kind, int detail, bool& result)
+{
+    if (kind != 3 && kind != 4)
+        return false;
+    if (detail == 1) {
+        result = parent_ ? parent_->Change(3, 2, this) : true;
+        return true;
+    }
+    if (detail == 2)
+        return false;
+    result = true;
+    return true;
+}
+
+bool TBasicCalcObject::TellSheetOfRemovedRow()
+{
+    return parent_ ? parent_->Change(2, 2, this) : false;
+}
+
 bool TBasicCalcObject::Change(int kind, int detail, TBaseIdRefObject* sender)
 {
     if (kind == 3 && detail == 1 && dynamic_cast<group::TGroup*>(sender))

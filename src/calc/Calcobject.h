@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,7 +72,31 @@ public:
     bool IsBefore(const TBasicCalcObject& other) const;
     const std::shared_ptr<QStringList>& GetColumnNames() const { return columnNames_; }
 
+protected:
+    // A reference of the object gone or replaced (kinds 3 and 4): its data
+    // set gone (detail 1) tells the sheet the object is to be deleted
+    // (3, 2); any other detail but 2 goes no further. True when taken, the
+    // answer in result; false for what the kind passes on.
+    bool TakeReferenceReport(int kind, int detail, bool& result);
+    // (3, 2) from one of rows: it leaves the list and the sheet hears
+    // (2, 2). False for another report or a sender not among rows.
+    template <typename Row>
+    bool RemoveRecordedRow(std::vector<std::shared_ptr<Row>>& rows, int kind, int detail, TBaseIdRefObject* sender)
+    {
+        if (kind != 3 || detail != 2)
+            return false;
+        auto it = std::find_if(rows.begin(), rows.end(), [sender](const auto& row) { return row.get() == sender; });
+        if (it == rows.end())
+            return false;
+        // Held until the sheet is told: the row is the sender.
+        std::shared_ptr<Row> removed = *it;
+        rows.erase(it);
+        return TellSheetOfRemovedRow();
+    }
+
 private:
+    bool TellSheetOfRemovedRow();
+
     TBasicCalc* parent_;
     TReferenceId group_;
     std::shared_ptr<QStringList> columnNames_;

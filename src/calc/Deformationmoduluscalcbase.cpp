@@ -100,97 +100,22 @@ using namespace deformation_modulus;
 
 // --- the sheet ------------------------------------------------------------
 
+TCalcReactions DeformationReactions(const QStringList& listened)
+{
+    return TCalcReactions{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = listened,
+        .windowAfterListened = true,
+    };
+}
+
 TBasicDeformationModulusCalc::TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName,
-                                                           const QString& name, int32_t kind)
-    : TBasicCalc(elementName, calcName, name, QStringLiteral("kN/m^2"), kind),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sig_degit_2)
+                                                           const QString& name, int32_t kind,
+                                                           const TCalcReactions& reactions)
+    : TAccuracyCalc(elementName, calcName, name, QStringLiteral("kN/m^2"), kind, reactions,
+                    quarn::ecAccuracy::sig_degit_2)
 {
-}
-
-TBasicDeformationModulusCalc::TBasicDeformationModulusCalc(const TBasicDeformationModulusCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_)
-{
-}
-
-TBasicDeformationModulusCalc::~TBasicDeformationModulusCalc() = default;
-
-bool TBasicDeformationModulusCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetCalcName());
-        TellWindow(GetCalcName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetCalcName());
-        TellWindow(GetCalcName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TBasicDeformationModulusCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == sender) {
-            RemoveObjectAt(i);
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
-    return true;
-}
-
-bool TBasicDeformationModulusCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind != 2 || !ListensTo(text))
-        return true;
-    TAnnouncementRun run(GetCurrentCalcManager());
-    RecalculateAll();
-    TellWindow(GetCalcName());
-    return true;
-}
-
-bool TBasicDeformationModulusCalc::ReadXml(quarn::TXmlNode* element)
-{
-    if (!TBasicCalc::ReadXml(element))
-        return false;
-    return accuracy_.Load(element, false);
-}
-
-bool TBasicDeformationModulusCalc::WriteXml(quarn::TXmlNode* element)
-{
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
-}
-
-void TBasicDeformationModulusCalc::Recalculate(const std::vector<int32_t>&)
-{
-    Recalculate();
-}
-
-void TBasicDeformationModulusCalc::Recalculate()
-{
-    for (int i = 0; i < GetObjectCount(); ++i)
-        if (std::shared_ptr<TBasicCalcObject> object = GetSharedObject(i))
-            object->Recalculate();
-}
-
-quarn::TValiant TBasicDeformationModulusCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TBasicDeformationModulusCalc::FormatValue(const quarn::TValiant& value) const
@@ -203,14 +128,6 @@ QString TBasicDeformationModulusCalc::FormatValue(double value) const
     if (quarn::IsNoValueDouble(value) || !std::isfinite(value))
         return QString();
     return FormatByPattern(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-void TBasicDeformationModulusCalc::SetAccuracy(quarn::ecAccuracy accuracy)
-{
-    if (accuracy == GetAccuracy())
-        return;
-    accuracy_ = accuracy;
-    MarkDocumentModified();
 }
 
 // --- the data set ---------------------------------------------------------
@@ -237,30 +154,17 @@ TBasicDeformationModulusCalcObject::TBasicDeformationModulusCalcObject(TBasicCal
 
 TBasicDeformationModulusCalcObject::~TBasicDeformationModulusCalcObject() = default;
 
-bool TBasicDeformationModulusCalcObject::OnChange(int kind, int detail, TBaseIdRefObject*)
+bool TBasicDeformationModulusCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TBasicCalc* sheet = GetParent();
-    if (kind == 3 || kind == 4) {
-        if (detail == 1)
-            return sheet ? sheet->Change(3, 2, this) : true;
-        if (detail != 2)
-            return true;
-    }
-    return sheet ? sheet->Change(2, 2, this) : true;
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
+    return TBasicCalcObject::OnChange(kind, detail, sender);
 }
 
 bool TBasicDeformationModulusCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [sender](const auto& row) { return row.get() == sender; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender.
-    std::shared_ptr<TBasicDeformationModulusCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 void TBasicDeformationModulusCalcObject::WarnUnreadRow(int position) const
@@ -510,16 +414,8 @@ TBasicDeformationModulusCalcData::~TBasicDeformationModulusCalcData() = default;
 
 bool TBasicDeformationModulusCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if (ids && ids->IsRecording()) {
-        ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
-    if (kind == 3 && detail == 2) {
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
-        return true;
-    }
     return TBasicLayerCalcData::OnChange(kind, detail, sender);
 }
 

@@ -101,40 +101,26 @@ namespace calc {
 
 class TBasicDeformationModulusCalcData;
 
-class TBasicDeformationModulusCalc : public TBasicCalc {
-public:
-    TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName, const QString& name,
-                                 int32_t kind);
-    TBasicDeformationModulusCalc(const TBasicDeformationModulusCalc& source);
-    ~TBasicDeformationModulusCalc() override;
+// The reactions of every deformation-modulus sheet, with the names the kind
+// listens to: detail 2 and, without sender, 8 announce the calculation name
+// and tell the window, 6 tells "group", 7 "site"; a listened name
+// recalculates, then tells the window.
+TCalcReactions DeformationReactions(const QStringList& listened);
 
-    // Detail 2: the calculation name is announced and the window told;
-    // without sender 6 "group", 7 "site", 8 the name (announced as well).
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (3, 2): the object that announced its deletion leaves the list.
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // A listened name: RecalculateAll, then the window.
-    bool OnDataChanged(int kind, const QString& text) override;
-    bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    void Recalculate(const std::vector<int32_t>& ids) override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
+class TBasicDeformationModulusCalc : public TAccuracyCalc {
+public:
+    // reactions: the kind's table (DeformationReactions), kept for the life
+    // of the process.
+    TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName, const QString& name,
+                                 int32_t kind, const TCalcReactions& reactions);
+
     QString FormatValue(const quarn::TValiant& value) const override;
     QString GetAnnouncedName() const override { return GetCalcName(); }
 
     QString FormatValue(double value) const;
-    void Recalculate();
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    // No recalculation (the window redraws); marks the document modified.
-    void SetAccuracy(quarn::ecAccuracy accuracy);
-
-protected:
-    // The broadcast names (of other sheets and organized tests) the kind
-    // recalculates on.
-    virtual bool ListensTo(const QString& text) const = 0;
-
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
+    using TAccuracyCalc::Recalculate;
+    // Every data set, in order.
+    void Recalculate() { TAccuracyCalc::Recalculate({}); }
 };
 
 class TBasicDeformationModulusCalcObject : public TSelectCalcObject {

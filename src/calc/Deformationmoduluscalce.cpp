@@ -224,40 +224,21 @@ void TDeformationModulusECalcObject::ApplySettingsFrom(const TDeformationModulus
 
 // --- sheet ----------------------------------------------------------------
 
-TDeformationModulusECalc::TDeformationModulusECalc()
-    : TBasicDeformationModulusCalc(QStringLiteral("deformation_modulus_E"), QStringLiteral("変形係数(E)"),
-                                   QStringLiteral("変形係数E"), 9)
+namespace {
+
+const TCalcReactions& reactions()
 {
+    static const TCalcReactions table = DeformationReactions({QStringLiteral("代表N値")});
+    return table;
 }
 
-TDeformationModulusECalc::TDeformationModulusECalc(const TDeformationModulusECalc& source)
-    : TBasicDeformationModulusCalc(source)
-{
-}
+} // namespace
 
-TDeformationModulusECalc::~TDeformationModulusECalc() = default;
-
-std::shared_ptr<TBasicCalcObject> TDeformationModulusECalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TDeformationModulusECalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TDeformationModulusECalc::Clone() const
-{
-    return std::make_shared<TDeformationModulusECalc>(*this);
-}
+TDeformationModulusECalc::TDeformationModulusECalc() : TCalcSheetOf(QStringLiteral("deformation_modulus_E"), QStringLiteral("変形係数(E)"), QStringLiteral("変形係数E"), 9, reactions()) {}
 
 TDeformationModulusECalcObject* TDeformationModulusECalc::GetEObject(int index) const
 {
     return dynamic_cast<TDeformationModulusECalcObject*>(GetObject(index));
-}
-
-bool TDeformationModulusECalc::ListensTo(const QString& text) const
-{
-    return text == u"代表N値";
 }
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusECalc()

@@ -81,18 +81,12 @@ private:
     quarn::param::TParam<int32_t> addition_;
 };
 
-class TDeformationModulusECalc : public TBasicDeformationModulusCalc {
+class TDeformationModulusECalc
+    : public TCalcSheetOf<TDeformationModulusECalc, TDeformationModulusECalcObject, TBasicDeformationModulusCalc> {
 public:
     TDeformationModulusECalc();
-    TDeformationModulusECalc(const TDeformationModulusECalc& source);
-    ~TDeformationModulusECalc() override;
 
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
     TDeformationModulusECalcObject* GetEObject(int index) const;
-
-protected:
-    bool ListensTo(const QString& text) const override;
 };
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusECalc();

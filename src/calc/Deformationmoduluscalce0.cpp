@@ -263,44 +263,21 @@ void TDeformationModulusE0CalcObject::ApplySettingsFrom(const TDeformationModulu
 
 // --- sheet ----------------------------------------------------------------
 
-TDeformationModulusE0Calc::TDeformationModulusE0Calc()
-    : TBasicDeformationModulusCalc(QStringLiteral("deformation_modulus_E0"), QStringLiteral("変形係数(E0)"),
-                                   QStringLiteral("変形係数E0"), 6)
+namespace {
+
+const TCalcReactions& reactions()
 {
+    static const TCalcReactions table = DeformationReactions({QStringLiteral("代表N値"), QStringLiteral("平板載荷試験"), QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"), QStringLiteral("三軸圧縮試験"), QStringLiteral("代表せん断速度"), QStringLiteral("単位体積重量")});
+    return table;
 }
 
-TDeformationModulusE0Calc::TDeformationModulusE0Calc(const TDeformationModulusE0Calc& source)
-    : TBasicDeformationModulusCalc(source)
-{
-}
+} // namespace
 
-TDeformationModulusE0Calc::~TDeformationModulusE0Calc() = default;
-
-std::shared_ptr<TBasicCalcObject> TDeformationModulusE0Calc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TDeformationModulusE0CalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TDeformationModulusE0Calc::Clone() const
-{
-    return std::make_shared<TDeformationModulusE0Calc>(*this);
-}
+TDeformationModulusE0Calc::TDeformationModulusE0Calc() : TCalcSheetOf(QStringLiteral("deformation_modulus_E0"), QStringLiteral("変形係数(E0)"), QStringLiteral("変形係数E0"), 6, reactions()) {}
 
 TDeformationModulusE0CalcObject* TDeformationModulusE0Calc::GetE0Object(int index) const
 {
     return dynamic_cast<TDeformationModulusE0CalcObject*>(GetObject(index));
-}
-
-bool TDeformationModulusE0Calc::ListensTo(const QString& text) const
-{
-    static const QStringList names{QStringLiteral("代表N値"),      QStringLiteral("平板載荷試験"),
-                                   QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"),
-                                   QStringLiteral("三軸圧縮試験"), QStringLiteral("代表せん断速度"),
-                                   QStringLiteral("単位体積重量")};
-    return names.contains(text);
 }
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusE0Calc()

@@ -98,18 +98,12 @@ public:
     bool GetCalcByPs() const { return GetOwnFlag(3); }
 };
 
-class TDeformationModulusE0Calc : public TBasicDeformationModulusCalc {
+class TDeformationModulusE0Calc
+    : public TCalcSheetOf<TDeformationModulusE0Calc, TDeformationModulusE0CalcObject, TBasicDeformationModulusCalc> {
 public:
     TDeformationModulusE0Calc();
-    TDeformationModulusE0Calc(const TDeformationModulusE0Calc& source);
-    ~TDeformationModulusE0Calc() override;
 
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
     TDeformationModulusE0CalcObject* GetE0Object(int index) const;
-
-protected:
-    bool ListensTo(const QString& text) const override;
 };
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusE0Calc();

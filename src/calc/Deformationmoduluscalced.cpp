@@ -120,44 +120,21 @@ void TDeformationModulusEdCalcObject::ApplySettingsFrom(const TDeformationModulu
                other.GetCalcByCompression(), other.GetCalcByPs(), other.GetCalcByNValue(), other.GetUser());
 }
 
-TDeformationModulusEdCalc::TDeformationModulusEdCalc()
-    : TBasicDeformationModulusCalc(QStringLiteral("deformation_modulus_Ed"), QStringLiteral("変形係数(Ed)"),
-                                   QStringLiteral("変形係数Ed"), 7)
+namespace {
+
+const TCalcReactions& reactions()
 {
+    static const TCalcReactions table = DeformationReactions({QStringLiteral("代表N値"), QStringLiteral("平板載荷試験"), QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"), QStringLiteral("三軸圧縮試験"), QStringLiteral("代表せん断速度"), QStringLiteral("単位体積重量")});
+    return table;
 }
 
-TDeformationModulusEdCalc::TDeformationModulusEdCalc(const TDeformationModulusEdCalc& source)
-    : TBasicDeformationModulusCalc(source)
-{
-}
+} // namespace
 
-TDeformationModulusEdCalc::~TDeformationModulusEdCalc() = default;
-
-std::shared_ptr<TBasicCalcObject> TDeformationModulusEdCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TDeformationModulusEdCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TDeformationModulusEdCalc::Clone() const
-{
-    return std::make_shared<TDeformationModulusEdCalc>(*this);
-}
+TDeformationModulusEdCalc::TDeformationModulusEdCalc() : TCalcSheetOf(QStringLiteral("deformation_modulus_Ed"), QStringLiteral("変形係数(Ed)"), QStringLiteral("変形係数Ed"), 7, reactions()) {}
 
 TDeformationModulusEdCalcObject* TDeformationModulusEdCalc::GetEdObject(int index) const
 {
     return dynamic_cast<TDeformationModulusEdCalcObject*>(GetObject(index));
-}
-
-bool TDeformationModulusEdCalc::ListensTo(const QString& text) const
-{
-    static const QStringList names{QStringLiteral("代表N値"),      QStringLiteral("平板載荷試験"),
-                                   QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"),
-                                   QStringLiteral("三軸圧縮試験"), QStringLiteral("代表せん断速度"),
-                                   QStringLiteral("単位体積重量")};
-    return names.contains(text);
 }
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEdCalc()

@@ -38,18 +38,12 @@ public:
     bool GetCalcByPs() const { return GetOwnFlag(3); }
 };
 
-class TDeformationModulusEdCalc : public TBasicDeformationModulusCalc {
+class TDeformationModulusEdCalc
+    : public TCalcSheetOf<TDeformationModulusEdCalc, TDeformationModulusEdCalcObject, TBasicDeformationModulusCalc> {
 public:
     TDeformationModulusEdCalc();
-    TDeformationModulusEdCalc(const TDeformationModulusEdCalc& source);
-    ~TDeformationModulusEdCalc() override;
 
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
     TDeformationModulusEdCalcObject* GetEdObject(int index) const;
-
-protected:
-    bool ListensTo(const QString& text) const override;
 };
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEdCalc();

@@ -110,43 +110,21 @@ void TDeformationModulusEsCalcObject::ApplySettingsFrom(const TDeformationModulu
                other.GetUser(), other.GetAutoPoisson(), other.GetRockCalc());
 }
 
-TDeformationModulusEsCalc::TDeformationModulusEsCalc()
-    : TBasicDeformationModulusCalc(QStringLiteral("deformation_modulus_Es"), QStringLiteral("変形係数(Es)"),
-                                   QStringLiteral("変形係数Es"), 8)
+namespace {
+
+const TCalcReactions& reactions()
 {
+    static const TCalcReactions table = DeformationReactions({QStringLiteral("代表N値"), QStringLiteral("平板載荷試験"), QStringLiteral("孔内載荷試験"), QStringLiteral("一軸圧縮試験"), QStringLiteral("代表せん断速度"), QStringLiteral("単位体積重量")});
+    return table;
 }
 
-TDeformationModulusEsCalc::TDeformationModulusEsCalc(const TDeformationModulusEsCalc& source)
-    : TBasicDeformationModulusCalc(source)
-{
-}
+} // namespace
 
-TDeformationModulusEsCalc::~TDeformationModulusEsCalc() = default;
-
-std::shared_ptr<TBasicCalcObject> TDeformationModulusEsCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TDeformationModulusEsCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TDeformationModulusEsCalc::Clone() const
-{
-    return std::make_shared<TDeformationModulusEsCalc>(*this);
-}
+TDeformationModulusEsCalc::TDeformationModulusEsCalc() : TCalcSheetOf(QStringLiteral("deformation_modulus_Es"), QStringLiteral("変形係数(Es)"), QStringLiteral("変形係数Es"), 8, reactions()) {}
 
 TDeformationModulusEsCalcObject* TDeformationModulusEsCalc::GetEsObject(int index) const
 {
     return dynamic_cast<TDeformationModulusEsCalcObject*>(GetObject(index));
-}
-
-bool TDeformationModulusEsCalc::ListensTo(const QString& text) const
-{
-    static const QStringList names{QStringLiteral("代表N値"),        QStringLiteral("平板載荷試験"),
-                                   QStringLiteral("孔内載荷試験"),   QStringLiteral("一軸圧縮試験"),
-                                   QStringLiteral("代表せん断速度"), QStringLiteral("単位体積重量")};
-    return names.contains(text);
 }
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEsCalc()

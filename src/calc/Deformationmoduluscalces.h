@@ -39,18 +39,12 @@ public:
     bool GetCalcByUniaxialCompression() const { return GetOwnFlag(3); }
 };
 
-class TDeformationModulusEsCalc : public TBasicDeformationModulusCalc {
+class TDeformationModulusEsCalc
+    : public TCalcSheetOf<TDeformationModulusEsCalc, TDeformationModulusEsCalcObject, TBasicDeformationModulusCalc> {
 public:
     TDeformationModulusEsCalc();
-    TDeformationModulusEsCalc(const TDeformationModulusEsCalc& source);
-    ~TDeformationModulusEsCalc() override;
 
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
     TDeformationModulusEsCalcObject* GetEsObject(int index) const;
-
-protected:
-    bool ListensTo(const QString& text) const override;
 };
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEsCalc();

@@ -346,65 +346,27 @@ void TOverburdenStressCalcObject::RemoveDataAt(int index)
 
 // --- the sheet ------------------------------------------------------------
 
+namespace {
+
+const TCalcReactions& reactions()
+{
+    // A change climbs from a location only when one of its stresses moved
+    // (the location compares before it tells its data set).
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {kUnitWeightName},
+        .accuracyPlace = ecAccuracyPlace::beforeObjects,
+    };
+    return table;
+}
+
+} // namespace
+
 TOverburdenStressCalc::TOverburdenStressCalc()
-    : TBasicCalc(QStringLiteral("overburden_stress"), SheetName(), SheetName(), QString(), 101),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sub_decimal_1)
+    : TCalcSheetOf(QStringLiteral("overburden_stress"), SheetName(), SheetName(), QString(), 101, reactions(),
+                   quarn::ecAccuracy::sub_decimal_1)
 {
-}
-
-TOverburdenStressCalc::TOverburdenStressCalc(const TOverburdenStressCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_)
-{
-}
-
-TOverburdenStressCalc::~TOverburdenStressCalc() = default;
-
-bool TOverburdenStressCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        // A change climbs from a location only when one of its stresses
-        // moved (the location compares before it tells its data set).
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TOverburdenStressCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            break;
-        }
-    }
-    RemoveObjectsWithoutGroup();
-    return true;
-}
-
-bool TOverburdenStressCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind == 2 && text == kUnitWeightName)
-        RecalculateAll();
-    return true;
 }
 
 void TOverburdenStressCalc::OnGroupChanged(int kind, int32_t groupId)
@@ -422,53 +384,15 @@ void TOverburdenStressCalc::OnSiteChanged(int kind, int32_t siteId)
     TBasicCalc::OnSiteChanged(kind, siteId);
 }
 
-bool TOverburdenStressCalc::ReadXml(quarn::TXmlNode* element)
-{
-    if (!element || !accuracy_.Load(element, false))
-        return false;
-    return TBasicCalc::ReadXml(element);
-}
-
-bool TOverburdenStressCalc::WriteXml(quarn::TXmlNode* element)
-{
-    return element && accuracy_.Save(element) && TBasicCalc::WriteXml(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TOverburdenStressCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TOverburdenStressCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TOverburdenStressCalc::Clone() const
-{
-    return std::make_shared<TOverburdenStressCalc>(*this);
-}
-
 void TOverburdenStressCalc::Recalculate(const std::vector<int32_t>& ids)
 {
     TChangeScope scope(this);
     TBasicCalc::Recalculate(ids);
 }
 
-quarn::TValiant TOverburdenStressCalc::RoundValue(const quarn::TValiant& value) const
+void TOverburdenStressCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 {
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-QString TOverburdenStressCalc::FormatValue(const quarn::TValiant& value) const
-{
-    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-void TOverburdenStressCalc::SetAccuracy(quarn::ecAccuracy accuracy)
-{
-    if (accuracy == GetAccuracy())
-        return;
-    accuracy_ = accuracy;
-    markDocumentModified();
+    StoreAccuracy(accuracy);
     // The stresses are kept unrounded: only what the window shows changes.
     TellWindow(GetName());
 }

@@ -107,35 +107,21 @@ private:
     std::vector<std::shared_ptr<TOverburdenStressCalcData>> rows_;
 };
 
-class TOverburdenStressCalc : public TBasicCalc {
+// Its reactions: the common detail rows; (2, "単位体積重量") recalculates.
+// "accuracy" stands first in its element.
+class TOverburdenStressCalc : public TCalcSheetOf<TOverburdenStressCalc, TOverburdenStressCalcObject> {
 public:
     TOverburdenStressCalc();
-    TOverburdenStressCalc(const TOverburdenStressCalc& source);
-    ~TOverburdenStressCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (2, "単位体積重量"): RecalculateAll.
-    bool OnDataChanged(int kind, const QString& text) override;
     void OnGroupChanged(int kind, int32_t groupId) override;
     void OnSiteChanged(int kind, int32_t siteId) override;
-    // "accuracy" first; a missing one keeps the value, an unknown name
-    // reads as "undefined".
-    bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
     void Recalculate(const std::vector<int32_t>& ids) override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
-    QString FormatValue(const quarn::TValiant& value) const override;
 
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    // Only what is shown changes: the window is told.
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     TOverburdenStressCalcObject* GetStressObject(int index) const;
 
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
+protected:
+    // Only what is shown changes: the window is told.
+    void ChangeAccuracy(quarn::ecAccuracy accuracy) override;
 };
 
 std::shared_ptr<TBasicCalc> MakeOverburdenStressCalc();

@@ -100,29 +100,15 @@ TRepresentiveNValueCalcObject::~TRepresentiveNValueCalcObject() = default;
 
 bool TRepresentiveNValueCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind == 3 || kind == 4) {
-        if (detail == 1) {
-            TBasicCalc* sheet = GetParent();
-            return sheet ? sheet->Change(3, 2, this) : true;
-        }
-        if (detail != 2)
-            return true;
-    }
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
     return TBasicCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TRepresentiveNValueCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TRepresentiveNValueCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TRepresentiveNValueCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TRepresentiveNValueCalcObject::ReadXml(quarn::TXmlNode* element)
@@ -426,112 +412,32 @@ void TRepresentiveNValueCalcObject::ApplySettingsFrom(const TRepresentiveNValueC
 
 // --- the sheet ------------------------------------------------------------
 
+namespace {
+
+const TCalcReactions& reactions()
+{
+    // The sheets placed before this one read the old values: they hear of
+    // the new ones when the sites change as well.
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, true, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {kSptName},
+    };
+    return table;
+}
+
+} // namespace
+
 TRepresentiveNValueCalc::TRepresentiveNValueCalc()
-    : TBasicCalc(QStringLiteral("representive_n_value"), SheetName(), SheetName(), QString(), 1),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sig_degit_2)
+    : TCalcSheetOf(QStringLiteral("representive_n_value"), SheetName(), SheetName(), QString(), 1, reactions(),
+                   quarn::ecAccuracy::sig_degit_2)
 {
 }
 
-TRepresentiveNValueCalc::TRepresentiveNValueCalc(const TRepresentiveNValueCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_)
+void TRepresentiveNValueCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 {
-}
-
-TRepresentiveNValueCalc::~TRepresentiveNValueCalc() = default;
-
-bool TRepresentiveNValueCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        // The sheets placed before this one read the old values: they hear
-        // of the new ones as well.
-        Announce(GetName());
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TRepresentiveNValueCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
-    return true;
-}
-
-bool TRepresentiveNValueCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind == 2 && text == kSptName)
-        RecalculateAll();
-    return true;
-}
-
-bool TRepresentiveNValueCalc::ReadXml(quarn::TXmlNode* element)
-{
-    if (!TBasicCalc::ReadXml(element))
-        return false;
-    return accuracy_.Load(element, false);
-}
-
-bool TRepresentiveNValueCalc::WriteXml(quarn::TXmlNode* element)
-{
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TRepresentiveNValueCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TRepresentiveNValueCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TRepresentiveNValueCalc::Clone() const
-{
-    return std::make_shared<TRepresentiveNValueCalc>(*this);
-}
-
-quarn::TValiant TRepresentiveNValueCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-QString TRepresentiveNValueCalc::FormatValue(const quarn::TValiant& value) const
-{
-    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-void TRepresentiveNValueCalc::SetAccuracy(quarn::ecAccuracy accuracy)
-{
-    if (accuracy == GetAccuracy())
-        return;
     TChangeScope scope(this);
-    accuracy_ = accuracy;
-    if (TDataManager* document = GetCurrentDataManager())
-        document->SetModified(true);
+    StoreAccuracy(accuracy);
     RecalculateAll();
 }
 

@@ -129,30 +129,18 @@ private:
     std::vector<std::shared_ptr<TRepresentiveNValueCalcData>> rows_;
 };
 
-class TRepresentiveNValueCalc : public TBasicCalc {
+// Its reactions: the common detail rows, and the sites' detail announces as
+// well (the sheets placed before this one read the old values);
+// (2, "標準貫入試験") recalculates. A new accuracy recalculates every data
+// set.
+class TRepresentiveNValueCalc : public TCalcSheetOf<TRepresentiveNValueCalc, TRepresentiveNValueCalcObject> {
 public:
     TRepresentiveNValueCalc();
-    TRepresentiveNValueCalc(const TRepresentiveNValueCalc& source);
-    ~TRepresentiveNValueCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (2, "標準貫入試験"): RecalculateAll.
-    bool OnDataChanged(int kind, const QString& text) override;
-    // A missing "accuracy" keeps the value; an unknown name reads as 0.
-    bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
-    QString FormatValue(const quarn::TValiant& value) const override;
-
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     TRepresentiveNValueCalcObject* GetNValueObject(int index) const;
 
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
+protected:
+    void ChangeAccuracy(quarn::ecAccuracy accuracy) override;
 };
 
 std::shared_ptr<TBasicCalc> MakeRepresentiveNValueCalc();

@@ -371,17 +371,8 @@ void TRepresentiveNValueCalcData::BindColumns()
 
 bool TRepresentiveNValueCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if (ids && ids->IsRecording()) {
-        ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
-    if (kind == 3 && detail == 2) {
-        // Outside a recording this is dropped: the call never starts one.
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
-        return true;
-    }
     return TBasicLayerReferenceCalcData::OnChange(kind, detail, sender);
 }
 

@@ -418,29 +418,15 @@ TRepresentivePermeabilityCalcObject::~TRepresentivePermeabilityCalcObject() = de
 
 bool TRepresentivePermeabilityCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind == 3 || kind == 4) {
-        if (detail == 1) {
-            TBasicCalc* sheet = GetParent();
-            return sheet ? sheet->Change(3, 2, this) : true;
-        }
-        if (detail != 2)
-            return true;
-    }
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
     return TSelectCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TRepresentivePermeabilityCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TRepresentivePermeabilityCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TRepresentivePermeabilityCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TRepresentivePermeabilityCalcObject::ReadXml(quarn::TXmlNode* element)
@@ -803,103 +789,35 @@ void TRepresentivePermeabilityCalcObject::ApplySettingsFrom(const TRepresentiveP
 
 // --- the sheet ----------------------------------------------------------
 
+namespace {
+
+const TCalcReactions& reactions()
+{
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {kSiteTestName, kRoomTestName, kParticleTestName},
+        .windowAfterRemoval = true,
+    };
+    return table;
+}
+
+} // namespace
+
 TRepresentivePermeabilityCalc::TRepresentivePermeabilityCalc()
-    : TBasicCalc(QStringLiteral("representive_permeability"), SheetName(), SheetName(), QStringLiteral("m/sec"), 10),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sig_degit_2)
+    : TCalcSheetOf(QStringLiteral("representive_permeability"), SheetName(), SheetName(), QStringLiteral("m/sec"), 10,
+                   reactions(), quarn::ecAccuracy::sig_degit_2)
 {
-}
-
-TRepresentivePermeabilityCalc::TRepresentivePermeabilityCalc(const TRepresentivePermeabilityCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_)
-{
-}
-
-TRepresentivePermeabilityCalc::~TRepresentivePermeabilityCalc() = default;
-
-bool TRepresentivePermeabilityCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TRepresentivePermeabilityCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    int removed = 0;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            ++removed;
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    removed += RemoveObjectsWithoutGroup();
-    if (removed > 0)
-        TellWindow(QStringLiteral("group"));
-    return true;
-}
-
-bool TRepresentivePermeabilityCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind == 2 && (text == kSiteTestName || text == kRoomTestName || text == kParticleTestName))
-        RecalculateAll();
-    return true;
 }
 
 bool TRepresentivePermeabilityCalc::ReadXml(quarn::TXmlNode* element)
 {
-    if (!TBasicCalc::ReadXml(element))
-        return false;
-    if (!accuracy_.Load(element, false))
+    if (!TCalcSheetOf::ReadXml(element))
         return false;
     // An accuracy of one decimal shows every coefficient as zero.
-    if (accuracy_.GetValue() == quarn::ecAccuracy::sub_decimal_1)
-        accuracy_ = quarn::ecAccuracy::sig_degit_2;
+    if (GetAccuracy() == quarn::ecAccuracy::sub_decimal_1)
+        AssignAccuracy(quarn::ecAccuracy::sig_degit_2);
     return true;
-}
-
-bool TRepresentivePermeabilityCalc::WriteXml(quarn::TXmlNode* element)
-{
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TRepresentivePermeabilityCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TRepresentivePermeabilityCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TRepresentivePermeabilityCalc::Clone() const
-{
-    return std::make_shared<TRepresentivePermeabilityCalc>(*this);
-}
-
-quarn::TValiant TRepresentivePermeabilityCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
 }
 
 QString TRepresentivePermeabilityCalc::FormatValue(const quarn::TValiant& value) const
@@ -912,12 +830,9 @@ QString TRepresentivePermeabilityCalc::FormatValue(const quarn::TValiant& value)
     return FormatFixedByOptionVariant(number, static_cast<int32_t>(GetAccuracy()));
 }
 
-void TRepresentivePermeabilityCalc::SetAccuracy(quarn::ecAccuracy accuracy)
+void TRepresentivePermeabilityCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 {
-    if (accuracy == GetAccuracy())
-        return;
-    accuracy_ = accuracy;
-    markDocumentModified();
+    StoreAccuracy(accuracy);
     // The adopted values are the methods' values rounded by the accuracy:
     // they follow it at once, with no notice.
     for (int i = 0; i < GetObjectCount(); ++i) {

@@ -202,32 +202,24 @@ private:
     std::vector<std::shared_ptr<TRepresentivePermeabilityCalcData>> rows_;
 };
 
-class TRepresentivePermeabilityCalc : public TBasicCalc {
+// Its reactions: the common detail rows; (2, "現場透水試験" / "室内透水試験" /
+// "粒度試験") recalculate; a removed data set tells the window "group".
+class TRepresentivePermeabilityCalc
+    : public TCalcSheetOf<TRepresentivePermeabilityCalc, TRepresentivePermeabilityCalcObject> {
 public:
     TRepresentivePermeabilityCalc();
-    TRepresentivePermeabilityCalc(const TRepresentivePermeabilityCalc& source);
-    ~TRepresentivePermeabilityCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (2, "現場透水試験" / "室内透水試験" / "粒度試験"): RecalculateAll.
-    bool OnDataChanged(int kind, const QString& text) override;
+    // A stored accuracy of one decimal reads as two significant digits.
     bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
-    // Rounded in m/s by the accuracy; never converted.
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
     // Rounded in m/s, shown in the options' unit in exponent form.
     QString FormatValue(const quarn::TValiant& value) const override;
 
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    // Stores a new accuracy and marks the document modified; no notice.
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     TRepresentivePermeabilityCalcObject* GetPermeabilityObject(int index) const;
 
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
+protected:
+    // Stored, the document marked; the adopted values follow at once, with
+    // no notice.
+    void ChangeAccuracy(quarn::ecAccuracy accuracy) override;
 };
 
 std::shared_ptr<TBasicCalc> MakeRepresentivePermeabilityCalc();

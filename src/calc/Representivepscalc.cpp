@@ -122,13 +122,8 @@ TRepresentivePSCalcData::~TRepresentivePSCalcData() = default;
 
 bool TRepresentivePSCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if ((ids && ids->IsRecording()) || (kind == 3 && detail == 2)) {
-        // Outside a recording this is dropped: the call never starts one.
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
     if (IsTemplate())
         return true;
     TAnnouncementRun run;
@@ -566,30 +561,17 @@ TRepresentivePSCalcObject::TRepresentivePSCalcObject(TBasicCalc* parent, const T
 
 TRepresentivePSCalcObject::~TRepresentivePSCalcObject() = default;
 
-bool TRepresentivePSCalcObject::OnChange(int kind, int detail, TBaseIdRefObject*)
+bool TRepresentivePSCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TBasicCalc* sheet = GetParent();
-    if (kind == 3 || kind == 4) {
-        if (detail == 1)
-            return sheet ? sheet->Change(3, 2, this) : true;
-        if (detail != 2)
-            return true;
-    }
-    return sheet ? sheet->Change(2, 2, this) : true;
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
+    return TBasicCalcObject::OnChange(kind, detail, sender);
 }
 
 bool TRepresentivePSCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [sender](const auto& row) { return row.get() == sender; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TRepresentivePSCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TRepresentivePSCalcObject::ReadXml(quarn::TXmlNode* element)
@@ -972,111 +954,27 @@ int TRepresentivePSCalcObject::GetPWaveMethodPosition(int k) const
 
 // --- the sheet ------------------------------------------------------------
 
-TRepresentivePSCalc::TRepresentivePSCalc()
-    : TBasicCalc(QStringLiteral("representive_ps"), SheetName(), SheetName(), QStringLiteral("m/sec"), 5),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sig_degit_2)
-{
-}
+namespace {
 
-TRepresentivePSCalc::TRepresentivePSCalc(const TRepresentivePSCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_)
+const TCalcReactions& reactions()
 {
-}
-
-TRepresentivePSCalc::~TRepresentivePSCalc() = default;
-
-bool TRepresentivePSCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TRepresentivePSCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
-    return true;
-}
-
-bool TRepresentivePSCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind != 2)
-        return true;
     // "代表N値" too: both N-value methods read the representative N.
-    if (text == u"標準貫入試験" || text == u"PS検層" || text == u"代表N値" || text == u"layer") {
-        TAnnouncementRun run(GetCurrentCalcManager());
-        RecalculateAll();
-        TellWindow(GetName());
-    }
-    return true;
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {QStringLiteral("標準貫入試験"), QStringLiteral("PS検層"), QStringLiteral("代表N値"),
+                     QStringLiteral("layer")},
+        .windowAfterListened = true,
+    };
+    return table;
 }
 
-bool TRepresentivePSCalc::ReadXml(quarn::TXmlNode* element)
-{
-    return TBasicCalc::ReadXml(element) && accuracy_.Load(element, false);
-}
+} // namespace
 
-bool TRepresentivePSCalc::WriteXml(quarn::TXmlNode* element)
+TRepresentivePSCalc::TRepresentivePSCalc()
+    : TCalcSheetOf(QStringLiteral("representive_ps"), SheetName(), SheetName(), QStringLiteral("m/sec"), 5, reactions(),
+                   quarn::ecAccuracy::sig_degit_2)
 {
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TRepresentivePSCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TRepresentivePSCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TRepresentivePSCalc::Clone() const
-{
-    return std::make_shared<TRepresentivePSCalc>(*this);
-}
-
-quarn::TValiant TRepresentivePSCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-QString TRepresentivePSCalc::FormatValue(const quarn::TValiant& value) const
-{
-    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-void TRepresentivePSCalc::SetAccuracy(quarn::ecAccuracy accuracy)
-{
-    if (accuracy == GetAccuracy())
-        return;
-    accuracy_ = accuracy;
-    markDocumentModified();
 }
 
 TRepresentivePSCalcObject* TRepresentivePSCalc::GetPSObject(int index) const

@@ -229,33 +229,15 @@ private:
     friend class TCollectScope;
 };
 
-class TRepresentivePSCalc : public TBasicCalc {
+// Its reactions: the common detail rows; (2, "標準貫入試験" / "PS検層" /
+// "代表N値" / "layer") recalculate and tell the window. A new accuracy is
+// stored only (no recalculation).
+class TRepresentivePSCalc : public TCalcSheetOf<TRepresentivePSCalc, TRepresentivePSCalcObject> {
 public:
     TRepresentivePSCalc();
-    TRepresentivePSCalc(const TRepresentivePSCalc& source);
-    ~TRepresentivePSCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (2, "標準貫入試験" / "PS検層" / "代表N値" / "layer"): RecalculateAll and
-    // the window.
-    bool OnDataChanged(int kind, const QString& text) override;
-    // A missing "accuracy" keeps the value; an unknown name reads as 0.
-    bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
-    QString FormatValue(const quarn::TValiant& value) const override;
-
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    // Stores a new accuracy and marks the document; no recalculation.
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     TRepresentivePSCalcObject* GetPSObject(int index) const;
     TRepresentivePSCalcObject* FindPSObjectByGroup(int32_t groupId) const;
-
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
 };
 
 std::shared_ptr<TBasicCalc> CreateRepresentivePSCalc();

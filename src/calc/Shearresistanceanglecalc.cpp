@@ -110,16 +110,8 @@ TShearResistanceAngleCalcData::CloneForObject(TBasicCalcObject* parent) const
 
 bool TShearResistanceAngleCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if (ids && ids->IsRecording()) {
-        ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
-    if (kind == 3 && detail == 2) {
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
-        return true;
-    }
     return TBasicLayerCalcData::OnChange(kind, detail, sender);
 }
 
@@ -478,17 +470,9 @@ bool TShearResistanceAngleCalcObject::OnChange(int kind, int detail, TBaseIdRefO
     return TSelectCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TShearResistanceAngleCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TShearResistanceAngleCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    std::shared_ptr<TShearResistanceAngleCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TShearResistanceAngleCalcObject::ReadXml(quarn::TXmlNode* element)
@@ -962,123 +946,37 @@ bool TShearResistanceAngleCalcObject::EvaluateFormula(quarn::syntax_calcuration:
 
 // --- the sheet ------------------------------------------------------------------
 
-TShearResistanceAngleCalc::TShearResistanceAngleCalc()
-    : TBasicCalc(QStringLiteral("shear_resistance_angle"), QStringLiteral("せん断抵抗角"),
-                 QStringLiteral("せん断抵抗角"), QStringLiteral("度"), 4),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::numeric)
-{
-}
+namespace {
 
-TShearResistanceAngleCalc::TShearResistanceAngleCalc(const TShearResistanceAngleCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_)
-{
-}
-
-TShearResistanceAngleCalc::~TShearResistanceAngleCalc() = default;
-
-bool TShearResistanceAngleCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TShearResistanceAngleCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    bool removed = false;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            removed = true;
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    if (RemoveObjectsWithoutGroup() > 0)
-        removed = true;
-    // The window rebuilds its data-set tabs (or closes without any).
-    if (removed)
-        TellWindow(QStringLiteral("group"));
-    return true;
-}
-
-bool TShearResistanceAngleCalc::OnDataChanged(int kind, const QString& text)
+const TCalcReactions& reactions()
 {
     // The sheets it reads, and the stored edits of the tests behind its
     // sources (a test window writes its copy back without telling any
-    // reference).
-    static const QStringList listened{QStringLiteral("単位体積重量"), QStringLiteral("上載圧"),
-                                      QStringLiteral("三軸圧縮試験"), QStringLiteral("せん断試験"),
-                                      QStringLiteral("標準貫入試験")};
-    if (kind == 2 && listened.contains(text))
-        RecalculateAll();
-    return true;
+    // reference). The window rebuilds its data-set tabs (or closes without
+    // any) when one goes.
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {QStringLiteral("単位体積重量"), QStringLiteral("上載圧"), QStringLiteral("三軸圧縮試験"),
+                     QStringLiteral("せん断試験"), QStringLiteral("標準貫入試験")},
+        .windowAfterRemoval = true,
+    };
+    return table;
 }
 
-bool TShearResistanceAngleCalc::ReadXml(quarn::TXmlNode* element)
+} // namespace
+
+TShearResistanceAngleCalc::TShearResistanceAngleCalc()
+    : TCalcSheetOf(QStringLiteral("shear_resistance_angle"), QStringLiteral("せん断抵抗角"),
+                   QStringLiteral("せん断抵抗角"), QStringLiteral("度"), 4, reactions(), quarn::ecAccuracy::numeric)
 {
-    if (!TBasicCalc::ReadXml(element))
-        return false;
-    return accuracy_.Load(element, false);
 }
 
-bool TShearResistanceAngleCalc::WriteXml(quarn::TXmlNode* element)
+void TShearResistanceAngleCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 {
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TShearResistanceAngleCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TShearResistanceAngleCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TShearResistanceAngleCalc::Clone() const
-{
-    return std::make_shared<TShearResistanceAngleCalc>(*this);
-}
-
-quarn::TValiant TShearResistanceAngleCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-QString TShearResistanceAngleCalc::FormatValue(const quarn::TValiant& value) const
-{
-    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-void TShearResistanceAngleCalc::SetAccuracy(quarn::ecAccuracy accuracy)
-{
-    if (accuracy == GetAccuracy())
-        return;
     // The adopted values are rounded by the accuracy: they follow at once.
     representive_n_value::TChangeScope scope(this);
-    accuracy_ = accuracy;
-    if (TDataManager* document = GetCurrentDataManager())
-        document->SetModified(true);
+    StoreAccuracy(accuracy);
     for (int i = 0; i < GetObjectCount(); ++i)
         if (TBasicCalcObject* object = GetObject(i))
             object->RefreshAllDatas();

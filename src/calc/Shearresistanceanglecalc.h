@@ -288,29 +288,18 @@ private:
     mutable bool stressMapOfThisRecalculation_ = false;
 };
 
-class TShearResistanceAngleCalc : public TBasicCalc {
+// Its reactions: the common detail rows; the sheets it reads and the
+// stored edits of the tests behind its sources recalculate; a removed data
+// set tells the window "group". A new accuracy refreshes every row at once
+// (the adopted values are rounded by it).
+class TShearResistanceAngleCalc : public TCalcSheetOf<TShearResistanceAngleCalc, TShearResistanceAngleCalcObject> {
 public:
     TShearResistanceAngleCalc();
-    TShearResistanceAngleCalc(const TShearResistanceAngleCalc& source);
-    ~TShearResistanceAngleCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnDataChanged(int kind, const QString& text) override;
-    // A missing "accuracy" keeps the value; an unknown name reads as 0.
-    bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
-    QString FormatValue(const quarn::TValiant& value) const override;
-
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     TShearResistanceAngleCalcObject* GetShearObject(int index) const;
 
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
+protected:
+    void ChangeAccuracy(quarn::ecAccuracy accuracy) override;
 };
 
 std::shared_ptr<TBasicCalc> MakeShearResistanceAngleCalc();

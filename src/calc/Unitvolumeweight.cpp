@@ -128,29 +128,15 @@ void TUnitVolumeWeightCalcObject::SetGroup(int32_t groupId)
 
 bool TUnitVolumeWeightCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind == 3 || kind == 4) {
-        if (detail == 1) {
-            TBasicCalc* sheet = GetParent();
-            return sheet ? sheet->Change(3, 2, this) : true;
-        }
-        if (detail != 2)
-            return true;
-    }
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
     return TSelectCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TUnitVolumeWeightCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TUnitVolumeWeightCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TUnitVolumeWeightCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 bool TUnitVolumeWeightCalcObject::ReadXml(quarn::TXmlNode* element)
@@ -460,74 +446,32 @@ void TUnitVolumeWeightCalcObject::ApplySettingsFrom(const TUnitVolumeWeightCalcO
 
 // --- the sheet ---------------------------------------------------------------
 
+namespace {
+
+const TCalcReactions& reactions()
+{
+    // The readers of this sheet hear of the new weights when the sites
+    // change as well.
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, true, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {kNValueName},
+    };
+    return table;
+}
+
+} // namespace
+
 TUnitVolumeWeightCalc::TUnitVolumeWeightCalc()
-    : TBasicCalc(QStringLiteral("unit_volume_weight"), SheetName(), SheetName(), QStringLiteral("kN/m^3"), 2),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sub_decimal_1),
+    : TCalcSheetOf(QStringLiteral("unit_volume_weight"), SheetName(), SheetName(), QStringLiteral("kN/m^3"), 2,
+                   reactions(), quarn::ecAccuracy::sub_decimal_1),
       tableIsNumeric_(QStringLiteral("table_is_numeric"), true)
 {
 }
 
-TUnitVolumeWeightCalc::TUnitVolumeWeightCalc(const TUnitVolumeWeightCalc& source)
-    : TBasicCalc(source), accuracy_(source.accuracy_), tableIsNumeric_(source.tableIsNumeric_), tables_(source.tables_)
-{
-}
-
-TUnitVolumeWeightCalc::~TUnitVolumeWeightCalc() = default;
-
-bool TUnitVolumeWeightCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        // The readers of this sheet hear of the new weights as well.
-        Announce(GetName());
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TUnitVolumeWeightCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    RemoveObjectsWithoutGroup();
-    return true;
-}
-
-bool TUnitVolumeWeightCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind == 2 && text == kNValueName)
-        RecalculateAll();
-    return true;
-}
-
 bool TUnitVolumeWeightCalc::ReadXml(quarn::TXmlNode* element)
 {
-    if (!TBasicCalc::ReadXml(element))
-        return false;
-    if (!accuracy_.Load(element, false) || !tableIsNumeric_.Load(element, false))
+    if (!TCalcSheetOf::ReadXml(element) || !tableIsNumeric_.Load(element, false))
         return false;
     if (quarn::TXmlNode* node = element->FindChild(tables_.GetKey())) {
         TNValueToUvwObject read;
@@ -547,26 +491,7 @@ bool TUnitVolumeWeightCalc::ReadXml(quarn::TXmlNode* element)
 
 bool TUnitVolumeWeightCalc::WriteXml(quarn::TXmlNode* element)
 {
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element) && tableIsNumeric_.Save(element) &&
-           tables_.Save(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TUnitVolumeWeightCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TUnitVolumeWeightCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TUnitVolumeWeightCalc::Clone() const
-{
-    return std::make_shared<TUnitVolumeWeightCalc>(*this);
-}
-
-quarn::TValiant TUnitVolumeWeightCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
+    return TCalcSheetOf::WriteXml(element) && tableIsNumeric_.Save(element) && tables_.Save(element);
 }
 
 QString TUnitVolumeWeightCalc::FormatValue(const quarn::TValiant& value) const
@@ -580,13 +505,10 @@ QString TUnitVolumeWeightCalc::FormatValue(const quarn::TValiant& value) const
     return FormatFixedByOption(RoundByOption(number, accuracy), accuracy);
 }
 
-void TUnitVolumeWeightCalc::SetAccuracy(quarn::ecAccuracy accuracy)
+void TUnitVolumeWeightCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 {
-    if (accuracy == GetAccuracy())
-        return;
     TChangeScope scope(this);
-    accuracy_ = accuracy;
-    MarkDocumentModified();
+    StoreAccuracy(accuracy);
     RecalculateAll();
 }
 

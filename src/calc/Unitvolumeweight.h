@@ -135,29 +135,19 @@ private:
     std::vector<std::shared_ptr<TUnitVolumeWeightCalcData>> rows_;
 };
 
-class TUnitVolumeWeightCalc : public TBasicCalc {
+// Its reactions: the common detail rows, and the sites' detail announces as
+// well (the readers hear of the new weights); (2, "代表N値") recalculates.
+class TUnitVolumeWeightCalc : public TCalcSheetOf<TUnitVolumeWeightCalc, TUnitVolumeWeightCalcObject> {
 public:
     TUnitVolumeWeightCalc();
-    TUnitVolumeWeightCalc(const TUnitVolumeWeightCalc& source);
-    ~TUnitVolumeWeightCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (2, "代表N値"): RecalculateAll.
-    bool OnDataChanged(int kind, const QString& text) override;
-    // A missing "accuracy", "table_is_numeric" or "n_value_to_uvw_object"
-    // keeps the value; damaged tables are replaced by the built-in ones and
-    // named in the registry's load warnings.
+    // After "accuracy": "table_is_numeric" and "n_value_to_uvw_object"; a
+    // missing one keeps the value; damaged tables are replaced by the
+    // built-in ones and named in the registry's load warnings.
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
     QString FormatValue(const quarn::TValiant& value) const override;
 
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    // A new value recalculates every data set and announces a change.
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     bool GetTableIsNumeric() const { return tableIsNumeric_.GetValue(); }
     void SetTableIsNumeric(bool numeric);
     // numeric while table_is_numeric, else the accuracy.
@@ -172,8 +162,11 @@ public:
 
     TUnitVolumeWeightCalcObject* GetUnitVolumeWeightObject(int index) const;
 
+protected:
+    // A new value recalculates every data set and announces a change.
+    void ChangeAccuracy(quarn::ecAccuracy accuracy) override;
+
 private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
     quarn::param::TParam<bool> tableIsNumeric_;
     TNValueToUvwObject tables_;
 };

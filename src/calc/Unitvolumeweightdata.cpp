@@ -233,16 +233,8 @@ void TUnitVolumeWeightCalcData::RebuildColumns(const TUnitVolumeWeightCalcObject
 
 bool TUnitVolumeWeightCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if (ids && ids->IsRecording()) {
-        ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
-    if (kind == 3 && detail == 2) {
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
-        return true;
-    }
     return TBasicLayerCalcData::OnChange(kind, detail, sender);
 }
 

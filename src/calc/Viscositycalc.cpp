@@ -171,16 +171,8 @@ std::shared_ptr<TBasicColumn> TViscosityCalcData::CreateColumn(quarn::TXmlNode* 
 
 bool TViscosityCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    TIdManager* ids = GetCurrentIdManager();
-    if (ids && ids->IsRecording()) {
-        ids->RecordChange(this, kind, detail, sender);
+    if (RecordForLater(kind, detail, sender))
         return true;
-    }
-    if (kind == 3 && detail == 2) {
-        if (ids)
-            ids->RecordChange(this, kind, detail, sender);
-        return true;
-    }
     return TBasicLayerCalcData::OnChange(kind, detail, sender);
 }
 
@@ -354,29 +346,15 @@ TViscosityCalc* TViscosityCalcObject::GetSheet() const
 
 bool TViscosityCalcObject::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind == 3 || kind == 4) {
-        if (detail == 1) {
-            TBasicCalc* sheet = GetParent();
-            return sheet ? sheet->Change(3, 2, this) : true;
-        }
-        if (detail != 2)
-            return true;
-    }
+    bool result = true;
+    if (TakeReferenceReport(kind, detail, result))
+        return result;
     return TSelectCalcObject::OnChange(kind, detail, sender);
 }
 
-bool TViscosityCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
+bool TViscosityCalcObject::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    if (kind != 3 || detail != 2)
-        return false;
-    auto it = std::find_if(rows_.begin(), rows_.end(), [child](const auto& row) { return row.get() == child; });
-    if (it == rows_.end())
-        return false;
-    // Held until the sheet is told: the row is the sender below.
-    std::shared_ptr<TViscosityCalcData> removed = *it;
-    rows_.erase(it);
-    TBasicCalc* sheet = GetParent();
-    return sheet ? sheet->Change(2, 2, this) : false;
+    return RemoveRecordedRow(rows_, kind, detail, sender);
 }
 
 void TViscosityCalcObject::WarnRow(int position) const
@@ -759,116 +737,28 @@ std::shared_ptr<const QStringList> TViscosityCalcObject::GetGeneralValueTable(in
 
 // --- the sheet ------------------------------------------------------------
 
-TViscosityCalc::TViscosityCalc()
-    : TBasicCalc(kElement, SheetName(), SheetName(), SheetUnit(), 3),
-      accuracy_(QStringLiteral("accuracy"), quarn::ecAccuracy::sub_decimal_1)
+namespace {
+
+const TCalcReactions& reactions()
 {
-}
-
-TViscosityCalc::TViscosityCalc(const TViscosityCalc& source) : TBasicCalc(source), accuracy_(source.accuracy_) {}
-
-TViscosityCalc::~TViscosityCalc() = default;
-
-bool TViscosityCalc::OnChange(int, int detail, TBaseIdRefObject* sender)
-{
-    if (detail == 2) {
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    }
-    if (sender)
-        return true;
-    switch (detail) {
-    case 6:
-        TellWindow(QStringLiteral("group"));
-        return true;
-    case 7:
-        TellWindow(QStringLiteral("site"));
-        return true;
-    case 8:
-        Announce(GetName());
-        TellWindow(GetName());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TViscosityCalc::OnRecordedChange(int kind, int detail, TBaseIdRefObject* child)
-{
-    if (kind != 3 || detail != 2)
-        return true;
-    bool removed = false;
-    for (int i = 0; i < GetObjectCount(); ++i) {
-        if (GetObject(i) == child) {
-            RemoveObjectAt(i);
-            removed = true;
-            break;
-        }
-    }
-    // Several data sets deleted in one edit arrive as one record.
-    if (RemoveObjectsWithoutGroup() > 0)
-        removed = true;
-    // The window shows one tab per data set.
-    if (removed)
-        TellWindow(QStringLiteral("group"));
-    return true;
-}
-
-bool TViscosityCalc::OnDataChanged(int kind, const QString& text)
-{
-    if (kind != 2)
-        return true;
     // The representative N values, and the stored edits of the laboratory
     // tests the columns read: a test window writes its copy back without
     // telling the references of the rows.
-    if (text == representive_n_value::SheetName() || text == u"一軸圧縮試験" || text == u"三軸圧縮試験" ||
-        text == u"せん断試験")
-        RecalculateAll();
-    return true;
+    static const TCalcReactions table{
+        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+                    {8, false, true, nullptr}},
+        .listened = {representive_n_value::SheetName(), QStringLiteral("一軸圧縮試験"),
+                     QStringLiteral("三軸圧縮試験"), QStringLiteral("せん断試験")},
+        .windowAfterRemoval = true,
+    };
+    return table;
 }
 
-bool TViscosityCalc::ReadXml(quarn::TXmlNode* element)
-{
-    if (!TBasicCalc::ReadXml(element))
-        return false;
-    return accuracy_.Load(element, false);
-}
+} // namespace
 
-bool TViscosityCalc::WriteXml(quarn::TXmlNode* element)
+TViscosityCalc::TViscosityCalc()
+    : TCalcSheetOf(kElement, SheetName(), SheetName(), SheetUnit(), 3, reactions(), quarn::ecAccuracy::sub_decimal_1)
 {
-    return TBasicCalc::WriteXml(element) && accuracy_.Save(element);
-}
-
-std::shared_ptr<TBasicCalcObject> TViscosityCalc::CreateObject(quarn::TXmlNode* element)
-{
-    auto object = std::make_shared<TViscosityCalcObject>(this);
-    if (!object->LoadElement(element))
-        return {};
-    return object;
-}
-
-std::shared_ptr<TBasicCalc> TViscosityCalc::Clone() const
-{
-    return std::make_shared<TViscosityCalc>(*this);
-}
-
-quarn::TValiant TViscosityCalc::RoundValue(const quarn::TValiant& value) const
-{
-    return RoundValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-QString TViscosityCalc::FormatValue(const quarn::TValiant& value) const
-{
-    return FormatValueByAccuracy(value, static_cast<int32_t>(GetAccuracy()));
-}
-
-void TViscosityCalc::SetAccuracy(quarn::ecAccuracy accuracy)
-{
-    if (accuracy == GetAccuracy())
-        return;
-    accuracy_ = accuracy;
-    markDocumentModified();
 }
 
 TViscosityCalcObject* TViscosityCalc::GetViscosityObject(int index) const

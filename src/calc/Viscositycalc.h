@@ -188,30 +188,14 @@ private:
     std::vector<std::shared_ptr<TViscosityCalcData>> rows_;
 };
 
-class TViscosityCalc : public TBasicCalc {
+// Its reactions: the common detail rows; (2, "代表N値") and the stored
+// edits of its laboratory tests recalculate; a removed data set tells the
+// window "group" (one tab per data set). A new accuracy is stored only.
+class TViscosityCalc : public TCalcSheetOf<TViscosityCalc, TViscosityCalcObject> {
 public:
     TViscosityCalc();
-    TViscosityCalc(const TViscosityCalc& source);
-    ~TViscosityCalc() override;
 
-    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    bool OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender) override;
-    // (2, "代表N値") and the stored edits of its tests: RecalculateAll.
-    bool OnDataChanged(int kind, const QString& text) override;
-    bool ReadXml(quarn::TXmlNode* element) override;
-    bool WriteXml(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalcObject> CreateObject(quarn::TXmlNode* element) override;
-    std::shared_ptr<TBasicCalc> Clone() const override;
-    quarn::TValiant RoundValue(const quarn::TValiant& value) const override;
-    QString FormatValue(const quarn::TValiant& value) const override;
-
-    quarn::ecAccuracy GetAccuracy() const { return accuracy_.GetValue(); }
-    // Stored only: no recalculation and no message.
-    void SetAccuracy(quarn::ecAccuracy accuracy);
     TViscosityCalcObject* GetViscosityObject(int index) const;
-
-private:
-    quarn::param::TBasicSetParam<quarn::ecAccuracy> accuracy_;
 };
 
 std::shared_ptr<TBasicCalc> MakeViscosityCalc();
