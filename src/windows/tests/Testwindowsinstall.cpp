@@ -1,0 +1,13 @@
+#include "windows/tests/Testwindowsinstall.h"
+
+#include "organize/Testwindowhooks.h"
+#include "windows/tests/Simpletestdlg.h"
+
+void InstallTestWindows()
+{
+    const int simpleKinds[] = {2, 3, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 34, 35};
+    for (int kind : simpleKinds)
+        organize::SetTestWindowHook(kind, [kind](QWidget* owner, organize::TBasicTest* test) {
+            return ShowSimpleTestDialog(kind, owner, test);
+        });
+}
