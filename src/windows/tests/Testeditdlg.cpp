@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kFixedCols = 1;
-constexpr int kFixedRows = 1;
 
 } // namespace
 
@@ -64,9 +63,9 @@ void TTestEditDialog::buildForm()
     layout->addWidget(SiteTabs);
 
     DataSheet->SetColCount(kFixedCols + 1);
-    DataSheet->SetRowCount(kFixedRows + 1);
+    DataSheet->SetRowCount(fixedRows_ + 1);
     DataSheet->SetFixedCols(kFixedCols);
-    DataSheet->SetFixedRows(kFixedRows);
+    DataSheet->SetFixedRows(fixedRows_);
     DataSheet->SetColWidths(0, 20);
     DataSheet->SetRowHeights(0, 22);
     DataSheet->SetEditing(true);
@@ -277,7 +276,7 @@ int32_t TTestEditDialog::CurrentSiteId() const
 
 int TTestEditDialog::CopyRowOfGridRow(int gridRow) const
 {
-    const int r = gridRow - kFixedRows;
+    const int r = gridRow - fixedRows_;
     if (r < 0 || r >= static_cast<int>(dataIndices_.size()))
         return -1;
     return dataIndices_[static_cast<size_t>(r)];
@@ -337,11 +336,19 @@ void TTestEditDialog::FillGrid(bool addBlankRows)
     int shown = static_cast<int>(dataIndices_.size());
     if (dataIndices_.empty() || !IsBlankRow(dataIndices_.back()))
         ++shown;
-    testwindows::FillGridFromTest(DataSheet, *copy, dataIndices_, FirstColumn(), kFixedCols, kFixedRows);
-    DataSheet->SetRowCount(kFixedRows + shown);
+    testwindows::FillGridFromTest(DataSheet, *copy, dataIndices_, FirstColumn(), kFixedCols, fixedRows_);
+    DataSheet->SetRowCount(fixedRows_ + shown);
     if (addBlankRows && shown > static_cast<int>(dataIndices_.size()))
         AddBlankRows(DataSheet->RowCount() - 1);
     DataSheet->AutoSizeColumns(false, 8);
+    LayoutHeader();
+}
+
+void TTestEditDialog::SetHeaderRows(int rows)
+{
+    fixedRows_ = std::max(1, rows);
+    DataSheet->SetRowCount(std::max(DataSheet->RowCount(), fixedRows_ + 1));
+    DataSheet->SetFixedRows(fixedRows_);
 }
 
 void TTestEditDialog::AddBlankRows(int lastGridRow)
@@ -352,7 +359,7 @@ void TTestEditDialog::AddBlankRows(int lastGridRow)
     const int32_t site = CurrentSiteId();
     if (site == quarn::NoValueInt)
         return;
-    for (int gridRow = kFixedRows + static_cast<int>(dataIndices_.size()); gridRow <= lastGridRow; ++gridRow) {
+    for (int gridRow = fixedRows_ + static_cast<int>(dataIndices_.size()); gridRow <= lastGridRow; ++gridRow) {
         dataIndices_.push_back(NewRowForSite(site));
         copy = Copy();
         for (int c = FirstColumn(); c < copy->GetColumnCount(); ++c) {
@@ -370,7 +377,7 @@ int TTestEditDialog::ensureRow(int gridRow)
     const int row = CopyRowOfGridRow(gridRow);
     if (row >= 0)
         return row;
-    if (gridRow < kFixedRows || gridRow >= DataSheet->RowCount())
+    if (gridRow < fixedRows_ || gridRow >= DataSheet->RowCount())
         return -1;
     AddBlankRows(gridRow);
     return CopyRowOfGridRow(gridRow);
@@ -507,7 +514,7 @@ bool TTestEditDialog::storeChangedCells(const std::vector<CellState>& before)
         return false;
     bool stored = false;
     replaying_ = true;
-    for (int r = kFixedRows; r < rows; ++r)
+    for (int r = fixedRows_; r < rows; ++r)
         for (int c = kFixedCols; c < cols; ++c) {
             const CellState& old = before[static_cast<size_t>(r * cols + c)];
             bool on = false;
@@ -585,7 +592,7 @@ void TTestEditDialog::aCopyExecute()
 
 void TTestEditDialog::aCopyAllExecute()
 {
-    TGridRect range{kFixedCols, kFixedRows, DataSheet->ColCount() - 1, DataSheet->RowCount() - 1};
+    TGridRect range{kFixedCols, fixedRows_, DataSheet->ColCount() - 1, DataSheet->RowCount() - 1};
     if (!quarn::advstringgrid::CopySelectionToClipboard(*DataSheet, false, &range))
         quarn::platform::messageService().showMessage(QStringLiteral("クリップボードへのコピーに失敗しました"));
 }
@@ -600,8 +607,8 @@ void TTestEditDialog::aInsertRowExecute()
     TGridRect rect = DataSheet->Selection();
     if (!(rect.Left == DataSheet->FixedCols() && rect.Right == DataSheet->ColCount() - 1))
         rect.Bottom = rect.Top;
-    const int top = std::max(rect.Top, kFixedRows) - kFixedRows;
-    const int count = std::max(1, rect.Bottom - std::max(rect.Top, kFixedRows) + 1);
+    const int top = std::max(rect.Top, fixedRows_) - fixedRows_;
+    const int count = std::max(1, rect.Bottom - std::max(rect.Top, fixedRows_) + 1);
     // Rows beyond the shown ones are made first, so that the place exists.
     const int at = std::min<int>(top, static_cast<int>(dataIndices_.size()));
     for (int i = 0; i < count; ++i) {
@@ -622,7 +629,7 @@ void TTestEditDialog::aDeleteRowExecute()
     if (!(rect.Left == DataSheet->FixedCols() && rect.Right == DataSheet->ColCount() - 1))
         rect.Bottom = rect.Top;
     std::vector<int> rows;
-    for (int gridRow = std::max(rect.Top, kFixedRows); gridRow <= rect.Bottom; ++gridRow) {
+    for (int gridRow = std::max(rect.Top, fixedRows_); gridRow <= rect.Bottom; ++gridRow) {
         const int row = CopyRowOfGridRow(gridRow);
         if (row >= 0)
             rows.push_back(row);

@@ -119,7 +119,14 @@ protected:
 
     int kind_;
     organize::TBasicTest* test_ = nullptr;
+    // The header rows (one by default; a kind with a grouped header sets
+    // more before the first fill) and the header's own layout, run after
+    // every fill (captions in row 0 are written by then).
+    void SetHeaderRows(int rows);
+    virtual void LayoutHeader() {}
+
     std::vector<int> dataIndices_;
+    int fixedRows_ = 1;
 
 private:
     void buildForm();

@@ -25,11 +25,11 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kFixedCols = 1;
-constexpr int kFixedRows = 1;
 
 } // namespace
 
@@ -77,9 +77,9 @@ void TTestListDialog::buildForm()
     layout->addWidget(LayerTabs);
 
     DataSheet->SetColCount(kFixedCols + 1);
-    DataSheet->SetRowCount(kFixedRows + 1);
+    DataSheet->SetRowCount(fixedRows_ + 1);
     DataSheet->SetFixedCols(kFixedCols);
-    DataSheet->SetFixedRows(kFixedRows);
+    DataSheet->SetFixedRows(fixedRows_);
     DataSheet->SetColWidths(0, 20);
     DataSheet->SetRowHeights(0, 22);
     DataSheet->SetEditing(true);
@@ -239,8 +239,16 @@ void TTestListDialog::LayerTabsChange()
     DataSheet->HideInplaceEdit();
     undoSet_->GetUndoRedo()->Clear();
     FillGrid();
+    LayoutHeader();
     undoSet_->Attach(DataSheet);
     updateEditActions(DataSheet->Col());
+}
+
+void TTestListDialog::SetHeaderRows(int rows)
+{
+    fixedRows_ = std::max(1, rows);
+    DataSheet->SetRowCount(std::max(DataSheet->RowCount(), fixedRows_ + 1));
+    DataSheet->SetFixedRows(fixedRows_);
 }
 
 void TTestListDialog::updateEditActions(int gridCol)
@@ -270,13 +278,13 @@ void TTestListDialog::FillGrid()
     } else if (layerId != quarn::NoValueInt) {
         test_->GetDataIndicesOfLayer(layerId, false, dataIndices_);
     }
-    testwindows::FillGridFromTest(DataSheet, *test_, dataIndices_, 0, kFixedCols, kFixedRows);
+    testwindows::FillGridFromTest(DataSheet, *test_, dataIndices_, 0, kFixedCols, fixedRows_);
     DataSheet->AutoSizeColumns(false, 8);
 }
 
 int TTestListDialog::TestRowOfGridRow(int gridRow) const
 {
-    const int r = gridRow - kFixedRows;
+    const int r = gridRow - fixedRows_;
     if (r < 0 || r >= static_cast<int>(dataIndices_.size()))
         return -1;
     return dataIndices_[static_cast<size_t>(r)];
@@ -389,7 +397,7 @@ void TTestListDialog::storeChangedCells(const std::vector<CellState>& before)
     if (static_cast<int>(before.size()) != cols * rows)
         return;
     replaying_ = true;
-    for (int r = kFixedRows; r < rows; ++r)
+    for (int r = fixedRows_; r < rows; ++r)
         for (int c = kFixedCols; c < cols; ++c) {
             const CellState& old = before[static_cast<size_t>(r * cols + c)];
             bool on = false;

@@ -126,7 +126,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
+    // The header rows (one by default; a kind with a grouped header sets
+    // more before the first fill) and the header's own layout, run after
+    // every fill (captions in row 0 are written by then).
+    void SetHeaderRows(int rows);
+    virtual void LayoutHeader() {}
+
     std::vector<int> dataIndices_;
+    int fixedRows_ = 1;
 
 private:
     void buildForm();

@@ -1,6 +1,7 @@
 #include "windows/tests/Testwindowsinstall.h"
 
 #include "organize/Testwindowhooks.h"
+#include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletestdlg.h"
 
 void InstallTestWindows()
@@ -10,4 +11,5 @@ void InstallTestWindows()
         organize::SetTestWindowHook(kind, [kind](QWidget* owner, organize::TBasicTest* test) {
             return ShowSimpleTestDialog(kind, owner, test);
         });
+    organize::SetTestWindowHook(30, ShowShearDialog);
 }
