@@ -203,7 +203,7 @@ void TTestEditDialog::bindGrid()
         organize::TBasicTest* copy = Copy();
         if (copy && copyRow >= 0 && copyRow < copy->GetDataCount()) {
             DetailButtonClick(copyRow);
-            FillGrid(false);
+            FillGrid(AlwaysMakesBlankRow());
         }
     };
     grid->OnAutoAddRow = [this](QObject*, int) {
@@ -327,7 +327,7 @@ void TTestEditDialog::FillGrid(bool addBlankRows)
     dataIndices_.clear();
     for (int r = 0; r < copy->GetDataCount(); ++r) {
         organize::TBasicData* row = copy->GetDataAt(r);
-        if (!row || row->GetSiteId() != site)
+        if (!row || row->GetSiteId() != site || !IsShownIndex(r))
             continue;
         dataIndices_.push_back(r);
         if (TSampleId* sample = row->GetSample())
@@ -336,7 +336,8 @@ void TTestEditDialog::FillGrid(bool addBlankRows)
     int shown = static_cast<int>(dataIndices_.size());
     if (dataIndices_.empty() || !IsBlankRow(dataIndices_.back()))
         ++shown;
-    testwindows::FillGridFromTest(DataSheet, *copy, dataIndices_, FirstColumn(), kFixedCols, fixedRows_);
+    testwindows::FillGridFromTest(DataSheet, *copy, dataIndices_, FirstColumn(), kFixedCols, fixedRows_,
+                                  DetailCaption());
     DataSheet->SetRowCount(fixedRows_ + shown);
     if (addBlankRows && shown > static_cast<int>(dataIndices_.size()))
         AddBlankRows(DataSheet->RowCount() - 1);
@@ -367,7 +368,7 @@ void TTestEditDialog::AddBlankRows(int lastGridRow)
             if (copy->GetColumn(c)->kind == organize::ColumnCheck)
                 DataSheet->AddCheckBox(gridCol, gridRow, false);
             else if (copy->GetColumn(c)->kind == organize::ColumnButton)
-                testwindows::AddDetailButton(DataSheet, gridCol, gridRow);
+                testwindows::AddDetailButton(DataSheet, gridCol, gridRow, DetailCaption());
         }
     }
 }
@@ -481,6 +482,16 @@ bool TTestEditDialog::StoreCheckCell(int gridCol, int gridRow, bool state)
         return false;
     Copy()->SetCheckCell(c, r, state);
     return true;
+}
+
+bool TTestEditDialog::IsShownIndex(int) const
+{
+    return true;
+}
+
+QString TTestEditDialog::DetailCaption() const
+{
+    return testwindows::DetailCaption();
 }
 
 bool TTestEditDialog::ChoiceColumn(int, TEditorType&, QStringList&) const
@@ -645,7 +656,7 @@ void TTestEditDialog::aUndoExecute()
 {
     DataSheet->HideInplaceEdit();
     if (UndoStep())
-        FillGrid(false);
+        FillGrid(AlwaysMakesBlankRow());
 }
 
 void TTestEditDialog::mfCloseClick()

@@ -110,6 +110,14 @@ protected:
     virtual void DetailButtonClick(int copyRow);
     // The first column the grid shows (1: the site is the tab).
     virtual int FirstColumn() const { return 1; }
+    // Whether a copy index gets a grid row (a test of several lines per row
+    // shows each row once, on its first line).
+    virtual bool IsShownIndex(int index) const;
+    // The caption of the "詳細" buttons.
+    virtual QString DetailCaption() const;
+    // Whether every fill (after undo and a button too) makes the blank last
+    // row's copy row at once.
+    virtual bool AlwaysMakesBlankRow() const { return false; }
     virtual bool StoreCellText(int gridCol, int gridRow, QString& text);
     virtual bool StoreCheckCell(int gridCol, int gridRow, bool state);
     QString StoredText(int gridCol, int gridRow) const;

@@ -155,21 +155,17 @@ void TTestListDialog::bindGrid()
     gridHelper_->BindGridEvents(grid);
     grid->OnClick = [this](QObject* sender) { gridHelper_->GridClick(sender); };
     grid->OnAutoAddRow = [](QObject*, int) {};
-    grid->OnIsFixedCell = [this](QObject*, int col, int, bool& isFixed) {
-        if (col >= kFixedCols && !IsOpenColumn(col))
+    grid->OnIsFixedCell = [this](QObject*, int col, int row, bool& isFixed) {
+        if (col >= kFixedCols && row >= fixedRows_ && !IsOpenCell(col, row))
             isFixed = true;
     };
     grid->OnSelectCell = [this](QObject* sender, int col, int row, bool&) {
         gridHelper_->GridSelectCell(sender, col, row);
         updateEditActions(col);
     };
-    grid->OnGetEditorType = [this](QObject*, int col, int, TEditorType& editor) {
-        if (col < kFixedCols)
-            return;
-        const int c = TestColumnOfGridColumn(col);
-        if (!test_ || c < 0 || c >= test_->GetColumnCount())
-            return;
-        editor = testwindows::EditorOfColumnKind(test_->GetColumn(c)->kind);
+    grid->OnGetEditorType = [this](QObject*, int col, int row, TEditorType& editor) {
+        if (col >= kFixedCols)
+            editor = EditorOfCell(col, row);
     };
     grid->OnGetEditorProp = [](QObject*, int, int) {};
     grid->OnCellValidate = [this](QObject*, int col, int row, QString& value, bool& valid) {
@@ -180,7 +176,7 @@ void TTestListDialog::bindGrid()
             undoSet_->GetUndoRedo()->RecordCellEdit(DataSheet, col, row, value);
     };
     grid->OnCheckBoxCanToggle = [this](QObject*, int col, int row, bool& canToggle) {
-        if (TestRowOfGridRow(row) < 0 || !IsOpenColumn(col))
+        if (TestRowOfGridRow(row) < 0 || !IsOpenCell(col, row))
             canToggle = false;
     };
     grid->OnCheckBoxChange = [this](QObject*, int col, int row, bool state) {
@@ -304,6 +300,19 @@ bool TTestListDialog::IsOpenColumn(int gridCol) const
     return c >= 0 && !test_->GetColumn(c)->readOnly;
 }
 
+bool TTestListDialog::IsOpenCell(int gridCol, int) const
+{
+    return IsOpenColumn(gridCol);
+}
+
+TEditorType TTestListDialog::EditorOfCell(int gridCol, int) const
+{
+    const int c = TestColumnOfGridColumn(gridCol);
+    if (c < 0)
+        return edNone;
+    return testwindows::EditorOfColumnKind(test_->GetColumn(c)->kind);
+}
+
 QString TTestListDialog::StoredText(int gridCol, int gridRow) const
 {
     const int c = TestColumnOfGridColumn(gridCol);
@@ -324,9 +333,9 @@ bool TTestListDialog::StoreCellText(int gridCol, int gridRow, QString& text)
 {
     const int c = TestColumnOfGridColumn(gridCol);
     const int r = TestRowOfGridRow(gridRow);
-    if (c < 0 || r < 0 || !IsOpenColumn(gridCol))
+    if (c < 0 || r < 0 || !IsOpenCell(gridCol, gridRow))
         return false;
-    if (test_->GetColumn(c)->kind == organize::ColumnCheck)
+    if (test_->GetColumn(c)->kind == organize::ColumnCheck || test_->GetColumn(c)->kind == organize::ColumnButton)
         return false;
     if (!test_->SetCellText(c, r, text))
         return false;
@@ -338,7 +347,7 @@ bool TTestListDialog::StoreCheckCell(int gridCol, int gridRow, bool state)
 {
     const int c = TestColumnOfGridColumn(gridCol);
     const int r = TestRowOfGridRow(gridRow);
-    if (c < 0 || r < 0 || !IsOpenColumn(gridCol) || test_->GetColumn(c)->kind != organize::ColumnCheck)
+    if (c < 0 || r < 0 || !IsOpenCell(gridCol, gridRow) || test_->GetColumn(c)->kind != organize::ColumnCheck)
         return false;
     test_->SetCheckCell(c, r, state);
     storeAccepted();

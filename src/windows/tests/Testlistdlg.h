@@ -16,6 +16,7 @@
 // notice: before its document frees or replaces what it shows (or deletes a
 // site) it sends the change notice it still owes and closes.
 
+#include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgridundo2.h"
 
 #include <QDialog>
@@ -114,8 +115,12 @@ protected:
     // a refused cell).
     virtual QString StoredText(int gridCol, int gridRow) const;
     virtual bool StoredCheck(int gridCol, int gridRow) const;
-    // Whether the cell's test column is open in the list.
+    // Whether the cell's test column is open in the list, and the cell
+    // itself (a kind may open a column only on some lines).
     virtual bool IsOpenColumn(int gridCol) const;
+    virtual bool IsOpenCell(int gridCol, int gridRow) const;
+    // The in-place editor of a cell: by its column's kind by default.
+    virtual TEditorType EditorOfCell(int gridCol, int gridRow) const;
     // The stores; false refuses (nothing changed).
     virtual bool StoreCellText(int gridCol, int gridRow, QString& text);
     virtual bool StoreCheckCell(int gridCol, int gridRow, bool state);

@@ -3,6 +3,7 @@
 #include "organize/Testwindowhooks.h"
 #include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletestdlg.h"
+#include "windows/tests/Uniaxialcompressiondlg.h"
 
 void InstallTestWindows()
 {
@@ -12,4 +13,5 @@ void InstallTestWindows()
             return ShowSimpleTestDialog(kind, owner, test);
         });
     organize::SetTestWindowHook(30, ShowShearDialog);
+    organize::SetTestWindowHook(22, ShowUniaxialCompressionDialog);
 }

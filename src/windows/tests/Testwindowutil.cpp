@@ -57,13 +57,18 @@ void SetEditHints(QAction* aDelete, QAction* aCut, QAction* aCopy, QAction* aPas
     }
 }
 
-void AddDetailButton(TAdvStringGrid* grid, int col, int row)
+QString DetailCaption()
 {
-    grid->AddButton(col, row, 50, 20, QStringLiteral("詳細"), taCenter, vtaCenter);
+    return QStringLiteral("詳細");
+}
+
+void AddDetailButton(TAdvStringGrid* grid, int col, int row, const QString& caption)
+{
+    grid->AddButton(col, row, 50, 20, caption, taCenter, vtaCenter);
 }
 
 void FillGridFromTest(TAdvStringGrid* grid, const organize::TBasicTest& test, const std::vector<int>& indices,
-                      int firstColumn, int fixedCols, int fixedRows)
+                      int firstColumn, int fixedCols, int fixedRows, const QString& detailCaption)
 {
     const int columns = std::max(0, test.GetColumnCount() - firstColumn);
     const int rows = std::max<int>(1, static_cast<int>(indices.size()));
@@ -86,7 +91,7 @@ void FillGridFromTest(TAdvStringGrid* grid, const organize::TBasicTest& test, co
             if (column->kind == organize::ColumnCheck)
                 grid->AddCheckBox(gridCol, gridRow, test.GetCheckCell(c, row));
             else if (column->kind == organize::ColumnButton)
-                AddDetailButton(grid, gridCol, gridRow);
+                AddDetailButton(grid, gridCol, gridRow, detailCaption);
             else
                 grid->SetCells(gridCol, gridRow, test.GetCellText(c, row));
         }

@@ -5,6 +5,7 @@
 
 #include "grid/Advstringgrid.h"
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -22,14 +23,15 @@ TEditorType EditorOfColumnKind(int32_t kind);
 
 void SetEditHints(QAction* aDelete, QAction* aCut, QAction* aCopy, QAction* aPaste, QAction* aUndo);
 
+// "詳細", and the button of a cell with a caption: 50 x 20 pixels, centred.
+QString DetailCaption();
+void AddDetailButton(TAdvStringGrid* grid, int col, int row, const QString& caption = DetailCaption());
+
 // Columns firstColumn.. of the test into grid columns fixedCols..; one row
 // per index, at least one data row; captions in row 0. Check columns get
 // check boxes, button columns "詳細" buttons, other columns the cell text.
 void FillGridFromTest(TAdvStringGrid* grid, const organize::TBasicTest& test, const std::vector<int>& indices,
-                      int firstColumn, int fixedCols, int fixedRows);
-
-// The "詳細" button of a cell: 50 x 20 pixels, centred.
-void AddDetailButton(TAdvStringGrid* grid, int col, int row);
+                      int firstColumn, int fixedCols, int fixedRows, const QString& detailCaption = DetailCaption());
 
 // Every event slot emptied.
 void UnbindGrid(TAdvStringGrid* grid);
