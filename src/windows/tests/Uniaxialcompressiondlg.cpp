@@ -5,6 +5,7 @@
 #include "organize/Uniaxialcompressiontest.h"
 #include "platform/widgets/Modaldialog.h"
 #include "windows/tests/Testwindowutil.h"
+#include "windows/tests/Uniaxialcompressiondetaildlg.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -22,7 +23,7 @@ QPointer<TUniaxialCompressionDialog>& window()
 
 std::function<bool(QWidget* owner, int dataIndex)>& UniaxialDetailRunner()
 {
-    static std::function<bool(QWidget*, int)> runner;
+    static std::function<bool(QWidget*, int)> runner = ShowUniaxialCompressionDetailDialog;
     return runner;
 }
 

@@ -69,6 +69,7 @@ bool ShowUniaxialCompressionDialog(QWidget* owner, organize::TBasicTest* test);
 bool ShowUniaxialCompressionTestEditDialog(QWidget* owner, organize::TBasicTest* test);
 TUniaxialCompressionDialog* UniaxialCompressionDialog();
 
-// The strain-stress curve window of the line's sample (Uniaxialcompressiondetaildlg.h);
-// replaceable so that the list can be tested alone.
+// What a "詳細" button runs: the strain-stress curve window of the line's
+// sample (Uniaxialcompressiondetaildlg.h); replaceable so that the list can
+// be tested alone.
 std::function<bool(QWidget* owner, int dataIndex)>& UniaxialDetailRunner();

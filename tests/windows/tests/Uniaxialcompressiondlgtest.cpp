@@ -60,6 +60,7 @@ protected:
 TEST_F(UniaxialWindowsTest, ListShowsALinePerSpecimenWithItsOwnButtonAndReject)
 {
     std::vector<int> opened;
+    const auto previous = UniaxialDetailRunner();
     UniaxialDetailRunner() = [&opened](QWidget*, int dataIndex) {
         opened.push_back(dataIndex);
         return true;
@@ -92,7 +93,7 @@ TEST_F(UniaxialWindowsTest, ListShowsALinePerSpecimenWithItsOwnButtonAndReject)
     EXPECT_TRUE(test->IsDataRejected(1));
     EXPECT_FALSE(test->IsDataRejected(2));
     EXPECT_TRUE(document()->IsModified());
-    UniaxialDetailRunner() = {};
+    UniaxialDetailRunner() = previous;
 }
 
 TEST_F(UniaxialWindowsTest, EditRowTwoChangesTheSecondSampleAndKeepsTheFirstSamplesLines)
