@@ -190,7 +190,7 @@ void TTestListDialog::bindGrid()
     };
     grid->OnButtonClick = [this](QObject*, int col, int row) {
         const int testRow = TestRowOfGridRow(row);
-        if (testRow >= 0)
+        if (testRow >= 0 && RowHasDetail(testRow))
             DetailButtonClick(testRow, col, row);
     };
 }
@@ -275,6 +275,15 @@ void TTestListDialog::FillGrid()
         test_->GetDataIndicesOfLayer(layerId, false, dataIndices_);
     }
     testwindows::FillGridFromTest(DataSheet, *test_, dataIndices_, 0, kFixedCols, fixedRows_);
+    for (int c = 0; c < test_->GetColumnCount(); ++c) {
+        if (test_->GetColumn(c)->kind != organize::ColumnButton)
+            continue;
+        for (int r = fixedRows_; r < DataSheet->RowCount(); ++r) {
+            const int testRow = TestRowOfGridRow(r);
+            if (testRow >= 0 && !RowHasDetail(testRow))
+                DataSheet->RemoveButton(c + kFixedCols, r);
+        }
+    }
     DataSheet->AutoSizeColumns(false, 8);
 }
 
@@ -300,17 +309,29 @@ bool TTestListDialog::IsOpenColumn(int gridCol) const
     return c >= 0 && !test_->GetColumn(c)->readOnly;
 }
 
-bool TTestListDialog::IsOpenCell(int gridCol, int) const
+bool TTestListDialog::IsOpenCell(int gridCol, int gridRow) const
 {
+    const int c = TestColumnOfGridColumn(gridCol);
+    if (c >= 0 && test_->GetColumn(c)->kind == organize::ColumnButton) {
+        const int testRow = TestRowOfGridRow(gridRow);
+        return testRow >= 0 && RowHasDetail(testRow);
+    }
     return IsOpenColumn(gridCol);
 }
 
-TEditorType TTestListDialog::EditorOfCell(int gridCol, int) const
+TEditorType TTestListDialog::EditorOfCell(int gridCol, int gridRow) const
 {
     const int c = TestColumnOfGridColumn(gridCol);
     if (c < 0)
         return edNone;
+    if (test_->GetColumn(c)->kind == organize::ColumnButton)
+        return IsOpenCell(gridCol, gridRow) ? edButton : edNone;
     return testwindows::EditorOfColumnKind(test_->GetColumn(c)->kind);
+}
+
+bool TTestListDialog::RowHasDetail(int) const
+{
+    return true;
 }
 
 QString TTestListDialog::StoredText(int gridCol, int gridRow) const

@@ -108,6 +108,9 @@ protected:
     virtual bool RunEditor(organize::TBasicTest* test) = 0;
     // A "詳細" button of the row at the test row index.
     virtual void DetailButtonClick(int testRow, int gridCol, int gridRow);
+    // Whether the test row has what its "詳細" button opens: without, its
+    // button cell stays empty, fixed and without editor. True by default.
+    virtual bool RowHasDetail(int testRow) const;
     // The grid fill: columns and rows from the test's columns. A kind with
     // lines of its own overrides it and TestRowOfGridRow's map.
     virtual void FillGrid();

@@ -1,6 +1,7 @@
 #include "windows/tests/Testwindowsinstall.h"
 
 #include "organize/Testwindowhooks.h"
+#include "windows/tests/Compactiondlg.h"
 #include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletestdlg.h"
 #include "windows/tests/Uniaxialcompressiondlg.h"
@@ -14,4 +15,5 @@ void InstallTestWindows()
         });
     organize::SetTestWindowHook(30, ShowShearDialog);
     organize::SetTestWindowHook(22, ShowUniaxialCompressionDialog);
+    organize::SetTestWindowHook(33, ShowCompactionDialog);
 }

@@ -58,39 +58,13 @@ bool TUniaxialCompressionDialog::RunEditor(organize::TBasicTest* test)
 bool TUniaxialCompressionDialog::LineHasCurves(int gridRow) const
 {
     const int line = TestRowOfGridRow(gridRow);
-    if (!Test() || line < 0)
-        return false;
-    auto* row = dynamic_cast<organize::TUniaxialCompressionData*>(Test()->GetDataAt(line));
+    return Test() && line >= 0 && RowHasDetail(line);
+}
+
+bool TUniaxialCompressionDialog::RowHasDetail(int testRow) const
+{
+    auto* row = dynamic_cast<organize::TUniaxialCompressionData*>(Test()->GetDataAt(testRow));
     return row && row->GetProcessDataCount() > 0;
-}
-
-void TUniaxialCompressionDialog::FillGrid()
-{
-    TTestListDialog::FillGrid();
-    for (int c = 0; c < Test()->GetColumnCount(); ++c) {
-        if (Test()->GetColumn(c)->kind != organize::ColumnButton)
-            continue;
-        const int gridCol = c + DataSheet->FixedCols();
-        for (int r = fixedRows_; r < DataSheet->RowCount(); ++r)
-            if (!LineHasCurves(r))
-                DataSheet->RemoveButton(gridCol, r);
-    }
-}
-
-bool TUniaxialCompressionDialog::IsOpenCell(int gridCol, int gridRow) const
-{
-    const int c = TestColumnOfGridColumn(gridCol);
-    if (c >= 0 && Test()->GetColumn(c)->kind == organize::ColumnButton)
-        return LineHasCurves(gridRow);
-    return TTestListDialog::IsOpenCell(gridCol, gridRow);
-}
-
-TEditorType TUniaxialCompressionDialog::EditorOfCell(int gridCol, int gridRow) const
-{
-    const int c = TestColumnOfGridColumn(gridCol);
-    if (c >= 0 && Test()->GetColumn(c)->kind == organize::ColumnButton)
-        return LineHasCurves(gridRow) ? edButton : edNone;
-    return TTestListDialog::EditorOfCell(gridCol, gridRow);
 }
 
 void TUniaxialCompressionDialog::DetailButtonClick(int testRow, int, int gridRow)

@@ -28,9 +28,7 @@ protected:
     QString WrongTestMessage() const override;
     bool RunEditor(organize::TBasicTest* test) override;
     void DetailButtonClick(int testRow, int gridCol, int gridRow) override;
-    void FillGrid() override;
-    bool IsOpenCell(int gridCol, int gridRow) const override;
-    TEditorType EditorOfCell(int gridCol, int gridRow) const override;
+    bool RowHasDetail(int testRow) const override;
 };
 
 class TUniaxialCompressionTestEditDialog : public TTestEditDialog {
