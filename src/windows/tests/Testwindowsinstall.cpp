@@ -2,6 +2,7 @@
 
 #include "organize/Testwindowhooks.h"
 #include "windows/tests/Compactiondlg.h"
+#include "windows/tests/Consolidationdlg.h"
 #include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletestdlg.h"
 #include "windows/tests/Uniaxialcompressiondlg.h"
@@ -16,4 +17,5 @@ void InstallTestWindows()
     organize::SetTestWindowHook(30, ShowShearDialog);
     organize::SetTestWindowHook(22, ShowUniaxialCompressionDialog);
     organize::SetTestWindowHook(33, ShowCompactionDialog);
+    organize::SetTestWindowHook(20, ShowConsolidationDialog);
 }
