@@ -134,6 +134,7 @@ void TTestEditDialog::bindGrid()
     };
     grid->OnSelectCell = [this](QObject* sender, int col, int row, bool&) {
         gridHelper_.GridSelectCell(sender, col, row);
+        CellSelected(col, row);
     };
     grid->OnGetEditorType = [this](QObject*, int col, int, TEditorType& editor) {
         if (col < kFixedCols)
@@ -342,6 +343,7 @@ void TTestEditDialog::FillGrid(bool addBlankRows)
     if (addBlankRows && shown > static_cast<int>(dataIndices_.size()))
         AddBlankRows(DataSheet->RowCount() - 1);
     DataSheet->AutoSizeColumns(false, 8);
+    AfterFill();
     LayoutHeader();
 }
 
@@ -483,6 +485,8 @@ bool TTestEditDialog::StoreCheckCell(int gridCol, int gridRow, bool state)
     Copy()->SetCheckCell(c, r, state);
     return true;
 }
+
+void TTestEditDialog::CellSelected(int, int) {}
 
 bool TTestEditDialog::IsShownIndex(int) const
 {

@@ -50,7 +50,7 @@ public:
     void BuildSiteTabs();
     void StoreRowOrder();
     void SelectAddedSite(int32_t siteId, const QString& siteName);
-    bool IsBlankRow(int rowIndex) const;
+    virtual bool IsBlankRow(int rowIndex) const;
 
     void SiteTabsChange(int index);
     void mfCloseClick();
@@ -118,6 +118,10 @@ protected:
     // Whether every fill (after undo and a button too) makes the blank last
     // row's copy row at once.
     virtual bool AlwaysMakesBlankRow() const { return false; }
+    // After every fill, before the header's layout: a kind's own cells.
+    virtual void AfterFill() {}
+    // After a cell was selected (the shared body has run).
+    virtual void CellSelected(int gridCol, int gridRow);
     virtual bool StoreCellText(int gridCol, int gridRow, QString& text);
     virtual bool StoreCheckCell(int gridCol, int gridRow, bool state);
     QString StoredText(int gridCol, int gridRow) const;

@@ -3,8 +3,10 @@
 #include "organize/Testwindowhooks.h"
 #include "windows/tests/Compactiondlg.h"
 #include "windows/tests/Consolidationdlg.h"
+#include "windows/tests/Particlesizedlg.h"
 #include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletestdlg.h"
+#include "windows/tests/Triaxialcompressiondlg.h"
 #include "windows/tests/Uniaxialcompressiondlg.h"
 
 void InstallTestWindows()
@@ -18,4 +20,6 @@ void InstallTestWindows()
     organize::SetTestWindowHook(22, ShowUniaxialCompressionDialog);
     organize::SetTestWindowHook(33, ShowCompactionDialog);
     organize::SetTestWindowHook(20, ShowConsolidationDialog);
+    organize::SetTestWindowHook(23, ShowTriaxialCompressionDialog);
+    organize::SetTestWindowHook(4, ShowParticleSizeTestDialog);
 }
