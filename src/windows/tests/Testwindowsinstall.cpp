@@ -1,8 +1,10 @@
 #include "windows/tests/Testwindowsinstall.h"
 
 #include "organize/Testwindowhooks.h"
+#include "platform/widgets/Takeintabhooks.h"
 #include "windows/tests/Compactiondlg.h"
 #include "windows/tests/Consolidationdlg.h"
+#include "windows/tests/Labotestresulttablefrm.h"
 #include "windows/tests/Particlesizedlg.h"
 #include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletestdlg.h"
@@ -22,4 +24,8 @@ void InstallTestWindows()
     organize::SetTestWindowHook(20, ShowConsolidationDialog);
     organize::SetTestWindowHook(23, ShowTriaxialCompressionDialog);
     organize::SetTestWindowHook(4, ShowParticleSizeTestDialog);
+    // Kept beside what the main window's library puts there.
+    quarn::platform::TTakeInTabHooks hooks = quarn::platform::GetTakeInTabHooks();
+    hooks.LaboTestResultTable = [](QWidget* owner) { ShowLaboTestResultTable(owner); };
+    quarn::platform::SetTakeInTabHooks(hooks);
 }
