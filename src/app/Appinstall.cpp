@@ -1,5 +1,6 @@
 #include "app/Appinstall.h"
 
+#include "app/Addsitedlg.h"
 #include "app/Addtestformdlg.h"
 #include "app/Checklabotestdlg.h"
 #include "app/Pelorummainfrm.h"
@@ -26,6 +27,8 @@ void InstallAppDialogs()
     hooks.AddTestForm = [](QWidget* owner, QString& code) { return TAddTestFormDialog::Run(owner, code); };
     hooks.UptakeDataManager = [](QWidget* owner) { TUptakeDataManagerForm::Run(owner); };
     quarn::platform::SetTakeInTabHooks(hooks);
+    quarn::platform::SetAddSiteRunner(
+        [](QWidget* owner, int32_t& siteId, QString& siteName) { return TAddSiteDialog::Run(owner, siteId, siteName); });
 }
 
 } // namespace app

@@ -13,6 +13,7 @@
 #include "platform/widgets/Qtmessageservice.h"
 #include "strata/Stratainstall.h"
 #include "strata/dialogs/Stratadialogsinstall.h"
+#include "windows/tests/Testwindowsinstall.h"
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     calc::InstallCalcFramework();
     takein::InstallTakeIn();
     app::InstallAppDialogs();
+    InstallTestWindows();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
     // Device 4 (the printer) likewise.

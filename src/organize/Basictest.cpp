@@ -123,6 +123,14 @@ bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QStrin
     if (!column)
         return false;
     quarn::TValiant value;
+    if (column->ReadOwnText(text, value)) {
+        const int32_t own = column->GetSourceIndex(0);
+        if (own == kNoValue)
+            return false;
+        SetValue(own, rowIndex, value);
+        text = column->FormatValue(value);
+        return true;
+    }
     switch (column->kind) {
     case ColumnInteger:
     case ColumnNonNegative: {

@@ -46,6 +46,11 @@ TBasicColumnInfo::TBasicColumnInfo(TBasicTest* newOwner, const TBasicColumnInfo&
 
 TBasicColumnInfo::~TBasicColumnInfo() = default;
 
+bool TBasicColumnInfo::ReadOwnText(const QString&, quarn::TValiant&) const
+{
+    return false;
+}
+
 QString TBasicColumnInfo::FormatValue(const quarn::TValiant& value) const
 {
     switch (kind) {

@@ -58,6 +58,10 @@ public:
     virtual bool ComposeCellValue(const std::vector<quarn::TValiant>& values, quarn::TValiant& out) = 0;
     // Display text by the column kind.
     virtual QString FormatValue(const quarn::TValiant& value) const;
+    // A typed text the column reads in its own way before the conversion by
+    // its kind (the limit columns' "NP" and their empty choice): true with
+    // the value to store. False by default.
+    virtual bool ReadOwnText(const QString& text, quarn::TValiant& value) const;
 
     // The i-th position in the owner's data keys (built on first use), or
     // the no-value integer outside 0 .. count - 1 and for a key the owner

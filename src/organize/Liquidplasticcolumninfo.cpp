@@ -2,6 +2,9 @@
 
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
+#include "values/Numeric.h"
+
+#include <algorithm>
 
 namespace organize {
 
@@ -51,6 +54,20 @@ QString TLiquidPlasticColumnInfo::FormatValue(const quarn::TValiant& value) cons
     if (hasDataWord(value.GetType()) && value.GetRaw() == kNonPlasticWord)
         return QStringLiteral("NP");
     return TColumnInfo::FormatValue(value);
+}
+
+bool TLiquidPlasticColumnInfo::ReadOwnText(const QString& text, quarn::TValiant& value) const
+{
+    const int digits = decimals < 0 ? 0 : std::min<int>(decimals, quarn::MaxFixDecimals);
+    if (text.isEmpty()) {
+        value = quarn::TValiant(quarn::TFixFloat(digits));
+        return true;
+    }
+    if (text.compare(QStringLiteral("NP"), Qt::CaseInsensitive) == 0) {
+        value = quarn::TValiant(quarn::TFixFloat(digits, kNonPlasticWord));
+        return true;
+    }
+    return false;
 }
 
 std::shared_ptr<TBasicColumnInfo> CreateLiquidPlasticColumn(TBasicTest* owner)

@@ -2,7 +2,9 @@
 // The column of liquid limits, plastic limits and plasticity indices
 // ("liquid_plastic"): an ordinary column that shows the non-plastic marker,
 // a value whose data word is -10 (-1.0 with one decimal), as "NP". The value
-// itself stays an ordinary number.
+// itself stays an ordinary number. Typed, "NP" stores that marker and the
+// empty text no value, so that the edit windows' choices of these columns
+// are kept.
 
 #include "organize/Columninfo.h"
 
@@ -18,6 +20,7 @@ public:
 
     std::shared_ptr<TBasicColumnInfo> Clone(TBasicTest* newOwner) const override;
     QString FormatValue(const quarn::TValiant& value) const override;
+    bool ReadOwnText(const QString& text, quarn::TValiant& value) const override;
 };
 
 // A new column of the class for the owner, with the column defaults.

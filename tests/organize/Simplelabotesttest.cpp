@@ -377,6 +377,41 @@ TEST_F(SimpleLaboTest, NonPlasticShowsNP)
     EXPECT_NE(limits->GetColumn(4)->FormatValue(TValiant(QStringLiteral("x"))), QStringLiteral("NP"));
 }
 
+TEST_F(SimpleLaboTest, TypedNpAndTheEmptyChoiceAreStoredInTheLimitColumns)
+{
+    struct Case {
+        const char* typed;
+        bool accepted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"NP", true, "NP"}, {" np ", true, "NP"}, {"", true, ""}, {"32.5", true, "32.5"}, {"abc", false, ""},
+    };
+    for (const char* code : {"A1205", "B0051"}) {
+        auto* test = Test(code);
+        const int column = test->FindColumn(QStringLiteral("liquid_limit"));
+        ASSERT_NE(column, kNoValue);
+        test->AppendData();
+        const int row = test->GetDataCount() - 1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + " " + c.typed);
+            QString text = U(c.typed);
+            QString before = test->GetCellText(column, row);
+            EXPECT_EQ(test->SetCellText(column, row, text), c.accepted);
+            EXPECT_EQ(test->GetCellText(column, row), c.accepted ? U(c.shown) : before);
+        }
+    }
+    // Other fixed-decimal columns still refuse both.
+    auto* water = Test("A1203");
+    water->AppendData();
+    const int waterColumn = water->FindColumn(QStringLiteral("water_content"));
+    ASSERT_NE(waterColumn, kNoValue);
+    for (const char* typed : {"NP", ""}) {
+        QString text = U(typed);
+        EXPECT_FALSE(water->SetCellText(waterColumn, 0, text)) << typed;
+    }
+}
+
 TEST_F(SimpleLaboTest, TheLiquidPlasticTypeIsRegisteredOnce)
 {
     const auto count = [this] {

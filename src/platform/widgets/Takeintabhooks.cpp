@@ -1,5 +1,7 @@
 #include "platform/widgets/Takeintabhooks.h"
 
+#include <utility>
+
 namespace quarn::platform {
 
 namespace {
@@ -8,6 +10,12 @@ TTakeInTabHooks& table()
 {
     static TTakeInTabHooks hooks;
     return hooks;
+}
+
+TAddSiteRunner& addSiteRunner()
+{
+    static TAddSiteRunner runner;
+    return runner;
 }
 
 } // namespace
@@ -20,6 +28,22 @@ void SetTakeInTabHooks(const TTakeInTabHooks& hooks)
 const TTakeInTabHooks& GetTakeInTabHooks()
 {
     return table();
+}
+
+void SetAddSiteRunner(TAddSiteRunner runner)
+{
+    addSiteRunner() = std::move(runner);
+}
+
+const TAddSiteRunner& GetAddSiteRunner()
+{
+    return addSiteRunner();
+}
+
+bool RunAddSite(QWidget* owner, int32_t& siteId, QString& siteName)
+{
+    const TAddSiteRunner& runner = addSiteRunner();
+    return runner ? runner(owner, siteId, siteName) : false;
 }
 
 } // namespace quarn::platform

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -25,5 +26,14 @@ struct TTakeInTabHooks {
 
 void SetTakeInTabHooks(const TTakeInTabHooks& hooks);
 const TTakeInTabHooks& GetTakeInTabHooks();
+
+// The site dialog of the main window's library, for the windows below it that
+// need a site first (the test edit windows): true with the new site's id and
+// name. An empty runner counts as cancelled.
+using TAddSiteRunner = std::function<bool(QWidget* owner, int32_t& siteId, QString& siteName)>;
+void SetAddSiteRunner(TAddSiteRunner runner);
+const TAddSiteRunner& GetAddSiteRunner();
+// Runs the installed runner; false without one.
+bool RunAddSite(QWidget* owner, int32_t& siteId, QString& siteName);
 
 } // namespace quarn::platform

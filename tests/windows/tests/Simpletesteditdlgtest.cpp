@@ -1,0 +1,283 @@
+// The edit window of the simple test kinds on a working copy: blank rows per
+// site, row insertion and deletion, the add-site tab, the completeness
+// question, undo, the "NP" choice and ticks, and what the write-back tells.
+
+#include "Testwindowstestsupport.h"
+
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "grid/Advstringgrid.h"
+#include "organize/Basicdata.h"
+#include "organize/Simpletest.h"
+#include "platform/widgets/Takeintabhooks.h"
+#include "windows/tests/Simpletesteditdlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTabBar>
+#include <functional>
+
+namespace wintest {
+namespace {
+
+using quarn::platform::Answer;
+
+// Edit-grid columns of the water-content test (the site is the tab):
+// sample, top, bottom, water content, reject, comment.
+constexpr int kSampleCol = 1;
+constexpr int kTopCol = 2;
+constexpr int kBottomCol = 3;
+constexpr int kWaterCol = 4;
+constexpr int kRejectCol = 5;
+
+class SimpleEditTest : public TestWindowsTest {
+protected:
+    void SetUp() override
+    {
+        test = SimpleTest(QStringLiteral("A1203"));
+        ASSERT_NE(test, nullptr);
+    }
+
+    // Runs the edit window; body plays the user, then the window is closed
+    // through its menu unless body closed it.
+    bool Edit(const std::function<void(TSimpleTestEditDialog&)>& body, int kind = 3,
+              organize::TBasicTest* which = nullptr)
+    {
+        runner.script([body](QDialog& dialog) {
+            auto& edit = dynamic_cast<TSimpleTestEditDialog&>(dialog);
+            edit.show();
+            edit.activateWindow();
+            (void)QTest::qWaitForWindowActive(&edit);
+            body(edit);
+            if (edit.isVisible())
+                edit.mfCloseClick();
+            return edit.result();
+        });
+        return ShowSimpleTestEditDialog(nullptr, which ? which : test, kind);
+    }
+
+    void Row(TSite* site, const QString& name, const QString& top, const QString& bottom, const QString& water)
+    {
+        organize::TSimpleData* row = AddRow(*test, AddSample(site, name, top, bottom));
+        QString text = water;
+        test->SetCellText(4, test->GetDataCount() - 1, text);
+        (void)row;
+    }
+
+    organize::TSimpleTest* test = nullptr;
+};
+
+TEST_F(SimpleEditTest, ASiteWithoutRowsShowsOneBlankRowThatStays)
+{
+    AddSite(QStringLiteral("B-1"));
+    AddSite(QStringLiteral("B-2"));
+    messages().scriptAnswer(Answer::Yes); // the completeness question at the close
+    EXPECT_TRUE(Edit([](TSimpleTestEditDialog& e) {
+        ASSERT_EQ(e.SiteTabs->count(), 3);
+        EXPECT_EQ(e.SiteTabs->tabText(2), QStringLiteral("+地点・ボーリングを追加"));
+        EXPECT_EQ(e.DataSheet->RowCount(), 2);
+        ASSERT_EQ(e.DataIndices().size(), 1u);
+        TypeIntoCell(e.DataSheet, kSampleCol, 1, QStringLiteral("S1"));
+        TypeIntoCell(e.DataSheet, kTopCol, 1, QStringLiteral("1.00"));
+        TypeIntoCell(e.DataSheet, kBottomCol, 1, QStringLiteral("1.50"));
+        TypeIntoCell(e.DataSheet, kWaterCol, 1, QStringLiteral("23.45"));
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+        EXPECT_EQ(e.DataSheet->RowCount(), 2);
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(0).center());
+        ASSERT_EQ(e.DataSheet->RowCount(), 3);
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), QStringLiteral("23.5"));
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 2), QString());
+    }));
+    // The blank rows are dropped; the typed row is kept, with its sample.
+    ASSERT_EQ(test->GetDataCount(), 1);
+    EXPECT_EQ(test->GetCellText(4, 0), QStringLiteral("23.5"));
+    EXPECT_NE(test->GetData(0)->GetSample(), nullptr);
+    EXPECT_TRUE(document()->IsModified());
+}
+
+TEST_F(SimpleEditTest, ClosingAtOnceAsksAndNoKeepsTheWindow)
+{
+    AddSite(QStringLiteral("B-1"));
+    messages().scriptAnswer(Answer::No);
+    messages().scriptAnswer(Answer::Yes);
+    int asked = 0;
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        e.mfCloseClick();
+        EXPECT_TRUE(e.isVisible());
+        e.mfCloseClick();
+        EXPECT_FALSE(e.isVisible());
+        for (const auto& call : messages().calls())
+            if (call.text ==
+                QStringLiteral(
+                    "サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか"))
+                ++asked;
+    }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(test->GetDataCount(), 0);
+    // Nothing changed in the test's stored form: no change told.
+    EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(SimpleEditTest, InsertedRowsBelongToTheTabsSiteAndDeleteRemovesOnlyThose)
+{
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    TSite* b2 = AddSite(QStringLiteral("B-2"));
+    Row(b1, QStringLiteral("1"), QStringLiteral("1.00"), QStringLiteral("1.50"), QStringLiteral("10.0"));
+    Row(b2, QStringLiteral("2"), QStringLiteral("2.00"), QStringLiteral("2.50"), QStringLiteral("20.0"));
+    Row(b2, QStringLiteral("3"), QStringLiteral("3.00"), QStringLiteral("3.50"), QStringLiteral("30.0"));
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+        ASSERT_EQ(e.DataIndices().size(), 3u); // two rows and the blank one
+        e.DataSheet->FocusCell(kWaterCol, 1);
+        e.aInsertRowExecute();
+        ASSERT_EQ(e.DataIndices().size(), 4u);
+        organize::TBasicTest* copy = e.Copy();
+        EXPECT_EQ(copy->GetDataAt(e.DataIndices()[0])->GetSiteId(), b2->GetId());
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 2), QStringLiteral("20.0"));
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(0).center());
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+        ASSERT_EQ(e.DataIndices().size(), 4u);
+        // Undo takes the insertion back.
+        e.aUndoExecute();
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), QStringLiteral("20.0"));
+        // Delete the row of sample 3 (grid row 2).
+        e.DataSheet->FocusCell(kWaterCol, 2);
+        e.aDeleteRowExecute();
+        int b1Rows = 0;
+        int b2Rows = 0;
+        copy = e.Copy();
+        for (int r = 0; r < copy->GetDataCount(); ++r) {
+            if (copy->GetDataAt(r)->GetSiteId() == b1->GetId())
+                ++b1Rows;
+            else if (copy->GetCellText(1, r) == QStringLiteral("3"))
+                ADD_FAILURE() << "sample 3 still there";
+            else if (copy->GetDataAt(r)->GetSiteId() == b2->GetId())
+                ++b2Rows;
+        }
+        EXPECT_GE(b1Rows, 1);
+        EXPECT_GE(b2Rows, 1);
+        messages().scriptAnswer(Answer::Yes);
+    }));
+    ASSERT_EQ(test->GetDataCount(), 2);
+    EXPECT_EQ(test->GetCellText(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(test->GetCellText(1, 1), QStringLiteral("2"));
+}
+
+TEST_F(SimpleEditTest, NoToAddingASiteReturnsToTheTabLeft)
+{
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    Row(b1, QStringLiteral("1"), QStringLiteral("1.00"), QStringLiteral("1.50"), QStringLiteral("10.0"));
+    int added = 0;
+    quarn::platform::SetAddSiteRunner([&](QWidget*, int32_t&, QString&) {
+        ++added;
+        return false;
+    });
+    messages().scriptAnswer(Answer::No);
+    messages().scriptAnswer(Answer::Yes); // closing: the blank row
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        const QString before = e.DataSheet->Cells(kWaterCol, 1);
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+        EXPECT_EQ(e.SiteTabs->currentIndex(), 0);
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), before);
+        EXPECT_EQ(messages().calls().front().text, QStringLiteral("地点・ボーリングを追加しますか?"));
+    }));
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(test->GetDataCount(), 1);
+    EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(SimpleEditTest, YesAddsASiteThroughTheRunnerAndSelectsIt)
+{
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    Row(b1, QStringLiteral("1"), QStringLiteral("1.00"), QStringLiteral("1.50"), QStringLiteral("10.0"));
+    quarn::platform::SetAddSiteRunner([&](QWidget*, int32_t& id, QString& name) {
+        TSite* site = AddSite(QStringLiteral("B-new"));
+        id = site->GetId();
+        name = site->GetName();
+        return true;
+    });
+    messages().scriptAnswer(Answer::Yes);
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+        ASSERT_EQ(e.SiteTabs->count(), 3);
+        EXPECT_EQ(e.SiteTabs->currentIndex(), 1);
+        EXPECT_EQ(e.SiteTabs->tabText(1), QStringLiteral("B-new"));
+        EXPECT_EQ(e.DataSheet->RowCount(), 2);
+    }));
+    EXPECT_TRUE(document()->IsModified());
+}
+
+TEST_F(SimpleEditTest, WithoutSitesAnEmptyRunnerCancels)
+{
+    EXPECT_FALSE(ShowSimpleTestEditDialog(nullptr, test, 3));
+    EXPECT_TRUE(runner.shown().isEmpty());
+}
+
+TEST_F(SimpleEditTest, PasteAndTicksGoIntoTheCopyAndSurviveWriteBack)
+{
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    Row(b1, QStringLiteral("1"), QStringLiteral("1.00"), QStringLiteral("1.50"), QStringLiteral("10.0"));
+    Row(b1, QStringLiteral("2"), QStringLiteral("2.00"), QStringLiteral("2.50"), QStringLiteral("20.0"));
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        ClickCell(e.DataSheet, kRejectCol, 2);
+        EXPECT_TRUE(e.Copy()->IsDataRejected(e.DataIndices()[1]));
+        QApplication::clipboard();
+        e.DataSheet->setFocus();
+        e.DataSheet->FocusCell(kWaterCol, 1);
+        QTest::keyClick(e.DataSheet, Qt::Key_Delete);
+        // Empty is refused for a fixed-decimal value: the stored one shows.
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), QStringLiteral("10.0"));
+        TypeIntoCell(e.DataSheet, kWaterCol, 1, QStringLiteral("abc"));
+        EXPECT_EQ(e.Copy()->GetCellText(4, e.DataIndices()[0]), QStringLiteral("10.0"));
+        TypeIntoCell(e.DataSheet, kWaterCol, 1, QStringLiteral("11.25"));
+        EXPECT_EQ(e.Copy()->GetCellText(4, e.DataIndices()[0]), QStringLiteral("11.3"));
+        // One undo takes back the last edit only.
+        e.aUndoExecute();
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), QStringLiteral("10.0"));
+        bool state = false;
+        ASSERT_TRUE(e.DataSheet->GetCheckBoxState(kRejectCol, 2, state));
+        EXPECT_TRUE(state);
+    }));
+    ASSERT_EQ(test->GetDataCount(), 2);
+    EXPECT_FALSE(test->IsDataRejected(0));
+    EXPECT_TRUE(test->IsDataRejected(1));
+    EXPECT_TRUE(document()->IsModified());
+}
+
+TEST_F(SimpleEditTest, LimitCellsOfferTheEmptyTextAndNpAndKeepNp)
+{
+    organize::TSimpleTest* limits = SimpleTest(QStringLiteral("A1205"));
+    ASSERT_NE(limits, nullptr);
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    AddRow(*limits, AddSample(b1, QStringLiteral("1"), QStringLiteral("1.00"), QStringLiteral("1.50")));
+    // Grid column of test column c is c (the site column is left out, the
+    // row header added).
+    EXPECT_TRUE(Edit(
+        [&](TSimpleTestEditDialog& e) {
+            TEditorType editor = edNone;
+            e.DataSheet->OnGetEditorType(e.DataSheet, 4, 1, editor);
+            EXPECT_EQ(editor, edComboList);
+            EXPECT_EQ(e.FirstChoices.size(), 2);
+            e.DataSheet->OnGetEditorType(e.DataSheet, 5, 1, editor);
+            EXPECT_EQ(editor, edComboEdit);
+            e.DataSheet->OnGetEditorProp(e.DataSheet, 5, 1);
+            EXPECT_EQ(e.DataSheet->EditCombo.Items, (QStringList{QString(), QStringLiteral("NP")}));
+            TypeIntoCell(e.DataSheet, 5, 1, QStringLiteral("NP"));
+            TypeIntoCell(e.DataSheet, 6, 1, QStringLiteral("25.0"));
+            e.aUndoExecute();
+            e.aUndoExecute();
+            e.FillGrid(false);
+            TypeIntoCell(e.DataSheet, 5, 1, QStringLiteral("NP"));
+            e.FillGrid(false);
+            EXPECT_EQ(e.DataSheet->Cells(5, 1), QStringLiteral("NP"));
+        },
+        7, limits));
+    EXPECT_EQ(limits->GetCellText(5, 0), QStringLiteral("NP"));
+}
+
+} // namespace
+} // namespace wintest

@@ -1,0 +1,59 @@
+#pragma once
+// What the test-window tests share: the organize and strata frameworks and
+// the test windows installed for the run, a fixture on a renewed default
+// document with a scripted modal runner, builders of sites, samples and
+// rows, and the user's clicks and keys on a grid.
+
+#include "common/Testsupport.h"
+#include "document/Datamanager.h"
+#include "platform/Messageservice.h"
+#include "platform/widgets/Modaldialog.h"
+
+#include <QString>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TAdvStringGrid;
+class TSampleId;
+class TSite;
+
+namespace organize {
+class TBasicTest;
+class TSimpleTest;
+class TSimpleData;
+} // namespace organize
+
+namespace wintest {
+
+class TestWindowsTest : public ::testing::Test {
+public:
+    TestWindowsTest();
+    ~TestWindowsTest() override;
+    void TearDown() override;
+
+    TDataManager* document() const { return GetDefaultDataManager(); }
+    quarn::platform::RecordingMessageService& messages() const { return pelorum::test::messages(); }
+
+    TSite* AddSite(const QString& name);
+    TSampleId* AddSample(TSite* site, const QString& name, const QString& top, const QString& bottom,
+                         int32_t layerId = quarn::NoValueInt);
+    organize::TSimpleData* AddRow(organize::TSimpleTest& test, TSampleId* sample);
+    // The document's test of the code (made when missing).
+    organize::TSimpleTest* SimpleTest(const QString& code);
+    organize::TBasicTest* AnyTest(const QString& code);
+
+    quarn::platform::ScriptedModalRunner runner;
+    // The main window's stand-in: the owner of the list windows.
+    std::unique_ptr<QWidget> owner;
+};
+
+// Clicks the centre of a cell (the check box, when the cell has one).
+void ClickCell(TAdvStringGrid* grid, int col, int row);
+// Selects the cell and types the text, then Enter.
+void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text);
+// Processes posted events (deferred deletes included).
+void Settle();
+
+} // namespace wintest
