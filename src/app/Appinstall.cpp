@@ -6,6 +6,7 @@
 #include "app/Projectsitedlg.h"
 #include "app/Uptakedatamanagerfrm.h"
 #include "app/takein/Labotestimporter.h"
+#include "platform/widgets/Calcsheetlisthook.h"
 #include "platform/widgets/Takeintabhooks.h"
 
 namespace app {
@@ -26,6 +27,8 @@ void InstallAppDialogs()
     hooks.AddTestForm = [](QWidget* owner, QString& code) { return TAddTestFormDialog::Run(owner, code); };
     hooks.UptakeDataManager = [](QWidget* owner) { TUptakeDataManagerForm::Run(owner); };
     quarn::platform::SetTakeInTabHooks(hooks);
+
+    quarn::platform::SetCalcSheetListRefresher([] { RefreshCalcSheetList(); });
 }
 
 } // namespace app

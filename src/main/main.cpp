@@ -13,6 +13,7 @@
 #include "platform/widgets/Qtmessageservice.h"
 #include "strata/Stratainstall.h"
 #include "strata/dialogs/Stratadialogsinstall.h"
+#include "windows/calc/Calcwindowsinstall.h"
 
 int main(int argc, char** argv)
 {
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     stratagraphy::InstallStrataDialogs();
     calc::InstallCalcFramework();
     takein::InstallTakeIn();
+    calc::InstallCalcWindows();
     app::InstallAppDialogs();
     // The drawing interface makes device 5 (PDF) through this maker.
     quarn::draw::InstallPdfBackEnd();
