@@ -3,6 +3,7 @@
 #include "platform/widgets/Tabrunner.h"
 #include "windows/calc/Adddefinedcalcdlg.h"
 #include "windows/calc/Calcdatamanagedlg.h"
+#include "windows/calc/Groundconstantlistdlg.h"
 
 namespace calc {
 
@@ -16,6 +17,8 @@ void InstallCalcWindows()
     });
     RegisterTabRunner(QStringLiteral("TCalcDataManageDialog::Show"),
                       [](QWidget* owner, int, QString&) { return TCalcDataManageDialog::Show(owner); });
+    RegisterTabRunner(QStringLiteral("TGroundConstantListDialog::Show"),
+                      [](QWidget* owner, int, QString&) { return TGroundConstantListDialog::Show(owner); });
 }
 
 } // namespace calc
