@@ -3,6 +3,7 @@
 #include "platform/widgets/Tabrunner.h"
 #include "windows/calc/Adddefinedcalcdlg.h"
 #include "windows/calc/Calcdatamanagedlg.h"
+#include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
 
 namespace calc {
@@ -19,6 +20,8 @@ void InstallCalcWindows()
                       [](QWidget* owner, int, QString&) { return TCalcDataManageDialog::Show(owner); });
     RegisterTabRunner(QStringLiteral("TGroundConstantListDialog::Show"),
                       [](QWidget* owner, int, QString&) { return TGroundConstantListDialog::Show(owner); });
+    RegisterTabRunner(QStringLiteral("TExpOfCalcMethodDialog::Show"),
+                      [](QWidget* owner, int, QString&) { return TExpOfCalcMethodDialog::Show(owner); });
 }
 
 } // namespace calc
