@@ -406,8 +406,32 @@ void TExpOfCalcMethodText::WriteSection(calc::TBasicCalc* sheet, calc::TBasicCal
     case 2:
         WriteUnitVolumeWeight(sheet, object);
         break;
+    case 3:
+        WriteViscosity(sheet, object);
+        break;
+    case 4:
+        WriteShearResistanceAngle(sheet, object);
+        break;
+    case 5:
+        WriteRepresentivePS(sheet, object);
+        break;
+    case 6:
+        WriteDeformationModulusE0(sheet, object);
+        break;
+    case 7:
+        WriteDeformationModulusEd(sheet, object);
+        break;
+    case 8:
+        WriteDeformationModulusEs(sheet, object);
+        break;
+    case 9:
+        WriteDeformationModulusE(sheet, object);
+        break;
+    case 10:
+        WriteRepresentivePermeability(sheet, object);
+        break;
     default:
-        // The kinds whose texts are not written yet, and the separator.
+        // The separator and the auxiliary kinds explain nothing.
         break;
     }
 }

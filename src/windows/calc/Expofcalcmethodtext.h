@@ -77,8 +77,27 @@ public:
     void WriteSection(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
     void WriteRepresentiveNValue(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
     void WriteUnitVolumeWeight(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteViscosity(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteShearResistanceAngle(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteRepresentivePS(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteDeformationModulusE0(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteDeformationModulusEd(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteDeformationModulusEs(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteDeformationModulusE(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    void WriteRepresentivePermeability(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object);
+    // The permeability formula as the section shows it: markup-safe, then
+    // "$D" as "D", "$UC" as "U\_c" (c lowered), "$e" as "e".
+    static QString PermeabilityFormulaText(const QString& expression);
+    // A user formula as the sections show it: markup-safe, "$N値" as "N".
+    static QString NValueFormulaText(const QString& expression);
+    // A stored real cut toward zero to a whole number; empty for one that
+    // is no finite number.
+    static QString WholeNumberText(double value);
 
 private:
+    void AddRockLines(QStringList& lines, const QStringList& formulas) const;
+    static QString GeneralValueLine(int32_t tableMethod);
+
     TExpTextWriter& writer_;
     const TDocumentOptions& options_;
 };
