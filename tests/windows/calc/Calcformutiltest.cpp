@@ -453,7 +453,10 @@ TEST_F(CalcFormUtilSaveTest, TheExtensionChoosesTheGridsOwnWholeGridSave)
 
 TEST_F(CalcFormUtilSaveTest, AWorkbookHoldsBothHeaderRowsForAnIndependentReader)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    // The system's Python, which the Debian package serves.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
     QProcess probe;
     probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
     if (python.isEmpty() || !probe.waitForFinished(30000) || probe.exitCode() != 0)

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -389,7 +390,9 @@ TEST_F(ExplanationWindowTest, RichTextReadsBackAsTheWindowsText)
     ASSERT_TRUE(convert(QStringLiteral("html")));
     QFile html(tempPath(QStringLiteral("report.html")));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(QStringLiteral("<sup>3</sup>")));
+    // The raised 3 of "m^3", whatever font tags the export puts around it.
+    const QRegularExpression raised(QStringLiteral("<sup>(?:<[^>]+>)*3(?:</[^>]+>)*</sup>"));
+    EXPECT_TRUE(raised.match(QString::fromUtf8(html.readAll())).hasMatch());
 }
 
 TEST_F(ExplanationWindowTest, CopyAllLeavesTheSelectionAsItWas)
