@@ -292,6 +292,19 @@ TEST_F(CalcFormUtilTest, PromptsAskOnlyOnAModifiedSetupPage)
     EXPECT_FALSE(applied);
 }
 
+TEST_F(CalcFormUtilTest, AHiddenMethodPageLeavesTheWindowOnTheFallback)
+{
+    auto* method = new QWidget;
+    pages_->addTab(method, QStringLiteral("方法"));
+    pages_->setCurrentWidget(method);
+    TCalcFormUtilBase::SetTabVisible(pages_, method, false, summary_);
+    EXPECT_EQ(pages_->currentWidget(), summary_);
+    EXPECT_FALSE(pages_->isTabVisible(pages_->indexOf(method)));
+    TCalcFormUtilBase::SetTabVisible(pages_, method, true, summary_);
+    EXPECT_TRUE(pages_->isTabVisible(pages_->indexOf(method)));
+    EXPECT_EQ(pages_->currentWidget(), summary_);
+}
+
 // --- summary grids ------------------------------------------------------------
 
 TEST_F(CalcFormUtilTest, MethodHeaderMergesTheOuterColumnsAndTitlesTheMethods)

@@ -222,3 +222,15 @@ TEST_F(ExplanationSectionTest, PermeabilityByParticleSize)
     o->SetUserFormula(QStringLiteral("0.1*$D10^2*$UC+$E"));
     EXPECT_EQ(Section().last(), QStringLiteral("\t\tk = 0.1*D10^2*U_{c}+$E"));
 }
+
+TEST_F(ExplanationSectionTest, ASheetOfAnotherClassIsToldAndWritesNothing)
+{
+    Add<calc::TRepresentivePSCalcObject>(5);
+    TLineWriter writer;
+    TExpOfCalcMethodText text(writer, GetCurrentOptions());
+    messages().clear();
+    text.WriteViscosity(sheet_, object_);
+    text.WriteDeformationModulusE(sheet_, nullptr);
+    EXPECT_TRUE(writer.lines.isEmpty());
+    EXPECT_EQ(messages().messages(), QStringList(2, QStringLiteral("システムエラー:オブジェクトのタイプが不正です")));
+}
