@@ -7,6 +7,7 @@
 #include "app/Projectsitedlg.h"
 #include "app/Uptakedatamanagerfrm.h"
 #include "app/takein/Labotestimporter.h"
+#include "platform/widgets/Calcsheetlisthook.h"
 #include "platform/widgets/Takeintabhooks.h"
 
 namespace app {
@@ -29,6 +30,8 @@ void InstallAppDialogs()
     quarn::platform::SetTakeInTabHooks(hooks);
     quarn::platform::SetAddSiteRunner(
         [](QWidget* owner, int32_t& siteId, QString& siteName) { return TAddSiteDialog::Run(owner, siteId, siteName); });
+
+    quarn::platform::SetCalcSheetListRefresher([] { RefreshCalcSheetList(); });
 }
 
 } // namespace app

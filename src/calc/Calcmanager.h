@@ -70,6 +70,12 @@ public:
     // Null outside the list.
     calc::TBasicCalc* GetCalc(int index) const;
     bool Holds(const calc::TBasicCalc* sheet) const;
+    // The registry's own holder of the sheet, for windows that keep a weak
+    // hold on it; empty for a sheet the registry does not hold.
+    std::shared_ptr<calc::TBasicCalc> GetSharedCalc(const calc::TBasicCalc* sheet) const
+    {
+        return SharedOf(sheet).lock();
+    }
     const calc::TCalcKindTable& GetKindTable() const { return *kindTable_; }
 
     // Lines of kinds without a class, kept for the next save.

@@ -13,6 +13,7 @@
 #include "platform/widgets/Qtmessageservice.h"
 #include "strata/Stratainstall.h"
 #include "strata/dialogs/Stratadialogsinstall.h"
+#include "windows/calc/Calcwindowsinstall.h"
 #include "windows/tests/Testwindowsinstall.h"
 
 int main(int argc, char** argv)
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     stratagraphy::InstallStrataDialogs();
     calc::InstallCalcFramework();
     takein::InstallTakeIn();
+    calc::InstallCalcWindows();
     app::InstallAppDialogs();
     InstallTestWindows();
     // The drawing interface makes device 5 (PDF) through this maker.

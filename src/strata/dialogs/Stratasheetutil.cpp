@@ -5,12 +5,11 @@
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "grid/Advstringgrid.h"
-#include "grid/Gridworkbook.h"
+#include "grid/Savewholegrid.h"
 #include "platform/Messageservice.h"
 #include "strata/Layerinformation.h"
 #include "strata/Stratagraphymanager.h"
 
-#include <QFileInfo>
 #include <set>
 #include <vector>
 
@@ -53,15 +52,7 @@ void BringInformationInStep(TLayerInformation& information)
 
 bool SaveSheetByExtension(const TAdvStringGrid& grid, const QString& fileName)
 {
-    auto& writable = const_cast<TAdvStringGrid&>(grid);
-    const QString suffix = QFileInfo(fileName).suffix().toUpper();
-    if (suffix == QLatin1String("CSV"))
-        return writable.SaveToCSV(fileName);
-    if (suffix == QLatin1String("HTM") || suffix == QLatin1String("HTML"))
-        return writable.SaveToHTML(fileName);
-    if (suffix == QLatin1String("XLSX"))
-        return quarn::advstringgrid::SaveGridToWorkbook(grid, fileName);
-    return writable.SaveToASCII(fileName);
+    return quarn::advstringgrid::SaveWholeGridByExtension(grid, fileName);
 }
 
 bool AskAndSaveSheet(TAdvStringGrid& grid, const QString& baseName)

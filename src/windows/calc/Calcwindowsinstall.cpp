@@ -1,0 +1,27 @@
+#include "windows/calc/Calcwindowsinstall.h"
+
+#include "platform/widgets/Tabrunner.h"
+#include "windows/calc/Adddefinedcalcdlg.h"
+#include "windows/calc/Calcdatamanagedlg.h"
+#include "windows/calc/Expofcalcmethoddlg.h"
+#include "windows/calc/Groundconstantlistdlg.h"
+
+namespace calc {
+
+void InstallCalcWindows()
+{
+    using quarn::platform::RegisterTabRunner;
+    // Mode 1 asks for the auxiliary tables; the new sheet's display name is
+    // handed back for the main window to open it.
+    RegisterTabRunner(QStringLiteral("TAddDefinedCalcDialog::Show"), [](QWidget* owner, int mode, QString& name) {
+        return TAddDefinedCalcDialog::Show(owner, name, mode == 1);
+    });
+    RegisterTabRunner(QStringLiteral("TCalcDataManageDialog::Show"),
+                      [](QWidget* owner, int, QString&) { return TCalcDataManageDialog::Show(owner); });
+    RegisterTabRunner(QStringLiteral("TGroundConstantListDialog::Show"),
+                      [](QWidget* owner, int, QString&) { return TGroundConstantListDialog::Show(owner); });
+    RegisterTabRunner(QStringLiteral("TExpOfCalcMethodDialog::Show"),
+                      [](QWidget* owner, int, QString&) { return TExpOfCalcMethodDialog::Show(owner); });
+}
+
+} // namespace calc

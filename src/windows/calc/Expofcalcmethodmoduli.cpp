@@ -1,0 +1,341 @@
+// The explanation's sections of the deformation moduli E0, Ed, Es and E and
+// of the representative coefficient of permeability.
+
+#include "calc/Basiccalc.h"
+#include "calc/Deformationmoduluscalce.h"
+#include "calc/Deformationmoduluscalce0.h"
+#include "calc/Deformationmoduluscalced.h"
+#include "calc/Deformationmoduluscalces.h"
+#include "calc/Representivepermeabilitycalc.h"
+#include "document/Documentoptions.h"
+#include "values/Numeric.h"
+#include "values/Numformat.h"
+#include "windows/calc/Expofcalcmethodtext.h"
+
+#include <cmath>
+
+namespace {
+
+QString shortNumber(double value)
+{
+    return quarn::FormatFloatDecimals(value, -1, false);
+}
+
+} // namespace
+
+QString TExpOfCalcMethodText::PermeabilityFormulaText(const QString& expression)
+{
+    QString text = FormulaText(expression);
+    text.replace(QStringLiteral("$D"), QStringLiteral("D"));
+    text.replace(QStringLiteral("$UC"), QStringLiteral("U\\_c"));
+    text.replace(QStringLiteral("$e"), QStringLiteral("e"));
+    return text;
+}
+
+namespace {
+
+// E0 step 4.3, shared by Ed and Es.
+QString psFormula(bool mn)
+{
+    return mn ? QStringLiteral("\t\tE\\~ps_ = { 0.002(1+ν)γV\\_s\\^2 } / g (MN/m\\^2)")
+              : QStringLiteral("\t\tE\\~ps_ = { 2(1+ν)γV\\_s\\^2 } / g (kN/m\\^2)");
+}
+
+const QString kPoreLine = QStringLiteral(
+    "孔内載荷試験結果を基にした検討では、試験により得られた変形係数の値をそのまま採用し、複数ある場合は取捨選択の上、平均を求めた。");
+const QString kCompressionLine = QStringLiteral("一軸・三軸圧縮試験結果を基にした検討では、試験により得られた変形係数の値をそのまま"
+                                                "採用し、複数ある場合は取捨選択の上、平均を求めた。");
+const QString kPsLegend = QStringLiteral(
+    "\t\tν:地盤のポアソン比、γ:地盤の単位体積重量(kN/m\\^2)、V\\_s:S波速度(cm/sec)、g:重力加速度(kg/m\\^2)");
+
+} // namespace
+
+void TExpOfCalcMethodText::WriteDeformationModulusE0(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object)
+{
+    auto* typed = dynamic_cast<calc::TDeformationModulusE0Calc*>(sheet);
+    auto* settings = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(object);
+    if (!CheckObjectType(typed, settings))
+        return;
+    const bool mn = options_.GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2;
+    const ecCompliantStandard standard = settings->GetCompliantStandard();
+    QStringList methods;
+    QStringList lines;
+    if (settings->GetCalcByPlateLoading()) {
+        methods << QStringLiteral("平板載荷試験結果");
+        lines << (standard == ecCompliantStandard::road_bridge
+                      ? QStringLiteral("平板載荷試験結果を基にした検討では、試験により得られた変形係数とし、複数ある場合は取捨選択の上、"
+                                       "平均を求めて1/2を乗じた値とした。")
+                      : QStringLiteral("平板載荷試験結果を基にした検討では、試験により得られた変形係数とし、複数ある場合は取捨選択の上、"
+                                       "平均を求めた。"));
+    }
+    if (settings->GetCalcByPoreLoading()) {
+        methods << QStringLiteral("孔内載荷試験結果");
+        lines << kPoreLine;
+    }
+    if (settings->GetCalcByCompression()) {
+        methods << QStringLiteral("一軸・三軸圧縮試験結果");
+        lines << kCompressionLine;
+    }
+    if (settings->GetCalcByPs()) {
+        methods << QStringLiteral("せん断速度");
+        const bool construction = standard == ecCompliantStandard::construction;
+        lines << (construction
+                      ? QStringLiteral("せん断速度を基にした検討では、層毎の代表せん断速度を基に計算した変形係数の値の1/30とした。")
+                      : QStringLiteral("せん断速度を基にした検討では、層毎の代表せん断速度を基に計算した変形係数の値とした。"))
+              << QStringLiteral("計算式を以下に示す。") << psFormula(mn) << kPsLegend
+              << (construction ? QStringLiteral("\t\t出典") + CitedStandard(BuildingFoundation) + QStringLiteral(" p.146")
+                               : QStringLiteral("\t\t出典") + CitedStandard(GroundInvestigation) + QStringLiteral(" p.43"));
+        if (settings->GetAutoPoisson())
+            lines << QStringLiteral("ポアソン比はせん断速度を基に計算した。")
+                  << QStringLiteral("\t\tν\\_s = { (V\\_p/V\\_s)\\^2 - 2 } / 2{ (V\\_p/V\\_s)\\^2 - 1 }")
+                  << QStringLiteral("\t\t出典") + CitedStandard(GroundInvestigation) + QStringLiteral(" p.43");
+        else
+            lines << QStringLiteral("ポアソン比は土質毎に適宜指定した。");
+    }
+    if (settings->GetCalcByNValue()) {
+        methods << QStringLiteral("代表N値");
+        lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
+        switch (standard) {
+        case ecCompliantStandard::construction:
+            lines << (mn ? QStringLiteral("\t\tE\\_0 = 0.7N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 700N (kN/m\\^2)"));
+            break;
+        case ecCompliantStandard::road_bridge:
+            lines << (mn ? QStringLiteral("\t\tE\\_0 = 2.8N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 2800N (kN/m\\^2)"));
+            break;
+        case ecCompliantStandard::railroad:
+            lines << (mn ? QStringLiteral("\t\tE\\_0 = 2.5N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 2500N (kN/m\\^2)"));
+            break;
+        default:
+            break;
+        }
+        if (settings->GetRockCalc())
+            lines << QStringLiteral("なお、岩盤で代表N値より推定する方法として、下式を用いた。")
+                  << (mn ? QStringLiteral("\t\tE\\_0 = 2.71N\\~0.69^  (MN/m\\^2)")
+                         : QStringLiteral("\t\tE\\_0 = 2710N\\~0.69^  (kN/m\\^2)"))
+                  << QStringLiteral("\t\t") + CitedStandard(ExpresswayBridges) + QStringLiteral(" p.4-13 図4-2-10");
+    }
+    WriteMethodSummary(QStringLiteral("変形係数(E\\_0)"), methods);
+    switch (standard) {
+    case ecCompliantStandard::construction:
+        AddMarkupLine(QStringLiteral("検討方法は") + CitedStandard(BuildingFoundation) +
+                          QStringLiteral(" p.271～273を参考にした。"),
+                      true);
+        break;
+    case ecCompliantStandard::road_bridge:
+        AddMarkupLine(QStringLiteral("検討方法は") + CitedStandard(RoadBridgeSubstructures) +
+                          QStringLiteral(" p.188を参考にした。"),
+                      true);
+        AddMarkupLine(QStringLiteral("検討結果は地盤反力係数の換算係数αも付記した。"), true);
+        break;
+    case ecCompliantStandard::railroad:
+        AddMarkupLine(QStringLiteral("検討方法は") + CitedStandard(RailwayEarthStructures) +
+                          QStringLiteral(" p.60 解説表2.8.2を参考にした。"),
+                      true);
+        break;
+    default:
+        break;
+    }
+    WriteAccuracy(static_cast<int32_t>(typed->GetAccuracy()));
+    WriteLines(lines);
+}
+
+void TExpOfCalcMethodText::WriteDeformationModulusEd(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object)
+{
+    auto* typed = dynamic_cast<calc::TDeformationModulusEdCalc*>(sheet);
+    auto* settings = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(object);
+    if (!CheckObjectType(typed, settings))
+        return;
+    const bool mn = options_.GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2;
+    QStringList methods;
+    QStringList lines;
+    if (settings->GetCalcByPlateLoading()) {
+        methods << QStringLiteral("平板載荷試験結果");
+        lines << QStringLiteral("平板載荷試験結果を基にした検討では、試験により得られた変形係数とし、複数ある場合は取捨選択の上、"
+                                "平均を求めた。");
+    }
+    if (settings->GetCalcByPoreLoading()) {
+        methods << QStringLiteral("孔内載荷試験結果");
+        lines << kPoreLine;
+    }
+    if (settings->GetCalcByCompression()) {
+        methods << QStringLiteral("一軸・三軸圧縮試験結果");
+        lines << kCompressionLine;
+    }
+    if (settings->GetCalcByPs()) {
+        methods << QStringLiteral("せん断速度");
+        lines << QStringLiteral("せん断速度を基にした検討では、層毎の代表せん断速度を基に計算した変形係数の値とした。")
+              << QStringLiteral("計算式を以下に示す。") << psFormula(mn) << kPsLegend
+              << QStringLiteral("\t\t出典") + CitedStandard(RailwayFoundations) + QStringLiteral(" p.99");
+    }
+    if (settings->GetCalcByNValue()) {
+        methods << QStringLiteral("代表N値");
+        lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。")
+              << (mn ? QStringLiteral("\t\tE\\_0 = 2.0N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 2000N (kN/m\\^2)"));
+    }
+    lines << QStringLiteral("変形係数Edは、上記各変形係数を基に、下式により求めた。")
+          << (mn ? QStringLiteral("\t\tE\\_d = 0.001× (ρ\\~gE_E\\_x)/γ\\~gE_ (MN/m\\^2)")
+                 : QStringLiteral("\t\tE\\_d = (ρ\\~gE_E\\_x)/γ\\~gE_ (kN/m\\^2)"))
+          << QStringLiteral("地盤調査係数γ\\~gE_は") + CitedStandard(RailwayFoundations) +
+                 QStringLiteral(" p.93 解説表6.4-1に従って、適当な値を設定した。")
+          << QStringLiteral("地盤修正係数ρ\\~gE_は") + CitedStandard(RailwayFoundations) +
+                 QStringLiteral(" p.97 解説表6.4-4に従って設定した。");
+    WriteMethodSummary(QStringLiteral("変形係数(E\\_d)"), methods);
+    if (settings->GetCompliantStandard() == ecCompliantStandard::railroad)
+        AddMarkupLine(QStringLiteral("検討方法は") + CitedStandard(RailwayFoundations) + QStringLiteral(" p.92～99を参考にした。"),
+                      true);
+    WriteAccuracy(static_cast<int32_t>(typed->GetAccuracy()));
+    WriteLines(lines);
+}
+
+void TExpOfCalcMethodText::WriteDeformationModulusEs(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object)
+{
+    auto* typed = dynamic_cast<calc::TDeformationModulusEsCalc*>(sheet);
+    auto* settings = dynamic_cast<calc::TDeformationModulusEsCalcObject*>(object);
+    if (!CheckObjectType(typed, settings))
+        return;
+    const bool mn = options_.GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2;
+    const ecCompliantStandard standard = settings->GetCompliantStandard();
+    QStringList methods;
+    QStringList lines;
+    if (settings->GetCalcByPlateLoading()) {
+        methods << QStringLiteral("平板載荷試験結果");
+        lines << QStringLiteral("平板載荷試験結果を基にした検討では、試験により得られた変形係数をそのまま採用し、複数ある場合は"
+                                "取捨選択の上、平均を求めた。");
+    }
+    if (settings->GetCalcByPoreLoading()) {
+        methods << QStringLiteral("孔内載荷試験結果");
+        lines << QStringLiteral("孔内載荷試験結果を基にした検討では、試験により得られた変形係数をそのまま採用し、複数ある場合は"
+                                "取捨選択の上、平均を求めた。");
+    }
+    if (settings->GetCalcByUniaxialCompression()) {
+        methods << QStringLiteral("一軸圧縮試験結果");
+        lines << QStringLiteral("一軸圧縮試験結果を基にした検討では、試験により得られた変形係数(E\\~50_)をそのまま採用し、"
+                                "複数ある場合は取捨選択の上、平均を求めた。");
+    }
+    if (settings->GetCalcByPs()) {
+        methods << QStringLiteral("せん断速度");
+        lines << QStringLiteral("せん断速度を基にした検討では、層毎の代表せん断速度を基に計算した変形係数の値とした。")
+              << QStringLiteral("計算式を以下に示す。") << psFormula(mn)
+              << QStringLiteral("\t\tν:地盤のポアソン比、γ:地盤の単位体積重量、V\\_s:せん断速度(S波)、g:重力加速度")
+              << QStringLiteral("\t\t出典") + CitedStandard(BuildingFoundation) + QStringLiteral(" p.146");
+        if (settings->GetAutoPoisson())
+            lines << QStringLiteral("ポアソン比はせん断速度を基に計算した。")
+                  << QStringLiteral("\t\tν = { (V\\_p/V\\_s)\\^2 - 2 } / 2{ (V\\_p/V\\_s)\\^2 - 1 }")
+                  << QStringLiteral("\t\t出典") + CitedStandard(GroundInvestigation) + QStringLiteral(" p.43");
+        else
+            lines << QStringLiteral("ポアソン比は土質毎に適宜指定した。");
+    }
+    if (settings->GetCalcByNValue()) {
+        methods << QStringLiteral("代表N値");
+        lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
+        if (standard == ecCompliantStandard::construction) {
+            lines << (mn ? QStringLiteral("\t\tE\\_s = 1.4N (MN/m\\^2 沖積砂質土:正規圧密砂質土)")
+                         : QStringLiteral("\t\tE\\_s = 1400N (kN/m\\^2 沖積砂質土:正規圧密砂質土)"))
+                  << (mn ? QStringLiteral("\t\tE\\_s = 2.8N (MN/m\\^2 洪積砂質土:過圧密砂質土)")
+                         : QStringLiteral("\t\tE\\_s = 2800N (kN/m\\^2 洪積砂質土:過圧密砂質土)"));
+        } else if (standard == ecCompliantStandard::road_earthwork) {
+            lines << (mn ? QStringLiteral("\t\tE\\_s = 0.6N + 1.0 (MN/m\\^2)")
+                         : QStringLiteral("\t\tE\\_s = 600N + 1000 (kN/m\\^2)"));
+        }
+    }
+    WriteMethodSummary(QStringLiteral("変形係数(E\\_s)"), methods);
+    if (standard == ecCompliantStandard::construction)
+        AddMarkupLine(QStringLiteral("変形係数(E\\_s)は、") + CitedStandard(BuildingFoundation) +
+                          QStringLiteral(" p.146～149を基に検討した。"),
+                      true);
+    WriteAccuracy(static_cast<int32_t>(typed->GetAccuracy()));
+    WriteLines(lines);
+}
+
+void TExpOfCalcMethodText::WriteDeformationModulusE(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object)
+{
+    auto* typed = dynamic_cast<calc::TDeformationModulusECalc*>(sheet);
+    auto* settings = dynamic_cast<calc::TDeformationModulusECalcObject*>(object);
+    if (!CheckObjectType(typed, settings))
+        return;
+    const bool mn = options_.GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2;
+    const int32_t coefficient = settings->GetNValueCoefficient();
+    const int32_t addition = settings->GetNValueAddition();
+    const auto number = [mn](int32_t value) {
+        return mn ? shortNumber(value * 0.001) : QString::number(value);
+    };
+    QStringList lines;
+    // A coefficient without value has no formula to show: "E = -2147483640N"
+    // would be the marker's digits.
+    if (!quarn::IsNoValue(coefficient)) {
+        QString formula = QStringLiteral("\t\tE = ") + number(coefficient) + QLatin1Char('N');
+        if (!quarn::IsNoValue(addition) && addition != 0)
+            formula += QStringLiteral(" + ") + number(addition);
+        formula += mn ? QStringLiteral("(MN/m\\^2)") : QStringLiteral("(kN/m\\^2)");
+        lines << QStringLiteral("検討では、下式により求めた。") << formula;
+    }
+    WriteHeading(QStringLiteral("変形係数(E)"));
+    AddMarkupLine(QStringLiteral("変形係数(E)は、代表N値より推定した。"), true);
+    WriteAccuracy(static_cast<int32_t>(typed->GetAccuracy()));
+    WriteLines(lines);
+}
+
+void TExpOfCalcMethodText::WriteRepresentivePermeability(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object)
+{
+    using calc::representive_permeability::ecParticleSizeCalcMethod;
+    auto* typed = dynamic_cast<calc::TRepresentivePermeabilityCalc*>(sheet);
+    auto* settings = dynamic_cast<calc::TRepresentivePermeabilityCalcObject*>(object);
+    if (!CheckObjectType(typed, settings))
+        return;
+    const ecPermeabilityUnit unit = options_.GetPermeabilityUnit();
+    const QString unitText = options_.GetPermeabilityUnitText();
+    QStringList methods;
+    QStringList lines;
+    if (settings->GetCalcBySitePermeability()) {
+        methods << QStringLiteral("現場透水試験結果");
+        lines << QStringLiteral("現場透水試験結果を基にした検討では、得られた透水係数をそのまま採用し、複数ある場合は取捨選択の上、"
+                                "相乗平均を求めた。");
+    }
+    if (settings->GetCalcByRoomPermeability()) {
+        methods << QStringLiteral("室内透水試験結果");
+        lines << QStringLiteral("室内透水試験結果を基にした検討では、得られた透水係数をそのまま採用し、複数ある場合は取捨選択の上、"
+                                "相乗平均を求めた。");
+    }
+    const ecParticleSizeCalcMethod particle = settings->GetCalcByParticleSize();
+    if (particle != ecParticleSizeCalcMethod::undefined) {
+        methods << QStringLiteral("粒度試験結果");
+        switch (particle) {
+        case ecParticleSizeCalcMethod::creager: {
+            const double a = settings->GetCreagerA() * (unit == ecPermeabilityUnit::centimeter ? 100.0 : 1.0);
+            lines << QStringLiteral("粒度試験より推定する方法として、Creagerの20%粒径と透水係数の関係表を基にした近似式を用い、"
+                                    "複数ある場合は取捨選択の上、相乗平均を求めた。")
+                  << QStringLiteral("計算式を以下に示す。")
+                  << QStringLiteral("\t\tk= ") + shortNumber(a) + QStringLiteral("D\\~20_\\~") +
+                         shortNumber(settings->GetCreagerB()) + QStringLiteral("^ (") + unitText + QLatin1Char(')')
+                  << QStringLiteral("\t\tD\\~20_:20%粒径(mm)");
+            break;
+        }
+        case ecParticleSizeCalcMethod::simple_hazen:
+            lines << QStringLiteral("粒度試験より推定する方法として、Hazenの10%粒径より推定する方法の簡易式を用い、複数ある場合は"
+                                    "取捨選択の上、相乗平均を求めた。")
+                  << QStringLiteral("計算式を以下に示す。")
+                  << (unit == ecPermeabilityUnit::meter ? QStringLiteral("\t\tk= 1.0D\\~10_\\^2 (")
+                                                        : QStringLiteral("\t\tk= 100D\\~10_\\^2 (")) +
+                         unitText + QLatin1Char(')')
+                  << QStringLiteral("\t\tD\\~10_:10%粒径(mm)");
+            break;
+        case ecParticleSizeCalcMethod::hazen:
+            lines << QStringLiteral("粒度試験より推定する方法として、Hazenの10%粒径より推定する式を用い、複数ある場合は取捨選択の上、"
+                                    "相乗平均を求めた。")
+                  << QStringLiteral("計算式を以下に示す。")
+                  << QStringLiteral("\t\tk= C(0.7+0.03t)×D\\~10_\\^2") + unitText
+                  << QStringLiteral("\t\tD\\~10_:10%粒径(mm)、C:粒子の状態係数、t:温度(") +
+                         WholeNumberText(settings->GetHazenT()) + QStringLiteral("℃とした)");
+            break;
+        case ecParticleSizeCalcMethod::user_define:
+            lines << QStringLiteral("粒度試験より推定する方法として、下式を用い、複数ある場合は取捨選択の上、相乗平均を求めた。")
+                  << QStringLiteral("\t\tk = ") + PermeabilityFormulaText(settings->GetExpression());
+            break;
+        default:
+            break;
+        }
+    }
+    WriteMethodSummary(QStringLiteral("透水係数(k)"), methods);
+    WriteAccuracy(static_cast<int32_t>(typed->GetAccuracy()));
+    WriteLines(lines);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the calculation-window tests share: the calculation tests' fixture
+// (frameworks, the cleared default document, the test kind under 1, 2 and
+// 101) with the calculation windows installed, scripted modal forms, and
+// real mouse and key events on the forms a step receives.
+
+#include "../../calc/Calctestsupport.h"
+#include "platform/widgets/Modaldialog.h"
+#include "windows/calc/Calcformutil.h"
+
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QListWidget;
+class QWidget;
+
+namespace calcwindowtest {
+
+using TTestUtil = TCalcFormUtil<calctest::TTestCalc, calctest::TTestObject, calctest::TTestRow>;
+
+quarn::platform::ScriptedModalRunner& dialogs();
+
+// Shows the widget offscreen and waits until it is exposed.
+void Expose(QWidget* widget);
+// A real left click in the middle of the button.
+void Click(QAbstractButton* button);
+// A real click on the list's item of the text; false when there is none.
+bool ClickItem(QListWidget* list, const QString& text);
+// The list's texts, in order.
+QStringList Texts(const QListWidget* list);
+
+class CalcWindowTest : public calctest::CalcTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The whole data set renamed "A", then "B" and "C" added.
+    void ThreeDataSets();
+    group::TGroup* Group(int index) const;
+};
+
+} // namespace calcwindowtest
