@@ -5,6 +5,7 @@
 #include "app/Pelorummainfrm.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
+#include "diagram/Diagraminstall.h"
 #include "draw/printing/Quarnprinterhelper.h"
 #include "organize/Organizeinstall.h"
 #include "pdf/Quarndrawpdf.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     stratagraphy::InstallStrataFramework();
     stratagraphy::InstallStrataDialogs();
     calc::InstallCalcFramework();
+    graph_::InstallDiagramFramework();
     takein::InstallTakeIn();
     app::InstallAppDialogs();
     // The drawing interface makes device 5 (PDF) through this maker.

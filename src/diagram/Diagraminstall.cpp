@@ -1,0 +1,17 @@
+#include "diagram/Diagraminstall.h"
+
+#include "diagram/Graphmanager.h"
+#include "document/Registryseam.h"
+
+namespace graph_ {
+
+void InstallDiagramFramework()
+{
+    SetGraphRegistryFactory([](TDataManager* document) -> std::shared_ptr<TGraphRegistry> {
+        return std::make_shared<TGraphManager>(document);
+    });
+    // The kinds register their makers here (RegisterDiagramMaker), one line
+    // each, as they land.
+}
+
+} // namespace graph_
