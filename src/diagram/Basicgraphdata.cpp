@@ -108,6 +108,34 @@ void TDataAdapter::SetSource(test_data::ecTestDataType kind, int32_t itemId)
     Resolve();
 }
 
+namespace {
+
+void SwapIds(TReferenceId& a, TReferenceId& b)
+{
+    const int32_t first = a.GetId();
+    const int32_t second = b.GetId();
+    const auto rebind = [](TReferenceId& reference, int32_t id) {
+        if (quarn::IsNoValue(id))
+            reference.Reset();
+        else
+            reference.SetId(id);
+    };
+    rebind(a, second);
+    rebind(b, first);
+}
+
+} // namespace
+
+void TDataAdapter::SwapWith(TDataAdapter& other)
+{
+    SwapIds(ref_id, other.ref_id);
+    SwapIds(src_id, other.src_id);
+    const auto type = data_type.GetValue();
+    data_type = other.data_type.GetValue();
+    other.data_type = type;
+    std::swap(resolved_, other.resolved_);
+}
+
 TTestData* TDataAdapter::FindEntry(int32_t entryId) const
 {
     if (quarn::IsNoValue(entryId))
@@ -239,16 +267,7 @@ TGraphDataStyle TIdRefParam::GetLayerStyle() const
 void TIdRefParam::Exchange(TIdRefParam& other)
 {
     adapter_ = nullptr;
-    const int32_t mine = src_id.GetId();
-    const int32_t theirs = other.src_id.GetId();
-    if (quarn::IsNoValue(theirs))
-        src_id.Reset();
-    else
-        src_id.SetId(theirs);
-    if (quarn::IsNoValue(mine))
-        other.src_id.Reset();
-    else
-        other.src_id.SetId(mine);
+    SwapIds(src_id, other.src_id);
     quarn::TValiant held = data;
     data = static_cast<const quarn::TValiant&>(other.data);
     other.data = held;

@@ -89,6 +89,9 @@ public:
     bool GetDepthRange(int32_t entryId, quarn::TDepth& top, quarn::TDepth& bottom) override;
 
     test_data::ecTestDataType GetDataType() const { return data_type.GetValue(); }
+    // Every parameter and the resolved state change places with the other's;
+    // each keeps its element name.
+    void SwapWith(TDataAdapter& other);
 
     quarn::param::TBasicSetParam<test_data::ecTestDataType> data_type;
     TReferenceId src_id;
