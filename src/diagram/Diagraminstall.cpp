@@ -1,5 +1,6 @@
 #include "diagram/Diagraminstall.h"
 
+#include "diagram/Dispersiondiagramdata.h"
 #include "diagram/Graphmanager.h"
 #include "document/Registryseam.h"
 
@@ -12,6 +13,7 @@ void InstallDiagramFramework()
     });
     // The kinds register their makers here (RegisterDiagramMaker), one line
     // each, as they land.
+    RegisterDiagramMaker(1, TDispersionDiagram::Create);
 }
 
 } // namespace graph_

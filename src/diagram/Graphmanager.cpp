@@ -1,6 +1,7 @@
 #include "diagram/Graphmanager.h"
 
 #include "dataio/Xmldocument.h"
+#include "diagram/Dispersiondiagramdata.h"
 #include "document/Datamanager.h"
 #include "document/Listfile.h"
 
@@ -204,6 +205,18 @@ graph_::TDoBasicGraph* TGraphManager::AddNamedDiagram(int32_t kind, const QStrin
         return nullptr;
     auto graph = CreateByKind(kind);
     if (!graph || graph->GetElementName() != expected)
+        return nullptr;
+    graph->SetName(name);
+    graphs_.push_back(graph);
+    return graph.get();
+}
+
+graph_::TDispersionDiagram* TGraphManager::AddDispersionDiagram(const QString& name)
+{
+    if (FindByName(name))
+        return nullptr;
+    auto graph = std::dynamic_pointer_cast<graph_::TDispersionDiagram>(CreateByKind(1));
+    if (!graph)
         return nullptr;
     graph->SetName(name);
     graphs_.push_back(graph);

@@ -26,6 +26,10 @@
 
 class TDataManager;
 
+namespace graph_ {
+class TDispersionDiagram;
+}
+
 class TGraphManager : public TGraphRegistry {
 public:
     explicit TGraphManager(TDataManager* owner);
@@ -64,6 +68,7 @@ public:
     // added) when a diagram of any kind bears it already or the kind's
     // maker gives no diagram with the kind's element name.
     graph_::TDoBasicGraph* AddNamedDiagram(int32_t kind, const QString& name);
+    graph_::TDispersionDiagram* AddDispersionDiagram(const QString& name);
     // Each name takes the first diagram of that name not yet taken; the
     // diagrams no name took leave the registry.
     void SetOrder(const QStringList& names);
