@@ -2,6 +2,7 @@
 
 #include "diagram/Dispersiondiagramdata.h"
 #include "diagram/Graphmanager.h"
+#include "diagram/Plasticitydiagramdata.h"
 #include "document/Registryseam.h"
 
 namespace graph_ {
@@ -14,6 +15,7 @@ void InstallDiagramFramework()
     // The kinds register their makers here (RegisterDiagramMaker), one line
     // each, as they land.
     RegisterDiagramMaker(1, TDispersionDiagram::Create);
+    RegisterDiagramMaker(4, TPlasticityDiagram::Create);
 }
 
 } // namespace graph_

@@ -51,33 +51,36 @@ TDispersionDiagramGraph::TDispersionDiagramGraph() : TBasicGraph(QStringLiteral(
 
 TDispersionDiagramGraph::~TDispersionDiagramGraph() = default;
 
-bool TDispersionDiagramGraph::Place(const TSymbolData& series, double& x, double& y) const
+bool PlaceSymbolPoint(const quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType,
+                      int32_t yType, double xScale, double yScale, double& x, double& y)
 {
     double xv = 0.0, yv = 0.0;
-    if (!IsPlottedValue(series.x.data, xType_, xv) || !IsPlottedValue(series.y.data, yType_, yv))
+    if (!IsPlottedValue(series.x.data, xType, xv) || !IsPlottedValue(series.y.data, yType, yv))
         return false;
-    return ValueToX(xv * xValueScale_, x) && ValueToY(yv * yValueScale_, y);
+    return graph.ValueToX(xv * xScale, x) && graph.ValueToY(yv * yScale, y);
 }
 
-void TDispersionDiagramGraph::DrawSeriesGrey(const TSymbolData& series)
+void DrawGreySymbolPoint(quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType, int32_t yType,
+                         double xScale, double yScale)
 {
     double x = 0.0, y = 0.0;
-    if (series.symbol.GetValue() == 0 || !Place(series, x, y))
+    if (series.symbol.GetValue() == 0 || !PlaceSymbolPoint(graph, series, xType, yType, xScale, yScale, x, y))
         return;
-    DrawSymbolShape(x, y, 50, 1, false);
+    graph.DrawSymbolShape(x, y, 50, 1, false);
 }
 
-void TDispersionDiagramGraph::DrawSeries(const TSymbolData& series)
+void DrawSymbolPoint(quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType, int32_t yType,
+                     double xScale, double yScale)
 {
     double x = 0.0, y = 0.0;
-    if (!Place(series, x, y) || !GetDrawIF())
+    if (!graph.GetDrawIF() || !PlaceSymbolPoint(graph, series, xType, yType, xScale, yScale, x, y))
         return;
-    GetDrawIF()->SetPenColor(series.pen.Color);
-    GetDrawIF()->SetBrushColor(series.fill_color.GetValue());
-    DrawSymbolShape(x, y, series.size.GetValue(), series.symbol.GetValue(), series.fill_color.GetValue() != 0xFFFFFF);
+    graph.GetDrawIF()->SetPenColor(series.pen.Color);
+    graph.GetDrawIF()->SetBrushColor(series.fill_color.GetValue());
+    graph.DrawSymbolShape(x, y, series.size.GetValue(), series.symbol.GetValue(), series.fill_color.GetValue() != 0xFFFFFF);
 }
 
-void TDispersionDiagramGraph::AddLegendItem(const TSymbolData& series)
+void AddSymbolLegendItem(quarn::graph::TBasicGraph& graph, const TSymbolData& series)
 {
     quarn::graph::TLegendItem item;
     item.symbol = series.symbol.GetValue();
@@ -87,7 +90,22 @@ void TDispersionDiagramGraph::AddLegendItem(const TSymbolData& series)
     item.fill_color = series.fill_color.GetValue();
     item.line = false;
     item.text = series.name.GetValue();
-    legend.AddItem(item);
+    graph.legend.AddItem(item);
+}
+
+void TDispersionDiagramGraph::DrawSeriesGrey(const TSymbolData& series)
+{
+    DrawGreySymbolPoint(*this, series, xType_, yType_, xValueScale_, yValueScale_);
+}
+
+void TDispersionDiagramGraph::DrawSeries(const TSymbolData& series)
+{
+    DrawSymbolPoint(*this, series, xType_, yType_, xValueScale_, yValueScale_);
+}
+
+void TDispersionDiagramGraph::AddLegendItem(const TSymbolData& series)
+{
+    AddSymbolLegendItem(*this, series);
 }
 
 } // namespace graph_

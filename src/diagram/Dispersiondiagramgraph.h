@@ -12,6 +12,21 @@ namespace graph_ {
 
 class TSymbolData;
 
+// What both symbol renderers (dispersion, plasticity) do with one point.
+// The drawing position of the point, the values times the scales; false when
+// a value is not drawn or cannot be placed.
+bool PlaceSymbolPoint(const quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType,
+                      int32_t yType, double xScale, double yScale, double& x, double& y);
+// The grey open circle of size 50 of a deselected point (nothing for symbol
+// 0), and a selected point in its own colours.
+void DrawGreySymbolPoint(quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType, int32_t yType,
+                         double xScale, double yScale);
+void DrawSymbolPoint(quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType, int32_t yType,
+                     double xScale, double yScale);
+// The legend entry of a point: its symbol, size, colours and name, filled
+// unless the fill colour is white.
+void AddSymbolLegendItem(quarn::graph::TBasicGraph& graph, const TSymbolData& series);
+
 class TDispersionDiagramGraph : public quarn::graph::TBasicGraph {
 public:
     TDispersionDiagramGraph();
@@ -37,9 +52,6 @@ public:
     void AddLegendItem(const TSymbolData& series);
 
 private:
-    // The drawing position of the series' point; false when it is not drawn.
-    bool Place(const TSymbolData& series, double& x, double& y) const;
-
     double xValueScale_ = 1.0;
     double yValueScale_ = 1.0;
     int32_t xType_ = 0;
