@@ -1,5 +1,6 @@
 #include "diagram/Diagraminstall.h"
 
+#include "diagram/Depthdiagramdata.h"
 #include "diagram/Dispersiondiagramdata.h"
 #include "diagram/Graphmanager.h"
 #include "diagram/Plasticitydiagramdata.h"
@@ -15,6 +16,7 @@ void InstallDiagramFramework()
     // The kinds register their makers here (RegisterDiagramMaker), one line
     // each, as they land.
     RegisterDiagramMaker(1, TDispersionDiagram::Create);
+    RegisterDiagramMaker(2, TDepthDiagram::Create);
     RegisterDiagramMaker(4, TPlasticityDiagram::Create);
 }
 

@@ -1,6 +1,7 @@
 #include "diagram/Graphmanager.h"
 
 #include "dataio/Xmldocument.h"
+#include "diagram/Depthdiagramdata.h"
 #include "diagram/Dispersiondiagramdata.h"
 #include "document/Datamanager.h"
 #include "document/Listfile.h"
@@ -216,6 +217,18 @@ graph_::TDispersionDiagram* TGraphManager::AddDispersionDiagram(const QString& n
     if (FindByName(name))
         return nullptr;
     auto graph = std::dynamic_pointer_cast<graph_::TDispersionDiagram>(CreateByKind(1));
+    if (!graph)
+        return nullptr;
+    graph->SetName(name);
+    graphs_.push_back(graph);
+    return graph.get();
+}
+
+graph_::TDepthDiagram* TGraphManager::AddDepthDiagram(const QString& name)
+{
+    if (FindByName(name))
+        return nullptr;
+    auto graph = std::dynamic_pointer_cast<graph_::TDepthDiagram>(CreateByKind(2));
     if (!graph)
         return nullptr;
     graph->SetName(name);

@@ -27,8 +27,9 @@
 class TDataManager;
 
 namespace graph_ {
+class TDepthDiagram;
 class TDispersionDiagram;
-}
+} // namespace graph_
 
 class TGraphManager : public TGraphRegistry {
 public:
@@ -69,6 +70,7 @@ public:
     // maker gives no diagram with the kind's element name.
     graph_::TDoBasicGraph* AddNamedDiagram(int32_t kind, const QString& name);
     graph_::TDispersionDiagram* AddDispersionDiagram(const QString& name);
+    graph_::TDepthDiagram* AddDepthDiagram(const QString& name);
     // Each name takes the first diagram of that name not yet taken; the
     // diagrams no name took leave the registry.
     void SetOrder(const QStringList& names);

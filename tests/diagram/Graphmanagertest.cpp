@@ -125,14 +125,16 @@ TEST_F(GraphManagerTest, CreationByKindAndByName)
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->GetName(), QStringLiteral("含水比-湿潤密度"));
     EXPECT_EQ(graphs()->AddNamedDiagram(1, QStringLiteral("含水比-湿潤密度")), nullptr);
-    // Kind 2 has no maker here, and kind 4 is no kind made by name.
-    EXPECT_EQ(graphs()->AddNamedDiagram(2, QStringLiteral("深度")), nullptr);
+    // Kind 4 is no kind made by name.
+    EXPECT_NE(graphs()->AddDepthDiagram(QStringLiteral("深度")), nullptr);
+    EXPECT_EQ(graphs()->AddDepthDiagram(QStringLiteral("塑性図")), nullptr);
     EXPECT_EQ(graphs()->AddNamedDiagram(4, QStringLiteral("塑性図2")), nullptr);
-    EXPECT_EQ(graphs()->GetCount(), 2);
+    EXPECT_EQ(graphs()->GetCount(), 3);
     EXPECT_EQ(graphs()->FindByName(QStringLiteral("含水比-湿潤密度")), named);
     EXPECT_EQ(graphs()->FindGraphByName(QStringLiteral("含水比-湿潤密度")), 1);
     EXPECT_EQ(graphs()->GetGraphType(1), 1);
-    EXPECT_EQ(graphs()->GetGraphType(2), 0);
+    EXPECT_EQ(graphs()->GetGraphType(2), 2);
+    EXPECT_EQ(graphs()->GetGraphType(3), 0);
     EXPECT_EQ(graphs()->GetGraphName(-1), QString());
 }
 
