@@ -3,9 +3,12 @@
 
 #include "Diagramtestsupport.h"
 
+#include "dataio/Zipfileio.h"
 #include "diagram/Diagraminstall.h"
 #include "document/Registryseam.h"
 
+#include <QFile>
+#include <QMap>
 #include <array>
 
 namespace diagramtest {
@@ -308,6 +311,61 @@ TEST_F(GraphManagerTest, TakeInCopyClonesAndFailedCopyLeavesTheDefault)
     ASSERT_EQ(graphs()->GetCount(), 1);
     EXPECT_EQ(graphs()->GetGraph(0), diagram);
     EXPECT_TRUE(diagram->lastIds.empty());
+}
+
+} // namespace
+} // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+// A project written while the document held the stand-in diagram list opens
+// with the registry and saves again as it saves with the stand-in: every
+// entry byte for byte (the id registry moves on at an open either way).
+QMap<QString, QByteArray> Entries(const QString& path)
+{
+    QMap<QString, QByteArray> entries;
+    quarn::TZipFileIo zip;
+    if (!zip.Open(path, 0))
+        return entries;
+    for (const auto& entry : zip.Entries()) {
+        QByteArray bytes;
+        zip.ReadEntry(entry->name, bytes, true);
+        entries.insert(entry->name, bytes);
+    }
+    zip.Close(true);
+    return entries;
+}
+
+TEST_F(GraphManagerTest, AProjectOfTheStandInOpensAndSavesUnchanged)
+{
+    SetGraphRegistryFactory(nullptr);
+    RenewDefaultDocument();
+    ASSERT_EQ(GetCurrentGraphManager(), nullptr);
+    AddSite(QStringLiteral("No.1"));
+    ASSERT_TRUE(document()->SaveToFile(ProjectPath()));
+    const QMap<QString, QByteArray> original = Entries(ProjectPath());
+    ASSERT_TRUE(original.contains(QStringLiteral("graph/_graph_list.xml")));
+    ASSERT_TRUE(document()->Open(ProjectPath()));
+    const QString standIn = tempPath(QStringLiteral("standin.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(standIn));
+
+    graph_::InstallDiagramFramework();
+    RenewDefaultDocument();
+    ASSERT_TRUE(document()->Open(ProjectPath()));
+    ASSERT_NE(graphs(), nullptr);
+    EXPECT_EQ(graphs()->GetCount(), 0);
+    EXPECT_TRUE(graphs()->GetLoadWarnings().isEmpty());
+    const QString registry = tempPath(QStringLiteral("registry.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(registry));
+
+    const QMap<QString, QByteArray> withStandIn = Entries(standIn);
+    const QMap<QString, QByteArray> withRegistry = Entries(registry);
+    EXPECT_EQ(withRegistry.keys(), withStandIn.keys());
+    for (auto it = withStandIn.begin(); it != withStandIn.end(); ++it)
+        EXPECT_EQ(withRegistry.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(withRegistry.value(QStringLiteral("graph/_graph_list.xml")),
+              original.value(QStringLiteral("graph/_graph_list.xml")));
 }
 
 } // namespace

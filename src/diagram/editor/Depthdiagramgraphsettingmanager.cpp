@@ -1,6 +1,7 @@
 #include "diagram/editor/Depthdiagramgraphsettingmanager.h"
 
 #include "diagram/Depthdiagramgraph.h"
+#include "diagram/Plasticitydiagramgraph.h"
 #include "diagram/Settinglists.h"
 #include "graph/Basicgraph.h"
 #include "graph/Graphlayoutparam.h"
@@ -184,13 +185,12 @@ void TDiagramSettingManager::AddLengthItem(int level, const QString& caption, co
         2, 0);
 }
 
-void TDiagramSettingManager::AddGeneralRows(const QString& paperHint)
+void TDiagramSettingManager::AddGeneralRows(quarn::graph::TItemList titlePositions)
 {
     quarn::graph::TBasicGraph* graph = Graph();
     const auto yesNo = quarn::diagram::MakeYesNoList();
     AddNode(0, QStringLiteral("図サイズ"), kBlueNode);
-    AddLengthItem(1, QStringLiteral("幅(mm)"), paperHint.isEmpty() ? QStringLiteral("図の幅を指定します") : paperHint,
-                  kBlue, &graph->size.x, true);
+    AddLengthItem(1, QStringLiteral("幅(mm)"), QStringLiteral("図の幅を指定します"), kBlue, &graph->size.x, true);
     AddLengthItem(1, QStringLiteral("高さ(mm)"), QStringLiteral("図の高さを指定します"), kBlue, &graph->size.y, true);
     AddNode(0, QStringLiteral("タイトル"), kGreenNode);
     AddBoolItem(1, QStringLiteral("表示"), QStringLiteral("タイトルを表示するか設定します"), kGreen, graph->title.show,
@@ -198,7 +198,7 @@ void TDiagramSettingManager::AddGeneralRows(const QString& paperHint)
     AddTextItem(1, QStringLiteral("テキスト"), QStringLiteral("表示するタイトルを指定します"), kGreen,
                 graph->title.text, false);
     AddListItem(1, QStringLiteral("位置"), QStringLiteral("タイトルの表示位置を指定します"), kGreen,
-                quarn::graph::MakeTitlePosIo(&graph->title, quarn::diagram::MakeTitlePositionList()), false);
+                quarn::graph::MakeTitlePosIo(&graph->title, std::move(titlePositions)), false);
     AddNode(0, QStringLiteral("枠線"), kRedNode);
     AddBoolItem(1, QStringLiteral("表示"), QStringLiteral("枠線を表示するか設定します"), kRed, graph->show_border, yesNo);
     AddListItem(1, QStringLiteral("線幅"), kWidthHint, kRed,
@@ -213,21 +213,27 @@ void TDiagramSettingManager::AddGeneralRows(const QString& paperHint)
                  &graph->background_color.value, colorChoicesWithWhite);
 }
 
-void TDiagramSettingManager::AddAxisPage(quarn::graph::TAxis& axis, bool valueAxis)
+void TDiagramSettingManager::AddAxisPage(quarn::graph::TAxis& axis, AxisRows rows)
 {
+    const bool valueAxis = rows == AxisRows::Full;
     const auto yesNo = quarn::diagram::MakeYesNoList();
     AddNode(0, QStringLiteral("ラベル"), kGreenNode);
     AddBoolItem(1, QStringLiteral("表示"), QStringLiteral("ラベルを表示するか設定します"), kGreen, axis.show_label, yesNo);
     AddTextItem(2, QStringLiteral("テキスト"), QStringLiteral("ラベルを設定します"), kGreen, axis.label, false);
     AddNode(1, QStringLiteral("単位"), kUnitNode);
     AddBoolItem(2, QStringLiteral("表示"), QStringLiteral("単位を表示するか設定します"), kGreen, axis.show_unit, yesNo);
-    if (valueAxis)
+    if (rows != AxisRows::Depth)
         AddTextItem(2, QStringLiteral("テキスト"), QStringLiteral("単位を設定します"), kGreen, axis.unit, false);
-    AddNode(0, QStringLiteral("範囲"), kGreyBlueNode);
-    AddFloatIoItem(1, QStringLiteral("最小値"), QStringLiteral("最小値を設定します"), kGreyBlue,
-                   quarn::graph::MakeAxisMinIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
-    AddFloatIoItem(1, QStringLiteral("最大値"), QStringLiteral("最大値を設定します"), kGreyBlue,
-                   quarn::graph::MakeAxisMaxIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+    if (rows == AxisRows::Plasticity) {
+        AddFloatIoItem(0, QStringLiteral("最大値"), QStringLiteral("最大値を設定します"), kGreyBlueNode,
+                       quarn::graph::MakeAxisMaxIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+    } else {
+        AddNode(0, QStringLiteral("範囲"), kGreyBlueNode);
+        AddFloatIoItem(1, QStringLiteral("最小値"), QStringLiteral("最小値を設定します"), kGreyBlue,
+                       quarn::graph::MakeAxisMinIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+        AddFloatIoItem(1, QStringLiteral("最大値"), QStringLiteral("最大値を設定します"), kGreyBlue,
+                       quarn::graph::MakeAxisMaxIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+    }
     if (valueAxis) {
         AddListItem(1, QStringLiteral("小数点下桁数"), QStringLiteral("小数点以下の桁数を設定します"), kGreyBlue,
                     MakeAxisDecimalsIo(&axis, quarn::diagram::MakeDecimalsList()), false);
@@ -288,14 +294,14 @@ void TDiagramSettingManager::AddGridPage()
     rules(graph->vert_axis_scale.scale, QStringLiteral("横罫"), kBlueNode, kGreyBlueNode, kBlue, kGreyBlue);
 }
 
-void TDiagramSettingManager::AddLegendPage()
+void TDiagramSettingManager::AddLegendPage(quarn::graph::TItemList positions, TColor buttonColor)
 {
     quarn::graph::TLegend& legend = Graph()->legend;
     const auto yesNo = quarn::diagram::MakeYesNoList();
     AddBoolItem(0, QStringLiteral("表示"), QStringLiteral("凡例を表示するか設定します"), kLegendTop, legend.show, yesNo);
     AddListItem(0, QStringLiteral("位置"), QStringLiteral("凡例を表示位置を設定します"), kLegendTop,
-                quarn::graph::MakeLegendPosIo(&legend, quarn::diagram::MakeLegendPositionList()), false);
-    AddButtonItem(1, QStringLiteral("手動設定"), QStringLiteral("凡例の表示位置を手動で設定します"), kGreyBlueNode,
+                quarn::graph::MakeLegendPosIo(&legend, std::move(positions)), false);
+    AddButtonItem(1, QStringLiteral("手動設定"), QStringLiteral("凡例の表示位置を手動で設定します"), buttonColor,
                   [this](quarn::graph::TButtonDefine*) { return OnManualLegend(); });
     AddNode(0, QStringLiteral("枠線"), kRedNode);
     AddBoolItem(1, QStringLiteral("表示"), QStringLiteral("枠線を表示するか設定します"), kRed, legend.show_border, yesNo);
@@ -347,17 +353,17 @@ void TDepthDiagramGraphSettingManager::ShowPage(int index)
 
 void TDepthDiagramGraphSettingManager::BuildGeneralPage()
 {
-    AddGeneralRows(QString());
+    AddGeneralRows(quarn::diagram::MakeTitlePositionList());
 }
 
 void TDepthDiagramGraphSettingManager::BuildXAxisPage()
 {
-    AddAxisPage(Graph()->horz_axis_scale.left_top_axis, true);
+    AddAxisPage(Graph()->horz_axis_scale.left_top_axis, AxisRows::Full);
 }
 
 void TDepthDiagramGraphSettingManager::BuildYAxisPage()
 {
-    AddAxisPage(Graph()->vert_axis_scale.left_top_axis, false);
+    AddAxisPage(Graph()->vert_axis_scale.left_top_axis, AxisRows::Depth);
 }
 
 void TDepthDiagramGraphSettingManager::BuildGridPage()
@@ -367,7 +373,106 @@ void TDepthDiagramGraphSettingManager::BuildGridPage()
 
 void TDepthDiagramGraphSettingManager::BuildLegendPage()
 {
-    AddLegendPage();
+    AddLegendPage(quarn::diagram::MakeLegendPositionList(), kGreyBlueNode);
+}
+
+// ---------------------------------------------------------------------------
+
+TDispersionDiagramGraphSettingManager::TDispersionDiagramGraphSettingManager() = default;
+
+TDispersionDiagramGraphSettingManager::~TDispersionDiagramGraphSettingManager() = default;
+
+void TDispersionDiagramGraphSettingManager::ShowPage(int index)
+{
+    ClearSheet();
+    quarn::graph::TBasicGraph* graph = Graph();
+    if (!graph)
+        return;
+    switch (index) {
+    case 1:
+        AddAxisPage(graph->horz_axis_scale.right_bottom_axis, AxisRows::Full);
+        break;
+    case 2:
+        AddAxisPage(graph->vert_axis_scale.left_top_axis, AxisRows::Full);
+        break;
+    case 3:
+        AddGridPage();
+        break;
+    case 4:
+        AddLegendPage(quarn::diagram::MakeLegendPositionList(), kGreyBlueNode);
+        break;
+    default:
+        AddGeneralRows(quarn::diagram::MakeTitlePositionList());
+        break;
+    }
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------
+
+TPlasticityDiagramGraphSettingManager::TPlasticityDiagramGraphSettingManager() = default;
+
+TPlasticityDiagramGraphSettingManager::~TPlasticityDiagramGraphSettingManager() = default;
+
+void TPlasticityDiagramGraphSettingManager::ShowPage(int index)
+{
+    ClearSheet();
+    quarn::graph::TBasicGraph* graph = Graph();
+    if (!graph)
+        return;
+    switch (index) {
+    case 1:
+        BuildABLinePage();
+        break;
+    case 2:
+        AddAxisPage(graph->horz_axis_scale.right_bottom_axis, AxisRows::Plasticity);
+        break;
+    case 3:
+        AddAxisPage(graph->vert_axis_scale.left_top_axis, AxisRows::Plasticity);
+        break;
+    case 4:
+        AddGridPage();
+        break;
+    case 5:
+        AddLegendPage(std::make_shared<QStringList>(QStringList{QStringLiteral("右端"), QStringLiteral("下端"),
+                                                                QStringLiteral("手動設定")}),
+                      kGreyBlue);
+        break;
+    default:
+        AddGeneralRows(
+            std::make_shared<QStringList>(QStringList{QStringLiteral("上側"), QStringLiteral("下側")}));
+        break;
+    }
+    Refresh();
+}
+
+void TPlasticityDiagramGraphSettingManager::BuildABLinePage()
+{
+    auto* graph = dynamic_cast<TPlasticityDiagramGraph*>(Graph());
+    if (!graph)
+        return;
+    const auto yesNo = quarn::diagram::MakeYesNoList();
+    constexpr TColor kGreenMiddle = 0xBCE3D7, kRedMiddle = 0xB7B9E5;
+    const auto pen = [&](quarn::graph::TPenParam& target, TColor rows) {
+        AddListItem(2, QStringLiteral("線幅"), kWidthHint, rows,
+                    quarn::graph::MakeStrokeWidthIo(&target, quarn::diagram::MakePenWidthList()), false);
+        AddPenColorItem(2, QStringLiteral("線色"), kColorHint, rows, &target, colorChoices);
+        AddListItem(2, QStringLiteral("線種"), kStyleHint, rows,
+                    quarn::graph::MakeStrokeStyleIo(&target, quarn::diagram::MakePenStyleList(false)), false);
+    };
+    AddNode(0, QStringLiteral("A-B線"), kGreenNode);
+    AddBoolItem(1, QStringLiteral("ラベル表示"), QStringLiteral("ラベルを表示するか設定します"), kGreenMiddle,
+                graph->show_ab_label, yesNo);
+    AddNode(1, QStringLiteral("線設定"), kGreenMiddle);
+    pen(graph->ab_line, kGreen);
+    AddNode(0, QStringLiteral("45度線"), kRedNode);
+    AddBoolItem(1, QStringLiteral("表示"), QStringLiteral("45度線を表示するか設定します"), kRedMiddle,
+                graph->show_45_line, yesNo);
+    AddNode(1, QStringLiteral("線設定"), kRedMiddle);
+    pen(graph->line_45, kRed);
+    AddNode(0, QStringLiteral("領域"), kGreyBlueNode);
+    AddBoolItem(1, QStringLiteral("ラベル表示"), QStringLiteral("ラベルを表示するか設定します"), kLegendTop,
+                graph->show_area_label, yesNo);
 }
 
 } // namespace graph_

@@ -60,10 +60,14 @@ protected:
     // The length rows: a value in 1/100 mm shown in millimetres.
     void AddLengthItem(int level, const QString& caption, const QString& hint, quarn::graph::TColor rowColor,
                        int32_t* target, bool positive);
-    void AddAxisPage(quarn::graph::TAxis& axis, bool valueAxis);
+    // The rows of an axis page: every row, the depth axis's (no unit text,
+    // no decimals, exponent, log or invert rows) or the plasticity chart's
+    // (no minimum either, the maximum as a top row).
+    enum class AxisRows { Full, Depth, Plasticity };
+    void AddAxisPage(quarn::graph::TAxis& axis, AxisRows rows);
     void AddGridPage();
-    void AddLegendPage();
-    void AddGeneralRows(const QString& paperHint);
+    void AddLegendPage(quarn::graph::TItemList positions, quarn::graph::TColor buttonColor);
+    void AddGeneralRows(quarn::graph::TItemList titlePositions);
 
 private:
     QLabel* preview_ = nullptr;
@@ -83,6 +87,27 @@ public:
     void BuildLegendPage();
 
     TDepthDiagramGraph* DepthGraph() const;
+};
+
+class TDispersionDiagramGraphSettingManager : public TDiagramSettingManager {
+public:
+    TDispersionDiagramGraphSettingManager();
+    ~TDispersionDiagramGraphSettingManager() override;
+
+    // "全般", "X軸" (the bottom axis), "Y軸" (the left axis), "罫線", "凡例";
+    // any other index builds page 0.
+    void ShowPage(int index);
+};
+
+class TPlasticityDiagramGraphSettingManager : public TDiagramSettingManager {
+public:
+    TPlasticityDiagramGraphSettingManager();
+    ~TPlasticityDiagramGraphSettingManager() override;
+
+    // "全般", "AB線等", "X軸", "Y軸", "罫線", "凡例"; any other index builds
+    // page 0.
+    void ShowPage(int index);
+    void BuildABLinePage();
 };
 
 } // namespace graph_
