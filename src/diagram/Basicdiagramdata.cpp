@@ -506,9 +506,10 @@ void TBasicDiagramObject::AddPoint(const TTestDataPair& pair)
         point.x.SetSrcId(pair.x->GetId());
     if (pair.y)
         point.y.SetSrcId(pair.y->GetId());
-    point.x.data = owner_->x_adapter.GetValue(point.x.GetSrcId());
-    point.y.data = owner_->y_adapter.GetValue(point.y.GetSrcId());
-    point.ApplyLayerStyle();
+    // The entries in hand are those the adapters would find by id.
+    point.x.data = pair.x ? pair.x->GetResult() : quarn::TValiant();
+    point.y.data = pair.y ? pair.y->GetResult() : quarn::TValiant();
+    point.ApplyStyle(LayerStyle(pair.x ? pair.x->GetLayer() : nullptr));
     points.push_back(std::move(point));
 }
 
@@ -558,12 +559,25 @@ void TBasicDiagramObject::Reload()
     TTestDataObject* yItem = owner_->y_adapter.GetItem();
     if (!xItem || !yItem)
         return;
+    // Each item's entries by id once, not a search per point.
+    const auto index = [](TTestDataObject* item) {
+        std::unordered_map<int32_t, TTestData*> byId;
+        for (int i = 0; i < item->GetTestDataCount(); ++i)
+            byId.emplace(item->GetTestData(i)->GetId(), item->GetTestData(i));
+        return byId;
+    };
+    const auto xById = index(xItem);
+    const auto yById = index(yItem);
+    const auto find = [](const std::unordered_map<int32_t, TTestData*>& byId, int32_t id) -> TTestData* {
+        auto found = byId.find(id);
+        return found == byId.end() ? nullptr : found->second;
+    };
     std::vector<TSymbolData> kept;
     for (auto& point : points) {
         if (!AcceptPoint(point) || !point.HasSource())
             continue;
-        TTestData* x = xItem->FindTestData(point.x.GetSrcId());
-        TTestData* y = yItem->FindTestData(point.y.GetSrcId());
+        TTestData* x = find(xById, point.x.GetSrcId());
+        TTestData* y = find(yById, point.y.GetSrcId());
         if (!x || x->IsRejected() || !y || y->IsRejected())
             continue;
         point.x.data = x->GetResult();

@@ -254,14 +254,19 @@ bool TIdRefParam::GetDepthRange(quarn::TDepth& top, quarn::TDepth& bottom) const
     return HasLookup() && adapter_->GetDepthRange(src_id.GetId(), top, bottom);
 }
 
-TGraphDataStyle TIdRefParam::GetLayerStyle() const
+TGraphDataStyle LayerStyle(TLayer* layer)
 {
     TGraphDataStyle style;
-    if (TLayer* layer = GetLayer()) {
+    if (layer) {
         style.pen = layer->GetDefaultPen();
         style.symbol = layer->GetDefaultSymbol();
     }
     return style;
+}
+
+TGraphDataStyle TIdRefParam::GetLayerStyle() const
+{
+    return LayerStyle(GetLayer());
 }
 
 void TIdRefParam::Exchange(TIdRefParam& other)
@@ -351,7 +356,11 @@ void TSingleData::ClearModified()
 
 void TSingleData::ApplyLayerStyle()
 {
-    const TGraphDataStyle style = x.GetLayerStyle();
+    ApplyStyle(x.GetLayerStyle());
+}
+
+void TSingleData::ApplyStyle(const TGraphDataStyle& style)
+{
     SetPenSet(style.pen);
     symbol = style.symbol;
     fill_color = style.fill_color;

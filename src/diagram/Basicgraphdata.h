@@ -46,6 +46,9 @@ struct TGraphDataStyle {
     int32_t fill_color = 0xFFFFFF;
 };
 
+// The default look, with pen and symbol of the layer when there is one.
+TGraphDataStyle LayerStyle(TLayer* layer);
+
 class TBasicParamAdapter : public TBasicParamedData {
 public:
     explicit TBasicParamAdapter(const QString& elementName);
@@ -184,6 +187,8 @@ public:
     bool IsModified() const override;
     void ClearModified() override;
     void ApplyLayerStyle() override;
+    // ApplyLayerStyle with a style in hand (a figure that has the entry).
+    void ApplyStyle(const TGraphDataStyle& style);
 
     virtual TSampleId* GetSample() const;
     virtual QString GetSiteName() const;

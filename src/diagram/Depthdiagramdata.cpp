@@ -254,8 +254,9 @@ void TDepthDiagramObject::AddSeries(TTestData* entry)
             series.name = sample->GetSampleName();
     }
     series.x.SetSrcId(entry->GetId());
-    series.x.data = owner_->x_adapter.GetValue(entry->GetId());
-    series.ApplyLayerStyle();
+    // The entry in hand is the one the adapter would find by its id.
+    series.x.data = entry->GetResult();
+    series.ApplyStyle(LayerStyle(entry->GetLayer()));
     datas.push_back(std::move(series));
 }
 
@@ -302,11 +303,15 @@ void TDepthDiagramObject::Reload()
     TTestDataObject* item = owner_->x_adapter.GetItem();
     if (!item)
         return;
+    std::unordered_map<int32_t, TTestData*> byId;
+    for (int i = 0; i < item->GetTestDataCount(); ++i)
+        byId.emplace(item->GetTestData(i)->GetId(), item->GetTestData(i));
     std::vector<TSingleData> kept;
     for (auto& series : datas) {
         if (!AcceptSeries(series) || !series.HasSource())
             continue;
-        TTestData* entry = item->FindTestData(series.x.GetSrcId());
+        auto found = byId.find(series.x.GetSrcId());
+        TTestData* entry = found == byId.end() ? nullptr : found->second;
         if (!entry || entry->IsRejected())
             continue;
         series.x.data = entry->GetResult();
