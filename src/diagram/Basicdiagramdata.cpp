@@ -529,6 +529,9 @@ void TBasicDiagramObject::Refresh()
     std::vector<TTestDataPair> pairs;
     if (owner_->CollectDataPairs(pairs) == 0)
         return;
+    // Room for all at once: a point moved in the list re-registers its
+    // references.
+    points.reserve(pairs.size());
     // The old points by their two entry ids, the first of each.
     std::unordered_map<int64_t, size_t> byIds;
     const auto key = [](int32_t x, int32_t y) {
@@ -573,6 +576,7 @@ void TBasicDiagramObject::Reload()
         return found == byId.end() ? nullptr : found->second;
     };
     std::vector<TSymbolData> kept;
+    kept.reserve(points.size());
     for (auto& point : points) {
         if (!AcceptPoint(point) || !point.HasSource())
             continue;

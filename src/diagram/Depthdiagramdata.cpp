@@ -276,6 +276,9 @@ void TDepthDiagramObject::Refresh()
     std::vector<TTestData*> entries;
     if (owner_->CollectTestData(entries) == 0)
         return;
+    // Room for all at once: a series moved in the list re-registers its
+    // reference.
+    datas.reserve(entries.size());
     std::unordered_map<int32_t, size_t> byEntry;
     for (size_t i = 0; i < old.size(); ++i)
         byEntry.emplace(old[i].x.GetSrcId(), i);
@@ -307,6 +310,7 @@ void TDepthDiagramObject::Reload()
     for (int i = 0; i < item->GetTestDataCount(); ++i)
         byId.emplace(item->GetTestData(i)->GetId(), item->GetTestData(i));
     std::vector<TSingleData> kept;
+    kept.reserve(datas.size());
     for (auto& series : datas) {
         if (!AcceptSeries(series) || !series.HasSource())
             continue;
