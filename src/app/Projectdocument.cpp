@@ -1,6 +1,7 @@
 #include "app/Projectdocument.h"
 
 #include "calc/Calcmanager.h"
+#include "diagram/Graphmanager.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 #include "document/Testdatamanager.h"
@@ -63,8 +64,9 @@ public:
 
     // Option values and unused entries of the file, rows and tests the
     // organize registry skipped while the project was read, the test-data
-    // entries the test-data registry passed over, then the layer records the
-    // strata registry left out.
+    // entries the test-data registry passed over, the diagrams the graph
+    // registry could not read, then the layer records the strata registry
+    // left out.
     QStringList GetLoadWarnings() const override
     {
         QStringList warnings = GetCurrentDataManager()->GetLoadWarnings();
@@ -72,6 +74,8 @@ public:
             warnings += organize->GetLoadWarnings();
         if (const TTestDataManager* testData = GetCurrentTestDataManager())
             warnings += testData->GetLoadWarnings();
+        if (const TGraphManager* graphs = GetCurrentGraphManager())
+            warnings += graphs->GetLoadWarnings();
         if (const TStrataRegistry* strata = GetCurrentDataManager()->GetStrataRegistry())
             warnings += strata->GetLoadWarnings();
         if (const TCalcManager* calc = GetCurrentCalcManager())

@@ -5,7 +5,6 @@
 // below by its own factory.
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
-#include "document/Graphmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Listfile.h"
@@ -201,6 +200,38 @@ private:
     TDataManager* owner_;
 };
 
+// The diagram registry of a document made while no diagram framework is
+// installed: no diagrams, and the list file "graph/_graph_list.xml"
+// ("root" > "graphs") written and read without items.
+class TStandInGraphRegistry : public TGraphRegistry {
+public:
+    explicit TStandInGraphRegistry(TDataManager* owner) : owner_(owner) {}
+
+    std::shared_ptr<TGraphRegistry> Clone(TDataManager* owner) const override
+    {
+        return std::make_shared<TStandInGraphRegistry>(owner);
+    }
+    void SetOwner(TDataManager* owner) override { owner_ = owner; }
+    void Clear() override {}
+    bool Load() override
+    {
+        std::vector<TListFileItem> items;
+        return ReadListFile(owner_, QStringLiteral("graph/"), QStringLiteral("_graph_list.xml"),
+                            QStringLiteral("graphs"), QStringLiteral("graph"), items);
+    }
+    bool Save() override
+    {
+        return WriteListFile(owner_, QStringLiteral("graph/"), QStringLiteral("_graph_list.xml"),
+                             QStringLiteral("graphs"), QStringLiteral("graph"), {});
+    }
+    void ApplyIdChanges(const std::vector<int32_t>&) override {}
+    void OnSiteChanged(int, int32_t) override {}
+    void ResolveReferences() override {}
+
+private:
+    TDataManager* owner_;
+};
+
 TOrganizeRegistryFactory& organizeFactory()
 {
     static TOrganizeRegistryFactory factory;
@@ -272,5 +303,5 @@ std::shared_ptr<TGraphRegistry> MakeGraphRegistry(TDataManager* owner)
 {
     if (graphFactory())
         return graphFactory()(owner);
-    return std::make_shared<TGraphManager>(owner);
+    return std::make_shared<TStandInGraphRegistry>(owner);
 }

@@ -240,6 +240,9 @@ public:
     TBoolParam show_background{QStringLiteral("show_background"), false};
     TColorParam background_color{QStringLiteral("background_color"), 0xFFFFFF};
 
+    // Appends a copy of the entry after the others.
+    void AddItem(const TLegendItem& item) { items.push_back(item); }
+
     // Not stored.
     std::vector<TLegendItem> items;
     int32_t column_count = 1;

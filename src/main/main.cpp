@@ -5,6 +5,7 @@
 #include "app/Pelorummainfrm.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
+#include "diagram/Diagraminstall.h"
 #include "draw/printing/Quarnprinterhelper.h"
 #include "organize/Organizeinstall.h"
 #include "pdf/Quarndrawpdf.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     stratagraphy::InstallStrataFramework();
     stratagraphy::InstallStrataDialogs();
     calc::InstallCalcFramework();
+    graph_::InstallDiagramFramework();
     takein::InstallTakeIn();
     calc::InstallCalcWindows();
     app::InstallAppDialogs();

@@ -5,7 +5,6 @@
 
 #include "Documenttestsupport.h"
 
-#include "document/Graphmanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Layer.h"
@@ -30,7 +29,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
     ASSERT_TRUE(document()->GetSampleIdManager()->WriteXml());
     ASSERT_TRUE(document()->GetOrganizeRegistry()->SaveToArchive());
     ASSERT_TRUE(document()->GetTestDataManager()->WriteXml());
-    ASSERT_TRUE(GetCurrentGraphManager()->Save());
+    ASSERT_TRUE(document()->GetGraphRegistry()->Save());
     ASSERT_TRUE(document()->GetStrataRegistry()->WriteXml());
     ASSERT_TRUE(document()->GetCalcRegistry()->SaveAll());
     for (const Row& row : rows) {
@@ -49,7 +48,7 @@ TEST_F(StandInTest, EachWritesAndReadsItsEntryWithItsTopElement)
     EXPECT_TRUE(document()->GetSampleIdManager()->ReadXml());
     EXPECT_TRUE(document()->GetOrganizeRegistry()->LoadFromArchive());
     EXPECT_TRUE(document()->GetTestDataManager()->ReadXml());
-    EXPECT_TRUE(GetCurrentGraphManager()->Load());
+    EXPECT_TRUE(document()->GetGraphRegistry()->Load());
     EXPECT_TRUE(document()->GetStrataRegistry()->ReadXml());
     EXPECT_TRUE(document()->GetCalcRegistry()->LoadAll());
 }
@@ -59,7 +58,7 @@ TEST_F(StandInTest, MissingOrMisnamedEntriesFail)
     EXPECT_FALSE(document()->GetSampleIdManager()->ReadXml());
     EXPECT_FALSE(document()->GetOrganizeRegistry()->LoadFromArchive());
     EXPECT_FALSE(document()->GetTestDataManager()->ReadXml());
-    EXPECT_FALSE(GetCurrentGraphManager()->Load());
+    EXPECT_FALSE(document()->GetGraphRegistry()->Load());
     EXPECT_FALSE(document()->GetStrataRegistry()->ReadXml());
     EXPECT_FALSE(document()->GetCalcRegistry()->LoadAll());
     quarn::TXmlData xml;

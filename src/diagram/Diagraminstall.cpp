@@ -1,0 +1,23 @@
+#include "diagram/Diagraminstall.h"
+
+#include "diagram/Depthdiagramdata.h"
+#include "diagram/Dispersiondiagramdata.h"
+#include "diagram/Graphmanager.h"
+#include "diagram/Plasticitydiagramdata.h"
+#include "document/Registryseam.h"
+
+namespace graph_ {
+
+void InstallDiagramFramework()
+{
+    SetGraphRegistryFactory([](TDataManager* document) -> std::shared_ptr<TGraphRegistry> {
+        return std::make_shared<TGraphManager>(document);
+    });
+    // The kinds register their makers here (RegisterDiagramMaker), one line
+    // each, as they land.
+    RegisterDiagramMaker(1, TDispersionDiagram::Create);
+    RegisterDiagramMaker(2, TDepthDiagram::Create);
+    RegisterDiagramMaker(4, TPlasticityDiagram::Create);
+}
+
+} // namespace graph_
