@@ -1,20 +1,33 @@
 // The road on a real delivery: a BORING folder taken in, the water-content
 // list opened from the test table, a comment typed into "備考", the window
 // closed, the project saved and opened again; the unconfined list shows a
-// line per specimen. Skips without the delivered data.
+// line per specimen; the result table shows the list's water content under
+// the sample's depth, and Cancel in its setup changes nothing saved. Skips
+// without the delivered data.
 
 #include "Testwindowstestsupport.h"
 
 #include "app/takein/Takeininstall.h"
+#include "dataio/Zipfileio.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "organize/Basicdata.h"
+#include "organize/Organizemanager.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Simpletest.h"
 #include "organize/Testwindowhooks.h"
 #include "organize/Uniaxialcompressiontest.h"
 #include "platform/Messageservice.h"
+#include "windows/tests/Labotestresulttablefrm.h"
+#include "windows/tests/Labotestresulttablesetupdlg.h"
 #include "windows/tests/Simpletestdlg.h"
 #include "windows/tests/Uniaxialcompressiondlg.h"
 
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <map>
 
 namespace wintest {
 namespace {
@@ -32,7 +45,37 @@ public:
 class RealDataWindowsTest : public TestWindowsTest {
 protected:
     void SetUp() override { takein::InstallTakeIn(); }
+
+    // The delivery taken in, every question answered Yes.
+    bool Import(const QString& realData)
+    {
+        const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230811504428/BORING.XML");
+        YesService yes;
+        quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
+        const bool imported = document()->ImportBoringFolder(index);
+        quarn::platform::setMessageService(previous);
+        return imported;
+    }
 };
+
+// Every entry of a saved project by name.
+std::map<QString, QByteArray> archiveEntries(const QString& path)
+{
+    std::map<QString, QByteArray> entries;
+    quarn::TZipFileIo zip;
+    if (!zip.Open(path, 0))
+        return entries;
+    QStringList names;
+    for (const auto& entry : zip.Entries())
+        names.append(entry->name);
+    for (const QString& name : names) {
+        QByteArray content;
+        EXPECT_TRUE(zip.ReadEntry(name, content, true)) << name.toStdString();
+        entries[name] = content;
+    }
+    zip.Close(true);
+    return entries;
+}
 
 TEST_F(RealDataWindowsTest, ACommentTypedIntoTheWaterContentListIsSavedAndTheMarkSet)
 {
@@ -80,6 +123,61 @@ TEST_F(RealDataWindowsTest, ACommentTypedIntoTheWaterContentListIsSavedAndTheMar
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(static_cast<int>(list->DataIndices().size()), unconfined->GetDataCount());
     EXPECT_GE(unconfined->GetDataCount(), unconfined->GetRowCount());
+}
+
+TEST_F(RealDataWindowsTest, TheResultTableShowsTheListsWaterContentAndItsSetupCancelSavesNothingNew)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData));
+    QTemporaryDir dir;
+    const QString before = dir.filePath(QStringLiteral("before.gxr"));
+    const QString after = dir.filePath(QStringLiteral("after.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(before));
+    document()->SetModified(false);
+
+    organize::TSimpleTest* water = SimpleTest(QStringLiteral("A1203"));
+    ASSERT_NE(water, nullptr);
+    auto& setting = GetCurrentOrganizeManager()->laboTestSetting;
+    setting.GetItem(3).show = true;
+    TLaboTestResultTableForm form(owner.get());
+    form.FillTabs();
+    TAdvStringGrid* grid = form.DataSheet;
+    int waterRow = -1;
+    for (int r = 2; r < grid->RowCount(); ++r)
+        if (grid->Cells(1, r) == QStringLiteral("自然含水比"))
+            waterRow = r;
+    ASSERT_GE(waterRow, 0);
+    int column = -1;
+    for (int c = 5; c < grid->ColCount() && column < 0; ++c)
+        if (grid->Cells(c, 1) == QStringLiteral("1.00～1.40"))
+            column = c;
+    ASSERT_GE(column, 0);
+    TSampleId* sample = GetCurrentSampleIdManager()->GetSample(column - 5);
+    organize::TBasicData* row = water->FindDataOfSample(sample->GetId());
+    ASSERT_NE(row, nullptr);
+    const QString expected = row->GetValueText(row->FindValueIndex(QStringLiteral("water_content")));
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(grid->Cells(column, waterRow), expected);
+
+    runner.script([](QDialog& dialog) {
+        auto& setup = dynamic_cast<TLaboTestResultTableSetupDialog&>(dialog);
+        setup.ItemList->item(3)->setCheckState(Qt::Unchecked);
+        setup.CancelButton->click();
+        return dialog.result();
+    });
+    form.msSetting->trigger();
+    EXPECT_EQ(grid->Cells(column, waterRow), expected);
+    EXPECT_FALSE(document()->IsModified());
+    ASSERT_TRUE(document()->SaveToFile(after));
+    const auto first = archiveEntries(before);
+    const auto second = archiveEntries(after);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, content] : first) {
+        const auto found = second.find(name);
+        ASSERT_NE(found, second.end()) << name.toStdString();
+        EXPECT_EQ(found->second, content) << name.toStdString();
+    }
 }
 
 } // namespace
