@@ -369,7 +369,8 @@ void TDepthDiagramObject::UpdateValueScale()
 {
     if (!owner_)
         return;
-    graph_->SetValueScale(UnitScale(owner_->x_adapter.GetDataType(), graph_->horz_axis_scale.left_top_axis.unit.GetValue()));
+    graph_->SetValueScale(
+        UnitScale(owner_->x_adapter.GetDataType(), graph_->horz_axis_scale.left_top_axis.unit.GetValue()));
     graph_->SetValueType(static_cast<int32_t>(owner_->x_adapter.GetDataType()));
 }
 

@@ -3,8 +3,8 @@
 // lies outside the table, read or written, becomes "undefined" without the
 // parameter failing.
 
-#include "dataio/Xmldocument.h"
 #include "document/Testdatatype.h"
+#include "dataio/Xmldocument.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -62,15 +62,10 @@ TEST(TestDataTypeNames, NearMissesReadAsUndefined)
 {
     // Exact texts only: no case folding, trimming or width folding, and no
     // numbers in place of names.
-    const QString misses[] = {QStringLiteral("CBR"),
-                              QStringLiteral(" cbr"),
-                              QStringLiteral("cbr\n"),
-                              QStringLiteral("liquid-limit"),
-                              QStringLiteral("liquid_limit_"),
-                              QString::fromUtf8("ｃｂｒ"),
-                              QStringLiteral("14"),
-                              QStringLiteral("Undefined"),
-                              QString()};
+    const QString misses[] = {
+        QStringLiteral("CBR"),          QStringLiteral(" cbr"),          QStringLiteral("cbr\n"),
+        QStringLiteral("liquid-limit"), QStringLiteral("liquid_limit_"), QString::fromUtf8("ｃｂｒ"),
+        QStringLiteral("14"),           QStringLiteral("Undefined"),     QString()};
     for (const QString& text : misses)
         EXPECT_EQ(test_data::TestDataTypeFromText(text), 0) << text.toStdString();
 }
