@@ -345,20 +345,13 @@ int TBasicDiagram::CollectDataPairs(std::vector<TTestDataPair>& pairs, const std
     if (work.empty())
         return static_cast<int>(pairs.size());
 
-    // The first candidate of each sample, and the candidates of each site.
-    TSampleIdManager* samples = GetCurrentSampleIdManager();
+    // The first candidate of each sample.
     std::unordered_map<int32_t, size_t> bySample;
-    std::unordered_map<int32_t, std::vector<size_t>> bySite;
-    std::vector<TSampleId*> xSamples(work.size(), nullptr);
+    bySample.reserve(work.size());
     for (size_t i = 0; i < work.size(); ++i) {
         const int32_t sampleId = work[i].x->GetSampleId();
-        if (quarn::IsNoValue(sampleId))
-            continue;
-        bySample.emplace(sampleId, i);
-        TSampleId* sample = samples ? samples->FindSample(sampleId) : nullptr;
-        xSamples[i] = sample;
-        if (sample && !quarn::IsNoValue(sample->GetSiteId()))
-            bySite[sample->GetSiteId()].push_back(i);
+        if (!quarn::IsNoValue(sampleId))
+            bySample.emplace(sampleId, i);
     }
 
     std::vector<TTestData*> yEntries;
@@ -378,7 +371,24 @@ int TBasicDiagram::CollectDataPairs(std::vector<TTestDataPair>& pairs, const std
         }
     }
     // Then values of other samples of the same site, only where a sample
-    // has none of its own; a later one replaces an earlier stand-in.
+    // has none of its own; a later one replaces an earlier stand-in. The
+    // candidates of each site are gathered only when such values exist: the
+    // sample look-ups are most of a pairing where every sample has its own.
+    TSampleIdManager* samples = GetCurrentSampleIdManager();
+    std::unordered_map<int32_t, std::vector<size_t>> bySite;
+    std::vector<TSampleId*> xSamples;
+    if (!others.empty()) {
+        xSamples.assign(work.size(), nullptr);
+        for (size_t i = 0; i < work.size(); ++i) {
+            const int32_t sampleId = work[i].x->GetSampleId();
+            if (quarn::IsNoValue(sampleId))
+                continue;
+            TSampleId* sample = samples ? samples->FindSample(sampleId) : nullptr;
+            xSamples[i] = sample;
+            if (sample && !quarn::IsNoValue(sample->GetSiteId()))
+                bySite[sample->GetSiteId()].push_back(i);
+        }
+    }
     for (TTestData* entry : others) {
         TSampleId* ySample = samples ? samples->FindSample(entry->GetSampleId()) : nullptr;
         if (!ySample || quarn::IsNoValue(ySample->GetSiteId()))
@@ -493,7 +503,9 @@ void TBasicDiagramObject::AddPoint(const TTestDataPair& pair)
 {
     if (!owner_ || !AcceptDataPair(pair))
         return;
-    TSymbolData point(&owner_->x_adapter, &owner_->y_adapter);
+    // Made in place: a point moved into the list is copied and re-registers
+    // its references.
+    TSymbolData& point = points.emplace_back(&owner_->x_adapter, &owner_->y_adapter);
     TSampleIdManager* samples = GetCurrentSampleIdManager();
     TSampleId* sample = nullptr;
     if (samples && pair.x && !quarn::IsNoValue(pair.x->GetSampleId()))
@@ -510,7 +522,6 @@ void TBasicDiagramObject::AddPoint(const TTestDataPair& pair)
     point.x.data = pair.x ? pair.x->GetResult() : quarn::TValiant();
     point.y.data = pair.y ? pair.y->GetResult() : quarn::TValiant();
     point.ApplyStyle(LayerStyle(pair.x ? pair.x->GetLayer() : nullptr));
-    points.push_back(std::move(point));
 }
 
 void TBasicDiagramObject::AddPoints(const std::vector<TTestDataPair>& pairs)
@@ -524,31 +535,51 @@ void TBasicDiagramObject::Refresh()
 {
     if (!owner_)
         return;
-    std::vector<TSymbolData> old = std::move(points);
-    points.clear();
     std::vector<TTestDataPair> pairs;
-    if (owner_->CollectDataPairs(pairs) == 0)
+    if (owner_->CollectDataPairs(pairs) == 0) {
+        points.clear();
         return;
-    // Room for all at once: a point moved in the list re-registers its
-    // references.
-    points.reserve(pairs.size());
+    }
     // The old points by their two entry ids, the first of each.
     std::unordered_map<int64_t, size_t> byIds;
+    byIds.reserve(points.size());
     const auto key = [](int32_t x, int32_t y) {
         return (static_cast<int64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     };
-    for (size_t i = 0; i < old.size(); ++i)
-        byIds.emplace(key(old[i].x.GetSrcId(), old[i].y.GetSrcId()), i);
-    std::vector<bool> used(old.size(), false);
+    for (size_t i = 0; i < points.size(); ++i)
+        byIds.emplace(key(points[i].x.GetSrcId(), points[i].y.GetSrcId()), i);
+    // For each accepted pair the old point it keeps, or none.
+    constexpr size_t none = static_cast<size_t>(-1);
+    std::vector<bool> used(points.size(), false);
+    std::vector<std::pair<const TTestDataPair*, size_t>> plan;
+    plan.reserve(pairs.size());
+    bool unchanged = true;
     for (const TTestDataPair& pair : pairs) {
         if (!AcceptDataPair(pair))
             continue;
+        size_t source = none;
         auto found = byIds.find(key(pair.x->GetId(), pair.y->GetId()));
         if (found != byIds.end() && !used[found->second]) {
             used[found->second] = true;
-            points.push_back(std::move(old[found->second]));
-        } else {
-            AddPoint(pair);
+            source = found->second;
+        }
+        unchanged = unchanged && source == plan.size();
+        plan.emplace_back(&pair, source);
+    }
+    // The same points in the same order stay where they are: a point moved
+    // or made anew costs allocations and re-registers its references, which
+    // for a large document is most of a refresh.
+    if (!unchanged || plan.size() != points.size()) {
+        std::vector<TSymbolData> old = std::move(points);
+        points.clear();
+        // Room for all at once: a point moved in the list re-registers its
+        // references.
+        points.reserve(pairs.size());
+        for (const auto& [pair, source] : plan) {
+            if (source != none)
+                points.push_back(std::move(old[source]));
+            else
+                AddPoint(*pair);
         }
     }
     AutoScaleAxes();

@@ -247,7 +247,9 @@ void TDepthDiagramObject::AddSeries(TTestData* entry)
 {
     if (!owner_ || !entry || !AcceptTestData(entry))
         return;
-    TSingleData series(&owner_->x_adapter, QStringLiteral("s_data"));
+    // Made in place: a series moved into the list is copied and
+    // re-registers its reference.
+    TSingleData& series = datas.emplace_back(&owner_->x_adapter, QStringLiteral("s_data"));
     if (!quarn::IsNoValue(entry->GetSampleId())) {
         TSampleIdManager* samples = GetCurrentSampleIdManager();
         if (TSampleId* sample = samples ? samples->FindSample(entry->GetSampleId()) : nullptr)
@@ -257,7 +259,6 @@ void TDepthDiagramObject::AddSeries(TTestData* entry)
     // The entry in hand is the one the adapter would find by its id.
     series.x.data = entry->GetResult();
     series.ApplyStyle(LayerStyle(entry->GetLayer()));
-    datas.push_back(std::move(series));
 }
 
 void TDepthDiagramObject::AddSeriesList(const std::vector<TTestData*>& entries)
@@ -271,29 +272,53 @@ void TDepthDiagramObject::Refresh()
 {
     if (!owner_)
         return;
-    std::vector<TSingleData> old = std::move(datas);
-    datas.clear();
     std::vector<TTestData*> entries;
-    if (owner_->CollectTestData(entries) == 0)
+    if (owner_->CollectTestData(entries) == 0) {
+        datas.clear();
         return;
-    // Room for all at once: a series moved in the list re-registers its
-    // reference.
-    datas.reserve(entries.size());
+    }
     std::unordered_map<int32_t, size_t> byEntry;
-    for (size_t i = 0; i < old.size(); ++i)
-        byEntry.emplace(old[i].x.GetSrcId(), i);
-    std::vector<bool> used(old.size(), false);
+    byEntry.reserve(datas.size());
+    for (size_t i = 0; i < datas.size(); ++i)
+        byEntry.emplace(datas[i].x.GetSrcId(), i);
+    // For each accepted entry the old series it keeps, or none.
+    constexpr size_t none = static_cast<size_t>(-1);
+    std::vector<bool> used(datas.size(), false);
+    std::vector<std::pair<TTestData*, size_t>> plan;
+    plan.reserve(entries.size());
+    bool unchanged = true;
     for (TTestData* entry : entries) {
         if (!AcceptTestData(entry))
             continue;
+        size_t source = none;
         auto found = byEntry.find(entry->GetId());
         if (found != byEntry.end() && !used[found->second]) {
             used[found->second] = true;
-            TSingleData kept = std::move(old[found->second]);
-            kept.x.SetAdapter(&owner_->x_adapter);
-            datas.push_back(std::move(kept));
-        } else {
-            AddSeries(entry);
+            source = found->second;
+        }
+        unchanged = unchanged && source == plan.size();
+        plan.emplace_back(entry, source);
+    }
+    if (unchanged && plan.size() == datas.size()) {
+        // The same series in the same order stay where they are: a series
+        // moved or made anew costs allocations and re-registers its
+        // reference, which for a large document is most of a refresh.
+        for (TSingleData& series : datas)
+            series.x.SetAdapter(&owner_->x_adapter);
+    } else {
+        std::vector<TSingleData> old = std::move(datas);
+        datas.clear();
+        // Room for all at once: a series moved in the list re-registers its
+        // reference.
+        datas.reserve(entries.size());
+        for (const auto& [entry, source] : plan) {
+            if (source != none) {
+                TSingleData kept = std::move(old[source]);
+                kept.x.SetAdapter(&owner_->x_adapter);
+                datas.push_back(std::move(kept));
+            } else {
+                AddSeries(entry);
+            }
         }
     }
     AutoScaleAxis();
@@ -344,7 +369,8 @@ void TDepthDiagramObject::UpdateValueScale()
 {
     if (!owner_)
         return;
-    graph_->SetValueScale(UnitScale(owner_->x_adapter.GetDataType(), graph_->horz_axis_scale.left_top_axis.unit.GetValue()));
+    graph_->SetValueScale(
+        UnitScale(owner_->x_adapter.GetDataType(), graph_->horz_axis_scale.left_top_axis.unit.GetValue()));
     graph_->SetValueType(static_cast<int32_t>(owner_->x_adapter.GetDataType()));
 }
 

@@ -1,5 +1,7 @@
 // A delivered BORING folder taken in: the plasticity chart and a depth
-// diagram of the water content built from it, drawn and saved as a picture.
+// diagram of the water content built from it, drawn and saved as a picture
+// and as a PDF, both read back by independent readers where installed
+// (ImageMagick's identify, qpdf, poppler's pdftoppm).
 
 #include "Diagramtestsupport.h"
 
@@ -9,13 +11,76 @@
 #include "document/Testdatamanager.h"
 #include "draw/Quarndrawif.h"
 #include "draw/Quarnsavegraphics.h"
+#include "pdf/Pdfcheck.h"
+#include "pdf/Quarndrawpdf.h"
 
+#include <QFile>
 #include <QImage>
+#include <QStringList>
+
+#include <iostream>
 
 namespace diagramtest {
 namespace {
 
 class DiagramRealData : public DiagramTest {};
+
+// Pixels of the pure red the series are given below.
+int redPixels(const QImage& image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    return red;
+}
+
+// The figure drawn into the metafile and saved as a PNG at stem.png, and
+// through the PDF back-end into stem.pdf: Qt and identify read the PNG, qpdf
+// accepts the PDF, and both the PNG and pdftoppm's page show the series
+// colour.
+template <typename Figure> void checkPictures(Figure& figure, const QString& stem, int minimumRed)
+{
+    SCOPED_TRACE(stem.toStdString());
+    quarn::TDrawIF draw(2, false);
+    ASSERT_TRUE(figure.Draw(&draw));
+    const QString png = stem + QStringLiteral(".png");
+    ASSERT_TRUE(quarn::savegraphics::SavePicture(png, draw.GetMetafile()));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(redPixels(image), minimumRed);
+    if (pelorum::test::haveProgram(QStringLiteral("identify"))) {
+        const pelorum::test::ProgramRun seen = pelorum::test::runProgram(
+            QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), png});
+        ASSERT_TRUE(seen.started);
+        EXPECT_EQ(seen.exitCode, 0) << seen.output.toStdString();
+        EXPECT_EQ(QString::fromUtf8(seen.output).trimmed(),
+                  QStringLiteral("PNG %1 %2").arg(image.width()).arg(image.height()));
+    } else {
+        std::cout << "identify not installed (Debian package imagemagick): the PNG is read by Qt only\n";
+    }
+
+    quarn::draw::InstallPdfBackEnd();
+    quarn::TDrawIF pdfDraw(5, false);
+    ASSERT_EQ(pdfDraw.GetDeviceKind(), 5);
+    ASSERT_TRUE(figure.Draw(&pdfDraw));
+    const QString pdf = stem + QStringLiteral(".pdf");
+    ASSERT_TRUE(pdfDraw.SaveToFile(pdf));
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+    written.close();
+    EXPECT_TRUE(pelorum::test::passesQpdfCheck(pdf));
+    if (pelorum::test::haveProgram(QStringLiteral("pdftoppm"))) {
+        const QImage page = pelorum::test::renderFirstPage(pdf, 100);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GE(redPixels(page), minimumRed);
+    } else {
+        std::cout << "pdftoppm not installed (Debian package poppler-utils): the PDF page is not rendered\n";
+    }
+}
 
 TEST_F(DiagramRealData, PlasticityChartAndDepthDiagramOfOneBoring)
 {
@@ -39,7 +104,8 @@ TEST_F(DiagramRealData, PlasticityChartAndDepthDiagramOfOneBoring)
     for (int i = 0; i < plasticity->GetPointCount(); ++i) {
         graph_::TSymbolData& point = plasticity->GetPoint(i);
         double wl = 0, ip = 0;
-        const bool plotted = graph_::IsPlottedValue(point.x.data, 14, wl) && graph_::IsPlottedValue(point.y.data, 16, ip);
+        const bool plotted =
+            graph_::IsPlottedValue(point.x.data, 14, wl) && graph_::IsPlottedValue(point.y.data, 16, ip);
         drawn += plotted ? 1 : 0;
         if (point.GetSiteName() == QStringLiteral("No.1") && point.name.GetValue() == QStringLiteral("No.1 T-2"))
             t2 = plotted && std::abs(wl - 43.0) < 1e-9 && std::abs(ip - 18.5) < 1e-9;
@@ -73,19 +139,12 @@ TEST_F(DiagramRealData, PlasticityChartAndDepthDiagramOfOneBoring)
         figure->GetData(i)->pen.Color = 0x0000FF;
         figure->GetData(i)->fill_color = 0x0000FF;
     }
-    quarn::TDrawIF draw(2, false);
-    ASSERT_TRUE(figure->Draw(&draw));
-    const QString png = tempPath(QStringLiteral("depth.png"));
-    ASSERT_TRUE(quarn::savegraphics::SavePicture(png, draw.GetMetafile()));
-    QImage image(png);
-    ASSERT_FALSE(image.isNull());
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
-        }
-    EXPECT_GT(red, 50);
+    checkPictures(*figure, tempPath(QStringLiteral("depth")), 50);
+    for (int i = 0; i < plasticity->GetPointCount(); ++i) {
+        plasticity->GetPoint(i).pen.Color = 0x0000FF;
+        plasticity->GetPoint(i).fill_color = 0x0000FF;
+    }
+    checkPictures(*plasticity, tempPath(QStringLiteral("plasticity")), 20);
 
     ASSERT_TRUE(SaveAndReopen());
     EXPECT_EQ(graphs()->GetCount(), 2);
