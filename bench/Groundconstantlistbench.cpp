@@ -1,7 +1,8 @@
 // The ground constant list's activation (every sheet recalculated, then the
 // grid filled) on a document of 1,000 sites against one of 100 in the same
-// run: ten layers per site, one N value per site and layer, the N value and
-// unit weight sheets over the whole data set. The ratio "large / small"
+// run: ten sand layers per site, one SPT row and one wet density sample per
+// site and layer, the N value and unit weight sheets over the whole data
+// set. The ratio "large / small"
 // should stay near 10: the list rebuilds once per activation and reads one
 // row per sheet and layer.
 
@@ -14,9 +15,13 @@
 #include "document/Layer.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "organize/Basicdata.h"
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
 #include "platform/Messageservice.h"
@@ -36,8 +41,9 @@ namespace {
 constexpr int kLayers = 10;
 
 // Cells of adopted values the last measure showed, to tell a list that
-// computed nothing.
+// computed nothing: every layer has an N value and a unit weight.
 int filledCells = 0;
+constexpr int kExpectedCells = kLayers * 2;
 
 double Measure(int siteCount)
 {
@@ -47,8 +53,16 @@ double Measure(int siteCount)
     group::TGroup* whole = document->GetGroupManager()->GetWholeGroup();
     std::vector<int32_t> layerIds;
     for (int i = 0; i < kLayers; ++i)
-        layerIds.push_back(document->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("L%1").arg(i))->GetId());
-    auto* spt = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
+    {
+        // Sand: the unit weight's table by N value has a value for it.
+        TLayer* layer = document->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("L%1").arg(i));
+        layer->SetSoilType(ecRockSoilType::sand);
+        layerIds.push_back(layer->GetId());
+    }
+    // Every site gets its layers before any SPT row: a change of a site's
+    // layers rebuilds the rows from the delivered records, of which this
+    // document has none.
+    std::vector<int32_t> siteIds;
     for (int s = 0; s < siteCount; ++s) {
         TSite* site = sites->AddSite(sites->GetProject(0)->GetId());
         whole->AddSite(site->GetId());
@@ -58,14 +72,33 @@ double Measure(int siteCount)
             bound.Value = layerIds[static_cast<size_t>(i)];
             bound.Depth = quarn::TDepth(1.0 + i);
             bounds.push_back(bound);
-            auto* row = dynamic_cast<organize::TSptData*>(spt->NewData());
-            row->SetSiteId(site->GetId());
-            row->SetLayerId(bound.Value);
-            row->SetValue(9, quarn::TValiant(static_cast<double>(5 + (s + i) % 40)));
-            row->SetValue(10, quarn::TValiant(int32_t(300)));
         }
         site->SetLayerDepths(bounds);
+        siteIds.push_back(site->GetId());
     }
+    auto* spt = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
+    auto* wet =
+        dynamic_cast<organize::TSimpleTest*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1225")));
+    for (int s = 0; s < siteCount; ++s)
+        for (int i = 0; i < kLayers; ++i) {
+            const int32_t siteId = siteIds[static_cast<size_t>(s)];
+            const int32_t layerId = layerIds[static_cast<size_t>(i)];
+            auto* row = dynamic_cast<organize::TSptData*>(spt->NewData());
+            row->SetSiteId(siteId);
+            row->SetLayerId(layerId);
+            row->SetValue(9, quarn::TValiant(static_cast<double>(5 + (s + i) % 40)));
+            row->SetValue(10, quarn::TValiant(int32_t(300)));
+            // The unit weight's first method reads the wet density samples.
+            TSampleId* sample = GetCurrentSampleIdManager()->AddSample(siteId, QStringLiteral("T%1").arg(i));
+            sample->SetLayerId(layerId);
+            auto* data = static_cast<organize::TSimpleData*>(wet->NewData());
+            data->SetSampleId(sample->GetId());
+            data->RefreshFromSample();
+            const int32_t index = data->FindValueIndex(QStringLiteral("wet_density"));
+            quarn::TValiant cell = data->GetValue(index);
+            cell.SetText(QString::number(1.6 + 0.01 * ((s + i) % 40), 'f', 3));
+            data->SetValue(index, cell);
+        }
     auto* nSheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(GetCurrentCalcManager()->GetOrCreate(1));
     auto nObject = std::make_shared<calc::TRepresentiveNValueCalcObject>(nSheet);
     nObject->SetGroup(whole->GetId());
@@ -75,6 +108,7 @@ double Measure(int siteCount)
     auto* wSheet = dynamic_cast<calc::TUnitVolumeWeightCalc*>(GetCurrentCalcManager()->GetOrCreate(2));
     auto wObject = std::make_shared<calc::TUnitVolumeWeightCalcObject>(wSheet);
     wObject->SetGroup(whole->GetId());
+    wObject->SetMethods(true, calc::by_table::ecCalcMethod::by_construction, true, false, true, false);
     wObject->RebuildDatas();
     wObject->Recalculate();
     wSheet->AddObject(wObject);
@@ -110,17 +144,26 @@ void BM_GroundConstantListActivate(benchmark::State& state)
         holder.Release();
     }
     double ratio = 0;
+    bool computed = true;
     for (auto _ : state) {
         const double small = Measure(100);
+        computed = filledCells == kExpectedCells;
         const double large = Measure(1000);
+        computed = computed && filledCells == kExpectedCells;
         ratio = small > 0 ? large / small : 0;
         state.counters["small_ms"] = small * 1000.0;
         state.counters["large_ms"] = large * 1000.0;
         state.counters["filled_cells"] = filledCells;
     }
     state.counters["activate_ratio"] = ratio;
-    std::printf("target ground constant list activation, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", ratio,
-                ratio <= 12.0 ? "ok" : "over");
+    // A ratio of lists that computed nothing measures nothing.
+    if (!computed)
+        std::printf("target ground constant list activation, 1,000 / 100 sites: not measured (%d of %d cells "
+                    "computed)\n",
+                    filledCells, kExpectedCells);
+    else
+        std::printf("target ground constant list activation, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", ratio,
+                    ratio <= 12.0 ? "ok" : "over");
 }
 BENCHMARK(BM_GroundConstantListActivate)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

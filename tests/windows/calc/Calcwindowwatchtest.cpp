@@ -1,16 +1,26 @@
 // A calculation window's activation work runs only when the user comes back
 // from another window, and the windows close before the document frees
-// what they show.
+// what they show: by the notice itself, and on a real open and take-in.
 
 #include "windows/calc/Calcwindowtestsupport.h"
 
+#include "document/Datamanager.h"
+#include "document/Importseam.h"
 #include "platform/Datasetschanged.h"
 #include "platform/Documentchanging.h"
 #include "platform/widgets/Calcsheetlisthook.h"
+#include "platform/widgets/Tabrunner.h"
 #include "windows/calc/Calcwindowwatch.h"
+#include "windows/calc/Expofcalcmethoddlg.h"
+#include "windows/calc/Groundconstantlistdlg.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 using namespace calcwindowtest;
 using quarn::platform::TDocumentChange;
@@ -104,6 +114,73 @@ TEST_F(DocumentWatchTest, AWindowFreedByItsOwnCloseIsNotTouchedAgain)
     notice.document = document();
     quarn::platform::NotifyDocumentChanging(notice);
     quarn::platform::NotifyDocumentChanging(notice);
+}
+
+// The explanation and the ground constant list, opened from the analysis
+// tab over a sheet of the document, and the document then replaced by File
+// > Open of a saved project or by a take-in taken over. Under ASan a window
+// that read its freed sheet on the way out would fail here.
+class DocumentReplacedTest : public CalcWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete TGroundConstantListDialog::Instance();
+        delete TExpOfCalcMethodDialog::Instance();
+        SetImportHooks({});
+        CalcWindowTest::TearDown();
+    }
+
+    template <class Window> static QPointer<Window> Show(const char* runner)
+    {
+        QString name;
+        EXPECT_TRUE(quarn::platform::RunTabRunner(QString::fromLatin1(runner), nullptr, 0, name)) << runner;
+        Window* window = Window::Instance();
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << runner;
+        }
+        return window;
+    }
+};
+
+TEST_F(DocumentReplacedTest, OpeningAProjectAndATakeInCloseTheExplanationAndTheList)
+{
+    TLayer* a = Layer(QStringLiteral("A"));
+    AddObject(Sheet(1), WholeGroup(), {a});
+    const QString path = tempPath(QStringLiteral("project.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager*) { return true; };
+    SetImportHooks(hooks);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> replace;
+    };
+    const Case cases[] = {
+        {"open", [&] { return document()->Open(path); }},
+        {"take-in", [&] { return document()->ImportBoringLogFile(tempPath(QStringLiteral("log.xml"))); }},
+    };
+    for (const Case& c : cases) {
+        QPointer<TGroundConstantListDialog> list = Show<TGroundConstantListDialog>("TGroundConstantListDialog::Show");
+        QPointer<TExpOfCalcMethodDialog> explanation = Show<TExpOfCalcMethodDialog>("TExpOfCalcMethodDialog::Show");
+        ASSERT_TRUE(list) << c.name;
+        ASSERT_TRUE(explanation) << c.name;
+        ASSERT_NE(calcs()->FindByKind(1), nullptr) << c.name << ": the sheet the windows show";
+
+        ASSERT_TRUE(c.replace()) << c.name;
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(list) << c.name;
+        EXPECT_FALSE(explanation) << c.name;
+        EXPECT_EQ(TGroundConstantListDialog::Instance(), nullptr) << c.name;
+        EXPECT_EQ(TExpOfCalcMethodDialog::Instance(), nullptr) << c.name;
+    }
+
+    // Opened again, both show the document now held.
+    QPointer<TGroundConstantListDialog> list = Show<TGroundConstantListDialog>("TGroundConstantListDialog::Show");
+    ASSERT_TRUE(list);
+    list->FormActivate();
+    EXPECT_TRUE(Show<TExpOfCalcMethodDialog>("TExpOfCalcMethodDialog::Show"));
 }
 
 TEST(CalcSheetListHook, RunsTheInstalledRefresherAndNothingWithout)
