@@ -17,6 +17,7 @@
 #include "organize/Basictest.h"
 #include "organize/Labotestsetting.h"
 #include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -131,8 +133,8 @@ const std::array<DisplayItem, organize::TLaboTestSetting::ItemCount>& displayIte
 
 constexpr int kGeneralCount = 6;
 
-const char16_t* const kGeneralKeys[kGeneralCount] = {u"wet_density", u"dry_density", u"density",
-                                                     u"water_content", u"void_ratio", u"saturation"};
+const char16_t* const kGeneralKeys[kGeneralCount] = {u"wet_density",   u"dry_density", u"density",
+                                                     u"water_content", u"void_ratio",  u"saturation"};
 
 organize::TLaboTestSetting* displaySetting()
 {
@@ -191,8 +193,24 @@ void forEachSampleRow(const QString& code, const std::vector<TSampleId*>& sample
     std::shared_ptr<organize::TBasicTest> test = registry ? registry->GetTestByCode(code) : nullptr;
     if (!test)
         return;
+    // One map from sample to row per test: a look-up walking the rows for
+    // each sample would grow with the square of the document. The first row
+    // of a sample wins, as in the test's own look-up.
+    std::unordered_map<int32_t, organize::TBasicData*> rowOfSample;
+    const auto* simple = dynamic_cast<const organize::TSimpleTest*>(test.get());
+    if (simple) {
+        rowOfSample.reserve(simple->Rows().size());
+        for (const auto& row : simple->Rows())
+            rowOfSample.emplace(row->GetSampleId(), row.get());
+    }
     for (size_t k = 0; k < samples.size(); ++k) {
-        organize::TBasicData* row = test->FindDataOfSample(samples[k]->GetId());
+        organize::TBasicData* row = nullptr;
+        if (simple) {
+            const auto found = rowOfSample.find(samples[k]->GetId());
+            row = found == rowOfSample.end() ? nullptr : found->second;
+        } else {
+            row = test->FindDataOfSample(samples[k]->GetId());
+        }
         if (!row)
             continue;
         if (!cache.LookUp(*row))
@@ -459,9 +477,8 @@ void TLaboTestResultTableForm::FillValues(const std::vector<TSampleId*>& samples
     for (size_t k = 0; k < samples.size(); ++k) {
         const int col = kFixedCols + static_cast<int>(k);
         DataSheet->SetCells(col, 0, samples[k]->GetSampleName());
-        DataSheet->SetCells(col, 1,
-                            samples[k]->GetStDepth().GetText() + QStringLiteral("～") +
-                                samples[k]->GetEdDepth().GetText());
+        DataSheet->SetCells(
+            col, 1, samples[k]->GetStDepth().GetText() + QStringLiteral("～") + samples[k]->GetEdDepth().GetText());
     }
     int row = kFixedRows;
     auto put = [this](int col, int r, const QString& value) { DataSheet->SetCells(col, r, value); };
@@ -508,8 +525,9 @@ void TLaboTestResultTableForm::FillValues(const std::vector<TSampleId*>& samples
     const Filler fillConsolidation = [&](const QString& code, int at) {
         TKeyCache cache(keys({u"compression_index", u"compression_yield_stress"}));
         forEachSampleRow(code, samples, cache, [&](organize::TBasicData& data, int col) {
-            put(col, at, data.GetCode() == QStringLiteral("A1217") ? QStringLiteral("段階載荷")
-                                                                    : QStringLiteral("定ひずみ速度載荷"));
+            put(col, at,
+                data.GetCode() == QStringLiteral("A1217") ? QStringLiteral("段階載荷")
+                                                          : QStringLiteral("定ひずみ速度載荷"));
             put(col, at + 1, cache.Text(data, 0));
             put(col, at + 2, cache.Text(data, 1));
         });
