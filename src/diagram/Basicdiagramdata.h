@@ -139,4 +139,43 @@ private:
     TBasicDiagram* owner_;
 };
 
+// Draws a figure whose items are series of one kind (points of a dispersion
+// diagram, depth series): the legend of the enabled items placed with the
+// plot area, the background, the disabled items in grey when asked, the
+// enabled ones over them, the legend last.
+// DrawIF is the drawing interface, a template argument so that this header
+// needs only its declaration.
+template <typename Graph, typename Item, typename DrawIF>
+void DrawFigureSeries(Graph& graph, const std::vector<Item>& items, bool drawDisabled, DrawIF* drawIF)
+{
+    graph.legend.items.clear();
+    for (const auto& item : items) {
+        if (item.enable.GetValue())
+            graph.AddLegendItem(item);
+    }
+    graph.AutoPlaceLegend();
+    graph.AutoPlacePlotArea();
+    graph.PrepareDraw(drawIF);
+    drawIF->BeginDraw();
+    graph.DrawBackground();
+    graph.UpdatePlotArea();
+    drawIF->SetPenStyle(1, 100);
+    if (drawDisabled) {
+        drawIF->SetPenWidth(1);
+        drawIF->SetPenColor(0xC0C0C0);
+        drawIF->SetBrushColor(0xC0C0C0);
+        for (const auto& item : items) {
+            if (!item.enable.GetValue())
+                graph.DrawSeriesGrey(item);
+        }
+    }
+    drawIF->SetPenWidth(2);
+    for (const auto& item : items) {
+        if (item.enable.GetValue())
+            graph.DrawSeries(item);
+    }
+    graph.DrawLegend();
+    drawIF->EndDraw();
+}
+
 } // namespace graph_

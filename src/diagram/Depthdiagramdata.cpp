@@ -409,34 +409,7 @@ bool TDepthDiagramObject::Draw(quarn::TDrawIF* drawIF)
         return false;
     TDepthDiagramGraph& graph = *graph_;
     UpdateValueScale();
-    graph.legend.items.clear();
-    for (const auto& series : datas) {
-        if (series.enable.GetValue())
-            graph.AddLegendItem(series);
-    }
-    graph.AutoPlaceLegend();
-    graph.AutoPlacePlotArea();
-    graph.PrepareDraw(drawIF);
-    drawIF->BeginDraw();
-    graph.DrawBackground();
-    graph.UpdatePlotArea();
-    drawIF->SetPenStyle(1, 100);
-    if (draw_disable.GetValue()) {
-        drawIF->SetPenWidth(1);
-        drawIF->SetPenColor(0xC0C0C0);
-        drawIF->SetBrushColor(0xC0C0C0);
-        for (const auto& series : datas) {
-            if (!series.enable.GetValue())
-                graph.DrawSeriesGrey(series);
-        }
-    }
-    drawIF->SetPenWidth(2);
-    for (const auto& series : datas) {
-        if (series.enable.GetValue())
-            graph.DrawSeries(series);
-    }
-    graph.DrawLegend();
-    drawIF->EndDraw();
+    DrawFigureSeries(graph, datas, draw_disable.GetValue(), drawIF);
     return true;
 }
 

@@ -143,34 +143,7 @@ bool TDispersionDiagramObject::Draw(quarn::TDrawIF* drawIF)
         return false;
     TDispersionDiagramGraph& graph = *graph_;
     UpdateValueScales();
-    graph.legend.items.clear();
-    for (const auto& point : points) {
-        if (point.enable.GetValue())
-            graph.AddLegendItem(point);
-    }
-    graph.AutoPlaceLegend();
-    graph.AutoPlacePlotArea();
-    graph.PrepareDraw(drawIF);
-    drawIF->BeginDraw();
-    graph.DrawBackground();
-    graph.UpdatePlotArea();
-    drawIF->SetPenStyle(1, 100);
-    if (draw_disable.GetValue()) {
-        drawIF->SetPenWidth(1);
-        drawIF->SetPenColor(0xC0C0C0);
-        drawIF->SetBrushColor(0xC0C0C0);
-        for (const auto& point : points) {
-            if (!point.enable.GetValue())
-                graph.DrawSeriesGrey(point);
-        }
-    }
-    drawIF->SetPenWidth(2);
-    for (const auto& point : points) {
-        if (point.enable.GetValue())
-            graph.DrawSeries(point);
-    }
-    graph.DrawLegend();
-    drawIF->EndDraw();
+    DrawFigureSeries(graph, points, draw_disable.GetValue(), drawIF);
     return true;
 }
 

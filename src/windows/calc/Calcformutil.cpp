@@ -22,6 +22,24 @@ QString AddGroupTabText()
     return QStringLiteral("+(データセットの追加)");
 }
 
+void FillAllGroupTabs(QTabBar* tabs)
+{
+    const QString remembered = tabs->count() > 0 ? tabs->tabText(tabs->currentIndex()) : QString();
+    const QSignalBlocker block(tabs);
+    while (tabs->count() > 0)
+        tabs->removeTab(0);
+    int selected = 0;
+    if (TGroupManager* groups = GetCurrentGroupManager()) {
+        for (int i = 0; i < groups->GetGroupCount(); ++i) {
+            tabs->addTab(groups->GetGroup(i)->GetName());
+            if (!remembered.isEmpty() && groups->GetGroup(i)->GetName() == remembered)
+                selected = i;
+        }
+    }
+    if (tabs->count() > 0)
+        tabs->setCurrentIndex(selected);
+}
+
 namespace {
 
 QString groupName(const calc::TBasicCalcObject* object)

@@ -49,6 +49,9 @@ class TBasicLayerCalcData;
 
 // The add tab's text.
 QString AddGroupTabText();
+// Every data set of the document as a tab, without a change signal; the
+// tab shown before stays selected by its name, else the first.
+void FillAllGroupTabs(QTabBar* tabs);
 
 class TBasicCalcFormUtil {
 public:

@@ -10,6 +10,7 @@
 #include "platform/widgets/Richeditwriter.h"
 #include "platform/widgets/Richtextfile.h"
 #include "sheet/Sheettextfile.h"
+#include "windows/calc/Calcformutil.h"
 #include "windows/calc/Calcwindowwatch.h"
 #include "windows/calc/Expofcalcmethodtext.h"
 
@@ -159,21 +160,7 @@ bool TExpOfCalcMethodDialog::Setup()
 
 void TExpOfCalcMethodDialog::BuildGroupTabs()
 {
-    const QString remembered = GroupTabs->count() > 0 ? GroupTabs->tabText(GroupTabs->currentIndex()) : QString();
-    {
-        const QSignalBlocker block(GroupTabs);
-        while (GroupTabs->count() > 0)
-            GroupTabs->removeTab(0);
-        int selected = 0;
-        if (TGroupManager* groups = GetCurrentGroupManager())
-            for (int i = 0; i < groups->GetGroupCount(); ++i) {
-                GroupTabs->addTab(groups->GetGroup(i)->GetName());
-                if (groups->GetGroup(i)->GetName() == remembered)
-                    selected = i;
-            }
-        if (GroupTabs->count() > 0)
-            GroupTabs->setCurrentIndex(selected);
-    }
+    FillAllGroupTabs(GroupTabs);
     BuildText();
 }
 

@@ -173,21 +173,7 @@ bool TGroundConstantListDialog::Setup()
 
 void TGroundConstantListDialog::FillGroupTabs()
 {
-    const QString remembered = GroupTabs->count() > 0 ? GroupTabs->tabText(GroupTabs->currentIndex()) : QString();
-    {
-        const QSignalBlocker block(GroupTabs);
-        while (GroupTabs->count() > 0)
-            GroupTabs->removeTab(0);
-        int selected = 0;
-        if (TGroupManager* groups = GetCurrentGroupManager())
-            for (int i = 0; i < groups->GetGroupCount(); ++i) {
-                GroupTabs->addTab(groups->GetGroup(i)->GetName());
-                if (!remembered.isEmpty() && groups->GetGroup(i)->GetName() == remembered)
-                    selected = i;
-            }
-        if (GroupTabs->count() > 0)
-            GroupTabs->setCurrentIndex(selected);
-    }
+    FillAllGroupTabs(GroupTabs);
     BuildSheet();
 }
 
