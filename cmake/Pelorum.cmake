@@ -4,6 +4,25 @@
 
 set(PELORUM_PCH_CORE <QString> <QStringList> <QList> <QByteArray> <QVariant> <memory> <vector> <functional>)
 
+# Every library shares one precompiled header and every test binary another: a
+# header of its own per target cost each build about 140 MB of disk and a compile.
+# A host links only Qt Core: GCC refuses a header made with a module definition
+# its user lacks, and takes one whose user adds definitions the header never reads.
+function(pelorum_pch_host name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+  if(TARGET ${name})
+    return()
+  endif()
+  set(_source "${CMAKE_BINARY_DIR}/${name}.cpp")
+  if(NOT EXISTS "${_source}")
+    file(WRITE "${_source}" "// Only hosts the shared precompiled header.\n")
+  endif()
+  add_library(${name} STATIC "${_source}")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
 # A declared library that has no sources yet stands for its own dependencies,
 # so links reach past it to what exists.
 function(pelorum_resolve_deps out)
@@ -40,7 +59,8 @@ function(pelorum_library name dir)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   pelorum_resolve_deps(_deps ${ARG_DEPS})
   target_link_libraries(${name} PUBLIC ${_deps})
-  target_precompile_headers(${name} PRIVATE ${PELORUM_PCH_CORE})
+  pelorum_pch_host(pelorum_pch_library HEADERS ${PELORUM_PCH_CORE} LINKS Qt6::Core)
+  target_precompile_headers(${name} REUSE_FROM pelorum_pch_library)
 endfunction()
 
 # One GoogleTest binary per test folder, registered with CTest. The shared test
@@ -63,7 +83,9 @@ function(pelorum_test name dir)
   endforeach()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE pelorum_testmain ${_deps} GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${PELORUM_PCH_CORE})
+  pelorum_pch_host(pelorum_pch_test HEADERS <gtest/gtest.h> ${PELORUM_PCH_CORE}
+                   LINKS Qt6::Core GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM pelorum_pch_test)
   set(_home "${CMAKE_BINARY_DIR}/testhome/${name}")
   file(MAKE_DIRECTORY "${_home}")
   gtest_discover_tests(${name}
