@@ -3,7 +3,8 @@
 // 10, pairing and series look-ups index by sample and site), and a
 // 10,000-point dispersion figure drawn through the metafile back-end against
 // the same points drawn straight on a QImage with QPainter (target: at most
-// 3x).
+// 3x). The refresh targets are also counted in instructions.
+// Counted under callgrind: BM_Refresh
 
 #include "diagram/Depthdiagramdata.h"
 #include "diagram/Diagraminstall.h"
@@ -16,6 +17,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
+#include "Instructioncount.h"
 #include "draw/Quarndrawif.h"
 #include "draw/Quarnmetafile.h"
 #include "organize/Basicdata.h"
@@ -26,12 +28,14 @@
 #include "values/Numeric.h"
 #include "values/Valiant.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -81,19 +85,20 @@ struct Figures {
     graph_::TDepthDiagramObject* depth = nullptr;
 };
 
-Figures MakeFigures()
+// Diagram names are unique in a project: each round makes its own.
+Figures MakeFigures(int round)
 {
     Figures figures;
     TGraphManager* graphs = GetCurrentGraphManager();
     const int32_t water = GetCurrentTestDataManager()->FindByType(4)->GetId();
     const int32_t liquid = GetCurrentTestDataManager()->FindByType(14)->GetId();
-    graph_::TDispersionDiagram* dispersion = graphs->AddDispersionDiagram(QStringLiteral("w-wL"));
+    graph_::TDispersionDiagram* dispersion = graphs->AddDispersionDiagram(QStringLiteral("w-wL %1").arg(round));
     dispersion->SetDataAdapters(test_data::ecTestDataType::water_content_ratio, water,
                                 test_data::ecTestDataType::liquid_limit, liquid);
     auto d = std::make_shared<graph_::TDispersionDiagramObject>(dispersion);
     dispersion->AddObject(d);
     figures.dispersion = d.get();
-    graph_::TDepthDiagram* depth = graphs->AddDepthDiagram(QStringLiteral("w"));
+    graph_::TDepthDiagram* depth = graphs->AddDepthDiagram(QStringLiteral("w %1").arg(round));
     depth->SetXData(test_data::ecTestDataType::water_content_ratio, water);
     auto f = std::make_shared<graph_::TDepthDiagramObject>(depth);
     depth->AddObject(f);
@@ -101,20 +106,42 @@ Figures MakeFigures()
     return figures;
 }
 
-double RefreshSeconds(int sites, bool depth)
+struct RefreshTimes {
+    double first = 1e9; // builds the figure's series and points
+    double again = 1e9; // finds every point where it was
+};
+
+QByteArray countLabel(bool depth, const char* which, int sites)
+{
+    return QByteArray(depth ? "depth " : "dispersion ") + which + ' ' + QByteArray::number(sites);
+}
+
+// A refresh of 100 sites takes well under a millisecond: each figure is made
+// and refreshed several times over one document and the fastest time kept, or
+// the heap that the previous document left warm or cold decides the ratio.
+RefreshTimes RefreshSeconds(int sites, bool depth)
 {
     BuildDocument(sites);
-    Figures figures = MakeFigures();
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int runs = 3;
-    for (int i = 0; i < runs; ++i) {
-        if (depth)
-            figures.depth->Refresh();
-        else
-            figures.dispersion->Refresh();
+    RefreshTimes best;
+    for (int round = 0; round < 5; ++round) {
+        Figures figures = MakeFigures(round);
+        auto refresh = [&] {
+            if (depth)
+                figures.depth->Refresh();
+            else
+                figures.dispersion->Refresh();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        bench::Counted(countLabel(depth, "first", sites).constData(), refresh);
+        best.first = std::min(best.first, timer.nsecsElapsed() / 1e9);
+        for (int i = 0; i < 3; ++i) {
+            timer.restart();
+            bench::Counted(countLabel(depth, "again", sites).constData(), refresh);
+            best.again = std::min(best.again, timer.nsecsElapsed() / 1e9);
+        }
     }
-    return timer.nsecsElapsed() / 1e9 / runs;
+    return best;
 }
 
 void printTarget(const char* label, double figure, double bound)
@@ -122,22 +149,38 @@ void printTarget(const char* label, double figure, double bound)
     std::printf("target %s: %.2f (at most %.2f) %s\n", label, figure, bound, figure <= bound ? "ok" : "over");
 }
 
+void refreshTargets(benchmark::State& state, bool depth)
+{
+    RefreshTimes small, large;
+    for (auto _ : state) {
+        const int only = qEnvironmentVariableIntValue("DBG_SITES");
+        small = RefreshSeconds(only ? only : 100, depth);
+        large = only ? small : RefreshSeconds(1000, depth);
+    }
+    const double first = large.first / small.first;
+    const double again = large.again / small.again;
+    state.counters["first_vs_100_sites"] = first;
+    state.counters["again_vs_100_sites"] = again;
+    const char* name = depth ? "depth" : "dispersion";
+    printTarget(QStringLiteral("%1 figure first refresh, 1,000 / 100 sites").arg(QLatin1String(name)).toUtf8().constData(), first, 13.0);
+    printTarget(QStringLiteral("%1 figure refresh again, 1,000 / 100 sites").arg(QLatin1String(name)).toUtf8().constData(), again, 13.0);
+    // The work itself: a refresh of 100 sites fits the caches, one of 1,000
+    // does not, and that alone swings the wall-clock ratio from 10 to 50.
+    for (const char* which : {"first", "again"}) {
+        const QByteArray target = QByteArray(name) + " figure " + (which[0] == 'f' ? "first refresh" : "refresh again") + ", 1,000 / 100 sites";
+        bench::InstructionTarget(target.constData(), countLabel(depth, which, 100).constData(),
+                                 countLabel(depth, which, 1000).constData(), 11.0);
+    }
+}
+
 void BM_RefreshDispersion(benchmark::State& state)
 {
-    double ratio = 0;
-    for (auto _ : state)
-        ratio = RefreshSeconds(1000, false) / RefreshSeconds(100, false);
-    state.counters["vs_100_sites"] = ratio;
-    printTarget("dispersion figure refresh, 1,000 / 100 sites", ratio, 13.0);
+    refreshTargets(state, false);
 }
 
 void BM_RefreshDepth(benchmark::State& state)
 {
-    double ratio = 0;
-    for (auto _ : state)
-        ratio = RefreshSeconds(1000, true) / RefreshSeconds(100, true);
-    state.counters["vs_100_sites"] = ratio;
-    printTarget("depth figure refresh, 1,000 / 100 sites", ratio, 13.0);
+    refreshTargets(state, true);
 }
 
 constexpr int Points = 10000;

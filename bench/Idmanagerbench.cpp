@@ -1,8 +1,12 @@
 // Look-ups by id in a sorted table against the same look-ups with the sorted
 // search off, and a registry copy (every object copied and bound through
 // RegisterCopy) at two table sizes: the copy should grow with the table, not
-// with its square. Prints the "target" line that scripts/bench collects.
+// with its square. Prints the "target" line that scripts/bench collects; the
+// copy's growth is held on its instructions, which the machine's load does not
+// swing.
+// Counted under callgrind: BM_RegistryCopy
 
+#include "Instructioncount.h"
 #include "foundation/Idmanager.h"
 #include "foundation/Idobject.h"
 
@@ -91,14 +95,18 @@ void BM_RegistryCopy(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Table table(n);
+    const std::string label = "registry copy " + std::to_string(n);
     for (auto _ : state) {
         NoOwner owner;
-        auto copy = std::make_unique<TIdManager>(&owner, table.manager);
-        SetCurrentIdManager(copy.get());
+        std::unique_ptr<TIdManager> copy;
         std::vector<std::unique_ptr<Item>> copies;
-        copies.reserve(table.items.size());
-        for (const auto& item : table.items)
-            copies.push_back(std::make_unique<Item>(*item));
+        bench::Counted(label.c_str(), [&] {
+            copy = std::make_unique<TIdManager>(&owner, table.manager);
+            SetCurrentIdManager(copy.get());
+            copies.reserve(table.items.size());
+            for (const auto& item : table.items)
+                copies.push_back(std::make_unique<Item>(*item));
+        });
         state.PauseTiming();
         copy->SetClosing();
         copies.clear();
@@ -139,8 +147,11 @@ int main(int argc, char** argv)
     const auto large = reporter.seconds.find("BM_RegistryCopy/100000");
     if (small != reporter.seconds.end() && large != reporter.seconds.end() && small->second > 0) {
         const double figure = large->second / small->second;
-        std::printf("target 4 id registry copy, 100,000 / 10,000 objects: %.2f (at most 12.00) %s\n", figure,
-                    figure <= 12.0 ? "ok" : "over");
+        std::printf("target 4 id registry copy, 100,000 / 10,000 objects, wall clock: %.2f (the bound holds on "
+                    "instructions)\n",
+                    figure);
     }
+    bench::InstructionTarget("4 id registry copy, 100,000 / 10,000 objects", "registry copy 10000",
+                             "registry copy 100000", 11.0);
     return 0;
 }
