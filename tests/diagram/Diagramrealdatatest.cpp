@@ -10,15 +10,19 @@
 #include "diagram/Plasticitydiagramdata.h"
 #include "document/Testdatamanager.h"
 #include "draw/Quarndrawif.h"
+#include "draw/Quarnmetafile.h"
 #include "draw/Quarnsavegraphics.h"
 #include "pdf/Pdfcheck.h"
 #include "pdf/Quarndrawpdf.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPointF>
 #include <QStringList>
 
+#include <cmath>
 #include <iostream>
+#include <vector>
 
 namespace diagramtest {
 namespace {
@@ -37,11 +41,48 @@ int redPixels(const QImage& image)
     return red;
 }
 
+// Whether a pixel of the series' red lies within a few pixels of (x, y): a
+// symbol is drawn centred on its point, about a dozen pixels wide at 220 dpi.
+bool redNear(const QImage& image, double x, double y)
+{
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int px = static_cast<int>(std::lround(x)) + dx;
+            const int py = static_cast<int>(std::lround(y)) + dy;
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
+                continue;
+            const QColor c = image.pixelColor(px, py);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
+// The picture spans the metafile, so a drawing unit maps linearly onto it:
+// the series colour at each of the values' places and not at the empty ones.
+void expectColourAt(const QImage& image, const quarn::graph::TBasicGraph& graph, const quarn::draw::TMetafile& metafile,
+                    const std::vector<QPointF>& values, const std::vector<QPointF>& empty)
+{
+    ASSERT_GT(metafile.Width(), 0);
+    ASSERT_GT(metafile.Height(), 0);
+    auto redAt = [&](const QPointF& value) {
+        double x = 0, y = 0;
+        EXPECT_TRUE(graph.ValueToX(value.x(), x) && graph.ValueToY(value.y(), y));
+        return redNear(image, x * image.width() / metafile.Width(), y * image.height() / metafile.Height());
+    };
+    for (const QPointF& value : values)
+        EXPECT_TRUE(redAt(value)) << "no series colour at (" << value.x() << ", " << value.y() << ")";
+    for (const QPointF& value : empty)
+        EXPECT_FALSE(redAt(value)) << "series colour at (" << value.x() << ", " << value.y() << "), where no sample lies";
+}
+
 // The figure drawn into the metafile and saved as a PNG at stem.png, and
 // through the PDF back-end into stem.pdf: Qt and identify read the PNG, qpdf
 // accepts the PDF, and both the PNG and pdftoppm's page show the series
-// colour.
-template <typename Figure> void checkPictures(Figure& figure, const QString& stem, int minimumRed)
+// colour, at each of the given values' places and not at the empty ones.
+template <typename Figure>
+void checkPictures(Figure& figure, const QString& stem, int minimumRed, const std::vector<QPointF>& values,
+                   const std::vector<QPointF>& empty = {})
 {
     SCOPED_TRACE(stem.toStdString());
     quarn::TDrawIF draw(2, false);
@@ -51,6 +92,8 @@ template <typename Figure> void checkPictures(Figure& figure, const QString& ste
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(redPixels(image), minimumRed);
+    const quarn::draw::TMetafile* metafile = draw.GetMetafile();
+    expectColourAt(image, *figure.GetGraph(), *metafile, values, empty);
     if (pelorum::test::haveProgram(QStringLiteral("identify"))) {
         const pelorum::test::ProgramRun seen = pelorum::test::runProgram(
             QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), png});
@@ -77,6 +120,7 @@ template <typename Figure> void checkPictures(Figure& figure, const QString& ste
         const QImage page = pelorum::test::renderFirstPage(pdf, 100);
         ASSERT_FALSE(page.isNull());
         EXPECT_GE(redPixels(page), minimumRed);
+        expectColourAt(page, *figure.GetGraph(), *metafile, values, empty);
     } else {
         std::cout << "pdftoppm not installed (Debian package poppler-utils): the PDF page is not rendered\n";
     }
@@ -139,12 +183,13 @@ TEST_F(DiagramRealData, PlasticityChartAndDepthDiagramOfOneBoring)
         figure->GetData(i)->pen.Color = 0x0000FF;
         figure->GetData(i)->fill_color = 0x0000FF;
     }
-    checkPictures(*figure, tempPath(QStringLiteral("depth")), 50);
+    checkPictures(*figure, tempPath(QStringLiteral("depth")), 50, {QPointF(30.2, 3.35)});
     for (int i = 0; i < plasticity->GetPointCount(); ++i) {
         plasticity->GetPoint(i).pen.Color = 0x0000FF;
         plasticity->GetPoint(i).fill_color = 0x0000FF;
     }
-    checkPictures(*plasticity, tempPath(QStringLiteral("plasticity")), 20);
+    checkPictures(*plasticity, tempPath(QStringLiteral("plasticity")), 20, {QPointF(43.0, 18.5), QPointF(31.0, 11.9)},
+                  {QPointF(80.0, 10.0), QPointF(18.5, 43.0)});
 
     ASSERT_TRUE(SaveAndReopen());
     EXPECT_EQ(graphs()->GetCount(), 2);
