@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -224,10 +225,14 @@ void BM_BoringLogMetafile(benchmark::State& state)
         painter += painterSeconds(layers);
         state.ResumeTiming();
     }
-    state.counters["vs_qpainter"] = metafile / painter;
+    const double ratio = metafile / painter;
+    state.counters["vs_qpainter"] = ratio;
     state.counters["records"] = lastRecordCount;
-    if (layers == 1000)
+    if (layers == 1000) {
         state.counters["vs_100_layers"] = metafile / state.iterations() / metafileBaseline(100);
+        std::printf("target boring log of 1,000 layers, metafile / plain QPainter: %.2f (at most 2.00) %s\n", ratio,
+                    ratio <= 2.0 ? "ok" : "over");
+    }
 }
 
 void BM_BoringLogQPainter(benchmark::State& state)

@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -158,7 +159,13 @@ void run(benchmark::State& state, int kind, bool log, bool wmf = false)
         }
         total += timer.nsecsElapsed() / 1e9;
     }
-    state.counters["vs_qpainter"] = total / state.iterations() / baseline(log);
+    const double ratio = total / state.iterations() / baseline(log);
+    state.counters["vs_qpainter"] = ratio;
+    if (kind == 2) {
+        std::printf("target %s, metafile with %s bytes / plain QPainter: %.2f (at most 2.00) %s\n",
+                    log ? "boring log of 1,000 layers" : "graph of 10,000 points", wmf ? "WMF" : "EMF", ratio,
+                    ratio <= 2.0 ? "ok" : "over");
+    }
 }
 
 void BM_PlainQPainterLog(benchmark::State& state)
