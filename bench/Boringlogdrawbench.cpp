@@ -165,6 +165,9 @@ void drawLog(quarn::TDrawIF& draw, TLog& log)
 }
 
 int lastRecordCount = 0;
+// The 1,000-layer ratio of the last run (a benchmark runs more than once
+// while its iterations are found), printed at the end; negative when not run.
+double lastRatio = -1;
 
 double metafileSeconds(int layers)
 {
@@ -230,8 +233,7 @@ void BM_BoringLogMetafile(benchmark::State& state)
     state.counters["records"] = lastRecordCount;
     if (layers == 1000) {
         state.counters["vs_100_layers"] = metafile / state.iterations() / metafileBaseline(100);
-        std::printf("target boring log of 1,000 layers, metafile / plain QPainter: %.2f (at most 2.00) %s\n", ratio,
-                    ratio <= 2.0 ? "ok" : "over");
+        lastRatio = ratio;
     }
 }
 
@@ -254,6 +256,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (lastRatio >= 0)
+        std::printf(
+            "target boring log of 1,000 layers by its drawers, metafile / plain QPainter: %.2f (at most 2.00) %s\n",
+            lastRatio, lastRatio <= 2.0 ? "ok" : "over");
     benchmark::Shutdown();
     return 0;
 }
