@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -164,6 +165,9 @@ void drawLog(quarn::TDrawIF& draw, TLog& log)
 }
 
 int lastRecordCount = 0;
+// The 1,000-layer ratio of the last run (a benchmark runs more than once
+// while its iterations are found), printed at the end; negative when not run.
+double lastRatio = -1;
 
 double metafileSeconds(int layers)
 {
@@ -224,10 +228,13 @@ void BM_BoringLogMetafile(benchmark::State& state)
         painter += painterSeconds(layers);
         state.ResumeTiming();
     }
-    state.counters["vs_qpainter"] = metafile / painter;
+    const double ratio = metafile / painter;
+    state.counters["vs_qpainter"] = ratio;
     state.counters["records"] = lastRecordCount;
-    if (layers == 1000)
+    if (layers == 1000) {
         state.counters["vs_100_layers"] = metafile / state.iterations() / metafileBaseline(100);
+        lastRatio = ratio;
+    }
 }
 
 void BM_BoringLogQPainter(benchmark::State& state)
@@ -249,6 +256,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (lastRatio >= 0)
+        std::printf(
+            "target boring log of 1,000 layers by its drawers, metafile / plain QPainter: %.2f (at most 2.00) %s\n",
+            lastRatio, lastRatio <= 2.0 ? "ok" : "over");
     benchmark::Shutdown();
     return 0;
 }

@@ -21,6 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -126,6 +129,10 @@ double baseline(bool log)
     return s;
 }
 
+// The metafile ratios of the last run of each benchmark (a benchmark runs
+// more than once while its iterations are found), printed at the end.
+std::map<std::string, double> metafileRatios;
+
 // kind 1 screen, 2 metafile (with EMF bytes, or WMF bytes), 3 DXF (with the
 // file written), 4 printer (a PDF file).
 void run(benchmark::State& state, int kind, bool log, bool wmf = false)
@@ -158,7 +165,12 @@ void run(benchmark::State& state, int kind, bool log, bool wmf = false)
         }
         total += timer.nsecsElapsed() / 1e9;
     }
-    state.counters["vs_qpainter"] = total / state.iterations() / baseline(log);
+    const double ratio = total / state.iterations() / baseline(log);
+    state.counters["vs_qpainter"] = ratio;
+    if (kind == 2) {
+        metafileRatios[std::string(log ? "boring log of 1,000 layers" : "graph of 10,000 points") +
+                       ", metafile with " + (wmf ? "WMF" : "EMF") + " bytes"] = ratio;
+    }
 }
 
 void BM_PlainQPainterLog(benchmark::State& state)
@@ -208,6 +220,9 @@ int main(int argc, char** argv)
     quarn::printer::InstallPrinterBackEnd();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [name, ratio] : metafileRatios)
+        std::printf("target %s / plain QPainter: %.2f (at most 2.00) %s\n", name.c_str(), ratio,
+                    ratio <= 2.0 ? "ok" : "over");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QtMath>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace quarn::draw {
 
@@ -236,6 +238,19 @@ bool TGdiCanvas::deleteBookkeeping(int32_t handle)
 struct TPainterCanvas::Path {
     bool open = false;
     QPainterPath path;
+    // Beside the path, the pen and brush last made, kept with what they were
+    // made from: a drawing of thousands of shapes in one pen builds it once.
+    struct TPenKey {
+        int32_t style = 0;
+        int32_t width = 0;
+        int32_t color = 0;
+        bool geometric = false;
+        bool operator==(const TPenKey&) const = default;
+    };
+    std::optional<TPenKey> penKey;
+    QPen pen;
+    std::optional<std::pair<bool, int32_t>> brushKey;
+    QBrush brush;
 };
 
 TPainterCanvas::TPainterCanvas(QPainter* painter) : painter_(painter), path_(new Path) {}
@@ -306,26 +321,36 @@ void TPainterCanvas::applyPen()
             geometric = true;
         }
     }
-    QPen pen(ToQColor(color));
-    pen.setWidthF(std::max(width, 0));
-    pen.setCosmetic(width <= 1 && !geometric);
-    if (width <= 0) {
-        pen.setWidth(0);
+    const Path::TPenKey key{style, width, color, geometric};
+    if (path_->penKey != key) {
+        QPen pen(ToQColor(color));
+        pen.setWidthF(std::max(width, 0));
+        pen.setCosmetic(width <= 1 && !geometric);
+        if (width <= 0) {
+            pen.setWidth(0);
+        }
+        switch (style) {
+        case 2: pen.setStyle(Qt::DashLine); break;
+        case 3: pen.setStyle(Qt::DotLine); break;
+        case 4: pen.setStyle(Qt::DashDotLine); break;
+        default: pen.setStyle(Qt::SolidLine); break;
+        }
+        pen.setCapStyle(geometric ? Qt::SquareCap : Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        path_->pen = pen;
+        path_->penKey = key;
     }
-    switch (style) {
-    case 2: pen.setStyle(Qt::DashLine); break;
-    case 3: pen.setStyle(Qt::DotLine); break;
-    case 4: pen.setStyle(Qt::DashDotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
-    }
-    pen.setCapStyle(geometric ? Qt::SquareCap : Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter_->setPen(pen);
+    painter_->setPen(path_->pen);
 }
 
 void TPainterCanvas::applyBrush()
 {
-    painter_->setBrush(brushSolid_ ? QBrush(ToQColor(brushColor_)) : QBrush(Qt::NoBrush));
+    const std::pair<bool, int32_t> key{brushSolid_, brushSolid_ ? brushColor_ : 0};
+    if (path_->brushKey != key) {
+        path_->brush = brushSolid_ ? QBrush(ToQColor(brushColor_)) : QBrush(Qt::NoBrush);
+        path_->brushKey = key;
+    }
+    painter_->setBrush(path_->brush);
 }
 
 void TPainterCanvas::MoveTo(int32_t x, int32_t y)

@@ -42,12 +42,11 @@ void TMetafile::SetSize(int32_t width, int32_t height)
     height_ = std::max(height, 0);
 }
 
-void TMetafile::add(TMetaRecordType type, QVector<int32_t> values)
+void TMetafile::add(TMetaRecordType type, TMetaValues values)
 {
-    TMetaRecord record;
+    TMetaRecord& record = records_.emplace_back();
     record.type = type;
-    record.values = std::move(values);
-    records_.append(std::move(record));
+    record.values = values;
 }
 
 int32_t TMetafile::CreateFont(const TLogFont& font)
@@ -57,7 +56,7 @@ int32_t TMetafile::CreateFont(const TLogFont& font)
     record.type = TMetaRecordType::CreateFont;
     record.handle = handle;
     record.font = *FontOf(handle);
-    records_.append(record);
+    records_.append(std::move(record));
     return handle;
 }
 
@@ -68,7 +67,7 @@ int32_t TMetafile::CreateGeometricPen(int32_t style, int32_t width, int32_t rgb)
     record.type = TMetaRecordType::CreatePen;
     record.handle = handle;
     record.values = {style, width, rgb};
-    records_.append(record);
+    records_.append(std::move(record));
     return handle;
 }
 
@@ -79,7 +78,7 @@ int32_t TMetafile::SelectObject(int32_t handle)
         TMetaRecord record;
         record.type = TMetaRecordType::Select;
         record.handle = handle;
-        records_.append(record);
+        records_.append(std::move(record));
     }
     return previous;
 }
@@ -90,7 +89,7 @@ void TMetafile::DeleteObject(int32_t handle)
         TMetaRecord record;
         record.type = TMetaRecordType::Delete;
         record.handle = handle;
-        records_.append(record);
+        records_.append(std::move(record));
     }
 }
 
@@ -137,7 +136,7 @@ void TMetafile::PolyBezierTo(const QPoint& c1, const QPoint& c2, const QPoint& e
     TMetaRecord record;
     record.type = TMetaRecordType::PolyBezierTo;
     record.points = {c1, c2, end};
-    records_.append(record);
+    records_.append(std::move(record));
 }
 
 void TMetafile::BeginPath()
@@ -180,7 +179,7 @@ void TMetafile::Polygon(const QVector<QPoint>& points)
     TMetaRecord record;
     record.type = TMetaRecordType::Polygon;
     record.points = points;
-    records_.append(record);
+    records_.append(std::move(record));
 }
 
 void TMetafile::TextOut(int32_t x, int32_t y, const QString& text)
@@ -189,7 +188,7 @@ void TMetafile::TextOut(int32_t x, int32_t y, const QString& text)
     record.type = TMetaRecordType::TextOut;
     record.values = {x, y};
     record.text = text;
-    records_.append(record);
+    records_.append(std::move(record));
 }
 
 void TMetafile::StretchDraw(const QRect& rect, const QImage& image)
@@ -197,8 +196,8 @@ void TMetafile::StretchDraw(const QRect& rect, const QImage& image)
     TMetaRecord record;
     record.type = TMetaRecordType::StretchDraw;
     record.values = {rect.left(), rect.top(), rect.width(), rect.height()};
-    record.image = image;
-    records_.append(record);
+    record.image = std::make_shared<const QImage>(image);
+    records_.append(std::move(record));
 }
 
 // --- replay ---
@@ -242,7 +241,7 @@ void TMetafile::Play(QPainter& painter, const QRectF& target) const
         case TMetaRecordType::Arc: canvas.Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); break;
         case TMetaRecordType::Polygon: canvas.Polygon(r.points); break;
         case TMetaRecordType::TextOut: canvas.TextOut(v[0], v[1], r.text); break;
-        case TMetaRecordType::StretchDraw: canvas.StretchDraw(QRect(v[0], v[1], v[2], v[3]), r.image); break;
+        case TMetaRecordType::StretchDraw: canvas.StretchDraw(QRect(v[0], v[1], v[2], v[3]), r.image ? *r.image : QImage()); break;
         }
     }
     painter.restore();
@@ -299,9 +298,50 @@ enum : uint32_t {
 
 constexpr uint32_t NullBrush = 0x80000005;
 
+// The file's bytes, appended through a pointer into spare room: QByteArray's
+// own append runs its general insertion for every two or four bytes, which
+// was most of the writing of a large drawing.
+class TBytes {
+public:
+    qsizetype size() const { return used_; }
+    char* data() { return base_; }
+    const char* constData() const { return base_; }
+    void append(char c) { *room(1) = c; }
+    void append(const char* s, qsizetype n)
+    {
+        if (n > 0) {
+            std::memcpy(room(n), s, static_cast<size_t>(n));
+        }
+    }
+    void append(const QByteArray& b) { append(b.constData(), b.size()); }
+    // The bytes written; the sink is empty afterwards.
+    QByteArray take()
+    {
+        buffer_.resize(used_);
+        used_ = 0;
+        base_ = nullptr;
+        return std::move(buffer_);
+    }
+
+private:
+    char* room(qsizetype n)
+    {
+        if (used_ + n > buffer_.size()) {
+            buffer_.resize(std::max<qsizetype>({buffer_.size() * 2, used_ + n, 4096}));
+            base_ = buffer_.data();
+        }
+        char* at = base_ + used_;
+        used_ += n;
+        return at;
+    }
+    QByteArray buffer_;
+    char* base_ = nullptr;
+    qsizetype used_ = 0;
+};
+
 class Writer {
 public:
-    QByteArray bytes;
+    TBytes bytes;
     uint32_t records = 0;
 
     void begin(uint32_t type)
@@ -462,7 +502,7 @@ QByteArray TMetafile::saveEmf() const
         qToLittleEndian(static_cast<uint32_t>(w.bytes.size()), w.bytes.data() + bytesAt);
         qToLittleEndian(w.records, w.bytes.data() + bytesAt + 4);
         qToLittleEndian(static_cast<uint16_t>(1), w.bytes.data() + handlesAt);
-        return w.bytes;
+        return w.bytes.take();
     }
 
     w.simple(EMR_SETMAPMODE, {8}); // MM_ANISOTROPIC
@@ -684,7 +724,7 @@ QByteArray TMetafile::saveEmf() const
             break;
         }
         case TMetaRecordType::StretchDraw: {
-            const QImage image = r.image.convertToFormat(QImage::Format_RGB888);
+            const QImage image = r.image ? r.image->convertToFormat(QImage::Format_RGB888) : QImage();
             if (image.isNull()) {
                 break;
             }
@@ -740,7 +780,7 @@ QByteArray TMetafile::saveEmf() const
     qToLittleEndian(static_cast<uint32_t>(w.bytes.size()), w.bytes.data() + bytesAt);
     qToLittleEndian(w.records, w.bytes.data() + bytesAt + 4);
     qToLittleEndian(static_cast<uint16_t>(slots.highest() + 1), w.bytes.data() + handlesAt);
-    return w.bytes;
+    return w.bytes.take();
 }
 
 // --- WMF ---
@@ -780,7 +820,7 @@ int16_t wmfUnits(int64_t value)
 
 class WmfWriter {
 public:
-    QByteArray bytes;
+    TBytes bytes;
     uint32_t largest = 0;
 
     void begin(uint16_t function)
@@ -1122,7 +1162,7 @@ QByteArray TMetafile::saveWmf() const
                 break;
             }
             case TMetaRecordType::StretchDraw: {
-                const QImage image = r.image.convertToFormat(QImage::Format_RGB888);
+                const QImage image = r.image ? r.image->convertToFormat(QImage::Format_RGB888) : QImage();
                 if (image.isNull() || image.width() > 32767 || image.height() > 32767) {
                     break;
                 }
@@ -1176,7 +1216,7 @@ QByteArray TMetafile::saveWmf() const
     qToLittleEndian(words, w.bytes.data() + headerAt + 6);
     qToLittleEndian(static_cast<uint16_t>(std::min<uint32_t>(slots.count(), 0xFFFF)), w.bytes.data() + headerAt + 10);
     qToLittleEndian(w.largest, w.bytes.data() + headerAt + 12);
-    return w.bytes;
+    return w.bytes.take();
 }
 
 } // namespace quarn::draw

@@ -30,6 +30,10 @@
 #include <QImage>
 #include <QRectF>
 
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+
 class QPainter;
 
 namespace quarn::draw {
@@ -92,14 +96,56 @@ enum class TMetaRecordType {
     StretchDraw,
 };
 
+// A record's values, held in the record itself: no record carries more than
+// eight, and a drawing makes hundreds of thousands of records, so none of
+// them costs an allocation of its own.
+class TMetaValues {
+public:
+    using value_type = int32_t;
+    using size_type = qsizetype;
+    using const_iterator = const int32_t*;
+    using iterator = const int32_t*;
+    static constexpr qsizetype Capacity = 8;
+
+    TMetaValues() = default;
+    TMetaValues(std::initializer_list<int32_t> values)
+    {
+        Q_ASSERT(values.size() <= Capacity);
+        for (const int32_t v : values) {
+            if (size_ < Capacity) {
+                data_[size_++] = v;
+            }
+        }
+    }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    int32_t operator[](qsizetype i) const { return data_[i]; }
+    const int32_t* begin() const { return data_; }
+    const int32_t* end() const { return data_ + size_; }
+    friend bool operator==(const TMetaValues& a, const TMetaValues& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const TMetaValues& a, const QVector<int32_t>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    int32_t data_[Capacity] = {};
+    uint8_t size_ = 0;
+};
+
 struct TMetaRecord {
     TMetaRecordType type = TMetaRecordType::MoveTo;
-    int32_t handle = 0;       // created, selected or deleted object
-    QVector<int32_t> values;  // coordinates, styles, colours, flags
-    QVector<QPoint> points;   // polygon and curve points
+    int32_t handle = 0;     // created, selected or deleted object
+    TMetaValues values;     // coordinates, styles, colours, flags
+    QVector<QPoint> points; // polygon and curve points
     QString text;
     TLogFont font;
-    QImage image;
+    // The picture of StretchDraw (shared, so that copying a record does not
+    // make or destroy an image object).
+    std::shared_ptr<const QImage> image;
 };
 
 class TMetafile : public TGdiCanvas {
@@ -156,10 +202,14 @@ public:
 private:
     QByteArray saveEmf() const;
     QByteArray saveWmf() const;
-    void add(TMetaRecordType type, QVector<int32_t> values = {});
+    void add(TMetaRecordType type, TMetaValues values = {});
     int32_t width_ = 0;
     int32_t height_ = 0;
     QVector<TMetaRecord> records_;
 };
 
 } // namespace quarn::draw
+
+// The record list grows by moving its memory, not record by record.
+Q_DECLARE_TYPEINFO(quarn::draw::TMetaValues, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(quarn::draw::TMetaRecord, Q_RELOCATABLE_TYPE);

@@ -106,6 +106,34 @@ TEST(MetafileEmf, ReplaysOntoAnImage)
     EXPECT_TRUE(draw.SaveToFile(u"/nonexistent/never.emf"_s)) << "the metafile device writes no file";
 }
 
+// The replay makes a pen or brush once and reuses it while it stays the
+// same: going back and forth between pens, widths and brushes must still
+// draw each shape in its own.
+TEST(MetafileEmf, ReplayFollowsEveryPenAndBrushChange)
+{
+    TDrawIF draw(2, false);
+    draw.SetPaperSize(10000, 10000);
+    draw.BeginDraw();
+    const int32_t colors[] = {0x0000FF, 0x00FF00, 0x0000FF, 0xFF0000, 0x00FF00};
+    for (int i = 0; i < 5; ++i) {
+        draw.SetPenColor(colors[i]);
+        draw.SetPenWidth(i < 3 ? 1 : 3);
+        draw.MoveTo(500, 1000 + i * 1000);
+        draw.LineTo(4500, 1000 + i * 1000);
+        draw.SetBrushColor(colors[4 - i]);
+        draw.Rectangle(6000, 500 + i * 1000, 3000, 800, true);
+    }
+    draw.EndDraw();
+    const QImage image = draw.GetMetafile()->ToImage(1000, 1000);
+    ASSERT_FALSE(image.isNull());
+    const auto rgb = [](int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(image.pixel(250, 100 + i * 100), rgb(colors[i]));
+        EXPECT_EQ(image.pixel(750, 90 + i * 100), rgb(colors[4 - i]));
+    }
+}
+
 TEST(MetafileClipboard, CopiesTheEmfAndAPictureOnlyFromTheMetafileDevice)
 {
     ASSERT_NE(qobject_cast<QGuiApplication*>(QCoreApplication::instance()), nullptr);

@@ -316,6 +316,45 @@ TEST_F(ResultTableTest, TabsBySiteAndByLayerAndTheCopiedValueBlock)
         EXPECT_FALSE(copied.contains(QString::fromUtf8(heading))) << heading;
 }
 
+// The tabs are filled without Qt measuring every tab at every insertion;
+// the bar must end exactly as a plain one filled tab by tab, hidden or shown.
+TEST_F(ResultTableTest, ManyTabsEndAsAPlainTabBarFilledTabByTab)
+{
+    ShowOnly({WaterContent});
+    for (int i = 2; i <= 40; ++i)
+        AddSite(QStringLiteral("B-%1%2").arg(i).arg(QString(i % 7, u'長')));
+    auto form = Open();
+    QTabBar* tabs = form->DataTabs;
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QTabBar plain(form.get());
+        plain.setShape(tabs->shape());
+        plain.setExpanding(tabs->expanding());
+        plain.setUsesScrollButtons(tabs->usesScrollButtons());
+        for (int i = 0; i < tabs->count(); ++i)
+            plain.addTab(tabs->tabText(i));
+        plain.setCurrentIndex(tabs->currentIndex());
+        plain.setGeometry(tabs->geometry());
+        if (tabs->isVisible())
+            plain.show();
+        ASSERT_EQ(tabs->count(), 41);
+        EXPECT_EQ(tabs->sizeHint(), plain.sizeHint());
+        EXPECT_EQ(tabs->minimumSizeHint(), plain.minimumSizeHint());
+        for (int i = 0; i < tabs->count(); ++i) {
+            EXPECT_TRUE(tabs->isTabVisible(i)) << i;
+            EXPECT_EQ(tabs->tabRect(i), plain.tabRect(i)) << i;
+        }
+    };
+    compare("hidden");
+    form->show();
+    (void)QTest::qWaitForWindowExposed(form.get());
+    form->mtByLayer->trigger();
+    form->mtByBorSite->trigger();
+    compare("shown");
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_GT(tabs->tabRect(i).width(), 0) << i;
+}
+
 TEST_F(ResultTableTest, SetupDisablesItemsWithoutTestsAndStoresOnOkOnly)
 {
     TSampleId* a = AddSample(site, QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("1.40"));
