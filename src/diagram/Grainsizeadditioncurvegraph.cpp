@@ -1,6 +1,7 @@
 #include "diagram/Grainsizeadditioncurvegraph.h"
 
 #include "diagram/Grainsizeadditioncurvedata.h"
+#include "dataio/Xmldocument.h"
 #include "draw/Quarndrawif.h"
 #include "graph/Graphlayoutparam.h"
 #include "values/Numformat.h"
@@ -53,6 +54,18 @@ void SetRules(quarn::graph::TScale& scale, bool auxiliary)
 
 } // namespace
 
+bool LoadStrictBool(quarn::TXmlNode* element, quarn::param::TParam<bool>& param)
+{
+    quarn::TXmlNode* child = element ? element->FindChild(param.GetKey()) : nullptr;
+    if (!child)
+        return true;
+    const QString text = child->text.trimmed();
+    if (text != QStringLiteral("true") && text != QStringLiteral("false"))
+        return false;
+    param = text == QStringLiteral("true");
+    return true;
+}
+
 TGrainSizeAdditionCurveGraph::TGrainSizeAdditionCurveGraph()
     : TBasicGraph(QStringLiteral("grain_size_addition_curve_graph"))
 {
@@ -80,12 +93,11 @@ bool TGrainSizeAdditionCurveGraph::LoadBody(quarn::TXmlNode* element)
 {
     if (!TBasicGraph::LoadBody(element))
         return false;
-    if (!show_reference.Load(element, false))
+    if (!LoadStrictBool(element, show_reference))
         return false;
-    if (!show_stone_range.Load(element, false))
-        show_stone_range = false;
-    else if (!element->FindChild(show_stone_range.GetKey()))
-        show_stone_range = false;
+    // Never a failure: only a readable "true" extends the axis.
+    quarn::TXmlNode* stone = element->FindChild(show_stone_range.GetKey());
+    show_stone_range = stone && stone->text.trimmed() == QStringLiteral("true");
     ApplyStoneRange();
     return true;
 }
@@ -140,7 +152,8 @@ bool TGrainSizeAdditionCurveGraph::DrawBackground()
     }
     drawIF->SetFontSize(8);
     const int32_t ym = (y0 + y1) / 2;
-    for (int c = 0; c < n; ++c) {
+    const int classes = show_stone_range.GetValue() ? 10 : 8;
+    for (int c = 0; c < classes; ++c) {
         double from = 0.0, to = 0.0;
         const bool placed = (c == 0 ? ValueToX(axis.effective_min, from) : ValueToX(kBoundaries[c], from)) &&
                             ValueToX(kBoundaries[c + 1], to) && Placeable(from, to);

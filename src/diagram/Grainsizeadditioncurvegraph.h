@@ -22,6 +22,10 @@ class TBasicGraphData;
 class TLineData;
 class TCompositeCurveRefData;
 
+// An optional boolean setting read strictly: a missing child keeps the
+// value, a present one must read "true" or "false".
+bool LoadStrictBool(quarn::TXmlNode* element, quarn::param::TParam<bool>& param);
+
 class TGrainSizeAdditionCurveGraph : public quarn::graph::TBasicGraph {
 public:
     TGrainSizeAdditionCurveGraph();

@@ -1,5 +1,7 @@
 #include "diagram/Sensitivityratiograph.h"
 
+#include "dataio/Xmldocument.h"
+#include "diagram/Grainsizeadditioncurvegraph.h"
 #include "diagram/Sensitivityratiodata.h"
 #include "draw/Quarndrawif.h"
 #include "graph/Graphlayoutparam.h"
@@ -79,8 +81,8 @@ double TSensitivityRatioGraph::Liquidity(double k, double strength)
 
 bool TSensitivityRatioGraph::LoadBody(quarn::TXmlNode* element)
 {
-    return TBasicGraph::LoadBody(element) && show_clay_division.Load(element, false) &&
-           show_st_lines.Load(element, false) && fill_sensitive_part.Load(element, false) &&
+    return TBasicGraph::LoadBody(element) && LoadStrictBool(element, show_clay_division) &&
+           LoadStrictBool(element, show_st_lines) && LoadStrictBool(element, fill_sensitive_part) &&
            sensitive_clay_color.Load(element, false) && very_sensitive_clay_color.Load(element, false);
 }
 
