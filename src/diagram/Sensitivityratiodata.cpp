@@ -417,8 +417,9 @@ void TSensitivityRatioObject::Refresh()
         byU[datas[i].GetUniaxialId()].push_back(i);
     std::vector<TSensitivityRatioData> fresh;
     fresh.reserve(datas.size());
-    for (int i = 0; i < tests.u->GetDataCount(); ++i) {
-        auto* u = dynamic_cast<organize::TUniaxialCompressionData*>(tests.u->GetData(i));
+    // Rows, not specimen lines.
+    for (int i = 0; i < tests.u->GetRowCount(); ++i) {
+        organize::TUniaxialCompressionData* u = tests.u->GetRow(i);
         if (!u || u->IsRejected() || quarn::IsNoValue(u->GetSampleId()))
             continue;
         auto c = firstC.find(u->GetSampleId());
@@ -608,8 +609,8 @@ std::vector<TBasicDataSet> TSensitivityRatio::BuildDataSets(const std::vector<in
         for (int32_t id : *ids)
             start(dynamic_cast<organize::TUniaxialCompressionData*>(tests.u->FindData(id)));
     } else {
-        for (int i = 0; i < tests.u->GetDataCount(); ++i)
-            start(tests.u->GetData(i));
+        for (int i = 0; i < tests.u->GetRowCount(); ++i)
+            start(tests.u->GetRow(i));
     }
     if (sets.empty())
         return sets;
@@ -621,20 +622,28 @@ std::vector<TBasicDataSet> TSensitivityRatio::BuildDataSets(const std::vector<in
         if (!quarn::IsNoValue(sample))
             bySample[sample].push_back(i);
     }
+    // The consistency and water rows are taken as the unconfined ones: by
+    // the ids of the list when there is one, else every row.
     auto append = [&](organize::TSimpleTest* test, int holding) {
-        for (int i = 0; i < test->GetDataCount(); ++i) {
-            organize::TSimpleData* row = test->GetSimpleData(i);
+        auto offer = [&](organize::TBasicData* row) {
             if (!row || row->IsRejected() || quarn::IsNoValue(row->GetSampleId()))
-                continue;
+                return;
             auto found = bySample.find(row->GetSampleId());
             if (found == bySample.end())
-                continue;
+                return;
             for (size_t index : found->second) {
                 if (sets[index].GetCount() == holding) {
                     sets[index].Add(row);
-                    break;
+                    return;
                 }
             }
+        };
+        if (ids) {
+            for (int32_t id : *ids)
+                offer(test->FindData(id));
+        } else {
+            for (int i = 0; i < test->GetDataCount(); ++i)
+                offer(test->GetSimpleData(i));
         }
     };
     append(tests.c, 1);

@@ -238,6 +238,8 @@ bool TSensitivityRatioGraph::DrawClayDivision()
     quarn::TDrawIF* drawIF = GetDrawIF();
     const double ymin = vert_axis_scale.left_top_axis.effective_min;
     const double ymax = vert_axis_scale.left_top_axis.effective_max;
+    // The ends of the range belong to it: 2^-52 added to 10000 is lost, so
+    // the comparisons include the ends.
     const double eps = quarn::DoubleEpsilon();
     drawIF->SetPenColor(0);
     double xr = 0.0;
@@ -249,12 +251,12 @@ bool TSensitivityRatioGraph::DrawClayDivision()
     for (int i = 0; i < 16; ++i) {
         const double v = ticks[i];
         double y = 0.0;
-        if (v > ymin - eps && v < ymax + eps && place(v, y))
+        if (v >= ymin - eps && v <= ymax + eps && place(v, y))
             drawIF->HorzLine(ixr, static_cast<int32_t>(std::trunc(y)), i % 3 == 0 ? 1000 : 500);
     }
     const auto between = [&](int32_t x, double lo, double hi, const QString& text) {
         double ylo = 0.0, yhi = 0.0;
-        if (lo > ymin - eps && hi < ymax + eps && place(lo, ylo) && place(hi, yhi))
+        if (lo >= ymin - eps && hi <= ymax + eps && place(lo, ylo) && place(hi, yhi))
             drawIF->TextOut(x, static_cast<int32_t>(std::trunc((ylo + yhi) / 2.0)), 18, text);
     };
     for (double d = 0.1; d < 2000.0; d *= 10.0) {
