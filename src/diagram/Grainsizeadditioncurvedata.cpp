@@ -103,9 +103,13 @@ organize::TParticleSizeTest* TGrainSizeAdditionCurveParamAdapter::FindTest()
 organize::TParticleSizeData* TGrainSizeAdditionCurveParamAdapter::GetData(int32_t id)
 {
     organize::TParticleSizeTest* test = FindTest();
-    if (!test || quarn::IsNoValue(id))
+    TIdManager* registry = GetCurrentIdManager();
+    if (!test || !registry || quarn::IsNoValue(id))
         return nullptr;
-    return dynamic_cast<organize::TParticleSizeData*>(test->FindData(id));
+    // Through the id registry, not a walk over the rows: a refresh asks
+    // for every row's points and layer.
+    auto* row = dynamic_cast<organize::TParticleSizeData*>(registry->FindObject(id));
+    return row && row->GetOwner() == test ? row : nullptr;
 }
 
 TBasicIdObject* TGrainSizeAdditionCurveParamAdapter::GetSourceObject(int32_t id)

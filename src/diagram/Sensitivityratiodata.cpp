@@ -7,6 +7,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
 #include "draw/Quarndrawif.h"
 #include "organize/Liquidplasticlimittest.h"
 #include "organize/Organizemanager.h"
@@ -605,9 +606,15 @@ std::vector<TBasicDataSet> TSensitivityRatio::BuildDataSets(const std::vector<in
             sets.push_back(std::move(set));
         }
     };
+    // Rows by id through the registry, each checked to be of its test.
+    TIdManager* registry = GetCurrentIdManager();
+    auto rowOf = [registry](organize::TBasicTest* test, int32_t id) -> organize::TSimpleData* {
+        auto* row = registry ? dynamic_cast<organize::TSimpleData*>(registry->FindObject(id)) : nullptr;
+        return row && row->GetOwner() == test ? row : nullptr;
+    };
     if (ids) {
         for (int32_t id : *ids)
-            start(dynamic_cast<organize::TUniaxialCompressionData*>(tests.u->FindData(id)));
+            start(dynamic_cast<organize::TUniaxialCompressionData*>(rowOf(tests.u, id)));
     } else {
         for (int i = 0; i < tests.u->GetRowCount(); ++i)
             start(tests.u->GetRow(i));
@@ -640,7 +647,7 @@ std::vector<TBasicDataSet> TSensitivityRatio::BuildDataSets(const std::vector<in
         };
         if (ids) {
             for (int32_t id : *ids)
-                offer(test->FindData(id));
+                offer(rowOf(test, id));
         } else {
             for (int i = 0; i < test->GetDataCount(); ++i)
                 offer(test->GetSimpleData(i));
