@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace diagramtest {
 namespace {
@@ -588,6 +589,35 @@ TEST_F(GrainSizeTest, DisabledSeriesAreDrawnGrey)
     ASSERT_GE(grey, 0);
     EXPECT_TRUE(log.mid(grey).join(' ').contains(QStringLiteral("EndPath(0,0,1)")));
     EXPECT_TRUE(figure->GetGraph()->legend.items.empty());
+}
+
+} // namespace
+} // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+TEST_F(GrainSizeDrawing, HostilePointsAndRatiosStayInRange)
+{
+    Prepare();
+    graph_::TLineData series(nullptr);
+    series.points = {{3e38f, 1e30f}, {-5.0f, 50.0f}, {1.0f, std::numeric_limits<float>::quiet_NaN()},
+                     {std::numeric_limits<float>::infinity(), 10.0f}, {2.0f, 60.0f}};
+    graph.DrawSeries(series);
+    graph.DrawSeriesGrey(series);
+    for (const QString& line : log)
+        EXPECT_FALSE(line.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << line.toStdString();
+    // Only the point at 2 mm has a place: a symbol, no line.
+    EXPECT_TRUE(Matching(QStringLiteral("L(")).isEmpty());
+
+    graph.size = quarn::graph::TPoint{0, 0};
+    Prepare();
+    graph.DrawBackground();
+    graph.DrawSeries(series);
+
+    TCompositeCurveData curve;
+    curve.SetSources({1, 2}, {2147483647, -2147483647});
+    EXPECT_EQ(curve.GetParticleCount(), 0);
 }
 
 } // namespace

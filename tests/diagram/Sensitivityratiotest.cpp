@@ -19,6 +19,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace diagramtest {
 namespace {
@@ -537,6 +538,34 @@ TEST_F(SensitivityDrawing, PointsAndTheirLegend)
     chart.DrawPoint(point);
     chart.DrawPointGrey(point);
     EXPECT_EQ(CountLog(QStringLiteral("Circle")), 0);
+}
+
+} // namespace
+} // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+TEST_F(SensitivityDrawing, HostileStoredValuesDrawNothingOutOfRange)
+{
+    Prepare();
+    TSensitivityRatioData point;
+    point.li = 1e300;
+    point.sL = -1e300;
+    point.size = 2147483647;
+    chart.DrawPoint(point);
+    chart.DrawPointGrey(point);
+    point.li = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(point.IsPlotted());
+    chart.DrawPoint(point);
+    chart.AddLegendItem(point);
+    for (const QString& line : log)
+        EXPECT_FALSE(line.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << line.toStdString();
+    // A paper of no size draws without dividing by zero.
+    chart.size = quarn::graph::TPoint{0, 0};
+    Prepare();
+    chart.DrawBackground();
+    EXPECT_TRUE(chart.finite);
 }
 
 } // namespace
