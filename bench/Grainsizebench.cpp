@@ -4,8 +4,12 @@
 // refresh, not a walk per unconfined row), and a grain-size figure of
 // 10,000 points (1,000 curves of 10) drawn through the metafile back-end
 // against the same polylines and symbols drawn straight on a QImage with
-// QPainter (target: at most 3x).
+// QPainter (target: at most 3x). The refresh growth is held on
+// instructions, counted under callgrind by scripts/bench; the wall clock is
+// printed beside it.
+// Counted under callgrind: BM_Refresh
 
+#include "Instructioncount.h"
 #include "diagram/Diagraminstall.h"
 #include "diagram/Grainsizeadditioncurvedata.h"
 #include "diagram/Grainsizeadditioncurvegraph.h"
@@ -28,6 +32,7 @@
 #include "values/Numeric.h"
 #include "values/Valiant.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,8 +40,10 @@
 #include <QPolygonF>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -91,24 +98,35 @@ void BuildDocument(int sites)
     }
 }
 
+QByteArray countLabel(bool grain, int sites)
+{
+    return QByteArray(grain ? "grain-size " : "soil-state ") + QByteArray::number(sites);
+}
+
+// The fastest of several refreshes, each of a fresh figure over the one
+// document (a figure kept would carry its point sets over instead).
 double RefreshSeconds(int sites, bool grain)
 {
     BuildDocument(sites);
     TGraphManager* graphs = GetCurrentGraphManager();
     auto* curves = dynamic_cast<graph_::TGrainSizeAdditionCurve*>(graphs->FindOrAddGraphOfKind(3));
     auto* chart = dynamic_cast<graph_::TSensitivityRatio*>(graphs->FindOrAddGraphOfKind(6));
-    graph_::TGrainSizeAdditionCurveObject* curveFigure = curves->AddFigure();
-    graph_::TSensitivityRatioObject* chartFigure = chart->AddFigure();
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int runs = 3;
-    for (int i = 0; i < runs; ++i) {
-        if (grain)
-            curveFigure->Refresh();
-        else
-            chartFigure->Refresh();
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        auto curveFigure = std::make_shared<graph_::TGrainSizeAdditionCurveObject>(curves);
+        auto chartFigure = std::make_shared<graph_::TSensitivityRatioObject>(chart);
+        QElapsedTimer timer;
+        timer.start();
+        bench::Counted(countLabel(grain, sites).constData(), [&] {
+            if (grain)
+                curveFigure->Refresh();
+            else
+                chartFigure->Refresh();
+        });
+        if (round > 0)
+            best = std::min(best, timer.nsecsElapsed() / 1e9);
     }
-    return timer.nsecsElapsed() / 1e9 / runs;
+    return best;
 }
 
 void printTarget(const char* label, double figure, double bound)
@@ -116,22 +134,25 @@ void printTarget(const char* label, double figure, double bound)
     std::printf("target %s: %.2f (at most %.2f) %s\n", label, figure, bound, figure <= bound ? "ok" : "over");
 }
 
-void BM_RefreshGrainSize(benchmark::State& state)
+void refreshTargets(benchmark::State& state, bool grain)
 {
     double ratio = 0;
     for (auto _ : state)
-        ratio = RefreshSeconds(1000, true) / RefreshSeconds(100, true);
+        ratio = RefreshSeconds(1000, grain) / RefreshSeconds(100, grain);
     state.counters["vs_100_sites"] = ratio;
-    printTarget("grain-size figure refresh, 1,000 / 100 sites", ratio, 13.0);
+    const char* name = grain ? "grain-size figure refresh, 1,000 / 100 sites" : "soil-state chart refresh, 1,000 / 100 sites";
+    std::printf("target %s, wall clock: %.2f (the bound holds on instructions)\n", name, ratio);
+    bench::InstructionTarget(name, countLabel(grain, 100).constData(), countLabel(grain, 1000).constData(), 11.0);
+}
+
+void BM_RefreshGrainSize(benchmark::State& state)
+{
+    refreshTargets(state, true);
 }
 
 void BM_RefreshSensitivity(benchmark::State& state)
 {
-    double ratio = 0;
-    for (auto _ : state)
-        ratio = RefreshSeconds(1000, false) / RefreshSeconds(100, false);
-    state.counters["vs_100_sites"] = ratio;
-    printTarget("soil-state chart refresh, 1,000 / 100 sites", ratio, 13.0);
+    refreshTargets(state, false);
 }
 
 constexpr int Curves = 1000;
