@@ -570,3 +570,22 @@ TEST_F(SensitivityDrawing, HostileStoredValuesDrawNothingOutOfRange)
 
 } // namespace
 } // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+TEST_F(SensitivityDrawing, ARegionBelowThePlotAtItsStartIsCutAtTheBottom)
+{
+    // s(72, 0.4) = 38.1 lies below an axis starting at 50: the region runs
+    // along the plot's bottom edge, not beneath the axis.
+    chart.vert_axis_scale.left_top_axis.SetLogScale(false);
+    chart.vert_axis_scale.left_top_axis.SetMinValue(50);
+    chart.vert_axis_scale.left_top_axis.SetMaxValue(1000);
+    Prepare();
+    chart.DrawBackground();
+    EXPECT_EQ(chart.calls.mid(0, 5),
+              (QStringList{"M(0.4,100)", "L(0.4,50)", "L(1.6,50)", "L(1.6,100)", "L(0.4,100)"}));
+}
+
+} // namespace
+} // namespace diagramtest
