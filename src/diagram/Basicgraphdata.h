@@ -246,6 +246,8 @@ public:
     int32_t GetSrcId() const { return src_id.GetId(); }
     void SetSrcId(int32_t id);
     void LoadPoints();
+    // A copied series reads through the adapter of its new diagram.
+    void SetAdapter(TBasicLineParamAdapter* adapter) { adapter_ = adapter; }
     TBasicIdObject* GetSourceObject() const;
     TSampleId* GetSample() const;
     QString GetSiteName() const;

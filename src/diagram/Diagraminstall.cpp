@@ -2,8 +2,10 @@
 
 #include "diagram/Depthdiagramdata.h"
 #include "diagram/Dispersiondiagramdata.h"
+#include "diagram/Grainsizeadditioncurvedata.h"
 #include "diagram/Graphmanager.h"
 #include "diagram/Plasticitydiagramdata.h"
+#include "diagram/Sensitivityratiodata.h"
 #include "document/Registryseam.h"
 
 namespace graph_ {
@@ -18,6 +20,8 @@ void InstallDiagramFramework()
     RegisterDiagramMaker(1, TDispersionDiagram::Create);
     RegisterDiagramMaker(2, TDepthDiagram::Create);
     RegisterDiagramMaker(4, TPlasticityDiagram::Create);
+    RegisterDiagramMaker(3, CreateGrainSizeAdditionCurve);
+    RegisterDiagramMaker(6, CreateSensitivityRatio);
 }
 
 } // namespace graph_

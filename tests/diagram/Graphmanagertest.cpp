@@ -119,7 +119,7 @@ TEST_F(GraphManagerTest, CreationByKindAndByName)
     EXPECT_EQ(graphs()->FindOrAddGraphOfKind(4), first);
     EXPECT_EQ(graphs()->GetCount(), 1);
     EXPECT_EQ(graphs()->FindOrAddGraphOfKind(7), nullptr);
-    EXPECT_EQ(graphs()->FindOrAddGraphOfKind(6), nullptr);
+    EXPECT_EQ(graphs()->FindOrAddGraphOfKind(0), nullptr);
     EXPECT_EQ(graphs()->GetCount(), 1);
 
     // Names are checked over every kind.
