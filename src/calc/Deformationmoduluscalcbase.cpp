@@ -61,6 +61,15 @@ QString SoilTypeText(ecSoilType type)
     }
 }
 
+ecSoilType SoilTypeFromText(const QString& text)
+{
+    for (ecSoilType type : {ecSoilType::regular_consolidation_sand, ecSoilType::overconsolidation_sand, ecSoilType::soil,
+                            ecSoilType::rock, ecSoilType::other})
+        if (text == SoilTypeText(type))
+            return type;
+    return ecSoilType::undefined;
+}
+
 QString PlateLoadingModeName(ecPlateLoadingMode mode)
 {
     QString text;

@@ -55,8 +55,10 @@ enum class ecPlateLoadingMode : int32_t {
 
 QString SoilTypeName(ecSoilType type);
 ecSoilType SoilTypeFromName(const QString& name);
-// "未定義", "正規圧密砂質土", ...
+// "未定義", "正規圧密砂質土", ...; "未定義" for a value outside 1 to 5.
 QString SoilTypeText(ecSoilType type);
+// The type whose text equals text exactly; undefined for any other text.
+ecSoilType SoilTypeFromText(const QString& text);
 QString PlateLoadingModeName(ecPlateLoadingMode mode);
 ecPlateLoadingMode PlateLoadingModeFromName(const QString& name);
 

@@ -1,0 +1,418 @@
+// The four deformation-modulus windows on real sheets: opening by kind, the
+// summary's layout, the settings page, the direct-value page in either
+// unit, the N-value page, the document's modified mark and the windows'
+// end when the document's sheets are replaced.
+
+#include "../../calc/Deformationtestsupport.h"
+
+#include "calc/Calckind.h"
+#include "calc/Findrepresentivenvaluecalc.h"
+#include "document/Datamanager.h"
+#include "document/Documentoptions.h"
+#include "document/Groupmanager.h"
+#include "grid/Advstringgrid.h"
+#include "platform/widgets/Modaldialog.h"
+#include "windows/calc/Calcwindowsinstall.h"
+#include "windows/calc/Deformationmoduluse0dlg.h"
+#include "windows/calc/Deformationmoduluseddlg.h"
+#include "windows/calc/Deformationmodulusedlg.h"
+#include "windows/calc/Deformationmodulusesdlg.h"
+#include "windows/calc/Deformationmodulusutil.h"
+#include "windows/calc/Userinputpage.h"
+#include <QPushButton>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using calc::deformation_modulus::ecSoilType;
+
+namespace {
+
+QStringList pageCaptions(const QTabWidget* pages)
+{
+    QStringList texts;
+    for (int i = 0; i < pages->count(); ++i)
+        texts.append(pages->tabText(i));
+    return texts;
+}
+
+QStringList headerRow(const TAdvStringGrid* grid, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        texts.append(grid->Cells(c, row));
+    return texts;
+}
+
+void clickBox(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+TDeformationModulusDialogBase* windowOf(int kind)
+{
+    switch (kind) {
+    case 6:
+        return TDeformationModulusE0Dialog::Instance();
+    case 7:
+        return TDeformationModulusEdDialog::Instance();
+    case 8:
+        return TDeformationModulusEsDialog::Instance();
+    case 9:
+        return TDeformationModulusEDialog::Instance();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class DeformationWindowTest : public calctest::DeformationTest {
+protected:
+    void SetUp() override
+    {
+        DeformationTest::SetUp();
+        // The real windows, not the model tests' recording hooks.
+        calc::InstallCalcWindows();
+        runner_.install();
+        GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+        MakeTwoLayers();
+    }
+    void TearDown() override
+    {
+        for (int kind : {6, 7, 8, 9})
+            if (TDeformationModulusDialogBase* w = windowOf(kind))
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quarn::platform::setModalRunner({});
+        DeformationTest::TearDown();
+        calc::InstallCalcWindows();
+    }
+    TDeformationModulusDialogBase* Open(int kind)
+    {
+        calc::TBasicCalc* sheet = calcs()->GetOrCreate(kind);
+        EXPECT_TRUE(calc::ShowCalcDialog(nullptr, sheet));
+        TDeformationModulusDialogBase* w = windowOf(kind);
+        if (w) {
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        return w;
+    }
+
+    quarn::platform::ScriptedModalRunner runner_;
+};
+
+TEST_F(DeformationWindowTest, OpensByKindWithItsPagesAndOnlyOnce)
+{
+    struct Case {
+        int kind;
+        const char* caption;
+        QStringList pages;
+    };
+    const QStringList all{"総括表",         "平板載荷試験", "孔内載荷試験",     "一軸圧縮試験",  "三軸圧縮試験",
+                          "代表せん断速度", "代表N値",      "直接指定・参照値", "計算方法の設定"};
+    const Case cases[] = {
+        {6, "変形係数(E0)", all},
+        {7, "変形係数(Ed)", all},
+        {8,
+         "変形係数(Es)",
+         {"総括表", "代表せん断速度", "平板載荷試験", "孔内載荷試験", "一軸圧縮試験", "代表N値", "直接指定・参照値",
+          "計算方法の設定"}},
+        {9, "変形係数(E)", {"総括表", "代表N値", "直接指定・参照値", "計算方法の設定"}},
+    };
+    for (const Case& c : cases) {
+        AddSet(c.kind);
+        EXPECT_TRUE(calc::HasCalcDialog(c.kind));
+        TDeformationModulusDialogBase* w = Open(c.kind);
+        ASSERT_NE(w, nullptr) << c.kind;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(pageCaptions(w->Pages), c.pages);
+        EXPECT_EQ(w->ActivePage(), w->SummaryTab);
+        EXPECT_TRUE(calc::ShowCalcDialog(nullptr, calcs()->GetOrCreate(c.kind)));
+        EXPECT_EQ(windowOf(c.kind), w) << "a second show only raises";
+        // Only the N-value page is on by default (and the summary/settings).
+        EXPECT_TRUE(w->Pages->isTabVisible(w->Pages->indexOf(w->EstimateFromNValueTab)));
+        EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->UserInputTab)));
+        if (w->CalcByPoreLoadingTab)
+            EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPoreLoadingTab)));
+    }
+}
+
+TEST_F(DeformationWindowTest, AccuracyAndUnitMenusFollowTheSheet)
+{
+    struct Case {
+        quarn::ecAccuracy accuracy;
+        int checked;
+    };
+    const Case cases[] = {{quarn::ecAccuracy::sig_degit_1, 0},
+                          {quarn::ecAccuracy::sig_degit_2, 1},
+                          {quarn::ecAccuracy::sig_degit_3, 2},
+                          {static_cast<quarn::ecAccuracy>(5), 1}};
+    AddSet(6);
+    for (const Case& c : cases) {
+        E0Sheet()->SetAccuracy(c.accuracy);
+        TDeformationModulusDialogBase* w = Open(6);
+        QAction* items[] = {w->maDigit1, w->maDigit2, w->maDigit3};
+        EXPECT_TRUE(items[c.checked]->isChecked()) << static_cast<int>(c.accuracy);
+        EXPECT_EQ(E0Sheet()->GetAccuracy(), c.accuracy) << "showing never stores";
+        EXPECT_TRUE(w->muKN->isChecked());
+        delete w;
+    }
+}
+
+TEST_F(DeformationWindowTest, SummaryLayoutByMethodsStandardAndUnit)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    ASSERT_NE(object, nullptr);
+    TDeformationModulusDialogBase* w = Open(6);
+    // One method (N value): no 選択.
+    EXPECT_EQ(headerRow(w->SummarySheet, 0), (QStringList{"", "層名", "記号", "変形係数kN/㎡", "", "備考"}));
+    EXPECT_EQ(headerRow(w->SummarySheet, 1), (QStringList{"", "", "", "代表N値より", "採用値", ""}));
+    EXPECT_EQ(w->SummarySheet->Cells(1, 2), QStringLiteral("A"));
+    const QString kn = w->SummarySheet->Cells(4, 2);
+    EXPECT_FALSE(kn.isEmpty());
+
+    // No method at all.
+    object->SetMethods(ecCompliantStandard::construction, false, false, false, false, false, false, false, false);
+    w->ShowSummary();
+    EXPECT_EQ(headerRow(w->SummarySheet, 1), (QStringList{"", "", "", "採用値", ""}));
+    EXPECT_EQ(headerRow(w->SummarySheet, 0), (QStringList{"", "層名", "記号", "変形係数kN/㎡", "備考"}));
+
+    // Road bridge: the factor columns between 採用値 and 備考.
+    object->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, true, false, false);
+    w->ShowSummary();
+    QStringList row0 = headerRow(w->SummarySheet, 0);
+    QStringList row1 = headerRow(w->SummarySheet, 1);
+    EXPECT_EQ(row1.mid(3),
+              (QStringList{"代表N値より", "直接指定-参照値", "選択", "採用値", "地震時以外", "地震時", ""}));
+    EXPECT_EQ(row0[7], QStringLiteral("換算係数α"));
+    EXPECT_EQ(row0.last(), QStringLiteral("備考"));
+    object->SetMethods(ecCompliantStandard::railroad, false, false, false, false, true, true, false, false);
+    w->ShowSummary();
+    row1 = headerRow(w->SummarySheet, 1);
+    EXPECT_EQ(row1.mid(7, 2), (QStringList{"永久作用検討時", "その他"}));
+
+    // The unit menu rescales values and the title.
+    object->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, false, false, false);
+    w->ShowSummary();
+    const QString before = w->SummarySheet->Cells(4, 2);
+    w->muMN->trigger();
+    EXPECT_EQ(w->SummarySheet->Cells(3, 0), QStringLiteral("変形係数MN/㎡"));
+    EXPECT_NE(w->SummarySheet->Cells(4, 2), before);
+    EXPECT_EQ(GetCurrentOptions().GetDeformationModulusUnit(), quarn::ecPressureUnit::MN_m2);
+}
+
+TEST_F(DeformationWindowTest, SummaryRemarkIsTrimmedAndMarksOnlyWhenChanged)
+{
+    AddSet(9);
+    TDeformationModulusDialogBase* w = Open(9);
+    document()->SetModified(false);
+    QString value = QStringLiteral("  粘土  ");
+    bool valid = false;
+    w->SummarySheet->OnCellValidate(w->SummarySheet, w->SummaryCommentCol, 2, value, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(value, QStringLiteral("粘土"));
+    EXPECT_EQ(w->GetCalcData(0)->GetComment(), QStringLiteral("粘土"));
+    EXPECT_TRUE(document()->IsModified());
+    document()->SetModified(false);
+    value = QStringLiteral("粘土");
+    w->SummarySheet->OnCellValidate(w->SummarySheet, w->SummaryCommentCol, 2, value, valid);
+    EXPECT_FALSE(document()->IsModified());
+    TEditorType editor = edNormal;
+    w->SummarySheet->OnGetEditorType(w->SummarySheet, 3, 2, editor);
+    EXPECT_EQ(editor, edNone) << "a value cell cannot be edited";
+}
+
+TEST_F(DeformationWindowTest, E0SettingsByStandardAndUnit)
+{
+    AddSet(6);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    auto* w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SetupTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->SetupTab);
+    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("E0 = 0.7N(建築基礎構造物設計指針)"));
+    EXPECT_EQ(w->RockCalcExpressionLabel3->text(), QStringLiteral(" = 2.71N"));
+    EXPECT_FALSE(w->ByPlateLoadingCheck->isEnabled()) << "construction: no plate loading";
+    EXPECT_FALSE(w->IsSettingsModified());
+
+    // Toggling only the direct-value box is an edit.
+    clickBox(w->UserInputCheck);
+    EXPECT_TRUE(w->IsSettingsModified());
+    w->ShowSettings();
+    EXPECT_FALSE(w->IsSettingsModified()) << "戻す restores";
+
+    // Plate checked under construction stores off; its tab stays hidden.
+    w->ByPlateLoadingCheck->setChecked(true);
+    clickBox(w->ByPoreLoadingCheck);
+    w->ApplyButton->click();
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(w->GetDeformationObject());
+    EXPECT_FALSE(object->GetCalcByPlateLoading());
+    EXPECT_TRUE(object->GetCalcByPoreLoading());
+    EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPlateLoadingTab)));
+    EXPECT_TRUE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPoreLoadingTab)));
+    EXPECT_FALSE(w->IsSettingsModified());
+
+    // Road bridge: a checked Poisson box stays checked, disabled, and stores on.
+    w->AutoPoissonCheck->setChecked(true);
+    clickBox(w->StandardItems[1]);
+    EXPECT_TRUE(w->AutoPoissonCheck->isChecked());
+    EXPECT_FALSE(w->AutoPoissonCheck->isEnabled());
+    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("E0 = 2.8N(道路橋示方書・同解説)"));
+    EXPECT_EQ(object->GetCompliantStandard(), ecCompliantStandard::construction) << "nothing before 設定";
+    w->ApplyButton->click();
+    EXPECT_EQ(object->GetCompliantStandard(), ecCompliantStandard::road_bridge);
+    EXPECT_TRUE(object->GetAutoPoisson());
+}
+
+TEST_F(DeformationWindowTest, ESettingsEmptyCoefficientStoresNoValueAndUnchangedAnnouncesNothing)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusECalcObject*>(AddSet(9));
+    TDeformationModulusDialogBase* w = Open(9);
+    w->SetActivePage(w->SetupTab);
+    w->ShowSettings();
+    EXPECT_EQ(w->NValueCoeffEdit->text(), QStringLiteral("700"));
+    // The sheet stores its own switches on the first apply.
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    document()->SetModified(false);
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    EXPECT_FALSE(document()->IsModified()) << "unchanged settings change nothing";
+    w->NValueCoeffEdit->clear();
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    EXPECT_TRUE(quarn::IsNoValue(object->GetNValueCoefficient()));
+    w->ShowSettings();
+    EXPECT_TRUE(w->NValueCoeffEdit->text().isEmpty());
+}
+
+TEST_F(DeformationWindowTest, DirectValuesInEitherUnit)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    object->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, true, false, false);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    TDeformationModulusDialogBase* w = Open(6);
+    w->SetActivePage(w->UserInputTab);
+    w->PagesChange(w->Pages);
+    TUserInputPage* page = w->UserInputTab;
+    ASSERT_TRUE(page->UserInputEdit->isEnabled());
+    page->UserInputEdit->setFocus();
+    QTest::keyClicks(page->UserInputEdit, QStringLiteral("2.5"));
+    calc::TBasicByUserColumn* user = w->DeformationUtil()->GetUserColumnOfRow(0);
+    ASSERT_NE(user, nullptr);
+    EXPECT_DOUBLE_EQ(user->GetFloat(), 2500.0);
+    EXPECT_EQ(page->UserSheet->Cells(4, 1), QStringLiteral("2.5"));
+    w->muKN->trigger();
+    EXPECT_EQ(page->UserSheet->Cells(4, 1), QStringLiteral("2500"));
+
+    page->UserInputEdit->selectAll();
+    QTest::keyClicks(page->UserInputEdit, QStringLiteral("abc"));
+    EXPECT_TRUE(quarn::IsNoValueDouble(user->GetFloat()));
+    EXPECT_TRUE(page->UserSheet->Cells(4, 1).isEmpty());
+    EXPECT_EQ(page->UserSheet->Cells(3, 1), QStringLiteral("直接指定"));
+}
+
+TEST_F(DeformationWindowTest, NValuePageSoilTypeAndLookups)
+{
+    struct Case {
+        const char* text;
+        ecSoilType type;
+    };
+    const Case cases[] = {{"土質", ecSoilType::soil},
+                          {"岩盤", ecSoilType::rock},
+                          {"正規圧密砂質土", ecSoilType::regular_consolidation_sand},
+                          {"過圧密砂質土", ecSoilType::overconsolidation_sand},
+                          {"その他", ecSoilType::other},
+                          {"未定義", ecSoilType::undefined},
+                          {"粘土", ecSoilType::undefined}};
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::deformation_modulus::SoilTypeFromText(QString::fromUtf8(c.text)), c.type) << c.text;
+    for (int v : {0, 6, -1})
+        EXPECT_EQ(calc::deformation_modulus::SoilTypeText(static_cast<ecSoilType>(v)), QStringLiteral("未定義")) << v;
+
+    EXPECT_EQ(calc::FindRepresentiveNValueCalc(calcs(), 1), NSheet());
+    AddSet(9);
+    EXPECT_EQ(calc::FindRepresentiveNValueCalc(calcs(), 9), nullptr) << "another kind gives none";
+    EXPECT_EQ(calc::FindRepresentiveNValueCalc(nullptr, 1), nullptr);
+
+    TDeformationModulusDialogBase* w = Open(9);
+    w->SetActivePage(w->EstimateFromNValueTab);
+    w->PagesChange(w->Pages);
+    EXPECT_EQ(headerRow(w->NValueSheet, 0),
+              (QStringList{"", "層名", "記号", "土質・岩盤", "代表N値", "変形係数", "備考"}));
+    EXPECT_EQ(w->NValueSheet->Cells(1, 1), QStringLiteral("A"));
+    document()->SetModified(false);
+    const QString before = w->NValueSheet->Cells(5, 1);
+    w->NValueSheet->OnComboChange(w->NValueSheet, 3, 1, 1, QStringLiteral("岩盤"));
+    EXPECT_EQ(w->GetCalcData(0)->GetSoilType(), ecSoilType::rock);
+    EXPECT_TRUE(document()->IsModified());
+    document()->SetModified(false);
+    w->NValueSheet->OnComboChange(w->NValueSheet, 3, 1, 1, QStringLiteral("岩盤"));
+    EXPECT_FALSE(document()->IsModified()) << "the same type changes nothing";
+    (void)before;
+}
+
+TEST_F(DeformationWindowTest, EdFactorCellRefusesOutOfRangeAndAdoptedValueFollows)
+{
+    AddSet(7);
+    TDeformationModulusDialogBase* w = Open(7);
+    w->SetActivePage(w->EstimateFromNValueTab);
+    w->PagesChange(w->Pages);
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {{"", false}, {"abc", false}, {"1.2", true}, {"1.4", true}, {"1.5", false}};
+    for (const Case& c : cases) {
+        QString value = QString::fromUtf8(c.text);
+        bool valid = true;
+        w->NValueSheet->OnCellValidate(w->NValueSheet, 6, 1, value, valid);
+        EXPECT_EQ(valid, c.valid) << c.text;
+        EXPECT_EQ(w->NValueSheet->Cells(7, 1).isEmpty(), !c.valid) << c.text;
+        // The adopted value follows the factor at once.
+        EXPECT_EQ(w->GetCalcData(0)->GetResultText(), w->NValueSheet->Cells(7, 1)) << c.text;
+    }
+}
+
+TEST_F(DeformationWindowTest, OpeningAndClosingLeaveTheMarkAndOutputNames)
+{
+    AddSet(6);
+    WholeGroup()->SetName(QStringLiteral("全体"));
+    document()->SetModified(false);
+    TDeformationModulusDialogBase* w = Open(6);
+    w->FormActivate();
+    EXPECT_FALSE(document()->IsModified()) << "opening and activation store nothing";
+    EXPECT_EQ(w->MakePageOutputName(QString()), QStringLiteral("全体変形係数E0総括表"));
+    w->SetActivePage(w->EstimateFromNValueTab);
+    EXPECT_EQ(w->MakePageOutputName(QString()), QStringLiteral("全体変形係数E0(代表N値による)検討結果一覧表"));
+    w->SetActivePage(w->CalcByPoreLoadingTab);
+    w->ShowLayerPage(ecDeformationPage::pore);
+    EXPECT_EQ(w->MakePageOutputName(QString()),
+              QStringLiteral("全体変形係数E0(A層_孔内載荷試験による)層別検討結果一覧表"));
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Cancel);
+    w->mfPrintClick();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("全体の変形係数E0(A層_孔内載荷試験による)層別検討結果一覧表を印刷します")});
+    w->close();
+    EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(DeformationWindowTest, ClearingTheDocumentClosesWithoutTouchingTheOldSheet)
+{
+    AddSet(8);
+    TDeformationModulusDialogBase* w = Open(8);
+    ASSERT_NE(w, nullptr);
+    document()->Clear();
+    EXPECT_EQ(TDeformationModulusEsDialog::Instance(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A notice after the replacement finds no window.
+    TDeformationModulusEsDialog::Notify(QStringLiteral("変形係数(Es)"));
+}
