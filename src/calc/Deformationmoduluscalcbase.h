@@ -65,6 +65,14 @@ ecPlateLoadingMode PlateLoadingModeFromName(const QString& name);
 // Marks the current document modified.
 void MarkDocumentModified();
 
+// The user's choice of a row's adopted method (the method's row column):
+// the row recalculates and announces, and the document is marked only when
+// the choice changed. False when the row has no selection column or
+// refused the method (its previous choice stays).
+bool SelectAdoptedMethod(TBasicCalcData* row, int methodIndex);
+// The row's remark; the document is marked only when it changed.
+void SetRowRemark(TBasicCalcData* row, const QString& remark);
+
 // One announcement run around a change of a sheet's values: when it ends
 // and a value changed, the sheet announces its name and tells its window
 // once.
@@ -113,8 +121,8 @@ class TBasicDeformationModulusCalc : public TAccuracyCalc {
 public:
     // reactions: the kind's table (DeformationReactions), kept for the life
     // of the process.
-    TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName, const QString& name,
-                                 int32_t kind, const TCalcReactions& reactions);
+    TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName, const QString& name, int32_t kind,
+                                 const TCalcReactions& reactions);
 
     QString FormatValue(const quarn::TValiant& value) const override;
     QString GetAnnouncedName() const override { return GetCalcName(); }

@@ -267,15 +267,28 @@ void TDeformationModulusDialogBase::CheckMenuItems()
     (GetCurrentOptions().GetDeformationModulusUnit() == quarn::ecPressureUnit::kN_m2 ? muKN : muMN)->setChecked(true);
 }
 
+namespace {
+
+// The unit is a project option: a changed one is a change of the project.
+void setUnit(quarn::ecPressureUnit unit)
+{
+    if (GetCurrentOptions().GetDeformationModulusUnit() == unit)
+        return;
+    GetCurrentOptions().SetDeformationModulusUnit(unit);
+    calc::deformation_modulus::MarkDocumentModified();
+}
+
+} // namespace
+
 void TDeformationModulusDialogBase::muKNClick()
 {
-    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+    setUnit(quarn::ecPressureUnit::kN_m2);
     PagesChange(nullptr);
 }
 
 void TDeformationModulusDialogBase::muMNClick()
 {
-    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    setUnit(quarn::ecPressureUnit::MN_m2);
     PagesChange(nullptr);
 }
 

@@ -102,6 +102,8 @@ public:
     void SetSummaryRow(int index, int gridRow);
     void RefreshSummaryRows(int exceptedGridRow);
     QString MakeSummaryTitle() const;
+    // The summary's choice list: the names of the methods that are on.
+    const QStringList& SummaryChoices() const { return *choiceList_; }
     int SummarySelectCol = -1;
     int SummaryResultCol = -1;
     int SummaryAlpha1Col = -1;

@@ -228,14 +228,9 @@ void TDeformationModulusDialogBase::SummaryComboChange(int col, int gridRow, int
     if (!object || !row)
         return;
     const int methodIndex = object->GetMethodIndexOfItem(item);
-    auto* result = dynamic_cast<calc::TBasicSelectColumn*>(row->GetResultColumn());
-    if (!result || quarn::IsNoValue(methodIndex) || methodIndex < 0)
+    if (quarn::IsNoValue(methodIndex) || methodIndex < 0)
         return;
-    const int32_t before = result->GetSelectCol();
-    result->SetSelectedIndex(methodIndex);
-    // A choice the row kept is a change of the document.
-    if (result->GetSelectCol() != before)
-        calc::deformation_modulus::MarkDocumentModified();
+    calc::deformation_modulus::SelectAdoptedMethod(row, methodIndex);
     if (SummaryResultCol >= 0)
         SummarySheet->SetCells(SummaryResultCol, gridRow, row->GetResultText());
     if (SummaryAlpha1Col > 0) {
@@ -253,11 +248,7 @@ void TDeformationModulusDialogBase::SummaryCellValidate(int col, int gridRow, QS
     valid = true;
     if (col < 0 || col != SummaryCommentCol)
         return;
-    calc::TBasicDeformationModulusCalcData* row = GetCalcData(gridRow - SummarySheet->FixedRows());
-    if (!row || row->GetComment() == value)
-        return;
-    row->SetComment(value);
-    calc::deformation_modulus::MarkDocumentModified();
+    calc::deformation_modulus::SetRowRemark(GetCalcData(gridRow - SummarySheet->FixedRows()), value);
 }
 
 // --- N value ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <cmath>
+#include <cstdio>
 
 calc::TBasicDeformationModulusCalc* TDeformationModulusCalcFormUtilBase::GetDeformationCalc() const
 {
@@ -66,14 +67,17 @@ void TDeformationModulusCalcFormUtilBase::ApplyUserValue(TAdvStringGrid* grid, Q
     if (!quarn::IsNoValueDouble(value) &&
         GetCurrentOptions().GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2)
         value *= 1000.0;
-    const double before = column->GetFloat();
+    const double before = column->GetResultValue();
     const bool referenced = !quarn::IsNoValue(column->GetReferenceId());
-    column->SetUserValue(value);
-    row->RecalculateAndNotify();
     const bool same =
         !referenced && ((quarn::IsNoValueDouble(before) && quarn::IsNoValueDouble(value)) || before == value);
-    if (!same)
+    // The same value again is no edit: nothing is stored, recalculated or
+    // marked.
+    if (!same) {
+        column->SetUserValue(value);
+        row->RecalculateAndNotify();
         calc::deformation_modulus::MarkDocumentModified();
+    }
     SetUserInputRow(grid, grid->Row(), row, column, accuracy);
 }
 

@@ -5,13 +5,18 @@
 
 #include "../../calc/Deformationtestsupport.h"
 
+#include "app/takein/Takeininstall.h"
 #include "calc/Calckind.h"
 #include "calc/Findrepresentivenvaluecalc.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
+#include "document/Layer.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
+#include "values/Depthrecord.h"
 #include "windows/calc/Calcwindowsinstall.h"
 #include "windows/calc/Deformationmoduluse0dlg.h"
 #include "windows/calc/Deformationmoduluseddlg.h"
@@ -19,6 +24,7 @@
 #include "windows/calc/Deformationmodulusesdlg.h"
 #include "windows/calc/Deformationmodulusutil.h"
 #include "windows/calc/Userinputpage.h"
+#include <QFile>
 #include <QPushButton>
 
 #include <QCheckBox>
@@ -415,4 +421,320 @@ TEST_F(DeformationWindowTest, ClearingTheDocumentClosesWithoutTouchingTheOldShee
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A notice after the replacement finds no window.
     TDeformationModulusEsDialog::Notify(QStringLiteral("変形係数(Es)"));
+}
+
+namespace {
+
+void clickCell(TAdvStringGrid* grid, int col, int row)
+{
+    QRect rect = grid->CellRect(col, row);
+    bool state = false;
+    if (grid->GetCheckBoxState(col, row, state))
+        rect = grid->CheckBoxRect(rect);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
+}
+
+} // namespace
+
+// The road through the E0 window over a delivered folder with three
+// borehole loading tests, one layer over the whole data set.
+TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML")));
+    TLayer* layerA = Layer(QStringLiteral("A"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* s = sites->GetSite(i);
+        if (!WholeGroup()->ContainsSite(s->GetId()))
+            WholeGroup()->AddSite(s->GetId());
+        quarn::TDepthIntObject record;
+        record.Value = layerA->GetId();
+        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
+        s->SetLayerDepths({record});
+    }
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    const QString path = tempPath(QStringLiteral("road.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+
+    // A sheet without data set in a project of one data set opens on the
+    // settings page with the data set made.
+    calc::TBasicCalc* sheet = calcs()->GetOrCreate(6);
+    auto* w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ActivePage(), w->SetupTab);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    clickBox(w->ByPoreLoadingCheck);
+    ASSERT_TRUE(w->IsSettingsModified());
+    QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SummaryTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->SummaryTab);
+    ASSERT_GE(w->SummarySelectCol, 0);
+    const int item = static_cast<int>(w->SummaryChoices().indexOf(QStringLiteral("孔内載荷試験より")));
+    ASSERT_GE(item, 0);
+    w->SummarySheet->OnComboChange(w->SummarySheet, w->SummarySelectCol, 2, item, QStringLiteral("孔内載荷試験より"));
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol, 2), QStringLiteral("3.7"));
+    EXPECT_TRUE(document()->IsModified());
+
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->CalcByPoreLoadingTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->CalcByPoreLoadingTab);
+    ASSERT_EQ(w->PoreLoadingSheet->RowCount(), 4);
+    const QString representative = w->PoreRepresentLabel->text();
+    EXPECT_EQ(representative, QStringLiteral("3.7"));
+    clickCell(w->PoreLoadingSheet, 4, 1);
+    bool rejected = false;
+    ASSERT_TRUE(w->PoreLoadingSheet->GetCheckBoxState(4, 1, rejected));
+    EXPECT_TRUE(rejected);
+    EXPECT_NE(w->PoreRepresentLabel->text(), representative);
+    const QString adopted = w->GetCalcData(0)->GetResultText();
+    EXPECT_EQ(adopted, w->PoreRepresentLabel->text()) << "the adopted value follows at once";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    auto* e0 = dynamic_cast<calc::TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(e0, nullptr);
+    calc::TBasicDeformationModulusCalcData* row =
+        dynamic_cast<calc::TBasicDeformationModulusCalcData*>(e0->GetObject(0)->GetData(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetResultText(), adopted);
+    auto* column = dynamic_cast<calc::deformation_modulus::TByPoreLoadingColumn*>(row->GetColumn(0));
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->GetSource(0)->GetReject());
+
+    // Settings edited, 戻す and closing leave the saved project as it was.
+    // A load renumbers the ids, and the first recalculation after a load
+    // settles the last digits of values read back from text: the saved form
+    // of the reopened project, once opened, is the reference.
+    w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->SetModified(false);
+    const QString sheetBefore = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    ASSERT_FALSE(sheetBefore.isEmpty());
+    w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    w->SetActivePage(w->SetupTab);
+    w->ShowSettings();
+    clickBox(w->ByNValueCheck);
+    ASSERT_TRUE(w->IsSettingsModified());
+    QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(document()->IsModified());
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QString sheetAfter = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    EXPECT_TRUE(sheetAfter == sheetBefore) << "the saved sheet is as it was:\n"
+                                           << sheetBefore.toStdString() << "\n----\n"
+                                           << sheetAfter.toStdString();
+}
+
+// Every edit of the windows marks the document exactly when it changed a
+// value; the same edit again leaves the mark alone.
+TEST_F(DeformationWindowTest, EditsMarkTheDocumentOnlyWhenAValueChanged)
+{
+    auto* e0 = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    e0->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, true, false, false);
+    AddSet(7);
+    TDeformationModulusDialogBase* w = Open(6);
+    TDeformationModulusDialogBase* ed = Open(7);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    int item = 0;
+    const auto select = [&] {
+        w->SetActivePage(w->SummaryTab);
+        w->ShowSummary();
+        w->SummarySheet->OnComboChange(w->SummarySheet, w->SummarySelectCol, 2, item, QString());
+    };
+    QString remark = QStringLiteral("メモ");
+    const auto remarkEdit = [&] {
+        QString value = remark;
+        bool valid = true;
+        w->SummarySheet->OnCellValidate(w->SummarySheet, w->SummaryCommentCol, 2, value, valid);
+    };
+    const auto soil = [&] {
+        w->SetActivePage(w->EstimateFromNValueTab);
+        w->PagesChange(w->Pages);
+        w->NValueSheet->OnComboChange(w->NValueSheet, 3, 1, 1, QStringLiteral("岩盤"));
+    };
+    const auto gamma = [&] {
+        ed->SetActivePage(ed->EstimateFromNValueTab);
+        ed->PagesChange(ed->Pages);
+        QString value = QStringLiteral("1.25");
+        bool valid = true;
+        ed->NValueSheet->OnCellValidate(ed->NValueSheet, 6, 1, value, valid);
+    };
+    const auto direct = [&] {
+        w->SetActivePage(w->UserInputTab);
+        w->PagesChange(w->Pages);
+        w->UserInputTab->UserInputEdit->setText(QStringLiteral("12"));
+        w->DeformationUtil()->ApplyUserValue(w->UserSheet, w->UserInputTab->UserInputEdit, w->Accuracy());
+    };
+    const auto digits = [&] { w->maDigit3->trigger(); };
+    const auto unit = [&] { w->muMN->trigger(); };
+    const auto apply = [&] {
+        w->SetActivePage(w->SetupTab);
+        w->ShowSettings();
+        w->ByPoreLoadingCheck->setChecked(true);
+        w->ApplyButton->setEnabled(true);
+        w->ApplyButton->click();
+    };
+    const Case cases[] = {{"selection",
+                           [&] {
+                               item = 1;
+                               select();
+                           }},
+                          {"remark", remarkEdit},
+                          {"soil_type", soil},
+                          {"gamma", gamma},
+                          {"direct_value", direct},
+                          {"digits", digits},
+                          {"unit", unit},
+                          {"apply", apply}};
+    for (const Case& c : cases) {
+        document()->SetModified(false);
+        c.edit();
+        EXPECT_TRUE(document()->IsModified()) << c.name << " changed a value";
+        document()->SetModified(false);
+        c.edit();
+        EXPECT_FALSE(document()->IsModified()) << c.name << " again changes nothing";
+    }
+    // The model's own helpers.
+    calc::TBasicDeformationModulusCalcData* row = w->GetCalcData(0);
+    document()->SetModified(false);
+    calc::deformation_modulus::SetRowRemark(row, QStringLiteral("メモ"));
+    EXPECT_FALSE(document()->IsModified());
+    calc::deformation_modulus::SetRowRemark(row, QStringLiteral("別"));
+    EXPECT_TRUE(document()->IsModified());
+    EXPECT_FALSE(calc::deformation_modulus::SelectAdoptedMethod(nullptr, 0));
+}
+
+namespace {
+
+struct PrintRecorder {
+    PrintRecorder()
+    {
+        saved = TAdvStringGrid::PrintRunner();
+        TAdvStringGrid::PrintRunner() = [this](TAdvStringGrid* grid) {
+            jobs.append(grid->PrintSettings.TitleText);
+            return true;
+        };
+    }
+    ~PrintRecorder() { TAdvStringGrid::PrintRunner() = saved; }
+    std::function<bool(TAdvStringGrid*)> saved;
+    QStringList jobs;
+};
+
+} // namespace
+
+TEST_F(DeformationWindowTest, PrintAllCoversEveryPageAndLayerAndSaveWritesTheShownGrid)
+{
+    struct Case {
+        int kind;
+        int jobs; // two layers: each layer page prints twice
+    };
+    const Case cases[] = {{9, 3}, {6, 4 + 4 * 2}, {7, 4 + 4 * 2}, {8, 4 + 3 * 2}};
+    for (const Case& c : cases) {
+        AddSet(c.kind);
+        TDeformationModulusDialogBase* w = Open(c.kind);
+        w->SetActivePage(w->EstimateFromNValueTab);
+        w->PagesChange(w->Pages);
+        PrintRecorder printer;
+        w->mfPrintAllClick();
+        EXPECT_EQ(printer.jobs.size(), c.jobs) << c.kind << ": " << printer.jobs.join(',').toStdString();
+        EXPECT_EQ(w->ActivePage(), w->EstimateFromNValueTab) << c.kind;
+    }
+
+    TDeformationModulusDialogBase* w = windowOf(9);
+    w->SetActivePage(w->SummaryTab);
+    w->ShowSummary();
+    const QString path = tempPath(QStringLiteral("summary.csv"));
+    messages().clear();
+    messages().scriptFile(path);
+    w->mfSaveClick();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("層名"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("代表N値より")));
+    // On the settings page nothing is saved or copied.
+    w->SetActivePage(w->SetupTab);
+    messages().clear();
+    w->mfSaveClick();
+    EXPECT_TRUE(messages().calls().empty());
+}
+
+// The borehole page of the Ed window over the delivered folder: γ typed into
+// the header recomputes 代表値 = 平均値 × 2.5 ÷ γ and the adopted value at
+// once; a refused γ paints the edit red and empties 代表値; showing another
+// layer writes that layer's γ.
+TEST_F(DeformationWindowTest, EdBoreholeGammaRecomputesAtOnce)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML")));
+    TLayer* layerA = Layer(QStringLiteral("A"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* s = sites->GetSite(i);
+        if (!WholeGroup()->ContainsSite(s->GetId()))
+            WholeGroup()->AddSite(s->GetId());
+        quarn::TDepthIntObject record;
+        record.Value = layerA->GetId();
+        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
+        s->SetLayerDepths({record});
+    }
+    auto* ed = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ed->SetMethods(ecCompliantStandard::railroad, false, true, false, false, false, false);
+    TDeformationModulusDialogBase* w = Open(7);
+    w->SetActivePage(w->CalcByPoreLoadingTab);
+    w->PagesChange(w->Pages);
+    int tab = -1;
+    for (int i = 0; i < w->PoreLayerTabs->count(); ++i)
+        if (w->PoreLayerTabs->tabText(i) == QStringLiteral("A"))
+            tab = i;
+    ASSERT_GE(tab, 0);
+    w->PoreLayerTabs->setCurrentIndex(tab);
+    auto* average = w->CalcByPoreLoadingTab->findChild<QLabel*>(QStringLiteral("PoreEpEdit"));
+    ASSERT_NE(average, nullptr);
+    EXPECT_EQ(w->PoreGammaEdit->text(), QStringLiteral("1.3")) << "showing writes the layer's γ";
+    calc::TBasicDeformationModulusCalcData* row = w->GetCalcData(tab);
+    auto* column = w->GetPoreLoadingColumn(row);
+    ASSERT_NE(column, nullptr);
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {{"1.5", false}, {"", false}, {"1.2", true}, {"1.3", true}};
+    for (const Case& c : cases) {
+        w->PoreGammaEdit->selectAll();
+        if (QString::fromUtf8(c.text).isEmpty())
+            QTest::keyClick(w->PoreGammaEdit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(w->PoreGammaEdit, QString::fromUtf8(c.text));
+        EXPECT_EQ(w->PoreGammaEdit->property("valueAccepted").toBool(), c.accepted) << c.text;
+        EXPECT_EQ(w->PoreRepresentLabel->text().isEmpty(), !c.accepted) << c.text;
+        if (c.accepted)
+            EXPECT_NEAR(column->GetResultValue(),
+                        column->GetEx() * 2.5 / TDeformationModulusDialogBase::TextToValue(QString::fromUtf8(c.text)),
+                        1e-6);
+        EXPECT_EQ(row->GetResultText(), column->GetValueText()) << "the adopted value follows: " << c.text;
+    }
+    EXPECT_FALSE(average->text().isEmpty());
 }
