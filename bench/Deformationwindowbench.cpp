@@ -13,6 +13,7 @@
 #include "windows/calc/Deformationmoduluse0dlg.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
