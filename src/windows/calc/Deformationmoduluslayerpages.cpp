@@ -57,6 +57,15 @@ QString compact(double value)
     return quarn::FormatFloatDecimals(value, -1, true);
 }
 
+// Es shows Eps with two significant digits in the display unit (e_ps is
+// held in kN/㎡, like every modulus).
+QString FormatEps(double eps)
+{
+    if (quarn::IsNoValueDouble(eps) || !std::isfinite(eps))
+        return QString();
+    return FormatByPattern(eps, 8);
+}
+
 QString siteName(TSite* site)
 {
     return site ? site->GetName() : QString();
@@ -593,7 +602,7 @@ void TDeformationModulusDialogBase::FillPSRow(int index, int g)
     }
     // Es shows Eps in the display unit like every other modulus (e_ps is
     // held in kN/㎡).
-    PsSheet->SetCells(7, g, traits_.kind == 8 ? FormatModulus(column->GetEPs()) : column->GetExText());
+    PsSheet->SetCells(7, g, traits_.kind == 8 ? FormatEps(column->GetEPs()) : column->GetExText());
     PsSheet->SetCells(8, g, column->GetValueText());
     PsSheet->SetCells(9, g, column->GetComment());
     if (!column->GetUserPoisson())

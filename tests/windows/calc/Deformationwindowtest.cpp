@@ -12,6 +12,8 @@
 #include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Valueformat.h"
+#include "values/Numtext.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "grid/Advstringgrid.h"
@@ -737,4 +739,46 @@ TEST_F(DeformationWindowTest, EdBoreholeGammaRecomputesAtOnce)
         EXPECT_EQ(row->GetResultText(), column->GetValueText()) << "the adopted value follows: " << c.text;
     }
     EXPECT_FALSE(average->text().isEmpty());
+}
+
+// The shear-wave page of the Es window: velocities and weight from the read
+// sheets, Eps in the display unit with two significant digits, and a
+// cleared ratio handing the estimate back to the sheet at once.
+TEST_F(DeformationWindowTest, EsShearWavePageFollowsTheUnitAndTheRatio)
+{
+    auto* es = dynamic_cast<calc::TDeformationModulusEsCalcObject*>(AddSet(8));
+    ASSERT_NE(es, nullptr);
+    es->SetMethods(ecCompliantStandard::construction, true, false, false, false, true, false, true, false);
+    GiveWaveAndWeight(200.0, 1500.0, 18.0);
+    TDeformationModulusDialogBase* w = Open(8);
+    w->SetActivePage(w->CalcByPSTab);
+    w->PagesChange(w->Pages);
+    EXPECT_EQ(headerRow(w->PsSheet, 1).mid(3, 2), (QStringList{"Vs", "Vp"}));
+    EXPECT_EQ(w->PsSheet->Cells(7, 0), QStringLiteral("変形係数kN/㎡"));
+    EXPECT_EQ(w->PsSheet->Cells(1, 2), QStringLiteral("A"));
+    EXPECT_FALSE(w->PsSheet->Cells(3, 2).isEmpty());
+    EXPECT_FALSE(w->PsSheet->Cells(5, 2).isEmpty());
+    auto* column = w->GetPSColumn(w->GetCalcData(0));
+    ASSERT_NE(column, nullptr);
+    const QString kn = w->PsSheet->Cells(7, 2);
+    ASSERT_FALSE(kn.isEmpty());
+    w->muMN->trigger();
+    const QString mn = w->PsSheet->Cells(7, 2);
+    EXPECT_EQ(mn, FormatByPattern(column->GetEPs(), 8));
+    EXPECT_NEAR(quarn::TextToFloat(kn, 0) / 1000.0, quarn::TextToFloat(mn, 0), quarn::TextToFloat(mn, 0) * 0.06)
+        << kn.toStdString() << " / " << mn.toStdString();
+
+    // A ratio typed, then cleared: the user flag goes off and the row shows
+    // the sheet's estimate with its blue marker at once.
+    QString value = QStringLiteral("0.3");
+    bool valid = false;
+    w->PsSheet->OnCellValidate(w->PsSheet, 6, 2, value, valid);
+    EXPECT_TRUE(column->GetUserPoisson());
+    EXPECT_DOUBLE_EQ(column->GetPoisson(), 0.3);
+    EXPECT_EQ(w->PsSheet->GetComment(6, 2), QString());
+    value = QStringLiteral("  ");
+    w->PsSheet->OnCellValidate(w->PsSheet, 6, 2, value, valid);
+    EXPECT_FALSE(column->GetUserPoisson());
+    EXPECT_EQ(w->PsSheet->CommentColor(6, 2), 0xFF0000);
+    EXPECT_EQ(w->PsSheet->Cells(8, 2), column->GetValueText());
 }
