@@ -12,13 +12,15 @@
 #include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
-#include "document/Valueformat.h"
-#include "values/Numtext.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
+#include "document/Valueformat.h"
 #include "grid/Advstringgrid.h"
+#include "organize/Organizemanager.h"
+#include "organize/Plateloadingtest.h"
 #include "platform/widgets/Modaldialog.h"
 #include "values/Depthrecord.h"
+#include "values/Numtext.h"
 #include "windows/calc/Calcwindowsinstall.h"
 #include "windows/calc/Deformationmoduluse0dlg.h"
 #include "windows/calc/Deformationmoduluseddlg.h"
@@ -781,4 +783,72 @@ TEST_F(DeformationWindowTest, EsShearWavePageFollowsTheUnitAndTheRatio)
     EXPECT_FALSE(column->GetUserPoisson());
     EXPECT_EQ(w->PsSheet->CommentColor(6, 2), 0xFF0000);
     EXPECT_EQ(w->PsSheet->Cells(8, 2), column->GetValueText());
+}
+
+// The plate page of the Ed window: the loading kind sets γ and the ground
+// correction factor, a typed γ is checked against the kind's range, and the
+// adopted value follows each edit at once; rejecting every test empties
+// 代表値 and 平均値.
+TEST_F(DeformationWindowTest, EdPlateLoadingKindAndGamma)
+{
+    auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(
+        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1521")));
+    ASSERT_NE(plate, nullptr);
+    for (double modulus : {30000.0, 34000.0}) {
+        organize::TPlateLoadingData* datum = plate->AppendData();
+        datum->SetSiteId(site->GetId());
+        datum->SetLayerId(a->GetId());
+        datum->SetReal(datum->FindValueIndex(QStringLiteral("deformation_modulus")), modulus);
+    }
+    auto* ed = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ed->SetMethods(ecCompliantStandard::railroad, true, false, false, false, false, false);
+    TDeformationModulusDialogBase* w = Open(7);
+    w->SetActivePage(w->CalcByPlateLoadingTab);
+    w->PagesChange(w->Pages);
+    ASSERT_EQ(w->PlateLayerTabs->tabText(w->PlateLayerTabs->currentIndex()), QStringLiteral("A"));
+    ASSERT_EQ(w->PlateLoadingSheet->RowCount(), 3);
+    auto* repetition = w->CalcByPlateLoadingTab->findChild<QRadioButton*>(QStringLiteral("RepetitionLoadsRadio"));
+    auto* factor = w->CalcByPlateLoadingTab->findChild<QLabel*>(QStringLiteral("PlateRhoGEEdit"));
+    auto* average = w->CalcByPlateLoadingTab->findChild<QLabel*>(QStringLiteral("PlateEpEdit"));
+    ASSERT_TRUE(repetition && factor && average);
+    calc::TBasicDeformationModulusCalcData* row = w->GetCalcData(0);
+    auto* column = w->GetPlateLoadingColumn(row);
+    ASSERT_NE(column, nullptr);
+
+    repetition->click();
+    EXPECT_EQ(column->GetMode(), calc::deformation_modulus::ecPlateLoadingMode::repetition_loads);
+    EXPECT_DOUBLE_EQ(column->GetGamma(), 1.0);
+    EXPECT_EQ(w->PlateGammaEdit->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(factor->text(), QStringLiteral("0.33"));
+    EXPECT_EQ(row->GetResultText(), w->PlateRepresentLabel->text());
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"1.2", false}, Case{"1.05", true}}) {
+        w->PlateGammaEdit->selectAll();
+        QTest::keyClicks(w->PlateGammaEdit, QString::fromUtf8(c.text));
+        EXPECT_EQ(w->PlateGammaEdit->property("valueAccepted").toBool(), c.accepted) << c.text;
+        EXPECT_EQ(w->PlateRepresentLabel->text().isEmpty(), !c.accepted) << c.text;
+        EXPECT_EQ(row->GetResultText(), w->PlateRepresentLabel->text()) << c.text;
+    }
+    // Reject both tests by mouse: no test value is left.
+    clickCell(w->PlateLoadingSheet, 4, 1);
+    clickCell(w->PlateLoadingSheet, 4, 2);
+    EXPECT_TRUE(column->GetSource(0)->GetReject());
+    EXPECT_TRUE(column->GetSource(1)->GetReject());
+    EXPECT_TRUE(w->PlateRepresentLabel->text().isEmpty());
+    EXPECT_TRUE(average->text().isEmpty());
+    // A print shows "棄却" on paper and the check boxes again afterwards.
+    PrintRecorder printer;
+    QStringList printed;
+    TAdvStringGrid::PrintRunner() = [&](TAdvStringGrid* grid) {
+        printed.append(grid->Cells(4, 1));
+        return true;
+    };
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    w->mfPrintClick();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("棄却")});
+    bool state = false;
+    EXPECT_TRUE(w->PlateLoadingSheet->GetCheckBoxState(4, 1, state));
 }
