@@ -5,6 +5,7 @@
 // should stay near 10: a data set's gathering walks each organized test and
 // each read sheet's data set once for all its layers.
 
+#include "Deformationbenchdocument.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
 #include "calc/Deformationmoduluscalce0.h"
@@ -45,47 +46,7 @@ double seconds(std::chrono::steady_clock::time_point start)
 Timing Measure(int layers, int rowsPerLayer)
 {
     TDataManager* document = GetDefaultDataManager();
-    document->Clear();
-    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
-    TSite* site = sites->AddSite(sites->GetProject(0)->GetId());
-    group::TGroup* whole = document->GetGroupManager()->GetWholeGroup();
-    whole->AddSite(site->GetId());
-    std::vector<int32_t> layerIds;
-    std::vector<quarn::TDepthIntObject> bounds;
-    for (int i = 0; i < layers; ++i) {
-        const int32_t id = document->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("L%1").arg(i))->GetId();
-        layerIds.push_back(id);
-        quarn::TDepthIntObject bound;
-        bound.Value = id;
-        bound.Depth = quarn::TDepth(1.0 + i);
-        bounds.push_back(bound);
-    }
-    site->SetLayerDepths(bounds);
-    auto* spt = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
-    auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(
-        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1521")));
-    for (int layer = 0; layer < layers; ++layer) {
-        for (int k = 0; k < rowsPerLayer; ++k) {
-            auto* row = dynamic_cast<organize::TSptData*>(spt->NewData());
-            row->SetSiteId(site->GetId());
-            row->SetLayerId(layerIds[static_cast<size_t>(layer)]);
-            row->SetValue(9, quarn::TValiant(static_cast<double>(5 + (layer + k) % 60)));
-            row->SetValue(10, quarn::TValiant(int32_t(300)));
-        }
-        for (int k = 0; k < 2 && plate; ++k) {
-            organize::TPlateLoadingData* datum = plate->AppendData();
-            datum->SetSiteId(site->GetId());
-            datum->SetLayerId(layerIds[static_cast<size_t>(layer)]);
-            datum->SetReal(datum->FindValueIndex(QStringLiteral("deformation_modulus")), 30000.0 + 1000 * k);
-        }
-    }
-    auto* nSheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(GetCurrentCalcManager()->GetOrCreate(1));
-    auto nObject = std::make_shared<calc::TRepresentiveNValueCalcObject>(nSheet);
-    nObject->SetGroup(whole->GetId());
-    nObject->RebuildDatas();
-    nObject->Recalculate();
-    nSheet->AddObject(nObject);
-
+    group::TGroup* whole = deformationbench::BuildDocument(layers, rowsPerLayer);
     auto* sheet = dynamic_cast<calc::TDeformationModulusE0Calc*>(GetCurrentCalcManager()->GetOrCreate(6));
     Timing t;
     auto start = std::chrono::steady_clock::now();

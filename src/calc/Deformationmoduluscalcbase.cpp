@@ -61,6 +61,37 @@ QString SoilTypeText(ecSoilType type)
     }
 }
 
+bool SelectAdoptedMethod(TBasicCalcData* row, int methodIndex)
+{
+    auto* result = row ? dynamic_cast<TBasicSelectColumn*>(row->GetResultColumn()) : nullptr;
+    if (!result)
+        return false;
+    const int32_t before = result->GetSelectCol();
+    result->SetSelectedIndex(methodIndex);
+    if (result->GetSelectCol() != methodIndex)
+        return false;
+    if (before != methodIndex)
+        MarkDocumentModified();
+    return true;
+}
+
+void SetRowRemark(TBasicCalcData* row, const QString& remark)
+{
+    if (!row || row->GetComment() == remark)
+        return;
+    row->SetComment(remark);
+    MarkDocumentModified();
+}
+
+ecSoilType SoilTypeFromText(const QString& text)
+{
+    for (ecSoilType type : {ecSoilType::regular_consolidation_sand, ecSoilType::overconsolidation_sand,
+                            ecSoilType::soil, ecSoilType::rock, ecSoilType::other})
+        if (text == SoilTypeText(type))
+            return type;
+    return ecSoilType::undefined;
+}
+
 QString PlateLoadingModeName(ecPlateLoadingMode mode)
 {
     QString text;
@@ -103,7 +134,9 @@ using namespace deformation_modulus;
 TCalcReactions DeformationReactions(const QStringList& listened)
 {
     return TCalcReactions{
-        .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
+        .details = {{2, true, true, nullptr},
+                    {6, false, false, u"group"},
+                    {7, false, false, u"site"},
                     {8, false, true, nullptr}},
         .listened = listened,
         .windowAfterListened = true,

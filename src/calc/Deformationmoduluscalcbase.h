@@ -55,13 +55,23 @@ enum class ecPlateLoadingMode : int32_t {
 
 QString SoilTypeName(ecSoilType type);
 ecSoilType SoilTypeFromName(const QString& name);
-// "未定義", "正規圧密砂質土", ...
+// "未定義", "正規圧密砂質土", ...; "未定義" for a value outside 1 to 5.
 QString SoilTypeText(ecSoilType type);
+// The type whose text equals text exactly; undefined for any other text.
+ecSoilType SoilTypeFromText(const QString& text);
 QString PlateLoadingModeName(ecPlateLoadingMode mode);
 ecPlateLoadingMode PlateLoadingModeFromName(const QString& name);
 
 // Marks the current document modified.
 void MarkDocumentModified();
+
+// The user's choice of a row's adopted method (the method's row column):
+// the row recalculates and announces, and the document is marked only when
+// the choice changed. False when the row has no selection column or
+// refused the method (its previous choice stays).
+bool SelectAdoptedMethod(TBasicCalcData* row, int methodIndex);
+// The row's remark; the document is marked only when it changed.
+void SetRowRemark(TBasicCalcData* row, const QString& remark);
 
 // One announcement run around a change of a sheet's values: when it ends
 // and a value changed, the sheet announces its name and tells its window
@@ -111,8 +121,8 @@ class TBasicDeformationModulusCalc : public TAccuracyCalc {
 public:
     // reactions: the kind's table (DeformationReactions), kept for the life
     // of the process.
-    TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName, const QString& name,
-                                 int32_t kind, const TCalcReactions& reactions);
+    TBasicDeformationModulusCalc(const QString& elementName, const QString& calcName, const QString& name, int32_t kind,
+                                 const TCalcReactions& reactions);
 
     QString FormatValue(const quarn::TValiant& value) const override;
     QString GetAnnouncedName() const override { return GetCalcName(); }

@@ -1,8 +1,13 @@
 #include "windows/calc/Calcwindowsinstall.h"
 
+#include "calc/Calckind.h"
 #include "platform/widgets/Tabrunner.h"
 #include "windows/calc/Adddefinedcalcdlg.h"
 #include "windows/calc/Calcdatamanagedlg.h"
+#include "windows/calc/Deformationmoduluse0dlg.h"
+#include "windows/calc/Deformationmoduluseddlg.h"
+#include "windows/calc/Deformationmodulusedlg.h"
+#include "windows/calc/Deformationmodulusesdlg.h"
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
 
@@ -22,6 +27,11 @@ void InstallCalcWindows()
                       [](QWidget* owner, int, QString&) { return TGroundConstantListDialog::Show(owner); });
     RegisterTabRunner(QStringLiteral("TExpOfCalcMethodDialog::Show"),
                       [](QWidget* owner, int, QString&) { return TExpOfCalcMethodDialog::Show(owner); });
+    // The deformation-modulus windows by kind code.
+    RegisterCalcDialog(6, &TDeformationModulusE0Dialog::Show, &TDeformationModulusE0Dialog::Notify);
+    RegisterCalcDialog(7, &TDeformationModulusEdDialog::Show, &TDeformationModulusEdDialog::Notify);
+    RegisterCalcDialog(8, &TDeformationModulusEsDialog::Show, &TDeformationModulusEsDialog::Notify);
+    RegisterCalcDialog(9, &TDeformationModulusEDialog::Show, &TDeformationModulusEDialog::Notify);
 }
 
 } // namespace calc

@@ -1,0 +1,26 @@
+#pragma once
+// The deformation-modulus window "変形係数(E)" (kind 9): the shared
+// deformation-modulus frame with this sheet's pages and settings.
+
+#include "windows/calc/Deformationmodulusdlg.h"
+
+class TDeformationModulusEDialog : public TDeformationModulusDialogBase {
+public:
+    explicit TDeformationModulusEDialog(QWidget* owner);
+    ~TDeformationModulusEDialog() override;
+
+    // Creates and sets up the window on first use, else brings it up; false
+    // when its set-up failed.
+    static bool Show(QObject* owner, calc::TBasicCalc* sheet);
+    static void Notify(const QString& message);
+    // The open window, or null.
+    static TDeformationModulusEDialog* Instance();
+
+protected:
+    void SetUtilCalc(calc::TBasicCalc* sheet) override;
+    void ApplyCompliantStandard() override;
+    void LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object) override;
+    void StoreSettings(calc::TBasicDeformationModulusCalcObject* object) override;
+    void CopySettings(calc::TBasicDeformationModulusCalcObject* from,
+                      calc::TBasicDeformationModulusCalcObject* to) override;
+};

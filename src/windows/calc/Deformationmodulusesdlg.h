@@ -1,0 +1,26 @@
+#pragma once
+// The deformation-modulus window "変形係数(Es)" (kind 8): the shared
+// deformation-modulus frame with this sheet's pages and settings.
+
+#include "windows/calc/Deformationmodulusdlg.h"
+
+class TDeformationModulusEsDialog : public TDeformationModulusDialogBase {
+public:
+    explicit TDeformationModulusEsDialog(QWidget* owner);
+    ~TDeformationModulusEsDialog() override;
+
+    // Creates and sets up the window on first use, else brings it up; false
+    // when its set-up failed.
+    static bool Show(QObject* owner, calc::TBasicCalc* sheet);
+    static void Notify(const QString& message);
+    // The open window, or null.
+    static TDeformationModulusEsDialog* Instance();
+
+protected:
+    void SetUtilCalc(calc::TBasicCalc* sheet) override;
+    void ApplyCompliantStandard() override;
+    void LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object) override;
+    void StoreSettings(calc::TBasicDeformationModulusCalcObject* object) override;
+    void CopySettings(calc::TBasicDeformationModulusCalcObject* from,
+                      calc::TBasicDeformationModulusCalcObject* to) override;
+};

@@ -1,0 +1,854 @@
+// The four deformation-modulus windows on real sheets: opening by kind, the
+// summary's layout, the settings page, the direct-value page in either
+// unit, the N-value page, the document's modified mark and the windows'
+// end when the document's sheets are replaced.
+
+#include "../../calc/Deformationtestsupport.h"
+
+#include "app/takein/Takeininstall.h"
+#include "calc/Calckind.h"
+#include "calc/Findrepresentivenvaluecalc.h"
+#include "document/Datamanager.h"
+#include "document/Documentoptions.h"
+#include "document/Groupmanager.h"
+#include "document/Layer.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
+#include "document/Valueformat.h"
+#include "grid/Advstringgrid.h"
+#include "organize/Organizemanager.h"
+#include "organize/Plateloadingtest.h"
+#include "platform/widgets/Modaldialog.h"
+#include "values/Depthrecord.h"
+#include "values/Numtext.h"
+#include "windows/calc/Calcwindowsinstall.h"
+#include "windows/calc/Deformationmoduluse0dlg.h"
+#include "windows/calc/Deformationmoduluseddlg.h"
+#include "windows/calc/Deformationmodulusedlg.h"
+#include "windows/calc/Deformationmodulusesdlg.h"
+#include "windows/calc/Deformationmodulusutil.h"
+#include "windows/calc/Userinputpage.h"
+#include <QFile>
+#include <QPushButton>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using calc::deformation_modulus::ecSoilType;
+
+namespace {
+
+QStringList pageCaptions(const QTabWidget* pages)
+{
+    QStringList texts;
+    for (int i = 0; i < pages->count(); ++i)
+        texts.append(pages->tabText(i));
+    return texts;
+}
+
+QStringList headerRow(const TAdvStringGrid* grid, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        texts.append(grid->Cells(c, row));
+    return texts;
+}
+
+void clickBox(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+TDeformationModulusDialogBase* windowOf(int kind)
+{
+    switch (kind) {
+    case 6:
+        return TDeformationModulusE0Dialog::Instance();
+    case 7:
+        return TDeformationModulusEdDialog::Instance();
+    case 8:
+        return TDeformationModulusEsDialog::Instance();
+    case 9:
+        return TDeformationModulusEDialog::Instance();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class DeformationWindowTest : public calctest::DeformationTest {
+protected:
+    void SetUp() override
+    {
+        DeformationTest::SetUp();
+        // The real windows, not the model tests' recording hooks.
+        calc::InstallCalcWindows();
+        runner_.install();
+        GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+        MakeTwoLayers();
+    }
+    void TearDown() override
+    {
+        for (int kind : {6, 7, 8, 9})
+            if (TDeformationModulusDialogBase* w = windowOf(kind))
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quarn::platform::setModalRunner({});
+        DeformationTest::TearDown();
+        calc::InstallCalcWindows();
+    }
+    TDeformationModulusDialogBase* Open(int kind)
+    {
+        calc::TBasicCalc* sheet = calcs()->GetOrCreate(kind);
+        EXPECT_TRUE(calc::ShowCalcDialog(nullptr, sheet));
+        TDeformationModulusDialogBase* w = windowOf(kind);
+        if (w) {
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        return w;
+    }
+
+    quarn::platform::ScriptedModalRunner runner_;
+};
+
+TEST_F(DeformationWindowTest, OpensByKindWithItsPagesAndOnlyOnce)
+{
+    struct Case {
+        int kind;
+        const char* caption;
+        QStringList pages;
+    };
+    const QStringList all{"総括表",         "平板載荷試験", "孔内載荷試験",     "一軸圧縮試験",  "三軸圧縮試験",
+                          "代表せん断速度", "代表N値",      "直接指定・参照値", "計算方法の設定"};
+    const Case cases[] = {
+        {6, "変形係数(E0)", all},
+        {7, "変形係数(Ed)", all},
+        {8,
+         "変形係数(Es)",
+         {"総括表", "代表せん断速度", "平板載荷試験", "孔内載荷試験", "一軸圧縮試験", "代表N値", "直接指定・参照値",
+          "計算方法の設定"}},
+        {9, "変形係数(E)", {"総括表", "代表N値", "直接指定・参照値", "計算方法の設定"}},
+    };
+    for (const Case& c : cases) {
+        AddSet(c.kind);
+        EXPECT_TRUE(calc::HasCalcDialog(c.kind));
+        TDeformationModulusDialogBase* w = Open(c.kind);
+        ASSERT_NE(w, nullptr) << c.kind;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(pageCaptions(w->Pages), c.pages);
+        EXPECT_EQ(w->ActivePage(), w->SummaryTab);
+        EXPECT_TRUE(calc::ShowCalcDialog(nullptr, calcs()->GetOrCreate(c.kind)));
+        EXPECT_EQ(windowOf(c.kind), w) << "a second show only raises";
+        // Only the N-value page is on by default (and the summary/settings).
+        EXPECT_TRUE(w->Pages->isTabVisible(w->Pages->indexOf(w->EstimateFromNValueTab)));
+        EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->UserInputTab)));
+        if (w->CalcByPoreLoadingTab)
+            EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPoreLoadingTab)));
+    }
+}
+
+TEST_F(DeformationWindowTest, AccuracyAndUnitMenusFollowTheSheet)
+{
+    struct Case {
+        quarn::ecAccuracy accuracy;
+        int checked;
+    };
+    const Case cases[] = {{quarn::ecAccuracy::sig_degit_1, 0},
+                          {quarn::ecAccuracy::sig_degit_2, 1},
+                          {quarn::ecAccuracy::sig_degit_3, 2},
+                          {static_cast<quarn::ecAccuracy>(5), 1}};
+    AddSet(6);
+    for (const Case& c : cases) {
+        E0Sheet()->SetAccuracy(c.accuracy);
+        TDeformationModulusDialogBase* w = Open(6);
+        QAction* items[] = {w->maDigit1, w->maDigit2, w->maDigit3};
+        EXPECT_TRUE(items[c.checked]->isChecked()) << static_cast<int>(c.accuracy);
+        EXPECT_EQ(E0Sheet()->GetAccuracy(), c.accuracy) << "showing never stores";
+        EXPECT_TRUE(w->muKN->isChecked());
+        delete w;
+    }
+}
+
+TEST_F(DeformationWindowTest, SummaryLayoutByMethodsStandardAndUnit)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    ASSERT_NE(object, nullptr);
+    TDeformationModulusDialogBase* w = Open(6);
+    // One method (N value): no 選択.
+    EXPECT_EQ(headerRow(w->SummarySheet, 0), (QStringList{"", "層名", "記号", "変形係数kN/㎡", "", "備考"}));
+    EXPECT_EQ(headerRow(w->SummarySheet, 1), (QStringList{"", "", "", "代表N値より", "採用値", ""}));
+    EXPECT_EQ(w->SummarySheet->Cells(1, 2), QStringLiteral("A"));
+    const QString kn = w->SummarySheet->Cells(4, 2);
+    EXPECT_FALSE(kn.isEmpty());
+
+    // No method at all.
+    object->SetMethods(ecCompliantStandard::construction, false, false, false, false, false, false, false, false);
+    w->ShowSummary();
+    EXPECT_EQ(headerRow(w->SummarySheet, 1), (QStringList{"", "", "", "採用値", ""}));
+    EXPECT_EQ(headerRow(w->SummarySheet, 0), (QStringList{"", "層名", "記号", "変形係数kN/㎡", "備考"}));
+
+    // Road bridge: the factor columns between 採用値 and 備考.
+    object->SetMethods(ecCompliantStandard::road_bridge, false, false, false, false, true, true, false, false);
+    w->ShowSummary();
+    QStringList row0 = headerRow(w->SummarySheet, 0);
+    QStringList row1 = headerRow(w->SummarySheet, 1);
+    EXPECT_EQ(row1.mid(3),
+              (QStringList{"代表N値より", "直接指定-参照値", "選択", "採用値", "地震時以外", "地震時", ""}));
+    EXPECT_EQ(row0[7], QStringLiteral("換算係数α"));
+    EXPECT_EQ(row0.last(), QStringLiteral("備考"));
+    object->SetMethods(ecCompliantStandard::railroad, false, false, false, false, true, true, false, false);
+    w->ShowSummary();
+    row1 = headerRow(w->SummarySheet, 1);
+    EXPECT_EQ(row1.mid(7, 2), (QStringList{"永久作用検討時", "その他"}));
+
+    // The unit menu rescales values and the title.
+    object->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, false, false, false);
+    w->ShowSummary();
+    const QString before = w->SummarySheet->Cells(4, 2);
+    w->muMN->trigger();
+    EXPECT_EQ(w->SummarySheet->Cells(3, 0), QStringLiteral("変形係数MN/㎡"));
+    EXPECT_NE(w->SummarySheet->Cells(4, 2), before);
+    EXPECT_EQ(GetCurrentOptions().GetDeformationModulusUnit(), quarn::ecPressureUnit::MN_m2);
+}
+
+TEST_F(DeformationWindowTest, SummaryRemarkIsTrimmedAndMarksOnlyWhenChanged)
+{
+    AddSet(9);
+    TDeformationModulusDialogBase* w = Open(9);
+    document()->SetModified(false);
+    QString value = QStringLiteral("  粘土  ");
+    bool valid = false;
+    w->SummarySheet->OnCellValidate(w->SummarySheet, w->SummaryCommentCol, 2, value, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(value, QStringLiteral("粘土"));
+    EXPECT_EQ(w->GetCalcData(0)->GetComment(), QStringLiteral("粘土"));
+    EXPECT_TRUE(document()->IsModified());
+    document()->SetModified(false);
+    value = QStringLiteral("粘土");
+    w->SummarySheet->OnCellValidate(w->SummarySheet, w->SummaryCommentCol, 2, value, valid);
+    EXPECT_FALSE(document()->IsModified());
+    TEditorType editor = edNormal;
+    w->SummarySheet->OnGetEditorType(w->SummarySheet, 3, 2, editor);
+    EXPECT_EQ(editor, edNone) << "a value cell cannot be edited";
+}
+
+TEST_F(DeformationWindowTest, E0SettingsByStandardAndUnit)
+{
+    AddSet(6);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    auto* w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SetupTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->SetupTab);
+    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("E0 = 0.7N(建築基礎構造物設計指針)"));
+    EXPECT_EQ(w->RockCalcExpressionLabel3->text(), QStringLiteral(" = 2.71N"));
+    EXPECT_FALSE(w->ByPlateLoadingCheck->isEnabled()) << "construction: no plate loading";
+    EXPECT_FALSE(w->IsSettingsModified());
+
+    // Toggling only the direct-value box is an edit.
+    clickBox(w->UserInputCheck);
+    EXPECT_TRUE(w->IsSettingsModified());
+    w->ShowSettings();
+    EXPECT_FALSE(w->IsSettingsModified()) << "戻す restores";
+
+    // Plate checked under construction stores off; its tab stays hidden.
+    w->ByPlateLoadingCheck->setChecked(true);
+    clickBox(w->ByPoreLoadingCheck);
+    w->ApplyButton->click();
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(w->GetDeformationObject());
+    EXPECT_FALSE(object->GetCalcByPlateLoading());
+    EXPECT_TRUE(object->GetCalcByPoreLoading());
+    EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPlateLoadingTab)));
+    EXPECT_TRUE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPoreLoadingTab)));
+    EXPECT_FALSE(w->IsSettingsModified());
+
+    // Road bridge: a checked Poisson box stays checked, disabled, and stores on.
+    w->AutoPoissonCheck->setChecked(true);
+    clickBox(w->StandardItems[1]);
+    EXPECT_TRUE(w->AutoPoissonCheck->isChecked());
+    EXPECT_FALSE(w->AutoPoissonCheck->isEnabled());
+    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("E0 = 2.8N(道路橋示方書・同解説)"));
+    EXPECT_EQ(object->GetCompliantStandard(), ecCompliantStandard::construction) << "nothing before 設定";
+    w->ApplyButton->click();
+    EXPECT_EQ(object->GetCompliantStandard(), ecCompliantStandard::road_bridge);
+    EXPECT_TRUE(object->GetAutoPoisson());
+}
+
+TEST_F(DeformationWindowTest, ESettingsEmptyCoefficientStoresNoValueAndUnchangedAnnouncesNothing)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusECalcObject*>(AddSet(9));
+    TDeformationModulusDialogBase* w = Open(9);
+    w->SetActivePage(w->SetupTab);
+    w->ShowSettings();
+    EXPECT_EQ(w->NValueCoeffEdit->text(), QStringLiteral("700"));
+    // The sheet stores its own switches on the first apply.
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    document()->SetModified(false);
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    EXPECT_FALSE(document()->IsModified()) << "unchanged settings change nothing";
+    w->NValueCoeffEdit->clear();
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    EXPECT_TRUE(quarn::IsNoValue(object->GetNValueCoefficient()));
+    w->ShowSettings();
+    EXPECT_TRUE(w->NValueCoeffEdit->text().isEmpty());
+}
+
+TEST_F(DeformationWindowTest, DirectValuesInEitherUnit)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    object->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, true, false, false);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    TDeformationModulusDialogBase* w = Open(6);
+    w->SetActivePage(w->UserInputTab);
+    w->PagesChange(w->Pages);
+    TUserInputPage* page = w->UserInputTab;
+    ASSERT_TRUE(page->UserInputEdit->isEnabled());
+    page->UserInputEdit->setFocus();
+    QTest::keyClicks(page->UserInputEdit, QStringLiteral("2.5"));
+    calc::TBasicByUserColumn* user = w->DeformationUtil()->GetUserColumnOfRow(0);
+    ASSERT_NE(user, nullptr);
+    EXPECT_DOUBLE_EQ(user->GetFloat(), 2500.0);
+    EXPECT_EQ(page->UserSheet->Cells(4, 1), QStringLiteral("2.5"));
+    w->muKN->trigger();
+    EXPECT_EQ(page->UserSheet->Cells(4, 1), QStringLiteral("2500"));
+
+    page->UserInputEdit->selectAll();
+    QTest::keyClicks(page->UserInputEdit, QStringLiteral("abc"));
+    EXPECT_TRUE(quarn::IsNoValueDouble(user->GetFloat()));
+    EXPECT_TRUE(page->UserSheet->Cells(4, 1).isEmpty());
+    EXPECT_EQ(page->UserSheet->Cells(3, 1), QStringLiteral("直接指定"));
+}
+
+TEST_F(DeformationWindowTest, NValuePageSoilTypeAndLookups)
+{
+    struct Case {
+        const char* text;
+        ecSoilType type;
+    };
+    const Case cases[] = {{"土質", ecSoilType::soil},
+                          {"岩盤", ecSoilType::rock},
+                          {"正規圧密砂質土", ecSoilType::regular_consolidation_sand},
+                          {"過圧密砂質土", ecSoilType::overconsolidation_sand},
+                          {"その他", ecSoilType::other},
+                          {"未定義", ecSoilType::undefined},
+                          {"粘土", ecSoilType::undefined}};
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::deformation_modulus::SoilTypeFromText(QString::fromUtf8(c.text)), c.type) << c.text;
+    for (int v : {0, 6, -1})
+        EXPECT_EQ(calc::deformation_modulus::SoilTypeText(static_cast<ecSoilType>(v)), QStringLiteral("未定義")) << v;
+
+    EXPECT_EQ(calc::FindRepresentiveNValueCalc(calcs(), 1), NSheet());
+    AddSet(9);
+    EXPECT_EQ(calc::FindRepresentiveNValueCalc(calcs(), 9), nullptr) << "another kind gives none";
+    EXPECT_EQ(calc::FindRepresentiveNValueCalc(nullptr, 1), nullptr);
+
+    TDeformationModulusDialogBase* w = Open(9);
+    w->SetActivePage(w->EstimateFromNValueTab);
+    w->PagesChange(w->Pages);
+    EXPECT_EQ(headerRow(w->NValueSheet, 0),
+              (QStringList{"", "層名", "記号", "土質・岩盤", "代表N値", "変形係数", "備考"}));
+    EXPECT_EQ(w->NValueSheet->Cells(1, 1), QStringLiteral("A"));
+    document()->SetModified(false);
+    const QString before = w->NValueSheet->Cells(5, 1);
+    w->NValueSheet->OnComboChange(w->NValueSheet, 3, 1, 1, QStringLiteral("岩盤"));
+    EXPECT_EQ(w->GetCalcData(0)->GetSoilType(), ecSoilType::rock);
+    EXPECT_TRUE(document()->IsModified());
+    document()->SetModified(false);
+    w->NValueSheet->OnComboChange(w->NValueSheet, 3, 1, 1, QStringLiteral("岩盤"));
+    EXPECT_FALSE(document()->IsModified()) << "the same type changes nothing";
+    (void)before;
+}
+
+TEST_F(DeformationWindowTest, EdFactorCellRefusesOutOfRangeAndAdoptedValueFollows)
+{
+    AddSet(7);
+    TDeformationModulusDialogBase* w = Open(7);
+    w->SetActivePage(w->EstimateFromNValueTab);
+    w->PagesChange(w->Pages);
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {{"", false}, {"abc", false}, {"1.2", true}, {"1.4", true}, {"1.5", false}};
+    for (const Case& c : cases) {
+        QString value = QString::fromUtf8(c.text);
+        bool valid = true;
+        w->NValueSheet->OnCellValidate(w->NValueSheet, 6, 1, value, valid);
+        EXPECT_EQ(valid, c.valid) << c.text;
+        EXPECT_EQ(w->NValueSheet->Cells(7, 1).isEmpty(), !c.valid) << c.text;
+        // The adopted value follows the factor at once.
+        EXPECT_EQ(w->GetCalcData(0)->GetResultText(), w->NValueSheet->Cells(7, 1)) << c.text;
+    }
+}
+
+TEST_F(DeformationWindowTest, OpeningAndClosingLeaveTheMarkAndOutputNames)
+{
+    AddSet(6);
+    WholeGroup()->SetName(QStringLiteral("全体"));
+    document()->SetModified(false);
+    TDeformationModulusDialogBase* w = Open(6);
+    w->FormActivate();
+    EXPECT_FALSE(document()->IsModified()) << "opening and activation store nothing";
+    EXPECT_EQ(w->MakePageOutputName(QString()), QStringLiteral("全体変形係数E0総括表"));
+    w->SetActivePage(w->EstimateFromNValueTab);
+    EXPECT_EQ(w->MakePageOutputName(QString()), QStringLiteral("全体変形係数E0(代表N値による)検討結果一覧表"));
+    w->SetActivePage(w->CalcByPoreLoadingTab);
+    w->ShowLayerPage(ecDeformationPage::pore);
+    EXPECT_EQ(w->MakePageOutputName(QString()),
+              QStringLiteral("全体変形係数E0(A層_孔内載荷試験による)層別検討結果一覧表"));
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Cancel);
+    w->mfPrintClick();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("全体の変形係数E0(A層_孔内載荷試験による)層別検討結果一覧表を印刷します")});
+    w->close();
+    EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(DeformationWindowTest, ClearingTheDocumentClosesWithoutTouchingTheOldSheet)
+{
+    AddSet(8);
+    TDeformationModulusDialogBase* w = Open(8);
+    ASSERT_NE(w, nullptr);
+    document()->Clear();
+    EXPECT_EQ(TDeformationModulusEsDialog::Instance(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A notice after the replacement finds no window.
+    TDeformationModulusEsDialog::Notify(QStringLiteral("変形係数(Es)"));
+}
+
+namespace {
+
+void clickCell(TAdvStringGrid* grid, int col, int row)
+{
+    QRect rect = grid->CellRect(col, row);
+    bool state = false;
+    if (grid->GetCheckBoxState(col, row, state))
+        rect = grid->CheckBoxRect(rect);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
+}
+
+} // namespace
+
+// The road through the E0 window over a delivered folder with three
+// borehole loading tests, one layer over the whole data set.
+TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML")));
+    TLayer* layerA = Layer(QStringLiteral("A"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* s = sites->GetSite(i);
+        if (!WholeGroup()->ContainsSite(s->GetId()))
+            WholeGroup()->AddSite(s->GetId());
+        quarn::TDepthIntObject record;
+        record.Value = layerA->GetId();
+        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
+        s->SetLayerDepths({record});
+    }
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    const QString path = tempPath(QStringLiteral("road.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+
+    // A sheet without data set in a project of one data set opens on the
+    // settings page with the data set made.
+    calc::TBasicCalc* sheet = calcs()->GetOrCreate(6);
+    auto* w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ActivePage(), w->SetupTab);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    clickBox(w->ByPoreLoadingCheck);
+    ASSERT_TRUE(w->IsSettingsModified());
+    QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SummaryTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->SummaryTab);
+    ASSERT_GE(w->SummarySelectCol, 0);
+    const int item = static_cast<int>(w->SummaryChoices().indexOf(QStringLiteral("孔内載荷試験より")));
+    ASSERT_GE(item, 0);
+    w->SummarySheet->OnComboChange(w->SummarySheet, w->SummarySelectCol, 2, item, QStringLiteral("孔内載荷試験より"));
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol, 2), QStringLiteral("3.7"));
+    EXPECT_TRUE(document()->IsModified());
+
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->CalcByPoreLoadingTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->CalcByPoreLoadingTab);
+    ASSERT_EQ(w->PoreLoadingSheet->RowCount(), 4);
+    const QString representative = w->PoreRepresentLabel->text();
+    EXPECT_EQ(representative, QStringLiteral("3.7"));
+    clickCell(w->PoreLoadingSheet, 4, 1);
+    bool rejected = false;
+    ASSERT_TRUE(w->PoreLoadingSheet->GetCheckBoxState(4, 1, rejected));
+    EXPECT_TRUE(rejected);
+    EXPECT_NE(w->PoreRepresentLabel->text(), representative);
+    const QString adopted = w->GetCalcData(0)->GetResultText();
+    EXPECT_EQ(adopted, w->PoreRepresentLabel->text()) << "the adopted value follows at once";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    auto* e0 = dynamic_cast<calc::TDeformationModulusE0Calc*>(calcs()->FindByKind(6));
+    ASSERT_NE(e0, nullptr);
+    calc::TBasicDeformationModulusCalcData* row =
+        dynamic_cast<calc::TBasicDeformationModulusCalcData*>(e0->GetObject(0)->GetData(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetResultText(), adopted);
+    auto* column = dynamic_cast<calc::deformation_modulus::TByPoreLoadingColumn*>(row->GetColumn(0));
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->GetSource(0)->GetReject());
+
+    // Settings edited, 戻す and closing leave the saved project as it was.
+    // A load renumbers the ids, and the first recalculation after a load
+    // settles the last digits of values read back from text: the saved form
+    // of the reopened project, once opened, is the reference.
+    w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->SetModified(false);
+    const QString sheetBefore = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    ASSERT_FALSE(sheetBefore.isEmpty());
+    w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    w->SetActivePage(w->SetupTab);
+    w->ShowSettings();
+    clickBox(w->ByNValueCheck);
+    ASSERT_TRUE(w->IsSettingsModified());
+    QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(document()->IsModified());
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QString sheetAfter = EntryOf(QStringLiteral("deformation_modulus_E0"));
+    EXPECT_TRUE(sheetAfter == sheetBefore) << "the saved sheet is as it was:\n"
+                                           << sheetBefore.toStdString() << "\n----\n"
+                                           << sheetAfter.toStdString();
+}
+
+// Every edit of the windows marks the document exactly when it changed a
+// value; the same edit again leaves the mark alone.
+TEST_F(DeformationWindowTest, EditsMarkTheDocumentOnlyWhenAValueChanged)
+{
+    auto* e0 = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    e0->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, true, false, false);
+    AddSet(7);
+    TDeformationModulusDialogBase* w = Open(6);
+    TDeformationModulusDialogBase* ed = Open(7);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    int item = 0;
+    const auto select = [&] {
+        w->SetActivePage(w->SummaryTab);
+        w->ShowSummary();
+        w->SummarySheet->OnComboChange(w->SummarySheet, w->SummarySelectCol, 2, item, QString());
+    };
+    QString remark = QStringLiteral("メモ");
+    const auto remarkEdit = [&] {
+        QString value = remark;
+        bool valid = true;
+        w->SummarySheet->OnCellValidate(w->SummarySheet, w->SummaryCommentCol, 2, value, valid);
+    };
+    const auto soil = [&] {
+        w->SetActivePage(w->EstimateFromNValueTab);
+        w->PagesChange(w->Pages);
+        w->NValueSheet->OnComboChange(w->NValueSheet, 3, 1, 1, QStringLiteral("岩盤"));
+    };
+    const auto gamma = [&] {
+        ed->SetActivePage(ed->EstimateFromNValueTab);
+        ed->PagesChange(ed->Pages);
+        QString value = QStringLiteral("1.25");
+        bool valid = true;
+        ed->NValueSheet->OnCellValidate(ed->NValueSheet, 6, 1, value, valid);
+    };
+    const auto direct = [&] {
+        w->SetActivePage(w->UserInputTab);
+        w->PagesChange(w->Pages);
+        w->UserInputTab->UserInputEdit->setText(QStringLiteral("12"));
+        w->DeformationUtil()->ApplyUserValue(w->UserSheet, w->UserInputTab->UserInputEdit, w->Accuracy());
+    };
+    const auto digits = [&] { w->maDigit3->trigger(); };
+    const auto unit = [&] { w->muMN->trigger(); };
+    const auto apply = [&] {
+        w->SetActivePage(w->SetupTab);
+        w->ShowSettings();
+        w->ByPoreLoadingCheck->setChecked(true);
+        w->ApplyButton->setEnabled(true);
+        w->ApplyButton->click();
+    };
+    const Case cases[] = {{"selection",
+                           [&] {
+                               item = 1;
+                               select();
+                           }},
+                          {"remark", remarkEdit},
+                          {"soil_type", soil},
+                          {"gamma", gamma},
+                          {"direct_value", direct},
+                          {"digits", digits},
+                          {"unit", unit},
+                          {"apply", apply}};
+    for (const Case& c : cases) {
+        document()->SetModified(false);
+        c.edit();
+        EXPECT_TRUE(document()->IsModified()) << c.name << " changed a value";
+        document()->SetModified(false);
+        c.edit();
+        EXPECT_FALSE(document()->IsModified()) << c.name << " again changes nothing";
+    }
+    // The model's own helpers.
+    calc::TBasicDeformationModulusCalcData* row = w->GetCalcData(0);
+    document()->SetModified(false);
+    calc::deformation_modulus::SetRowRemark(row, QStringLiteral("メモ"));
+    EXPECT_FALSE(document()->IsModified());
+    calc::deformation_modulus::SetRowRemark(row, QStringLiteral("別"));
+    EXPECT_TRUE(document()->IsModified());
+    EXPECT_FALSE(calc::deformation_modulus::SelectAdoptedMethod(nullptr, 0));
+}
+
+namespace {
+
+struct PrintRecorder {
+    PrintRecorder()
+    {
+        saved = TAdvStringGrid::PrintRunner();
+        TAdvStringGrid::PrintRunner() = [this](TAdvStringGrid* grid) {
+            jobs.append(grid->PrintSettings.TitleText);
+            return true;
+        };
+    }
+    ~PrintRecorder() { TAdvStringGrid::PrintRunner() = saved; }
+    std::function<bool(TAdvStringGrid*)> saved;
+    QStringList jobs;
+};
+
+} // namespace
+
+TEST_F(DeformationWindowTest, PrintAllCoversEveryPageAndLayerAndSaveWritesTheShownGrid)
+{
+    struct Case {
+        int kind;
+        int jobs; // two layers: each layer page prints twice
+    };
+    const Case cases[] = {{9, 3}, {6, 4 + 4 * 2}, {7, 4 + 4 * 2}, {8, 4 + 3 * 2}};
+    for (const Case& c : cases) {
+        AddSet(c.kind);
+        TDeformationModulusDialogBase* w = Open(c.kind);
+        w->SetActivePage(w->EstimateFromNValueTab);
+        w->PagesChange(w->Pages);
+        PrintRecorder printer;
+        w->mfPrintAllClick();
+        EXPECT_EQ(printer.jobs.size(), c.jobs) << c.kind << ": " << printer.jobs.join(',').toStdString();
+        EXPECT_EQ(w->ActivePage(), w->EstimateFromNValueTab) << c.kind;
+    }
+
+    TDeformationModulusDialogBase* w = windowOf(9);
+    w->SetActivePage(w->SummaryTab);
+    w->ShowSummary();
+    const QString path = tempPath(QStringLiteral("summary.csv"));
+    messages().clear();
+    messages().scriptFile(path);
+    w->mfSaveClick();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("層名"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("代表N値より")));
+    // On the settings page nothing is saved or copied.
+    w->SetActivePage(w->SetupTab);
+    messages().clear();
+    w->mfSaveClick();
+    EXPECT_TRUE(messages().calls().empty());
+}
+
+// The borehole page of the Ed window over the delivered folder: γ typed into
+// the header recomputes 代表値 = 平均値 × 2.5 ÷ γ and the adopted value at
+// once; a refused γ paints the edit red and empties 代表値; showing another
+// layer writes that layer's γ.
+TEST_F(DeformationWindowTest, EdBoreholeGammaRecomputesAtOnce)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML")));
+    TLayer* layerA = Layer(QStringLiteral("A"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* s = sites->GetSite(i);
+        if (!WholeGroup()->ContainsSite(s->GetId()))
+            WholeGroup()->AddSite(s->GetId());
+        quarn::TDepthIntObject record;
+        record.Value = layerA->GetId();
+        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
+        s->SetLayerDepths({record});
+    }
+    auto* ed = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ed->SetMethods(ecCompliantStandard::railroad, false, true, false, false, false, false);
+    TDeformationModulusDialogBase* w = Open(7);
+    w->SetActivePage(w->CalcByPoreLoadingTab);
+    w->PagesChange(w->Pages);
+    int tab = -1;
+    for (int i = 0; i < w->PoreLayerTabs->count(); ++i)
+        if (w->PoreLayerTabs->tabText(i) == QStringLiteral("A"))
+            tab = i;
+    ASSERT_GE(tab, 0);
+    w->PoreLayerTabs->setCurrentIndex(tab);
+    auto* average = w->CalcByPoreLoadingTab->findChild<QLabel*>(QStringLiteral("PoreEpEdit"));
+    ASSERT_NE(average, nullptr);
+    EXPECT_EQ(w->PoreGammaEdit->text(), QStringLiteral("1.3")) << "showing writes the layer's γ";
+    calc::TBasicDeformationModulusCalcData* row = w->GetCalcData(tab);
+    auto* column = w->GetPoreLoadingColumn(row);
+    ASSERT_NE(column, nullptr);
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {{"1.5", false}, {"", false}, {"1.2", true}, {"1.3", true}};
+    for (const Case& c : cases) {
+        w->PoreGammaEdit->selectAll();
+        if (QString::fromUtf8(c.text).isEmpty())
+            QTest::keyClick(w->PoreGammaEdit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(w->PoreGammaEdit, QString::fromUtf8(c.text));
+        EXPECT_EQ(w->PoreGammaEdit->property("valueAccepted").toBool(), c.accepted) << c.text;
+        EXPECT_EQ(w->PoreRepresentLabel->text().isEmpty(), !c.accepted) << c.text;
+        if (c.accepted)
+            EXPECT_NEAR(column->GetResultValue(),
+                        column->GetEx() * 2.5 / TDeformationModulusDialogBase::TextToValue(QString::fromUtf8(c.text)),
+                        1e-6);
+        EXPECT_EQ(row->GetResultText(), column->GetValueText()) << "the adopted value follows: " << c.text;
+    }
+    EXPECT_FALSE(average->text().isEmpty());
+}
+
+// The shear-wave page of the Es window: velocities and weight from the read
+// sheets, Eps in the display unit with two significant digits, and a
+// cleared ratio handing the estimate back to the sheet at once.
+TEST_F(DeformationWindowTest, EsShearWavePageFollowsTheUnitAndTheRatio)
+{
+    auto* es = dynamic_cast<calc::TDeformationModulusEsCalcObject*>(AddSet(8));
+    ASSERT_NE(es, nullptr);
+    es->SetMethods(ecCompliantStandard::construction, true, false, false, false, true, false, true, false);
+    GiveWaveAndWeight(200.0, 1500.0, 18.0);
+    TDeformationModulusDialogBase* w = Open(8);
+    w->SetActivePage(w->CalcByPSTab);
+    w->PagesChange(w->Pages);
+    EXPECT_EQ(headerRow(w->PsSheet, 1).mid(3, 2), (QStringList{"Vs", "Vp"}));
+    EXPECT_EQ(w->PsSheet->Cells(7, 0), QStringLiteral("変形係数kN/㎡"));
+    EXPECT_EQ(w->PsSheet->Cells(1, 2), QStringLiteral("A"));
+    EXPECT_FALSE(w->PsSheet->Cells(3, 2).isEmpty());
+    EXPECT_FALSE(w->PsSheet->Cells(5, 2).isEmpty());
+    auto* column = w->GetPSColumn(w->GetCalcData(0));
+    ASSERT_NE(column, nullptr);
+    const QString kn = w->PsSheet->Cells(7, 2);
+    ASSERT_FALSE(kn.isEmpty());
+    w->muMN->trigger();
+    const QString mn = w->PsSheet->Cells(7, 2);
+    EXPECT_EQ(mn, FormatByPattern(column->GetEPs(), 8));
+    EXPECT_NEAR(quarn::TextToFloat(kn, 0) / 1000.0, quarn::TextToFloat(mn, 0), quarn::TextToFloat(mn, 0) * 0.06)
+        << kn.toStdString() << " / " << mn.toStdString();
+
+    // A ratio typed, then cleared: the user flag goes off and the row shows
+    // the sheet's estimate with its blue marker at once.
+    QString value = QStringLiteral("0.3");
+    bool valid = false;
+    w->PsSheet->OnCellValidate(w->PsSheet, 6, 2, value, valid);
+    EXPECT_TRUE(column->GetUserPoisson());
+    EXPECT_DOUBLE_EQ(column->GetPoisson(), 0.3);
+    EXPECT_EQ(w->PsSheet->GetComment(6, 2), QString());
+    value = QStringLiteral("  ");
+    w->PsSheet->OnCellValidate(w->PsSheet, 6, 2, value, valid);
+    EXPECT_FALSE(column->GetUserPoisson());
+    EXPECT_EQ(w->PsSheet->CommentColor(6, 2), 0xFF0000);
+    EXPECT_EQ(w->PsSheet->Cells(8, 2), column->GetValueText());
+}
+
+// The plate page of the Ed window: the loading kind sets γ and the ground
+// correction factor, a typed γ is checked against the kind's range, and the
+// adopted value follows each edit at once; rejecting every test empties
+// 代表値 and 平均値.
+TEST_F(DeformationWindowTest, EdPlateLoadingKindAndGamma)
+{
+    auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(
+        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1521")));
+    ASSERT_NE(plate, nullptr);
+    for (double modulus : {30000.0, 34000.0}) {
+        organize::TPlateLoadingData* datum = plate->AppendData();
+        datum->SetSiteId(site->GetId());
+        datum->SetLayerId(a->GetId());
+        datum->SetReal(datum->FindValueIndex(QStringLiteral("deformation_modulus")), modulus);
+    }
+    auto* ed = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ed->SetMethods(ecCompliantStandard::railroad, true, false, false, false, false, false);
+    TDeformationModulusDialogBase* w = Open(7);
+    w->SetActivePage(w->CalcByPlateLoadingTab);
+    w->PagesChange(w->Pages);
+    ASSERT_EQ(w->PlateLayerTabs->tabText(w->PlateLayerTabs->currentIndex()), QStringLiteral("A"));
+    ASSERT_EQ(w->PlateLoadingSheet->RowCount(), 3);
+    auto* repetition = w->CalcByPlateLoadingTab->findChild<QRadioButton*>(QStringLiteral("RepetitionLoadsRadio"));
+    auto* factor = w->CalcByPlateLoadingTab->findChild<QLabel*>(QStringLiteral("PlateRhoGEEdit"));
+    auto* average = w->CalcByPlateLoadingTab->findChild<QLabel*>(QStringLiteral("PlateEpEdit"));
+    ASSERT_TRUE(repetition && factor && average);
+    calc::TBasicDeformationModulusCalcData* row = w->GetCalcData(0);
+    auto* column = w->GetPlateLoadingColumn(row);
+    ASSERT_NE(column, nullptr);
+
+    repetition->click();
+    EXPECT_EQ(column->GetMode(), calc::deformation_modulus::ecPlateLoadingMode::repetition_loads);
+    EXPECT_DOUBLE_EQ(column->GetGamma(), 1.0);
+    EXPECT_EQ(w->PlateGammaEdit->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(factor->text(), QStringLiteral("0.33"));
+    EXPECT_EQ(row->GetResultText(), w->PlateRepresentLabel->text());
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"1.2", false}, Case{"1.05", true}}) {
+        w->PlateGammaEdit->selectAll();
+        QTest::keyClicks(w->PlateGammaEdit, QString::fromUtf8(c.text));
+        EXPECT_EQ(w->PlateGammaEdit->property("valueAccepted").toBool(), c.accepted) << c.text;
+        EXPECT_EQ(w->PlateRepresentLabel->text().isEmpty(), !c.accepted) << c.text;
+        EXPECT_EQ(row->GetResultText(), w->PlateRepresentLabel->text()) << c.text;
+    }
+    // Reject both tests by mouse: no test value is left.
+    clickCell(w->PlateLoadingSheet, 4, 1);
+    clickCell(w->PlateLoadingSheet, 4, 2);
+    EXPECT_TRUE(column->GetSource(0)->GetReject());
+    EXPECT_TRUE(column->GetSource(1)->GetReject());
+    EXPECT_TRUE(w->PlateRepresentLabel->text().isEmpty());
+    EXPECT_TRUE(average->text().isEmpty());
+    // A print shows "棄却" on paper and the check boxes again afterwards.
+    PrintRecorder printer;
+    QStringList printed;
+    TAdvStringGrid::PrintRunner() = [&](TAdvStringGrid* grid) {
+        printed.append(grid->Cells(4, 1));
+        return true;
+    };
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    w->mfPrintClick();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("棄却")});
+    bool state = false;
+    EXPECT_TRUE(w->PlateLoadingSheet->GetCheckBoxState(4, 1, state));
+}
