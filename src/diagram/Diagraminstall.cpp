@@ -4,6 +4,7 @@
 #include "diagram/Dispersiondiagramdata.h"
 #include "diagram/Graphmanager.h"
 #include "diagram/Plasticitydiagramdata.h"
+#include "diagram/Soilpropertymapdata.h"
 #include "document/Registryseam.h"
 
 namespace graph_ {
@@ -18,6 +19,7 @@ void InstallDiagramFramework()
     RegisterDiagramMaker(1, TDispersionDiagram::Create);
     RegisterDiagramMaker(2, TDepthDiagram::Create);
     RegisterDiagramMaker(4, TPlasticityDiagram::Create);
+    RegisterDiagramMaker(5, TSoilPropertyMap::Create);
 }
 
 } // namespace graph_
