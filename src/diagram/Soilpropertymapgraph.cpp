@@ -466,10 +466,19 @@ void TSoilPropertyMapGraph::CreateDefaultColumns()
     }
 }
 
-TSoilPropertyMapGraph::TColumn* TSoilPropertyMapGraph::FindColumn(ecColumnType type, int n)
+TSoilPropertyMapGraph::TColumn* TSoilPropertyMapGraph::FindNthColumn(ecColumnType type, int n)
 {
     for (auto& column : columns) {
         if (column.GetType() == type && n-- == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+TSoilPropertyMapGraph::TColumn* TSoilPropertyMapGraph::FindColumn(ecColumnType kind, bool firstOnly)
+{
+    for (auto& column : columns) {
+        if (column.param1.GetType() == kind || (!firstOnly && column.param2.GetType() == kind))
             return &column;
     }
     return nullptr;
@@ -495,7 +504,7 @@ bool TSoilPropertyMapGraph::ReadColumns(quarn::TXmlNode* element)
         const auto type = static_cast<int32_t>(column.GetType());
         if (type < 0 || type >= 32)
             continue;
-        if (TColumn* target = FindColumn(column.GetType(), seen[size_t(type)]++))
+        if (TColumn* target = FindNthColumn(column.GetType(), seen[size_t(type)]++))
             *target = column;
     }
     return true;

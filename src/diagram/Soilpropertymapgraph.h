@@ -16,7 +16,9 @@
 // A4 / A3 pair chosen by the paper index.
 
 #include "boringlog/Hachcorrection.h"
+#include "boringlog/draw/Drawsptgraph.h"
 #include "boringlog/draw/Sptgraphsetting.h"
+#include "diagram/Soilpropertyvalues.h"
 #include "document/Documentoptions.h"
 #include "foundation/Graphparam.h"
 #include "foundation/Objectparam.h"
@@ -25,9 +27,16 @@
 #include "values/Numeric.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace quarn {
+class TBoreholeWaterLevel;
+class TPermeability;
+class TRockSoil;
+} // namespace quarn
 
 namespace quarn::draw {
 class TBorHachIF;
@@ -199,6 +208,8 @@ public:
     void UpdateSteps();
     void SetLineCount(int32_t n);
     ecColumnType GetType() const { return param1.GetType(); }
+    // left + width when shown, left alone when hidden.
+    int32_t GetRight() const { return show.GetValue() ? left.GetValue() + width.GetValue() : left.GetValue(); }
 
     bool LoadJsonBody(quarn::TJsonObject*) override { return true; }
     bool SaveJsonBody(quarn::TJsonObject*) override { return true; }
@@ -216,6 +227,30 @@ public:
     quarn::graph::TPenParam scale_pen{QStringLiteral("scale_pen")};
 };
 
+// The water-level mark with its apex at (x, y) in the current pen: the
+// outline of an inverted triangle and two short lines (A4 and A3 sizes).
+void DrawSmallWaterLevelMark(quarn::TDrawIF* drawIF, double x, double y);
+void DrawLargeWaterLevelMark(quarn::TDrawIF* drawIF, double x, double y);
+
+// One value outside a column's scale, kept for the arrows after the column.
+struct TOutOfRangeSymbol {
+    double value = quarn::NoValueDouble;
+    int32_t symbol = 1;
+    int32_t size = 0;
+    quarn::TPenSet pen{3, 0, quarn::TPenSet::StyleSolid};
+    bool fill = false;
+};
+
+// The out-of-range values of one depth of the current column.
+struct TOutOfRangeMark {
+    std::vector<TOutOfRangeSymbol> below;
+    std::vector<TOutOfRangeSymbol> above;
+    quarn::TDepth depth;
+};
+
+// The most divisions the rules of one column draw.
+inline constexpr int32_t MaxRuleDivisions = 100;
+
 // The sizes of a sheet by paper index (0 A4, 1 A3).
 struct TSheetSize {
     int32_t sheet_width;
@@ -231,6 +266,16 @@ struct TSheetSize {
 const TSheetSize& SheetSize(int paperIndex);
 
 } // namespace graph_::soil_property_map_graph
+
+// The N-value graph of a map column: the boring-log drawer placed at the
+// column, its N axis over the column width; afterwards plain writing again
+// (ratio 100, white brush, black pen and font) and the origin as it was.
+class TDrawSoilPropertyMapSPTGraph : public quarn::draw::TBasicDrawSPTGraph {
+public:
+    TDrawSoilPropertyMapSPTGraph() : TBasicDrawSPTGraph(true, 50) {}
+    ~TDrawSoilPropertyMapSPTGraph() override;
+    void Draw(quarn::draw::TSPTGraphPoints& points, int32_t x, int32_t y, int32_t width);
+};
 
 namespace graph_ {
 
@@ -254,8 +299,11 @@ public:
     bool LoadBody(quarn::TXmlNode* element) override;
     bool SaveBody(quarn::TXmlNode* element) override;
 
-    // The column of the type (param1), the n-th of that type; null for none.
-    TColumn* FindColumn(ecColumnType type, int n = 0);
+    // The n-th column whose first quantity is of the type; null for none.
+    TColumn* FindNthColumn(ecColumnType type, int n);
+    // The first column whose first quantity (or, with firstOnly false, its
+    // second) is of the kind, shown or not; null for none.
+    TColumn* FindColumn(ecColumnType kind, bool firstOnly = true);
     int GetColumnCount() const { return static_cast<int>(columns.size()); }
     TColumn& GetColumn(int index) { return columns[static_cast<size_t>(index)]; }
 
@@ -276,6 +324,105 @@ public:
     bool DrawBackground() override { return true; }
     void CalcPlotRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
     void AutoPlacePlotArea() override;
+
+    // --- drawing of a sheet (after Prepare, between BeginDraw and EndDraw) ---
+    using TSymbolStyle = soil_property_map_graph::TSymbolParam;
+    using quarn::graph::TBasicGraph::SetSymbolStyle;
+    void Draw(const TSoilPropertyHeaderData& title, const std::vector<quarn::TRockSoil>& rockSoils,
+              const quarn::draw::TSPTGraphPoints& nValues, const std::vector<TSoilPropertySampleData>& samples,
+              const std::vector<TOverburdenStressPoint>& stress1, const std::vector<TOverburdenStressPoint>& stress2,
+              const std::vector<quarn::TBoreholeWaterLevel>& levels,
+              const std::vector<quarn::TPermeability>& permeabilities);
+    void SetUpHatchCorrection(const THachCategories* hatchSet);
+    void GetParticleSizeColors(std::vector<int32_t>& list) const { list = particle_size_colors; }
+    void SetParticleSizeColors(const std::vector<int32_t>& list);
+
+    // Title block, headings and arrows.
+    void DrawTitleBlock(const TSoilPropertyHeaderData& title);
+    static QString ElevationText(const TSoilPropertyHeaderData& title);
+    QString PeriodText(const TSoilPropertyHeaderData& title) const;
+    void DrawHeadingRow(const QString& headingText);
+    void DrawSimpleHeading(const TColumn& column, double fontSize, const QString& text);
+    void DrawNValueHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void ClearOutOfRangeMarks() { out_of_range.clear(); }
+    const std::vector<soil_property_map_graph::TOutOfRangeMark>& GetOutOfRangeMarks() const { return out_of_range; }
+    void DrawOutOfRangeMarks(int32_t left, int32_t width);
+
+    // Grain composition.
+    void DrawGrainCompositionHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawGrainCompositionColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void FillGrainClassCell(int32_t index, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void DrawCirclePattern(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t spacing, int32_t radius,
+                           bool filled);
+
+    // Property headings.
+    void DrawLiquidPlasticHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawDensityHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawVoidRatioHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawPressureHeading(const TColumn& column, double fontSize, int32_t headingHeight, const QString& headingText);
+    void DrawCompressionIndexHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawShearAngleHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawCohesionHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    void DrawPermeabilityHeading(const TColumn& column, double fontSize, int32_t headingHeight);
+    static QString DensityUnitText(quarn::ecDensityUnit unit);
+    static QString DensityUnitMarkup(quarn::ecDensityUnit unit);
+
+    // Heading helpers.
+    const TColumnParam& SelectColumnParam(const TColumn& column, ecColumnType kind) const;
+    const TColumnParam& BeginPropertyHeading(const TColumn& column, ecColumnType kind, double fontSize,
+                                             int32_t headingHeight, int32_t& top, int32_t& width, int32_t& height);
+    void LayoutLegendEntry(const QString& text, int32_t width, int32_t& textX, int32_t& symbolX);
+    void DrawLegendList(int32_t top, int32_t height, int32_t textX, int32_t textWidth, int32_t symbolX, int32_t reserve,
+                        const QStringList& captions, const std::vector<TSymbolStyle>& symbols);
+    void DrawLabelAt(double x, double y, const QString& text);
+    void DrawFittedLabel(double x, double y, int32_t width, const QString& text);
+    static QString ScaleValueText(const quarn::TFixFloat& value, int32_t mode);
+    static QString ScaleRealText(double value, int32_t decimals, int32_t mode);
+    void DrawHeadingScale(const TColumnParam& param, double fontSize, int32_t top, int32_t width, int32_t height,
+                          int32_t mode);
+
+    // Boring-log columns.
+    void DrawSoilPattern(const TColumn& column, const std::vector<quarn::TRockSoil>& rockSoils);
+    void DrawFieldSoilNames(const TColumn& column, const std::vector<quarn::TRockSoil>& rockSoils);
+    void DrawEngineeringClassification(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawSampleNumbers(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawNValues(const TColumn& column, const quarn::draw::TSPTGraphPoints& points);
+    void DrawWaterLevels(const TColumn& column, const std::vector<quarn::TBoreholeWaterLevel>& levels);
+    static void DrawWaterLevelMark(quarn::TDrawIF* drawIF, double x, double y, int32_t color, int paperIndex);
+
+    // Driver pieces.
+    void DrawColumnRules();
+    void DrawBodyFrame();
+    void DrawDepthGauge(const TColumn& column);
+
+    // Property columns.
+    void DrawLiquidPlasticColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawDensityColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawVoidRatioColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawPressureColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples,
+                            const std::vector<TOverburdenStressPoint>& stress1,
+                            const std::vector<TOverburdenStressPoint>& stress2);
+    void DrawCompressionIndexColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawShearAngleColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawCohesionColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples);
+    void DrawPermeabilityColumn(const TColumn& column, const std::vector<TSoilPropertySampleData>& samples,
+                                const std::vector<quarn::TPermeability>& permeabilities);
+
+    // Plotting helpers.
+    void SetSymbolStyle(const TSymbolStyle& setting);
+    void SetMarkStyle(const soil_property_map_graph::TOutOfRangeSymbol& symbol);
+    void SetPlainPen(int32_t width);
+    bool DrawValueCircle(double x, double y, double radius, bool fill);
+    void AddOutOfRangeMark(double value, const quarn::TDepth& depth, const TSymbolStyle& setting, bool above);
+    void PlotValue(double value, const quarn::TDepth& depth, const TSymbolStyle& setting, double min, double max);
+    void PlotLogValue(double value, const quarn::TDepth& depth, const TSymbolStyle& setting, double min, double max);
+    void DrawLiquidPlasticRange(double lower, double upper, double y, int32_t width, double min, double max);
+    void DrawStressCurve(const std::vector<TOverburdenStressPoint>& points, const TSymbolStyle& setting, double max);
+    // Identity mapping from the current origin (a drawer that sets no
+    // transform of its own must not inherit the previous column's).
+    void ResetValueTransform();
+
+    bool TextOutFitValue(double x, double y, double w, int32_t code, const QString& text) override;
 
     const std::shared_ptr<quarn::draw::TBorHachIF>& GetHachIF() const { return hach_if; }
     THachCorrection& GetHachCorrection() { return hach_correction; }
@@ -346,6 +493,7 @@ private:
 
     int paper_index = 0;
     int32_t body_height = 24000;
+    std::vector<soil_property_map_graph::TOutOfRangeMark> out_of_range;
     std::shared_ptr<quarn::draw::TBorHachIF> hach_if;
     THachCorrection hach_correction;
 };
