@@ -428,4 +428,45 @@ TEST_F(SoilPropertyMapDrawing, PropertyPlots)
     EXPECT_NEAR(graph.GetOutOfRangeMarks()[0].below[0].value, std::log10(8.27e-8), 0.01);
 }
 
+TEST_F(SoilPropertyMapDrawing, KindsDispatchByTheirPlace)
+{
+    // Only one shown column; a void ratio above its scale files an arrow
+    // only where the kind is drawn: as the second quantity.
+    for (auto& column : graph.columns)
+        column.show = false;
+    TColumn& column = *graph.FindColumn(ecColumnType::density);
+    column.show = true;
+    std::vector<TSoilPropertySampleData> samples{Sample(2.0, 2.5)};
+    samples[0].void_ratio = 9.0;
+    auto arrows = [&] {
+        log.clear();
+        graph.Draw({}, {}, {}, samples, {}, {}, {}, {});
+        return Count(QStringLiteral("SetPenWidth(3)"));
+    };
+    const int asSecond = arrows();
+    column.param1.type = ecColumnType::void_ratio;
+    column.param2.type = ecColumnType::unknown;
+    const int asFirst = arrows();
+    EXPECT_GT(asSecond, asFirst);
+
+    // The N-value graph is drawn for either place (a point at 2.15-2.45 m
+    // gives its line from the column's top).
+    quarn::draw::TSPTGraphPoints points(1);
+    points[0].Blows = 10;
+    points[0].Length = 300;
+    points[0].NValue = 10;
+    points[0].N = 10;
+    points[0].Depth = quarn::TDepth(2.3);
+    column.param1.type = ecColumnType::n_value;
+    column.param2.type = ecColumnType::unknown;
+    log.clear();
+    graph.Draw({}, {}, points, {}, {}, {}, {}, {});
+    const int once = Count(QStringLiteral("Circle")); // heading legend and point
+    column.param2.type = ecColumnType::n_value;
+    log.clear();
+    graph.Draw({}, {}, points, {}, {}, {}, {}, {});
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(Count(QStringLiteral("Circle")), 2 * once);
+}
+
 } // namespace
