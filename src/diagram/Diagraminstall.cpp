@@ -6,6 +6,7 @@
 #include "diagram/Graphmanager.h"
 #include "diagram/Plasticitydiagramdata.h"
 #include "diagram/Sensitivityratiodata.h"
+#include "diagram/Soilpropertymapdata.h"
 #include "document/Registryseam.h"
 
 namespace graph_ {
@@ -21,6 +22,7 @@ void InstallDiagramFramework()
     RegisterDiagramMaker(2, TDepthDiagram::Create);
     RegisterDiagramMaker(4, TPlasticityDiagram::Create);
     RegisterDiagramMaker(3, CreateGrainSizeAdditionCurve);
+    RegisterDiagramMaker(5, TSoilPropertyMap::Create);
     RegisterDiagramMaker(6, CreateSensitivityRatio);
 }
 

@@ -76,6 +76,8 @@ public:
         return *this;
     }
     const TDepth& GetValue() const { return value_; }
+    // For the editors' length rows, which edit the value in place.
+    TDepth* ValueAddress() { return &value_; }
 
     bool LoadJson(TJsonObject*, bool) override { return true; }
     bool LoadJsonValue(TBasicJsonObject*) override { return true; }
