@@ -11,12 +11,20 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace quarn {
 
 // The archive file opened for reading. One handle is shared by every copy of
 // an archive, so that closing it through one copy closes it for all.
+//
+// An open handle holds the directory read at open. It stays true to the file
+// only while the file is the one it was opened on: the handle remembers the
+// file's identity (device, inode, size, modification and change times) and
+// isCurrent() compares it with the file now at the path, so that a file
+// replaced or rewritten in the meantime is opened again, never read through
+// the old directory.
 class TZipHandle {
 public:
     ~TZipHandle() { close(); }
@@ -29,9 +37,26 @@ public:
         const QFileInfo info(path);
         if (path.isEmpty() || !info.isFile() || info.size() < 22)
             return false;
-        int error = 0;
-        archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        return archive != nullptr;
+        const QByteArray encoded = QFile::encodeName(path);
+        // The identity is taken before and after the open: a file replaced
+        // while libzip read it is opened again, once.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            TIdentity before;
+            if (!identityOf(encoded, before))
+                return false;
+            int error = 0;
+            archive = zip_open(encoded.constData(), ZIP_RDONLY, &error);
+            if (!archive)
+                return false;
+            TIdentity after;
+            if (identityOf(encoded, after) && after == before) {
+                openedPath = encoded;
+                identity = before;
+                return true;
+            }
+            close();
+        }
+        return false;
     }
 
     void close()
@@ -40,9 +65,48 @@ public:
             zip_discard(archive);
             archive = nullptr;
         }
+        openedPath.clear();
+    }
+
+    // True while the handle is open on the file that is at its path now.
+    bool isCurrent() const
+    {
+        TIdentity now;
+        return archive && identityOf(openedPath, now) && now == identity;
     }
 
     zip_t* archive = nullptr;
+
+private:
+    struct TIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const TIdentity& other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size &&
+                   modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+                   changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+        }
+    };
+
+    static bool identityOf(const QByteArray& path, TIdentity& out)
+    {
+        struct stat st {};
+        if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
+            return false;
+        out.device = st.st_dev;
+        out.inode = st.st_ino;
+        out.size = st.st_size;
+        out.modified = st.st_mtim;
+        out.changed = st.st_ctim;
+        return true;
+    }
+
+    QByteArray openedPath;
+    TIdentity identity;
 };
 
 namespace {
@@ -418,9 +482,24 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
 {
     if (entry.held)
         return entry.SaveToStream(out);
+    // A handle held open (a project being opened, a take-in) serves only the
+    // file it was opened on: a file changed or replaced since is opened again.
+    bool reused = IsArchiveOpen();
+    if (reused && !zipFile->isCurrent()) {
+        CloseArchiveFile();
+        reused = false;
+    }
     if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
         return false;
-    const bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out, maxBytes, tooLarge);
+    bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out, maxBytes, tooLarge);
+    // A file rewritten in place within the resolution of its time stamps, to
+    // the same size, keeps its identity: a read through the kept directory
+    // that fails is tried once more on the file opened again.
+    if (!ok && reused && !(tooLarge && *tooLarge)) {
+        CloseArchiveFile();
+        if (OpenArchiveFile(fileName))
+            ok = readArchiveEntry(zipFile->archive, entry.sourceName, out, maxBytes, tooLarge);
+    }
     // Between operations the file is not held open, so that a save can
     // rename it.
     if (!holdOpen)

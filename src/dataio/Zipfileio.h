@@ -81,7 +81,9 @@ public:
     bool Close(bool reset);
     // While set, reads of entries leave the archive file open instead of
     // closing it after each one, so that reading many entries (a project
-    // being opened) does not read the archive's directory again for each.
+    // being opened, a take-in and the refresh after it) does not read the
+    // archive's directory again for each. A file changed or replaced on disk
+    // since it was opened is noticed at the next read and opened again.
     // Close clears it.
     void HoldArchiveOpen(bool hold) { holdOpen = hold; }
 

@@ -25,6 +25,27 @@ void recordsChanged()
     ++recordGeneration;
 }
 
+// Counts every change of what the record index of a manager looks test
+// records up by (their stored names, code and sample; records made or
+// destroyed, site records destroyed), anywhere. A run of changes to one test
+// record alone, from soleSince on, is applied to an index by itself; any
+// other change makes the index again.
+uint64_t keyGeneration = 1;
+qint64 recordIndexBuilds = 0;
+const original::TTest* soleChanged = nullptr;
+uint64_t soleSince = 0;
+
+// test: the one record changed, or null for a change that is not one
+// record's own.
+void keysChanged(const original::TTest* test)
+{
+    if (!test || test != soleChanged) {
+        soleChanged = test;
+        soleSince = keyGeneration;
+    }
+    ++keyGeneration;
+}
+
 void deleteEntry(const QString& entry)
 {
     if (!entry.isEmpty())
@@ -80,6 +101,7 @@ TTest::TTest(TSite* owner)
       pdfFile_(QStringLiteral("pdf_file"), QString())
 {
     recordsChanged();
+    keysChanged(this);
 }
 
 TTest::TTest(TSite* owner, const TTest& source)
@@ -88,15 +110,36 @@ TTest::TTest(TSite* owner, const TTest& source)
       pdfFile_(source.pdfFile_)
 {
     recordsChanged();
+    keysChanged(this);
 }
 
 TTest::~TTest()
 {
     recordsChanged();
+    keysChanged(nullptr);
+}
+
+TReferenceIds* TTest::TSampleReference::ReplaceId(int32_t id)
+{
+    keysChanged(static_cast<const TTest*>(GetOwner()));
+    return TReferenceId::ReplaceId(id);
+}
+
+void TTest::SetCode(const QString& code)
+{
+    keysChanged(this);
+    code_ = code;
+}
+
+void TTest::SetSampleId(int32_t id)
+{
+    keysChanged(this);
+    sampleId_.SetId(id);
 }
 
 bool TTest::ReadXml(quarn::TXmlNode* element)
 {
+    keysChanged(this);
     code_.Load(element, false);
     name_.Load(element, false);
     if (!sampleId_.Load(element) || !testDataId_.Load(element))
@@ -133,11 +176,13 @@ QString TTest::RelativeToTestFolder(const QString& path) const
 
 void TTest::SetXmlFile(const QString& path)
 {
+    keysChanged(this);
     xmlFile_ = RelativeToTestFolder(path);
 }
 
 void TTest::SetPdfFile(const QString& path)
 {
+    keysChanged(this);
     pdfFile_ = RelativeToTestFolder(path);
 }
 
@@ -210,6 +255,7 @@ TSite::TSite(TProject* owner, const TSite& source)
 TSite::~TSite()
 {
     recordsChanged();
+    keysChanged(nullptr);
 }
 
 bool TSite::ReadXml(quarn::TXmlNode* element)
@@ -313,6 +359,7 @@ TTest* TSite::AddTest(const QString& code, const QString& name)
 
 void TSite::RemoveTest(const TTest* test)
 {
+    keysChanged(nullptr);
     std::erase_if(tests_, [test](const std::shared_ptr<TTest>& held) { return held.get() == test; });
 }
 
@@ -797,6 +844,153 @@ uint64_t testKey(int32_t siteId, int32_t testDataId)
 }
 
 } // namespace
+
+namespace {
+
+QString sampleKeyOf(const original::TSite* site, const QString& code, int32_t sampleId)
+{
+    return QString::number(reinterpret_cast<quintptr>(site), 16) + u'\x1f' + QString::number(sampleId) + u'\x1f' + code;
+}
+
+} // namespace
+
+void TOriginalManager::IndexTest(const original::TTest* test, int position) const
+{
+    TRecordKeys keys;
+    keys.xmlName = ArchiveNameOf(test->GetXmlFile());
+    keys.pdfName = ArchiveNameOf(test->GetPdfFile());
+    keys.sampleKey = sampleKeyOf(test->GetOwner(), test->GetCode(), test->GetSampleId());
+    keys.position = position;
+    testsByName_[keys.xmlName].push_back(test);
+    if (keys.pdfName != keys.xmlName)
+        testsByName_[keys.pdfName].push_back(test);
+    // In the record's order: a record that changed keeps its place.
+    std::vector<TTestOfSample>& list = testsBySample_[keys.sampleKey];
+    const auto at = std::lower_bound(list.begin(), list.end(), position,
+                                     [](const TTestOfSample& item, int value) { return item.position < value; });
+    list.insert(at, TTestOfSample{test, position});
+    indexedTests_[test] = std::move(keys);
+}
+
+void TOriginalManager::UnindexTest(const original::TTest* test) const
+{
+    const auto found = indexedTests_.find(test);
+    if (found == indexedTests_.end())
+        return;
+    const TRecordKeys& keys = found->second;
+    for (const QString& name : {keys.xmlName, keys.pdfName}) {
+        const auto list = testsByName_.find(name);
+        if (list != testsByName_.end())
+            std::erase(list.value(), test);
+    }
+    const auto list = testsBySample_.find(keys.sampleKey);
+    if (list != testsBySample_.end())
+        std::erase_if(list.value(), [test](const TTestOfSample& item) { return item.test == test; });
+    indexedTests_.erase(found);
+}
+
+void TOriginalManager::UpdateRecordIndex() const
+{
+    if (recordIndexMade_ && recordIndexGeneration_ == keyGeneration)
+        return;
+    // Only one record changed since the index was made: it alone is indexed
+    // again, when it is one of this manager's, listed by its site record.
+    if (recordIndexMade_ && soleChanged && recordIndexGeneration_ >= soleSince) {
+        const original::TTest* test = soleChanged;
+        const original::TSite* site = test->GetOwner();
+        bool ours = site && indexedSites_.count(site) > 0;
+        if (site && !ours) {
+            // A site record added since: ours when its project lists it.
+            for (const auto& project : projects_) {
+                if (project.get() != site->GetOwner())
+                    continue;
+                for (int i = 0; i < project->GetBoringCount() && !ours; ++i)
+                    ours = project->GetBoring(i) == site;
+                for (int i = 0; i < project->GetSiteCount() && !ours; ++i)
+                    ours = project->GetSite(i) == site;
+            }
+            if (ours)
+                indexedSites_[site] = true;
+        }
+        int position = -1;
+        if (ours) {
+            const auto found = indexedTests_.find(test);
+            if (found != indexedTests_.end()) {
+                position = found->second.position;
+            } else {
+                // A new record is the last of its site record.
+                const int count = site->GetTestCount();
+                if (count > 0 && site->GetTest(count - 1) == test)
+                    position = count - 1;
+            }
+        }
+        bool listed = !ours; // another manager's record changes nothing here
+        if (ours && position >= 0 && position < site->GetTestCount() && site->GetTest(position) == test) {
+            UnindexTest(test);
+            IndexTest(test, position);
+            listed = true;
+        }
+        if (listed) {
+            recordIndexGeneration_ = keyGeneration;
+            return;
+        }
+    }
+    ++recordIndexBuilds;
+    testsByName_.clear();
+    testsBySample_.clear();
+    indexedTests_.clear();
+    indexedSites_.clear();
+    const auto addSite = [this](const original::TSite* site) {
+        indexedSites_[site] = true;
+        for (int t = 0; t < site->GetTestCount(); ++t)
+            IndexTest(site->GetTest(t), t);
+    };
+    for (const auto& project : projects_) {
+        for (int i = 0; i < project->GetBoringCount(); ++i)
+            addSite(project->GetBoring(i));
+        for (int i = 0; i < project->GetSiteCount(); ++i)
+            addSite(project->GetSite(i));
+    }
+    recordIndexGeneration_ = keyGeneration;
+    recordIndexMade_ = true;
+}
+
+qint64 TOriginalManager::RecordIndexBuilds()
+{
+    return recordIndexBuilds;
+}
+
+bool TOriginalManager::IsStoredByAnotherTest(const QString& entry, const original::TTest* self) const
+{
+    UpdateRecordIndex();
+    const auto list = testsByName_.constFind(ArchiveNameOf(entry));
+    if (list == testsByName_.cend())
+        return false;
+    for (const original::TTest* test : list.value()) {
+        if (test != self && test->StoresAt(entry))
+            return true;
+    }
+    return false;
+}
+
+void TOriginalManager::FindTestsOfSamples(const original::TSite* site, const QString& code,
+                                          const std::vector<int32_t>& sampleIds, std::vector<TTestOfSample>& withSample,
+                                          std::vector<TTestOfSample>& withoutSample) const
+{
+    withSample.clear();
+    withoutSample.clear();
+    UpdateRecordIndex();
+    for (const int32_t id : sampleIds) {
+        const auto list = testsBySample_.constFind(sampleKeyOf(site, code, id));
+        if (list != testsBySample_.cend())
+            withSample.insert(withSample.end(), list.value().begin(), list.value().end());
+    }
+    std::sort(withSample.begin(), withSample.end(),
+              [](const TTestOfSample& a, const TTestOfSample& b) { return a.position < b.position; });
+    const auto list = testsBySample_.constFind(sampleKeyOf(site, code, quarn::NoValueInt));
+    if (list != testsBySample_.cend())
+        withoutSample = list.value();
+}
 
 original::TTest* TOriginalManager::FindTest(int32_t siteId, int32_t testDataId) const
 {

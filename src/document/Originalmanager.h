@@ -26,6 +26,7 @@
 #include "foundation/Param.h"
 #include "foundation/Referenceid.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -61,11 +62,11 @@ public:
 
     TSite* GetOwner() const { return owner_; }
     const QString& GetCode() const { return code_.GetValue(); }
-    void SetCode(const QString& code) { code_ = code; }
+    void SetCode(const QString& code);
     const QString& GetName() const { return name_.GetValue(); }
     void SetName(const QString& name) { name_ = name; }
     int32_t GetSampleId() const { return sampleId_.GetId(); }
-    void SetSampleId(int32_t id) { sampleId_.SetId(id); }
+    void SetSampleId(int32_t id);
     int32_t GetTestDataId() const { return testDataId_.GetId(); }
     void SetTestDataId(int32_t id) { testDataId_.SetId(id); }
     // Unset (a set reference is taken off the id registry first).
@@ -87,6 +88,14 @@ public:
     void DeleteStoredFiles();
 
 private:
+    // The sample reference, which tells the record indexes of a renumbering
+    // by the id registry as of any other change of the record.
+    class TSampleReference : public TReferenceId {
+    public:
+        using TReferenceId::TReferenceId;
+        TReferenceIds* ReplaceId(int32_t id) override;
+    };
+
     QString EntryOf(const QString& name) const;
     bool isEntryOf(const QString& name, const QString& entry) const;
     QString RelativeToTestFolder(const QString& path) const;
@@ -94,7 +103,7 @@ private:
     TSite* owner_;
     quarn::param::TParam<QString> code_;
     quarn::param::TParam<QString> name_;
-    TReferenceId sampleId_;
+    TSampleReference sampleId_;
     TReferenceId testDataId_;
     quarn::param::TParam<QString> xmlFile_;
     quarn::param::TParam<QString> pdfFile_;
@@ -301,8 +310,30 @@ public:
     bool ReadTestElementText(const original::TTest* test, const QString& elementName, QString& text) const;
     bool ReadTestList(const original::TTest* test, const QStringList& elementNames, QStringList& texts) const;
 
+    // Whether a test record other than self stores a file at entry (its
+    // GetXmlEntry or GetPdfEntry): the records are looked up by the last part
+    // of their stored names, not walked.
+    bool IsStoredByAnotherTest(const QString& entry, const original::TTest* self) const;
+    // The test records of the site record with the code and one of the
+    // sample ids, and those with the code and no sample, each list in the
+    // record's order, with the position of each record in it.
+    struct TTestOfSample {
+        const original::TTest* test;
+        int position;
+    };
+    void FindTestsOfSamples(const original::TSite* site, const QString& code, const std::vector<int32_t>& sampleIds,
+                            std::vector<TTestOfSample>& withSample, std::vector<TTestOfSample>& withoutSample) const;
+    // How often an index of test records by name and sample was made whole,
+    // in every manager: a take-in makes it once, not once per record.
+    static qint64 RecordIndexBuilds();
+
 private:
     original::TTest* ScanForTest(int32_t siteId, int32_t testDataId) const;
+    // The index of test records by name and by site, code and sample, made
+    // again after a change that is not one record's own.
+    void UpdateRecordIndex() const;
+    void IndexTest(const original::TTest* test, int position) const;
+    void UnindexTest(const original::TTest* test) const;
 
     TDataManager* owner_;
     std::vector<std::shared_ptr<original::TProject>> projects_;
@@ -312,4 +343,21 @@ private:
     mutable std::unordered_map<uint64_t, original::TTest*> testIndex_;
     mutable uint64_t testIndexGeneration_ = 0;
     mutable bool testIndexMade_ = false;
+    // Every test record of this manager by the last part of its stored names
+    // (a record storing at an entry has the entry's last part as the last
+    // part of its name), and by site record, code and sample id. Kept in step
+    // with the changes of one record at a time (a take-in naming the record
+    // it makes); made again after any other change, anywhere.
+    struct TRecordKeys {
+        QString xmlName;
+        QString pdfName;
+        QString sampleKey;
+        int position = 0;
+    };
+    mutable QHash<QString, std::vector<const original::TTest*>> testsByName_;
+    mutable QHash<QString, std::vector<TTestOfSample>> testsBySample_;
+    mutable std::unordered_map<const original::TTest*, TRecordKeys> indexedTests_;
+    mutable std::unordered_map<const original::TSite*, bool> indexedSites_;
+    mutable uint64_t recordIndexGeneration_ = 0;
+    mutable bool recordIndexMade_ = false;
 };

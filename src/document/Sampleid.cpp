@@ -27,6 +27,7 @@ bool TSampleId::OnChange(int, int, TBaseIdRefObject*)
 
 bool TSampleId::ReadXml(quarn::TXmlNode* element)
 {
+    ++nameGeneration_;
     return sampleName_.Load(element, false) && siteId_.Load(element) && layerId_.Load(element) &&
            stDepth_.Load(element, false) && edDepth_.Load(element, false);
 }

@@ -27,7 +27,14 @@ public:
     bool WriteXml(quarn::TXmlNode* element) override;
 
     const QString& GetSampleName() const { return sampleName_.GetValue(); }
-    void SetSampleName(const QString& name) { sampleName_ = name; }
+    void SetSampleName(const QString& name)
+    {
+        ++nameGeneration_;
+        sampleName_ = name;
+    }
+    // Counts every change of any sample's name, anywhere: an index of
+    // samples by name made at another count may be wrong.
+    static uint64_t NameGeneration() { return nameGeneration_; }
     int32_t GetSiteId() const { return siteId_.GetId(); }
     void SetSiteId(int32_t id) { siteId_.SetId(id); }
     int32_t GetLayerId() const { return layerId_.GetId(); }
@@ -39,6 +46,7 @@ public:
     void SetDepthRange(const quarn::TDepth& top, const quarn::TDepth& bottom, int32_t layerId);
 
 private:
+    static inline uint64_t nameGeneration_ = 0;
     quarn::param::TParam<QString> sampleName_;
     TReferenceId siteId_;
     TReferenceId layerId_;

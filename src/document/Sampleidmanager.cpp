@@ -74,10 +74,14 @@ TSampleId* TSampleIdManager::AddSample(int32_t siteId, const QString& name)
             return sample;
     }
     try {
+        UpdateNameIndex();
         auto sample = std::make_shared<TSampleId>(QString());
         sample->SetSiteId(siteId);
         sample->SetSampleName(name);
         Append(sample);
+        // The one name changed since is the new sample's, indexed by Append.
+        if (!nameIndexStale_)
+            nameIndexGeneration_ = TSampleId::NameGeneration();
         return sample.get();
     } catch (...) {
         // No id left, or no memory: the caller goes on without a sample.
@@ -88,6 +92,8 @@ TSampleId* TSampleIdManager::AddSample(int32_t siteId, const QString& name)
 void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
 {
     const int32_t id = sample->GetId();
+    if (!nameIndexStale_)
+        byName_[sample->GetSampleName()].push_back(static_cast<uint32_t>(samples_.size() + 1));
     samples_.push_back(std::move(sample));
     if (!indexStale_) {
         uint32_t& position = index_.ValueOf(id);
@@ -108,13 +114,57 @@ void TSampleIdManager::RebuildIndex() const
     indexStale_ = false;
 }
 
+namespace {
+
+qint64 nameIndexBuilds = 0;
+
+} // namespace
+
+qint64 TSampleIdManager::NameIndexBuilds()
+{
+    return nameIndexBuilds;
+}
+
+void TSampleIdManager::UpdateNameIndex() const
+{
+    if (!nameIndexStale_ && nameIndexGeneration_ == TSampleId::NameGeneration())
+        return;
+    ++nameIndexBuilds;
+    byName_.clear();
+    byName_.reserve(qsizetype(samples_.size()));
+    for (size_t i = 0; i < samples_.size(); ++i)
+        byName_[samples_[i]->GetSampleName()].push_back(static_cast<uint32_t>(i + 1));
+    nameIndexStale_ = false;
+    nameIndexGeneration_ = TSampleId::NameGeneration();
+}
+
 TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
 {
-    for (const auto& sample : samples_) {
+    UpdateNameIndex();
+    const auto found = byName_.constFind(name);
+    if (found == byName_.cend())
+        return nullptr;
+    for (const uint32_t position : found.value()) {
+        const auto& sample = samples_[position - 1];
         if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
             return sample.get();
     }
     return nullptr;
+}
+
+void TSampleIdManager::FindSamplesBySiteAndName(int32_t siteId, const QString& name,
+                                                std::vector<TSampleId*>& found) const
+{
+    found.clear();
+    UpdateNameIndex();
+    const auto list = byName_.constFind(name);
+    if (list == byName_.cend())
+        return;
+    for (const uint32_t position : list.value()) {
+        const auto& sample = samples_[position - 1];
+        if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
+            found.push_back(sample.get());
+    }
 }
 
 TSampleId* TSampleIdManager::FindSample(int32_t id) const

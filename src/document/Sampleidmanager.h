@@ -8,6 +8,7 @@
 
 #include "foundation/Flatindex.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -40,7 +41,12 @@ public:
     TSampleId* AddSample(int32_t siteId, const QString& name);
     // Exact comparison of the name.
     TSampleId* FindSampleBySiteAndName(int32_t siteId, const QString& name) const;
+    // Every sample of the site with the name, in list order.
+    void FindSamplesBySiteAndName(int32_t siteId, const QString& name, std::vector<TSampleId*>& found) const;
     TSampleId* FindSample(int32_t id) const;
+    // How often an index of samples by name was made whole, in every
+    // registry: a take-in makes it once, not once per sample.
+    static qint64 NameIndexBuilds();
     // ids emptied, then the id of every sample of the site in order; true.
     bool CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>& ids) const;
     int GetSampleCount() const { return static_cast<int>(samples_.size()); }
@@ -57,7 +63,11 @@ public:
     void DeleteSamplesOfSite(int32_t siteId);
 
 private:
-    void ListChanged() { indexStale_ = true; }
+    void ListChanged()
+    {
+        indexStale_ = true;
+        nameIndexStale_ = true;
+    }
     // At the end of the list, the index kept in step.
     void Append(std::shared_ptr<TSampleId> sample);
     void RebuildIndex() const;
@@ -71,4 +81,12 @@ private:
     // the position + 1 (0 marks a free slot).
     mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
+    // Positions (+ 1) of the samples of each name, in list order, so that
+    // FindSampleBySiteAndName does not walk the list; the site is read from
+    // the sample itself. Made again after the list changes or any sample's
+    // name changes (TSampleId::NameGeneration); AddSample keeps it in step.
+    void UpdateNameIndex() const;
+    mutable QHash<QString, std::vector<uint32_t>> byName_;
+    mutable bool nameIndexStale_ = true;
+    mutable uint64_t nameIndexGeneration_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "document/Takein.h"
 
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Importseam.h"
 #include "document/Originalmanager.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 
+#include <memory>
 #include <vector>
 
 namespace takein {
@@ -73,6 +75,15 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*this);
+    // Every read of a stored file, by the take-in and by the refresh of the
+    // tests after it, goes through one open project file: opening it again
+    // for each read would read its directory of thousands of entries each
+    // time. It is closed on every way out, so that a save can replace it.
+    struct TArchiveHold {
+        std::shared_ptr<quarn::TZipFileIo> archive;
+        ~TArchiveHold() { archive->Close(false); }
+    } hold{copy->archive_};
+    hold.archive->HoldArchiveOpen(true);
     const bool ok = importer(copy);
     if (ok) {
         copy->Rebuild();

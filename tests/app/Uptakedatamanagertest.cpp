@@ -22,12 +22,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace apptest;
 using quarn::platform::Answer;
@@ -317,6 +321,32 @@ TEST_F(DocumentForms, AddSiteAsksBeforeANewProject)
 
 TEST_F(DocumentForms, AddSiteRefusesANameTheProjectHas)
 {
+    // The pause after typing is measured on a clock of the test's own, so
+    // that a loaded machine cannot stretch or shorten it.
+    struct TestClock {
+        uint32_t now = 0;
+        int reads = 0;
+    } clock;
+    TDelayEvaluationThread::SetTickSource([&clock] {
+        ++clock.reads;
+        return clock.now;
+    });
+    struct RestoreClock {
+        ~RestoreClock() { TDelayEvaluationThread::SetTickSource(nullptr); }
+    } restore;
+    // Runs the event loop until the condition holds; the timer only guards
+    // against a hang.
+    const auto pumpUntil = [](const std::function<bool()>& condition) {
+        QElapsedTimer hangGuard;
+        hangGuard.start();
+        while (!condition() && hangGuard.elapsed() < 120'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return condition();
+    };
+    const auto pumpTicks = [&] {
+        const int target = clock.reads + 3;
+        return pumpUntil([&] { return clock.reads >= target; });
+    };
     TProject* alpha = addProject(QStringLiteral("Alpha"));
     addSite(alpha, QStringLiteral("B-1"));
     TProject* beta = addProject(QStringLiteral("Beta"));
@@ -336,11 +366,16 @@ TEST_F(DocumentForms, AddSiteRefusesANameTheProjectHas)
     // Typing disables "設定"; a pause of 800 ms enables it again.
     dialog.SiteEdit->setText(QStringLiteral("B-9"));
     EXPECT_FALSE(dialog.ApplyButton->isEnabled());
-    QTest::qWait(300);
+    ASSERT_TRUE(pumpTicks());
+    clock.now += 300;
+    ASSERT_TRUE(pumpTicks());
     dialog.SiteEdit->setText(QStringLiteral("B-10"));
-    QTest::qWait(600);
+    ASSERT_TRUE(pumpTicks());
+    clock.now += 600;
+    ASSERT_TRUE(pumpTicks());
     EXPECT_FALSE(dialog.ApplyButton->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ApplyButton->isEnabled(), 3000);
+    clock.now += 200;
+    EXPECT_TRUE(pumpUntil([&] { return dialog.ApplyButton->isEnabled(); }));
     EXPECT_FALSE(document->IsModified());
 }
 

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <iterator>
 
 #include <zlib.h>
@@ -260,6 +261,59 @@ TEST_F(ZipFileIo, CachedReadsServeLaterReadsAndSavesFromMemory)
     EXPECT_EQ(read(opened, QStringLiteral("Options.xml")), "<other />");
     QByteArray out;
     EXPECT_FALSE(opened.ReadEntry(QStringLiteral("options.xml"), out, true));
+}
+
+// An archive held open between reads keeps the directory it read at open: a
+// file replaced, rewritten or removed since must never be read through it.
+TEST_F(ZipFileIo, AHeldArchiveNoticesAFileChangedOrReplacedOnDisk)
+{
+    auto saveVersion = [&](const char* name, const QByteArray& a, const QByteArray& b) {
+        TZipFileIo zip;
+        EXPECT_TRUE(zip.WriteEntry(QStringLiteral("a.xml"), a, false));
+        EXPECT_TRUE(zip.WriteEntry(QStringLiteral("b.xml"), b, false));
+        EXPECT_TRUE(zip.Save(path(name), false));
+    };
+    saveVersion("p.gxr", "<first />", randomBytes(50000, 1));
+    TZipFileIo opened;
+    ASSERT_TRUE(opened.Open(path("p.gxr"), 0));
+    opened.HoldArchiveOpen(true);
+    EXPECT_EQ(read(opened, QStringLiteral("a.xml")), "<first />");
+    EXPECT_TRUE(opened.IsArchiveOpen());
+
+    // Replaced by another file under the same name (as a save does).
+    saveVersion("other.gxr", "<second, longer />", randomBytes(40000, 2));
+    ASSERT_EQ(::rename(QFile::encodeName(path("other.gxr")).constData(), QFile::encodeName(path("p.gxr")).constData()),
+              0);
+    EXPECT_EQ(read(opened, QStringLiteral("a.xml")), "<second, longer />");
+    EXPECT_EQ(read(opened, QStringLiteral("b.xml")), randomBytes(40000, 2));
+
+    // Rewritten in place: the same file, other bytes.
+    saveVersion("third.gxr", "<third />", randomBytes(60000, 3));
+    const QByteArray third = readFileBytes(path("third.gxr"));
+    {
+        QFile file(path("p.gxr"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(third), third.size());
+    }
+    EXPECT_EQ(read(opened, QStringLiteral("b.xml")), randomBytes(60000, 3));
+    EXPECT_EQ(read(opened, QStringLiteral("a.xml")), "<third />");
+
+    // Removed: nothing is served from the directory read before.
+    ASSERT_TRUE(QFile::remove(path("p.gxr")));
+    QByteArray out;
+    EXPECT_FALSE(opened.ReadEntry(QStringLiteral("a.xml"), out, true));
+    EXPECT_TRUE(out.isEmpty());
+
+    // Without a change the one open file serves every read.
+    saveVersion("p.gxr", "<fourth />", randomBytes(100, 4));
+    ASSERT_TRUE(opened.Open(path("p.gxr"), 0));
+    opened.HoldArchiveOpen(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read(opened, QStringLiteral("a.xml")), "<fourth />");
+        EXPECT_TRUE(opened.IsArchiveOpen());
+    }
+    opened.Close(false);
+    EXPECT_FALSE(opened.IsArchiveOpen());
 }
 
 TEST_F(ZipFileIo, InitialModeServesTheFileOnlyWhileItIsOpen)

@@ -11,6 +11,7 @@
 #include "platform/Inputlimits.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -103,6 +104,7 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
         SCOPED_TRACE(c.label);
         const QString path = tempPath(u"hostile.gxr"_s);
         ASSERT_TRUE(writeProject(base, path, {{u"options.xml"_s, c.options}}));
+        const qint64 fileSize = QFileInfo(path).size();
         const QString before = Snapshot(document());
         const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
             messages().clear();
@@ -118,6 +120,9 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+        // The work is bounded, not the time it takes: the open reads the
+        // file about once (its directory, the entries it inflates).
+        EXPECT_LT(run.bytesRead, 2 * fileSize + quarn::limits::MiB) << "file of " << fileSize << " bytes";
     }
 }
 
@@ -131,6 +136,7 @@ TEST_F(HostileProjectTest, ManyEntriesThatNothingNamesAreWarnedOfOnce)
         extra.emplace_back(u"extra/"_s + QString::number(i), QByteArray("x"));
     const QString path = tempPath(u"many.gxr"_s);
     ASSERT_TRUE(writeProject(base, path, extra));
+    const qint64 fileSize = QFileInfo(path).size();
     const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
         if (!document()->Open(path))
             return 1;
@@ -145,6 +151,8 @@ TEST_F(HostileProjectTest, ManyEntriesThatNothingNamesAreWarnedOfOnce)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+    // The directory of 20,000 entries is read once, not once per entry read.
+    EXPECT_LT(run.bytesRead, 2 * fileSize + quarn::limits::MiB) << "file of " << fileSize << " bytes";
 }
 
 TEST_F(HostileProjectTest, ManyListedTestDataThatGiveNothing)
@@ -161,6 +169,7 @@ TEST_F(HostileProjectTest, ManyListedTestDataThatGiveNothing)
         entries.emplace_back(u"test_data/t"_s + QString::number(i) + u".xml"_s, QByteArray("<x/>"));
     const QString path = tempPath(u"listed.gxr"_s);
     ASSERT_TRUE(writeProject(base, path, entries));
+    const qint64 fileSize = QFileInfo(path).size();
     const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
         if (!document()->Open(path))
             return 1;
@@ -174,6 +183,9 @@ TEST_F(HostileProjectTest, ManyListedTestDataThatGiveNothing)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+    // 20,000 entries read through one open file: its directory is not read
+    // again for each.
+    EXPECT_LT(run.bytesRead, 2 * fileSize + quarn::limits::MiB) << "file of " << fileSize << " bytes";
 }
 
 TEST_F(HostileProjectTest, OptionValuesThatDoNotReadAreNamed)

@@ -86,22 +86,22 @@ TEST(HostileDelivery, PipesAndDevicesAreRefusedWithoutReading)
             else
                 ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(path).constData()), 0);
             messages().clear();
-            // In a child with an alarm: a reader that waits on the pipe or
-            // reads the device for ever fails the test instead of the run.
-            const pelorum::test::BoundedRun run = pelorum::test::runBounded(
-                [&] {
-                    if (reader.read(path))
-                        return 1;
-                    const QStringList shown = messages().messages();
-                    if (shown != QStringList{u"通常のファイルではないため読み込めません("_s +
-                                             QDir::toNativeSeparators(path) + u')'})
-                        return 2;
-                    return 0;
-                },
-                20);
+            // In a child under the hang guard: a reader that waits on the
+            // pipe fails the test instead of the run; one that reads the
+            // device shows in the bytes read.
+            const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+                if (reader.read(path))
+                    return 1;
+                const QStringList shown = messages().messages();
+                if (shown !=
+                    QStringList{u"通常のファイルではないため読み込めません("_s + QDir::toNativeSeparators(path) + u')'})
+                    return 2;
+                return 0;
+            });
             ASSERT_TRUE(run.finished);
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+            EXPECT_LT(run.bytesRead, 1024 * 1024);
         }
     }
 }

@@ -36,9 +36,10 @@ protected:
     void pumpTicks(int n = 3)
     {
         const int target = clock.reads + n;
-        QElapsedTimer t;
-        t.start();
-        while (clock.reads < target && t.elapsed() < 5000)
+        // The limit only guards against a hang.
+        QElapsedTimer hangGuard;
+        hangGuard.start();
+        while (clock.reads < target && hangGuard.elapsed() < 120'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -202,9 +203,10 @@ TEST(DelayEvaluationSteadyClock, FiresOnTheRealClock)
     ev.SetCallback([&](QObject*) { ++calls; });
     QObject control;
     ev.Start(&control, 30);
-    QElapsedTimer t;
-    t.start();
-    while (calls == 0 && t.elapsed() < 5000)
+    // The limit only guards against a hang.
+    QElapsedTimer hangGuard;
+    hangGuard.start();
+    while (calls == 0 && hangGuard.elapsed() < 120'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(calls, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

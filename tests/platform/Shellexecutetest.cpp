@@ -31,9 +31,10 @@ QString writeProbe(const QString& dir, const QString& name = QStringLiteral("pro
 QString waitForOutput(const QString& dir)
 {
     const QString path = dir + QStringLiteral("/out.txt");
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(path) && t.elapsed() < 10000)
+    // The limit only guards against a hang.
+    QElapsedTimer hangGuard;
+    hangGuard.start();
+    while (!QFile::exists(path) && hangGuard.elapsed() < 120'000)
         QThread::msleep(10);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -47,27 +47,7 @@ bool isEmptyRange(const quarn::TDepth& top, const quarn::TDepth& bottom)
 // Whether a test record other than self names the entry.
 bool isEntryOfAnotherRecord(TDataManager* document, const QString& entry, const original::TTest* self)
 {
-    TOriginalManager* originals = document->GetOriginalManager();
-    const auto inSite = [&](const original::TSite* site) {
-        for (int i = 0; i < site->GetTestCount(); ++i) {
-            const original::TTest* test = site->GetTest(i);
-            if (test != self && test->StoresAt(entry))
-                return true;
-        }
-        return false;
-    };
-    for (int p = 0; p < originals->GetProjectCount(); ++p) {
-        const original::TProject* project = originals->GetProject(p);
-        for (int i = 0; i < project->GetBoringCount(); ++i) {
-            if (inSite(project->GetBoring(i)))
-                return true;
-        }
-        for (int i = 0; i < project->GetSiteCount(); ++i) {
-            if (inSite(project->GetSite(i)))
-                return true;
-        }
-    }
-    return false;
+    return document->GetOriginalManager()->IsStoredByAnotherTest(entry, self);
 }
 
 QString numberedName(const QString& name, int number)
@@ -174,24 +154,42 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
             : sampleNameByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
                                 summary.bottom_depth);
     original::TTest* match = nullptr;
-    for (int i = 0; i < record->GetTestCount() && !match; ++i) {
-        original::TTest* stored = record->GetTest(i);
-        if (stored->GetCode() != summary.test_code)
-            continue;
-        bool same = false;
-        if (!summary.sample_number.isEmpty()) {
-            if (!quarn::IsNoValue(stored->GetSampleId())) {
-                const TSampleId* sample = document->GetSampleIdManager()->FindSample(stored->GetSampleId());
-                same = sample && sample->GetSiteId() == record->GetSiteId() && sample->GetSampleName() == sampleName;
-            } else {
-                same = IsSameStoredTest(document, stored->GetXmlEntry(), summary);
-            }
-        } else {
-            same = quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
-                   IsSameStoredTest(document, stored->GetXmlEntry(), summary);
+    if (!summary.sample_number.isEmpty()) {
+        // The first record of the code whose sample (found by its id) is the
+        // site's sample of that name, or, before it, one without a sample
+        // that stores the same test; looked up by index, not by walking every
+        // record of the site.
+        TSampleIdManager* samples = document->GetSampleIdManager();
+        std::vector<TSampleId*> named;
+        samples->FindSamplesBySiteAndName(record->GetSiteId(), sampleName, named);
+        std::vector<int32_t> ids;
+        for (const TSampleId* sample : named) {
+            if (samples->FindSample(sample->GetId()) == sample)
+                ids.push_back(sample->GetId());
         }
-        if (same)
-            match = stored;
+        std::vector<TOriginalManager::TTestOfSample> withSample;
+        std::vector<TOriginalManager::TTestOfSample> withoutSample;
+        document->GetOriginalManager()->FindTestsOfSamples(record, summary.test_code, ids, withSample, withoutSample);
+        const int first = withSample.empty() ? record->GetTestCount() : withSample.front().position;
+        for (const TOriginalManager::TTestOfSample& item : withoutSample) {
+            if (item.position > first)
+                break;
+            if (IsSameStoredTest(document, item.test->GetXmlEntry(), summary)) {
+                match = record->GetTest(item.position);
+                break;
+            }
+        }
+        if (!match && !withSample.empty())
+            match = record->GetTest(first);
+    } else {
+        for (int i = 0; i < record->GetTestCount() && !match; ++i) {
+            original::TTest* stored = record->GetTest(i);
+            if (stored->GetCode() != summary.test_code)
+                continue;
+            if (quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
+                IsSameStoredTest(document, stored->GetXmlEntry(), summary))
+                match = stored;
+        }
     }
     if (match && !readAgain)
         return match;

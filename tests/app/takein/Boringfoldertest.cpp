@@ -505,6 +505,126 @@ TEST_F(BoringFolder, EachDeliveredFolderIsListedOncePerTakeIn)
     EXPECT_LE(listings, 12) << "listings grow with the sheets";
 }
 
+// A ground-test index of thousands of sheets (each with its PDF, named
+// ".PDF" as deliveries name them) and a second delivery with sheets of the
+// same names: the look-ups of samples, records and stored names go through
+// indexes made once per take-in, not a walk of every record per sheet. The
+// check is on work done (index builds, folder listings, bytes read, memory),
+// never on seconds.
+TEST_F(BoringFolder, ThousandsOfSheetsAreLookedUpByIndex)
+{
+    writeDelivery();
+    const int count = 2000;
+    GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+    qint64 deliveredBytes = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("TSM%1").arg(i, 5, 10, QLatin1Char('0'));
+        SheetFields sheet{"A1203",
+                          "調査A",
+                          "B-1",
+                          "BRG0001",
+                          QStringLiteral("M-%1").arg(i),
+                          QStringLiteral("%1.00").arg(i + 1),
+                          QStringLiteral("%1.50").arg(i + 1)};
+        const QByteArray xml = dataSheetXml(sheet);
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML"), xml);
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".PDF"), "%PDF-1.4");
+        deliveredBytes += xml.size() + 8;
+        site.tests.push_back(sheet);
+        site.sheetFiles << name + QStringLiteral(".xml");
+    }
+    const QByteArray index = groundTestXml({site});
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), index);
+    deliveredBytes += index.size();
+
+    const qint64 recordBuilds = TOriginalManager::RecordIndexBuilds();
+    const qint64 sampleBuilds = TSampleIdManager::NameIndexBuilds();
+    const qint64 listings = quarn::platform::deliveredFolderListings();
+    const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+        if (!document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")))
+            return 1;
+        if (rowsOfSite(document, "A1203", siteNamed(document, "B-1")) != count)
+            return 2;
+        const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+        if (!record || record->GetBoring(0)->GetTestCount() != count)
+            return 3;
+        for (int i = 0; i < count; ++i) {
+            const original::TTest* test = record->GetBoring(0)->GetTest(i);
+            const QString name = QStringLiteral("TSM%1").arg(i, 5, 10, QLatin1Char('0'));
+            if (test->GetXmlFile() != name + QStringLiteral(".XML") ||
+                test->GetPdfFile() != name + QStringLiteral(".PDF"))
+                return 4;
+        }
+        if (document->GetSampleIdManager()->GetSampleCount() < count)
+            return 5;
+        // Made once for the take-in's copy of the document, whatever the
+        // number of sheets.
+        if (TOriginalManager::RecordIndexBuilds() - recordBuilds > 4 ||
+            TSampleIdManager::NameIndexBuilds() - sampleBuilds > 4)
+            return 6;
+        if (quarn::platform::deliveredFolderListings() - listings > 12)
+            return 7;
+        if (!messages().messages().isEmpty())
+            return 8;
+        return 0;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+    // Every delivered file is read a few times at most (its summary, its
+    // bytes to store, the refresh of the tests), not once per sheet.
+    EXPECT_LT(run.bytesRead, 8 * deliveredBytes + 4 * quarn::limits::MiB);
+}
+
+// A sheet of the same name from another delivery of the same site is stored
+// under the first free numbered name, as before, also among thousands.
+TEST_F(BoringFolder, SheetsOfAnotherDeliveryWithTheSameNamesGetNumberedNames)
+{
+    writeDelivery();
+    // The second delivery of B-1's survey: the same sheet names, other
+    // samples.
+    const QString second = dir.path() + QStringLiteral("/SECOND");
+    const int count = 300;
+    auto writeSheets = [&](const QString& folder, const QString& prefix) {
+        GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("TSD%1").arg(i, 4, 10, QLatin1Char('0'));
+            SheetFields sheet{"A1203",
+                              "調査A",
+                              "B-1",
+                              "BRG0001",
+                              prefix + QString::number(i),
+                              QStringLiteral("%1.00").arg(i + 1),
+                              QStringLiteral("%1.50").arg(i + 1)};
+            writeFile(folder + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML"), dataSheetXml(sheet));
+            site.tests.push_back(sheet);
+            site.sheetFiles << name + QStringLiteral(".XML");
+        }
+        writeFile(folder + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+    };
+    writeSheets(root, QStringLiteral("P-"));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    QDir().mkpath(second + QStringLiteral("/DATA"));
+    ASSERT_TRUE(QFile::copy(root + QStringLiteral("/DATA/BED0001.XML"), second + QStringLiteral("/DATA/BED0001.XML")));
+    writeFile(second + QStringLiteral("/BORING.XML"), boringIndexXml({{QStringLiteral("B-1"), "BED0001.XML", ""}}));
+    writeSheets(second, QStringLiteral("Q-"));
+    messages().scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(document->ImportBoringFolder(second + QStringLiteral("/BORING.XML")));
+
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    const original::TBoring* boring = record->GetBoring(0);
+    ASSERT_EQ(boring->GetTestCount(), 2 * count);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("TSD%1").arg(i, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(boring->GetTest(i)->GetXmlFile(), name + QStringLiteral(".XML"));
+        EXPECT_EQ(boring->GetTest(count + i)->GetXmlFile(), name + QStringLiteral("_2.XML"));
+        EXPECT_EQ(storedBytes(document, boring->GetTest(count + i)->GetXmlEntry()),
+                  readFile(second + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML")));
+    }
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 2 * count);
+}
+
 TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
 {
     writeDelivery(false);

@@ -44,38 +44,26 @@ QString findIn(const QString& folder, const QString& name)
     return QString();
 }
 
-// One line per folder: the folder, whether the take-in succeeded, the number
-// of entries of the saved project, the digest of their names and bytes in
-// name order, the digest of the messages shown.
-QString digestOfFolder(TDataManager* document, YesService& messages, const QString& folder, const QString& work)
+// The folder's take-in as the user starts it: the index where there is one,
+// else each boring log of "DATA" on its own.
+bool takeInFolder(TDataManager* document, const QString& folder)
 {
-    document->Clear();
-    messages.clear();
-    bool ok = true;
     const QString index = findIn(folder, QStringLiteral("BORING.XML"));
-    if (index.isEmpty()) {
-        for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
-            if (file.suffix().toUpper() == u"XML")
-                ok = document->ImportBoringLogFile(file.absoluteFilePath()) && ok;
-        }
-    } else {
-        ok = document->ImportBoringFolder(index);
+    if (!index.isEmpty())
+        return document->ImportBoringFolder(index);
+    bool ok = true;
+    for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.suffix().toUpper() == u"XML")
+            ok = document->ImportBoringLogFile(file.absoluteFilePath()) && ok;
     }
-    // A list of skipped tests is shown shortened where it is long; whole, it
-    // is among the load warnings, and the two together must give what was
-    // shown before.
-    const QString skippedHead = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした");
-    const QStringList skippedWhole = document->GetLoadWarnings().filter(skippedHead);
-    QStringList texts = messages.texts();
-    for (QString& text : texts) {
-        if (text.startsWith(skippedHead) && skippedWhole.size() == 1)
-            text = skippedWhole.front();
-    }
-    const QString project = work + QStringLiteral("/digest.gxr");
-    QFile::remove(project);
-    if (!document->SaveToFile(project))
-        return QStringLiteral("save failed");
-    document->Clear();
+    return ok;
+}
+
+// The digest of a saved project's entries, names and bytes in name order;
+// count is their number, or -1 with the reason as the result.
+QString entriesDigest(const QString& project, qsizetype* count)
+{
+    *count = -1;
     quarn::TZipFileIo archive;
     if (!archive.Open(project, 0))
         return QStringLiteral("open failed");
@@ -95,6 +83,37 @@ QString digestOfFolder(TDataManager* document, YesService& messages, const QStri
         entries.addData(bytes);
     }
     archive.Close(true);
+    *count = qsizetype(names.size());
+    return QString::fromLatin1(entries.result().toHex());
+}
+
+// One line per folder: the folder, whether the take-in succeeded, the number
+// of entries of the saved project, the digest of their names and bytes in
+// name order, the digest of the messages shown.
+QString digestOfFolder(TDataManager* document, YesService& messages, const QString& folder, const QString& work)
+{
+    document->Clear();
+    messages.clear();
+    const bool ok = takeInFolder(document, folder);
+    // A list of skipped tests is shown shortened where it is long; whole, it
+    // is among the load warnings, and the two together must give what was
+    // shown before.
+    const QString skippedHead = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした");
+    const QStringList skippedWhole = document->GetLoadWarnings().filter(skippedHead);
+    QStringList texts = messages.texts();
+    for (QString& text : texts) {
+        if (text.startsWith(skippedHead) && skippedWhole.size() == 1)
+            text = skippedWhole.front();
+    }
+    const QString project = work + QStringLiteral("/digest.gxr");
+    QFile::remove(project);
+    if (!document->SaveToFile(project))
+        return QStringLiteral("save failed");
+    document->Clear();
+    qsizetype count = 0;
+    const QString digest = entriesDigest(project, &count);
+    if (count < 0)
+        return digest;
     QCryptographicHash shown(QCryptographicHash::Sha256);
     for (const QString& text : texts) {
         shown.addData(text.toUtf8());
@@ -102,8 +121,8 @@ QString digestOfFolder(TDataManager* document, YesService& messages, const QStri
     }
     return QStringLiteral("%1 %2 %3 %4")
         .arg(ok ? 1 : 0)
-        .arg(names.size())
-        .arg(QString::fromLatin1(entries.result().toHex()), QString::fromLatin1(shown.result().toHex().left(16)));
+        .arg(count)
+        .arg(digest, QString::fromLatin1(shown.result().toHex().left(16)));
 }
 
 std::map<QString, QString> readReference(const QString& path)
@@ -160,4 +179,58 @@ TEST(RealDataDigest, EveryFolderGivesTheEntriesItGaveBefore)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
         out.write(lines.join(u'\n').toUtf8() + '\n');
     }
+}
+
+// A take-in into a project opened from its file reads the stored files from
+// that file (through one open archive); the same take-in into the same
+// project whose entries are all held in memory must give the same project and
+// the same messages, and the file is closed after the take-in so that a save
+// can replace it.
+TEST(RealDataDigest, ATakeInIntoAReopenedProjectGivesWhatItGivesInMemory)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    YesService messages;
+    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
+    TDataManager* document = GetDefaultDataManager();
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    // Folders with ground tests and laboratory sheets, and one of logs only.
+    const QStringList folders = {base + QStringLiteral("18000103101301603"), base + QStringLiteral("18000103101203239"),
+                                 base + QStringLiteral("18000103101305645")};
+    const QString again = folders.front();
+    QTemporaryDir work;
+    const QString project = work.filePath(QStringLiteral("project.gxr"));
+    document->Clear();
+    for (const QString& folder : folders)
+        EXPECT_TRUE(takeInFolder(document, folder)) << qPrintable(folder);
+    ASSERT_TRUE(document->SaveToFile(project));
+
+    // Every entry held in memory before the take-in.
+    ASSERT_TRUE(document->Open(project));
+    quarn::TZipFileIo* archive = document->GetArchive();
+    for (const auto& entry : archive->Entries()) {
+        QByteArray bytes;
+        ASSERT_TRUE(archive->ReadEntry(entry->name, bytes, false)) << qPrintable(entry->name);
+    }
+    messages.clear();
+    ASSERT_TRUE(takeInFolder(document, again));
+    const QStringList shownInMemory = messages.texts();
+    ASSERT_TRUE(document->SaveToFile(work.filePath(QStringLiteral("memory.gxr"))));
+
+    // The same with every stored file read from the project file.
+    ASSERT_TRUE(document->Open(project));
+    messages.clear();
+    ASSERT_TRUE(takeInFolder(document, again));
+    EXPECT_FALSE(document->GetArchive()->IsArchiveOpen());
+    EXPECT_EQ(messages.texts(), shownInMemory);
+    ASSERT_TRUE(document->SaveToFile(work.filePath(QStringLiteral("file.gxr"))));
+    document->Clear();
+
+    qsizetype inMemory = 0;
+    qsizetype fromFile = 0;
+    const QString memoryDigest = entriesDigest(work.filePath(QStringLiteral("memory.gxr")), &inMemory);
+    EXPECT_GT(inMemory, 20);
+    EXPECT_EQ(entriesDigest(work.filePath(QStringLiteral("file.gxr")), &fromFile).toStdString(),
+              memoryDigest.toStdString());
+    EXPECT_EQ(fromFile, inMemory);
+    quarn::platform::setMessageService(previous);
 }

@@ -8,7 +8,6 @@
 #include "boringlog/draw/Drawhachif.h"
 #include "draw/Quarndrawbase.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -246,8 +245,6 @@ TEST(HachDrawer, ReferencesFollowTheCategoryAndStopOnALoop)
     Drawer fan;
     for (int32_t code = 1; code <= 40; ++code)
         fan.set.rock.push_back(entry(code, {referTo(code + 1), referTo(code + 1), dot}));
-    QElapsedTimer timer;
-    timer.start();
     fan.drawn(fan.set.rock[0]);
     EXPECT_LE(fan.draw.Count(u"Circle"_qs), 1024);
     EXPECT_GT(fan.draw.Count(u"Circle"_qs), 0);

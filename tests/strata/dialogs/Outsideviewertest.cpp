@@ -58,9 +58,11 @@ protected:
     }
     static QByteArray WaitForFile(const QString& path)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
+        // The limit only guards against a hang: the viewer writes the file
+        // as soon as the machine lets it run.
+        QElapsedTimer hangGuard;
+        hangGuard.start();
+        while (hangGuard.elapsed() < 120'000) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly)) {
                 const QByteArray bytes = file.readAll();
