@@ -167,7 +167,9 @@ void BM_BuildStrengthDocument(benchmark::State& state)
     // A document that lost its rows would build fast for the wrong reason.
     const bool built = smallRows == 100 * 10 && largeRows == 1000 * 10;
     std::printf("target build of the strength document, 1,000 / 100 sites: %.2f (at most 12.00) %s\n", ratio,
-                !built ? "not built" : ratio <= 12.0 ? "ok" : "over");
+                !built          ? "not built"
+                : ratio <= 12.0 ? "ok"
+                                : "over");
 }
 BENCHMARK(BM_BuildStrengthDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

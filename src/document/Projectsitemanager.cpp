@@ -274,8 +274,7 @@ void TProjectSiteManager::SyncNameIndex() const
         nameOf_[site] = TNameEntry{site->GetName(), position};
     };
     std::vector<const TSite*> renamed;
-    if (!nameIndexValid_ || nameIndexSites_ > sites_.size() ||
-        !SitesRenamedSince(nameIndexRenamesAt_, renamed)) {
+    if (!nameIndexValid_ || nameIndexSites_ > sites_.size() || !SitesRenamedSince(nameIndexRenamesAt_, renamed)) {
         byName_.clear();
         nameOf_.clear();
         nameOf_.reserve(sites_.size());

@@ -358,11 +358,12 @@ TEST_F(ReferenceId, ALongListAnswersContainsAsAWalkOfItsItems)
 
     Doc doc;
     quarn::TXmlNode* list = doc.parent->AddChild(QStringLiteral("list"));
-    for (const QString& text : {QString::number(targets[40]->GetId()), QString::number(targets[40]->GetId()),
-                                QString(), QString::number(targets[75]->GetId())})
+    for (const QString& text : {QString::number(targets[40]->GetId()), QString::number(targets[40]->GetId()), QString(),
+                                QString::number(targets[75]->GetId())})
         list->AddChild(QStringLiteral("ref_id"))->text = text;
     for (int i = 0; i < 40; ++i)
-        list->AddChild(QStringLiteral("ref_id"))->text = QString::number(targets[static_cast<size_t>(i)] ? targets[static_cast<size_t>(i)]->GetId() : 1);
+        list->AddChild(QStringLiteral("ref_id"))->text =
+            QString::number(targets[static_cast<size_t>(i)] ? targets[static_cast<size_t>(i)]->GetId() : 1);
     ASSERT_TRUE(owner.list.Load(doc.parent));
     agrees("read from a file");
     owner.list.RemoveInvalid();
