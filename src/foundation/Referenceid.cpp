@@ -246,11 +246,14 @@ void TReferenceIds::AddObject(const TBasicIdObject* object)
 bool TReferenceIds::Contains(int32_t id) const
 {
     Prune();
-    // A short list is walked; a long one (a project's sites, the whole data
-    // set) answers from its count of ids, so that adding n ids one by one,
-    // each refused when already there, is not quadratic.
+    // A short list is walked, and so is a long one asked a few times (a
+    // take-in adding one site to a copied project). A long list asked again
+    // and again (a project's sites, the whole data set, while n sites are
+    // added one by one, each refused when already there) answers from a
+    // count of its ids from then on, so that the adding is not quadratic.
     constexpr size_t kCountedFrom = 32;
-    if (!idCounts_ && items_.size() >= kCountedFrom) {
+    constexpr uint32_t kWalksBeforeCounting = 8;
+    if (!idCounts_ && items_.size() >= kCountedFrom && ++walks_ > kWalksBeforeCounting) {
         idCounts_ = std::make_unique<std::unordered_map<int32_t, uint32_t>>();
         idCounts_->reserve(items_.size() * 2);
         for (const auto& item : items_)

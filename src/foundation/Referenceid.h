@@ -187,10 +187,11 @@ private:
 
     TBaseIdRefObject* owner_;
     QString key_;
-    // How many items hold each id, made for a long list on its first
-    // Contains and kept in step from then on; declared before the items so
-    // that it outlives them.
+    // How many items hold each id, made for a long list asked often and
+    // kept in step from then on; declared before the items so that it
+    // outlives them.
     mutable std::unique_ptr<std::unordered_map<int32_t, uint32_t>> idCounts_;
+    mutable uint32_t walks_ = 0; // Contains answered by a walk of a long list
     mutable std::vector<std::unique_ptr<TIReferenceId>> items_;
     mutable bool prunePending_ = false;
 };
