@@ -35,12 +35,14 @@ TProjectSiteManager::TProjectSiteManager(TDataManager* owner, const TProjectSite
 
 TProjectSiteManager::~TProjectSiteManager()
 {
+    DropNameIndex();
     ReleaseAll(sites_);
     ReleaseAll(projects_);
 }
 
 void TProjectSiteManager::Clear()
 {
+    DropNameIndex();
     ReleaseAll(sites_);
     ReleaseAll(projects_);
     projects_.push_back(std::make_shared<TProject>());
@@ -55,6 +57,7 @@ bool TProjectSiteManager::ReadXml()
         owner_->ReadXmlEntry(QString(), QStringLiteral("project_site.xml"), xml, QStringLiteral("project_site"));
     if (!top)
         return false;
+    DropNameIndex();
     ReleaseAll(sites_);
     ReleaseAll(projects_);
     return ReadProjects(top) && ReadSites(top) && CheckRelations();
@@ -247,11 +250,60 @@ void TProjectSiteManager::EndSiteLookup() const
 
 TSite* TProjectSiteManager::FindSiteByName(int32_t projectId, const QString& name) const
 {
-    for (const auto& site : sites_) {
-        if (site->GetProjectId() == projectId && site->GetName() == name)
-            return site.get();
+    SyncNameIndex();
+    const auto found = byName_.constFind(name);
+    if (found == byName_.constEnd())
+        return nullptr;
+    for (const TSite* site : found.value()) {
+        if (site->GetProjectId() == projectId)
+            return const_cast<TSite*>(site);
     }
     return nullptr;
+}
+
+void TProjectSiteManager::SyncNameIndex() const
+{
+    auto place = [this](const TSite* site, size_t position) {
+        std::vector<const TSite*>& bucket = byName_[site->GetName()];
+        // Positions rise along each bucket, so the list's first of a name
+        // comes first.
+        auto at = std::partition_point(bucket.begin(), bucket.end(), [this, position](const TSite* other) {
+            return nameOf_.at(other).position < position;
+        });
+        bucket.insert(at, site);
+        nameOf_[site] = TNameEntry{site->GetName(), position};
+    };
+    std::vector<const TSite*> renamed;
+    if (!nameIndexValid_ || nameIndexSites_ > sites_.size() || !SitesRenamedSince(nameIndexRenamesAt_, renamed)) {
+        byName_.clear();
+        nameOf_.clear();
+        nameOf_.reserve(sites_.size());
+        for (size_t i = 0; i < sites_.size(); ++i)
+            place(sites_[i].get(), i);
+        nameIndexValid_ = true;
+        nameIndexSites_ = sites_.size();
+        nameIndexRenamesAt_ = SiteRenameCount();
+        return;
+    }
+    for (size_t i = nameIndexSites_; i < sites_.size(); ++i)
+        place(sites_[i].get(), i);
+    nameIndexSites_ = sites_.size();
+    for (const TSite* site : renamed) {
+        const auto it = nameOf_.find(site);
+        // A site of another list, or one gone (its address only compared).
+        if (it == nameOf_.end() || it->second.name == site->GetName())
+            continue;
+        const size_t position = it->second.position;
+        auto bucket = byName_.find(it->second.name);
+        if (bucket != byName_.end()) {
+            std::vector<const TSite*>& sites = bucket.value();
+            sites.erase(std::remove(sites.begin(), sites.end(), site), sites.end());
+            if (sites.empty())
+                byName_.erase(bucket);
+        }
+        place(site, position);
+    }
+    nameIndexRenamesAt_ = SiteRenameCount();
 }
 
 void TProjectSiteManager::CollectSitesOfProject(int32_t projectId, std::vector<TSite*>& sites) const
@@ -328,8 +380,10 @@ void TProjectSiteManager::DeleteSite(int32_t siteId)
     // The site leaves the list before it is destroyed: reactions to its
     // release may walk the list.
     auto it = std::find(sites_.begin(), sites_.end(), site);
-    if (it != sites_.end())
+    if (it != sites_.end()) {
+        DropNameIndex();
         sites_.erase(it);
+    }
     site.reset();
     if (project && FindProject(projectId) == project)
         project->GetSites().RemoveInvalid();
@@ -361,6 +415,7 @@ void TProjectSiteManager::DeleteSitesOfProject(TProject* project)
         else
             kept.push_back(std::move(site));
     }
+    DropNameIndex();
     sites_.swap(kept);
     // The removed sites go here, outside the list, and in site order.
     std::reverse(gone.begin(), gone.end());

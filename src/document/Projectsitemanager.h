@@ -15,6 +15,7 @@
 // error). Deleting a site or a project takes everything that hangs on it
 // with it.
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -110,4 +111,21 @@ private:
     std::vector<std::shared_ptr<TSite>> sites_;
     mutable int lookupDepth_ = 0;
     mutable std::unordered_map<int32_t, TSite*> lookup_;
+
+    // The sites by name, each name's in list order, for FindSiteByName: a
+    // take-in looks up every boring by name, and a walk of the list each
+    // time made the take-in of n borings quadratic. Sites appended since the
+    // last look-up and sites renamed since (the rename log) are brought in
+    // at the next one; any other change of the list drops the index.
+    struct TNameEntry {
+        QString name;
+        size_t position;
+    };
+    void SyncNameIndex() const;
+    void DropNameIndex() { nameIndexValid_ = false; }
+    mutable bool nameIndexValid_ = false;
+    mutable uint64_t nameIndexRenamesAt_ = 0;
+    mutable size_t nameIndexSites_ = 0;
+    mutable QHash<QString, std::vector<const TSite*>> byName_;
+    mutable std::unordered_map<const TSite*, TNameEntry> nameOf_;
 };

@@ -120,11 +120,53 @@ TSite::TSite(const TSite& source)
 
 TSite::~TSite() = default;
 
+namespace {
+
+// Sites whose name changed, in order; g_renameLogBase counts those dropped
+// from its front. Bounded: a reader that fell behind rebuilds its index.
+std::vector<const TSite*> g_renameLog;
+uint64_t g_renameLogBase = 0;
+constexpr size_t kRenameLogMax = 1u << 16;
+
+void logRename(const TSite* site)
+{
+    if (g_renameLog.size() >= kRenameLogMax) {
+        g_renameLogBase += g_renameLog.size();
+        g_renameLog.clear();
+    }
+    g_renameLog.push_back(site);
+}
+
+} // namespace
+
+uint64_t SiteRenameCount()
+{
+    return g_renameLogBase + g_renameLog.size();
+}
+
+bool SitesRenamedSince(uint64_t from, std::vector<const TSite*>& renamed)
+{
+    renamed.clear();
+    if (from < g_renameLogBase || from > SiteRenameCount())
+        return false;
+    renamed.assign(g_renameLog.begin() + static_cast<std::ptrdiff_t>(from - g_renameLogBase), g_renameLog.end());
+    return true;
+}
+
+void TSite::SetName(const QString& name)
+{
+    const bool renamed = name_.GetValue() != name;
+    name_ = name;
+    if (renamed)
+        logRename(this);
+}
+
 bool TSite::ReadXml(quarn::TXmlNode* element)
 {
     if (!element)
         return false;
     name_.Load(element, false);
+    logRename(this);
     type_.Load(element, false);
     enabled_.Load(element, false);
     if (!projectId_.Load(element))

@@ -197,7 +197,9 @@ public:
     bool WriteXml(quarn::TXmlNode* element) override;
 
     const QString& GetName() const { return name_.GetValue(); }
-    void SetName(const QString& name) { name_ = name; }
+    // A new name is logged (SitesRenamedSince), so that the registry's index
+    // of names follows it.
+    void SetName(const QString& name);
     ecSiteType GetType() const { return type_.GetValue(); }
     void SetType(ecSiteType type) { type_ = type; }
     // The site's own switch; IsEnabled adds its project's.
@@ -277,3 +279,10 @@ private:
     quarn::param::TMeterParam elevation_;
     quarn::param::TFloatParam angle_;
 };
+
+// The count of site renames so far (SetName with another name, a read), and
+// the sites renamed since an earlier count, in order (possibly destroyed
+// since: the pointers are only compared). False when the log no longer
+// reaches back that far.
+uint64_t SiteRenameCount();
+bool SitesRenamedSince(uint64_t from, std::vector<const TSite*>& renamed);

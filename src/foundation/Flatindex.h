@@ -16,13 +16,19 @@ namespace quarn {
 
 namespace flat_index {
 
-// Dense ids (they are issued one after another) land in neighbouring slots,
-// so walking the map in id order walks memory in order; the upper half
-// folded in keeps ids that differ only there apart.
+// Ids issued one after another share a cache line four at a time, so a walk
+// in id order still reads memory in lines; the groups of four are scattered
+// over the whole table. Ids laid down in order (id i in slot i) would fill
+// one unbroken run once the ids in use span more than the table (ids are
+// released and issued anew above the highest): a key whose home fell inside
+// that run was then found only after probing to its end, a look-up as slow
+// as a walk of the table.
 inline size_t HomeHash(int32_t id)
 {
     const auto u = static_cast<uint32_t>(id);
-    return u ^ (u >> 16);
+    uint64_t group = (u >> 2) * 0x9E3779B97F4A7C15ull;
+    group ^= group >> 29;
+    return static_cast<size_t>((group << 2) | (u & 3u));
 }
 
 // Objects made one after another lie close together, and are often looked
@@ -54,6 +60,21 @@ public:
                 return Value{};
             if (slot.key == key)
                 return slot.value;
+        }
+    }
+
+    // The slots a look-up of key reads, the last included: the work of a
+    // look-up, which stays small however the keys are spread.
+    size_t ProbeCount(Key key) const
+    {
+        if (slots_.empty())
+            return 0;
+        const size_t mask = slots_.size() - 1;
+        size_t probes = 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask, ++probes) {
+            const TSlot& slot = slots_[i];
+            if (slot.value == Value{} || slot.key == key)
+                return probes;
         }
     }
 

@@ -708,7 +708,7 @@ bool TIdManager::RemoveReference(TReferenceId* reference)
         return false;
     // It leaves the entry it is listed in, whichever registry is current.
     reference->listedIn_->Unlink(reference);
-    reference->id_ = kNoId;
+    reference->StoreId(kNoId);
     reference->DropCache();
     return true;
 }
@@ -721,7 +721,7 @@ bool TIdManager::SetReferenceId(TReferenceId* reference, int32_t id)
         return true;
     if (reference->id_ != kNoId)
         RemoveReference(reference);
-    reference->id_ = id;
+    reference->StoreId(id);
     reference->DropCache();
     return AddReference(reference);
 }
@@ -733,7 +733,7 @@ bool TIdManager::SetReferenceFromText(TReferenceId* reference, const QString& te
     const int32_t stored = StoredIdFromText(text);
     if (reference->id_ != kNoId)
         RemoveReference(reference);
-    reference->id_ = stored > 0 ? stored : kNoId;
+    reference->StoreId(stored > 0 ? stored : kNoId);
     reference->DropCache();
     return AddReference(reference);
 }

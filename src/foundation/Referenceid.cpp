@@ -51,7 +51,7 @@ TReferenceId& TReferenceId::operator=(const TReferenceId& other)
                     listedIn_->Unlink(this);
             }
         }
-        id_ = other.id_;
+        StoreId(other.id_);
         if (id_ != kNoId && manager)
             manager->AddReference(this);
     }
@@ -84,9 +84,18 @@ void TReferenceId::DropCache()
     cachedEntry_.reset();
 }
 
+void TReferenceId::StoreId(int32_t id)
+{
+    if (id == id_)
+        return;
+    const int32_t before = id_;
+    id_ = id;
+    OnIdStored(before, id);
+}
+
 TReferenceIds* TReferenceId::ReplaceId(int32_t id)
 {
-    id_ = id;
+    StoreId(id);
     DropCache();
     return nullptr;
 }
@@ -104,7 +113,7 @@ bool TReferenceId::SetId(int32_t id)
     if (!manager) {
         if (listedIn_)
             listedIn_->Unlink(this);
-        id_ = id;
+        StoreId(id);
         DropCache();
         return false;
     }
@@ -167,11 +176,23 @@ bool TReferenceId::OnReferenceChanged(int kind, TBaseIdRefObject* sender)
 TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, int32_t id, bool modify)
     : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), id, modify), list_(list)
 {
+    if (list_)
+        list_->CountId(GetId(), +1);
 }
 
 TReferenceIds::TIReferenceId::TIReferenceId(TReferenceIds* list, const TIReferenceId& source)
     : TReferenceId(list ? list->GetOwner() : nullptr, QStringLiteral("ref_id"), source.GetId(), false), list_(list)
 {
+    if (list_)
+        list_->CountId(GetId(), +1);
+}
+
+void TReferenceIds::TIReferenceId::OnIdStored(int32_t before, int32_t after)
+{
+    if (!list_)
+        return;
+    list_->CountId(before, -1);
+    list_->CountId(after, +1);
 }
 
 TReferenceIds* TReferenceIds::TIReferenceId::ReplaceId(int32_t id)
@@ -180,7 +201,11 @@ TReferenceIds* TReferenceIds::TIReferenceId::ReplaceId(int32_t id)
     return list_;
 }
 
-TReferenceIds::TIReferenceId::~TIReferenceId() = default;
+TReferenceIds::TIReferenceId::~TIReferenceId()
+{
+    if (list_)
+        list_->CountId(GetId(), -1);
+}
 
 TReferenceIds::TReferenceIds(TBaseIdRefObject* owner, const QString& key) : owner_(owner), key_(key) {}
 
@@ -221,7 +246,35 @@ void TReferenceIds::AddObject(const TBasicIdObject* object)
 bool TReferenceIds::Contains(int32_t id) const
 {
     Prune();
+    // A short list is walked, and so is a long one asked a few times (a
+    // take-in adding one site to a copied project). A long list asked again
+    // and again (a project's sites, the whole data set, while n sites are
+    // added one by one, each refused when already there) answers from a
+    // count of its ids from then on, so that the adding is not quadratic.
+    constexpr size_t kCountedFrom = 32;
+    constexpr uint32_t kWalksBeforeCounting = 8;
+    if (!idCounts_ && items_.size() >= kCountedFrom && ++walks_ > kWalksBeforeCounting) {
+        idCounts_ = std::make_unique<std::unordered_map<int32_t, uint32_t>>();
+        idCounts_->reserve(items_.size() * 2);
+        for (const auto& item : items_)
+            ++(*idCounts_)[item->GetId()];
+    }
+    if (idCounts_)
+        return idCounts_->count(id) != 0;
     return std::any_of(items_.begin(), items_.end(), [id](const auto& item) { return item->GetId() == id; });
+}
+
+void TReferenceIds::CountId(int32_t id, int step) const
+{
+    if (!idCounts_)
+        return;
+    if (step > 0) {
+        ++(*idCounts_)[id];
+        return;
+    }
+    const auto it = idCounts_->find(id);
+    if (it != idCounts_->end() && --it->second == 0)
+        idCounts_->erase(it);
 }
 
 void TReferenceIds::Clear()
@@ -289,7 +342,7 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
         if (listedIn_)
             listedIn_->Unlink(this);
         const int32_t stored = TIdManager::StoredIdFromText(element->text);
-        id_ = stored > 0 ? stored : kNoId;
+        StoreId(stored > 0 ? stored : kNoId);
         DropCache();
     }
     // The two attribute texts every saved reference carries are told apart

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quarn {
@@ -95,11 +96,19 @@ public:
 
 protected:
     void Register();
+    // Told after every change of the stored id (not at construction).
+    virtual void OnIdStored(int32_t before, int32_t after)
+    {
+        (void)before;
+        (void)after;
+    }
 
 private:
     friend class TIdManager;
     friend class TIdManager::TInternalIdObject;
     void DropCache();
+    // Every change of id_ after construction goes through here.
+    void StoreId(int32_t id);
 
     TBaseIdRefObject* owner_;
     QString key_;
@@ -125,6 +134,9 @@ public:
         TReferenceIds* ReplaceId(int32_t id) override;
         ~TIReferenceId() override;
         TReferenceIds* GetList() const { return list_; }
+
+    protected:
+        void OnIdStored(int32_t before, int32_t after) override;
 
     private:
         TReferenceIds* list_;
@@ -170,9 +182,16 @@ private:
     // ids named by one list calls RemoveInvalid a thousand times, and the
     // list is then thinned once.
     void Prune() const;
+    // Keeps the count of ids in step with an item's id (step +1 or -1).
+    void CountId(int32_t id, int step) const;
 
     TBaseIdRefObject* owner_;
     QString key_;
+    // How many items hold each id, made for a long list asked often and
+    // kept in step from then on; declared before the items so that it
+    // outlives them.
+    mutable std::unique_ptr<std::unordered_map<int32_t, uint32_t>> idCounts_;
+    mutable uint32_t walks_ = 0; // Contains answered by a walk of a long list
     mutable std::vector<std::unique_ptr<TIReferenceId>> items_;
     mutable bool prunePending_ = false;
 };

@@ -6,6 +6,8 @@
 #include "document/Originalmanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
+#include "foundation/Referenceid.h"
 #include "organize/Organizemanager.h"
 
 #include <array>
@@ -521,12 +523,34 @@ bool TSpt::GetSiteValuesForLayers(int32_t siteId, std::vector<TSptData*>& list) 
 
 // ---------------------------------------------------------------------------
 
+bool TSpt::MayHaveRecordsOfSite(int32_t siteId) const
+{
+    // Every record's site reference is listed under the site's id in the
+    // registry of its document (the current one): a site whose id lists no
+    // reference of an SPT record has none, and the records need not
+    // be walked to learn it. A new site of a take-in is listed by a handful
+    // of references, where the records of the document are thousands.
+    TIdManager* ids = GetCurrentIdManager();
+    if (!ids)
+        return true;
+    const TIdManager::TEntryPtr entry = ids->FindEntryShared(siteId);
+    if (!entry)
+        return false;
+    for (TReferenceId* reference : entry->GetReferences()) {
+        if (dynamic_cast<const TSptTestData*>(reference->GetOwner()))
+            return true;
+    }
+    return false;
+}
+
 void TSpt::ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log)
 {
     std::vector<std::shared_ptr<TSptTestData>> old;
-    for (const auto& record : records_) {
-        if (record->GetSiteId() == siteId)
-            old.push_back(record);
+    if (MayHaveRecordsOfSite(siteId)) {
+        for (const auto& record : records_) {
+            if (record->GetSiteId() == siteId)
+                old.push_back(record);
+        }
     }
     // A site without records yet (each boring of a take-in) gets its records
     // at the end, where the rebuild below would put them too: the other

@@ -92,6 +92,9 @@ public:
     // and stays untouched while its bottom and its steps' counts and lengths
     // equal the new ones. The rows are not rebuilt here.
     void ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log);
+    // False only when no SPT record refers to the site (asked of the
+    // registry, without a walk of the records).
+    bool MayHaveRecordsOfSite(int32_t siteId) const;
     void AddTestData(const std::shared_ptr<TSptTestData>& record) { records_.push_back(record); }
     int GetTestDataCount() const { return static_cast<int>(records_.size()); }
     TSptTestData* GetTestData(int index) const { return records_[static_cast<size_t>(index)].get(); }

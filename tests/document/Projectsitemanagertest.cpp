@@ -180,6 +180,50 @@ TEST_F(ProjectSiteTest, LookUps)
     EXPECT_TRUE(found.empty());
 }
 
+// The look-up by name goes through an index that follows sites added,
+// renamed, moved to another project and deleted between look-ups; it must
+// answer as the walk of the list does (the list's first of the name in the
+// project).
+TEST_F(ProjectSiteTest, LookUpByNameFollowsAddsRenamesMovesAndDeletions)
+{
+    TProject* p = registry()->AddProject();
+    TProject* q = registry()->AddProject();
+    auto walk = [&](int32_t projectId, const QString& name) -> TSite* {
+        for (int i = 0; i < registry()->GetSiteCount(); ++i) {
+            TSite* site = registry()->GetSite(i);
+            if (site->GetProjectId() == projectId && site->GetName() == name)
+                return site;
+        }
+        return nullptr;
+    };
+    const QStringList names{QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("B-3"), QString()};
+    auto agrees = [&](const char* step) {
+        for (TProject* project : {p, q})
+            for (const QString& name : names)
+                ASSERT_EQ(registry()->FindSiteByName(project->GetId(), name), walk(project->GetId(), name))
+                    << step << " " << name.toStdString();
+    };
+    std::vector<TSite*> sites;
+    for (int i = 0; i < 6; ++i) {
+        sites.push_back(registry()->AddSite((i % 2 ? q : p)->GetId()));
+        sites.back()->SetName(names[static_cast<size_t>(i % 3)]);
+    }
+    agrees("added");
+    // A later site takes the name of an earlier one: the earlier still wins.
+    sites[4]->SetName(QStringLiteral("B-1"));
+    sites[0]->SetName(QStringLiteral("B-3"));
+    agrees("renamed");
+    TSite* late = registry()->AddSite(p->GetId());
+    agrees("added unnamed");
+    late->SetName(QStringLiteral("B-2"));
+    sites[2]->SetProjectId(q->GetId());
+    agrees("renamed and moved");
+    registry()->DeleteSite(sites[4]->GetId());
+    agrees("deleted");
+    sites[0]->SetName(QStringLiteral("B-1"));
+    agrees("renamed back");
+}
+
 TEST_F(ProjectSiteTest, SiteOrderIsAStrictWeakOrder)
 {
     const int32_t projectId = registry()->GetProject(0)->GetId();

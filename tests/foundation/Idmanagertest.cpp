@@ -3,6 +3,7 @@
 
 #include "common/Testsupport.h"
 #include "dataio/Xmldocument.h"
+#include "foundation/Flatindex.h"
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
@@ -450,4 +451,35 @@ TEST_F(IdRegistry, UniqueTagsAnswerAsTheWalkAfterAddsTagChangesAndReleases)
     Thing kept(QStringLiteral("A"));
     manager->Clear();
     EXPECT_EQ(manager->MakeUniqueTag(QStringLiteral("A")), walked(QStringLiteral("A")));
+}
+
+// Ids in use that span more than the index's table (the low ones and a block
+// issued far above them, as after many releases) once lay in one unbroken
+// run of slots, and a look-up probed to its end: each cost a walk of the
+// table. Every key, held or not, is found within a few probes.
+TEST(FlatIndex, KeysSpanningMoreThanTheTableAreFoundInFewProbes)
+{
+    quarn::TFlatIndex<int32_t, int32_t> index;
+    std::vector<int32_t> held;
+    for (int32_t id = 1; id <= 20000; ++id)
+        held.push_back(id);
+    for (int32_t id = 65537; id <= 75000; ++id)
+        held.push_back(id);
+    for (int32_t id : held)
+        index.ValueOf(id) = id;
+    size_t longest = 0;
+    for (int32_t id : held) {
+        ASSERT_EQ(index.Find(id), id);
+        longest = std::max(longest, index.ProbeCount(id));
+    }
+    for (int32_t id = 20001; id <= 65536; id += 7) {
+        ASSERT_EQ(index.Find(id), 0);
+        longest = std::max(longest, index.ProbeCount(id));
+    }
+    EXPECT_LE(longest, 64u);
+    // Erasing every other key keeps every remaining one reachable.
+    for (size_t i = 0; i < held.size(); i += 2)
+        index.Erase(held[i]);
+    for (size_t i = 0; i < held.size(); ++i)
+        ASSERT_EQ(index.Find(held[i]), i % 2 ? held[i] : 0) << held[i];
 }

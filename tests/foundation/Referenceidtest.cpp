@@ -316,3 +316,59 @@ TEST_F(ReferenceId, KindFourDropsTheCachedObject)
     EXPECT_TRUE(holder.ref.IsSet());
     EXPECT_EQ(holder.ref.GetObject(true), nullptr);
 }
+
+// A long list answers Contains from a count of its ids: it must agree with a
+// walk of the items whichever way an item's id changes (its own SetId and
+// Reset, a release of the target, a read from a file with duplicates and
+// unset ids, items dropped and added again).
+TEST_F(ReferenceId, ALongListAnswersContainsAsAWalkOfItsItems)
+{
+    std::vector<std::unique_ptr<Thing>> targets;
+    for (int i = 0; i < 80; ++i)
+        targets.push_back(std::make_unique<Thing>());
+    Thing owner;
+    for (int i = 0; i < 60; ++i)
+        owner.list.Add(targets[static_cast<size_t>(i)]->GetId());
+    auto agrees = [&](const char* step) {
+        for (const auto& target : targets) {
+            const int32_t id = target ? target->GetId() : kNoId;
+            bool walked = false;
+            for (int i = 0; i < owner.list.GetCount(); ++i)
+                walked = walked || owner.list.GetIdAt(i) == id;
+            ASSERT_EQ(owner.list.Contains(id), walked) << step << " id " << id;
+        }
+        bool unset = false;
+        for (int i = 0; i < owner.list.GetCount(); ++i)
+            unset = unset || owner.list.GetIdAt(i) == kNoId;
+        ASSERT_EQ(owner.list.Contains(kNoId), unset) << step;
+    };
+    agrees("filled");
+    const int32_t moved = targets[3]->GetId();
+    owner.list.GetAt(3)->SetId(targets[70]->GetId());
+    EXPECT_FALSE(owner.list.Contains(moved));
+    EXPECT_TRUE(owner.list.Contains(targets[70]->GetId()));
+    agrees("an item moved to another id");
+    owner.list.GetAt(5)->Reset();
+    agrees("an item reset");
+    targets[10].reset();
+    targets[11].reset();
+    agrees("two targets released");
+    owner.list.Add(targets[3]->GetId());
+    agrees("an id added again");
+
+    Doc doc;
+    quarn::TXmlNode* list = doc.parent->AddChild(QStringLiteral("list"));
+    for (const QString& text : {QString::number(targets[40]->GetId()), QString::number(targets[40]->GetId()), QString(),
+                                QString::number(targets[75]->GetId())})
+        list->AddChild(QStringLiteral("ref_id"))->text = text;
+    for (int i = 0; i < 40; ++i)
+        list->AddChild(QStringLiteral("ref_id"))->text =
+            QString::number(targets[static_cast<size_t>(i)] ? targets[static_cast<size_t>(i)]->GetId() : 1);
+    ASSERT_TRUE(owner.list.Load(doc.parent));
+    agrees("read from a file");
+    owner.list.RemoveInvalid();
+    agrees("unset items dropped");
+    owner.list.Clear();
+    EXPECT_FALSE(owner.list.Contains(targets[40]->GetId()));
+    agrees("cleared");
+}

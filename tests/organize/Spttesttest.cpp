@@ -777,10 +777,22 @@ TEST_F(SptTest, APlaceholderGroupGivesNoRecord)
     ASSERT_EQ(spt->GetDataCount(), 2);
     EXPECT_DOUBLE_EQ(spt->GetSptData(1)->GetNValue(), 60.0);
 
+    // The same log again finds the site's records (asked of the registry
+    // without a walk of the records) and keeps them, ids and all: nothing
+    // doubles.
+    const TSptTestData* first = spt->GetTestData(0);
+    const int32_t firstId = first->GetId();
+    EXPECT_TRUE(spt->MayHaveRecordsOfSite(site->GetId()));
+    spt->ReplaceTestDataOfSite(site->GetId(), log);
+    ASSERT_EQ(spt->GetTestDataCount(), 2);
+    EXPECT_EQ(spt->GetTestData(0), first);
+    EXPECT_EQ(spt->GetTestData(0)->GetId(), firstId);
+
     // A log without SPT records leaves the site none.
     quarn::TBoringLog emptyLog;
     spt->ReplaceTestDataOfSite(site->GetId(), emptyLog);
     EXPECT_EQ(spt->GetTestDataCount(), 0);
+    EXPECT_FALSE(spt->MayHaveRecordsOfSite(site->GetId()));
 }
 
 TEST_F(SptTest, ADeliveryTakenInGivesRecordsRowsAndNValues)
