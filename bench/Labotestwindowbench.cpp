@@ -6,9 +6,11 @@
 // sample. The strain-stress diagram of one specimen with 10,000 points is
 // drawn (recorded through the drawing interface and replayed onto the
 // window's picture) against plain QPainter drawing the same figure on a
-// picture of the same size: the frame, the grid lines of both scales, the
-// tick and axis labels, the red polyline and a filled red circle of the same
-// size at each of the 10,000 points: at most three times as long. The
+// picture of the same size: the border and plot frame, the grid lines the
+// window shows, the tick and axis labels, the red polyline and a filled red
+// circle of the same size at each of the 10,000 points: at most three times
+// as long. The window is shown, so that its picture has the size a user
+// sees (about 500 x 680 pixels; unshown it keeps a few pixels). The
 // picture's repaint alone (a resize) is held to the same figure. The point
 // list, 20,000 cells filled at each selection, is timed apart and printed as
 // its own figure (per cell, and 10,000 points against 1,000).
