@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -31,14 +32,17 @@ DecimalDigits decimal15(double magnitude)
     DecimalDigits d;
     if (!(magnitude > 0.0))
         return d;
+    // The digits printf's "%.14e" gives (exactly rounded), without its
+    // locale and format parsing: a list of numbers formats thousands.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
-    const std::string text(buffer);
-    const auto e = text.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] >= '0' && text[i] <= '9')
-            d.digits.push_back(text[i]);
-    d.exponent = std::atoi(text.c_str() + e + 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    const char* e = std::find(buffer, result.ptr, 'e');
+    for (const char* c = buffer; c < e; ++c)
+        if (*c >= '0' && *c <= '9')
+            d.digits.push_back(*c);
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), result.ptr, exponent);
+    d.exponent = exponent;
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     return d;
@@ -149,14 +153,27 @@ bool unusable(double x)
 // "0.00..." with `decimals` decimals, or "0E+0"-style exponent forms.
 QString formatFixed(double x, int decimals, QChar separator)
 {
-    const FixedParts parts = fixedParts(std::fabs(x), decimals);
-    QString text;
-    if (x < 0 && !parts.zero)
-        text.append(u'-');
-    text.append(parts.integer);
-    if (decimals > 0) {
-        text.append(separator);
-        text.append(parts.fraction);
+    // As fixedParts, written straight into one text of its final length.
+    DecimalDigits d = decimal15(std::fabs(x));
+    if (!d.digits.empty())
+        roundDigits(d, d.exponent + 1 + decimals);
+    const bool zero = d.digits.empty();
+    const bool minus = x < 0 && !zero;
+    const int integerDigits = zero || d.exponent < 0 ? 1 : d.exponent + 1;
+    const int fractionDigits = std::max(decimals, 0);
+    QString text(qsizetype(minus) + integerDigits + (fractionDigits > 0 ? 1 + fractionDigits : 0), Qt::Uninitialized);
+    QChar* out = text.data();
+    if (minus)
+        *out++ = u'-';
+    if (zero || d.exponent < 0)
+        *out++ = u'0';
+    else
+        for (int p = d.exponent; p >= 0; --p)
+            *out++ = QLatin1Char(digitAt(d, p));
+    if (fractionDigits > 0) {
+        *out++ = separator;
+        for (int p = -1; p >= -fractionDigits; --p)
+            *out++ = QLatin1Char(digitAt(d, p));
     }
     return text;
 }

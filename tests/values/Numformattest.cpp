@@ -1,9 +1,12 @@
 #include "values/Numformat.h"
 #include "values/Numeric.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using namespace quarn;
@@ -67,6 +70,65 @@ TEST_F(Numformat, FormatFloatDecimalsTable)
     };
     for (const DecimalsCase& c : cases)
         EXPECT_EQ(FormatFloatDecimals(c.x, c.n, c.trim), QString::fromLatin1(c.text)) << c.x << " " << c.n;
+}
+
+namespace {
+
+// Every text the decimals formatters give over a fixed spread of values:
+// tenths and thousandths as typed, products that land beside a rounding
+// half, pseudo-random mantissas over every magnitude, negatives, the
+// exponent-form edges, each with the decimal counts the windows use.
+QByteArray formattedDigest()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    auto add = [&](double x) {
+        for (int n : {-1, 0, 1, 2, 3, 8, 9}) {
+            hash.addData(quarn::FormatFloatDecimals(x, n, false).toUtf8());
+            hash.addData("|");
+            hash.addData(quarn::FormatFloatDecimals(x, n, true).toUtf8());
+            hash.addData("\n");
+        }
+        hash.addData(quarn::FormatFloatTrimmed(x).toUtf8());
+        hash.addData("\n");
+    };
+    for (int i = -4000; i <= 4000; ++i) {
+        add(i / 10.0);
+        add(i / 1000.0);
+        add(i * 0.37);
+        add(i * 0.005);
+        add(i * 1.0e-5);
+    }
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>(state % 17) - 8;
+        add((i % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent));
+    }
+    for (double x : {1e-6, 1.0000001e-6, 99999.99999999, 99999.999999999, 100000.0, 0.5, 2.5, 0.125, 1.005, 2.675,
+                     1e-300, 1e300, 4.9e-324, 1.7976931348623157e308})
+        add(x), add(-x);
+    return hash.result().toHex();
+}
+
+} // namespace
+
+// The texts stay those of the first, printf-based digit source: this digest
+// was taken from it, over every case above, before the digits were taken by
+// std::to_chars and written without intermediate texts.
+TEST_F(Numformat, DecimalsTextsUnchangedOverASpreadOfValues)
+{
+    EXPECT_EQ(formattedDigest(), QByteArray("279369ab2b64a361c27bd2b34ceb458ace6f2620"));
+    // A few of them in plain sight: halves at the last kept digit round up
+    // on the 15-digit value, not on the binary one.
+    EXPECT_EQ(FormatFloatDecimals(2.675, 2, false), QStringLiteral("2.68"));
+    EXPECT_EQ(FormatFloatDecimals(1.005, 2, false), QStringLiteral("1.01"));
+    EXPECT_EQ(FormatFloatDecimals(-0.125, 2, true), QStringLiteral("-0.13"));
+    EXPECT_EQ(FormatFloatDecimals(12.34567890123, -1, true), QStringLiteral("12.3456789"));
+    EXPECT_EQ(FormatFloatDecimals(99999.999999999, -1, true), QStringLiteral("100000"));
+    EXPECT_EQ(FormatFloatTrimmed(1e300).size(), 301);
 }
 
 TEST_F(Numformat, FormatFloatExponentTable)

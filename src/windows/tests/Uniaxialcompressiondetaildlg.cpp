@@ -156,7 +156,7 @@ bool TUniaxialCompressionDetailDialog::Setup(int dataIndex)
     filling_ = false;
 
     fitAxes();
-    fillPoints();
+    FillPointList();
     drawCurves();
     paintPicture();
     return true;
@@ -224,8 +224,10 @@ void TUniaxialCompressionDetailDialog::fitAxes()
     yAxis.SetMaxValue(yMax);
 }
 
-void TUniaxialCompressionDetailDialog::fillPoints()
+void TUniaxialCompressionDetailDialog::FillPointList()
 {
+    if (!row_)
+        return;
     SsSheet->ClearNormalCells();
     const organize::TCompressionProcessData* curve =
         selected_ < row_->GetProcessDataCount() ? row_->GetProcessData(selected_) : nullptr;
@@ -309,7 +311,14 @@ void TUniaxialCompressionDetailDialog::DataListSelectCell(int row)
     if (s < 0)
         return;
     selected_ = s;
-    fillPoints();
+    FillPointList();
+    DrawDiagram();
+}
+
+void TUniaxialCompressionDetailDialog::DrawDiagram()
+{
+    if (!row_)
+        return;
     drawCurves();
     paintPicture();
 }

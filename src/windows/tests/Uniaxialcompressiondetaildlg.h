@@ -38,6 +38,11 @@ public:
     bool Setup(int dataIndex);
     void DataListSelectCell(int row);
     void GraphPanelResize();
+    // The diagram for the selection recorded again and the picture repainted
+    // from it; the point list is left as it is.
+    void DrawDiagram();
+    // The point list of the selection filled again.
+    void FillPointList();
 
     // The specimen shown in the point list and drawn red.
     int Selected() const { return selected_; }
@@ -58,7 +63,6 @@ protected:
 private:
     void configureGraph();
     void fitAxes();
-    void fillPoints();
     void drawCurves();
     void paintPicture();
 
