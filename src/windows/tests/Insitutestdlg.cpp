@@ -1,6 +1,7 @@
 #include "windows/tests/Insitutestdlg.h"
 
 #include "document/Datamanager.h"
+#include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Lugeontest.h"
 #include "organize/Permeabilitytest.h"
@@ -138,19 +139,32 @@ int32_t TInsituTestListDialog::GetCurrentLayerId() const
 
 void TInsituTestListDialog::BeforeGather(int) {}
 
+bool TInsituTestListDialog::IsOpenColumn(int gridCol) const
+{
+    // Nothing of the field permeability list is open.
+    return Kind() != 45 && TTestListDialog::IsOpenColumn(gridCol);
+}
+
+bool TInsituTestListDialog::IsOpenCell(int gridCol, int gridRow) const
+{
+    return Kind() != 45 && TTestListDialog::IsOpenCell(gridCol, gridRow);
+}
+
 void TInsituTestListDialog::FillGrid()
 {
     organize::TBasicTest* test = Test();
     const int tab = LayerTabs->currentIndex();
     BeforeGather(tab);
     const int32_t layerId = GetCurrentLayerId();
+    // Rejected rows are listed too (so that their tick can be taken back),
+    // also of the kinds whose enabled-row question leaves them out.
     dataIndices_.clear();
-    if (layerId == quarn::NoValueInt) {
-        for (int r = 0; r < test->GetDataCount(); ++r)
-            if (test->IsDataEnabled(r))
-                dataIndices_.push_back(r);
-    } else {
-        test->GetDataIndicesOfLayer(layerId, false, dataIndices_);
+    for (int r = 0; r < test->GetDataCount(); ++r) {
+        const organize::TBasicData* row = test->GetDataAt(r);
+        if (!row || !row->IsEnabled())
+            continue;
+        if (layerId == quarn::NoValueInt || test->IsDataOfLayer(r, layerId))
+            dataIndices_.push_back(r);
     }
     testwindows::FillGridFromTest(DataSheet, *test, dataIndices_, 0, kFixedCols, fixedRows_);
     for (int c = 0; c < test->GetColumnCount(); ++c) {

@@ -28,6 +28,8 @@ protected:
     QString WrongTestMessage() const override;
     bool RunEditor(organize::TBasicTest* test) override;
     void FillGrid() override;
+    bool IsOpenColumn(int gridCol) const override;
+    bool IsOpenCell(int gridCol, int gridRow) const override;
     // Before the rows of the tab are gathered (PS: the mode).
     virtual void BeforeGather(int tab);
 };

@@ -1,6 +1,8 @@
 #include "windows/tests/Insitutesteditdlg.h"
 
 #include "organize/Basicdata.h"
+#include "organize/Columninfo.h"
+#include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
 #include "windows/tests/Testwindowutil.h"
 
@@ -91,6 +93,10 @@ template <class TTest> int TInsituTestEditDialog<TTest>::NewRowForSite(int32_t s
 {
     auto* row = holder_->AppendData();
     row->SetSiteId(siteId);
+    // A site-test row takes its value list from its site: only now is
+    // there one.
+    if constexpr (std::is_base_of_v<organize::TSimpleTest, TTest>)
+        row->RefreshFromSample();
     return holder_->GetDataCount() - 1;
 }
 
@@ -166,6 +172,22 @@ template <class TTest> bool TInsituTestEditDialog<TTest>::IsBlankRow(int rowInde
     } else {
         return TTestEditDialog::IsBlankRow(rowIndex);
     }
+}
+
+template <class TTest> bool TInsituTestEditDialog<TTest>::StoreCellText(int gridCol, int gridRow, QString& text)
+{
+    const int c = TestColumnOfGridColumn(gridCol);
+    if (c >= 0 && holder_->GetColumn(c)->kind == organize::ColumnCheck) {
+        const QString word = text.trimmed().toUpper();
+        if (word != u"TRUE" && word != u"FALSE")
+            return false;
+        const bool state = word == u"TRUE";
+        if (!StoreCheckCell(gridCol, gridRow, state))
+            return false;
+        DataSheet->SetCheckBoxState(gridCol, gridRow, state);
+        return true;
+    }
+    return TTestEditDialog::StoreCellText(gridCol, gridRow, text);
 }
 
 template class TInsituTestEditDialog<organize::TLugeonTest>;

@@ -36,6 +36,9 @@ protected:
     bool ChoiceColumn(int testColumn, TEditorType& editor, QStringList& choices) const override;
     bool IsDepthKey(const QString& key) const override;
     bool IsBlankRow(int rowIndex) const override;
+    // A check column takes "TRUE" and "FALSE" in any case as text too (a
+    // paste), as a tick.
+    bool StoreCellText(int gridCol, int gridRow, QString& text) override;
 
 private:
     THolder holder_;
