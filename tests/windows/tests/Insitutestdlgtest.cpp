@@ -4,6 +4,7 @@
 
 #include "Testwindowstestsupport.h"
 
+#include "document/Datamanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
 #include "document/Projectsitemanager.h"
@@ -19,6 +20,7 @@
 #include "organize/Psloggingtest.h"
 #include "organize/Spt.h"
 #include "organize/Testwindowhooks.h"
+#include "platform/Documentchanging.h"
 #include "platform/widgets/Takeintabhooks.h"
 #include "windows/tests/Insitutestdlg.h"
 #include "windows/tests/Insitutesteditdlg.h"
@@ -325,6 +327,47 @@ TEST_F(InsituListTest, PsTabsSwitchBetweenLayeredAndDeliveredIntervals)
     EXPECT_TRUE(ShowPSLoggingTestEditDialog(owner.get(), ps));
     EXPECT_EQ(ps->GetOriginalDataCount(), 1);
     EXPECT_EQ(ps->GetLayeredMode(), 1);
+}
+
+TEST_F(InsituListTest, TheDocumentNoticeClosesTheSptAndPsWindows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"new", [] { GetDefaultDataManager()->Clear(); }},
+        {"open or take-in",
+         [] {
+             TDataManagerHolder holder;
+             TDataManager* fresh = holder.Make(false);
+             GetDefaultDataManager()->TakeOver(*fresh);
+             holder.Release();
+         }},
+        {"site deletion",
+         [] { GetDefaultDataManager()->NotifyChanging(quarn::platform::TDocumentChange::DeletingSite, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSite* site = AddSite(QStringLiteral("B-9"));
+        organize::TBasicTest* spt = AnyTest(QStringLiteral("A1219"));
+        organize::TBasicTest* ps = AnyTest(QStringLiteral("B1122"));
+        AddRow(spt, site, "1.15", "1.45", quarn::NoValueInt);
+        AddRow(ps, site, "1.00", "2.00", quarn::NoValueInt);
+        ASSERT_NE(Open(spt, 36), nullptr);
+        ASSERT_NE(Open(ps, 37), nullptr);
+        c.change();
+        Settle();
+        EXPECT_EQ(InsituTestDialogOfKind(36), nullptr);
+        EXPECT_EQ(InsituTestDialogOfKind(37), nullptr);
+        // The next click binds the document's test as it is now.
+        organize::TBasicTest* now = AnyTest(QStringLiteral("A1219"));
+        ASSERT_NE(Open(now, 36), nullptr);
+        EXPECT_EQ(InsituTestDialogOfKind(36)->Test(), now);
+        InsituTestDialogOfKind(36)->close();
+        Settle();
+        sptLayers_.clear();
+    }
 }
 
 // ---------------------------------------------------------------------------
