@@ -157,7 +157,7 @@ TEST_F(TakeInTestWindows, AClickOnAnInSituKindOpensItsListOnceUnderItsGroup)
         const char16_t* group;
     };
     const Kind kinds[] = {
-        {u"B1323", u"ルジオン試験", u"原位置試験"},   {u"B1314", u"現場透水試験", u"原位置試験"},
+        {u"B1323", u"ルジオン試験", u"原位置試験"},     {u"B1314", u"現場透水試験", u"原位置試験"},
         {u"B1521", u"平板載荷試験", u"サウンディング"}, {u"B1531", u"孔内載荷試験", u"原位置試験"},
         {u"B1122", u"PS検層", u"サウンディング"},       {u"A1219", u"標準貫入試験", u"サウンディング"},
     };

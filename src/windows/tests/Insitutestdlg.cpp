@@ -1,6 +1,9 @@
 #include "windows/tests/Insitutestdlg.h"
 
 #include "document/Datamanager.h"
+#include "document/Layer.h"
+#include "document/Layermanager.h"
+#include "document/Registryseam.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Lugeontest.h"
@@ -9,9 +12,6 @@
 #include "organize/Poreloadingtest.h"
 #include "organize/Psloggingtest.h"
 #include "organize/Spt.h"
-#include "document/Layer.h"
-#include "document/Layermanager.h"
-#include "document/Registryseam.h"
 #include "values/Numeric.h"
 #include "windows/tests/Insitutesteditdlg.h"
 #include "windows/tests/Sptdlg.h"
@@ -39,17 +39,22 @@ template <class T> bool isOf(organize::TBasicTest* test)
 const TMember* memberOf(int kind)
 {
     static const std::map<int, TMember> members{
-        {38, {u"与えられたデータはルジオン試験のデータタイプではありません", isOf<organize::TLugeonTest>,
-              ShowLugeonTestEditDialog}},
-        {45, {u"与えられたデータは現場透水試験のデータタイプではありません", isOf<organize::TPermeabilityTest>,
-              ShowPermeabilityTestEditDialog}},
-        {52, {u"与えられたデータは平板載荷試験のデータタイプではありません", isOf<organize::TPlateLoadingTest>,
-              ShowPlateLoadingTestEditDialog}},
-        {42, {u"与えられたデータは孔内載荷試験のデータタイプではありません", isOf<organize::TPoreLoadingTest>,
-              ShowPoreLoadingTestEditDialog}},
+        {38,
+         {u"与えられたデータはルジオン試験のデータタイプではありません", isOf<organize::TLugeonTest>,
+          ShowLugeonTestEditDialog}},
+        {45,
+         {u"与えられたデータは現場透水試験のデータタイプではありません", isOf<organize::TPermeabilityTest>,
+          ShowPermeabilityTestEditDialog}},
+        {52,
+         {u"与えられたデータは平板載荷試験のデータタイプではありません", isOf<organize::TPlateLoadingTest>,
+          ShowPlateLoadingTestEditDialog}},
+        {42,
+         {u"与えられたデータは孔内載荷試験のデータタイプではありません", isOf<organize::TPoreLoadingTest>,
+          ShowPoreLoadingTestEditDialog}},
         {36, {u"与えられたデータは標準貫入試験のデータタイプではありません", isOf<organize::TSpt>, nullptr}},
-        {37, {u"与えられたデータはPS検層のデータタイプではありません", isOf<organize::TPSLoggingTest>,
-              ShowPSLoggingTestEditDialog}},
+        {37,
+         {u"与えられたデータはPS検層のデータタイプではありません", isOf<organize::TPSLoggingTest>,
+          ShowPSLoggingTestEditDialog}},
     };
     const auto it = members.find(kind);
     return it == members.end() ? nullptr : &it->second;
@@ -97,9 +102,9 @@ TInsituTestListDialog::TInsituTestListDialog(QWidget* owner, int kind, TTestWind
     : TTestListDialog(owner, kind, std::move(closeCallback))
 {
     // Until a test is bound the caption is the kind's.
-    static const std::map<int, const char16_t*> captions{
-        {36, u"標準貫入試験"}, {37, u"PS検層"},       {38, u"ルジオン試験"},
-        {42, u"孔内載荷試験"}, {45, u"現場透水試験"}, {52, u"平板載荷試験"}};
+    static const std::map<int, const char16_t*> captions{{36, u"標準貫入試験"}, {37, u"PS検層"},
+                                                         {38, u"ルジオン試験"}, {42, u"孔内載荷試験"},
+                                                         {45, u"現場透水試験"}, {52, u"平板載荷試験"}};
     if (const auto it = captions.find(kind); it != captions.end())
         setWindowTitle(QString::fromUtf16(it->second));
 }

@@ -63,4 +63,4 @@ TTestListDialog* InsituTestDialogOfKind(int kind);
 namespace testwindows {
 // The show function of an in-situ folded kind (36, 37, 38, 42, 45, 52).
 bool ShowInsituKind(int kind, QWidget* owner, organize::TBasicTest* test);
-}
+} // namespace testwindows

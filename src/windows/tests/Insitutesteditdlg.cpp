@@ -1,8 +1,8 @@
 #include "windows/tests/Insitutesteditdlg.h"
 
+#include "grid/Advstringgrid.h"
 #include "organize/Basicdata.h"
 #include "organize/Columninfo.h"
-#include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
 #include "windows/tests/Testwindowutil.h"
 

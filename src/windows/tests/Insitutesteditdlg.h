@@ -59,4 +59,3 @@ bool ShowPermeabilityTestEditDialog(QWidget* owner, organize::TBasicTest* test);
 bool ShowPlateLoadingTestEditDialog(QWidget* owner, organize::TBasicTest* test);
 bool ShowPoreLoadingTestEditDialog(QWidget* owner, organize::TBasicTest* test);
 bool ShowPSLoggingTestEditDialog(QWidget* owner, organize::TBasicTest* test);
-

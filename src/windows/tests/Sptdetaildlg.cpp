@@ -176,8 +176,8 @@ void textOutVertical(QPainter& p, int x, int y, const QString& text)
 
 } // namespace
 
-TCountLengthPlot BuildCountLengthPlot(const std::vector<organize::TSptDetail>& details, int topOffset,
-                                      int bottomOffset, int selectedGridRow, bool lengthMm)
+TCountLengthPlot BuildCountLengthPlot(const std::vector<organize::TSptDetail>& details, int topOffset, int bottomOffset,
+                                      int selectedGridRow, bool lengthMm)
 {
     TCountLengthPlot plot;
     plot.lengthMm = lengthMm;

@@ -27,7 +27,7 @@ namespace organize {
 class TSpt;
 class TSptData;
 class TSptTestData;
-}
+} // namespace organize
 
 // What the count-length diagram shows, in the picture's pixels: the plot
 // frame runs from (40, 35) to (340, 335), blows to the right, penetration
@@ -66,8 +66,8 @@ struct TCountLengthPlot {
 // The diagram of the steps for a row lying topOffset..bottomOffset mm below
 // the record's top, with the step of the detail grid row selected (header
 // counted; 0 or below draws no curve).
-TCountLengthPlot BuildCountLengthPlot(const std::vector<organize::TSptDetail>& details, int topOffset,
-                                      int bottomOffset, int selectedGridRow, bool lengthMm);
+TCountLengthPlot BuildCountLengthPlot(const std::vector<organize::TSptDetail>& details, int topOffset, int bottomOffset,
+                                      int selectedGridRow, bool lengthMm);
 // Paints it onto a white picture of the given size (364 x 355 in the window).
 QImage PaintCountLengthPlot(const TCountLengthPlot& plot, const QSize& size);
 

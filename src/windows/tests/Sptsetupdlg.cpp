@@ -136,8 +136,7 @@ void TSptSetupDialog::accept()
 {
     // Without a test nothing is stored, so nothing is checked either.
     if (currentSpt() && quarn::IsNoValueDouble(coefficientOf(CoefValueEdit->text()))) {
-        quarn::platform::messageService().showMessage(
-            QStringLiteral("補正係数には0より大きい数値を入力してください"));
+        quarn::platform::messageService().showMessage(QStringLiteral("補正係数には0より大きい数値を入力してください"));
         CoefValueEdit->setFocus();
         return;
     }

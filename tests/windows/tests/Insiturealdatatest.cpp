@@ -23,8 +23,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <map>
 
@@ -86,7 +86,8 @@ TEST_F(InsituRealDataTest, ATickAndARejectedStepAreSavedAndTheOtherListsShowRows
     PELORUM_REQUIRE_REALDATA(realData);
     ASSERT_TRUE(Import(realData, "18000230651401952"));
     document()->SetModified(false);
-    auto* spt = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1219")).get());
+    auto* spt =
+        dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1219")).get());
     ASSERT_NE(spt, nullptr);
     EXPECT_EQ(spt->GetTestDataCount(), 35 + 29 + 33);
     ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));

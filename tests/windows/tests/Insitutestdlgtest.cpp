@@ -60,9 +60,9 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {u"B1323", 38, u"ルジオン試験", true},  {u"B1314", 45, u"現場透水試験", false},
-    {u"B1521", 52, u"平板載荷試験", true},  {u"B1531", 42, u"孔内載荷試験", true},
-    {u"B1122", 37, u"PS検層", true},        {u"A1219", 36, u"標準貫入試験", true},
+    {u"B1323", 38, u"ルジオン試験", true}, {u"B1314", 45, u"現場透水試験", false},
+    {u"B1521", 52, u"平板載荷試験", true}, {u"B1531", 42, u"孔内載荷試験", true},
+    {u"B1122", 37, u"PS検層", true},       {u"A1219", 36, u"標準貫入試験", true},
 };
 
 quarn::TDepth D(const char* text)
@@ -374,7 +374,8 @@ TEST_F(InsituListTest, TheDocumentNoticeClosesTheSptAndPsWindows)
 
 class InsituEditTest : public InsituListTest {
 protected:
-    template <class TShow> bool Edit(TShow show, organize::TBasicTest* test, const std::function<void(TTestEditDialog&)>& body)
+    template <class TShow>
+    bool Edit(TShow show, organize::TBasicTest* test, const std::function<void(TTestEditDialog&)>& body)
     {
         runner.script([body](QDialog& dialog) {
             auto& edit = dynamic_cast<TTestEditDialog&>(dialog);
@@ -414,8 +415,7 @@ TEST_F(InsituEditTest, TypedTextsAreStoredByTheirColumnsKind)
         {"1 into reject", u"B1323", ShowLugeonTestEditDialog, "reject", u"1", false, nullptr},
         {"negative PS speed", u"B1122", ShowPSLoggingTestEditDialog, "speed", u"-150", true, u"-150"},
         {"fractional PS speed", u"B1122", ShowPSLoggingTestEditDialog, "speed", u"150.5", false, u""},
-        {"any text into a drop-down", u"B1531", ShowPoreLoadingTestEditDialog, "test_method", u"自由", true,
-         u"自由"},
+        {"any text into a drop-down", u"B1531", ShowPoreLoadingTestEditDialog, "test_method", u"自由", true, u"自由"},
         {"long comment", u"B1521", ShowPlateLoadingTestEditDialog, "comment", nullptr, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -454,8 +454,8 @@ TEST_F(InsituEditTest, TypedTextsAreStoredByTheirColumnsKind)
             if (QString::fromLatin1(c.key) == u"reject" && c.accepted)
                 EXPECT_TRUE(copy->GetCheckCell(column, row));
             if (QString::fromLatin1(c.key) == u"permeability" && c.accepted)
-                EXPECT_FALSE(copy->GetValue(copy->GetDataKeys().FindKey(QStringLiteral("permeability")), row)
-                                 .IsEmpty());
+                EXPECT_FALSE(
+                    copy->GetValue(copy->GetDataKeys().FindKey(QStringLiteral("permeability")), row).IsEmpty());
             if (!c.typed)
                 EXPECT_EQ(copy->GetCellText(column, row), typed);
         }));
@@ -471,15 +471,21 @@ TEST_F(InsituEditTest, DepthsShowTwoDecimalsAndTheDropDownsTheirItems)
         QStringList items;
     };
     const Case cases[] = {
-        {u"B1314", ShowPermeabilityTestEditDialog, 3,
+        {u"B1314",
+         ShowPermeabilityTestEditDialog,
+         3,
          {QStringLiteral("非定常法(回復法)"), QStringLiteral("非定常法(注水法)"), QStringLiteral("定常法(定水位法)"),
           QStringLiteral("揚水試験"), QStringLiteral("単孔を利用した透水試験"),
           QStringLiteral("孔内水位回復法による岩盤の透水試験"), QStringLiteral("注水法による岩盤の透水試験")}},
-        {u"B1531", ShowPoreLoadingTestEditDialog, 2,
+        {u"B1531",
+         ShowPoreLoadingTestEditDialog,
+         2,
          {QStringLiteral("地盤の指標値を求めるためのプレッシャーメータ試験方法"),
           QStringLiteral("地盤の物性を評価するためのプレッシャーメータ試験方法")}},
         {u"B1531", ShowPoreLoadingTestEditDialog, 3, {QStringLiteral("単調載荷"), QStringLiteral("繰り返し載荷")}},
-        {u"B1521", ShowPlateLoadingTestEditDialog, 5,
+        {u"B1521",
+         ShowPlateLoadingTestEditDialog,
+         5,
          {QStringLiteral("段階式載荷"), QStringLiteral("段階式繰返し載荷"), QStringLiteral("単調繰返し載荷"),
           QStringLiteral("最大荷重の繰返し載荷"), QStringLiteral("持続荷重の載荷")}},
         {u"B1122", ShowPSLoggingTestEditDialog, 1, {QStringLiteral("P波"), QStringLiteral("S波")}},
@@ -496,9 +502,8 @@ TEST_F(InsituEditTest, DepthsShowTwoDecimalsAndTheDropDownsTheirItems)
             EXPECT_EQ(editor, edComboList);
             e.DataSheet->OnGetEditorProp(e.DataSheet, c.gridCol, 1);
             EXPECT_EQ(e.DataSheet->EditCombo.Items, c.items);
-            const int depth =
-                columnOf(*e.Copy(), QString::fromUtf16(c.code) == u"B1531" ? QStringLiteral("depth")
-                                                                              : QStringLiteral("st_depth"));
+            const int depth = columnOf(*e.Copy(), QString::fromUtf16(c.code) == u"B1531" ? QStringLiteral("depth")
+                                                                                         : QStringLiteral("st_depth"));
             bool isFloat = false;
             QString format;
             e.DataSheet->OnGetFloatFormat(e.DataSheet, depth, 1, isFloat, format);
@@ -538,9 +543,9 @@ TEST_F(InsituEditTest, RowsInsertedThenDeletedAmongThemLeaveSheetAndCopyAlike)
         // Insert one row in front of row 4, then delete rows 3 to 5.
         e.DataSheet->FocusCell(comment, 4);
         e.aInsertRowExecute();
-        EXPECT_EQ(comments(), (QStringList{QStringLiteral("row1"), QStringLiteral("row2"), QStringLiteral("row3"),
-                                           QString(), QStringLiteral("row4"), QStringLiteral("row5"),
-                                           QStringLiteral("row6"), QString()}));
+        EXPECT_EQ(comments(),
+                  (QStringList{QStringLiteral("row1"), QStringLiteral("row2"), QStringLiteral("row3"), QString(),
+                               QStringLiteral("row4"), QStringLiteral("row5"), QStringLiteral("row6"), QString()}));
         e.DataSheet->SelectRows(3, 3);
         e.aDeleteRowExecute();
         const QStringList expected{QStringLiteral("row1"), QStringLiteral("row2"), QStringLiteral("row5"),
@@ -548,9 +553,9 @@ TEST_F(InsituEditTest, RowsInsertedThenDeletedAmongThemLeaveSheetAndCopyAlike)
         EXPECT_EQ(comments(), expected);
         EXPECT_EQ(copyComments(), expected);
         e.aUndoExecute();
-        EXPECT_EQ(comments().mid(0, 7), (QStringList{QStringLiteral("row1"), QStringLiteral("row2"),
-                                                     QStringLiteral("row3"), QString(), QStringLiteral("row4"),
-                                                     QStringLiteral("row5"), QStringLiteral("row6")}));
+        EXPECT_EQ(comments().mid(0, 7),
+                  (QStringList{QStringLiteral("row1"), QStringLiteral("row2"), QStringLiteral("row3"), QString(),
+                               QStringLiteral("row4"), QStringLiteral("row5"), QStringLiteral("row6")}));
         // A tick is stored in the copy and survives the write-back.
         const int reject = columnOf(*e.Copy(), QStringLiteral("reject"));
         ClickCell(e.DataSheet, reject, 1);
