@@ -11,6 +11,7 @@
 #include "organize/Organizemanager.h"
 
 #include <array>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -359,6 +360,61 @@ TBasicData* TSpt::GetData(int rowIndex) const
 TSptData* TSpt::GetSptData(int rowIndex) const
 {
     return RowAt(rowIndex);
+}
+
+namespace {
+
+// The cumulative penetration down to the end of step index (mm): the
+// delivered running total, or the sum of the lengths when it is missing.
+int64_t cumulativeLength(const TSptTestData& record, int index)
+{
+    if (index < 0)
+        return 0;
+    const int32_t delivered = record.details[static_cast<size_t>(index)].totalLength.GetValue();
+    if (!quarn::IsNoValue(delivered))
+        return delivered;
+    int64_t sum = 0;
+    for (int i = 0; i <= index; ++i) {
+        const int32_t length = record.details[static_cast<size_t>(i)].length.GetValue();
+        if (!quarn::IsNoValue(length))
+            sum += length;
+    }
+    return sum;
+}
+
+int64_t offsetBelow(const quarn::TDepth& depth, const quarn::TDepth& top)
+{
+    if (depth.IsNoValue() || top.IsNoValue())
+        return std::numeric_limits<int64_t>::min();
+    return (static_cast<int64_t>(depth.GetRawValue()) - top.GetRawValue()) / 100;
+}
+
+} // namespace
+
+std::vector<int> TSpt::ApplyReject(TSptTestData& record, int stepIndex, bool state)
+{
+    std::vector<int> touched;
+    if (stepIndex < 0 || stepIndex >= record.GetDetailCount())
+        return touched;
+    record.GetDetail(stepIndex).reject = state;
+    record.RecountTotals();
+    const int64_t cum = cumulativeLength(record, stepIndex);
+    const int64_t prev = cumulativeLength(record, stepIndex - 1);
+    const int32_t recordId = record.GetId();
+    for (int r = 0; r < GetDataCount(); ++r) {
+        TSptData* row = RowAt(r);
+        if (!row || row->GetOrgTestId() != recordId)
+            continue;
+        const int64_t top = offsetBelow(row->GetStDepth(), record.GetStDepth());
+        const int64_t bottom = offsetBelow(row->GetEdDepth(), record.GetStDepth());
+        if (top == std::numeric_limits<int64_t>::min() || bottom == std::numeric_limits<int64_t>::min())
+            continue;
+        if (cum > top && prev < bottom) {
+            row->CopyFromTestData(record);
+            touched.push_back(r);
+        }
+    }
+    return touched;
 }
 
 quarn::TValiant TSpt::GetValue(int valueIndex, int rowIndex) const

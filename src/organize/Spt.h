@@ -104,6 +104,15 @@ public:
     bool GetSiteValuesForMap(int32_t siteId, std::vector<TSptTestData*>& list) const;
     bool GetSiteValuesForLayers(int32_t siteId, std::vector<TSptData*>& list) const;
 
+    // Rejects or restores step stepIndex of the record, recounts its totals
+    // and re-derives every row of the record whose range the step's
+    // penetration interval touches, whatever layer the row lies in. The
+    // interval runs from the previous step's cumulative penetration (0 for
+    // the first) to the step's own; a cumulative value missing in the record
+    // is summed from the lengths. Returns the indices of the re-derived rows;
+    // nothing for a step outside the record.
+    std::vector<int> ApplyReject(TSptTestData& record, int stepIndex, bool state);
+
     // --- division -----------------------------------------------------------
     bool DivideTestData(TSite* site, const std::shared_ptr<TSptTestData>& record, std::vector<TSptRowSource>& list);
     bool DivideByLayers(TSite* site, const std::shared_ptr<TSptTestData>& record, std::vector<TSptRowSource>& list);

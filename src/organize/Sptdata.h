@@ -199,6 +199,7 @@ public:
     bool IsManualCorrect() const { return manualCorrect_.GetValue(); }
     void SetManualCorrect(bool flag) { manualCorrect_ = flag; }
     const QString& GetCorrectComment() const { return correctComment_.GetValue(); }
+    void SetCorrectComment(const QString& comment) { correctComment_ = comment; }
 
 private:
     TSpt* owner_;

@@ -25,7 +25,8 @@ using namespace apptest;
 namespace {
 
 // The folded kinds whose list windows the test windows register.
-constexpr int32_t kListKinds[] = {2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 23, 30, 33, 34, 35};
+constexpr int32_t kListKinds[] = {2,  3,  4,  6,  7,  9,  10, 11, 12, 13, 15, 16, 17, 18,
+                                  19, 20, 22, 23, 30, 33, 34, 35, 36, 37, 38, 42, 45, 52};
 
 class TakeInTestWindows : public AppTest {
 protected:
@@ -144,6 +145,45 @@ TEST_F(TakeInTestWindows, AClickOpensTheKindsListOnceAndAFreshOneAfterClosing)
         EXPECT_EQ(open[0]->windowTitle(), QString::fromUtf16(k.caption));
         EXPECT_EQ(open[0]->Test(), test);
         closeListWindows();
+    }
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().texts().join(u'|').toStdString();
+}
+
+TEST_F(TakeInTestWindows, AClickOnAnInSituKindOpensItsListOnceUnderItsGroup)
+{
+    struct Kind {
+        const char16_t* code;
+        const char16_t* caption;
+        const char16_t* group;
+    };
+    const Kind kinds[] = {
+        {u"B1323", u"ルジオン試験", u"原位置試験"},     {u"B1314", u"現場透水試験", u"原位置試験"},
+        {u"B1521", u"平板載荷試験", u"サウンディング"}, {u"B1531", u"孔内載荷試験", u"原位置試験"},
+        {u"B1122", u"PS検層", u"サウンディング"},       {u"A1219", u"標準貫入試験", u"サウンディング"},
+    };
+    for (const Kind& k : kinds) {
+        const QString code = QString::fromUtf16(k.code);
+        SCOPED_TRACE(code.toStdString());
+        GetDefaultDataManager()->Clear();
+        organize::TBasicTest* test = GetOrganizeManager(GetDefaultDataManager())->GetOrCreateTest(code);
+        ASSERT_NE(test, nullptr);
+        QPushButton* button = onlyButton();
+        ASSERT_NE(button, nullptr);
+        CountingMainForm& form = window();
+        EXPECT_EQ(form.TestGroupTabs->tabText(form.TestGroupTabs->currentIndex()), QString::fromUtf16(k.group));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        std::vector<TTestListDialog*> open = listWindows();
+        ASSERT_EQ(open.size(), 1u);
+        QPointer<TTestListDialog> first(open[0]);
+        EXPECT_EQ(first->windowTitle(), QString::fromUtf16(k.caption));
+        EXPECT_EQ(first->Test(), test);
+        QTest::mouseClick(button, Qt::LeftButton);
+        open = listWindows();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0], first.data());
+        closeListWindows();
+        EXPECT_TRUE(first.isNull());
     }
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().texts().join(u'|').toStdString();
 }

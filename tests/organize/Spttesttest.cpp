@@ -1074,4 +1074,105 @@ TEST_F(SptTest, EveryRealBoringFileGivesItsRecordsAndCoveringRows)
     }
 }
 
+TEST_F(SptTest, ARejectedStepReDerivesTheRowsItsIntervalTouches)
+{
+    // One record split at 1.30 m into an upper row (0-150 mm) and a lower
+    // row (150-300 mm); the steps lie at 0-100, 100-200 and 200-300 mm.
+    TLayer* a = layerNamed(QStringLiteral("A"));
+    TLayer* b = layerNamed(QStringLiteral("B"));
+    struct Case {
+        const char* what;
+        int step;
+        bool upper;
+        bool lower;
+    };
+    const Case cases[] = {
+        {"a step in the lower row", 2, false, true},
+        {"a step across the boundary", 1, true, true},
+        {"a step in the upper row", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSite* site = AddSite(QString::fromUtf8(c.what));
+        addLayer(site, a, "1.30");
+        addLayer(site, b, "5.00");
+        TSpt spt;
+        // The straddling step is shared out between the rows.
+        spt.SetCalcLsMethod(ecCalcLayerSptMethod::within);
+        auto record = makeRecord(&spt, site->GetId(), "1.15", "1.45", {{4, 100}, {6, 100}, {8, 100}});
+        spt.AddTestData(record);
+        ASSERT_TRUE(spt.TakeInFromOriginals());
+        ASSERT_EQ(spt.GetDataCount(), 2);
+        const double upperBefore = spt.GetSptData(0)->GetCount();
+        const double lowerBefore = spt.GetSptData(1)->GetCount();
+
+        const std::vector<int> touched = spt.ApplyReject(*record, c.step, true);
+        EXPECT_TRUE(record->details[static_cast<size_t>(c.step)].reject.GetValue());
+        std::vector<int> expected;
+        if (c.upper)
+            expected.push_back(0);
+        if (c.lower)
+            expected.push_back(1);
+        EXPECT_EQ(touched, expected);
+        // The record's totals leave the step out.
+        EXPECT_EQ(record->GetTotalLength(), 200);
+        EXPECT_EQ(spt.GetSptData(0)->IsManualCorrect(), false);
+        if (c.upper)
+            EXPECT_NE(spt.GetSptData(0)->GetCount(), upperBefore);
+        else
+            EXPECT_EQ(spt.GetSptData(0)->GetCount(), upperBefore);
+        if (c.lower)
+            EXPECT_NE(spt.GetSptData(1)->GetCount(), lowerBefore);
+        else
+            EXPECT_EQ(spt.GetSptData(1)->GetCount(), lowerBefore);
+
+        // Restoring gives the first values back.
+        spt.ApplyReject(*record, c.step, false);
+        EXPECT_DOUBLE_EQ(spt.GetSptData(0)->GetCount(), upperBefore);
+        EXPECT_DOUBLE_EQ(spt.GetSptData(1)->GetCount(), lowerBefore);
+    }
+}
+
+TEST_F(SptTest, ARejectOnAWholeRowMarksItAndOutsideTheRecordDoesNothing)
+{
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    TSpt spt;
+    auto record = makeRecord(&spt, site->GetId(), "1.15", "1.45", {{4, 100}, {6, 100}, {8, 100}});
+    spt.AddTestData(record);
+    ASSERT_TRUE(spt.TakeInFromOriginals());
+    ASSERT_EQ(spt.GetDataCount(), 1);
+    TSptData* row = spt.GetSptData(0);
+    EXPECT_EQ(spt.ApplyReject(*record, 0, true), std::vector<int>{0});
+    EXPECT_TRUE(row->IsManualCorrect());
+    EXPECT_DOUBLE_EQ(row->GetCount(), 14.0);
+    EXPECT_EQ(row->GetLength(), 200);
+    EXPECT_TRUE(spt.ApplyReject(*record, 3, true).empty());
+    EXPECT_TRUE(spt.ApplyReject(*record, -1, true).empty());
+    spt.ApplyReject(*record, 0, false);
+    EXPECT_FALSE(row->IsManualCorrect());
+    EXPECT_DOUBLE_EQ(row->GetCount(), 18.0);
+
+    // Steps without running totals are placed by their lengths.
+    for (TSptDetail& step : record->details)
+        step.totalLength = quarn::NoValueInt;
+    EXPECT_EQ(spt.ApplyReject(*record, 2, true), std::vector<int>{0});
+    EXPECT_EQ(row->GetLength(), 200);
+}
+
+TEST_F(SptTest, TheCorrectionCommentIsStoredAndSaved)
+{
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    TSpt* spt = Spt();
+    spt->AddTestData(makeRecord(spt, site->GetId(), "1.15", "1.45", {{4, 100}, {6, 100}, {8, 100}}));
+    ASSERT_TRUE(spt->TakeInFromOriginals());
+    spt->GetSptData(0)->SetCorrectComment(QStringLiteral("礫あたり"));
+    quarn::TXmlData xml;
+    xml.Parse(QStringLiteral("<root/>"), quarn::XmlEncodingUtf8);
+    ASSERT_TRUE(spt->Save(xml.GetRoot()));
+    TSpt back;
+    ASSERT_TRUE(ReadAsLoaded(back, xml.GetRoot()->FindChild(QStringLiteral("spt"))));
+    ASSERT_EQ(back.GetDataCount(), 1);
+    EXPECT_EQ(back.GetSptData(0)->GetCorrectComment(), QStringLiteral("礫あたり"));
+}
+
 } // namespace orgtest

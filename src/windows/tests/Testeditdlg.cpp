@@ -176,7 +176,7 @@ void TTestEditDialog::bindGrid()
             return;
         const organize::TBasicColumnInfo* column = copy->GetColumn(c);
         isFloat = false;
-        if (column->key == u"st_depth" || column->key == u"ed_depth") {
+        if (IsDepthKey(column->key)) {
             isFloat = true;
             format = QStringLiteral("%.2f");
             return;
@@ -496,6 +496,11 @@ bool TTestEditDialog::IsShownIndex(int) const
 QString TTestEditDialog::DetailCaption() const
 {
     return testwindows::DetailCaption();
+}
+
+bool TTestEditDialog::IsDepthKey(const QString& key) const
+{
+    return key == u"st_depth" || key == u"ed_depth";
 }
 
 bool TTestEditDialog::ChoiceColumn(int, TEditorType&, QStringList&) const

@@ -106,6 +106,8 @@ protected:
     virtual void CopyRowsBack(organize::TBasicTest* test) = 0;
     // The editor and combo list of a choice column (edNone / empty: none).
     virtual bool ChoiceColumn(int testColumn, TEditorType& editor, QStringList& choices) const;
+    // Whether a column key is a depth, shown with two decimals.
+    virtual bool IsDepthKey(const QString& key) const;
     // A "詳細" button of a copy row; the grid is filled again afterwards.
     virtual void DetailButtonClick(int copyRow);
     // The first column the grid shows (1: the site is the tab).

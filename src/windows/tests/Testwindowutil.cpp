@@ -1,5 +1,6 @@
 #include "windows/tests/Testwindowutil.h"
 
+#include "dataio/Xmldocument.h"
 #include "organize/Basictest.h"
 #include "organize/Columninfo.h"
 
@@ -96,6 +97,18 @@ void FillGridFromTest(TAdvStringGrid* grid, const organize::TBasicTest& test, co
                 grid->SetCells(gridCol, gridRow, test.GetCellText(c, row));
         }
     }
+}
+
+QString StoredFormOf(organize::TBasicTest* test)
+{
+    if (!test)
+        return QString();
+    quarn::TXmlData document;
+    quarn::TXmlNode* element = document.GetRoot()->AddChild(QStringLiteral("test"));
+    test->WriteXml(element);
+    QString text;
+    document.Serialize(text, QString(), true);
+    return text;
 }
 
 void UnbindGrid(TAdvStringGrid* grid)

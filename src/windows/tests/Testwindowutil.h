@@ -33,6 +33,9 @@ void AddDetailButton(TAdvStringGrid* grid, int col, int row, const QString& capt
 void FillGridFromTest(TAdvStringGrid* grid, const organize::TBasicTest& test, const std::vector<int>& indices,
                       int firstColumn, int fixedCols, int fixedRows, const QString& detailCaption = DetailCaption());
 
+// The test as it would be saved (to tell whether an action changed it).
+QString StoredFormOf(organize::TBasicTest* test);
+
 // Every event slot emptied.
 void UnbindGrid(TAdvStringGrid* grid);
 

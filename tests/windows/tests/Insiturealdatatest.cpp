@@ -1,0 +1,208 @@
+// The in-situ road on real deliveries: a BORING folder taken in, the SPT
+// list opened, one row's "棄却" ticked through the grid and another row's
+// first step rejected in "詳細", saved and opened again; Cancel in "N値設定"
+// saves nothing new; the borehole loading, field permeability, PS and
+// Lugeon lists show rows. Skips without the delivered data.
+
+#include "Testwindowstestsupport.h"
+
+#include "app/takein/Takeininstall.h"
+#include "dataio/Zipfileio.h"
+#include "grid/Advstringgrid.h"
+#include "organize/Columninfo.h"
+#include "organize/Organizemanager.h"
+#include "organize/Spt.h"
+#include "organize/Sptdata.h"
+#include "organize/Testwindowhooks.h"
+#include "platform/Messageservice.h"
+#include "windows/tests/Insitutestdlg.h"
+#include "windows/tests/Sptdetaildlg.h"
+#include "windows/tests/Sptdlg.h"
+#include "windows/tests/Sptsetupdlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <map>
+
+namespace wintest {
+namespace {
+
+class YesService : public quarn::platform::RecordingMessageService {
+public:
+    bool askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon) override
+    {
+        scriptAnswer(quarn::platform::Answer::Yes);
+        return RecordingMessageService::askYesNo(text, caption, icon);
+    }
+};
+
+std::map<QString, QByteArray> archiveEntries(const QString& path)
+{
+    std::map<QString, QByteArray> entries;
+    quarn::TZipFileIo zip;
+    if (!zip.Open(path, 0))
+        return entries;
+    QStringList names;
+    for (const auto& entry : zip.Entries())
+        names.append(entry->name);
+    for (const QString& name : names) {
+        QByteArray content;
+        EXPECT_TRUE(zip.ReadEntry(name, content, true)) << name.toStdString();
+        entries[name] = content;
+    }
+    zip.Close(true);
+    return entries;
+}
+
+int columnOf(const organize::TBasicTest& test, const QString& key, int32_t kind = -1)
+{
+    for (int c = 0; c < test.GetColumnCount(); ++c)
+        if ((kind < 0 && test.GetColumn(c)->key == key) || (kind >= 0 && test.GetColumn(c)->kind == kind))
+            return c;
+    return -1;
+}
+
+class InsituRealDataTest : public TestWindowsTest {
+protected:
+    void SetUp() override { takein::InstallTakeIn(); }
+    bool Import(const QString& realData, const char* delivery)
+    {
+        const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") +
+                              QString::fromLatin1(delivery) + QStringLiteral("/BORING.XML");
+        YesService yes;
+        quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
+        const bool imported = document()->ImportBoringFolder(index);
+        quarn::platform::setMessageService(previous);
+        return imported;
+    }
+};
+
+TEST_F(InsituRealDataTest, ATickAndARejectedStepAreSavedAndTheOtherListsShowRows)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, "18000230651401952"));
+    document()->SetModified(false);
+    auto* spt =
+        dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1219")).get());
+    ASSERT_NE(spt, nullptr);
+    EXPECT_EQ(spt->GetTestDataCount(), 35 + 29 + 33);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));
+    TTestListDialog* list = InsituTestDialogOfKind(36);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("標準貫入試験"));
+    // Opening on unchanged records marks nothing.
+    EXPECT_FALSE(document()->IsModified());
+    ASSERT_GE(list->DataIndices().size(), 2u);
+    list->activateWindow();
+    (void)QTest::qWaitForWindowActive(list);
+
+    const int reject = columnOf(*spt, QStringLiteral("reject"));
+    const int button = columnOf(*spt, QString(), organize::ColumnButton);
+    ASSERT_GE(reject, 0);
+    ASSERT_GE(button, 0);
+    const int ticked = list->DataIndices()[0];
+    const int stepped = list->DataIndices()[1];
+    ClickCell(list->DataSheet, reject + 1, 1);
+    EXPECT_TRUE(spt->GetCheckCell(reject, ticked));
+    runner.script([](QDialog& dialog) {
+        auto& d = dynamic_cast<TSptDetailDialog&>(dialog);
+        d.show();
+        if (d.DetailSheet->RowCount() > 1)
+            ClickCell(d.DetailSheet, 2, 1);
+        d.CloseButton->click();
+        return d.result();
+    });
+    list->DataSheet->OnButtonClick(list->DataSheet, button + 1, 2);
+    const int32_t record = spt->GetSptData(stepped)->GetOrgTestId();
+    ASSERT_NE(spt->FindTestData(record), nullptr);
+    EXPECT_TRUE(spt->FindTestData(record)->GetDetail(0).reject.GetValue());
+    const QString nText = spt->GetSptData(stepped)->GetNValueText();
+    list->mfCloseClick();
+    Settle();
+    EXPECT_TRUE(document()->IsModified());
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("road.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(project));
+    spt = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1219")).get());
+    ASSERT_NE(spt, nullptr);
+    ASSERT_GT(spt->GetDataCount(), stepped);
+    EXPECT_TRUE(spt->GetCheckCell(reject, ticked));
+    ASSERT_NE(spt->FindTestData(record), nullptr);
+    EXPECT_TRUE(spt->FindTestData(record)->GetDetail(0).reject.GetValue());
+    EXPECT_EQ(spt->GetSptData(stepped)->GetNValueText(), nText);
+
+    // Cancel in "N値設定", then a save: nothing new.
+    const QString before = dir.filePath(QStringLiteral("before.gxr"));
+    const QString after = dir.filePath(QStringLiteral("after.gxr"));
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));
+    auto* sptList = dynamic_cast<TSptDialog*>(InsituTestDialogOfKind(36));
+    ASSERT_NE(sptList, nullptr);
+    ASSERT_TRUE(document()->SaveToFile(before));
+    runner.script([](QDialog& dialog) {
+        auto& setup = dynamic_cast<TSptSetupDialog&>(dialog);
+        setup.UnitRadios->button(1)->click();
+        setup.CancelButton->click();
+        return setup.result();
+    });
+    sptList->msSetup->trigger();
+    ASSERT_TRUE(document()->SaveToFile(after));
+    const auto first = archiveEntries(before);
+    const auto second = archiveEntries(after);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, content] : first) {
+        const auto it = second.find(name);
+        ASSERT_NE(it, second.end()) << name.toStdString();
+        EXPECT_EQ(it->second, content) << name.toStdString();
+    }
+    sptList->close();
+    Settle();
+
+    for (const auto& [code, folded] : {std::pair{u"B1531", 42}, std::pair{u"B1314", 45}}) {
+        organize::TBasicTest* test = GetCurrentOrganizeManager()->GetTestByCode(QString::fromUtf16(code)).get();
+        ASSERT_NE(test, nullptr);
+        ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), test));
+        ASSERT_NE(InsituTestDialogOfKind(folded), nullptr);
+        EXPECT_FALSE(InsituTestDialogOfKind(folded)->DataIndices().empty());
+        InsituTestDialogOfKind(folded)->close();
+        Settle();
+    }
+}
+
+TEST_F(InsituRealDataTest, ThePsListShowsPAndSAndTheLugeonListRows)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, "18000473001900001"));
+    organize::TBasicTest* ps = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("B1122")).get();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), ps));
+    TTestListDialog* list = InsituTestDialogOfKind(37);
+    ASSERT_NE(list, nullptr);
+    const int type = columnOf(*ps, QStringLiteral("ps_type"));
+    ASSERT_GE(type, 0);
+    QSet<QString> kinds;
+    for (int r = 1; r < list->DataSheet->RowCount(); ++r)
+        kinds.insert(list->DataSheet->Cells(type + 1, r));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("P波"))) << kinds.values().join(u',').toStdString();
+    EXPECT_TRUE(kinds.contains(QStringLiteral("S波")));
+    list->close();
+    Settle();
+
+    document()->Clear();
+    ASSERT_TRUE(Import(realData, "18000234650901407"));
+    organize::TBasicTest* lugeon = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("B1323")).get();
+    ASSERT_NE(lugeon, nullptr);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), lugeon));
+    ASSERT_NE(InsituTestDialogOfKind(38), nullptr);
+    EXPECT_FALSE(InsituTestDialogOfKind(38)->DataIndices().empty());
+}
+
+} // namespace
+} // namespace wintest
