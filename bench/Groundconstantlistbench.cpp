@@ -4,8 +4,10 @@
 // site and layer, the N value and unit weight sheets over the whole data
 // set. The ratio "large / small"
 // should stay near 10: the list rebuilds once per activation and reads one
-// row per sheet and layer.
+// row per sheet and layer. The growth is also counted in instructions.
+// Counted under callgrind: BM_GroundConstantListActivate
 
+#include "Instructioncount.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
 #include "calc/Representivenvalue.h"
@@ -120,7 +122,7 @@ double Measure(int siteCount)
     double best = 0;
     for (int pass = 0; pass < 3; ++pass) {
         const auto start = std::chrono::steady_clock::now();
-        window.FormActivate();
+        bench::Counted(siteCount == 100 ? "activation 100" : "activation 1000", [&] { window.FormActivate(); });
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (pass == 0 || elapsed < best)
             best = elapsed;
@@ -156,6 +158,8 @@ void BM_GroundConstantListActivate(benchmark::State& state)
         state.counters["filled_cells"] = filledCells;
     }
     state.counters["activate_ratio"] = ratio;
+    bench::InstructionTarget("ground constant list activation, 1,000 / 100 sites", "activation 100",
+                             "activation 1000", 11.0);
     // A ratio of lists that computed nothing measures nothing.
     if (!computed)
         std::printf("target ground constant list activation, 1,000 / 100 sites: not measured (%d of %d cells "

@@ -5,8 +5,11 @@
 // larger over the smaller (at most 12 for ten times the work: the take-in
 // grows with the work, not its square), and ".PDF" over ".pdf" (at most
 // 1.5: a letter case other than the name's costs no walk of the folder per
-// sheet). Times are the best of a few runs.
+// sheet). Times are the best of a few runs. The two growth pairs are also
+// counted in instructions (the file system's share is not in them).
+// Counted under callgrind: BM_TestFolderOfManySheets|BM_BoringFolderOfManyBorings
 
+#include "Instructioncount.h"
 #include "app/takein/Takeininstall.h"
 #include "document/Datamanager.h"
 #include "organize/Organizeinstall.h"
@@ -179,16 +182,19 @@ void install()
     done = true;
 }
 
-// The best time of the take-in of the folder into an empty document.
-double bestTakeIn(const QString& root, int runs)
+// The best time of the take-in of the folder into an empty document; under
+// the counting run its instructions are dumped under the label.
+double bestTakeIn(const QString& root, int runs, const char* label = "")
 {
     double best = std::numeric_limits<double>::max();
     TDataManager* document = GetDefaultDataManager();
     for (int i = 0; i < runs; ++i) {
         document->Clear();
         const auto start = std::chrono::steady_clock::now();
-        if (!document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")))
-            std::printf("take-in of %s failed\n", qPrintable(root));
+        bench::Counted(label, [&] {
+            if (!document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")))
+                std::printf("take-in of %s failed\n", qPrintable(root));
+        });
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     document->Clear();
@@ -209,9 +215,10 @@ void BM_TestFolderOfManySheets(benchmark::State& state)
     double small = 0;
     double large = 0;
     for (auto _ : state) {
-        small = bestTakeIn(dir.path() + QStringLiteral("/small"), 3);
-        large = bestTakeIn(dir.path() + QStringLiteral("/large"), 2);
+        small = bestTakeIn(dir.path() + QStringLiteral("/small"), 3, "sheets 1000");
+        large = bestTakeIn(dir.path() + QStringLiteral("/large"), 2, "sheets 10000");
     }
+    bench::InstructionTarget("take-in TEST folder 10,000 / 1,000 sheets", "sheets 1000", "sheets 10000", 11.0);
     state.counters["1000 sheets s"] = small;
     state.counters["10000 sheets s"] = large;
     printTarget("take-in TEST folder 10,000 / 1,000 sheets", small > 0 ? large / small : 0, 12);
@@ -250,9 +257,10 @@ void BM_BoringFolderOfManyBorings(benchmark::State& state)
     double small = 0;
     double large = 0;
     for (auto _ : state) {
-        small = bestTakeIn(dir.path() + QStringLiteral("/small"), 3);
-        large = bestTakeIn(dir.path() + QStringLiteral("/large"), 2);
+        small = bestTakeIn(dir.path() + QStringLiteral("/small"), 3, "borings 500");
+        large = bestTakeIn(dir.path() + QStringLiteral("/large"), 2, "borings 5000");
     }
+    bench::InstructionTarget("take-in BORING folder 5,000 / 500 borings", "borings 500", "borings 5000", 11.0);
     state.counters["500 borings s"] = small;
     state.counters["5000 borings s"] = large;
     printTarget("take-in BORING folder 5,000 / 500 borings", small > 0 ? large / small : 0, 12);
