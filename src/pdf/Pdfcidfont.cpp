@@ -113,6 +113,21 @@ QByteArray TCidFontSet::CMapName() const
     return base + (IsVertical() ? 'V' : 'H');
 }
 
+// 90ms-RKSJ gives the byte 20 (the ASCII space) CID 231, the half-width
+// space. A viewer without the face finds that glyph in a substitute font by
+// its Unicode, which the Adobe-Japan1 tables give as U+2002 (en space); the
+// usual Japanese fonts have no such glyph, so a box is drawn in every gap
+// (poppler with the IPA fonts). The fixed faces therefore write no space
+// glyph but move on by the space's own advance, the width 500 of the W array
+// or, written vertically, the 1000 of DW2. The proportional CMap gives CID 1,
+// which every substitute draws blank, and the Unicode CMaps are left as well.
+int TCidFontSet::SpaceAdjustment() const
+{
+    if (IsProportional() || (EncodingOption() != 5 && EncodingOption() != 6))
+        return 0;
+    return IsVertical() ? 1000 : -500;
+}
+
 int TCidFontSet::HorizontalAdvance(char16_t c) const
 {
     return IsProportional() ? CidAdvance(kHorizontalProportional, kHorizontalProportionalCount, c)

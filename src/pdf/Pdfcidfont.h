@@ -22,6 +22,9 @@ public:
     double Descent(double size) const override;
     double BaselineOffset(double size) const override;
     bool BuildFont(PdfFont& font, int compressionMode) override;
+    // -500 (horizontal) or 1000 (vertical) for the fixed faces with a
+    // Shift-JIS CMap, else 0.
+    int SpaceAdjustment() const override;
 
     bool IsProportional() const;
     QByteArray BaseFontName() const;

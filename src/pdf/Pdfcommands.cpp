@@ -1,5 +1,7 @@
 #include "pdf/Pdfcommands.h"
 
+#include "pdf/Pdfstringencoder.h"
+
 namespace quarn::pdf {
 
 std::shared_ptr<TPdfPath> TPdfPath::Create()
@@ -25,10 +27,48 @@ std::shared_ptr<TPdfEllipse> TPdfEllipse::Create(const TPdfPoint& centre, double
     return std::make_shared<TPdfEllipse>(centre, rx, ry, fill);
 }
 
+namespace {
+// The text as a TJ array: the pieces between spaces encoded by the set, each
+// run of spaces one adjustment. Empty when a piece cannot be encoded.
+QByteArray spacedOperand(const TBasicFontSet& set, const QString& text, int adjustment)
+{
+    QByteArray operand = "[";
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype j = i;
+        if (text.at(i) == u' ') {
+            while (j < text.size() && text.at(j) == u' ')
+                ++j;
+            operand += QByteArray::number(qint64(j - i) * adjustment);
+        } else {
+            while (j < text.size() && text.at(j) != u' ')
+                ++j;
+            const QByteArray piece = set.EncodeText(text.mid(i, j - i));
+            if (piece.isEmpty())
+                return {};
+            operand += piece;
+        }
+        if (j < text.size())
+            operand += ' ';
+        i = j;
+    }
+    return operand + ']';
+}
+} // namespace
+
 std::shared_ptr<TPdfText> TPdfText::Create(const TPdfPoint& position, const TPdfFont& font, const QString& text)
 {
     if (!font.fontSet)
         return {};
+    const int adjustment = font.fontSet->SpaceAdjustment();
+    if (adjustment != 0 && text.contains(u' ')) {
+        const QByteArray operand = spacedOperand(*font.fontSet, text, adjustment);
+        const QByteArray actual = MakeStringEncoder(2, 0)->EncodeHex(text);
+        if (operand.isEmpty() || actual.isEmpty())
+            return {};
+        return std::make_shared<TPdfText>(position, font.angle, font.widthRatio, font.fontSet->Vertical(), operand,
+                                          actual);
+    }
     const QByteArray operand = font.fontSet->EncodeText(text);
     if (operand.isEmpty())
         return {};

@@ -114,24 +114,33 @@ private:
 class TPdfText : public TBasicPdfGraphic {
 public:
     static constexpr int Kind = 8;
-    // Empty when the font set cannot encode the text.
+    // Empty when the font set cannot encode the text. When the font set
+    // writes spaces as adjustments (TBasicFontSet::SpaceAdjustment) and the
+    // text holds one, the operand is a TJ array, "[<hex> -500 <hex>]", and
+    // the actual text carries the whole text for extraction.
     static std::shared_ptr<TPdfText> Create(const TPdfPoint& position, const TPdfFont& font, const QString& text);
-    TPdfText(const TPdfPoint& position, double angle, double widthRatio, int vertical, const QByteArray& operand)
+    TPdfText(const TPdfPoint& position, double angle, double widthRatio, int vertical, const QByteArray& operand,
+             const QByteArray& actualText = {})
         : TBasicPdfGraphic(Kind), position_(position), angle_(angle), widthRatio_(widthRatio), vertical_(vertical),
-          operand_(operand)
+          operand_(operand), actualText_(actualText)
     {
     }
     const TPdfPoint& Position() const { return position_; }
     double Angle() const { return angle_; }
     double WidthRatio() const { return widthRatio_; }
     int Vertical() const { return vertical_; }
+    // "<hex>" for Tj, or "[...]" for TJ.
     const QByteArray& Operand() const { return operand_; }
+    bool IsArray() const { return operand_.startsWith('['); }
+    // "<FEFF...>" (UTF-16BE with its byte-order mark), or empty.
+    const QByteArray& ActualText() const { return actualText_; }
 
 private:
     TPdfPoint position_;
     double angle_, widthRatio_;
     int vertical_;
     QByteArray operand_;
+    QByteArray actualText_;
 };
 
 class TPdfFontTypePoint : public TBasicPdfCommand {

@@ -103,8 +103,20 @@ bool writeText(build::PdfStream& stream, const TPdfText& text)
             if (!stream.WriteLine(join({a, b, c, d, x, y}, "Tm")))
                 return false;
         }
-        if (!stream.WriteLine(text.Operand() + " Tj"))
-            return false;
+        if (!text.IsArray()) {
+            if (!stream.WriteLine(text.Operand() + " Tj"))
+                return false;
+        } else {
+            // The array draws no space glyph; the marked text gives readers
+            // the spaces back, as many as were written.
+            const bool marked = !text.ActualText().isEmpty();
+            if (marked && !stream.WriteLine("/Span <</ActualText " + text.ActualText() + ">> BDC"))
+                return false;
+            if (!stream.WriteLine(text.Operand() + " TJ"))
+                return false;
+            if (marked && !stream.WriteLine("EMC"))
+                return false;
+        }
     }
     return stream.WriteLine("ET");
 }

@@ -62,6 +62,10 @@ public:
     virtual double BaselineOffset(double size) const = 0;
     // Writes the font's dictionary into font and makes its further objects.
     virtual bool BuildFont(build::PdfFont& font, int compressionMode) = 0;
+    // The TJ adjustment (thousandths of an em, PDF sign) that a text command
+    // writes for each ASCII space in place of the space's glyph; 0 when the
+    // glyph is shown.
+    virtual int SpaceAdjustment() const { return 0; }
 
     int SetNumber() const { return setNumber_; }
     void SetSetNumber(int number) { setNumber_ = number; }

@@ -317,4 +317,95 @@ TEST_F(DrawPdf, DrawingPassesTheReaders)
     EXPECT_EQ(page.pixel(300, 400), qRgb(255, 255, 255));
 }
 
+// The soil-property map's titles: spaces inside Japanese text. A viewer
+// without the face once drew a box in every gap (CID 231 has no glyph in the
+// substitutes); now each gap is blank, as wide as the PNG's, and the text
+// comes back with its spaces.
+TEST_F(DrawPdf, SpacesInJapaneseTextAreBlankAndExtracted)
+{
+    const QString spaced[] = {QStringLiteral("土       性       図"), QStringLiteral("液性限界   w_L"),
+                              QStringLiteral("土 性 図")};
+    draw_->SetPaperSize(21000, 29700);
+    draw_->BeginDraw();
+    draw_->SetFontType(1);
+    draw_->SetFontSize(20);
+    const int left = 2000;
+    int y = 3000;
+    std::vector<int> baselines;
+    for (const QString& text : spaced) {
+        draw_->TextOut(left, y, 1 + 32, text);
+        baselines.push_back(y);
+        y += 1500;
+    }
+    // The same letters without spaces, for the ink they should leave.
+    draw_->TextOut(left, y, 1 + 32, QStringLiteral("土性図"));
+    const int plainBaseline = y;
+    // The gaps as the measurement places them (1/100 mm from the left).
+    std::vector<std::vector<std::pair<int, int>>> gaps;
+    for (const QString& text : spaced) {
+        std::vector<std::pair<int, int>> cells;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) != u' ')
+                continue;
+            qsizetype j = i;
+            while (j < text.size() && text.at(j) == u' ')
+                ++j;
+            cells.emplace_back(left + draw_->TextWidth(text.left(i)), left + draw_->TextWidth(text.left(j)));
+            i = j;
+        }
+        gaps.push_back(cells);
+    }
+    const int spacedWidth = draw_->TextWidth(spaced[2]);
+    draw_->EndDraw();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("titles.pdf"));
+    ASSERT_TRUE(draw_->SaveToFile(path));
+    EXPECT_TRUE(passesQpdfCheck(path));
+
+    PELORUM_REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+    const auto fonts = pdfFonts(path);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0].encoding, QStringLiteral("90ms-RKSJ-H")) << "readers still get the predefined CMap";
+
+    PELORUM_REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+    const int dpi = 100;
+    const QImage page = renderFirstPage(path, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double px = dpi / 2540.0; // pixels per 1/100 mm
+    const int em = int(20 * 35.278 * px);
+    auto inkIn = [&](int x0, int x1, int baseline) {
+        int ink = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int yy = int(baseline * px) - em; yy < int(baseline * px) + em / 4; ++yy)
+                if (qGray(page.pixel(x, yy)) < 200)
+                    ++ink;
+        return ink;
+    };
+    for (std::size_t t = 0; t < gaps.size(); ++t) {
+        ASSERT_FALSE(gaps[t].empty());
+        for (const auto& [from, to] : gaps[t]) {
+            // Inside the gap, clear of the neighbours' side bearings.
+            const int margin = int(0.1 * (to - from) * px) + 1;
+            EXPECT_EQ(inkIn(int(from * px) + margin, int(to * px) - margin, baselines[t]), 0)
+                << "gap " << from << ".." << to << " of " << spaced[t].toStdString();
+        }
+    }
+    // The letters around single spaces leave the ink they leave without
+    // spaces: nothing is drawn over them.
+    const int spacedInk = inkIn(int(left * px) - 2, int((left + spacedWidth) * px) + 2, baselines[2]);
+    const int plainInk = inkIn(int(left * px) - 2, int((left + spacedWidth) * px) + 2, plainBaseline);
+    EXPECT_GT(plainInk, 100);
+    EXPECT_NEAR(spacedInk, plainInk, plainInk / 20);
+
+    PELORUM_REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+    for (const QStringList& options : {QStringList{}, QStringList{QStringLiteral("-raw")}}) {
+        const ProgramRun run =
+            runProgram(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const QStringList lines = QString::fromUtf8(run.output).split(u'\n');
+        for (const QString& text : spaced)
+            EXPECT_TRUE(lines.contains(text)) << text.toStdString() << " in\n" << run.output.toStdString();
+    }
+}
+
 } // namespace

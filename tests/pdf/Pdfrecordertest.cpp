@@ -7,7 +7,9 @@
 #include "pdf/Pdfcidfont.h"
 #include "pdf/Pdfcontent.h"
 #include "pdf/Pdfobjects.h"
+#include "pdf/Pdfstandardfont.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -507,6 +509,75 @@ TEST(PdfRecorderText, CharactersOutsideTheCodePageBecomeQuestionMarks)
     ASSERT_TRUE(pdf.TextOut(0, 0, QStringLiteral("𠮷野家😀")));
     const QStringList lines = contentLines(pdf);
     EXPECT_TRUE(lines.contains(QStringLiteral("<3F96EC89C63F> Tj")));
+}
+
+// Under 90ms-RKSJ the ASCII space is CID 231, which viewers without the face
+// draw as a box: the fixed faces write each run of spaces as a TJ adjustment
+// of its advance and give the whole text as the marked actual text.
+TEST(PdfRecorderText, SpacesOfTheFixedShiftJisFacesAreAdjustments)
+{
+    struct Case {
+        const char* name;
+        int fontId, vertical, option;
+        QString text;
+        QByteArray operand, actual;
+    };
+    const Case cases[] = {
+        {"one space each", 21, 0, 5, QStringLiteral("土 性 図"), "[<9379> -500 <90AB> -500 <907D>]",
+         "<FEFF571F00206027002056F3>"},
+        {"a run is one adjustment", 22, 0, 5, QStringLiteral("液性限界   w_L"), "[<897490AB8CC08A45> -1500 <775F4C>]",
+         "<FEFF6DB260279650754C0020002000200077005F004C>"},
+        {"at both ends", 21, 0, 6, QStringLiteral(" A "), "[-500 <41> -500]", "<FEFF002000410020>"},
+        {"spaces only", 21, 0, 5, QStringLiteral("  "), "[-1000]", "<FEFF00200020>"},
+        {"vertical moves down by the em", 21, 1, 5, QStringLiteral("土 図"), "[<9379> 1000 <907D>]",
+         "<FEFF571F002056F3>"},
+        {"ideographic space is a glyph", 21, 0, 5, QStringLiteral("土\u3000図"), "<93798140907D>", ""},
+        {"no space", 21, 0, 5, QStringLiteral("土性図"), "<937990AB907D>", ""},
+        {"proportional CMap gives CID 1", 23, 0, 5, QStringLiteral("土 図"), "<937920907D>", ""},
+        {"UTF-8 CMap gives CID 1", 21, 0, 0, QStringLiteral("A B"), "<412042>", ""},
+        {"UTF-16 CMap gives CID 1", 22, 0, 2, QStringLiteral("A B"), "<004100200042>", ""},
+    };
+    for (const Case& c : cases) {
+        TPdfFont font;
+        font.fontSet = std::make_shared<build::TCidFontSet>(c.fontId, c.vertical, false, false, c.option);
+        const auto text = TPdfText::Create({0, 0}, font, c.text);
+        ASSERT_TRUE(text) << c.name;
+        EXPECT_EQ(text->Operand(), c.operand) << c.name;
+        EXPECT_EQ(text->IsArray(), c.operand[0] == '[') << c.name;
+        EXPECT_EQ(text->ActualText(), c.actual) << c.name;
+    }
+    TPdfFont courier;
+    courier.fontSet = std::make_shared<build::TBaseFontSet>(1, 0, false, false, 5);
+    EXPECT_EQ(TPdfText::Create({0, 0}, courier, QStringLiteral("A B"))->Operand(), "<412042>");
+}
+
+TEST(PdfRecorderText, SpacedTextIsMarkedWithItsActualText)
+{
+    TPdf pdf;
+    pdf.AddPage(3, false);
+    pdf.Fonts().SelectFont(21, 0, 5, false, false);
+    pdf.Fonts().SetSize(10);
+    ASSERT_TRUE(pdf.TextOut(1000, 1000, QStringLiteral("土 性")));
+    ASSERT_TRUE(pdf.TextOut(1000, 2000, QStringLiteral("土性")));
+    QStringList lines = contentLines(pdf);
+    const qsizetype first = lines.indexOf(QStringLiteral("BT"));
+    ASSERT_GE(first, 0);
+    lines = lines.mid(first);
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_TRUE(lines.at(1).endsWith(QLatin1String(" Td")));
+    EXPECT_EQ(lines.mid(2, 4),
+              (QStringList{"/Span <</ActualText <FEFF571F00206027>>> BDC", "[<9379> -500 <90AB>] TJ", "EMC", "ET"}));
+    EXPECT_EQ(lines.mid(6, 4).filter(QStringLiteral("Tj")), QStringList{"<937990AB> Tj"}) << "unchanged without spaces";
+    EXPECT_TRUE(lines.mid(6).filter(QStringLiteral("BDC")).isEmpty());
+
+    // Vertical text sets the Latin run with its spaces rotated, in the
+    // horizontal face.
+    TPdf vertical;
+    vertical.AddPage(3, false);
+    vertical.Fonts().SelectFont(21, 1, 5, false, false);
+    ASSERT_TRUE(vertical.VerticalTextOut(5000, 5000, QStringLiteral("第 1 章")));
+    EXPECT_EQ(contentLines(vertical).filter(QRegularExpression(" T[jJ]$")),
+              (QStringList{"<91E6> Tj", "[-500 <31> -500] TJ", "<8FCD> Tj"}));
 }
 
 TEST(PdfPageCommands, KindsParentsAndTextOperands)
