@@ -1,9 +1,12 @@
 // The E0 window with every method on over 1,000 layers against 100 (the
 // sheet benchmark's document): opening the window, then filling the summary
 // and each method page once. Each ratio "large / small" should stay near 10:
-// a page writes each layer's row once and looks nothing up per cell.
+// a page writes each layer's row once and looks nothing up per cell. The
+// pages' growth is held on their instructions.
+// Counted under callgrind: BM_DeformationE0WindowPages
 
 #include "Deformationbenchdocument.h"
+#include "Instructioncount.h"
 #include "calc/Calcinstall.h"
 #include "calc/Deformationmoduluscalce0.h"
 #include "organize/Organizeinstall.h"
@@ -48,10 +51,12 @@ Timing Measure(int layers)
     TDeformationModulusE0Dialog* window = TDeformationModulusE0Dialog::Instance();
     t.open = seconds(start);
     start = std::chrono::steady_clock::now();
-    for (const TCalcWindowFrame::TPage& page : window->PageTable()) {
-        window->SetActivePage(page.page);
-        window->PagesChange(window->Pages);
-    }
+    bench::Counted(layers == 100 ? "pages 100" : "pages 1000", [&] {
+        for (const TCalcWindowFrame::TPage& page : window->PageTable()) {
+            window->SetActivePage(page.page);
+            window->PagesChange(window->Pages);
+        }
+    });
     t.pages = seconds(start);
     delete window;
     GetDefaultDataManager()->Clear();
@@ -79,8 +84,13 @@ void BM_DeformationE0WindowPages(benchmark::State& state)
     }
     state.counters["open_ratio"] = openRatio;
     state.counters["pages_ratio"] = pagesRatio;
-    std::printf("E0 window open large / small: %.2f; summary and method pages large / small: %.2f (target near 10)\n",
-                openRatio, pagesRatio);
+    std::printf("target E0 window open, 1,000 / 100 layers: %.2f (at most 12.00) %s\n", openRatio,
+                openRatio <= 12.0 ? "ok" : "over");
+    std::printf("target E0 window summary and method pages, 1,000 / 100 layers, wall clock: %.2f (the bound holds on "
+                "instructions)\n",
+                pagesRatio);
+    bench::InstructionTarget("E0 window summary and method pages, 1,000 / 100 layers", "pages 100", "pages 1000",
+                             11.0);
 }
 BENCHMARK(BM_DeformationE0WindowPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

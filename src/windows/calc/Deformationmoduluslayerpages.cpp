@@ -31,6 +31,7 @@
 #include "organize/Plateloadingtest.h"
 #include "organize/Poreloadingtest.h"
 #include "organize/Testdata.h"
+#include "platform/widgets/Filledtabbar.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
@@ -104,7 +105,7 @@ QWidget* TDeformationModulusDialogBase::MakeLayerPage(ecDeformationPage kind, QT
                           : kind == ecDeformationPage::uniaxial ? QStringLiteral("CalcByUniaxialCompressionTab")
                                                                 : QStringLiteral("CalcByTriaxialCompressionTab"));
     page.page = widget;
-    page.tabs = new QTabBar(widget);
+    page.tabs = new quarn::platform::TFilledTabBar(widget);
     page.tabs->setObjectName(p + QStringLiteral("LayerTabs"));
     page.tabs->setExpanding(false);
     auto* header = new QWidget(widget);
@@ -245,16 +246,16 @@ void TDeformationModulusDialogBase::ShowLayerPage(ecDeformationPage kind)
     {
         page.filling = true;
         const QSignalBlocker block(page.tabs);
-        while (page.tabs->count() > 0)
-            page.tabs->removeTab(0);
+        QStringList names;
         for (int i = 0; i < object->GetDataCount(); ++i) {
             auto* row = dynamic_cast<calc::TBasicLayerCalcData*>(object->GetData(i));
             const QString name = row ? row->GetLayerName() : QString();
-            page.tabs->addTab(name);
+            names.append(name);
             // The later of two layers of the same name wins.
             if (!remembered.isEmpty() && name == remembered)
                 selected = i;
         }
+        static_cast<quarn::platform::TFilledTabBar*>(page.tabs)->SetTabs(names);
         if (page.tabs->count() > 0)
             page.tabs->setCurrentIndex(selected);
         page.filling = false;

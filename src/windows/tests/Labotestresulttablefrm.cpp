@@ -19,6 +19,7 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
+#include "platform/widgets/Filledtabbar.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
 #include "values/Numeric.h"
@@ -38,51 +39,6 @@
 #include <unordered_map>
 
 namespace {
-
-// Qt's tab bar lays out all its tabs again at every insertion and removal,
-// measuring each (it looks for the tab under the mouse), so a thousand sites
-// would be measured half a million times. While a run of changes goes on the
-// measure is a fixed size and, on a hidden bar, the tabs after the first are
-// hidden too, which the layout passes over; they are shown again at the end,
-// and the next look at the bar lays it out with the real sizes, as a plain
-// one would be.
-class TSiteTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-
-    // Replaces every tab by one tab per name.
-    void SetTabs(const QStringList& names)
-    {
-        provisional_ = true;
-        while (count() > 0)
-            removeTab(0);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            // The last insertion lays out a shown bar with the real sizes.
-            provisional_ = i + 1 < names.size();
-            const int index = addTab(names[i]);
-            if (index > 0 && hideWhileFilling())
-                setTabVisible(index, false);
-        }
-        provisional_ = false;
-        for (int i = 1; i < count(); ++i)
-            setTabVisible(i, true);
-    }
-
-protected:
-    QSize tabSizeHint(int index) const override
-    {
-        return provisional_ ? QSize(0, 0) : QTabBar::tabSizeHint(index);
-    }
-    QSize minimumTabSizeHint(int index) const override
-    {
-        return provisional_ ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
-    }
-
-private:
-    // A shown bar lays itself out at every change of a tab's visibility too.
-    bool hideWhileFilling() const { return !isVisible(); }
-    bool provisional_ = false;
-};
 
 constexpr int kFixedCols = 5;
 constexpr int kFixedRows = 2;
@@ -299,7 +255,7 @@ void TLaboTestResultTableForm::buildForm()
     DataSheet = new TAdvStringGrid(this);
     DataSheet->setObjectName(QStringLiteral("DataSheet"));
     layout->addWidget(DataSheet, 1);
-    DataTabs = new TSiteTabBar(this);
+    DataTabs = new quarn::platform::TFilledTabBar(this);
     DataTabs->setObjectName(QStringLiteral("DataTabs"));
     DataTabs->setShape(QTabBar::RoundedSouth);
     DataTabs->setExpanding(false);
@@ -371,7 +327,7 @@ void TLaboTestResultTableForm::FillTabs()
                     names.append(layers.GetLayer(i)->GetName());
             }
         }
-        static_cast<TSiteTabBar*>(DataTabs)->SetTabs(names);
+        static_cast<quarn::platform::TFilledTabBar*>(DataTabs)->SetTabs(names);
         DataTabs->setCurrentIndex(0);
     }
     DataTabsChange();
