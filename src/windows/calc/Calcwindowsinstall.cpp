@@ -5,6 +5,7 @@
 #include "windows/calc/Calcdatamanagedlg.h"
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
+#include "windows/calc/Viscositydlg.h"
 
 namespace calc {
 
@@ -22,6 +23,8 @@ void InstallCalcWindows()
                       [](QWidget* owner, int, QString&) { return TGroundConstantListDialog::Show(owner); });
     RegisterTabRunner(QStringLiteral("TExpOfCalcMethodDialog::Show"),
                       [](QWidget* owner, int, QString&) { return TExpOfCalcMethodDialog::Show(owner); });
+    // The calculation windows by kind.
+    RegisterCalcDialog(3, &TViscosityDialog::Show, &TViscosityDialog::Notify);
 }
 
 } // namespace calc
