@@ -553,7 +553,7 @@ TOverburdenStressCalcData::TOsLayer* TOverburdenStressCalcData::FindLastLayerAbo
     return layer;
 }
 
-bool TOverburdenStressCalcData::IsUsable() const
+bool TOverburdenStressCalcData::IsCalculable() const
 {
     return enable_ && std::none_of(layers_.begin(), layers_.end(), [](const auto& layer) { return layer->IsEmpty(); });
 }

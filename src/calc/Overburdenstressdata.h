@@ -127,7 +127,7 @@ public:
     // null otherwise and outside the list.
     TOsLayer* FindLastLayerAbove(int index) const;
     // Enabled and no empty entry.
-    bool IsUsable() const;
+    bool IsCalculable() const;
 
     double GetTopWholeStress() const;
     double GetTopValidStress() const;

@@ -293,16 +293,16 @@ TEST_F(OverburdenLocationTest, OutputDepthsAndLayerLookups)
     EXPECT_EQ(row->FindLastLayerAbove(0), nullptr);
     EXPECT_EQ(row->FindLastLayerAbove(1), entry.get());
     EXPECT_EQ(row->FindLastLayerAbove(5), nullptr);
-    EXPECT_TRUE(row->IsUsable());
+    EXPECT_TRUE(row->IsCalculable());
     row->AddLayer(std::make_shared<TOsLayer>(row.get()));
-    EXPECT_FALSE(row->IsUsable());
+    EXPECT_FALSE(row->IsCalculable());
     EXPECT_THROW(row->GetResult(), quarn::EQuarnError);
     EXPECT_THROW(row->GetResultText(), quarn::EQuarnError);
     row->ClearEntries();
     row->ClearLayers();
     EXPECT_EQ(row->GetEntryCount(), 0);
     EXPECT_EQ(row->GetLayerCount(), 0);
-    EXPECT_TRUE(row->IsUsable());
+    EXPECT_TRUE(row->IsCalculable());
 }
 
 TEST_F(OverburdenLocationTest, PositionNames)
