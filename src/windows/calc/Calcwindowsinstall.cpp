@@ -5,6 +5,7 @@
 #include "windows/calc/Calcdatamanagedlg.h"
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
+#include "windows/calc/Shearresistanceangledlg.h"
 #include "windows/calc/Viscositydlg.h"
 
 namespace calc {
@@ -25,6 +26,7 @@ void InstallCalcWindows()
                       [](QWidget* owner, int, QString&) { return TExpOfCalcMethodDialog::Show(owner); });
     // The calculation windows by kind.
     RegisterCalcDialog(3, &TViscosityDialog::Show, &TViscosityDialog::Notify);
+    RegisterCalcDialog(4, &TShearResistanceAngleDialog::Show, &TShearResistanceAngleDialog::Notify);
 }
 
 } // namespace calc

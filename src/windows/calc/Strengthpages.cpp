@@ -96,12 +96,12 @@ TStrengthLayerPage::TStrengthLayerPage(TCalcFormUtilBase* util, const QString& p
         });
     });
     const bool editable = static_cast<bool>(source_.setReject);
-    Sheet->OnGetEditorType = [editable](QObject*, int col, int, TEditorType& editor) {
+    Sheet->OnGetEditorType = [this, editable](QObject*, int col, int, TEditorType& editor) {
         if (!editable)
             editor = edNone;
-        else if (col == 3)
+        else if (col == CheckColumn())
             editor = edCheckBox;
-        else if (col == 4)
+        else if (col == CommentColumn())
             editor = edNormal;
         else
             editor = edNone;
@@ -182,10 +182,13 @@ void TStrengthLayerPage::ShowLayer()
         // i always stands for item i.
         if (source_.fill)
             source_.fill(column, i, Sheet, g);
-        if (Sheet->Cells(0, g).isEmpty() && Sheet->Cells(1, g).isEmpty() && Sheet->Cells(2, g).isEmpty())
+        bool filled = false;
+        for (int c = 0; c < CheckColumn(); ++c)
+            filled = filled || !Sheet->Cells(c, g).isEmpty();
+        if (!filled)
             continue;
-        Sheet->AddCheckBox(3, g, source_.rejected && source_.rejected(column, i));
-        Sheet->SetCells(4, g, source_.itemComment ? source_.itemComment(column, i) : QString());
+        Sheet->AddCheckBox(CheckColumn(), g, source_.rejected && source_.rejected(column, i));
+        Sheet->SetCells(CommentColumn(), g, source_.itemComment ? source_.itemComment(column, i) : QString());
     }
     filling_ = false;
     Sheet->AutoSizeColumns(true, 4);
@@ -193,7 +196,7 @@ void TStrengthLayerPage::ShowLayer()
 
 void TStrengthLayerPage::CheckBoxChange(int col, int row, bool state)
 {
-    if (filling_ || col != 3 || !source_.setReject)
+    if (filling_ || col != CheckColumn() || !source_.setReject)
         return;
     calc::TBasicColumn* column = CurrentColumn();
     const int item = row - Sheet->FixedRows();
@@ -213,7 +216,8 @@ void TStrengthLayerPage::CellValidate(int col, int row, QString& value, bool& va
         return;
     calc::TBasicColumn* column = CurrentColumn();
     const int item = row - Sheet->FixedRows();
-    if (col != 4 || !source_.setItemComment || !column || item < 0 || !source_.count || item >= source_.count(column)) {
+    if (col != CommentColumn() || !source_.setItemComment || !column || item < 0 || !source_.count ||
+        item >= source_.count(column)) {
         valid = false;
         return;
     }
@@ -224,16 +228,24 @@ void TStrengthLayerPage::CellValidate(int col, int row, QString& value, bool& va
     MarkDocumentModified();
 }
 
+void TStrengthLayerPage::SetHead(int col, const QString& text)
+{
+    if (col >= 0 && col < heads_.size()) {
+        heads_[col] = text;
+        Sheet->SetCells(col, 0, text);
+    }
+}
+
 void TStrengthLayerPage::Print(QTabBar* groupTabs, const QString& title)
 {
-    PrintGridWithRejectMarks(groupTabs, title, Sheet, LayerTabs, LayerTabs->currentIndex(), -1);
+    PrintGridWithRejectMarks(groupTabs, title, Sheet, LayerTabs, LayerTabs->currentIndex(), printCheckColumn);
 }
 
 void TStrengthLayerPage::PrintAll(QTabBar* groupTabs, QTabWidget* pages, const QString& title)
 {
     PrintCalculationSheets(
         groupTabs, pages, [this](QWidget*, QObject*) { Refresh(); }, this, title, this,
-        [this](QWidget*, QObject*) { ShowLayer(); }, this, Sheet, LayerTabs, -1);
+        [this](QWidget*, QObject*) { ShowLayer(); }, this, Sheet, LayerTabs, printCheckColumn);
 }
 
 // --- general values -----------------------------------------------------------

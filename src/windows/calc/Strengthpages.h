@@ -51,8 +51,8 @@ public:
         std::function<void(calc::TBasicColumn*, int item, const QString&)> setItemComment;
     };
 
-    // prefix: the control names' prefix ("Tc", "Uc", "St"); heads: the
-    // sheet's five heads.
+    // prefix: the control names' prefix ("Tc", "Uc", "St", "N1"); heads:
+    // the sheet's heads, the reject box and the item remark the last two.
     TStrengthLayerPage(TCalcFormUtilBase* util, const QString& prefix, const QStringList& heads, TSource source,
                        QWidget* parent = nullptr);
 
@@ -64,6 +64,11 @@ public:
     void Print(QTabBar* groupTabs, const QString& title);
     // Every layer in turn, this page made the current one of pages.
     void PrintAll(QTabBar* groupTabs, QTabWidget* pages, const QString& title);
+    void SetHead(int col, const QString& text);
+    int CheckColumn() const { return static_cast<int>(heads_.size()) - 2; }
+    int CommentColumn() const { return static_cast<int>(heads_.size()) - 1; }
+    // The column whose ticked boxes print as "棄却" (-1: none).
+    int printCheckColumn = -1;
 
     QTabBar* LayerTabs;
     QLabel* RepValueLabel;
