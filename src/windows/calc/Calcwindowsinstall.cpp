@@ -6,6 +6,7 @@
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
 #include "windows/calc/Shearresistanceangledlg.h"
+#include "windows/calc/Unitvolumeweightdlg.h"
 #include "windows/calc/Viscositydlg.h"
 
 namespace calc {
@@ -25,6 +26,7 @@ void InstallCalcWindows()
     RegisterTabRunner(QStringLiteral("TExpOfCalcMethodDialog::Show"),
                       [](QWidget* owner, int, QString&) { return TExpOfCalcMethodDialog::Show(owner); });
     // The calculation windows by kind.
+    RegisterCalcDialog(2, &TUnitVolumeWeightDialog::Show, &TUnitVolumeWeightDialog::Notify);
     RegisterCalcDialog(3, &TViscosityDialog::Show, &TViscosityDialog::Notify);
     RegisterCalcDialog(4, &TShearResistanceAngleDialog::Show, &TShearResistanceAngleDialog::Notify);
 }
