@@ -16,6 +16,7 @@
 #include "organize/Organizemanager.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "values/Numtext.h"
+#include "windows/calc/Unitvolumeweightselecttabledlg.h"
 #include "windows/calc/Userinputpage.h"
 
 #include <QButtonGroup>
@@ -647,9 +648,7 @@ void TUnitVolumeWeightDialog::BuildSettings()
     SelByNValueCheck->setObjectName(QStringLiteral("SelByNValueCheck"));
     SetSelByNValueButton = new QPushButton(QStringLiteral("推定値の設定"));
     SetSelByNValueButton->setObjectName(QStringLiteral("SetSelByNValueButton"));
-    // The N value to unit weight table dialog is not part of this window
-    // yet: the button stays off rather than offer nothing.
-    SetSelByNValueButton->setEnabled(false);
+    connect(SetSelByNValueButton, &QPushButton::clicked, this, Guarded([this] { SetSelByNValueButtonClick(); }));
     for (QWidget* w : std::initializer_list<QWidget*>{RockCalcNexco2Check, UseConstructionCheck, SelByNValueCheck,
                                                       SetSelByNValueButton})
         table->addWidget(w);
@@ -666,6 +665,26 @@ void TUnitVolumeWeightDialog::BuildSettings()
         connect(box, &QCheckBox::clicked, this, Guarded(modified));
     for (QAbstractButton* button : radios->buttons())
         connect(button, &QAbstractButton::clicked, this, Guarded(modified));
+    UpdateEnabling();
+}
+
+void TUnitVolumeWeightDialog::SetSelByNValueButtonClick()
+{
+    calc::TUnitVolumeWeightCalc* sheet = GetTypedCalc();
+    if (!sheet)
+        return;
+    calc::TNValueToUvwObject tables = sheet->GetNValueTables();
+    if (!ShowUnitVolumeWeightSelectTableDialog(this, tables))
+        return;
+    // The dialog may have taken in its own window's closing of the sheet.
+    sheet = GetTypedCalc();
+    if (!sheet)
+        return;
+    if (!(tables == sheet->GetNValueTables())) {
+        sheet->SetNValueTables(tables);
+        MarkDocumentModified();
+    }
+    SettingsModified();
     UpdateEnabling();
 }
 

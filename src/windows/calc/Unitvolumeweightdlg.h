@@ -70,6 +70,8 @@ public:
     // The enabling of the table options and radios by the selected radio
     // and the tick of SelByNValueCheck.
     void UpdateEnabling();
+    // The N value to unit weight tables of the sheet, edited in their dialog.
+    void SetSelByNValueButtonClick();
 
 protected:
     void SetUtilCalc(calc::TBasicCalc* sheet) override;
