@@ -247,4 +247,23 @@ TEST(SelectSiteDataDialog, ChoicesGoBackByPositionAndCancelKeepsThem)
     quarn::platform::setModalRunner({});
 }
 
+TEST_F(ShearWindowTest, ClosesWithoutTouchingASheetTheDocumentLetGo)
+{
+    // The registry drops the sheet (a new or opened document, a take-in, the
+    // sheet deleted); ASan sees any later use of it, its rows or layers.
+    for (int way = 0; way < 2; ++way) {
+        AddShearDataSet();
+        TShearResistanceAngleDialog* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->SetActivePage(w->EstimateFromNValueTab);
+        calcs()->ApplyCalcList({});
+        if (way == 0)
+            w->NotifyMessage(QStringLiteral("せん断抵抗角"));
+        else
+            w->FormActivate();
+        EXPECT_EQ(TShearResistanceAngleDialog::Instance(), nullptr) << way;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

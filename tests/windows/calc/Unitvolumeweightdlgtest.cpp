@@ -152,4 +152,23 @@ TEST_F(UvwWindowTest, RejectingAWetDensityMovesTheLayerValueAtOnce)
     EXPECT_EQ(page->Sheet->Cells(4, 0), QStringLiteral("棄却"));
 }
 
+TEST_F(UvwWindowTest, ClosesWithoutTouchingASheetTheDocumentLetGo)
+{
+    // The registry drops the sheet (a new or opened document, a take-in, the
+    // sheet deleted); ASan sees any later use of it, its rows or layers.
+    for (int way = 0; way < 2; ++way) {
+        AddUvwDataSet();
+        TUnitVolumeWeightDialog* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->SetActivePage(w->CalcByWetDensityTab);
+        calcs()->ApplyCalcList({});
+        if (way == 0)
+            w->NotifyMessage(QStringLiteral("単位体積重量"));
+        else
+            w->FormActivate();
+        EXPECT_EQ(TUnitVolumeWeightDialog::Instance(), nullptr) << way;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

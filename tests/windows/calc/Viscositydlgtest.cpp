@@ -405,4 +405,23 @@ TEST_F(ViscosityWindowTest, PrintAllShowsTheCurrentDataSetAndSkipsHiddenPages)
     EXPECT_EQ(w->ActivePage(), w->UserInputTab);
 }
 
+TEST_F(ViscosityWindowTest, ClosesWithoutTouchingASheetTheDocumentLetGo)
+{
+    // The registry drops the sheet (a new or opened document, a take-in, the
+    // sheet deleted); ASan sees any later use of it, its rows or layers.
+    for (int way = 0; way < 2; ++way) {
+        AddVDataSet();
+        TViscosityDialog* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->SetActivePage(w->CalcByTriaxialCompressionTab);
+        calcs()->ApplyCalcList({});
+        if (way == 0)
+            w->NotifyMessage(QStringLiteral("粘着力"));
+        else
+            w->FormActivate();
+        EXPECT_EQ(TViscosityDialog::Instance(), nullptr) << way;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
