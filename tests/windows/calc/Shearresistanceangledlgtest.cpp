@@ -10,6 +10,7 @@
 #include "calc/Overburdenstress.h"
 #include "calc/Overburdenstressdata.h"
 #include "document/Datamanager.h"
+#include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
 #include "grid/Advstringgrid.h"
 #include "windows/calc/Selectsitedatadlg.h"
@@ -264,6 +265,44 @@ TEST_F(ShearWindowTest, ClosesWithoutTouchingASheetTheDocumentLetGo)
         EXPECT_EQ(TShearResistanceAngleDialog::Instance(), nullptr) << way;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ShearWindowTest, SummaryTitleFollowsTheAngleNameAndLevelsNeedTheirLeftNeighbour)
+{
+    document()->GetOptions().SetShearResistanceName(ecShearResistanceName::inner_friction_angle);
+    calc::TShearResistanceAngleCalcObject* object = AddShearDataSet(nullptr, [](auto& o) {
+        o.SetMethods(false, false, false, true, true, true);
+        o.SetTableMethod(calc::by_table::ecCalcMethod::by_ground_material_book);
+    });
+    TShearResistanceAngleDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowPage(w, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryColumn(3), 0), QStringLiteral("内部摩擦角(度)"));
+    document()->GetOptions().SetShearResistanceName(ecShearResistanceName::shear_resistance_angle);
+
+    ShowPage(w, w->SetByTableTab);
+    TAdvStringGrid* grid = w->SetByTableTab->TableSheet;
+    ASSERT_EQ(grid->Cells(1, 1), QStringLiteral("A"));
+    const auto editor = [grid](int col) {
+        TEditorType type = edNormal;
+        grid->OnGetEditorType(grid, col, 1, type);
+        return type;
+    };
+    EXPECT_EQ(editor(3), edComboList);
+    EXPECT_EQ(editor(6), edPositiveFloat);
+    EXPECT_EQ(editor(7), edNormal);
+    EXPECT_EQ(editor(1), edNone);
+    // A new ground kind empties soil and state; the state then has no editor.
+    grid->OnComboChange(grid, 3, 1, 1, QString());
+    EXPECT_EQ(grid->Cells(4, 1), QString());
+    EXPECT_EQ(grid->Cells(5, 1), QString());
+    EXPECT_EQ(editor(5), edNone);
+    auto* column = dynamic_cast<calc::shear_resistance_angle::TByTableColumn*>(
+        object->GetRow(0) ? object->GetRow(0)->GetColumn(object->GetRow(0)->IndexOfColumn(QStringLiteral("一般値より")))
+                          : nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetSelectionAt(0), 1);
+    EXPECT_EQ(column->GetSelectionAt(1), 0);
 }
 
 } // namespace
