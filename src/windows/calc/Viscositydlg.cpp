@@ -2,8 +2,8 @@
 
 #include "calc/Calcmanager.h"
 #include "calc/Deformationmoduluscalccolumn.h"
+#include "calc/Findrepresentivenvaluecalc.h"
 #include "calc/Representivenvalue.h"
-#include "calc/Representivenvaluecalc.h"
 #include "calc/Viscositycalc.h"
 #include "calc/Viscositycolumns.h"
 #include "calc/Viscositytablecolumn.h"
