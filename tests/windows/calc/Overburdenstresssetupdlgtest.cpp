@@ -7,6 +7,7 @@
 
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Projectsitemanager.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgrid.h"
 #include "windows/calc/Overburdenstresssetupdlg.h"
@@ -142,6 +143,20 @@ TEST_F(OverburdenSetupTest, ASiteOfTheDataSetIsAddedWithItsLayersAndMayBeAddedTw
         EXPECT_EQ(row->GetLayerCount(), 2);
     }
     EXPECT_TRUE(document()->IsModified());
+}
+
+TEST_F(OverburdenSetupTest, ASiteGoneBeforeOkIsReportedAndAddsNothing)
+{
+    TSite* site = SiteWithLayers(QStringLiteral("No.1"), {{a, 2.0}});
+    TOverburdenStressCalcObject* object = AddStressSet();
+    messages().clear();
+    Script<TSetupOverburdenStressSiteDialog>([this, site](TSetupOverburdenStressSiteDialog& d) {
+        document()->GetProjectSiteManager()->DeleteSite(site->GetId());
+        return Confirm(d, d.OkButton);
+    });
+    EXPECT_FALSE(ShowSetupOverburdenStressSiteDialog(nullptr, object));
+    EXPECT_EQ(object->GetDataCount(), 0);
+    EXPECT_EQ(messages().messages(), QStringList{QStringLiteral("データの構成に失敗しました")});
 }
 
 TEST_F(OverburdenSetupTest, WithoutSitesOnlyAPositionCanBeMadeAndAGoneDataSetShowsNothing)
