@@ -553,7 +553,21 @@ TOverburdenStressCalcData::TOsLayer* TOverburdenStressCalcData::FindLastLayerAbo
     return layer;
 }
 
-bool TOverburdenStressCalcData::IsUsable() const
+TOverburdenStressCalcData::TOsLayer* TOverburdenStressCalcData::FindUpperLayer(int index) const
+{
+    for (int i = std::min(index, GetLayerCount()) - 1; i >= 0; --i) {
+        TOsLayer* layer = layers_[static_cast<size_t>(i)].get();
+        if (layer->IsEmpty())
+            continue;
+        const quarn::TDepth& lower = layer->GetLowerDepth();
+        if (lower.IsNoValue() || !quarn::TFixFloat::Less(GetTopDepth(), lower))
+            return nullptr;
+        return layer;
+    }
+    return nullptr;
+}
+
+bool TOverburdenStressCalcData::IsCalculable() const
 {
     return enable_ && std::none_of(layers_.begin(), layers_.end(), [](const auto& layer) { return layer->IsEmpty(); });
 }

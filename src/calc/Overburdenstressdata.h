@@ -126,8 +126,12 @@ public:
     // The entry at index − 1 when its lower depth lies below the top depth;
     // null otherwise and outside the list.
     TOsLayer* FindLastLayerAbove(int index) const;
+    // Walking up from index − 1 over empty entries, the first entry that is
+    // not empty, when its lower depth lies below the top depth; null when
+    // one with a lower depth at or above the top comes first, or none is left.
+    TOsLayer* FindUpperLayer(int index) const;
     // Enabled and no empty entry.
-    bool IsUsable() const;
+    bool IsCalculable() const;
 
     double GetTopWholeStress() const;
     double GetTopValidStress() const;

@@ -385,6 +385,14 @@ void TOsLayer::SetUserSaturatedWeight(bool flag)
     NotifyOwner();
 }
 
+void TOsLayer::SetLayerName(const QString& name)
+{
+    if (name == GetLayerName())
+        return;
+    layerName_ = name;
+    MarkModified();
+}
+
 void TOsLayer::SetComment(const QString& comment)
 {
     if (comment == GetComment())

@@ -83,6 +83,9 @@ public:
     // The setters store and mark the document modified only when the value
     // changes; the window recalculates the location afterwards.
     void SetLayerId(int32_t layerId);
+    // A name of the entry's own, in place of its strata layer's (a typed
+    // position keeps the text its user gave).
+    void SetLayerName(const QString& name);
     void SetLayerDepthId(int32_t layerDepthId);
     void SetUserLowerDepth(TOsLayer* previous, const quarn::TDepth& depth);
     // Throws EQuarnError outside 0 to 3.

@@ -219,6 +219,12 @@ public:
     bool IsLimitation() const { return limitation_.GetValue(); }
     double GetMax() const { return max_.GetValue(); }
     QString GetCalcExpression() const { return calc_.GetExpression(); }
+    // Whether the text parses as the formula, the evaluator's message if not;
+    // nothing is stored.
+    bool CheckCalcExpression(const QString& text, QString& message) const
+    {
+        return calc_.CheckExpression(text, message);
+    }
     const TReferenceIds& GetOverburdenStressIds() const { return overburdenStressIds_; }
     // The window edits the list through the list's own operations.
     TReferenceIds& GetOverburdenStressIds()

@@ -170,6 +170,8 @@ public:
     int32_t GetNValueId() const;
     double GetResult() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
+    // The user's remark, as the window stores it.
+    void SetComment(const QString& comment) { comment_ = comment; }
 
 private:
     TReferenceId nValueId_;
@@ -205,6 +207,7 @@ public:
     bool IsUser() const { return user_.GetValue(); }
     double GetResult() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
+    void SetComment(const QString& comment) { comment_ = comment; }
 
 private:
     quarn::param::TBasicSetParam<by_table::ecCalcMethod> method_;

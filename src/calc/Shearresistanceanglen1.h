@@ -123,6 +123,7 @@ public:
     TN1ValueData* GetData(int index) const;
     double GetResult() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
+    void SetComment(const QString& comment) { comment_ = comment; }
     int GetDroppedSources() const { return droppedSources_; }
 
 private:

@@ -423,3 +423,13 @@ QString RockSoilTypeDisplayName(ecRockSoilType type)
         return QString();
     return QString::fromUtf16(kRockSoilNames[i].display);
 }
+
+ecRockSoilType RockSoilTypeFromText(const QString& text)
+{
+    if (text.isEmpty())
+        return ecRockSoilType::unknown;
+    for (int32_t i = 0; i < 24; ++i)
+        if (text == QString::fromUtf16(kRockSoilNames[i].display))
+            return static_cast<ecRockSoilType>(i);
+    return ecRockSoilType::unknown;
+}

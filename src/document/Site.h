@@ -77,6 +77,9 @@ QString RockSoilTypeTableName(ecRockSoilType type);
 // The text by which the calculation windows show the type; empty outside
 // the enumeration.
 QString RockSoilTypeDisplayName(ecRockSoilType type);
+// The inverse of RockSoilTypeDisplayName: the type a window's list shows by
+// that text; unknown for any other text ("不明" included).
+ecRockSoilType RockSoilTypeFromText(const QString& text);
 
 namespace quarn::param {
 

@@ -53,6 +53,14 @@ TEST(RockSoilTypeNames, ReadAndWriteByTheStoredNamesOnly)
     EXPECT_TRUE(RockSoilTypeDisplayName(static_cast<R>(24)).isEmpty());
 }
 
+TEST(RockSoilTypeNames, DisplayTextReadsBackToItsType)
+{
+    for (int32_t i = 0; i < 24; ++i)
+        EXPECT_EQ(RockSoilTypeFromText(RockSoilTypeDisplayName(static_cast<R>(i))), static_cast<R>(i)) << i;
+    for (const char* text : {"", "粘性土 ", "rock", "高有機質土"})
+        EXPECT_EQ(RockSoilTypeFromText(QString::fromUtf8(text)), R::unknown) << text;
+}
+
 TEST(TableCalcMethodNames, ReadAndWriteByTheStoredNamesOnly)
 {
     EXPECT_EQ(calc::TableCalcMethodFromName(QStringLiteral("by_nexco_1_earthwork")), M::by_nexco_1_earthwork);

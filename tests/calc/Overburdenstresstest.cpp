@@ -293,16 +293,26 @@ TEST_F(OverburdenLocationTest, OutputDepthsAndLayerLookups)
     EXPECT_EQ(row->FindLastLayerAbove(0), nullptr);
     EXPECT_EQ(row->FindLastLayerAbove(1), entry.get());
     EXPECT_EQ(row->FindLastLayerAbove(5), nullptr);
-    EXPECT_TRUE(row->IsUsable());
+    EXPECT_TRUE(row->IsCalculable());
     row->AddLayer(std::make_shared<TOsLayer>(row.get()));
-    EXPECT_FALSE(row->IsUsable());
+    EXPECT_FALSE(row->IsCalculable());
+    // Over the empty entry the one above is found; the next-door look-up
+    // stops at the empty one.
+    EXPECT_EQ(row->FindUpperLayer(2), entry.get());
+    EXPECT_EQ(row->FindLastLayerAbove(2), nullptr);
+    EXPECT_EQ(row->FindUpperLayer(0), nullptr);
+    EXPECT_EQ(row->FindUpperLayer(9), entry.get());
+    // An entry not below the top depth ends the walk.
+    row->SetTopDepth(quarn::TDepth(10.0));
+    EXPECT_EQ(row->FindUpperLayer(2), nullptr);
+    row->SetTopDepth(quarn::TDepth(0.0));
     EXPECT_THROW(row->GetResult(), quarn::EQuarnError);
     EXPECT_THROW(row->GetResultText(), quarn::EQuarnError);
     row->ClearEntries();
     row->ClearLayers();
     EXPECT_EQ(row->GetEntryCount(), 0);
     EXPECT_EQ(row->GetLayerCount(), 0);
-    EXPECT_TRUE(row->IsUsable());
+    EXPECT_TRUE(row->IsCalculable());
 }
 
 TEST_F(OverburdenLocationTest, PositionNames)

@@ -10,6 +10,9 @@
 #include "windows/calc/Deformationmodulusesdlg.h"
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
+#include "windows/calc/Shearresistanceangledlg.h"
+#include "windows/calc/Unitvolumeweightdlg.h"
+#include "windows/calc/Viscositydlg.h"
 
 namespace calc {
 
@@ -32,6 +35,10 @@ void InstallCalcWindows()
     RegisterCalcDialog(7, &TDeformationModulusEdDialog::Show, &TDeformationModulusEdDialog::Notify);
     RegisterCalcDialog(8, &TDeformationModulusEsDialog::Show, &TDeformationModulusEsDialog::Notify);
     RegisterCalcDialog(9, &TDeformationModulusEDialog::Show, &TDeformationModulusEDialog::Notify);
+    // The strength and unit weight windows by kind code.
+    RegisterCalcDialog(2, &TUnitVolumeWeightDialog::Show, &TUnitVolumeWeightDialog::Notify);
+    RegisterCalcDialog(3, &TViscosityDialog::Show, &TViscosityDialog::Notify);
+    RegisterCalcDialog(4, &TShearResistanceAngleDialog::Show, &TShearResistanceAngleDialog::Notify);
 }
 
 } // namespace calc
