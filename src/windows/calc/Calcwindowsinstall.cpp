@@ -10,6 +10,7 @@
 #include "windows/calc/Deformationmodulusesdlg.h"
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
+#include "windows/calc/Representivenvaluedlg.h"
 
 namespace calc {
 
@@ -32,6 +33,8 @@ void InstallCalcWindows()
     RegisterCalcDialog(7, &TDeformationModulusEdDialog::Show, &TDeformationModulusEdDialog::Notify);
     RegisterCalcDialog(8, &TDeformationModulusEsDialog::Show, &TDeformationModulusEsDialog::Notify);
     RegisterCalcDialog(9, &TDeformationModulusEDialog::Show, &TDeformationModulusEDialog::Notify);
+    // The representative-value windows by kind code.
+    RegisterCalcDialog(1, &TRepresentiveNValueDialog::Show, &TRepresentiveNValueDialog::Notify);
 }
 
 } // namespace calc

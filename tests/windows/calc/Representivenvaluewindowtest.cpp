@@ -1,0 +1,317 @@
+// The representative N value window on the real sheet: opening by kind,
+// the accuracy menu, the examination page (statistics, reject by mouse,
+// refused edits, the method shown), the direct value with its wait, the
+// settings page and the document's modified mark.
+
+#include "../../calc/Nvaluetestsupport.h"
+
+#include "calc/Calckind.h"
+#include "document/Datamanager.h"
+#include "document/Layer.h"
+#include "grid/Advstringgrid.h"
+#include "platform/widgets/Modaldialog.h"
+#include "windows/calc/Calcwindowsinstall.h"
+#include "windows/calc/Representivenvaluedlg.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using calc::representive_n_value::ecCalcMethod;
+using calc::representive_n_value::ecLimit;
+
+namespace {
+
+void clickCell(TAdvStringGrid* grid, int col, int row)
+{
+    QRect rect = grid->CellRect(col, row);
+    bool state = false;
+    if (grid->GetCheckBoxState(col, row, state))
+        rect = grid->CheckBoxRect(rect);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
+}
+
+void clickRadio(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+void clickPage(QTabWidget* pages, QWidget* page)
+{
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      pages->tabBar()->tabRect(pages->indexOf(page)).center());
+}
+
+void clickTab(QTabBar* tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+}
+
+} // namespace
+
+class RepresentiveNValueWindowTest : public calctest::NValueTest {
+protected:
+    void SetUp() override
+    {
+        NValueTest::SetUp();
+        calc::InstallCalcWindows();
+        a = Layer(QStringLiteral("A"));
+        b = Layer(QStringLiteral("B"));
+        site = SiteWithLayers(QStringLiteral("No.1"), {{a, 5.0}, {b, 10.0}});
+        // A: 10, 20, 30; B: 4.
+        AddRecord(site, "1.00", "1.30", 10, 300);
+        AddRecord(site, "2.00", "2.30", 20, 300);
+        AddRecord(site, "3.00", "3.30", 30, 300);
+        AddRecord(site, "6.00", "6.30", 4, 300);
+        RebuildRows();
+        object = AddDataSet();
+    }
+    void TearDown() override
+    {
+        if (TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quarn::platform::setModalRunner({});
+        NValueTest::TearDown();
+        calc::InstallCalcWindows();
+    }
+    TRepresentiveNValueDialog* Open()
+    {
+        EXPECT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+        TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance();
+        if (w) {
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        return w;
+    }
+    TRepresentiveNValueDialog* OpenExamination()
+    {
+        TRepresentiveNValueDialog* w = Open();
+        if (w)
+            clickPage(w->Pages, w->ExaminationTab);
+        return w;
+    }
+    calc::TRepresentiveNValueCalcData* Row(TLayer* layer) const { return RowOf(object, layer); }
+
+    TLayer* a = nullptr;
+    TLayer* b = nullptr;
+    TSite* site = nullptr;
+    calc::TRepresentiveNValueCalcObject* object = nullptr;
+};
+
+TEST_F(RepresentiveNValueWindowTest, OpensByKindOnceWithItsPagesAndAccuracyMenu)
+{
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("代表N値"));
+    ASSERT_EQ(w->Pages->count(), 3);
+    EXPECT_EQ(w->Pages->tabText(0), QStringLiteral("総括表"));
+    EXPECT_EQ(w->Pages->tabText(1), QStringLiteral("検討表"));
+    EXPECT_EQ(w->Pages->tabText(2), QStringLiteral("計算方法の設定"));
+    EXPECT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+    EXPECT_EQ(TRepresentiveNValueDialog::Instance(), w) << "a second Show brings up the same window";
+    delete w;
+
+    // The accuracy's check mark, any other value on 有効桁数を2桁とする.
+    struct {
+        quarn::ecAccuracy accuracy;
+        int item;
+    } const cases[] = {{static_cast<quarn::ecAccuracy>(1), 0},
+                       {static_cast<quarn::ecAccuracy>(2), 2},
+                       {static_cast<quarn::ecAccuracy>(8), 1},
+                       {static_cast<quarn::ecAccuracy>(7), 1}};
+    for (const auto& c : cases) {
+        NSheet()->SetAccuracy(c.accuracy);
+        w = Open();
+        ASSERT_NE(w, nullptr);
+        QAction* items[] = {w->maNumeric, w->maDigit2, w->maSubDecimal1};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(items[i]->isChecked(), i == c.item) << static_cast<int>(c.accuracy) << " item " << i;
+        delete w;
+    }
+}
+
+TEST_F(RepresentiveNValueWindowTest, IntegerAccuracyRedrawsBothPagesEvenOnTheSettingsPage)
+{
+    NSheet()->SetAccuracy(static_cast<quarn::ecAccuracy>(2));
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("20.0"));
+    EXPECT_TRUE(w->meFrequencyGraphCopy->isEnabled());
+    clickPage(w->Pages, w->SetupTab);
+    EXPECT_FALSE(w->meFrequencyGraphCopy->isEnabled());
+    w->maNumeric->trigger();
+    EXPECT_EQ(static_cast<int>(NSheet()->GetAccuracy()), 1);
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->SummarySheet->Cells(10, 2), QStringLiteral("20"));
+}
+
+TEST_F(RepresentiveNValueWindowTest, ExaminationShowsTheLayerAndARejectByMouseUpdatesIt)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->LayerTabs->count(), 2);
+    EXPECT_EQ(w->LayerTabs->tabText(0), QStringLiteral("A"));
+    TAdvStringGrid* g = w->NValueListSheet;
+    ASSERT_EQ(g->RowCount(), 5);
+    EXPECT_EQ(g->Cells(0, 0), QStringLiteral("孔番"));
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("実測"));
+    EXPECT_EQ(g->Cells(0, 2), QStringLiteral("No.1"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("1.00～1.30"));
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->MinEdit->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("30.0"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(w->StdDevEdit->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(w->CoVarEdit->text(), QStringLiteral("0.50"));
+    EXPECT_TRUE(w->DefaultMethodRadio->isChecked());
+    EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("平均値"));
+    EXPECT_TRUE(w->RepresentiveNValueEdit->isReadOnly());
+
+    document()->SetModified(false);
+    clickCell(g, 4, 4); // the 30
+    bool state = false;
+    ASSERT_TRUE(g->GetCheckBoxState(4, 4, state));
+    EXPECT_TRUE(state);
+    EXPECT_TRUE(Row(a)->GetNValue(2)->GetReject());
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("15.0"));
+    EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(g->RowCount(), 5) << "the list keeps its lines";
+    EXPECT_TRUE(document()->IsModified());
+
+    // Only the remark column takes an edit; it is stored trimmed.
+    QString text = QStringLiteral("  x ");
+    bool valid = true;
+    g->OnCellValidate(g, 5, 2, text, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(Row(a)->GetNValue(0)->GetComment(), QStringLiteral("x"));
+    for (int col : {0, 1, 2, 3}) {
+        valid = true;
+        text = QStringLiteral("9");
+        g->OnCellValidate(g, col, 2, text, valid);
+        EXPECT_FALSE(valid) << col;
+    }
+}
+
+TEST_F(RepresentiveNValueWindowTest, MethodsAndReferencesAreShown)
+{
+    calc::TRepresentiveNValueCalcData* rowB = Row(b);
+    rowB->SetCalcMethod(ecCalcMethod::mode);
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickTab(w->LayerTabs, 1);
+    EXPECT_TRUE(w->DefaultMethodRadio->isChecked());
+    EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("不明"));
+
+    calc::TLayerReferenceChoice choice;
+    ASSERT_TRUE(rowB->CollectReferenceChoices(choice));
+    choice.chosenLayer = a->GetId();
+    ASSERT_TRUE(rowB->ApplyReference(choice));
+    rowB->SetCalcMethod(ecCalcMethod::altanative);
+    clickTab(w->LayerTabs, 0);
+    clickTab(w->LayerTabs, 1);
+    EXPECT_TRUE(w->AltanativeValueRadio->isChecked());
+    EXPECT_EQ(w->ReferenceSourceEdit->text(), QStringLiteral("Aを参照"));
+    EXPECT_TRUE(w->SetAltanativeValueButton->isEnabled());
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(9, 3), QStringLiteral("参照値"));
+    EXPECT_EQ(w->SummarySheet->Cells(9, 2), QStringLiteral("平均値"));
+}
+
+TEST_F(RepresentiveNValueWindowTest, DirectValueIsStoredByTypingOnlyAndIntoItsOwnLayer)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->UserInputRadio);
+    ASSERT_EQ(Row(a)->GetCalcMethod(), ecCalcMethod::user);
+    EXPECT_FALSE(w->RepresentiveNValueEdit->isReadOnly());
+    w->RepresentiveNValueEdit->setFocus();
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("15"));
+    EXPECT_TRUE(w->DelayEvaluation().IsPending());
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit); // the wait fires
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 15.0);
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("値を指定した"));
+    EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("値を指定した"));
+
+    // Emptied: no value.
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClick(w->RepresentiveNValueEdit, Qt::Key_Backspace);
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    EXPECT_TRUE(quarn::IsNoValueDouble(Row(a)->GetResult()));
+
+    // A user remark survives showing the layer again and a stray wait.
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("123"));
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    w->CommentEdit->setFocus();
+    w->CommentEdit->selectAll();
+    QTest::keyClicks(w->CommentEdit, QStringLiteral("mine"));
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("mine"));
+    document()->SetModified(false);
+    clickTab(w->LayerTabs, 1);
+    clickTab(w->LayerTabs, 0);
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 123.0) << "showing stores nothing";
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("mine"));
+    EXPECT_FALSE(document()->IsModified());
+
+    // Typed in A, then B shown before the wait: A takes the value, B nothing.
+    const double bBefore = Row(b)->GetResult();
+    w->RepresentiveNValueEdit->setFocus();
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("7"));
+    clickTab(w->LayerTabs, 1);
+    EXPECT_FALSE(w->DelayEvaluation().IsPending());
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 7.0);
+    EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore);
+
+    // Read-only in the default mode: typing changes nothing.
+    EXPECT_TRUE(w->RepresentiveNValueEdit->isReadOnly());
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("9"));
+    EXPECT_FALSE(w->DelayEvaluation().IsPending());
+    EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore);
+}
+
+TEST_F(RepresentiveNValueWindowTest, SettingsLoadApplyAndApplyToAll)
+{
+    object->SetDefaultMethod(ecCalcMethod::mode);
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SetupTab);
+    EXPECT_TRUE(w->AverageRadio->isChecked());
+    EXPECT_TRUE(w->LimitationSoilRadio->isChecked());
+    EXPECT_EQ(w->MaxSoilEdit->text(), QStringLiteral("50"));
+    EXPECT_FALSE(w->IsSettingsModified());
+    clickRadio(w->RejectSoilRadio);
+    EXPECT_TRUE(w->IsSettingsModified());
+    EXPECT_TRUE(w->ResetButton->isEnabled());
+    QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    EXPECT_EQ(object->GetLimitSoil(), ecLimit::reject);
+    EXPECT_EQ(object->GetDefaultMethod(), ecCalcMethod::average);
+
+    clickRadio(w->NoLimitSoilRadio);
+    QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+    EXPECT_TRUE(w->RejectSoilRadio->isChecked()) << "戻す reloads the stored settings";
+    EXPECT_FALSE(w->IsSettingsModified());
+}
+
+TEST_F(RepresentiveNValueWindowTest, OpeningAndClosingLeaveTheMarkClear)
+{
+    document()->SetModified(false);
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickTab(w->LayerTabs, 1);
+    clickPage(w->Pages, w->SummaryTab);
+    clickPage(w->Pages, w->SetupTab);
+    clickPage(w->Pages, w->ExaminationTab);
+    w->close();
+    EXPECT_FALSE(document()->IsModified());
+}
