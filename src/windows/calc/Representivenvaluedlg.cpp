@@ -7,6 +7,8 @@
 #include "document/Layer.h"
 #include "document/Site.h"
 #include "document/Valueformat.h"
+#include "draw/Quarndrawif.h"
+#include "draw/Quarnmetafile.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Peoutpututil.h"
 #include "grid/Peutil.h"
@@ -17,6 +19,8 @@
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 #include "windows/calc/Calcformutil.h"
+#include "windows/calc/Frequencygraph.h"
+#include "windows/calc/Frequencystepsetupdlg.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -93,6 +98,8 @@ TRepresentiveNValueDialog::TRepresentiveNValueDialog(QWidget* owner)
     mEdit->addSeparator();
     meFrequencyGraphCopy = mEdit->addAction(QStringLiteral("頻度グラフをコピー(&F)"));
     meFrequencyGraphCopy->setEnabled(false);
+    connect(meFrequencyGraphCopy, &QAction::triggered, this, Guarded([this] { meFrequencyGraphCopyClick(); }));
+    connect(GraphSetupButton, &QPushButton::clicked, this, Guarded([this] { GraphSetupButtonClick(); }));
     // The deformation windows' selection menu has nothing to select here.
     mSelectionMethod->menuAction()->setVisible(false);
     connect(Pages, &QTabWidget::currentChanged, this,
@@ -586,6 +593,35 @@ void TRepresentiveNValueDialog::ShowStatistics(int index)
     ShowMethod(row);
     ShowRepresentiveValue(row);
     GraphSetupButton->setEnabled(row->GetNValueCount() > 0);
+    QPixmap picture(GraphView->size());
+    picture.fill(Qt::white);
+    if (row->GetNValueCount() > 0) {
+        quarn::TDrawIF draw(2, false);
+        DrawFrequencyGraph(draw, *row);
+        if (quarn::draw::TMetafile* metafile = draw.GetMetafile()) {
+            QPainter painter(&picture);
+            metafile->Play(painter, QRectF(0, 0, picture.width(), picture.height()));
+        }
+    }
+    GraphView->setPixmap(picture);
+}
+
+void TRepresentiveNValueDialog::meFrequencyGraphCopyClick()
+{
+    TRepresentiveNValueCalcData* row = SelectedRow();
+    if (!row)
+        return;
+    quarn::TDrawIF draw(2, false);
+    DrawFrequencyGraph(draw, *row);
+    if (draw.GetMetafile())
+        draw.CopyToClipboard(true, 96);
+}
+
+void TRepresentiveNValueDialog::GraphSetupButtonClick()
+{
+    TRepresentiveNValueCalcData* row = SelectedRow();
+    if (row && TFrequencyStepSetupDialog::Run(this, *row))
+        ShowStatistics(LayerTabs->currentIndex());
 }
 
 void TRepresentiveNValueDialog::ShowMethod(TRepresentiveNValueCalcData* row)

@@ -67,6 +67,8 @@ public:
     void RepresentiveNValueEditExit();
     void OnDelayedEvaluation(QObject* control);
     void CommentEditChange();
+    void meFrequencyGraphCopyClick();
+    void GraphSetupButtonClick();
     // The pending direct value goes to the row it was typed for.
     void FlushPendingValue();
     TDelayEvaluation& DelayEvaluation() { return delay_; }
