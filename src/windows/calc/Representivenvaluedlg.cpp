@@ -3,6 +3,7 @@
 #include "calc/Calcobject.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Representivenvaluedata.h"
+#include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Site.h"
@@ -21,6 +22,7 @@
 #include "windows/calc/Calcformutil.h"
 #include "windows/calc/Frequencygraph.h"
 #include "windows/calc/Frequencystepsetupdlg.h"
+#include "windows/calc/Selectlayergroupdlg.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -742,7 +744,15 @@ void TRepresentiveNValueDialog::SetAltanativeValueButtonClick()
         quarn::platform::messageService().showMessage(QStringLiteral("選択できる別層・別グループがありません"));
         return;
     }
-    // The choice dialog is not built yet; the candidates are there.
+    if (!TSelectLayerGroupDialog::Run(this, choice))
+        return;
+    calc::representive_n_value::TChangeScope scope(GetCalc());
+    row->ApplyReference(choice);
+    if (TDataManager* document = GetCurrentDataManager())
+        document->SetModified(true);
+    row->RecalculateAndNotify();
+    ShowMethod(row);
+    ShowRepresentiveValue(row);
 }
 
 void TRepresentiveNValueDialog::RepresentiveNValueEditChange()

@@ -12,6 +12,9 @@
 #include "platform/widgets/Modaldialog.h"
 #include "windows/calc/Calcwindowsinstall.h"
 #include "windows/calc/Representivenvaluedlg.h"
+#include "windows/calc/Selectlayergroupdlg.h"
+
+#include <QComboBox>
 
 #include <QAction>
 #include <QLabel>
@@ -314,4 +317,51 @@ TEST_F(RepresentiveNValueWindowTest, OpeningAndClosingLeaveTheMarkClear)
     clickPage(w->Pages, w->ExaminationTab);
     w->close();
     EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(RepresentiveNValueWindowTest, ReferenceIsChosenInTheDialog)
+{
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickTab(w->LayerTabs, 1);
+    clickRadio(w->AltanativeValueRadio);
+    ASSERT_EQ(Row(b)->GetCalcMethod(), ecCalcMethod::altanative);
+    ASSERT_TRUE(w->SetAltanativeValueButton->isEnabled());
+
+    // OK under the layer choice: B refers to A.
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        EXPECT_TRUE(d.RefOtherLayerRadio->isChecked());
+        EXPECT_EQ(d.RefOtherLayerCombo->currentText(), QStringLiteral("A"));
+        EXPECT_FALSE(d.RefOtherGroupRadio->isEnabled()) << "one data set only";
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    document()->SetModified(false);
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(Row(b)->GetReferencedData(), Row(a));
+    EXPECT_EQ(w->ReferenceSourceEdit->text(), QStringLiteral("Aを参照"));
+    EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("Aの値とした"));
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), Row(a)->GetResultText());
+    EXPECT_TRUE(document()->IsModified());
+
+    // Confirming the same choice changes nothing; Cancel neither.
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+        return d.result();
+    });
+    document()->SetModified(false);
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(Row(b)->GetReferencedData(), Row(a));
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(runner.unscripted(), 0);
 }
