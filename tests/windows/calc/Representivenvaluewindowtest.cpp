@@ -365,3 +365,18 @@ TEST_F(RepresentiveNValueWindowTest, ReferenceIsChosenInTheDialog)
     EXPECT_FALSE(document()->IsModified());
     EXPECT_EQ(runner.unscripted(), 0);
 }
+
+TEST_F(RepresentiveNValueWindowTest, NoCandidateIsRefusedWithItsMessage)
+{
+    Row(b)->SetCalcMethod(ecCalcMethod::user);
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->AltanativeValueRadio);
+    messages().clear();
+    document()->SetModified(false);
+    const double before = Row(a)->GetResult();
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("選択できる別層・別グループがありません")});
+    EXPECT_EQ(Row(a)->GetReferencedData(), nullptr);
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), before);
+}
