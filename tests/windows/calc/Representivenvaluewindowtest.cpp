@@ -5,7 +5,12 @@
 
 #include "../../calc/Nvaluetestsupport.h"
 
+#include "app/takein/Takeininstall.h"
 #include "calc/Calckind.h"
+#include "calc/Calcmanager.h"
+#include "document/Projectsitemanager.h"
+#include "values/Depthrecord.h"
+#include "windows/calc/Frequencygraph.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
 #include "grid/Advstringgrid.h"
@@ -24,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 using calc::representive_n_value::ecCalcMethod;
 using calc::representive_n_value::ecLimit;
@@ -379,4 +385,100 @@ TEST_F(RepresentiveNValueWindowTest, NoCandidateIsRefusedWithItsMessage)
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("選択できる別層・別グループがありません")});
     EXPECT_EQ(Row(a)->GetReferencedData(), nullptr);
     EXPECT_DOUBLE_EQ(Row(a)->GetResult(), before);
+}
+
+namespace {
+
+class RepresentiveNValueRoadTest : public calctest::NValueTest {
+protected:
+    void SetUp() override
+    {
+        NValueTest::SetUp();
+        calc::InstallCalcWindows();
+    }
+    void TearDown() override
+    {
+        if (TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NValueTest::TearDown();
+        calc::InstallCalcWindows();
+    }
+};
+
+} // namespace
+
+// One delivered boring with 31 SPT records, layers A to 23.80 m and B to
+// 40.30 m: the examination page of A, a reject by mouse, and the flag after
+// a save and a reopen.
+TEST_F(RepresentiveNValueRoadTest, DeliveredBoringThroughTheExaminationPage)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML")));
+    ASSERT_EQ(document()->GetProjectSiteManager()->GetSiteCount(), 1);
+    TSite* s = document()->GetProjectSiteManager()->GetSite(0);
+    TLayer* a = Layer(QStringLiteral("A"));
+    TLayer* b = Layer(QStringLiteral("B"));
+    a->SetType(ecRockSoilType::unknown);
+    b->SetType(ecRockSoilType::unknown);
+    quarn::TDepthIntObject upper;
+    upper.Value = a->GetId();
+    upper.Depth = quarn::TDepth(QStringLiteral("23.80"));
+    quarn::TDepthIntObject lower;
+    lower.Value = b->GetId();
+    lower.Depth = quarn::TDepth(QStringLiteral("40.30"));
+    ASSERT_TRUE(s->SetLayerDepths({upper, lower}));
+    calc::TRepresentiveNValueCalcObject* object = AddDataSet();
+    ASSERT_NE(object, nullptr);
+
+    ASSERT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+    TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    clickPage(w->Pages, w->ExaminationTab);
+    ASSERT_EQ(w->LayerTabs->tabText(w->LayerTabs->currentIndex()), QStringLiteral("A"));
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("18"));
+    EXPECT_EQ(w->MinEdit->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("39.0"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("5.2"));
+    EXPECT_EQ(w->StdDevEdit->text(), QStringLiteral("8.5"));
+    EXPECT_EQ(w->CoVarEdit->text(), QStringLiteral("1.64"));
+    calc::TRepresentiveNValueCalcData* row = RowOf(object, a);
+    EXPECT_EQ(row->GetFrequencySteps(), (std::vector<int32_t>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50}));
+    std::vector<int> counts;
+    row->CountFrequencies(counts);
+    EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 17);
+    EXPECT_EQ(FrequencyAxisOf(17).top, 20);
+
+    // The 39 rejected by mouse.
+    TAdvStringGrid* g = w->NValueListSheet;
+    int line = -1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+        if (g->Cells(3, r) == QStringLiteral("39"))
+            line = r;
+    ASSERT_GE(line, 0);
+    document()->SetModified(false);
+    clickCell(g, 4, line);
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("17"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("3.2"));
+    EXPECT_TRUE(document()->IsModified());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString path = tempPath(QStringLiteral("road-n.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    auto* sheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(calcs()->FindByKind(1));
+    ASSERT_NE(sheet, nullptr);
+    row = RowOf(sheet->GetNValueObject(0), Layer(QStringLiteral("A")));
+    ASSERT_NE(row, nullptr);
+    int rejected = 0;
+    for (int i = 0; i < row->GetNValueCount(); ++i)
+        rejected += row->GetNValue(i)->GetReject() ? 1 : 0;
+    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(row->GetCount(), 17);
 }
