@@ -482,3 +482,19 @@ TEST_F(RepresentiveNValueRoadTest, DeliveredBoringThroughTheExaminationPage)
     EXPECT_EQ(rejected, 1);
     EXPECT_EQ(row->GetCount(), 17);
 }
+
+TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTheWindow)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->UserInputRadio);
+    w->RepresentiveNValueEdit->setFocus();
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("15"));
+    ASSERT_TRUE(w->DelayEvaluation().IsPending());
+    document()->Clear();
+    EXPECT_EQ(TRepresentiveNValueDialog::Instance(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+}
