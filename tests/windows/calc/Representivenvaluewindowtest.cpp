@@ -498,3 +498,36 @@ TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTh
     QCoreApplication::processEvents();
     TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
 }
+
+TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRemarks)
+{
+    object->SetDefaultMethod(ecCalcMethod::average_minus_half_s_dev);
+    Row(b)->GetNValue(0)->SetReject(true);
+    Row(b)->SetCalcMethod(ecCalcMethod::user);
+    Row(b)->CalculateColumns(true);
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->ExaminationTab);
+    clickPage(w->Pages, w->SummaryTab);
+    TAdvStringGrid* g = w->SummarySheet;
+    EXPECT_EQ(g->Cells(3, 0), QStringLiteral("収集N値"));
+    EXPECT_EQ(g->Cells(3, 1), QStringLiteral("データ数"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("A"));
+    EXPECT_EQ(g->Cells(3, 2), QStringLiteral("3"));
+    EXPECT_EQ(g->Cells(9, 2), QStringLiteral("平均値-標準偏差/2"));
+    EXPECT_EQ(g->Cells(10, 2), QStringLiteral("15"));
+    EXPECT_EQ(g->Cells(3, 3), QStringLiteral("0"));
+    for (int col = 4; col <= 8; ++col)
+        EXPECT_TRUE(g->Cells(col, 3).isEmpty()) << col;
+    EXPECT_EQ(g->Cells(9, 3), QStringLiteral("直接指定"));
+
+    QString text = QStringLiteral("  note ");
+    bool valid = true;
+    g->OnCellValidate(g, 11, 2, text, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(text, QStringLiteral("note"));
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("note"));
+    valid = true;
+    g->OnCellValidate(g, 10, 2, text, valid);
+    EXPECT_FALSE(valid);
+}
