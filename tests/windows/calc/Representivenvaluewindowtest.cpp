@@ -531,3 +531,19 @@ TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRem
     g->OnCellValidate(g, 10, 2, text, valid);
     EXPECT_FALSE(valid);
 }
+
+TEST_F(RepresentiveNValueWindowTest, LeavingModifiedSettingsAsksAndYesApplies)
+{
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SetupTab);
+    clickRadio(w->RejectSoilRadio);
+    ASSERT_TRUE(w->IsSettingsModified());
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Yes);
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("設定が変更されています。変更を反映させますか?")});
+    EXPECT_EQ(object->GetLimitSoil(), ecLimit::reject);
+    EXPECT_EQ(w->ActivePage(), w->SummaryTab);
+    EXPECT_FALSE(w->IsSettingsModified());
+}
