@@ -738,3 +738,51 @@ void TRepresentiveNValueCalcData::CountRejectedFrequencies(std::vector<int>& cou
 }
 
 } // namespace calc
+
+namespace calc {
+
+bool representive_n_value::TNValue::ChangeReject(bool reject)
+{
+    if (reject == GetReject())
+        return false;
+    SetReject(reject);
+    markDocumentModified();
+    return true;
+}
+
+bool representive_n_value::TNValue::ChangeComment(const QString& comment)
+{
+    if (comment == GetComment())
+        return false;
+    SetComment(comment);
+    markDocumentModified();
+    return true;
+}
+
+bool TRepresentiveNValueCalcData::ChangeRemark(const QString& comment)
+{
+    if (comment == GetComment())
+        return false;
+    SetComment(comment);
+    markDocumentModified();
+    return true;
+}
+
+bool TRepresentiveNValueCalcData::ChangeDirectValue(double value, const QString& comment)
+{
+    representive_n_value::TResultColumn* result = GetTypedResultColumn();
+    if (!result)
+        return false;
+    const double old = result->GetResultValue();
+    const bool same = (quarn::IsNoValueDouble(old) && quarn::IsNoValueDouble(value)) || old == value;
+    if (same && comment == GetComment())
+        return false;
+    TChangeScope scope(GetCalc());
+    result->SetValue(value);
+    SetComment(comment);
+    markDocumentModified();
+    RecalculateAndNotify();
+    return true;
+}
+
+} // namespace calc

@@ -84,6 +84,10 @@ public:
     void SetReject(bool reject) { reject_ = reject; }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
+    // The user's edits: stored and the document marked only when they
+    // differ; true then.
+    bool ChangeReject(bool reject);
+    bool ChangeComment(const QString& comment);
     TRepresentiveNValueCalcData* GetOwner() const { return owner_; }
     // A rejected entry or one without value stays out of the statistics.
     bool HasCountedValue() const;
@@ -238,6 +242,12 @@ public:
     void CountRejectedFrequencies(std::vector<int>& counts);
 
     TRepresentiveNValueCalcObject* GetNValueObject() const;
+
+    // The user's edits of the row: stored and the document marked only when
+    // they differ; true then. A direct value also recalculates and
+    // announces.
+    bool ChangeRemark(const QString& comment);
+    bool ChangeDirectValue(double value, const QString& comment);
 
 private:
     void BindColumns();

@@ -12,6 +12,7 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 #include "organize/Spt.h"
+#include <functional>
 #include "organize/Sptdata.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,43 @@ TEST_F(NValueSheetTest, OnePassByLayerAgreesWithTheLayerSelection)
         }
         EXPECT_EQ(byLayer[a->GetId()].size(), withoutRejected ? 1u : 2u);
     }
+}
+
+
+// The window's edits mark the document exactly when a value changes; a
+// direct value also recalculates and announces once.
+TEST_F(NValueSheetTest, UserEditsMarkOnlyOnChange)
+{
+    TRepresentiveNValueCalcData* row = rowA();
+    auto value = row->GetNValue(0);
+    ASSERT_NE(value, nullptr);
+    struct {
+        const char* what;
+        std::function<bool()> edit;
+        bool changes;
+    } const cases[] = {
+        {"reject", [&] { return value->ChangeReject(true); }, true},
+        {"same reject", [&] { return value->ChangeReject(true); }, false},
+        {"remark", [&] { return value->ChangeComment(QStringLiteral("x")); }, true},
+        {"same remark", [&] { return value->ChangeComment(QStringLiteral("x")); }, false},
+        {"row remark", [&] { return row->ChangeRemark(QStringLiteral("r")); }, true},
+        {"same row remark", [&] { return row->ChangeRemark(QStringLiteral("r")); }, false},
+        {"direct value", [&] { return row->ChangeDirectValue(15, QStringLiteral("値を指定した")); }, true},
+        {"same direct value", [&] { return row->ChangeDirectValue(15, QStringLiteral("値を指定した")); }, false},
+        {"no value", [&] { return row->ChangeDirectValue(quarn::NoValueDouble, QStringLiteral("値を指定した")); }, true},
+        {"no value again",
+         [&] { return row->ChangeDirectValue(quarn::NoValueDouble, QStringLiteral("値を指定した")); }, false},
+    };
+    row->SetCalcMethod(calc::representive_n_value::ecCalcMethod::user);
+    for (const auto& c : cases) {
+        document()->SetModified(false);
+        EXPECT_EQ(c.edit(), c.changes) << c.what;
+        EXPECT_EQ(document()->IsModified(), c.changes) << c.what;
+    }
+    windowCalls().clear();
+    row->ChangeDirectValue(20, QStringLiteral("値を指定した"));
+    EXPECT_DOUBLE_EQ(row->GetResult(), 20);
+    EXPECT_EQ(windowTexts(), (std::vector<std::string>{"1:代表N値"}));
 }
 
 } // namespace

@@ -1,0 +1,549 @@
+// The representative N value window on the real sheet: opening by kind,
+// the accuracy menu, the examination page (statistics, reject by mouse,
+// refused edits, the method shown), the direct value with its wait, the
+// settings page and the document's modified mark.
+
+#include "../../calc/Nvaluetestsupport.h"
+
+#include "app/takein/Takeininstall.h"
+#include "calc/Calckind.h"
+#include "calc/Calcmanager.h"
+#include "document/Projectsitemanager.h"
+#include "values/Depthrecord.h"
+#include "windows/calc/Frequencygraph.h"
+#include "document/Datamanager.h"
+#include "document/Layer.h"
+#include "grid/Advstringgrid.h"
+#include "platform/widgets/Modaldialog.h"
+#include "windows/calc/Calcwindowsinstall.h"
+#include "windows/calc/Representivenvaluedlg.h"
+#include "windows/calc/Selectlayergroupdlg.h"
+
+#include <QComboBox>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+
+using calc::representive_n_value::ecCalcMethod;
+using calc::representive_n_value::ecLimit;
+
+namespace {
+
+void clickCell(TAdvStringGrid* grid, int col, int row)
+{
+    QRect rect = grid->CellRect(col, row);
+    bool state = false;
+    if (grid->GetCheckBoxState(col, row, state))
+        rect = grid->CheckBoxRect(rect);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
+}
+
+void clickRadio(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+void clickPage(QTabWidget* pages, QWidget* page)
+{
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      pages->tabBar()->tabRect(pages->indexOf(page)).center());
+}
+
+void clickTab(QTabBar* tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+}
+
+} // namespace
+
+class RepresentiveNValueWindowTest : public calctest::NValueTest {
+protected:
+    void SetUp() override
+    {
+        NValueTest::SetUp();
+        calc::InstallCalcWindows();
+        a = Layer(QStringLiteral("A"));
+        b = Layer(QStringLiteral("B"));
+        site = SiteWithLayers(QStringLiteral("No.1"), {{a, 5.0}, {b, 10.0}});
+        // A: 10, 20, 30; B: 4.
+        AddRecord(site, "1.00", "1.30", 10, 300);
+        AddRecord(site, "2.00", "2.30", 20, 300);
+        AddRecord(site, "3.00", "3.30", 30, 300);
+        AddRecord(site, "6.00", "6.30", 4, 300);
+        RebuildRows();
+        object = AddDataSet();
+    }
+    void TearDown() override
+    {
+        if (TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quarn::platform::setModalRunner({});
+        NValueTest::TearDown();
+        calc::InstallCalcWindows();
+    }
+    TRepresentiveNValueDialog* Open()
+    {
+        EXPECT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+        TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance();
+        if (w) {
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        return w;
+    }
+    TRepresentiveNValueDialog* OpenExamination()
+    {
+        TRepresentiveNValueDialog* w = Open();
+        if (w)
+            clickPage(w->Pages, w->ExaminationTab);
+        return w;
+    }
+    calc::TRepresentiveNValueCalcData* Row(TLayer* layer) const { return RowOf(object, layer); }
+
+    TLayer* a = nullptr;
+    TLayer* b = nullptr;
+    TSite* site = nullptr;
+    calc::TRepresentiveNValueCalcObject* object = nullptr;
+};
+
+TEST_F(RepresentiveNValueWindowTest, OpensByKindOnceWithItsPagesAndAccuracyMenu)
+{
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("代表N値"));
+    ASSERT_EQ(w->Pages->count(), 3);
+    EXPECT_EQ(w->Pages->tabText(0), QStringLiteral("総括表"));
+    EXPECT_EQ(w->Pages->tabText(1), QStringLiteral("検討表"));
+    EXPECT_EQ(w->Pages->tabText(2), QStringLiteral("計算方法の設定"));
+    EXPECT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+    EXPECT_EQ(TRepresentiveNValueDialog::Instance(), w) << "a second Show brings up the same window";
+    delete w;
+
+    // The accuracy's check mark, any other value on 有効桁数を2桁とする.
+    struct {
+        quarn::ecAccuracy accuracy;
+        int item;
+    } const cases[] = {{static_cast<quarn::ecAccuracy>(1), 0},
+                       {static_cast<quarn::ecAccuracy>(2), 2},
+                       {static_cast<quarn::ecAccuracy>(8), 1},
+                       {static_cast<quarn::ecAccuracy>(7), 1}};
+    for (const auto& c : cases) {
+        NSheet()->SetAccuracy(c.accuracy);
+        w = Open();
+        ASSERT_NE(w, nullptr);
+        QAction* items[] = {w->maNumeric, w->maDigit2, w->maSubDecimal1};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(items[i]->isChecked(), i == c.item) << static_cast<int>(c.accuracy) << " item " << i;
+        delete w;
+    }
+}
+
+TEST_F(RepresentiveNValueWindowTest, IntegerAccuracyRedrawsBothPagesEvenOnTheSettingsPage)
+{
+    NSheet()->SetAccuracy(static_cast<quarn::ecAccuracy>(2));
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("20.0"));
+    EXPECT_TRUE(w->meFrequencyGraphCopy->isEnabled());
+    clickPage(w->Pages, w->SetupTab);
+    EXPECT_FALSE(w->meFrequencyGraphCopy->isEnabled());
+    w->maNumeric->trigger();
+    EXPECT_EQ(static_cast<int>(NSheet()->GetAccuracy()), 1);
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->SummarySheet->Cells(10, 2), QStringLiteral("20"));
+}
+
+TEST_F(RepresentiveNValueWindowTest, ExaminationShowsTheLayerAndARejectByMouseUpdatesIt)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->LayerTabs->count(), 2);
+    EXPECT_EQ(w->LayerTabs->tabText(0), QStringLiteral("A"));
+    TAdvStringGrid* g = w->NValueListSheet;
+    ASSERT_EQ(g->RowCount(), 5);
+    EXPECT_EQ(g->Cells(0, 0), QStringLiteral("孔番"));
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("実測"));
+    EXPECT_EQ(g->Cells(0, 2), QStringLiteral("No.1"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("1.00～1.30"));
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->MinEdit->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("30.0"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(w->StdDevEdit->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(w->CoVarEdit->text(), QStringLiteral("0.50"));
+    EXPECT_TRUE(w->DefaultMethodRadio->isChecked());
+    EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("平均値"));
+    EXPECT_TRUE(w->RepresentiveNValueEdit->isReadOnly());
+
+    document()->SetModified(false);
+    clickCell(g, 4, 4); // the 30
+    bool state = false;
+    ASSERT_TRUE(g->GetCheckBoxState(4, 4, state));
+    EXPECT_TRUE(state);
+    EXPECT_TRUE(Row(a)->GetNValue(2)->GetReject());
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("15.0"));
+    EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(g->RowCount(), 5) << "the list keeps its lines";
+    EXPECT_TRUE(document()->IsModified());
+
+    // Only the remark column takes an edit; it is stored trimmed.
+    QString text = QStringLiteral("  x ");
+    bool valid = true;
+    g->OnCellValidate(g, 5, 2, text, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(Row(a)->GetNValue(0)->GetComment(), QStringLiteral("x"));
+    for (int col : {0, 1, 2, 3}) {
+        valid = true;
+        text = QStringLiteral("9");
+        g->OnCellValidate(g, col, 2, text, valid);
+        EXPECT_FALSE(valid) << col;
+    }
+}
+
+TEST_F(RepresentiveNValueWindowTest, MethodsAndReferencesAreShown)
+{
+    calc::TRepresentiveNValueCalcData* rowB = Row(b);
+    rowB->SetCalcMethod(ecCalcMethod::mode);
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickTab(w->LayerTabs, 1);
+    EXPECT_TRUE(w->DefaultMethodRadio->isChecked());
+    EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("不明"));
+
+    calc::TLayerReferenceChoice choice;
+    ASSERT_TRUE(rowB->CollectReferenceChoices(choice));
+    choice.chosenLayer = a->GetId();
+    ASSERT_TRUE(rowB->ApplyReference(choice));
+    rowB->SetCalcMethod(ecCalcMethod::altanative);
+    clickTab(w->LayerTabs, 0);
+    clickTab(w->LayerTabs, 1);
+    EXPECT_TRUE(w->AltanativeValueRadio->isChecked());
+    EXPECT_EQ(w->ReferenceSourceEdit->text(), QStringLiteral("Aを参照"));
+    EXPECT_TRUE(w->SetAltanativeValueButton->isEnabled());
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(9, 3), QStringLiteral("参照値"));
+    EXPECT_EQ(w->SummarySheet->Cells(9, 2), QStringLiteral("平均値"));
+}
+
+TEST_F(RepresentiveNValueWindowTest, DirectValueIsStoredByTypingOnlyAndIntoItsOwnLayer)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->UserInputRadio);
+    ASSERT_EQ(Row(a)->GetCalcMethod(), ecCalcMethod::user);
+    EXPECT_FALSE(w->RepresentiveNValueEdit->isReadOnly());
+    w->RepresentiveNValueEdit->setFocus();
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("15"));
+    EXPECT_TRUE(w->DelayEvaluation().IsPending());
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit); // the wait fires
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 15.0);
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("値を指定した"));
+    EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("値を指定した"));
+
+    // Emptied: no value.
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClick(w->RepresentiveNValueEdit, Qt::Key_Backspace);
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    EXPECT_TRUE(quarn::IsNoValueDouble(Row(a)->GetResult()));
+
+    // A user remark survives showing the layer again and a stray wait.
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("123"));
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    w->CommentEdit->setFocus();
+    w->CommentEdit->selectAll();
+    QTest::keyClicks(w->CommentEdit, QStringLiteral("mine"));
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("mine"));
+    document()->SetModified(false);
+    clickTab(w->LayerTabs, 1);
+    clickTab(w->LayerTabs, 0);
+    w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 123.0) << "showing stores nothing";
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("mine"));
+    EXPECT_FALSE(document()->IsModified());
+
+    // Typed in A, then B shown before the wait: A takes the value, B nothing.
+    const double bBefore = Row(b)->GetResult();
+    w->RepresentiveNValueEdit->setFocus();
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("7"));
+    clickTab(w->LayerTabs, 1);
+    EXPECT_FALSE(w->DelayEvaluation().IsPending());
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 7.0);
+    EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore);
+
+    // Read-only in the default mode: typing changes nothing.
+    EXPECT_TRUE(w->RepresentiveNValueEdit->isReadOnly());
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("9"));
+    EXPECT_FALSE(w->DelayEvaluation().IsPending());
+    EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore);
+}
+
+TEST_F(RepresentiveNValueWindowTest, SettingsLoadApplyAndApplyToAll)
+{
+    object->SetDefaultMethod(ecCalcMethod::mode);
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SetupTab);
+    EXPECT_TRUE(w->AverageRadio->isChecked());
+    EXPECT_TRUE(w->LimitationSoilRadio->isChecked());
+    EXPECT_EQ(w->MaxSoilEdit->text(), QStringLiteral("50"));
+    EXPECT_FALSE(w->IsSettingsModified());
+    clickRadio(w->RejectSoilRadio);
+    EXPECT_TRUE(w->IsSettingsModified());
+    EXPECT_TRUE(w->ResetButton->isEnabled());
+    QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    EXPECT_EQ(object->GetLimitSoil(), ecLimit::reject);
+    EXPECT_EQ(object->GetDefaultMethod(), ecCalcMethod::average);
+
+    clickRadio(w->NoLimitSoilRadio);
+    QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+    EXPECT_TRUE(w->RejectSoilRadio->isChecked()) << "戻す reloads the stored settings";
+    EXPECT_FALSE(w->IsSettingsModified());
+}
+
+TEST_F(RepresentiveNValueWindowTest, OpeningAndClosingLeaveTheMarkClear)
+{
+    document()->SetModified(false);
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickTab(w->LayerTabs, 1);
+    clickPage(w->Pages, w->SummaryTab);
+    clickPage(w->Pages, w->SetupTab);
+    clickPage(w->Pages, w->ExaminationTab);
+    w->close();
+    EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(RepresentiveNValueWindowTest, ReferenceIsChosenInTheDialog)
+{
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickTab(w->LayerTabs, 1);
+    clickRadio(w->AltanativeValueRadio);
+    ASSERT_EQ(Row(b)->GetCalcMethod(), ecCalcMethod::altanative);
+    ASSERT_TRUE(w->SetAltanativeValueButton->isEnabled());
+
+    // OK under the layer choice: B refers to A.
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        EXPECT_TRUE(d.RefOtherLayerRadio->isChecked());
+        EXPECT_EQ(d.RefOtherLayerCombo->currentText(), QStringLiteral("A"));
+        EXPECT_FALSE(d.RefOtherGroupRadio->isEnabled()) << "one data set only";
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    document()->SetModified(false);
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(Row(b)->GetReferencedData(), Row(a));
+    EXPECT_EQ(w->ReferenceSourceEdit->text(), QStringLiteral("Aを参照"));
+    EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("Aの値とした"));
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), Row(a)->GetResultText());
+    EXPECT_TRUE(document()->IsModified());
+
+    // Confirming the same choice changes nothing; Cancel neither.
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+        return d.result();
+    });
+    document()->SetModified(false);
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(Row(b)->GetReferencedData(), Row(a));
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(runner.unscripted(), 0);
+}
+
+TEST_F(RepresentiveNValueWindowTest, NoCandidateIsRefusedWithItsMessage)
+{
+    Row(b)->SetCalcMethod(ecCalcMethod::user);
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->AltanativeValueRadio);
+    messages().clear();
+    document()->SetModified(false);
+    const double before = Row(a)->GetResult();
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("選択できる別層・別グループがありません")});
+    EXPECT_EQ(Row(a)->GetReferencedData(), nullptr);
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), before);
+}
+
+namespace {
+
+class RepresentiveNValueRoadTest : public calctest::NValueTest {
+protected:
+    void SetUp() override
+    {
+        NValueTest::SetUp();
+        calc::InstallCalcWindows();
+    }
+    void TearDown() override
+    {
+        if (TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NValueTest::TearDown();
+        calc::InstallCalcWindows();
+    }
+};
+
+} // namespace
+
+// One delivered boring with 31 SPT records, layers A to 23.80 m and B to
+// 40.30 m: the examination page of A, a reject by mouse, and the flag after
+// a save and a reopen.
+TEST_F(RepresentiveNValueRoadTest, DeliveredBoringThroughTheExaminationPage)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML")));
+    ASSERT_EQ(document()->GetProjectSiteManager()->GetSiteCount(), 1);
+    TSite* s = document()->GetProjectSiteManager()->GetSite(0);
+    TLayer* a = Layer(QStringLiteral("A"));
+    TLayer* b = Layer(QStringLiteral("B"));
+    a->SetType(ecRockSoilType::unknown);
+    b->SetType(ecRockSoilType::unknown);
+    quarn::TDepthIntObject upper;
+    upper.Value = a->GetId();
+    upper.Depth = quarn::TDepth(QStringLiteral("23.80"));
+    quarn::TDepthIntObject lower;
+    lower.Value = b->GetId();
+    lower.Depth = quarn::TDepth(QStringLiteral("40.30"));
+    ASSERT_TRUE(s->SetLayerDepths({upper, lower}));
+    calc::TRepresentiveNValueCalcObject* object = AddDataSet();
+    ASSERT_NE(object, nullptr);
+
+    ASSERT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+    TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    clickPage(w->Pages, w->ExaminationTab);
+    ASSERT_EQ(w->LayerTabs->tabText(w->LayerTabs->currentIndex()), QStringLiteral("A"));
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("18"));
+    EXPECT_EQ(w->MinEdit->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("39.0"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("5.2"));
+    EXPECT_EQ(w->StdDevEdit->text(), QStringLiteral("8.5"));
+    EXPECT_EQ(w->CoVarEdit->text(), QStringLiteral("1.64"));
+    calc::TRepresentiveNValueCalcData* row = RowOf(object, a);
+    EXPECT_EQ(row->GetFrequencySteps(), (std::vector<int32_t>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50}));
+    std::vector<int> counts;
+    row->CountFrequencies(counts);
+    EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 17);
+    EXPECT_EQ(FrequencyAxisOf(17).top, 20);
+
+    // The 39 rejected by mouse.
+    TAdvStringGrid* g = w->NValueListSheet;
+    int line = -1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+        if (g->Cells(3, r) == QStringLiteral("39"))
+            line = r;
+    ASSERT_GE(line, 0);
+    document()->SetModified(false);
+    clickCell(g, 4, line);
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("17"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("3.2"));
+    EXPECT_TRUE(document()->IsModified());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString path = tempPath(QStringLiteral("road-n.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    auto* sheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(calcs()->FindByKind(1));
+    ASSERT_NE(sheet, nullptr);
+    row = RowOf(sheet->GetNValueObject(0), Layer(QStringLiteral("A")));
+    ASSERT_NE(row, nullptr);
+    int rejected = 0;
+    for (int i = 0; i < row->GetNValueCount(); ++i)
+        rejected += row->GetNValue(i)->GetReject() ? 1 : 0;
+    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(row->GetCount(), 17);
+}
+
+TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTheWindow)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->UserInputRadio);
+    w->RepresentiveNValueEdit->setFocus();
+    w->RepresentiveNValueEdit->selectAll();
+    QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("15"));
+    ASSERT_TRUE(w->DelayEvaluation().IsPending());
+    document()->Clear();
+    EXPECT_EQ(TRepresentiveNValueDialog::Instance(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+}
+
+TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRemarks)
+{
+    object->SetDefaultMethod(ecCalcMethod::average_minus_half_s_dev);
+    Row(b)->GetNValue(0)->SetReject(true);
+    Row(b)->SetCalcMethod(ecCalcMethod::user);
+    Row(b)->CalculateColumns(true);
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->ExaminationTab);
+    clickPage(w->Pages, w->SummaryTab);
+    TAdvStringGrid* g = w->SummarySheet;
+    EXPECT_EQ(g->Cells(3, 0), QStringLiteral("収集N値"));
+    EXPECT_EQ(g->Cells(3, 1), QStringLiteral("データ数"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("A"));
+    EXPECT_EQ(g->Cells(3, 2), QStringLiteral("3"));
+    EXPECT_EQ(g->Cells(9, 2), QStringLiteral("平均値-標準偏差/2"));
+    EXPECT_EQ(g->Cells(10, 2), QStringLiteral("15"));
+    EXPECT_EQ(g->Cells(3, 3), QStringLiteral("0"));
+    for (int col = 4; col <= 8; ++col)
+        EXPECT_TRUE(g->Cells(col, 3).isEmpty()) << col;
+    EXPECT_EQ(g->Cells(9, 3), QStringLiteral("直接指定"));
+
+    QString text = QStringLiteral("  note ");
+    bool valid = true;
+    g->OnCellValidate(g, 11, 2, text, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(text, QStringLiteral("note"));
+    EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("note"));
+    valid = true;
+    g->OnCellValidate(g, 10, 2, text, valid);
+    EXPECT_FALSE(valid);
+}
+
+TEST_F(RepresentiveNValueWindowTest, LeavingModifiedSettingsAsksAndYesApplies)
+{
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SetupTab);
+    clickRadio(w->RejectSoilRadio);
+    ASSERT_TRUE(w->IsSettingsModified());
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Yes);
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("設定が変更されています。変更を反映させますか?")});
+    EXPECT_EQ(object->GetLimitSoil(), ecLimit::reject);
+    EXPECT_EQ(w->ActivePage(), w->SummaryTab);
+    EXPECT_FALSE(w->IsSettingsModified());
+}
