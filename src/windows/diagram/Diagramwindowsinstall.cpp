@@ -3,8 +3,11 @@
 #include "diagram/Graphmanager.h"
 #include "diagram/Graphobjectdefine.h"
 #include "platform/widgets/Diagramwindowhooks.h"
+#include "windows/diagram/Depthdiagramdlg.h"
 #include "windows/diagram/Dispersiondiagramdlg.h"
+#include "windows/diagram/Grainsizeadditioncurvedlg.h"
 #include "windows/diagram/Plasticitydiagramdlg.h"
+#include "windows/diagram/Sensitivityratiodlg.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -37,6 +40,18 @@ void InstallDiagramWindows()
     quarn::platform::RegisterDiagramWindow(1, [](QWidget* owner, int index) {
         TDoBasicGraph* diagram = graphAt(index);
         return diagram && ShowDispersionDiagramWindow(owner, diagram);
+    });
+    quarn::platform::RegisterDiagramWindow(2, [](QWidget* owner, int index) {
+        TDoBasicGraph* diagram = graphAt(index);
+        return diagram && ShowDepthDiagramWindow(owner, diagram);
+    });
+    quarn::platform::RegisterDiagramWindow(3, [](QWidget* owner, int index) {
+        TDoBasicGraph* diagram = graphAt(index);
+        return diagram && ShowGrainSizeAdditionCurveWindow(owner, diagram);
+    });
+    quarn::platform::RegisterDiagramWindow(6, [](QWidget* owner, int index) {
+        TDoBasicGraph* diagram = graphAt(index);
+        return diagram && ShowSensitivityRatioWindow(owner, diagram);
     });
     quarn::platform::RegisterDiagramWindow(4, [](QWidget* owner, int index) {
         TDoBasicGraph* diagram = graphAt(index);

@@ -255,8 +255,9 @@ TEST_F(PlasticityWindowTest, PictureDxfAndPrintOutput)
     QImage written(png);
     ASSERT_FALSE(written.isNull());
     EXPECT_GT(written.width(), 100);
-    if (!QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty()) {
         EXPECT_EQ(QProcess::execute(QStringLiteral("identify"), {png}), 0);
+    }
 
     // A DXF, then the preview is drawn again at ratio 1 and a print prints
     // the figure, not an empty metafile.
