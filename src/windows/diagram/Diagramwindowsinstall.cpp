@@ -2,10 +2,12 @@
 
 #include "diagram/Graphmanager.h"
 #include "diagram/Graphobjectdefine.h"
+#include "diagram/editor/Soilpropertymapgraphsettingmanager.h"
 #include "platform/widgets/Diagramwindowhooks.h"
 #include "windows/diagram/Depthdiagramdlg.h"
 #include "windows/diagram/Dispersiondiagramdlg.h"
 #include "windows/diagram/Grainsizeadditioncurvedlg.h"
+#include "windows/diagram/Particlesizecolorsetupdlg.h"
 #include "windows/diagram/Plasticitydiagramdlg.h"
 #include "windows/diagram/Sensitivityratiodlg.h"
 
@@ -57,6 +59,7 @@ void InstallDiagramWindows()
         TDoBasicGraph* diagram = graphAt(index);
         return diagram && ShowPlasticityDiagramWindow(owner, diagram);
     });
+    SetParticleSizeColorSetupRunner(&RunParticleSizeColorSetupDialog);
     // Every window on a diagram the registry lets go forgets it and closes
     // before the diagram is destroyed.
     SetDiagramReleasedHook([](TDoBasicGraph* diagram) {
