@@ -10,6 +10,7 @@
 #include "organize/Testdatadef.h"
 #include "organize/Testdataobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -268,6 +269,14 @@ void TBasicDiagram::AddObject(std::shared_ptr<TBasicDiagramObject> object)
 {
     if (object)
         objects_.push_back(std::move(object));
+}
+
+void TBasicDiagram::InsertObject(int index, std::shared_ptr<TBasicDiagramObject> object)
+{
+    if (!object)
+        return;
+    const int at = std::clamp(index, 0, GetObjectCount());
+    objects_.insert(objects_.begin() + at, std::move(object));
 }
 
 void TBasicDiagram::DeleteObject(int index)

@@ -86,6 +86,9 @@ public:
     int GetObjectCount() const { return static_cast<int>(objects_.size()); }
     TBasicDiagramObject* GetObject(int index) const { return objects_[static_cast<size_t>(index)].get(); }
     void AddObject(std::shared_ptr<TBasicDiagramObject> object);
+    // Puts the figure before the one at index (figures from there on move up
+    // by one); an index past the end appends, a negative one inserts first.
+    void InsertObject(int index, std::shared_ptr<TBasicDiagramObject> object);
     void DeleteObject(int index);
 
     void SetDataAdapters(test_data::ecTestDataType xKind, int32_t xId, test_data::ecTestDataType yKind, int32_t yId);

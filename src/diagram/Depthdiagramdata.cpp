@@ -11,6 +11,7 @@
 #include "organize/Testdatadef.h"
 #include "organize/Testdataobject.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace graph_ {
@@ -116,6 +117,14 @@ void TDepthDiagram::AddObject(std::shared_ptr<TDepthDiagramObject> object)
 {
     if (object)
         objects_.push_back(std::move(object));
+}
+
+void TDepthDiagram::InsertObject(int index, std::shared_ptr<TDepthDiagramObject> object)
+{
+    if (!object)
+        return;
+    const int at = std::clamp(index, 0, GetObjectCount());
+    objects_.insert(objects_.begin() + at, std::move(object));
 }
 
 void TDepthDiagram::DeleteObject(int index)

@@ -46,6 +46,9 @@ public:
     int GetObjectCount() const { return static_cast<int>(objects_.size()); }
     TDepthDiagramObject* GetObject(int index) const { return objects_[static_cast<size_t>(index)].get(); }
     void AddObject(std::shared_ptr<TDepthDiagramObject> object);
+    // Puts the figure before the one at index (figures from there on move up
+    // by one); an index past the end appends, a negative one inserts first.
+    void InsertObject(int index, std::shared_ptr<TDepthDiagramObject> object);
     void DeleteObject(int index);
     // The entries of the plotted item, not rejected (by the ids, in their
     // order, when given); 0 and the list untouched while unresolved.

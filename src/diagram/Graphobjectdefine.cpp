@@ -10,6 +10,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -446,6 +447,14 @@ void TOBasicGraph::AddObject(std::shared_ptr<TOBasicGraphObject> object)
 {
     if (object)
         objects_.push_back(std::move(object));
+}
+
+void TOBasicGraph::InsertObject(int index, std::shared_ptr<TOBasicGraphObject> object)
+{
+    if (!object)
+        return;
+    const int at = std::clamp(index, 0, GetObjectCount());
+    objects_.insert(objects_.begin() + at, std::move(object));
 }
 
 void TOBasicGraph::DeleteObject(int index)

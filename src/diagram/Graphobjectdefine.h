@@ -201,6 +201,9 @@ public:
     int GetObjectCount() const { return static_cast<int>(objects_.size()); }
     TOBasicGraphObject* GetObject(int index) const { return objects_[static_cast<size_t>(index)].get(); }
     void AddObject(std::shared_ptr<TOBasicGraphObject> object);
+    // Puts the figure before the one at index (figures from there on move up
+    // by one); an index past the end appends, a negative one inserts first.
+    void InsertObject(int index, std::shared_ptr<TOBasicGraphObject> object);
     void DeleteObject(int index);
 
 private:

@@ -15,6 +15,7 @@
 #include "strata/Stratainstall.h"
 #include "strata/dialogs/Stratadialogsinstall.h"
 #include "windows/calc/Calcwindowsinstall.h"
+#include "windows/diagram/Diagramwindowsinstall.h"
 #include "windows/tests/Testwindowsinstall.h"
 
 int main(int argc, char** argv)
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     graph_::InstallDiagramFramework();
     takein::InstallTakeIn();
     calc::InstallCalcWindows();
+    graph_::InstallDiagramWindows();
     app::InstallAppDialogs();
     InstallTestWindows();
     // The drawing interface makes device 5 (PDF) through this maker.

@@ -207,6 +207,26 @@ TEST_F(PairingTest, FigureKeepsItsPointsLookAndFilterThroughRefreshAndSaves)
     graph_::RegisterDiagramMaker(1, nullptr);
 }
 
+TEST_F(PairingTest, InsertPutsAFigureAtItsTabPosition)
+{
+    TTwoAxisDiagram chart;
+    auto make = [&](const QString& name) {
+        auto figure = std::make_shared<TTwoAxisFigure>(&chart);
+        figure->name = name;
+        return figure;
+    };
+    chart.AddObject(make(QStringLiteral("a")));
+    chart.AddObject(make(QStringLiteral("c")));
+    chart.InsertObject(1, make(QStringLiteral("b")));
+    chart.InsertObject(99, make(QStringLiteral("d")));
+    chart.InsertObject(-3, make(QStringLiteral("0")));
+    chart.InsertObject(2, nullptr);
+    QStringList names;
+    for (int i = 0; i < chart.GetObjectCount(); ++i)
+        names << chart.GetObject(i)->name.GetValue();
+    EXPECT_EQ(names, (QStringList{"0", "a", "b", "c", "d"}));
+}
+
 TEST(AxisRounding, TableOfRanges)
 {
     struct Case {

@@ -237,6 +237,26 @@ TEST_F(FilterTest, DataSetLayersAndSitesLimitTheSamples)
     EXPECT_FALSE(figure->AcceptSample(sa));
 }
 
+TEST_F(FilterTest, InsertPutsAListFigureAtItsTabPosition)
+{
+    TTestDiagram diagram(QStringLiteral("test_diagram"), QStringLiteral("T"), 3);
+    auto make = [&](const QString& name) {
+        auto figure = std::make_shared<TTestFigure>(&diagram);
+        figure->name = name;
+        return figure;
+    };
+    diagram.AddObject(make(QStringLiteral("a")));
+    diagram.AddObject(make(QStringLiteral("c")));
+    diagram.InsertObject(1, make(QStringLiteral("b")));
+    diagram.InsertObject(99, make(QStringLiteral("d")));
+    diagram.InsertObject(-1, make(QStringLiteral("0")));
+    diagram.InsertObject(0, nullptr);
+    QStringList names;
+    for (int i = 0; i < diagram.GetObjectCount(); ++i)
+        names << diagram.GetObject(i)->name.GetValue();
+    EXPECT_EQ(names, (QStringList{"0", "a", "b", "c", "d"}));
+}
+
 TEST_F(FilterTest, ListDiagramStoresItsFiguresAndReloadsOnRemoval)
 {
     auto* diagram = static_cast<TTestDiagram*>(graphs()->FindOrAddGraphOfKind(3));

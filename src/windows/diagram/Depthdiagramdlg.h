@@ -1,0 +1,28 @@
+#pragma once
+// The window of a depth-distribution diagram: one per diagram, its caption
+// the diagram's name. Every new figure belongs to a site the user chooses
+// ("地点・ボーリングの選択"); it is named after the diagram with "(n)".
+
+#include "diagram/Depthdiagramdata.h"
+#include "diagram/Depthdiagramgraph.h"
+#include "windows/diagram/Figurelistwindow.h"
+
+class TDepthDiagramDialog : public TFigureListWindow<graph_::TDepthDiagram, graph_::TDepthDiagramObject> {
+public:
+    explicit TDepthDiagramDialog(QWidget* owner);
+    ~TDepthDiagramDialog() override;
+
+    // The open window of the diagram; null when it has none.
+    static TDepthDiagramDialog* FindWindow(const graph_::TDoBasicGraph* diagram);
+    void Attach(graph_::TDoBasicGraph* diagram) { AttachGraph(diagram); }
+
+protected:
+    // Null when the site choice is cancelled or the document has no site.
+    graph_::TDoBasicGraphObject* CreateFigureAt(int index) override;
+    QString FigureBaseName() const override { return Graph() ? Graph()->GetName() : QString(); }
+    bool FigureNumberInParentheses() const override { return true; }
+};
+
+// Shows the diagram's window, made and bound first when it has none. With
+// no owner it forgets the diagram's window instead (false when it has none).
+bool ShowDepthDiagramWindow(QWidget* owner, graph_::TDoBasicGraph* diagram);

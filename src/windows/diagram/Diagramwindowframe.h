@@ -1,0 +1,168 @@
+#pragma once
+// The frame every diagram window stands on: the figures of a diagram as tabs
+// along the bottom with a last tab "+(図の追加)", the figure-name edit, the
+// preview of the current figure drawn into the window's own metafile drawing
+// interface, the grey-display check and the menus for saving (picture or
+// DXF), printing and copying the figure, selecting and deselecting all data
+// and adding and deleting figures.
+//
+// A kind's window gives the frame its figure list, how a figure is made,
+// drawn and measured, and its base name for new figures. Every handler runs
+// under runGuarded: no exception reaches the event loop. The diagram is not
+// owned; Release() drops it (the registry is letting it go) and closes the
+// window, so that no handler touches a released diagram.
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QSplitter;
+class QTabBar;
+
+namespace graph_ {
+class TDoBasicGraph;
+class TDoBasicGraphObject;
+} // namespace graph_
+
+namespace quarn {
+class TDrawIF;
+}
+
+namespace quarn::graph {
+class TBasicGraph;
+}
+
+class TDiagramWindowFrame : public QMainWindow {
+public:
+    static QString AddTabCaption() { return QStringLiteral("+(図の追加)"); }
+
+    ~TDiagramWindowFrame() override;
+
+    // The diagram shown (null once released).
+    graph_::TDoBasicGraph* GetDiagram() const { return diagram_; }
+    graph_::TDoBasicGraphObject* GetCurrentObject() const { return CurrentObject; }
+    int GetCurrentTabIndex() const { return CurrentTabIndex; }
+    // The last preview bitmap (what ViewImage shows).
+    const QImage& GetPreview() const { return preview_; }
+    quarn::TDrawIF* GetDrawIF() const { return DrawIF.get(); }
+    // How many times the preview was drawn (a test tells redraws by it).
+    int GetDrawCount() const { return drawCount_; }
+
+    // The registry lets the diagram go: forget it and close the window.
+    void Release();
+    // Closed (freed once the event loop gets to it) or released: no show
+    // function hands such a window out again.
+    bool IsGone() const { return closed_ || !diagram_; }
+
+    // The activation's work: every figure refreshes, the selected tab is
+    // shown again and drawn. Never asks anything.
+    void FormActivate();
+
+    // The printer of "図を印刷(&P)" is chosen through a QPrintDialog run by
+    // quarn::platform::execModal, so a test scripts its choice.
+
+    QTabBar* GraphTabs = nullptr;
+    QWidget* NamePanel = nullptr;
+    QLabel* GraphNameLabel = nullptr;
+    QLineEdit* GraphNameEdit = nullptr;
+    QWidget* MainPanel = nullptr;
+    QLabel* ViewImage = nullptr;
+    QSplitter* VSplitter = nullptr;
+    QWidget* SheetPanel = nullptr;
+    QWidget* MedPanel = nullptr;
+    QCheckBox* DeselectIsGlayCheck = nullptr;
+
+    QAction* mfSave = nullptr;
+    QAction* mfPrint = nullptr;
+    QAction* mfClose = nullptr;
+    QAction* meGraphCopy = nullptr;
+    QAction* meSelectAll = nullptr;
+    QAction* meDeselectAll = nullptr;
+    QAction* meAddGraph = nullptr;
+    QAction* meDeleteGraph = nullptr;
+    QAction* mhManual = nullptr;
+
+protected:
+    TDiagramWindowFrame(QWidget* owner, const QString& objectName, QSize clientSize);
+
+    // What a kind gives the frame.
+    virtual int FigureCount() const = 0;
+    virtual graph_::TDoBasicGraphObject* FigureAt(int index) const = 0;
+    virtual void DeleteFigureAt(int index) = 0;
+    // A new figure of the kind put into the diagram at index; null when the
+    // kind needs something the user declined (a site, say).
+    virtual graph_::TDoBasicGraphObject* CreateFigureAt(int index) = 0;
+    virtual quarn::graph::TBasicGraph* RendererOf(graph_::TDoBasicGraphObject* figure) const = 0;
+    virtual bool DrawFigure(graph_::TDoBasicGraphObject* figure, quarn::TDrawIF* drawIF) = 0;
+    // The base of new figure names: "塑性図" gives 塑性図1, 塑性図2 ...; with
+    // parenthesised set, 深度分布図(1) ...
+    virtual QString FigureBaseName() const = 0;
+    virtual bool FigureNumberInParentheses() const { return false; }
+
+    // Binds the window to its diagram (tabs rebuilt; an empty diagram gets
+    // its first figure).
+    void AttachGraph(graph_::TDoBasicGraph* diagram);
+    void SelectFigure(int index);
+    // A figure with its tab at position; -1 is the position of the "+" tab.
+    void AddFigure(int position);
+    void DrawGraph();
+    void CopyMetafileToImage();
+    bool SaveDxf(const QString& fileName);
+    virtual void FillSheet();
+    virtual void ClearSheet();
+
+    void GraphTabsChange();
+    void GraphNameEditChange();
+    void MainPanelResize();
+    void DeselectIsGlayCheckClick();
+    void mfSaveClick();
+    void mfPrintClick();
+    void mfCloseClick();
+    void meGraphCopyClick();
+    void meSelectAllClick();
+    void meDeselectAllClick();
+    void meAddGraphClick();
+    void meDeleteGraphClick();
+    void mhManualClick();
+
+    void MarkModified();
+    // The handler run under runGuarded.
+    std::function<void()> Guarded(void (TDiagramWindowFrame::*handler)());
+
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    graph_::TDoBasicGraphObject* CurrentObject = nullptr;
+    int CurrentTabIndex = 0;
+    std::unique_ptr<quarn::TDrawIF> DrawIF;
+
+    QMenu* FileMenu = nullptr;
+    QMenu* EditMenu = nullptr;
+    QMenu* SetupMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+
+private:
+    // The name for a new figure: base + n, n the first of 1 to 98 that no
+    // figure carries as its tab name, 99 when all are taken.
+    QString NewFigureName() const;
+    void SelectTabQuietly(int index);
+    void SetAllData(bool enabled);
+
+    graph_::TDoBasicGraph* diagram_ = nullptr;
+    QImage preview_;
+    int drawCount_ = 0;
+    // Set while the frame changes the tabs itself, or while a question or
+    // dialog of the window is open: no tab change runs then.
+    int quiet_ = 0;
+    bool activating_ = false;
+    bool closed_ = false;
+};
