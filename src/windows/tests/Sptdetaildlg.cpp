@@ -7,6 +7,8 @@
 #include "document/Registryseam.h"
 #include "document/Site.h"
 #include "document/Valueformat.h"
+#include "draw/Quarndrawif.h"
+#include "draw/Quarnmetafile.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "organize/Organizemanager.h"
@@ -18,8 +20,9 @@
 #include "windows/tests/Testwindowutil.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,35 +146,35 @@ private:
     bool solid_ = false;
 };
 
-void textOutCentered(QPainter& p, int x, int y, const QString& text)
+// Device units per pixel of the picture: the pens of the drawing interface
+// come in fixed widths of 9 units and up, so a pixel is made 35 units wide,
+// which makes the 1 pixel pen and the 3 pixel pen codes 4 and 7.
+constexpr int kUnit = 35;
+constexpr int kThinPen = 4;
+constexpr int kThickPen = 7;
+constexpr int kSolid = 1;
+constexpr int kDot = 3;
+// Position codes: centred above the point, right of it or left of it.
+constexpr int kAbove = 2 | 32;
+constexpr int kLeftOf = 4 | 16;
+constexpr int kRightOf = 1 | 16;
+
+int32_t colorRef(const QColor& c)
 {
-    const QFontMetrics m(p.font());
-    p.drawText(x - m.horizontalAdvance(text) / 2, y - m.height() + m.ascent(), text);
+    return (c.blue() << 16) | (c.green() << 8) | c.red();
 }
 
-void textOutRight(QPainter& p, int x, int y, const QString& text)
+int u(int pixels)
 {
-    const QFontMetrics m(p.font());
-    p.drawText(x - m.horizontalAdvance(text), y - m.height() / 2 + m.ascent(), text);
+    return clampInt(static_cast<int64_t>(pixels) * kUnit);
 }
 
-void textOutLeft(QPainter& p, int x, int y, const QString& text)
+void setPen(quarn::TDrawIF& draw, const QColor& color, int width, int style)
 {
-    const QFontMetrics m(p.font());
-    p.drawText(x, y - m.height() / 2 + m.ascent(), text);
-}
-
-// Reads upwards, centred on y, its right side at x.
-void textOutVertical(QPainter& p, int x, int y, const QString& text)
-{
-    const QFontMetrics m(p.font());
-    const int w = m.horizontalAdvance(text);
-    const int h = m.height();
-    p.save();
-    p.translate(x - h, y + w / 2);
-    p.rotate(-90);
-    p.drawText(0, m.ascent(), text);
-    p.restore();
+    draw.SetPenColor(colorRef(color));
+    draw.SetPenWidth(width);
+    draw.SetPenStyle(style);
+    draw.SetFontColor(colorRef(color));
 }
 
 } // namespace
@@ -227,50 +230,68 @@ TCountLengthPlot BuildCountLengthPlot(const std::vector<organize::TSptDetail>& d
     return plot;
 }
 
-QImage PaintCountLengthPlot(const TCountLengthPlot& plot, const QSize& size)
+void DrawCountLengthPlot(quarn::TDrawIF& draw, const TCountLengthPlot& plot, const QSize& size)
 {
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setBrush(Qt::NoBrush);
+    draw.SetPaperSize(u(size.width()), u(size.height()));
+    draw.BeginDraw();
+    draw.SetFontType(2);
+    draw.SetFontHeight(u(std::max(1, QFontInfo(QGuiApplication::font()).pixelSize())));
+    draw.SetFontAngle(0);
     const QColor grey(128, 128, 128);
-    p.setPen(QPen(grey, 1, Qt::DotLine));
+    setPen(draw, grey, kThinPen, kDot);
     const int x5 = toPixel(kLeft + 5 * plot.xScale);
-    p.drawLine(x5, kTop, x5, kTop + kSpan);
-    textOutCentered(p, x5, kTop, QStringLiteral("5"));
-    textOutCentered(p, 190, 20, QStringLiteral("累積打撃回数 (回)"));
+    draw.VertLine(u(x5), u(kTop), u(kSpan));
+    draw.TextOut(u(x5), u(kTop), kAbove, QStringLiteral("5"));
+    draw.TextOut(u(190), u(20), kAbove, QStringLiteral("累積打撃回数 (回)"));
     for (int n : plot.blowLabels) {
         const int x = toPixel(kLeft + n * plot.xScale);
         if (n != 0 && n != plot.blowMax)
-            p.drawLine(x, kTop, x, kTop + kSpan);
-        textOutCentered(p, x, kTop, QString::number(n));
+            draw.VertLine(u(x), u(kTop), u(kSpan));
+        draw.TextOut(u(x), u(kTop), kAbove, QString::number(n));
     }
-    textOutVertical(p, 20, 185, plot.lengthTitle);
+    // Reads upwards, centred on y, its right side at x.
+    draw.SetFontAngle(90);
+    draw.TextOut(u(20), u(185), kAbove, plot.lengthTitle);
+    draw.SetFontAngle(0);
     for (size_t i = 0; i < plot.lengthLabels.size(); ++i) {
         const int q = static_cast<int>(i) * 50;
         const int y = toPixel(kTop + q * plot.yScale);
         if (q != 0 && q != plot.lengthMax)
-            p.drawLine(kLeft, y, kLeft + kSpan, y);
-        textOutRight(p, kLeft, y, plot.lengthLabels[i]);
+            draw.HorzLine(u(kLeft), u(y), u(kSpan));
+        draw.TextOut(u(kLeft), u(y), kLeftOf, plot.lengthLabels[i]);
     }
-    p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    p.drawRect(kLeft, kTop, kSpan, kSpan);
+    setPen(draw, Qt::black, kThinPen, kSolid);
+    draw.Rectangle(u(kLeft), u(kTop), u(kSpan), u(kSpan), false);
     int legendX = 90;
     for (const TCountLengthPlot::Curve& curve : plot.curves) {
-        p.setPen(QPen(curve.color, 3, Qt::SolidLine));
-        p.drawLine(legendX, 345, legendX + 30, 345);
-        textOutLeft(p, legendX + 35, 345, curve.corrected ? QStringLiteral("補正曲線") : QStringLiteral("試験曲線"));
+        setPen(draw, curve.color, kThickPen, kSolid);
+        draw.HorzLine(u(legendX), u(345), u(30));
+        draw.TextOut(u(legendX + 35), u(345), kRightOf,
+                     curve.corrected ? QStringLiteral("補正曲線") : QStringLiteral("試験曲線"));
         legendX += 100;
         for (const TCountLengthPlot::Segment& s : curve.segments) {
-            p.setPen(QPen(s.color, 3, s.solid ? Qt::SolidLine : Qt::DotLine));
-            p.drawLine(s.from, s.to);
+            setPen(draw, s.color, kThickPen, s.solid ? kSolid : kDot);
+            draw.MoveTo(u(s.from.x()), u(s.from.y()));
+            draw.LineTo(u(s.to.x()), u(s.to.y()));
         }
         for (const TCountLengthPlot::Point& point : curve.points) {
-            p.setPen(QPen(point.color, 3));
-            p.setBrush(point.color);
-            p.drawEllipse(QRect(point.at.x() - 3, point.at.y() - 3, 6, 6));
+            setPen(draw, point.color, kThickPen, kSolid);
+            draw.SetBrushColor(colorRef(point.color));
+            draw.Circle(u(point.at.x()), u(point.at.y()), u(3), true);
         }
-        p.setBrush(Qt::NoBrush);
+    }
+    draw.EndDraw();
+}
+
+QImage PaintCountLengthPlot(const TCountLengthPlot& plot, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    quarn::TDrawIF draw(2, false);
+    DrawCountLengthPlot(draw, plot, size);
+    if (const quarn::draw::TMetafile* metafile = draw.GetMetafile()) {
+        QPainter painter(&image);
+        metafile->Play(painter, QRectF(0, 0, size.width(), size.height()));
     }
     return image;
 }

@@ -19,9 +19,12 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPainter;
 class QPushButton;
 class TAdvStringGrid;
+
+namespace quarn {
+class TDrawIF;
+}
 
 namespace organize {
 class TSpt;
@@ -68,7 +71,10 @@ struct TCountLengthPlot {
 // counted; 0 or below draws no curve).
 TCountLengthPlot BuildCountLengthPlot(const std::vector<organize::TSptDetail>& details, int topOffset, int bottomOffset,
                                       int selectedGridRow, bool lengthMm);
-// Paints it onto a white picture of the given size (364 x 355 in the window).
+// Draws it through the drawing interface onto a paper of the picture's size,
+// 35 device units a pixel (the interface's pens are no thinner than 9).
+void DrawCountLengthPlot(quarn::TDrawIF& draw, const TCountLengthPlot& plot, const QSize& size);
+// Draws it into a metafile and stretches that onto a white picture of the given size (364 x 355 in the window).
 QImage PaintCountLengthPlot(const TCountLengthPlot& plot, const QSize& size);
 
 // The soil class text of a row ("粘性土", "砂質土" ... "不明").

@@ -10,6 +10,8 @@
 #include "document/Registryseam.h"
 #include "document/Site.h"
 #include "document/Valueformat.h"
+#include "draw/Quarndrawif.h"
+#include "draw/Recordingbackend.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Columninfo.h"
 #include "organize/Spt.h"
@@ -450,6 +452,95 @@ TEST(CountLengthPlot, TheSolidTestCurveIsGoldenrod)
     const QPoint mid = (s.from + s.to) / 2;
     EXPECT_EQ(image.pixelColor(mid), QColor(218, 165, 32));
     EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 255, 255));
+}
+
+// The last state call of a kind before a drawing call of the log.
+QString lastBefore(const QStringList& log, qsizetype at, const QString& prefix)
+{
+    for (qsizetype i = at - 1; i >= 0; --i)
+        if (log[i].startsWith(prefix))
+            return log[i];
+    return {};
+}
+
+TEST(CountLengthPlot, GoesThroughTheDrawingInterface)
+{
+    // Step 2 rejected, step 1 selected, the row lying 100..200 mm down.
+    std::vector<TSptDetail> rejected = steps({{4, 100}, {6, 100}, {8, 100}});
+    rejected[1].reject = true;
+    const TCountLengthPlot plot = BuildCountLengthPlot(rejected, 100, 200, 1, true);
+    ASSERT_EQ(plot.curves.size(), 2u);
+    QStringList log;
+    pelorum::test::TRecordingDevice device(2, &log);
+    quarn::TDrawIF draw(2, false);
+    DrawCountLengthPlot(draw, plot, QSize(364, 355));
+    const auto at = [&log](const QString& line) { return log.indexOf(line); };
+    const auto startingWith = [&log](const QString& prefix) {
+        qsizetype n = 0;
+        for (const QString& line : log)
+            n += line.startsWith(prefix);
+        return n;
+    };
+    // The paper is the picture, 35 units a pixel.
+    EXPECT_GE(at(QStringLiteral("SetPaperSize(12740,12425)")), 0) << log.join(u'\n').toStdString();
+
+    // Texts: the blow title and labels upright and centred above the frame,
+    // the length labels left of it, the length title at 90 degrees.
+    const qsizetype blowTitle = at(QStringLiteral("TextOut(6650,700,34,累積打撃回数 (回))"));
+    ASSERT_GE(blowTitle, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(lastBefore(log, blowTitle, QStringLiteral("SetFontAngle(")), QStringLiteral("SetFontAngle(0)"));
+    const qsizetype lengthTitle = at(QStringLiteral("TextOut(700,6475,34,累積貫入量 (mm))"));
+    ASSERT_GE(lengthTitle, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(lastBefore(log, lengthTitle, QStringLiteral("SetFontAngle(")), QStringLiteral("SetFontAngle(90)"));
+    const qsizetype label300 = at(QStringLiteral("TextOut(1400,11725,20,300)"));
+    ASSERT_GE(label300, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(lastBefore(log, label300, QStringLiteral("SetFontAngle(")), QStringLiteral("SetFontAngle(0)"));
+    EXPECT_EQ(lastBefore(log, label300, QStringLiteral("SetFontColor(")), QStringLiteral("SetFontColor(808080)"));
+    EXPECT_GE(at(QStringLiteral("TextOut(11900,1225,34,50)")), 0) << log.join(u'\n').toStdString();
+    const qsizetype testLegend = at(QStringLiteral("TextOut(4375,12075,17,試験曲線)"));
+    const qsizetype correctedLegend = at(QStringLiteral("TextOut(7875,12075,17,補正曲線)"));
+    ASSERT_GE(testLegend, 0) << log.join(u'\n').toStdString();
+    ASSERT_GE(correctedLegend, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(lastBefore(log, testLegend, QStringLiteral("SetFontColor(")), QStringLiteral("SetFontColor(20a5da)"));
+    EXPECT_EQ(lastBefore(log, correctedLegend, QStringLiteral("SetFontColor(")),
+              QStringLiteral("SetFontColor(ed9564)"));
+
+    // The frame, thin and black.
+    const qsizetype frame = at(QStringLiteral("Rectangle(1400,1225,10500,10500,0)"));
+    ASSERT_GE(frame, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(lastBefore(log, frame, QStringLiteral("SetPenColor(")), QStringLiteral("SetPenColor(0)"));
+    EXPECT_EQ(lastBefore(log, frame, QStringLiteral("SetPenWidth(")), QStringLiteral("SetPenWidth(4)"));
+
+    // Every segment a line in its colour, solid inside the row, dotted out.
+    int solid = 0;
+    int dotted = 0;
+    qsizetype from = 0;
+    for (const TCountLengthPlot::Curve& curve : plot.curves) {
+        for (const TCountLengthPlot::Segment& s : curve.segments) {
+            const QString to = QStringLiteral("LineTo(%1,%2)").arg(s.to.x() * 35).arg(s.to.y() * 35);
+            const qsizetype line = log.indexOf(to, from);
+            ASSERT_GE(line, 0) << to.toStdString() << log.join(u'\n').toStdString();
+            EXPECT_EQ(lastBefore(log, line, QStringLiteral("SetPenStyle(")),
+                      s.solid ? QStringLiteral("SetPenStyle(1,100)") : QStringLiteral("SetPenStyle(3,100)"));
+            EXPECT_EQ(lastBefore(log, line, QStringLiteral("SetPenWidth(")), QStringLiteral("SetPenWidth(7)"));
+            EXPECT_EQ(lastBefore(log, line, QStringLiteral("SetPenColor(")),
+                      QStringLiteral("SetPenColor(%1)")
+                          .arg((s.color.blue() << 16) | (s.color.green() << 8) | s.color.red(), 0, 16));
+            (s.solid ? solid : dotted) += 1;
+            from = line + 1;
+        }
+    }
+    EXPECT_GT(solid, 0);
+    EXPECT_GT(dotted, 0);
+
+    // Every point a filled circle of radius 3 pixels, the selected one red.
+    const size_t points = plot.curves[0].points.size() + plot.curves[1].points.size();
+    EXPECT_EQ(startingWith(QStringLiteral("Circle(")), static_cast<qsizetype>(points)) << log.join(u'\n').toStdString();
+    const TCountLengthPlot::Point& first = plot.curves[0].points[0];
+    const qsizetype selected = at(QStringLiteral("Circle(%1,%2,105,1)").arg(first.at.x() * 35).arg(first.at.y() * 35));
+    ASSERT_GE(selected, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(lastBefore(log, selected, QStringLiteral("SetBrushColor(")), QStringLiteral("SetBrushColor(ff)"));
+    EXPECT_EQ(log.back(), QStringLiteral("End"));
 }
 
 } // namespace
