@@ -27,11 +27,14 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unordered_map>
 
 using namespace takeintest;
 using quarn::platform::Answer;
@@ -573,6 +576,102 @@ TEST_F(BoringFolder, ThousandsOfSheetsAreLookedUpByIndex)
     EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
     // Every delivered file is read a few times at most (its summary, its
     // bytes to store, the refresh of the tests), not once per sheet.
+    EXPECT_LT(run.bytesRead, 8 * deliveredBytes + 4 * quarn::limits::MiB);
+}
+
+// Thousands of borings: each becomes its own site with a unique tag and its
+// own SPT records, with reads and memory bounded by the delivery. Every
+// tenth name is one whose tag is cut to the same four letters, so the unique
+// tags are numbered among thousands of sites.
+TEST_F(BoringFolder, ThousandsOfBoringsEachGetTheirOwnSiteTagAndRecords)
+{
+    const int count = 5000;
+    auto boringName = [](int i) {
+        return i % 10 == 0 ? QStringLiteral("ボーリング%1").arg(i) : QStringLiteral("B-%1").arg(i);
+    };
+    // 1 to 3 driving records a boring, with blows that name the boring.
+    auto sptCount = [](int i) { return 1 + i % 3; };
+    auto blows = [](int i, int k) { return 1 + (i * 3 + k) % 50; };
+    std::vector<IndexEntry> entries;
+    qint64 deliveredBytes = 0;
+    for (int i = 1; i <= count; ++i) {
+        const QString file = QStringLiteral("BED%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+        entries.push_back({boringName(i), file, QString()});
+        QString body;
+        for (int k = 0; k < sptCount(i); ++k)
+            body += sptGroup(QStringLiteral("%1.00").arg(k + 1), blows(i, k), 300);
+        const QByteArray xml = bedXml(QStringLiteral("調査A"), boringName(i), body);
+        writeFile(root + QStringLiteral("/DATA/") + file, xml);
+        deliveredBytes += xml.size();
+    }
+    const QByteArray index = boringIndexXml(entries);
+    writeFile(root + QStringLiteral("/BORING.XML"), index);
+    deliveredBytes += index.size();
+
+    const qint64 listings = quarn::platform::deliveredFolderListings();
+    const qint64 recordBuilds = TOriginalManager::RecordIndexBuilds();
+    const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {
+        if (!document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")))
+            return 1;
+        TProjectSiteManager* sites = document->GetProjectSiteManager();
+        TProject* project = sites->FindProjectByName(QStringLiteral("調査A"));
+        if (!project || sites->GetSiteCount() != count)
+            return 2;
+        const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+        if (!record || record->GetBoringCount() != count)
+            return 3;
+        // The SPT records grouped by site in one walk.
+        std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> recordsOfSite;
+        auto* spt = dynamic_cast<organize::TSpt*>(GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1219")).get());
+        if (!spt)
+            return 4;
+        for (int r = 0; r < spt->GetTestDataCount(); ++r) {
+            const organize::TSptTestData* data = spt->GetTestData(r);
+            recordsOfSite[data->GetSiteId()].emplace_back(data->GetStDepth().GetRawValue(), data->GetTotalCount());
+        }
+        QSet<QString> tags;
+        int numbered = 0;
+        for (int i = 1; i <= count; ++i) {
+            TSite* site = sites->FindSiteByName(project->GetId(), boringName(i));
+            if (!site || site->GetType() != ecSiteType::boring)
+                return 10;
+            const QString& tag = site->GetTag();
+            if (tags.contains(tag))
+                return 11;
+            tags.insert(tag);
+            if (i % 10 != 0 && tag != boringName(i))
+                return 12;
+            if (i % 10 == 0) {
+                static const QRegularExpression numberedTag(QStringLiteral("^ボーリン\\((\\d+)\\)$"));
+                if (tag != QStringLiteral("ボーリン") && !numberedTag.match(tag).hasMatch())
+                    return 13;
+                numbered += tag == QStringLiteral("ボーリン") ? 0 : 1;
+            }
+            const auto& own = recordsOfSite[site->GetId()];
+            if (static_cast<int>(own.size()) != sptCount(i))
+                return 14;
+            for (int k = 0; k < sptCount(i); ++k) {
+                if (own[static_cast<size_t>(k)].second != blows(i, k))
+                    return 15;
+            }
+        }
+        if (numbered != count / 10 - 1 || static_cast<int>(recordsOfSite.size()) != count)
+            return 16;
+        // The delivery's folders are listed a few times, not once per boring;
+        // no test record index is needed without a TEST folder.
+        if (quarn::platform::deliveredFolderListings() - listings > 12)
+            return 17;
+        if (TOriginalManager::RecordIndexBuilds() - recordBuilds > 4)
+            return 18;
+        if (!messages().messages().isEmpty())
+            return 19;
+        return 0;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.peakGrowth, pelorum::test::HostilePeakBytes);
+    // Each log is read a few times at most (its summary, its bytes to store,
+    // its records), not once per boring.
     EXPECT_LT(run.bytesRead, 8 * deliveredBytes + 4 * quarn::limits::MiB);
 }
 
