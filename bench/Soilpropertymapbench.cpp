@@ -2,8 +2,11 @@
 // document against a 100-site one (target: near 1, the work is per site),
 // and a sheet of 10,000 samples and N points drawn through the metafile
 // back-end against the same symbols and lines drawn straight on a QImage with
-// QPainter (target: at most 3x).
+// QPainter (target: at most 3x). The sheet's growth is also counted in
+// instructions, which the machine's load and caches do not move.
+// Counted under callgrind: BM_SheetPerSite
 
+#include "Instructioncount.h"
 #include "diagram/Diagraminstall.h"
 #include "diagram/Soilpropertymapdata.h"
 #include "document/Datamanager.h"
@@ -24,6 +27,7 @@
 #include "values/Numeric.h"
 #include "values/Valiant.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -128,17 +132,24 @@ double SheetSeconds(int sites)
     auto figure = std::make_shared<graph_::TSoilPropertyMapObject>(&map);
     map.AddObject(figure);
     figure->SetSiteId(site->GetId());
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int runs = 5;
-    for (int i = 0; i < runs; ++i) {
+    auto sheetRun = [&] {
         figure->Refresh();
         TSheet sheet;
         const quarn::TDepth deepest =
             figure->BuildDrawingData(sheet.title, sheet.rocks, sheet.points, sheet.samples, sheet.stress1,
                                      sheet.stress2, sheet.levels, sheet.permeabilities);
         DrawSheet(*figure->GetGraph(), sheet, deepest);
-    }
+    };
+    // One sheet untimed first: the process's first drawing sets up its fonts
+    // and text layout once (some 9 ms, five times a sheet), which would
+    // otherwise land in whichever document is measured first.
+    sheetRun();
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int runs = 5;
+    const QByteArray label = "sheet " + QByteArray::number(sites);
+    for (int i = 0; i < runs; ++i)
+        bench::Counted(label.constData(), sheetRun);
     return timer.nsecsElapsed() / 1e9 / runs;
 }
 
@@ -154,6 +165,7 @@ void BM_SheetPerSite(benchmark::State& state)
         ratio = SheetSeconds(1000) / SheetSeconds(100);
     state.counters["vs_100_sites"] = ratio;
     printTarget("soil-property sheet, 1,000 / 100 sites", ratio, 1.5);
+    bench::InstructionTarget("soil-property sheet, 1,000 / 100 sites", "sheet 100", "sheet 1000", 1.5);
 }
 
 constexpr int Items = 10000;
