@@ -9,12 +9,16 @@
 // drawing interface into a metafile and stretched onto the picture) against
 // plain QPainter drawing the same lines, labels and circles with the same
 // pens and fills on a picture of the same size: at most three times as
-// long.
+// long. The window's time is also printed in its halves (recording,
+// replay) beside the plain figure's curves drawn in the metafile's units
+// under its scale, which shows where the replay's time goes.
 // Counted under callgrind: BM_SptListOpen
 
 #include "Instructioncount.h"
 
 #include "document/Datamanager.h"
+#include "draw/Quarndrawif.h"
+#include "draw/Quarnmetafile.h"
 #include "document/Layer.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -253,6 +257,7 @@ void BM_SptCountLengthDiagram(benchmark::State& state)
     }
     double ratio = 0;
     double buildMs = 0;
+    double scaledRatio = 0;
     for (auto _ : state) {
         const double build = best([&] { benchmark::DoNotOptimize(BuildCountLengthPlot(steps, 0, 300, 1, true)); });
         const double window = best([&] { benchmark::DoNotOptimize(PaintCountLengthPlot(plot, kPicture)); });
@@ -261,6 +266,46 @@ void BM_SptCountLengthDiagram(benchmark::State& state)
             plainFigure(image, plot);
             benchmark::DoNotOptimize(image.constBits());
         });
+        // The window's two halves: the recording through the drawing
+        // interface, and the metafile's replay onto the picture.
+        const double record = best([&] {
+            quarn::TDrawIF draw(2, false);
+            DrawCountLengthPlot(draw, plot, kPicture);
+        });
+        quarn::TDrawIF recorded(2, false);
+        DrawCountLengthPlot(recorded, plot, kPicture);
+        const double replay = best([&] {
+            QImage image(kPicture, QImage::Format_RGB888);
+            image.fill(Qt::white);
+            if (const quarn::draw::TMetafile* metafile = recorded.GetMetafile()) {
+                QPainter painter(&image);
+                metafile->Play(painter, QRectF(0, 0, kPicture.width(), kPicture.height()));
+            }
+        });
+        // The plain figure's segments and circles in the metafile's units
+        // under its 1/35 scale, as the replay draws them: where the window's
+        // time goes, Qt stroking 3 pixel pens under a scale.
+        const double scaled = best([&] {
+            QImage image(kPicture, QImage::Format_RGB888);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(1.0 / 35, 1.0 / 35);
+            for (const TCountLengthPlot::Curve& curve : plot.curves) {
+                for (const TCountLengthPlot::Segment& s : curve.segments) {
+                    painter.setPen(QPen(s.color, 3 * 35, s.solid ? Qt::SolidLine : Qt::DotLine));
+                    painter.drawLine(s.from * 35, s.to * 35);
+                }
+                for (const TCountLengthPlot::Point& point : curve.points) {
+                    painter.setPen(QPen(point.color, 3 * 35));
+                    painter.setBrush(point.color);
+                    painter.drawEllipse(QRectF(point.at.x() * 35 - 105, point.at.y() * 35 - 105, 210, 210));
+                }
+            }
+        });
+        scaledRatio = plain > 0 ? scaled / plain : 0;
+        state.counters["scaled_ms"] = scaled * 1000.0;
+        state.counters["record_ms"] = record * 1000.0;
+        state.counters["replay_ms"] = replay * 1000.0;
         ratio = plain > 0 ? window / plain : 0;
         buildMs = build * 1000.0;
         state.counters["build_ms"] = buildMs;
@@ -271,6 +316,7 @@ void BM_SptCountLengthDiagram(benchmark::State& state)
         state.counters["points"] = static_cast<double>(points);
     }
     std::printf("SPT count-length plot built from 10,000 steps: %.2f ms\n", buildMs);
+    std::printf("SPT count-length curves alone under the replay's 1/35 scale / plain QPainter: %.2f\n", scaledRatio);
     std::printf("target SPT count-length diagram, 10,000 steps, window / plain QPainter: %.2f (at most 3.00) %s\n",
                 ratio, ratio <= 3.0 ? "ok" : "over");
 }
