@@ -11,6 +11,11 @@
 #include "windows/calc/Strengthpages.h"
 
 #include <memory>
+
+namespace strength_summary {
+template <typename Data, typename Object, typename Util>
+struct TSummaryRows;
+} // namespace strength_summary
 #include <vector>
 
 class QCheckBox;
@@ -107,6 +112,9 @@ private:
 
     void BuildSettings();
     void BuildSummaryHeader();
+    using TRows = strength_summary::TSummaryRows<calc::TShearResistanceAngleCalcData, calc::TShearResistanceAngleCalcObject, TUtil>;
+    // The summary rows' shared handling over this window's sheet.
+    TRows Rows() const;
     void WriteSummaryRow(int index, int gridRow);
     void RefreshOtherRows(int gridRow);
     void SummaryComboChange(int col, int row, int itemIndex, const QString& text);

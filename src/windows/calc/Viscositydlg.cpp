@@ -22,6 +22,7 @@
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 #include "windows/calc/Calcformutil.h"
+#include "windows/calc/Strengthsummary.h"
 #include "windows/calc/Userinputpage.h"
 
 #include <QButtonGroup>
@@ -42,8 +43,6 @@ namespace {
 using TSlot = TCalcWindowSlot<TViscosityDialog>;
 namespace V = calc::viscosity;
 
-constexpr int kBlue = 0xFF0000;
-constexpr int kWhite = 0xFFFFFF;
 const QString kCaption = QStringLiteral("粘着力");
 
 // The summary's grid positions, in the order BuildMethodGrid gives them.
@@ -470,48 +469,28 @@ void TViscosityDialog::ShowSummaryPage()
     SummarySheet->AutoSizeColumns(true, 4);
 }
 
+TViscosityDialog::TRows TViscosityDialog::Rows() const
+{
+    TRows rows;
+    rows.sheet = SummarySheet;
+    rows.typed = typed_;
+    rows.object = GetTypedObject();
+    rows.summaryCols = summaryCols_;
+    rows.dataCols = dataCols_;
+    rows.methodNames = methodNames_.get();
+    rows.shownType = [](const calc::TViscosityCalcData& row) { return V::GetEffectiveRockSoilType(row); };
+    rows.ownType = [](const calc::TViscosityCalcData& row) { return row.GetRockSoilType(); };
+    return rows;
+}
+
 void TViscosityDialog::WriteSummaryRow(int index, int g)
 {
-    calc::TViscosityCalcData* row = typed_->GetTypedData(index);
-    if (!row)
-        return;
-    TLayer* layer = row->GetLayer();
-    SummarySheet->SetCells(1, g, row->GetLayerName());
-    SummarySheet->SetCells(2, g, layer ? layer->GetSymbol() : QString());
-    SummarySheet->SetCells(3, g, RockSoilTypeDisplayName(V::GetEffectiveRockSoilType(*row)));
-    quarn::advstringgrid::SetCellColorComment(SummarySheet, 3, g, QStringLiteral("層参照"),
-                                              row->GetRockSoilType() == ecRockSoilType::by_layer ? kBlue : kWhite);
-    for (int m = 0; m < 5; ++m)
-        if (summaryCols_[m] >= 0)
-            typed_->SetColumnText(SummarySheet, summaryCols_[m], g, row, dataCols_[m]);
-    if (summaryCols_[colUser] >= 0)
-        typed_->SetColumnText(SummarySheet, summaryCols_[colUser], g, row, typed_->GetUserColumnIndex());
-    if (summaryCols_[colAdopted] >= 0)
-        SummarySheet->SetCells(summaryCols_[colAdopted], g, row->GetResultText());
-    if (summaryCols_[colSelect] >= 0) {
-        auto* result = dynamic_cast<calc::TBasicSelectColumn*>(row->GetResultColumn());
-        QString name;
-        if (result && !quarn::IsNoValue(result->GetSelectCol())) {
-            calc::TViscosityCalcObject* object = GetTypedObject();
-            const int item = object ? object->GetSelectedItemOfData(row) : -1;
-            name = item >= 0 && item < methodNames_->size() ? methodNames_->at(item) : QString();
-        }
-        SummarySheet->SetCells(summaryCols_[colSelect], g, name);
-    }
-    if (summaryCols_[colComment] >= 0)
-        SummarySheet->SetCells(summaryCols_[colComment], g, row->GetComment());
+    Rows().Write(index, g);
 }
 
 void TViscosityDialog::RefreshOtherRows(int gridRow)
 {
-    calc::TViscosityCalcObject* object = GetTypedObject();
-    if (!object)
-        return;
-    for (int i = 0; i < object->GetDataCount(); ++i) {
-        const int g = SummarySheet->FixedRows() + i;
-        if (g != gridRow)
-            WriteSummaryRow(i, g);
-    }
+    Rows().RefreshOthers(gridRow);
 }
 
 void TViscosityDialog::RefreshSummaryRows()
@@ -521,49 +500,29 @@ void TViscosityDialog::RefreshSummaryRows()
 
 void TViscosityDialog::SummaryComboChange(int col, int row, int itemIndex, const QString& text)
 {
-    calc::TViscosityCalcData* data = typed_->GetTypedData(row - SummarySheet->FixedRows());
-    calc::TViscosityCalcObject* object = GetTypedObject();
-    if (!data || !object || itemIndex < 0)
+    const TRows rows = Rows();
+    if (!rows.ComboChange(col, row, itemIndex, text))
         return;
-    if (col == 3) {
-        const ecRockSoilType type = RockSoilTypeFromText(text);
-        if (type == ecRockSoilType::unknown)
-            return;
-        data->SetRockSoilType(type);
-    } else if (summaryCols_[colSelect] >= 0 && col == summaryCols_[colSelect]) {
-        const int method = object->GetMethodIndexOfItem(itemIndex);
-        auto* result = dynamic_cast<calc::TBasicSelectColumn*>(data->GetResultColumn());
-        if (!result || method < 0 || quarn::IsNoValue(method))
-            return;
-        result->SetSelectedIndex(method);
-    } else {
-        return;
-    }
     MarkDocumentModified();
-    WriteSummaryRow(row - SummarySheet->FixedRows(), row);
-    RefreshOtherRows(row);
-    spmResetToLayer->setVisible(col == 3 && data->GetRockSoilType() != ecRockSoilType::by_layer);
+    rows.Write(row - SummarySheet->FixedRows(), row);
+    rows.RefreshOthers(row);
+    spmResetToLayer->setVisible(col == 3 && rows.HasOwnType(row));
 }
 
 void TViscosityDialog::SummaryCellValidate(int col, int row, QString& value, bool&)
 {
-    value = value.trimmed();
-    calc::TViscosityCalcData* data = typed_->GetTypedData(row - SummarySheet->FixedRows());
-    if (!data || summaryCols_[colComment] < 0 || col != summaryCols_[colComment] || data->GetComment() == value)
-        return;
-    data->SetComment(value);
-    MarkDocumentModified();
+    if (Rows().CellValidate(col, row, value))
+        MarkDocumentModified();
 }
 
 void TViscosityDialog::spmResetToLayerClick()
 {
     const int g = SummarySheet->Row();
-    calc::TViscosityCalcData* data = typed_->GetTypedData(g - SummarySheet->FixedRows());
-    if (data && data->GetRockSoilType() != ecRockSoilType::by_layer) {
-        data->SetRockSoilType(ecRockSoilType::by_layer);
+    const TRows rows = Rows();
+    if (rows.ResetToLayer(g)) {
         MarkDocumentModified();
-        WriteSummaryRow(g - SummarySheet->FixedRows(), g);
-        RefreshOtherRows(g);
+        rows.Write(g - SummarySheet->FixedRows(), g);
+        rows.RefreshOthers(g);
     }
     spmResetToLayer->setVisible(false);
 }

@@ -13,6 +13,11 @@
 
 #include <memory>
 
+namespace strength_summary {
+template <typename Data, typename Object, typename Util>
+struct TSummaryRows;
+} // namespace strength_summary
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -97,6 +102,9 @@ private:
 
     void BuildSettings();
     void BuildSummaryHeader();
+    using TRows = strength_summary::TSummaryRows<calc::TViscosityCalcData, calc::TViscosityCalcObject, TUtil>;
+    // The summary rows' shared handling over this window's sheet.
+    TRows Rows() const;
     void WriteSummaryRow(int index, int gridRow);
     void RefreshOtherRows(int gridRow);
     void SummaryComboChange(int col, int row, int itemIndex, const QString& text);
