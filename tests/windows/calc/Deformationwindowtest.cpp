@@ -32,6 +32,7 @@
 #include "windows/calc/Deformationmodulusutil.h"
 #include "windows/calc/Userinputpage.h"
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 
 #include <QCheckBox>
@@ -41,6 +42,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <iostream>
 
 using calc::deformation_modulus::ecSoilType;
 
@@ -768,6 +771,98 @@ TEST_F(DeformationWindowTest, PrintAllCoversEveryPageAndLayerAndSaveWritesTheSho
     messages().clear();
     w->mfSaveClick();
     EXPECT_TRUE(messages().calls().empty());
+}
+
+namespace {
+
+// The rows of a saved workbook's first sheet or of a saved page's table, each
+// row's cell texts joined by tabs, read by Python's own readers (openpyxl, the
+// standard library's HTML parser); ok false when the reader failed.
+QStringList readBackRows(const QString& path, bool html, bool* ok)
+{
+    static const char* workbook = R"(import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in sheet.iter_rows(values_only=True):
+    print("\t".join("" if v is None else str(v) for v in row))
+)";
+    static const char* page = R"(import sys, html.parser
+class Rows(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.rows = []; self.cell = None
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr": self.rows.append([])
+        elif tag in ("td", "th"): self.cell = ""
+        elif tag == "br" and self.cell is not None: self.cell += "\n"
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.cell is not None:
+            self.rows[-1].append(self.cell.strip()); self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+reader = Rows()
+reader.feed(open(sys.argv[1], encoding="utf-8-sig").read())
+for row in reader.rows:
+    print("\t".join(row))
+)";
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QString::fromUtf8(html ? page : workbook), path});
+    *ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!*ok)
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+    QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    while (!rows.isEmpty() && rows.back().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+bool hasOpenpyxl()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+} // namespace
+
+// The summary saved as a workbook and as a page reads back, through readers
+// that are not ours, with the layer rows the grid shows.
+TEST_F(DeformationWindowTest, SavedWorkbookAndPageReadBackWithTheShownRows)
+{
+    AddSet(6);
+    TDeformationModulusDialogBase* w = Open(6);
+    ASSERT_NE(w, nullptr);
+    w->SetActivePage(w->SummaryTab);
+    w->PagesChange(w->Pages);
+    const TAdvStringGrid* grid = w->SummarySheet;
+    ASSERT_GE(grid->RowCount(), 4);
+    QStringList layerRows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            cells.append(grid->Cells(c, r));
+        layerRows.append(cells.join(u'\t'));
+    }
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html ? "html" : "xlsx");
+        if (!html && !hasOpenpyxl()) {
+            std::cout << "openpyxl not installed (python3-openpyxl): the workbook is not read back\n";
+            continue;
+        }
+        const QString path = tempPath(html ? QStringLiteral("summary.html") : QStringLiteral("summary.xlsx"));
+        messages().clear();
+        messages().scriptFile(path);
+        w->mfSaveClick();
+        ASSERT_TRUE(QFile::exists(path));
+        bool ok = false;
+        const QStringList rows = readBackRows(path, html, &ok);
+        ASSERT_TRUE(ok);
+        const QString all = rows.join(u'\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("層名"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("採用値"))) << all.toStdString();
+        // The layer rows, in order, after the header rows and title lines.
+        ASSERT_GE(rows.size(), layerRows.size());
+        EXPECT_EQ(rows.mid(rows.size() - layerRows.size()), layerRows) << all.toStdString();
+    }
 }
 
 // The borehole page of the Ed window over the delivered folder: γ typed into
