@@ -65,6 +65,24 @@ QStringList headerRow(const TAdvStringGrid* grid, int row)
     return texts;
 }
 
+// Types text into the cell's own editor, opened by a double click as the
+// user opens it, and leaves the editor with Return.
+void typeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
+{
+    const QPoint at = grid->viewport()->mapFrom(grid, grid->CellRect(col, row).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (!grid->InplaceEditor())
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QWidget* editor = grid->InplaceEditor();
+    if (!editor) {
+        ADD_FAILURE() << "no editor opens in cell " << col << ", " << row;
+        return;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 void clickBox(QAbstractButton* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
@@ -242,6 +260,12 @@ TEST_F(DeformationWindowTest, SummaryRemarkIsTrimmedAndMarksOnlyWhenChanged)
     TEditorType editor = edNormal;
     w->SummarySheet->OnGetEditorType(w->SummarySheet, 3, 2, editor);
     EXPECT_EQ(editor, edNone) << "a value cell cannot be edited";
+
+    // Typed by the user into the cell.
+    document()->SetModified(false);
+    typeIntoCell(w->SummarySheet, w->SummaryCommentCol, 3, QStringLiteral(" sandy  "));
+    EXPECT_EQ(w->GetCalcData(1)->GetComment(), QStringLiteral("sandy"));
+    EXPECT_TRUE(document()->IsModified());
 }
 
 TEST_F(DeformationWindowTest, E0SettingsByStandardAndUnit)
