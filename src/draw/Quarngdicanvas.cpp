@@ -320,10 +320,12 @@ bool TPainterCanvas::SetDeviceMapping(const QTransform& toPainter)
     }
     const double sx = toPainter.m11();
     const double sy = toPainter.m22();
-    // Equal factors (within rounding of the target's division) keep a pen's
-    // outline a pen's outline: a stretched one would be an ellipse.
+    // Equal factors keep a round pen round; a stretch would make its outline
+    // an ellipse. A thousandth apart is what truncating a target to whole
+    // pixels leaves of equal factors (a printed page, an exported bitmap):
+    // a pen of 10 pixels is then a hundredth of a pixel off at most.
     if (toPainter.type() > QTransform::TxScale || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) ||
-        !std::isfinite(sy) || std::abs(sx - sy) > 1e-9 * std::max(sx, sy)) {
+        !std::isfinite(sy) || std::abs(sx - sy) > 1e-3 * std::max(sx, sy)) {
         return false;
     }
     mapped_ = true;

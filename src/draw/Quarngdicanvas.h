@@ -181,14 +181,14 @@ public:
     // The painter drawn on; none (or an inactive one) draws nothing while the
     // object bookkeeping goes on.
     void SetPainter(QPainter* painter) { painter_ = painter; }
-    // Draws with logical units mapped here by a scale of equal, positive
-    // factors and an offset (toPainter: logical to the painter's units),
-    // instead of through the painter's transformation, which must then not
-    // carry that scale. Qt strokes wide pens, curves and dashes far faster
-    // in the units it rasterises in than under a strong scale, and the
-    // shapes come out the same; texts and images are still drawn under the
-    // scale (a transformation set for them alone), as they were. False, and
-    // nothing changes, for any other transformation; the identity ends it.
+    // Draws with logical units mapped here (toPainter: logical to the
+    // painter's units, a scale of positive factors equal within a thousandth
+    // and an offset) instead of through the painter's transformation, which
+    // must then not carry that scale: Qt strokes wide pens, circles and
+    // dashes under a strong scale several times slower, and the shapes come
+    // out the same. Texts and images are still drawn under the scale (set
+    // for them alone), as they were. False, and nothing changes, for any
+    // other transformation; the identity ends the mapping.
     bool SetDeviceMapping(const QTransform& toPainter);
 
     int32_t CreateFont(const TLogFont& font) override;

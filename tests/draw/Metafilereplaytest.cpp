@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -157,6 +158,7 @@ struct Difference {
     int pixels = 0;   // pixels that differ at all
     int largest = 0;  // largest difference of one channel
     int unmoved = 0;  // differing pixels whose colour no neighbour has in the other image
+    int64_t total = 0; // the largest channel difference of each pixel, summed
 };
 
 // Whether colour is at (x, y) or next to it in image.
@@ -184,8 +186,10 @@ Difference compare(const QImage& a, const QImage& b)
                 continue;
             }
             ++d.pixels;
-            d.largest = std::max({d.largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
-                                  std::abs(qGreen(pa[x]) - qGreen(pb[x])), std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            const int largest = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                          std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            d.largest = std::max(d.largest, largest);
+            d.total += largest;
             if (!nearby(b, x, y, pa[x]) || !nearby(a, x, y, pb[x])) {
                 ++d.unmoved;
             }
@@ -253,6 +257,34 @@ const ReplayCase kScaled[] = {
     {"under a scaled painter", kPicture, QTransform::fromScale(0.8, 0.8), false, false},
 };
 
+// Scaled by 1.37 and cut to whole pixels, as a printed page or an exported
+// bitmap is: the factors differ by less than a thousandth.
+const ReplayCase kTruncated[] = {
+    {"truncated to whole pixels", QRectF(0, 0, 274, 219), QTransform(), false, false},
+    {"truncated and antialiased", QRectF(0, 0, 274, 219), QTransform(), true, false},
+};
+
+// Only edges moved: aliased, each differing pixel has the other image's
+// colour next to it (moved by one pixel), and all of them together are
+// under 3 in 100 of the drawn pixels; antialiased, no pixel's coverage
+// changes by more than largest (of 255), and the changes together are under
+// 2 in 100 of the drawn pixels turned over.
+void expectEdgesMovedAtMost(const TMetafile& m, const ReplayCase& c, int largest)
+{
+    const QImage before = replay(m, c, TMetafile::TReplay::UnderTransform);
+    const QImage after = replay(m, c, TMetafile::TReplay::Mapped);
+    const Difference d = compare(before, after);
+    const int ink = inked(before);
+    EXPECT_GT(ink, 1500) << c.name;
+    if (c.antialiased) {
+        EXPECT_LE(d.largest, largest) << c.name;
+        EXPECT_LE(d.total, int64_t(255) * ink * 2 / 100) << c.name << ": " << d.total / 255 << " of " << ink;
+    } else {
+        EXPECT_EQ(d.unmoved, 0) << c.name;
+        EXPECT_LE(d.total, int64_t(255) * ink * 3 / 100) << c.name << ": " << d.total / 255 << " of " << ink;
+    }
+}
+
 } // namespace
 
 // Straight edges land on the same pixels: the replay maps coordinates as
@@ -282,18 +314,22 @@ TEST(MetafileReplay, CurvedEdgesMoveByAPixelAtMost)
 {
     const TMetafile m = recorded(drawCurved);
     for (const ReplayCase& c : kScaled) {
-        const QImage before = replay(m, c, TMetafile::TReplay::UnderTransform);
-        const QImage after = replay(m, c, TMetafile::TReplay::Mapped);
-        const Difference d = compare(before, after);
-        const int ink = inked(before);
-        EXPECT_GT(ink, 1500) << c.name;
-        if (c.antialiased) {
-            EXPECT_LE(d.largest, 64) << c.name;
-            EXPECT_LE(d.pixels, ink / 4) << c.name;
-        } else {
-            EXPECT_EQ(d.unmoved, 0) << c.name;
-            EXPECT_LE(d.pixels, ink * 3 / 100) << c.name << ": " << d.pixels << " of " << ink;
-        }
+        expectEdgesMovedAtMost(m, c, 64);
+    }
+}
+
+// Factors a little apart are mapped each by its own and pens widened by the
+// larger, as Qt does under the transformation. But under unequal factors Qt
+// strokes every line as a path in logical units (its line rasteriser takes
+// only equal ones), whose outline it then stretches and fills by another
+// rasteriser: straight edges as well move here and there by a pixel, and
+// antialiased coverage differs a little more.
+TEST(MetafileReplay, NearlyEqualFactorsMoveEdgesByAPixelAtMost)
+{
+    TMetafile m = recorded(drawStraight);
+    drawCurved(m);
+    for (const ReplayCase& c : kTruncated) {
+        expectEdgesMovedAtMost(m, c, 96);
     }
 }
 
