@@ -262,7 +262,8 @@ void BM_SptCountLengthDiagram(benchmark::State& state)
     for (auto _ : state) {
         const double build = best([&] { benchmark::DoNotOptimize(BuildCountLengthPlot(steps, 0, 300, 1, true)); });
         const double window = best([&] {
-            bench::Counted("count-length window", [&] { benchmark::DoNotOptimize(PaintCountLengthPlot(plot, kPicture)); });
+            bench::Counted("count-length window",
+                           [&] { benchmark::DoNotOptimize(PaintCountLengthPlot(plot, kPicture)); });
         });
         const double plain = best([&] {
             bench::Counted("count-length plain", [&] {

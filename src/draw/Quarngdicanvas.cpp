@@ -324,8 +324,8 @@ bool TPainterCanvas::SetDeviceMapping(const QTransform& toPainter)
     // an ellipse. A thousandth apart is what truncating a target to whole
     // pixels leaves of equal factors (a printed page, an exported bitmap):
     // a pen of 10 pixels is then a hundredth of a pixel off at most.
-    if (toPainter.type() > QTransform::TxScale || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) ||
-        !std::isfinite(sy) || std::abs(sx - sy) > 1e-3 * std::max(sx, sy)) {
+    if (toPainter.type() > QTransform::TxScale || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy) ||
+        std::abs(sx - sy) > 1e-3 * std::max(sx, sy)) {
         return false;
     }
     mapped_ = true;
@@ -503,7 +503,8 @@ void TPainterCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
         span = 360.0;
     }
     applyPen();
-    painter_->drawArc(mapBox(x1, y1, x2, y2), static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+    painter_->drawArc(mapBox(x1, y1, x2, y2), static_cast<int>(std::lround(start * 16)),
+                      static_cast<int>(std::lround(span * 16)));
 }
 
 void TPainterCanvas::Polygon(const QVector<QPoint>& points)

@@ -184,11 +184,13 @@ public:
     // Draws with logical units mapped here (toPainter: logical to the
     // painter's units, a scale of positive factors equal within a thousandth
     // and an offset) instead of through the painter's transformation, which
-    // must then not carry that scale: Qt strokes wide pens, circles and
-    // dashes under a strong scale several times slower, and the shapes come
-    // out the same. Texts and images are still drawn under the scale (set
-    // for them alone), as they were. False, and nothing changes, for any
-    // other transformation; the identity ends the mapping.
+    // must then not carry that scale: Qt strokes a wide pen along curves
+    // (circles, round joins) several times slower under a strong scale than
+    // in pixels. Straight edges come out on the same pixels, curved ones
+    // within one (Qt flattens curves a little differently in the two).
+    // Texts and images are still drawn under the scale (set for them alone),
+    // as they were. False, and nothing changes, for any other
+    // transformation; the identity ends the mapping.
     bool SetDeviceMapping(const QTransform& toPainter);
 
     int32_t CreateFont(const TLogFont& font) override;

@@ -213,10 +213,9 @@ void TMetafile::Play(QPainter& painter, const QRectF& target, TReplay replay) co
     toTarget.scale(target.width() / width_, target.height() / height_);
     TPainterCanvas canvas(&painter);
     // A drawing recorded at many units a pixel is drawn in the painter's own
-    // units where the frame maps by a plain scale: Qt strokes wide pens,
-    // circles and dashes under a strong scale through its general path
-    // stroker, several times slower. Any other mapping keeps the scale in
-    // the painter.
+    // units where the frame maps by a plain scale: under a strong scale Qt
+    // strokes a wide pen along curves (a diagram's circles) several times
+    // slower. Any other mapping keeps the scale in the painter.
     if (replay == TReplay::Mapped && canvas.SetDeviceMapping(toTarget)) {
         painter.setWorldTransform(QTransform());
     } else {

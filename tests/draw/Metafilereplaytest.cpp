@@ -155,9 +155,9 @@ void drawCurved(TMetafile& m)
 }
 
 struct Difference {
-    int pixels = 0;   // pixels that differ at all
-    int largest = 0;  // largest difference of one channel
-    int unmoved = 0;  // differing pixels whose colour no neighbour has in the other image
+    int pixels = 0;    // pixels that differ at all
+    int largest = 0;   // largest difference of one channel
+    int unmoved = 0;   // differing pixels whose colour no neighbour has in the other image
     int64_t total = 0; // the largest channel difference of each pixel, summed
 };
 
