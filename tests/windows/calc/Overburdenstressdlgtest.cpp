@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -504,7 +505,7 @@ TEST_F(OverburdenWindowTest, ShowsOnceAndClosesOnNoticesAndDocumentChanges)
     delete w;
 
     // Each way the sheet goes: the window closes, touching nothing freed.
-    for (int way = 0; way < 4; ++way) {
+    for (int way = 0; way < 5; ++way) {
         SCOPED_TRACE(way);
         if (StressSheet()->GetObjectCount() == 0)
             Position(AddStressSet(), QStringLiteral("P"), 10.0, {{2.0, 18.0}});
@@ -522,7 +523,13 @@ TEST_F(OverburdenWindowTest, ShowsOnceAndClosesOnNoticesAndDocumentChanges)
             calcs()->ApplyCalcList({});
             w->FormActivate();
             break;
-        case 3:
+        case 3: {
+            const QString path = tempPath(QStringLiteral("other.gxr"));
+            ASSERT_TRUE(document()->SaveToFile(path));
+            ASSERT_TRUE(document()->Open(path));
+            break;
+        }
+        case 4:
             document()->Clear();
             break;
         }
@@ -564,6 +571,90 @@ TEST_F(OverburdenWindowTest, OpeningLookingAndCancellingLeaveTheModifiedMark)
     Retype(w->TopStressEdit, QStringLiteral("5"));
     QTest::keyClick(w->TopStressEdit, Qt::Key_Tab);
     EXPECT_TRUE(document()->IsModified());
+}
+
+TEST_F(OverburdenWindowTest, ANoticeRefreshesOnlyWhileAnotherWindowIsActive)
+{
+    TOverburdenStressCalcObject* object = AddStressSet();
+    TOverburdenStressCalcData* p = Position(object, QStringLiteral("P"), 10.0, {{2.0, 18.0}});
+    TOverburdenStressDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(w->LayerSheet->Cells(7, kFirst), QStringLiteral("47.0"));
+    p->GetLayer(0)->SetUserUnitWeight(20.0);
+    p->CalculateColumns(false);
+    TOverburdenStressDialog::Notify(QStringLiteral("上載圧"));
+    EXPECT_EQ(w->LayerSheet->Cells(7, kFirst), QStringLiteral("47.0")) << "ignored while active";
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    TOverburdenStressDialog::Notify(QStringLiteral("単位体積重量"));
+    EXPECT_EQ(w->LayerSheet->Cells(7, kFirst), QStringLiteral("47.0")) << "not its own text";
+    TOverburdenStressDialog::Notify(QStringLiteral("上載圧"));
+    EXPECT_EQ(w->LayerSheet->Cells(7, kFirst), QStringLiteral("51.0")) << "10 + 20×1 + 21×1";
+}
+
+TEST_F(OverburdenWindowTest, PastedAndTypedBadNumbersStoreNoValue)
+{
+    TOverburdenStressCalcObject* object = AddStressSet();
+    TOverburdenStressCalcData* p = Position(object, QStringLiteral("P"), 10.0, {{2.0, 18.0}});
+    TOverburdenStressDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    TAdvStringGrid* g = w->LayerSheet;
+
+    // Paste passes the cell check: what it would refuse is no value, and
+    // the layer page keeps the user with its message.
+    struct Case {
+        int col;
+        QString pasted;
+    };
+    const std::vector<Case> cases = {
+        {4, "-5"}, {4, "1e999"}, {5, "-1"}, {2, "-3"}, {4, QString(10000, QLatin1Char('9'))}, {4, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.left(12).toStdString());
+        w->FillLayerSheet();
+        QApplication::clipboard()->setText(c.pasted);
+        g->setFocus();
+        g->FocusCell(c.col, kFirst);
+        w->amPaste->trigger();
+        ASSERT_EQ(p->GetLayerCount(), 1);
+        const calc::overburden_stress::TOsLayer* layer = p->GetLayer(0);
+        if (c.col == 4)
+            EXPECT_TRUE(quarn::IsNoValueDouble(layer->GetUnitWeight()));
+        else if (c.col == 5)
+            EXPECT_TRUE(quarn::IsNoValueDouble(layer->GetSaturatedWeight()));
+        else
+            EXPECT_TRUE(layer->GetLowerDepth().IsNoValue());
+        messages().clear();
+        ClickTab(w->Pages->tabBar(), 1);
+        EXPECT_EQ(w->ActivePage(), w->LayerTab);
+        EXPECT_EQ(messages().messages(), QStringList{"層別計算表が正しく設定されていないので計算できません"});
+        // Put the layer back for the next case.
+        layer = nullptr;
+        p->ClearLayers();
+        p->AddLayer(calctest::TypedEntry(p, 2.0, 18.0));
+    }
+
+    // The edits: a pasted huge or endless number stores no value.
+    for (const QString& text : {QStringLiteral("1e999"), QString(10000, QLatin1Char('9')), QStringLiteral("a-b")}) {
+        SCOPED_TRACE(text.left(12).toStdString());
+        w->FillSiteEdits();
+        QApplication::clipboard()->setText(text);
+        for (QLineEdit* edit : {w->TopDepthEdit, w->TopStressEdit}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(p->GetTopDepth().IsNoValue());
+        EXPECT_TRUE(quarn::IsNoValueDouble(p->GetTopStress()));
+        EXPECT_TRUE(w->TopDepthEdit->text().isEmpty());
+        p->SetTopDepth(quarn::TDepth(0.0));
+    }
 }
 
 } // namespace
