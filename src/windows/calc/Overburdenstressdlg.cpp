@@ -298,8 +298,13 @@ void TOverburdenStressDialog::BuildControls()
     spmCalcFromWetUvw->setVisible(false);
     for (TAdvStringGrid* grid : {LayerSheet, CommonSheet}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint& pos) { SheetPopupMenu->popup(grid->viewport()->mapToGlobal(pos)); });
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& pos) {
+            // The cell may have been edited since it was selected: its mark
+            // decides the items now.
+            if (grid == LayerSheet)
+                LayerSheetSelectCell(grid->Col(), grid->Row());
+            SheetPopupMenu->popup(grid->viewport()->mapToGlobal(pos));
+        });
     }
 
     auto* panelLayout = new QVBoxLayout(SiteBasePanel);

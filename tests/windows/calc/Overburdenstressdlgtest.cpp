@@ -11,9 +11,11 @@
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
 #include "document/Datamanager.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgrid.h"
+#include "windows/calc/Modifygrouptabdlg.h"
 #include "windows/calc/Overburdenstressdlg.h"
 #include "windows/calc/Overburdenstresssetupdlg.h"
 
@@ -22,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -240,14 +243,17 @@ TEST_F(OverburdenWindowTest, DeletingSelectsTheSiteBeforeTheLastOrTheOneThatFoll
         ASSERT_EQ(w->GetCurrentSiteIndex(), c.deleted);
 
         // No keeps it.
+        document()->SetModified(false);
         messages().scriptAnswer(quarn::platform::Answer::No);
         w->stpmDeleteSite->trigger();
         EXPECT_EQ(object->GetDataCount(), c.sites);
+        EXPECT_FALSE(document()->IsModified());
         EXPECT_EQ(messages().texts().back(), QStringLiteral("P%1を削除しても宜しいですか?").arg(c.deleted + 1));
 
         messages().scriptAnswer(quarn::platform::Answer::Yes);
         w->stpmDeleteSite->trigger();
         EXPECT_EQ(object->GetDataCount(), c.sites - 1);
+        EXPECT_TRUE(document()->IsModified());
         EXPECT_EQ(TabTexts(w->SiteTabs), c.tabsAfter);
         if (c.topStressAfter.isEmpty()) {
             EXPECT_FALSE(w->SiteBasePanel->isVisible());
@@ -325,6 +331,7 @@ TEST_F(OverburdenWindowTest, RenamingAPosition)
         {"P2", "P2はすでに使われています", "P1"},
         {" R ", "", "R"},
     };
+    document()->SetModified(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         messages().clear();
@@ -337,6 +344,7 @@ TEST_F(OverburdenWindowTest, RenamingAPosition)
         EXPECT_EQ(messages().messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
         EXPECT_EQ(p1->GetPosName(), c.nameAfter);
         EXPECT_EQ(w->SiteTabs->tabText(0), c.nameAfter);
+        EXPECT_EQ(document()->IsModified(), c.nameAfter != QStringLiteral("P1"));
         if (c.typed.isNull()) { // the cancelled box is not a question left unanswered
             EXPECT_EQ(messages().unscriptedQuestions(), 1);
         }
@@ -655,6 +663,114 @@ TEST_F(OverburdenWindowTest, PastedAndTypedBadNumbersStoreNoValue)
         EXPECT_TRUE(w->TopDepthEdit->text().isEmpty());
         p->SetTopDepth(quarn::TDepth(0.0));
     }
+}
+
+TEST_F(OverburdenWindowTest, DataSetTabsShowTheirOwnLocations)
+{
+    WholeGroup()->SetName(QStringLiteral("A"));
+    group::TGroup* groupB = AddGroup(QStringLiteral("B"));
+    Position(AddStressSet(), QStringLiteral("P1"), 10.0);
+    TOverburdenStressCalcObject* second = AddStressSet(groupB);
+    Position(second, QStringLiteral("Q1"), 20.0);
+    Position(second, QStringLiteral("Q2"), 30.0);
+    TOverburdenStressDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString add = TOverburdenStressDialog::AddSiteTabText();
+    EXPECT_EQ(TabTexts(w->GroupTabs), (QStringList{"A", "B"}));
+    EXPECT_EQ(TabTexts(w->SiteTabs), (QStringList{"P1", add}));
+    ClickTab(w->GroupTabs, 1);
+    EXPECT_EQ(TabTexts(w->SiteTabs), (QStringList{"Q1", "Q2", add}));
+    EXPECT_EQ(w->GetCurrentSite(), second->GetRow(0));
+    EXPECT_EQ(w->TopStressEdit->text(), QStringLiteral("20.0"));
+
+    // A third data set: the add tab comes; the new data set has no
+    // location, so the site is asked for, and a cancel leaves the add tab.
+    AddGroup(QStringLiteral("C"));
+    TOverburdenStressDialog::Notify(QStringLiteral("group"));
+    ASSERT_EQ(TabTexts(w->GroupTabs), (QStringList{"A", "B", AddGroupTabText()}));
+    dialogs().script([](QDialog& form) {
+        auto& dialog = dynamic_cast<TModifyGroupTabDialog&>(form);
+        calcwindowtest::Expose(&dialog);
+        EXPECT_TRUE(calcwindowtest::ClickItem(dialog.GroupList, QStringLiteral("C")));
+        QTest::keyClick(dialog.GroupList, Qt::Key_Space);
+        calcwindowtest::Click(dialog.ApplyButton);
+        return dialog.result();
+    });
+    ScriptCancel();
+    ClickTab(w->GroupTabs, 2);
+    EXPECT_EQ(dialogs().shown().size(), 2);
+    EXPECT_EQ(TabTexts(w->GroupTabs), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(w->GroupTabs->currentIndex(), 2);
+    EXPECT_EQ(TabTexts(w->SiteTabs), QStringList{add});
+    EXPECT_FALSE(w->SiteBasePanel->isVisible());
+    w->FormActivate();
+    EXPECT_EQ(dialogs().shown().size(), 2) << "no new question";
+}
+
+TEST_F(OverburdenWindowTest, TheSheetMenuTakesAndDerivesWeights)
+{
+    TSite* site = SiteWithLayers(QStringLiteral("No.1"), {{a, 2.0}, {b, 5.0}}, 1.0);
+    TOverburdenStressCalcObject* object = AddStressSet();
+    object->BuildLayersFromSite(site->GetId());
+    UnitWeightRow(a, 17.0);
+    UnitWeightRow(b, 18.0);
+    TOverburdenStressCalcData* p = Position(object, QStringLiteral("P"), 0.0, {{3.0, 16.0}});
+    TOverburdenStressDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    TAdvStringGrid* g = w->LayerSheet;
+    TOverburdenStressCalcData* s = object->GetRow(0);
+
+    // Typed wet weights over both layers: "blank" takes none, "all" both.
+    TypeIntoCell(g, 4, kFirst, QStringLiteral("15"));
+    TypeIntoCell(g, 4, kFirst + 1, QStringLiteral("16"));
+    EXPECT_TRUE(Mark(g, 4, kFirst).isEmpty());
+    w->mdSetBlankFromUnitVolume->trigger();
+    EXPECT_EQ(g->Cells(4, kFirst), QStringLiteral("15.0"));
+    w->mdSetAllFromUnitVolume->trigger();
+    EXPECT_EQ(g->Cells(4, kFirst), QStringLiteral("17.0"));
+    EXPECT_EQ(g->Cells(4, kFirst + 1), QStringLiteral("18.0"));
+    EXPECT_FALSE(Mark(g, 4, kFirst + 1).isEmpty());
+    EXPECT_DOUBLE_EQ(s->GetLayer(1)->GetUnitWeight(), 18.0);
+
+    // On an unmarked wet weight the item to take it is offered.
+    TypeIntoCell(g, 4, kFirst, QStringLiteral("15"));
+    g->setFocus();
+    g->FocusCell(1, kFirst);
+    g->FocusCell(4, kFirst);
+    EXPECT_TRUE(w->spmRefLayerUvw->isVisible());
+    w->spmRefLayerUvw->trigger();
+    EXPECT_EQ(g->Cells(4, kFirst), QStringLiteral("17.0"));
+    g->FocusCell(1, kFirst);
+    g->FocusCell(4, kFirst);
+    EXPECT_FALSE(w->spmRefLayerUvw->isVisible()) << "a taken weight is marked";
+
+    // An entered saturated weight: the item derives it again.
+    TypeIntoCell(g, 5, kFirst, QStringLiteral("22"));
+    g->FocusCell(1, kFirst);
+    g->FocusCell(5, kFirst);
+    EXPECT_TRUE(w->spmCalcFromWetUvw->isVisible());
+    w->spmCalcFromWetUvw->trigger();
+    EXPECT_EQ(g->Cells(5, kFirst), QStringLiteral("18.0"));
+    EXPECT_EQ(Mark(g, 5, kFirst), QStringLiteral("false"));
+    g->FocusCell(1, kFirst);
+    g->FocusCell(5, kFirst);
+    EXPECT_FALSE(w->spmCalcFromWetUvw->isVisible());
+
+    // A typed position's layer has no strata layer: nothing is taken.
+    ClickTab(w->SiteTabs, 1);
+    ASSERT_EQ(w->GetCurrentSite(), p);
+    g->FocusCell(4, kFirst);
+    w->spmRefLayerUvw->trigger();
+    EXPECT_DOUBLE_EQ(p->GetLayer(0)->GetUnitWeight(), 16.0);
+
+    // A click on a row header selects the row: the row commands show.
+    const QRect header = g->CellRect(0, kFirst);
+    const QPoint at = g->viewport()->mapFrom(g, header.center());
+    QTest::mouseMove(g->viewport(), at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(g->viewport(), at + QPoint(0, 1));
+    EXPECT_TRUE(w->amInsertRow->isVisible());
+    EXPECT_FALSE(w->amCut->isVisible());
 }
 
 } // namespace
