@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -771,6 +772,57 @@ TEST_F(OverburdenWindowTest, TheSheetMenuTakesAndDerivesWeights)
     QTest::mouseMove(g->viewport(), at + QPoint(0, 1));
     EXPECT_TRUE(w->amInsertRow->isVisible());
     EXPECT_FALSE(w->amCut->isVisible());
+}
+
+TEST_F(OverburdenWindowTest, SavesAndPrintsTheSheetOnDisplay)
+{
+    TOverburdenStressCalcObject* object = AddStressSet();
+    Position(object, QStringLiteral("P"), 10.0, {{2.0, 18.0}});
+    TOverburdenStressDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    QStringList printed;
+    const auto saved = TAdvStringGrid::PrintRunner();
+    TAdvStringGrid::PrintRunner() = [&printed](TAdvStringGrid* grid) {
+        printed.append(grid->objectName() + QLatin1Char('|') + grid->PrintSettings.TitleText + QLatin1Char('|') +
+                       grid->PrintSettings.JobName);
+        return true;
+    };
+    messages().scriptAnswer(quarn::platform::Answer::Cancel);
+    w->mfPrint->trigger();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(messages().texts().back(), QStringLiteral("(全体)のP 層別上載圧計算表を印刷します"));
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    w->mfPrint->trigger();
+    ClickTab(w->Pages->tabBar(), 1);
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    w->mfPrint->trigger();
+    TAdvStringGrid::PrintRunner() = saved;
+    EXPECT_EQ(printed, (QStringList{"LayerSheet|P 層別上載圧計算表|(全体)P 層別上載圧計算表",
+                                    "CommonSheet|P 上載圧計算表|(全体)P 上載圧計算表"}));
+
+    const QString path = tempPath(QStringLiteral("points.csv"));
+    messages().scriptFile(path);
+    w->mfSave->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("有効上載圧"))) << text.toStdString();
+    messages().scriptFileCancel();
+    w->mfSave->trigger();
+}
+
+TEST_F(OverburdenWindowTest, CancellingTheDataSetChoiceLeavesNoWindow)
+{
+    AddGroup(QStringLiteral("B"));
+    StressSheet();
+    dialogs().script([](QDialog& form) {
+        auto& dialog = dynamic_cast<TModifyGroupTabDialog&>(form);
+        calcwindowtest::Click(dialog.CancelButton);
+        return dialog.result();
+    });
+    EXPECT_FALSE(calc::ShowCalcDialog(nullptr, StressSheet()));
+    EXPECT_EQ(TOverburdenStressDialog::Instance(), nullptr);
+    EXPECT_EQ(StressSheet()->GetObjectCount(), 0);
 }
 
 } // namespace
