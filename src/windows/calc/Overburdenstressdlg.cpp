@@ -189,9 +189,9 @@ void TOverburdenStressDialog::BuildControls()
     };
     amDelete = action(QStringLiteral("削除(&D)"), QStringLiteral("削除|選択部分を消去します"),
                       QKeySequence(Qt::Key_Delete), &TOverburdenStressDialog::amDeleteExecute);
-    amCut = action(QStringLiteral("切り取り(&T)"),
-                   QStringLiteral("切り取り|選択部分を切り取ってクリップボードに入れます"),
-                   QKeySequence(QStringLiteral("Ctrl+X")), &TOverburdenStressDialog::amCutExecute);
+    amCut =
+        action(QStringLiteral("切り取り(&T)"), QStringLiteral("切り取り|選択部分を切り取ってクリップボードに入れます"),
+               QKeySequence(QStringLiteral("Ctrl+X")), &TOverburdenStressDialog::amCutExecute);
     amCopy = action(QStringLiteral("コピー(&C)"), QStringLiteral("コピー|選択部分をコピーしてクリップボードに入れます"),
                     QKeySequence(QStringLiteral("Ctrl+C")), &TOverburdenStressDialog::amCopyExecute);
     amPaste = action(QStringLiteral("貼り付け(&P)"), QStringLiteral("貼り付け|クリップボードの内容を挿入します"),
@@ -366,8 +366,7 @@ void TOverburdenStressDialog::BuildControls()
     connect(mfPrint, &QAction::triggered, this, Guarded([this] { mfPrintClick(); }));
     connect(mfClose, &QAction::triggered, this, Guarded([this] { mfCloseClick(); }));
     connect(meSheetCopy, &QAction::triggered, this, Guarded([this] { meSheetCopyClick(); }));
-    connect(mdSetBlankFromUnitVolume, &QAction::triggered, this,
-            Guarded([this] { mdSetBlankFromUnitVolumeClick(); }));
+    connect(mdSetBlankFromUnitVolume, &QAction::triggered, this, Guarded([this] { mdSetBlankFromUnitVolumeClick(); }));
     connect(mdSetAllFromUnitVolume, &QAction::triggered, this, Guarded([this] { mdSetAllFromUnitVolumeClick(); }));
     connect(mhManual, &QAction::triggered, this, Guarded([this] { mhManualClick(); }));
     connect(spmRefLayerUvw, &QAction::triggered, this, Guarded([this] { spmRefLayerUvwClick(); }));
@@ -419,7 +418,9 @@ void TOverburdenStressDialog::BindCommonSheet()
 {
     TAdvStringGrid* grid = CommonSheet;
     BindSheetEvents(grid, commonCommand_.get());
-    grid->OnIsFixedCell = [](QObject*, int col, int, bool& fixed) { fixed = col >= 0 && col <= 4 && !IsCommonEditable(col); };
+    grid->OnIsFixedCell = [](QObject*, int col, int, bool& fixed) {
+        fixed = col >= 0 && col <= 4 && !IsCommonEditable(col);
+    };
     grid->OnGetEditorType = [](QObject*, int col, int, TEditorType& editor) {
         editor = col == 1 ? edPositiveFloat : col == 5 ? edNormal : edNone;
     };

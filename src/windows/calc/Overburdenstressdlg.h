@@ -168,8 +168,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using TUtil = TCalcFormUtil<calc::TOverburdenStressCalc, calc::TOverburdenStressCalcObject,
-                                calc::TOverburdenStressCalcData>;
+    using TUtil =
+        TCalcFormUtil<calc::TOverburdenStressCalc, calc::TOverburdenStressCalcObject, calc::TOverburdenStressCalcData>;
     using TUndoSet = quarn::advstringgrid::undo::TAdvStringGridUndoSet;
     using TCommand = quarn::advstringgrid::undo::TAdvStringGridByUndo;
     // The cells of a sheet as a fill left them: a write-back of a sheet the
@@ -185,8 +185,8 @@ private:
     void BindLayerSheet();
     void BindCommonSheet();
     void BindSheetEvents(TAdvStringGrid* grid, TCommand* command);
-    QLineEdit* AddEdit(QWidget* panel, const QString& name, const QString& label, int x, int y, int labelX,
-                       int labelY, int width);
+    QLineEdit* AddEdit(QWidget* panel, const QString& name, const QString& label, int x, int y, int labelX, int labelY,
+                       int width);
     void ReleaseControls();
     bool CloseIfSheetGone();
     std::function<void()> Guarded(std::function<void()> f);

@@ -229,7 +229,7 @@ TEST_F(OverburdenWindowTest, DeletingSelectsTheSiteBeforeTheLastOrTheOneThatFoll
         {3, 2, {"P1", "P2", add}, "20.0"}, // the last: the one before it
         {3, 1, {"P1", "P3", add}, "30.0"}, // a middle one: the one that followed
         {3, 0, {"P2", "P3", add}, "20.0"},
-        {1, 0, {add}, ""},                 // the only one: the add tab alone
+        {1, 0, {add}, ""}, // the only one: the add tab alone
     };
     TOverburdenStressCalcObject* object = AddStressSet();
     for (const Case& c : cases) {
@@ -301,8 +301,7 @@ TEST_F(OverburdenWindowTest, AddingFromTheAddTabOrThePopUpAndCancelling)
     // The add tab chosen and accepted: the same.
     ScriptPosition(QStringLiteral("R"));
     ClickTab(w->SiteTabs, 3);
-    EXPECT_EQ(TabTexts(w->SiteTabs),
-              (QStringList{"P1", "P2", "Q", "R", TOverburdenStressDialog::AddSiteTabText()}));
+    EXPECT_EQ(TabTexts(w->SiteTabs), (QStringList{"P1", "P2", "Q", "R", TOverburdenStressDialog::AddSiteTabText()}));
     EXPECT_EQ(w->SiteTabs->currentIndex(), 3);
     EXPECT_EQ(w->GetCurrentSite(), object->GetRow(3));
 
