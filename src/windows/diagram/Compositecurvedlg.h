@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -77,6 +78,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -90,8 +92,9 @@ private:
     quarn::advstringgrid::TQuarnAdvStringGrid helper_;
     TDelayEvaluation delay_;
     QPointer<QObject> delayControl_;
-    bool delayPending_ = false;
-    bool closing_ = false;
+    // The row being validated and its new text, which the cell takes only
+    // after the check.
+    std::pair<int, QString> validating_{-1, QString()};
 };
 
 // True when the dialog was closed with "閉じる"; false when it could not be
