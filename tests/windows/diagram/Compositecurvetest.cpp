@@ -335,3 +335,135 @@ TEST_F(CompositeCurveTest, RunResultAndTheModifiedMark)
 
 } // namespace
 } // namespace diagramtest
+
+#include "windows/diagram/Diagramwindowsinstall.h"
+#include "windows/diagram/Grainsizeadditioncurvedlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPointer>
+
+namespace diagramtest {
+namespace {
+
+class CompositeSheetTest : public CompositeCurveTest {
+protected:
+    void SetUp() override
+    {
+        CompositeCurveTest::SetUp();
+        graph_::InstallDiagramWindows();
+        runner_.install();
+        AddTwoRows();
+        auto curve = std::make_shared<graph_::TCompositeCurveData>();
+        curve->composite_curve_title = QStringLiteral("混合1");
+        diagram_->AddCompositeCurve(curve);
+        curve->SetSources({Test()->GetData(0)->GetId(), Test()->GetData(1)->GetId()}, {1, 1});
+        ASSERT_TRUE(ShowGrainSizeAdditionCurveWindow(&owner_, diagram_));
+        window_ = TGrainSizeAdditionCurveDialog::Instance();
+        ASSERT_NE(window_, nullptr);
+        window_->resize(1000, 520);
+        window_->show();
+        (void)QTest::qWaitForWindowExposed(window_);
+        window_->FormActivate();
+        document()->SetModified(false);
+    }
+    void TearDown() override
+    {
+        delete window_.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompositeCurveTest::TearDown();
+    }
+    graph_::TGrainSizeAdditionCurveObject* Figure() const
+    {
+        return dynamic_cast<graph_::TGrainSizeAdditionCurveObject*>(window_->GetCurrentObject());
+    }
+    QWidget owner_;
+    QPointer<TGrainSizeAdditionCurveDialog> window_;
+    quarn::platform::ScriptedModalRunner runner_;
+};
+
+TEST_F(CompositeSheetTest, RowsFollowTheCurvesAndEachChangeIsStoredAndDrawn)
+{
+    TAdvStringGrid* sheet = window_->CompositeSheet;
+    ASSERT_EQ(sheet->RowCount(), 2);
+    EXPECT_EQ(sheet->Cells(1, 1), QStringLiteral("混合1"));
+    EXPECT_EQ(sheet->Cells(2, 1), QStringLiteral("実線"));
+    EXPECT_EQ(sheet->Cells(4, 1), QStringLiteral("0.35"));
+    EXPECT_EQ(sheet->Colors(3, 1), 255);
+    bool shown = true;
+    ASSERT_TRUE(sheet->GetCheckBoxState(0, 1, shown));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(Figure()->GetCompositeRefCount(), 1) << "the new curve's reference is made";
+    graph_::TCompositeCurveRefData* ref = window_->CompositeRefOfRow(1);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_FALSE(document()->IsModified()) << "filling the sheet is no change";
+
+    // Shown by the box: stored, drawn once, the document changed.
+    int draws = window_->GetDrawCount();
+    sheet->setFocus();
+    sheet->SetCol(0);
+    sheet->SetRow(1);
+    QTest::keyClick(sheet, Qt::Key_Space);
+    EXPECT_TRUE(ref->IsShown());
+    EXPECT_EQ(window_->GetDrawCount() - draws, 1);
+    EXPECT_TRUE(document()->IsModified());
+
+    // "破線" from the style drop-down.
+    draws = window_->GetDrawCount();
+    sheet->FocusCell(2, 1);
+    ASSERT_TRUE(sheet->ShowInplaceEdit());
+    auto* combo = qobject_cast<QComboBox*>(sheet->InplaceEditor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Return);
+    sheet->HideInplaceEdit();
+    EXPECT_EQ(ref->pen.Style, quarn::TPenSet::StyleDash);
+    EXPECT_GE(window_->GetDrawCount() - draws, 1);
+}
+
+TEST_F(CompositeSheetTest, CurvesAddedOrDeletedInTheDialogReachTheSheetAndTheFigure)
+{
+    // A second curve added, then the first deleted, in one run closed by
+    // its close box: the window refills all the same.
+    pelorum::test::messages().scriptAnswer(Answer::Yes);
+    runner_.script([](QDialog& dialog) {
+        auto* composite = dynamic_cast<TCompositeCurveDialog*>(&dialog);
+        if (!composite)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(composite->AddButton, Qt::LeftButton);
+        composite->CurveList->setCurrentRow(0);
+        QTest::mouseClick(composite->EraseButton, Qt::LeftButton);
+        composite->close();
+        return dialog.result();
+    });
+    window_->mcCompositeCurveEdit->trigger();
+    ASSERT_EQ(diagram_->GetCompositeCurveCount(), 1);
+    TAdvStringGrid* sheet = window_->CompositeSheet;
+    ASSERT_EQ(sheet->RowCount(), 2);
+    EXPECT_EQ(sheet->Cells(1, 1), QStringLiteral("合成粒径加積曲線"));
+    ASSERT_EQ(Figure()->GetCompositeRefCount(), 1);
+    EXPECT_EQ(Figure()->GetCompositeRef(0)->src_id.GetId(), diagram_->GetCompositeCurve(0)->GetId());
+    EXPECT_TRUE(document()->IsModified());
+
+    // The last one deleted: one empty, disabled row and no reference.
+    pelorum::test::messages().scriptAnswer(Answer::Yes);
+    runner_.script([](QDialog& dialog) {
+        auto* composite = dynamic_cast<TCompositeCurveDialog*>(&dialog);
+        if (composite) {
+            QTest::mouseClick(composite->EraseButton, Qt::LeftButton);
+            QTest::mouseClick(composite->CloseButton, Qt::LeftButton);
+        }
+        return dialog.result();
+    });
+    QTest::mouseClick(window_->CompositeCurveEditButton, Qt::LeftButton);
+    EXPECT_EQ(diagram_->GetCompositeCurveCount(), 0);
+    EXPECT_EQ(sheet->RowCount(), 2);
+    EXPECT_TRUE(sheet->Cells(1, 1).isEmpty());
+    EXPECT_FALSE(sheet->isEnabled());
+    EXPECT_EQ(Figure()->GetCompositeRefCount(), 0);
+    EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+} // namespace
+} // namespace diagramtest
