@@ -8,6 +8,8 @@
 #include "diagram/Depthdiagramdata.h"
 #include "diagram/Depthdiagramgraph.h"
 #include "diagram/Plasticitydiagramdata.h"
+#include "diagram/Soilpropertymapdata.h"
+#include "graph/Basicgraph.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
@@ -296,6 +298,80 @@ TEST_F(SetupDialogTest, PlasticityDialogOncePerKindWithItsPages)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(FindDiagramSetupDialogOfKind(4), nullptr);
+}
+
+TEST_F(SetupDialogTest, LegendFramePlacedByHandThroughTheWindowUntilTheDialogCloses)
+{
+    TDepthDiagramDialog* window = OpenDepthWindow(QStringLiteral("A"));
+    ASSERT_NE(window, nullptr);
+    auto* depth = static_cast<graph_::TDepthDiagram*>(window->GetDiagram());
+    quarn::graph::TBasicGraph* renderer = depth->GetObject(0)->GetGraph();
+    document()->SetModified(false);
+    window->msSetup->trigger();
+    TDiagramSetupDialog* dialog = FindDiagramSetupDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    (void)QTest::qWaitForWindowExposed(dialog);
+    EXPECT_FALSE(document()->IsModified()) << "opening changes nothing";
+    QTest::mouseClick(dialog->ParameterTabs, Qt::LeftButton, {}, dialog->ParameterTabs->tabRect(4).center());
+    const int row = RowOf(dialog, QStringLiteral("手動設定"));
+    ASSERT_GT(row, 0);
+    TAdvStringGrid* grid = dialog->ParamSheet;
+    // The button row's button fills the value cell.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, row).center() - grid->viewport()->pos());
+    ASSERT_TRUE(window->ResizeShape->isVisible()) << "the frame stands over the legend";
+
+    // Dragged by the mouse: the legend moves and the window draws again.
+    const quarn::graph::TPoint before = renderer->legend.org;
+    const int draws = window->GetDrawCount();
+    const QPoint inside = window->ResizeShape->rect().center();
+    QTest::mousePress(window->ResizeShape, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(window->ResizeShape, inside + QPoint(20, 15));
+    QTest::mouseRelease(window->ResizeShape, Qt::LeftButton, {}, inside + QPoint(20, 15));
+    EXPECT_NE(renderer->legend.org.x, before.x);
+    EXPECT_GT(window->GetDrawCount(), draws);
+    EXPECT_TRUE(document()->IsModified());
+
+    // Closed: the frame hides and its mouse goes nowhere.
+    dialog->close();
+    EXPECT_FALSE(window->ResizeShape->isVisible());
+    EXPECT_EQ(window->SetupEditor, nullptr);
+    const quarn::graph::TPoint after = renderer->legend.org;
+    window->ResizeShape->show();
+    QTest::mousePress(window->ResizeShape, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(window->ResizeShape, inside + QPoint(30, 30));
+    QTest::mouseRelease(window->ResizeShape, Qt::LeftButton, {}, inside + QPoint(30, 30));
+    EXPECT_EQ(renderer->legend.org.x, after.x);
+    EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+TEST_F(SetupDialogTest, MapDialogStandsRightOfItsWindowWithoutTheResizeFrame)
+{
+    TSite* boring = AddSite(QStringLiteral("B-1"));
+    boring->SetType(ecSiteType::boring);
+    graph_::TDoBasicGraph* map = graphs()->FindOrAddGraphOfKind(5);
+    ASSERT_NE(map, nullptr);
+    graph_::TDoBasicGraph* chart = graphs()->FindOrAddGraphOfKind(4);
+    ASSERT_TRUE(ShowPlasticityDiagramWindow(&owner_, chart));
+    TPlasticityDiagramDialog* window = TPlasticityDiagramDialog::Instance();
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(100, 80, 700, 400);
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window);
+    graph_::TSoilPropertyMapObject figure(map);
+    ASSERT_TRUE(ShowSoilPropertyMapSetupDialog(window, &figure));
+    ASSERT_TRUE(ShowSoilPropertyMapSetupDialog(window, &figure));
+    TDiagramSetupDialog* dialog = FindDiagramSetupDialogOfKind(5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(OpenDialogs(), 1);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("土性図設定"));
+    EXPECT_EQ(dialog->ParameterTabs->count(), 3);
+    EXPECT_EQ(dialog->pos(), QPoint(window->geometry().left() + window->geometry().width(), window->geometry().top()));
+    EXPECT_EQ(dialog->GetManager()->Shape(), nullptr);
+    EXPECT_FALSE(window->ResizeShape->isVisible());
+    // The figure goes before the window: its dialog closes first.
+    CloseDiagramSetupDialogsOfFigure(&figure);
+    EXPECT_EQ(FindDiagramSetupDialogOfKind(5), nullptr);
+    EXPECT_EQ(window->SetupEditor, nullptr);
 }
 
 } // namespace
