@@ -376,3 +376,34 @@ TEST_F(SetupDialogTest, MapDialogStandsRightOfItsWindowWithoutTheResizeFrame)
 
 } // namespace
 } // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+TEST_F(SetupDialogTest, ReopeningTheProjectClosesWindowsAndDialogsBeforeTheDiagramsGo)
+{
+    TDepthDiagramDialog* window = OpenDepthWindow(QStringLiteral("A"));
+    ASSERT_NE(window, nullptr);
+    window->msSetup->trigger();
+    QPointer<TDiagramSetupDialog> dialog = FindDiagramSetupDialog(window);
+    QPointer<TDepthDiagramDialog> watched = window;
+    ASSERT_FALSE(dialog.isNull());
+    // The old registry lets every diagram go: nothing may touch them after.
+    ASSERT_TRUE(SaveAndReopen());
+    EXPECT_TRUE(dialog.isNull() || dialog->IsClosed());
+    EXPECT_TRUE(watched.isNull() || watched->IsGone());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(FindDiagramSetupDialogOfKind(2), nullptr);
+    // The reopened diagram gets a window and a dialog of its own.
+    ASSERT_EQ(graphs()->GetCount(), 1);
+    ASSERT_TRUE(ShowDepthDiagramWindow(&owner_, graphs()->GetGraph(0)));
+    TDepthDiagramDialog* again = TDepthDiagramDialog::FindWindow(graphs()->GetGraph(0));
+    ASSERT_NE(again, nullptr);
+    again->msSetup->trigger();
+    ASSERT_NE(FindDiagramSetupDialog(again), nullptr);
+    EXPECT_EQ(FindDiagramSetupDialog(again)->GetFigure(), again->GetCurrentObject());
+}
+
+} // namespace
+} // namespace diagramtest
