@@ -4,10 +4,14 @@
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "grid/Quarncolorpick.h"
+#include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
+#include "sheet/Quarntextsheet.h"
+#include "values/Numformat.h"
 #include "windows/diagram/Compositecurvedlg.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -22,6 +26,12 @@ QPointer<TGrainSizeAdditionCurveDialog>& slot()
 
 // The composite sheet's columns.
 enum : int { kShownCol = 0, kTitleCol, kStyleCol, kColorCol, kWidthCol, kSymbolCol };
+
+TGrainSizeAdditionCurveDialog::TExportKindChooser& exportKindChooser()
+{
+    static TGrainSizeAdditionCurveDialog::TExportKindChooser chooser;
+    return chooser;
+}
 
 QString itemOf(const std::shared_ptr<QStringList>& list, int index)
 {
@@ -124,6 +134,11 @@ TGrainSizeAdditionCurveDialog::TGrainSizeAdditionCurveDialog(QWidget* owner)
         });
     };
 
+    mfExportComposite = new QAction(QStringLiteral("合成粒径加積曲線の粒径データをエクスポート(&C)"), this);
+    mfExportComposite->setEnabled(static_cast<bool>(exportKindChooser()));
+    FileMenu->insertAction(mfPrint, mfExportComposite);
+    connect(mfExportComposite, &QAction::triggered, this,
+            [this] { quarn::platform::runGuarded([this] { mfExportCompositeClick(); }); });
     QMenu* composite = new QMenu(QStringLiteral("合成曲線(&C)"), this);
     menuBar()->insertMenu(SetupMenu ? SetupMenu->menuAction() : nullptr, composite);
     mcCompositeCurveEdit = composite->addAction(QStringLiteral("合成粒径加積曲線(&C)"));
@@ -254,6 +269,65 @@ void TGrainSizeAdditionCurveDialog::EditCompositeCurves()
     // Closed by its button or not, the curves are as the dialog left them.
     FillSheet();
     DrawGraph();
+}
+
+void TGrainSizeAdditionCurveDialog::SetExportKindChooser(TExportKindChooser chooser)
+{
+    exportKindChooser() = std::move(chooser);
+}
+
+void TGrainSizeAdditionCurveDialog::mfExportCompositeClick()
+{
+    if (!GetCurrentObject() || !exportKindChooser())
+        return;
+    QString path;
+    if (!quarn::platform::messageService().askSaveFileName(
+            QStringLiteral("合成粒径加積曲線の粒径データをエクスポート"),
+            QStringLiteral("CSVファイル(*.csv)|*.csv|テキストファイル(*.txt)|*.txt"), QStringLiteral("csv"), path))
+        return;
+    int kind = 0;
+    if (!exportKindChooser()(this, kind))
+        return;
+    ExportCompositeCurves(path, kind);
+}
+
+bool TGrainSizeAdditionCurveDialog::ExportCompositeCurves(const QString& path, int kind)
+{
+    auto* figure = dynamic_cast<graph_::TGrainSizeAdditionCurveObject*>(GetCurrentObject());
+    if (!figure)
+        return false;
+    std::vector<graph_::TCompositeCurveRefData*> taken;
+    for (int i = 0; i < figure->GetCompositeRefCount(); ++i) {
+        graph_::TCompositeCurveRefData* ref = figure->GetCompositeRef(i);
+        if (kind != 0 || ref->IsShown())
+            taken.push_back(ref);
+    }
+    const int n = static_cast<int>(taken.size());
+    quarn::TTextSheet sheet;
+    sheet.Resize(2 * n + 1, kind == 2 ? 32 : 31);
+    sheet.SetCellText(0, 0, QStringLiteral("試料番号"));
+    for (int k = 0; k < n; ++k) {
+        const int c = 2 * k + 1;
+        graph_::TCompositeCurveRefData* ref = taken[static_cast<size_t>(k)];
+        sheet.SetCellText(c, 0, ref->name.GetValue());
+        sheet.MergeCells(c, 0, 2, 1);
+        sheet.SetCellText(c, 1, QStringLiteral("粒径(mm)"));
+        sheet.SetCellText(c + 1, 1, QStringLiteral("通過百分率(%)"));
+        // The points as the reference last read them, by increasing size;
+        // rows past the table's end are dropped by the sheet.
+        for (size_t p = 0; p < ref->points.size(); ++p) {
+            const int row = 2 + static_cast<int>(p);
+            sheet.SetCellText(c, row, quarn::FormatFloatDecimals(ref->points[p].first, -1, true));
+            sheet.SetCellText(c + 1, row, quarn::FormatFloatDecimals(ref->points[p].second, 1, false));
+        }
+    }
+    const int format = QFileInfo(path).suffix().toLower() == QLatin1String("csv") ? 1 : 0;
+    // A failed write would otherwise pass for a written file.
+    if (!sheet.SaveToFile(path, format)) {
+        quarn::platform::messageService().showMessage(QStringLiteral("保存に失敗しました"));
+        return false;
+    }
+    return true;
 }
 
 bool ShowGrainSizeAdditionCurveWindow(QWidget* owner, graph_::TDoBasicGraph* diagram)

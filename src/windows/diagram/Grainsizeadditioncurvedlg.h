@@ -16,6 +16,7 @@
 #include "windows/diagram/Figurelistwindow.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,6 +36,20 @@ public:
 
     // The composite curve dialog on the diagram (needs a current figure).
     void EditCompositeCurves();
+    // The composite curves of the current figure into a text table: kind 0
+    // the shown references, 1 and 2 all (2 one row longer); comma-separated
+    // for ".csv" in any case, tab-separated otherwise. False after
+    // "保存に失敗しました" when the file could not be written, and without a
+    // figure.
+    bool ExportCompositeCurves(const QString& path, int kind);
+    // "合成粒径加積曲線の粒径データをエクスポート(&C)": the file, then the
+    // kind from the export-selection chooser; a cancel at either ends it.
+    void mfExportCompositeClick();
+    // The chooser of the export kind (owner, kind out) -> false on cancel;
+    // the menu item is enabled while one is set.
+    using TExportKindChooser = std::function<bool(QWidget* owner, int& kind)>;
+    static void SetExportKindChooser(TExportKindChooser chooser);
+
     // The current figure's reference shown in the composite sheet's row;
     // null for a row of no curve.
     graph_::TCompositeCurveRefData* CompositeRefOfRow(int row) const;
@@ -43,6 +58,7 @@ public:
     QPushButton* CompositeCurveEditButton = nullptr;
     TAdvStringGrid* CompositeSheet = nullptr;
     QAction* mcCompositeCurveEdit = nullptr;
+    QAction* mfExportComposite = nullptr;
 
 protected:
     QString FigureBaseName() const override { return QStringLiteral("粒径加積曲線図"); }

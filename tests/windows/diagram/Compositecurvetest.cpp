@@ -467,3 +467,69 @@ TEST_F(CompositeSheetTest, CurvesAddedOrDeletedInTheDialogReachTheSheetAndTheFig
 
 } // namespace
 } // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+TEST_F(CompositeSheetTest, CompositeExportWritesTheTakenReferencesPoints)
+{
+    // A second curve, not shown; the first shown.
+    auto hidden = std::make_shared<graph_::TCompositeCurveData>();
+    hidden->composite_curve_title = QStringLiteral("混合2");
+    diagram_->AddCompositeCurve(hidden);
+    hidden->SetSources({Test()->GetData(1)->GetId()}, {1});
+    window_->FormActivate();
+    ASSERT_EQ(Figure()->GetCompositeRefCount(), 2);
+    Figure()->GetCompositeRef(0)->SetShown(true);
+    graph_::TCompositeCurveData* shown = diagram_->GetCompositeCurve(0);
+    {
+        QFile plain(tempPath(QStringLiteral("plain.txt")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* what;
+        int kind;
+        QString file;
+        bool saved;
+        int lines;
+        int cells;  // of the heading row
+    };
+    const Case cases[] = {
+        {"shown only", 0, QStringLiteral("shown.csv"), true, 31, 3},
+        {"all", 1, QStringLiteral("all.txt"), true, 31, 5},
+        {"all with selection", 2, QStringLiteral("sel.CSV"), true, 32, 5},
+        {"unwritable", 1, QStringLiteral("plain.txt/x.csv"), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        pelorum::test::messages().clear();
+        const QString path = tempPath(c.file);
+        EXPECT_EQ(window_->ExportCompositeCurves(path, c.kind), c.saved) << c.what;
+        if (!c.saved) {
+            EXPECT_EQ(pelorum::test::messages().messages(), QStringList{QStringLiteral("保存に失敗しました")})
+                << c.what;
+            continue;
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.count("\r\n"), c.lines) << c.what;
+        const QString separator = c.kind == 1 ? QStringLiteral("\t") : QStringLiteral(",");
+        const QStringList lines = quarn::platform::fromCp932(bytes).split(QStringLiteral("\r\n"));
+        const QStringList head = lines[0].split(separator);
+        EXPECT_EQ(head.size(), c.cells) << c.what;
+        EXPECT_EQ(head[0], QStringLiteral("試料番号")) << c.what;
+        EXPECT_EQ(head[1], QStringLiteral("混合1")) << c.what;
+        EXPECT_EQ(lines[1].split(separator).mid(1, 2),
+                  (QStringList{QStringLiteral("粒径(mm)"), QStringLiteral("通過百分率(%)")}))
+            << c.what;
+        // The first point, the finest, from row 2 down.
+        const QStringList first = lines[2].split(separator);
+        EXPECT_EQ(first[1].toDouble(), shown->GetParticle(0).size.GetValue()) << c.what;
+        EXPECT_EQ(first[2], quarn::FormatFloatDecimals(shown->GetParticle(0).percent.GetValue(), 1, false))
+            << c.what;
+    }
+    EXPECT_FALSE(window_->mfExportComposite->isEnabled()) << "no export-kind chooser set";
+}
+
+} // namespace
+} // namespace diagramtest
