@@ -19,6 +19,9 @@
 #include "platform/widgets/Diagramwindowhooks.h"
 #include "platform/widgets/Modaldialog.h"
 #include "windows/diagram/Depthdiagramdlg.h"
+#include "windows/diagram/Dispersiondiagramdlg.h"
+#include "windows/diagram/Grainsizeadditioncurvedlg.h"
+#include "windows/diagram/Sensitivityratiodlg.h"
 #include "windows/diagram/Diagramsetupdlg.h"
 #include "windows/diagram/Diagramwindowsinstall.h"
 #include "windows/diagram/Plasticitydiagramdlg.h"
@@ -403,6 +406,65 @@ TEST_F(SetupDialogTest, ReopeningTheProjectClosesWindowsAndDialogsBeforeTheDiagr
     again->msSetup->trigger();
     ASSERT_NE(FindDiagramSetupDialog(again), nullptr);
     EXPECT_EQ(FindDiagramSetupDialog(again)->GetFigure(), again->GetCurrentObject());
+}
+
+} // namespace
+} // namespace diagramtest
+
+namespace diagramtest {
+namespace {
+
+TEST_F(SetupDialogTest, EachKindsDialogFromItsWindowsMenu)
+{
+    graph_::TDoBasicGraph* dispersion = graphs()->AddDispersionDiagram(QStringLiteral("D"));
+    graph_::TDoBasicGraph* grain = graphs()->FindOrAddGraphOfKind(3);
+    graph_::TDoBasicGraph* ratio = graphs()->FindOrAddGraphOfKind(6);
+    ASSERT_NE(dispersion, nullptr);
+    ASSERT_NE(grain, nullptr);
+    ASSERT_NE(ratio, nullptr);
+    ASSERT_TRUE(ShowDispersionDiagramWindow(&owner_, dispersion));
+    ASSERT_TRUE(ShowGrainSizeAdditionCurveWindow(&owner_, grain));
+    ASSERT_TRUE(ShowSensitivityRatioWindow(&owner_, ratio));
+    struct Case {
+        const char* what;
+        TDiagramWindowFrame* window;
+        int kind;
+        QString caption;
+        int tabs;
+        QSize size;
+        bool resizable;
+    };
+    const Case cases[] = {
+        {"dispersion", TDispersionDiagramDialog::FindWindow(dispersion), 1, QStringLiteral("分散図設定"), 5,
+         QSize(247, 557), true},
+        {"grain size", TGrainSizeAdditionCurveDialog::Instance(), 3, QStringLiteral("粒径加積曲線図設定"), 4,
+         QSize(247, 598), false},
+        {"sensitivity", TSensitivityRatioDialog::Instance(), 6, QStringLiteral("土の状態図(鋭敏比)設定"), 4,
+         QSize(300, 462), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.window, nullptr) << c.what;
+        c.window->resize(900, 500);
+        c.window->show();
+        (void)QTest::qWaitForWindowExposed(c.window);
+        c.window->msSetup->trigger();
+        QTest::mouseClick(c.window->GraphSetupButton, Qt::LeftButton);
+        TDiagramSetupDialog* dialog = FindDiagramSetupDialog(c.window);
+        ASSERT_NE(dialog, nullptr) << c.what;
+        EXPECT_EQ(dialog->GetGraphType(), c.kind) << c.what;
+        EXPECT_EQ(dialog->windowTitle(), c.caption) << c.what;
+        EXPECT_EQ(dialog->ParameterTabs->count(), c.tabs) << c.what;
+        EXPECT_EQ(dialog->size(), c.size) << c.what;
+        EXPECT_EQ(dialog->minimumSize() != dialog->maximumSize(), c.resizable) << c.what;
+        EXPECT_EQ(c.window->SetupEditor, dialog->GetManager()) << c.what;
+        EXPECT_FALSE(dialog->GetManager()->Items().empty()) << c.what;
+        // The last tab's page, then the first again.
+        QTest::mouseClick(dialog->ParameterTabs, Qt::LeftButton, {},
+                          dialog->ParameterTabs->tabRect(c.tabs - 1).center());
+        EXPECT_FALSE(dialog->GetManager()->Items().empty()) << c.what;
+    }
+    EXPECT_EQ(OpenDialogs(), 3);
+    EXPECT_EQ(runner_.unscripted(), 0);
 }
 
 } // namespace
