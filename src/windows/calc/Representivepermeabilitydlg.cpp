@@ -159,7 +159,8 @@ TRepresentivePermeabilityDialog::TRepresentivePermeabilityDialog(QWidget* owner)
     SetFormUtil(std::move(util));
     selectionNames_ = std::make_shared<QStringList>();
     coefficientCNames_ = std::make_shared<QStringList>();
-    // The group pop-up opens the data-set dialog as in the other windows.
+    // A page change closes an open cell editor, as in the other windows: its
+    // text is taken over before the page goes.
     closeEditorOnPageChange_ = true;
 
     BuildSummaryPage();
