@@ -584,8 +584,18 @@ void TRepresentivePermeabilityDialog::SummaryComboChange(int col, int gridRow, i
     const int method = object->GetMethodIndexOfItem(item);
     if (quarn::IsNoValue(method) || method < 0)
         return;
+    const double before = row->GetResult();
     row->SetSelectedMethod(method);
-    // Rows that refer to this one show its new value at once.
+    // Rows that take this one's value follow it at once.
+    if (!(row->GetResult() == before || (quarn::IsNoValueDouble(before) && quarn::IsNoValueDouble(row->GetResult()))))
+        for (int i = 0; i < object->GetDataCount(); ++i) {
+            calc::TRepresentivePermeabilityCalcData* other = object->GetRow(i);
+            calc::TByUserColumn* user = other && other != row ? other->GetUserColumn() : nullptr;
+            if (user && user->GetReferencedData() == row) {
+                user->EnsureCalculated(true);
+                other->RecalculateAndNotify();
+            }
+        }
     RefreshSummaryRows(-1);
 }
 

@@ -532,3 +532,60 @@ TEST_F(PermeabilityWindowTest, DeliveredFieldTestsGiveTheLayerValueAndARejectIsK
     EXPECT_FALSE(row->GetSiteColumn()->GetSource(1)->GetReject());
     EXPECT_EQ(row->GetSiteColumn()->GetValueText(), afterReject);
 }
+
+// A method chosen in 選択 is adopted, and a layer that refers to this one
+// shows the new value in its own row at once.
+TEST_F(PermeabilityWindowTest, SummaryChoiceUpdatesTheReferringRowsAtOnce)
+{
+    AddField(site, a, QStringLiteral("1.0E-04"));
+    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, false, ecMethod::undefined, true);
+    calc::TRepresentivePermeabilityCalcData* rowA = RowOf(object, a);
+    calc::TRepresentivePermeabilityCalcData* rowB = RowOf(object, b);
+    rowA->SetUserValue(0.000002);
+    rowA->SetSelectedMethod(0);
+    rowB->SetUserReference(rowA->GetId());
+    rowB->SetSelectedMethod(3);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SummaryTab);
+    TAdvStringGrid* s = w->SummarySheet;
+    ASSERT_GE(w->SummarySelectCol, 0);
+    EXPECT_EQ(heads(s).mid(3, 2), (QStringList{"透水係数(cm/秒)", ""}));
+    EXPECT_EQ(s->Cells(w->SummarySelectCol, 2), QStringLiteral("現場透水試験より"));
+    EXPECT_EQ(s->Cells(w->SummaryResultCol, 2), QStringLiteral("1.0E-02"));
+    EXPECT_EQ(s->Cells(w->SummaryUserCol, 3), QStringLiteral("1.0E-02"));
+    document()->SetModified(false);
+
+    // The choice by keys in the open list: the next item is the direct value.
+    clickCell(s, w->SummarySelectCol, 2);
+    if (!s->EditMode())
+        QTest::keyClick(s, Qt::Key_Space);
+    auto* combo = qobject_cast<QComboBox*>(s->InplaceEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_Down);
+    s->HideInplaceEdit();
+    EXPECT_EQ(rowA->GetTypedResultColumn()->GetSelectCol(), 3);
+    EXPECT_TRUE(document()->IsModified());
+    EXPECT_EQ(s->Cells(w->SummarySelectCol, 2), QStringLiteral("直接指定・参照値"));
+    EXPECT_EQ(s->Cells(w->SummaryResultCol, 2), QStringLiteral("2.0E-04"));
+    EXPECT_EQ(s->Cells(w->SummaryUserCol, 3), QStringLiteral("2.0E-04"));
+    EXPECT_EQ(s->Cells(w->SummaryResultCol, 3), QStringLiteral("2.0E-04"));
+
+    // The remark, trimmed.
+    typeIntoCell(s, w->SummaryCommentCol, 3, QStringLiteral(" see A "));
+    EXPECT_EQ(rowB->GetComment(), QStringLiteral("see A"));
+}
+
+// File > New (the document cleared) closes the window.
+TEST_F(PermeabilityWindowTest, ClearingTheDocumentClosesTheWindow)
+{
+    AddDataSet(nullptr, true, false, ecMethod::undefined, true);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->CalcBySitePermeabilityTab);
+    document()->Clear();
+    EXPECT_EQ(TRepresentivePermeabilityDialog::Instance(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TRepresentivePermeabilityDialog::Notify(QStringLiteral("透水係数"));
+}
