@@ -166,8 +166,10 @@ protected:
 
 TEST_F(PermeabilityWindowTest, TheCreagerAIsShownInTheUnitAndOnlyItFollowsAUnitChange)
 {
-    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, false, ecMethod::creager, true);
+    AddParticle(site, a, {.d20 = QStringLiteral("0.2")});
+    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, false, false, ecMethod::creager, true);
     ASSERT_DOUBLE_EQ(object->GetCreagerA(), 0.00361);
+    ASSERT_FALSE(quarn::IsNoValueDouble(RowOf(object, a)->GetResult()));
     TRepresentivePermeabilityDialog* w = Open();
     ASSERT_NE(w, nullptr);
     clickPage(w->Pages, w->SetupTab);
@@ -179,9 +181,14 @@ TEST_F(PermeabilityWindowTest, TheCreagerAIsShownInTheUnitAndOnlyItFollowsAUnitC
     // Typed as shown (cm/s), stored for m/s.
     typeSetting(w, w->CreagerAEdit, QStringLiteral("0.5"));
     EXPECT_TRUE(w->ApplyButton->isEnabled());
+    const double before = RowOf(object, a)->GetResult();
+    document()->SetModified(false);
     calcwindowtest::Click(w->ApplyButton);
     EXPECT_DOUBLE_EQ(object->GetCreagerA(), 0.005);
     EXPECT_FALSE(w->ApplyButton->isEnabled());
+    EXPECT_TRUE(document()->IsModified());
+    // The estimates follow the new constant at once.
+    EXPECT_NE(RowOf(object, a)->GetResult(), before);
 
     // An unapplied edit survives the unit change; only a= is converted.
     clickSetting(w, w->ByRoomPermeabilityCheck);
@@ -282,6 +289,14 @@ TEST_F(PermeabilityWindowTest, CoefficientCIsShownAndReadInTheUnitAndRecalculate
     w->muMSec->trigger();
     EXPECT_EQ(g->Cells(2, 1), QStringLiteral("1.20"));
     EXPECT_EQ(w->CoefficientCNames().at(1), QStringLiteral("粒径のそろった砂(1.5)"));
+
+    // The only sample rejected: the layer has no estimate left.
+    document()->SetModified(false);
+    clickCell(g, 5, 1);
+    EXPECT_TRUE(cell->GetReject());
+    EXPECT_TRUE(document()->IsModified());
+    EXPECT_EQ(w->EstimateFromParticleSizeTab->RepValueEdit->text(), QString());
+    EXPECT_TRUE(quarn::IsNoValueDouble(row->GetResult()));
 }
 
 TEST_F(PermeabilityWindowTest, ParticleSizeColumnsFollowTheEstimateAndTheFormulaInAFixedOrder)
