@@ -604,3 +604,34 @@ TEST_F(PermeabilityWindowTest, ClearingTheDocumentClosesTheWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TRepresentivePermeabilityDialog::Notify(QStringLiteral("透水係数"));
 }
+
+// The laboratory page: the tests of the layer's samples, the layer value in
+// each row, and a reject that moves the layer's value.
+TEST_F(PermeabilityWindowTest, LaboratoryTestsShowTheirSamplesAndARejectMovesTheLayer)
+{
+    AddRoom(site, a, QStringLiteral("1.0E-04"));
+    AddRoom(site, a, QStringLiteral("1.0E-06"));
+    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, false, true, ecMethod::undefined, false);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcBySitePermeabilityTab)));
+    EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->UserInputTab)));
+    clickPage(w->Pages, w->CalcByRoomPermeabilityTab);
+    TStrengthLayerPage* page = w->CalcByRoomPermeabilityTab;
+    TAdvStringGrid* g = page->Sheet;
+    ASSERT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Cells(0, 1), QStringLiteral("B-1"));
+    EXPECT_EQ(page->RepValueEdit->text(), QStringLiteral("1.0E-03"));
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("1.0E-03")) << "the layer value";
+    document()->SetModified(false);
+    clickCell(g, 3, 2);
+    calc::TRepresentivePermeabilityCalcData* row = RowOf(object, a);
+    EXPECT_TRUE(row->GetRoomColumn()->GetSource(1)->GetReject());
+    EXPECT_EQ(page->RepValueEdit->text(), QStringLiteral("1.0E-02"));
+    EXPECT_EQ(row->GetResultText(), QStringLiteral("1.0E-02"));
+    EXPECT_TRUE(document()->IsModified());
+    // Layer B has no tests: one empty row.
+    QTest::mouseClick(page->LayerTabs, Qt::LeftButton, Qt::NoModifier, page->LayerTabs->tabRect(1).center());
+    EXPECT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(g->Cells(0, 1), QString());
+}
