@@ -635,3 +635,29 @@ TEST_F(PermeabilityWindowTest, LaboratoryTestsShowTheirSamplesAndARejectMovesThe
     EXPECT_EQ(g->RowCount(), 2);
     EXPECT_EQ(g->Cells(0, 1), QString());
 }
+
+// The digit menu's check mark by the stored accuracy; any other value (an
+// older or damaged project) on two digits, the value itself kept.
+TEST_F(PermeabilityWindowTest, DigitMenuMarksTheStoredAccuracy)
+{
+    AddDataSet(nullptr, true, false, ecMethod::undefined, true);
+    struct Case {
+        int accuracy;
+        int item;
+    };
+    const Case cases[] = {{7, 0}, {8, 1}, {9, 2}, {2, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accuracy);
+        PSheet()->SetAccuracy(static_cast<quarn::ecAccuracy>(c.accuracy));
+        document()->SetModified(false);
+        TRepresentivePermeabilityDialog* w = Open();
+        ASSERT_NE(w, nullptr);
+        QAction* items[] = {w->maDigit1, w->maDigit2, w->maDigit3};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(items[i]->isChecked(), i == c.item) << i;
+        EXPECT_EQ(static_cast<int>(PSheet()->GetAccuracy()), c.accuracy);
+        EXPECT_FALSE(document()->IsModified());
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
