@@ -661,3 +661,36 @@ TEST_F(PermeabilityWindowTest, DigitMenuMarksTheStoredAccuracy)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// Save, copy and print take the shown page's sheet under its title; the
+// settings page has none.
+TEST_F(PermeabilityWindowTest, OutputTakesTheShownPagesSheetAndTitle)
+{
+    AddField(site, a, QStringLiteral("1.0E-04"));
+    AddDataSet(nullptr, true, false, ecMethod::creager, true);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        QWidget* page;
+        TAdvStringGrid* sheet;
+        const char* title;
+    };
+    const Case cases[] = {
+        {w->SummaryTab, w->SummarySheet, "代表透水係数総括表"},
+        {w->CalcBySitePermeabilityTab, w->CalcBySitePermeabilityTab->Sheet,
+         "代表透水係数(現場透水試験による)層別検討結果一覧表"},
+        {w->EstimateFromParticleSizeTab, w->EstimateFromParticleSizeTab->Sheet,
+         "代表透水係数(粒度による)層別検討結果一覧表"},
+        {w->UserInputTab, w->UserInputTab->UserSheet, "代表透水係数(指定値による)検討結果一覧表"},
+        {w->SetupTab, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        clickPage(w->Pages, c.page);
+        ASSERT_EQ(w->ActivePage(), c.page);
+        EXPECT_EQ(w->GetShownSheet(), c.sheet);
+        if (c.sheet)
+            EXPECT_TRUE(w->MakePageOutputName(QString()).contains(QString::fromUtf8(c.title)))
+                << w->MakePageOutputName(QString()).toStdString();
+    }
+}
