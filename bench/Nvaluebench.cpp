@@ -6,22 +6,13 @@
 // finds its entry without walking the entry list, and a recalculation
 // announces once.
 
+#include "Nvaluebenchdocument.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
 #include "calc/Representivenvalue.h"
-#include "document/Datamanager.h"
-#include "document/Groupmanager.h"
-#include "document/Layer.h"
-#include "document/Project.h"
-#include "document/Projectsitemanager.h"
-#include "document/Site.h"
 #include "organize/Organizeinstall.h"
-#include "organize/Organizemanager.h"
-#include "organize/Spt.h"
-#include "organize/Sptdata.h"
 #include "platform/Messageservice.h"
 #include "strata/Stratainstall.h"
-#include "values/Depthrecord.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -44,31 +35,9 @@ double seconds(std::chrono::steady_clock::time_point start)
 Timing Measure(int layers, int rowsPerLayer)
 {
     TDataManager* document = GetDefaultDataManager();
-    document->Clear();
-    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
-    TSite* site = sites->AddSite(sites->GetProject(0)->GetId());
-    group::TGroup* whole = document->GetGroupManager()->GetWholeGroup();
-    whole->AddSite(site->GetId());
-    std::vector<int32_t> layerIds;
-    std::vector<quarn::TDepthIntObject> bounds;
-    for (int i = 0; i < layers; ++i) {
-        const int32_t id = document->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("L%1").arg(i))->GetId();
-        layerIds.push_back(id);
-        quarn::TDepthIntObject bound;
-        bound.Value = id;
-        bound.Depth = quarn::TDepth(1.0 + i);
-        bounds.push_back(bound);
-    }
-    site->SetLayerDepths(bounds);
-    auto* spt = dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1219")));
-    for (int layer = 0; layer < layers; ++layer)
-        for (int k = 0; k < rowsPerLayer; ++k) {
-            auto* row = dynamic_cast<organize::TSptData*>(spt->NewData());
-            row->SetSiteId(site->GetId());
-            row->SetLayerId(layerIds[static_cast<size_t>(layer)]);
-            row->SetValue(9, quarn::TValiant(static_cast<double>(5 + (layer + k) % 60)));
-            row->SetValue(10, quarn::TValiant(int32_t(300)));
-        }
+    const nvaluebench::TDocument built = nvaluebench::BuildDocument(1, layers, [rowsPerLayer](int) { return rowsPerLayer; });
+    group::TGroup* whole = built.whole;
+    organize::TSpt* spt = built.spt;
     auto* sheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(GetCurrentCalcManager()->GetOrCreate(1));
     Timing t;
     auto start = std::chrono::steady_clock::now();

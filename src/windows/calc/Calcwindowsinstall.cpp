@@ -12,6 +12,7 @@
 #include "windows/calc/Groundconstantlistdlg.h"
 #include "windows/calc/Overburdenstressdlg.h"
 #include "windows/calc/Representivenvaluedlg.h"
+#include "windows/calc/Representivepermeabilitydlg.h"
 #include "windows/calc/Shearresistanceangledlg.h"
 #include "windows/calc/Unitvolumeweightdlg.h"
 #include "windows/calc/Viscositydlg.h"
@@ -44,6 +45,7 @@ void InstallCalcWindows()
     RegisterCalcDialog(101, &TOverburdenStressDialog::Show, &TOverburdenStressDialog::Notify);
     // The representative-value windows by kind code.
     RegisterCalcDialog(1, &TRepresentiveNValueDialog::Show, &TRepresentiveNValueDialog::Notify);
+    RegisterCalcDialog(10, &TRepresentivePermeabilityDialog::Show, &TRepresentivePermeabilityDialog::Notify);
 }
 
 } // namespace calc

@@ -203,6 +203,8 @@ void TRepresentiveNValueDialog::BuildSummaryPage()
     SummarySheet->SetColCount(12);
     SummarySheet->SetFixedRows(2);
     SummarySheet->SetFixedCols(1);
+    // The remark column takes the user's typing (the editor types say where).
+    SummarySheet->SetEditing(true);
     (new QVBoxLayout(SummaryTab))->addWidget(SummarySheet);
     BindGrid(SummarySheet);
     // The remark cell opens its editor for the user; no other cell has one.
@@ -425,6 +427,8 @@ void TRepresentiveNValueDialog::BuildExaminationPage()
     NValueListSheet->SetColCount(6);
     NValueListSheet->SetFixedRows(2);
     NValueListSheet->SetFixedCols(0);
+    // The remark column takes the user's typing (the editor types say where).
+    NValueListSheet->SetEditing(true);
     const int widths[] = {92, 94, 42, 45, 49, 176};
     for (int c = 0; c < 6; ++c)
         NValueListSheet->SetColWidths(c, widths[c]);

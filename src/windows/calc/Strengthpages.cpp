@@ -103,8 +103,15 @@ TStrengthLayerPage::TStrengthLayerPage(TCalcFormUtilBase* util, const QString& p
             editor = edCheckBox;
         else if (col == CommentColumn())
             editor = edNormal;
+        else if (source_.editor)
+            editor = source_.editor(col);
         else
             editor = edNone;
+    };
+    Sheet->OnGetEditorProp = [this](QObject*, int col, int) {
+        if (source_.editorItems)
+            if (std::shared_ptr<QStringList> items = source_.editorItems(col))
+                quarn::advstringgrid::SetEditComboItems(Sheet, items);
     };
     Sheet->OnCheckBoxCanToggle = [editable](QObject*, int, int, bool& canToggle) { canToggle = editable; };
     Sheet->OnCheckBoxChange = [this](QObject*, int col, int row, bool state) {
@@ -216,6 +223,16 @@ void TStrengthLayerPage::CellValidate(int col, int row, QString& value, bool& va
         return;
     calc::TBasicColumn* column = CurrentColumn();
     const int item = row - Sheet->FixedRows();
+    if (col != CommentColumn() && col < CheckColumn() && source_.validate) {
+        if (!column || item < 0 || !source_.count || item >= source_.count(column)) {
+            valid = false;
+            return;
+        }
+        valid = source_.validate(column, item, col, row, value);
+        if (valid)
+            ShowHeader();
+        return;
+    }
     if (col != CommentColumn() || !source_.setItemComment || !column || item < 0 || !source_.count ||
         item >= source_.count(column)) {
         valid = false;
@@ -234,6 +251,14 @@ void TStrengthLayerPage::SetHead(int col, const QString& text)
         heads_[col] = text;
         Sheet->SetCells(col, 0, text);
     }
+}
+
+void TStrengthLayerPage::SetHeads(const QStringList& heads)
+{
+    heads_ = heads;
+    Sheet->SetRowCount(Sheet->FixedRows());
+    WriteHeads(Sheet, heads_);
+    ResetRows(Sheet, 0);
 }
 
 void TStrengthLayerPage::Print(QTabBar* groupTabs, const QString& title)

@@ -10,6 +10,7 @@
 // column and its items (a source table of functions).
 
 #include "calc/Calccolumn.h"
+#include "grid/Advstringgrid.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,13 @@ public:
         // Empty: the sheet is read-only.
         std::function<void(calc::TBasicColumn*, int item, bool)> setReject;
         std::function<void(calc::TBasicColumn*, int item, const QString&)> setItemComment;
+        // Further editable columns before the reject box: their editor (none
+        // when empty), the items of a combo editor, and the store of a typed
+        // text, which answers false to refuse it (the cell keeps its value)
+        // and may rewrite the text and the item's other cells.
+        std::function<TEditorType(int col)> editor;
+        std::function<std::shared_ptr<QStringList>(int col)> editorItems;
+        std::function<bool(calc::TBasicColumn*, int item, int col, int gridRow, QString& value)> validate;
     };
 
     // prefix: the control names' prefix ("Tc", "Uc", "St", "N1"); heads:
@@ -65,6 +73,9 @@ public:
     // Every layer in turn, this page made the current one of pages.
     void PrintAll(QTabBar* groupTabs, QTabWidget* pages, const QString& title);
     void SetHead(int col, const QString& text);
+    // Other heads (the reject box and the item remark still the last two):
+    // the sheet takes their number of columns, its rows emptied.
+    void SetHeads(const QStringList& heads);
     int CheckColumn() const { return static_cast<int>(heads_.size()) - 2; }
     int CommentColumn() const { return static_cast<int>(heads_.size()) - 1; }
     // The column whose ticked boxes print as "棄却" (-1: none).

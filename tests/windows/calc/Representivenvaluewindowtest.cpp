@@ -4,8 +4,10 @@
 // settings page and the document's modified mark.
 
 #include "../../calc/Nvaluetestsupport.h"
+#include "../../draw/Metafileparser.h"
 
 #include "app/takein/Takeininstall.h"
+#include "dataio/Zipfileio.h"
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
 #include "document/Projectsitemanager.h"
@@ -17,11 +19,19 @@
 #include "platform/widgets/Modaldialog.h"
 #include "windows/calc/Calcwindowsinstall.h"
 #include "windows/calc/Representivenvaluedlg.h"
+#include "windows/calc/Frequencystepsetupdlg.h"
 #include "windows/calc/Selectlayergroupdlg.h"
 
 #include <QComboBox>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+#include <map>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -502,6 +512,43 @@ TEST_F(RepresentiveNValueRoadTest, DeliveredBoringThroughTheExaminationPage)
         rejected += row->GetNValue(i)->GetReject() ? 1 : 0;
     EXPECT_EQ(rejected, 1);
     EXPECT_EQ(row->GetCount(), 17);
+
+    // A settings edit taken back with 戻す, and closing, leave the saved
+    // project byte for byte as it was: every entry the same (the archive's
+    // time stamps aside). The reopened project is saved first, since a save
+    // after an open numbers the ids afresh.
+    EXPECT_FALSE(document()->IsModified());
+    const QString control = tempPath(QStringLiteral("road-n-control.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(control));
+    ASSERT_TRUE(calc::ShowCalcDialog(nullptr, sheet));
+    w = TRepresentiveNValueDialog::Instance();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    clickPage(w->Pages, w->ExaminationTab);
+    clickPage(w->Pages, w->SetupTab);
+    clickRadio(w->RejectSoilRadio);
+    ASSERT_TRUE(w->IsSettingsModified());
+    QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(document()->IsModified());
+    const QString again = tempPath(QStringLiteral("road-n-again.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(again));
+    const auto entries = [](const QString& file) {
+        std::map<QString, QByteArray> contents;
+        quarn::TZipFileIo zip;
+        if (!zip.Open(file, 0))
+            return contents;
+        for (const auto& e : zip.Entries())
+            zip.ReadEntry(e->name, contents[e->name], true);
+        zip.Close(true);
+        return contents;
+    };
+    const std::map<QString, QByteArray> saved = entries(control);
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == entries(again)) << "the project changed";
 }
 
 TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTheWindow)
@@ -572,4 +619,152 @@ TEST_F(RepresentiveNValueWindowTest, LeavingModifiedSettingsAsksAndYesApplies)
     EXPECT_EQ(object->GetLimitSoil(), ecLimit::reject);
     EXPECT_EQ(w->ActivePage(), w->SummaryTab);
     EXPECT_FALSE(w->IsSettingsModified());
+}
+
+namespace {
+
+// Replaces the cell's text as the user does: a click, a key that opens the
+// editor, all of it selected and typed over, Return.
+void typeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
+{
+    clickCell(grid, col, row);
+    QTest::keyClick(grid, Qt::Key_Space);
+    auto* line = qobject_cast<QLineEdit*>(grid->InplaceEditor());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    if (grid->EditMode())
+        grid->HideInplaceEdit();
+}
+
+} // namespace
+
+// Every user edit of the window marks the project exactly when it changed a
+// stored value; the same value again, a cancelled dialog and 戻す do not.
+TEST_F(RepresentiveNValueWindowTest, EachEditMarksTheProjectExactlyWhenAValueChanged)
+{
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    TAdvStringGrid* g = w->NValueListSheet;
+    const auto typeDirect = [w](const char* text) {
+        w->RepresentiveNValueEdit->setFocus();
+        w->RepresentiveNValueEdit->selectAll();
+        QTest::keyClicks(w->RepresentiveNValueEdit, QString::fromLatin1(text));
+        w->OnDelayedEvaluation(w->RepresentiveNValueEdit);
+    };
+    const auto steps = [&runner](const char* list, bool ok) {
+        runner.script([list, ok](QDialog& form) {
+            auto& d = dynamic_cast<TFrequencyStepSetupDialog&>(form);
+            d.UserRadio->setChecked(true);
+            d.UserFrequencyEdit->setText(QString::fromLatin1(list));
+            QTest::mouseClick(ok ? d.OkButton : d.CancelButton, Qt::LeftButton);
+            return d.result();
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"reject the 10", [&] { clickCell(g, 4, 2); }, true},
+        {"remark of the 20", [&] { typeIntoCell(g, 5, 3, QStringLiteral("x")); }, true},
+        {"the same remark", [&] { typeIntoCell(g, 5, 3, QStringLiteral("x")); }, false},
+        {"the default method again", [&] { clickRadio(w->DefaultMethodRadio); }, false},
+        {"the layer's remark", [&] {
+             w->CommentEdit->setFocus();
+             QTest::keyClicks(w->CommentEdit, QStringLiteral("r"));
+         }, true},
+        {"direct mode", [&] { clickRadio(w->UserInputRadio); }, true},
+        {"a direct value", [&] { typeDirect("15"); }, true},
+        {"the same direct value", [&] { typeDirect("15"); }, false},
+        {"class bounds", [&] {
+             steps("3,6,12", true);
+             QTest::mouseClick(w->GraphSetupButton, Qt::LeftButton);
+             EXPECT_EQ(Row(a)->GetFrequencySteps(), (std::vector<int32_t>{3, 6, 12}));
+         }, true},
+        {"class bounds cancelled", [&] {
+             steps("1,2", false);
+             QTest::mouseClick(w->GraphSetupButton, Qt::LeftButton);
+         }, false},
+        {"digits", [&] { w->maNumeric->trigger(); }, true},
+        {"the same digits", [&] { w->maNumeric->trigger(); }, false},
+        {"a settings edit and 戻す", [&] {
+             clickPage(w->Pages, w->SetupTab);
+             clickRadio(w->RejectSoilRadio);
+             QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+         }, false},
+        {"settings applied", [&] {
+             clickRadio(w->RejectSoilRadio);
+             QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+         }, true},
+        {"settings applied unchanged", [&] {
+             clickRadio(w->NoLimitSoilRadio);
+             clickRadio(w->RejectSoilRadio);
+             QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+         }, false},
+        {"a remark typed into the summary", [&] {
+             clickPage(w->Pages, w->SummaryTab);
+             typeIntoCell(w->SummarySheet, 11, 3, QStringLiteral(" s "));
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document()->SetModified(false);
+        c.edit();
+        EXPECT_EQ(document()->IsModified(), c.marks);
+    }
+    EXPECT_TRUE(Row(a)->GetNValue(0)->GetReject());
+    EXPECT_EQ(Row(a)->GetNValue(1)->GetComment(), QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), 15.0);
+    EXPECT_EQ(Row(b)->GetComment(), QStringLiteral("s"));
+    EXPECT_EQ(object->GetLimitSoil(), ecLimit::reject);
+    EXPECT_EQ(runner.unscripted(), 0);
+}
+
+// The copy of the frequency graph goes to the clipboard as a metafile that
+// an independent reader plays back with the bar's colour, and as a picture.
+TEST_F(RepresentiveNValueWindowTest, CopiedFrequencyGraphReadsBackAsMetafileAndPicture)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    ASSERT_TRUE(w->meFrequencyGraphCopy->isEnabled());
+    w->meFrequencyGraphCopy->trigger();
+    const QMimeData* mime = clipboard->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QByteArray emf = mime->data(QStringLiteral("image/x-emf"));
+    QVector<metafiletest::EmfRecord> records;
+    ASSERT_TRUE(metafiletest::parseEmf(emf, records));
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.front().type, 1u) << "a header first";
+    EXPECT_EQ(records.back().type, 14u) << "an end last";
+    const QImage played = metafiletest::playEmf(records, QSize(1000, 440));
+    bool bar = false;
+    for (int y = 0; y < played.height() && !bar; ++y)
+        for (int x = 0; x < played.width() && !bar; ++x)
+            bar = QColor(played.pixel(x, y)) == QColor(149, 179, 215);
+    EXPECT_TRUE(bar) << "the bar's fill";
+
+    const QImage picture = qvariant_cast<QImage>(mime->imageData());
+    ASSERT_FALSE(picture.isNull());
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    if (program.isEmpty())
+        GTEST_SKIP() << "ImageMagick's identify is not installed (package imagemagick)";
+    const QString file = tempPath(QStringLiteral("graph.png"));
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    QProcess identify;
+    identify.start(program, {QStringLiteral("-format"), QStringLiteral("%m %w %h"), file});
+    ASSERT_TRUE(identify.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()),
+              QStringLiteral("PNG %1 %2").arg(picture.width()).arg(picture.height()));
+    EXPECT_GT(picture.width(), picture.height()) << "the graph's paper is wider than high";
+
+    // Elsewhere the command is off.
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_FALSE(w->meFrequencyGraphCopy->isEnabled());
 }
