@@ -33,7 +33,7 @@ TEST(ClassificationText, RockSoilTypesReadAndWriteByTheirWholeText)
     struct {
         int value;
         const char* text;
-    } const writes[] = {{0, "不明"}, {1, "層定義"}, {4, "粘性土"}, {9, "砂礫"}, {23, "泥岩・凝灰岩・凝灰角礫岩"},
+    } const writes[] = {{0, "不明"},  {1, "層定義"}, {4, "粘性土"}, {9, "砂礫"}, {23, "泥岩・凝灰岩・凝灰角礫岩"},
                         {24, "不明"}, {-1, "不明"}};
     for (const auto& c : writes) {
         QString text;
@@ -53,8 +53,11 @@ TEST(ClassificationText, GeologicalAgesReadAndWriteByTheirWholeText)
     struct {
         const char* text;
         A value;
-    } const reads[] = {{"完新世", A::holocene}, {"更新世", A::pleistocene}, {"不明", A::unknown},
-                       {"完新世 ", A::unknown}, {"", A::unknown}};
+    } const reads[] = {{"完新世", A::holocene},
+                       {"更新世", A::pleistocene},
+                       {"不明", A::unknown},
+                       {"完新世 ", A::unknown},
+                       {"", A::unknown}};
     for (const auto& c : reads) {
         A value = A::holocene;
         EXPECT_TRUE(GeologicalAgeFromText(QString::fromUtf8(c.text), value)) << c.text;

@@ -11,6 +11,7 @@
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
 #include "windows/calc/Representivenvaluedlg.h"
+#include "windows/calc/Representivepsdlg.h"
 #include "windows/calc/Shearresistanceangledlg.h"
 #include "windows/calc/Unitvolumeweightdlg.h"
 #include "windows/calc/Viscositydlg.h"
@@ -42,6 +43,7 @@ void InstallCalcWindows()
     RegisterCalcDialog(4, &TShearResistanceAngleDialog::Show, &TShearResistanceAngleDialog::Notify);
     // The representative-value windows by kind code.
     RegisterCalcDialog(1, &TRepresentiveNValueDialog::Show, &TRepresentiveNValueDialog::Notify);
+    RegisterCalcDialog(5, &TRepresentivePSDialog::Show, &TRepresentivePSDialog::Notify);
 }
 
 } // namespace calc
