@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 using calc::TRepresentivePSCalcData;
 using calc::TRepresentivePSCalcObject;
@@ -303,6 +305,7 @@ TEST_F(RepresentivePSWindowTest, SummaryFollowsTheMethodsAndWavesAndStoresTheUse
     // A follows its layer: the derived class with the blue remark.
     EXPECT_EQ(g->Cells(3, 2), QStringLiteral("砂質土"));
     EXPECT_EQ(quarn::advstringgrid::GetCellComment(g, 3, 2), QStringLiteral("層参照"));
+    EXPECT_EQ(g->CommentColor(3, 2), 0xFF0000) << "blue";
 
     // The user's choices by keys: class, adopted method, remark.
     document()->SetModified(false);
@@ -682,4 +685,77 @@ TEST_F(RepresentivePSWindowTest, DeliveredBoringThroughThePSLoggingPage)
     column = ColumnOf<TByPSColumn>(WaveRow(sheet->GetPSObject(0), reopened), QStringLiteral("S波速度検層より"));
     ASSERT_NE(column, nullptr);
     EXPECT_TRUE(column->GetSpeedData(0)->GetReject());
+}
+
+// The document counts as modified exactly when an edit changed a value.
+TEST_F(RepresentivePSWindowTest, ModifiedMarkOnlyWhenAValueChanged)
+{
+    TRepresentivePSDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(document()->IsModified()) << "opening and closing unchanged";
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    document()->SetModified(false);
+
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool modified;
+    };
+    const std::vector<Case> cases{
+        {"same class", [&] { chooseInCell(w->SummarySheet, 3, 2, QStringLiteral("層定義")); }, false},
+        {"class", [&] { chooseInCell(w->SummarySheet, 3, 2, QStringLiteral("砂礫")); }, true},
+        {"same digits", [&] { w->maDigit2->trigger(); }, false},
+        {"digits", [&] { w->maDigit1->trigger(); }, true},
+        {"same statistic",
+         [&] {
+             clickPage(w->Pages, w->CalcByPSTab);
+             chooseInCombo(w->CalcMethodCombo, QStringLiteral("重み付け平均値"));
+         },
+         false},
+        {"refused mode", [&] { chooseInCombo(w->CalcMethodCombo, QStringLiteral("最頻値")); }, false},
+        {"statistic", [&] { chooseInCombo(w->CalcMethodCombo, QStringLiteral("平均値")); }, true},
+        {"interval reject", [&] { clickCell(w->PSListSheet, 4, 1); }, true},
+        {"same interval remark", [&] { typeInCell(w->PSListSheet, 5, 1, QString()); }, false},
+        {"age",
+         [&] {
+             clickPage(w->Pages, w->EstimateFromNValue2Tab);
+             chooseInCombo(w->NValue2GeologicalAgeCombo, QStringLiteral("更新世"));
+         },
+         true},
+        {"section depth", [&] { typeInCell(w->NValue2Sheet, 4, 1, QStringLiteral("3")); }, true},
+        {"same section depth", [&] { typeInCell(w->NValue2Sheet, 4, 1, QStringLiteral("3")); }, false},
+        {"settings reset",
+         [&] {
+             clickPage(w->Pages, w->SetupTab);
+             clickButton(w->CalcByPSCheck);
+             QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+         },
+         false},
+        {"settings applied unchanged",
+         [&] {
+             clickButton(w->CalcByPSCheck);
+             clickButton(w->CalcByPSCheck);
+             QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+         },
+         false},
+        {"settings applied",
+         [&] {
+             clickButton(w->EstimateFromRepresentiveNValueCheck);
+             QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        document()->SetModified(false);
+        c.edit();
+        EXPECT_EQ(document()->IsModified(), c.modified) << c.name;
+    }
+
+    // A new document closes the window.
+    document()->Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TRepresentivePSDialog::Instance(), nullptr);
 }
