@@ -759,3 +759,68 @@ TEST_F(RepresentivePSWindowTest, ModifiedMarkOnlyWhenAValueChanged)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TRepresentivePSDialog::Instance(), nullptr);
 }
+
+// Print all: both summaries, every layer and wave of the logging page, every
+// layer of the N-and-depth page, the representative-N and direct-value
+// sheets, hidden pages included; then the page shown before.
+TEST_F(RepresentivePSWindowTest, PrintAllPrintsEveryPageAndComesBack)
+{
+    PSColumn(a, true)->SetSpeedDataReject(0, true);
+    TRepresentivePSDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->EstimateFromNValueTab);
+    // Direct values hidden: still printed.
+    w->Pages->setTabVisible(w->Pages->indexOf(w->UserInputTab), false);
+    std::vector<std::pair<QString, QString>> jobs;
+    const auto saved = TAdvStringGrid::PrintRunner();
+    TAdvStringGrid::PrintRunner() = [&](TAdvStringGrid* grid) {
+        jobs.emplace_back(grid->PrintSettings.TitleText, grid == w->PSListSheet ? grid->Cells(4, 1) : QString());
+        return true;
+    };
+    w->mfPrintAllClick();
+    TAdvStringGrid::PrintRunner() = saved;
+    ASSERT_EQ(jobs.size(), 10u);
+    EXPECT_TRUE(jobs[0].first.contains(QStringLiteral("S波")) && jobs[0].first.contains(QStringLiteral("総括表")));
+    EXPECT_TRUE(jobs[1].first.contains(QStringLiteral("P波")) && jobs[1].first.contains(QStringLiteral("総括表")));
+    const char* waves[] = {"S波", "P波", "S波", "P波"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(jobs[2 + i].first.contains(QString::fromUtf8(waves[i]) + QStringLiteral(":PS検層による")))
+            << jobs[2 + i].first.toStdString();
+    EXPECT_TRUE(jobs[2].first.contains(QStringLiteral("A")));
+    EXPECT_TRUE(jobs[4].first.contains(QStringLiteral("B")));
+    EXPECT_EQ(jobs[3].second, QStringLiteral("棄却")) << "A's rejected P interval on paper";
+    EXPECT_TRUE(jobs[6].first.contains(QStringLiteral("平均N値による")));
+    EXPECT_TRUE(jobs[7].first.contains(QStringLiteral("平均N値による")));
+    EXPECT_TRUE(jobs[8].first.contains(QStringLiteral("代表N値による")));
+    EXPECT_TRUE(jobs[9].first.contains(QStringLiteral("指定値による")));
+    EXPECT_EQ(w->ActivePage(), w->EstimateFromNValueTab);
+    EXPECT_EQ(w->SummaryPSTab->currentIndex(), 0) << "the summary's wave as before";
+}
+
+// An inactive window redraws the shown page on its sheet's own name only,
+// and never reloads the settings page.
+TEST_F(RepresentivePSWindowTest, NoticesRedrawTheShownPageOnTheSheetsOwnName)
+{
+    TRepresentivePSDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other) || w->isActiveWindow())
+        GTEST_SKIP() << "the platform does not move the activation to another window";
+    Row(a)->SetComment(QStringLiteral("外から"));
+    for (const char* name : {"変形係数(E0)", "せん断抵抗角", "site"}) {
+        TRepresentivePSDialog::Notify(QString::fromUtf8(name));
+        EXPECT_TRUE(w->SummarySheet->Cells(w->SummaryCommentCol, 2).isEmpty()) << name;
+    }
+    TRepresentivePSDialog::Notify(QStringLiteral("代表せん断速度"));
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryCommentCol, 2), QStringLiteral("外から"));
+
+    // The settings page keeps its unapplied edits.
+    w->SetActivePage(w->SetupTab);
+    w->CalcByPSCheck->setChecked(false);
+    w->SettingsModified();
+    TRepresentivePSDialog::Notify(QStringLiteral("代表せん断速度"));
+    EXPECT_FALSE(w->CalcByPSCheck->isChecked());
+    EXPECT_TRUE(w->ApplyButton->isEnabled());
+}
