@@ -824,3 +824,28 @@ TEST_F(RepresentivePSWindowTest, NoticesRedrawTheShownPageOnTheSheetsOwnName)
     EXPECT_FALSE(w->CalcByPSCheck->isChecked());
     EXPECT_TRUE(w->ApplyButton->isEnabled());
 }
+
+// Values outside the lists from older or damaged projects, and text that is
+// no depth, are shown and read without harm.
+TEST_F(RepresentivePSWindowTest, StoredValuesOutsideTheListsAndBadDepthText)
+{
+    Row(a)->SetCalcMethod(ecCalcMethod::undefined);
+    Row(b)->SetCalcMethod(static_cast<ecCalcMethod>(9));
+    Row(a)->SetGeologicalAge(ecGeologicalAge::holocene);
+    TRepresentivePSDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->CalcByPSTab);
+    clickTab(w->PSLayerTabs, 0);
+    EXPECT_EQ(w->CalcMethodCombo->currentText(), QStringLiteral("重み付け平均値"));
+    clickTab(w->PSLayerTabs, 1);
+    EXPECT_EQ(w->CalcMethodCombo->currentText(), QStringLiteral("重み付け平均値"));
+
+    clickPage(w->Pages, w->EstimateFromNValue2Tab);
+    clickTab(w->NLayer2Tabs, 0);
+    TByNValueColumn2* column = ColumnOf<TByNValueColumn2>(Row(a), QStringLiteral("N値より"));
+    ASSERT_NE(column, nullptr);
+    for (const char* text : {"abc", "-", "1e999", ""}) {
+        ASSERT_TRUE(typeInCell(w->NValue2Sheet, 4, 1, QString::fromLatin1(text))) << text;
+        EXPECT_EQ(w->NValue2Edit->text(), w->NValue2Sheet->Cells(6, 1)) << text;
+    }
+}
