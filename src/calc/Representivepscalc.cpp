@@ -313,6 +313,15 @@ void TRepresentivePSCalcData::SetCalcMethod(ecCalcMethod method)
     NotifyParent(2);
 }
 
+bool TRepresentivePSCalcData::ChangeRemark(const QString& comment)
+{
+    if (comment == GetComment())
+        return false;
+    SetComment(comment);
+    MarkModified();
+    return true;
+}
+
 ecRockSoilType TRepresentivePSCalcData::GetRockSoilType() const
 {
     const ecRockSoilType own = GetRockSoilTypeSetting();
@@ -815,7 +824,9 @@ void TRepresentivePSCalcObject::ApplySettingsFrom(const TRepresentivePSCalcObjec
 {
     if (&other == this)
         return;
-    SetNValueCalcCompliantStandard(other.GetNValueCalcCompliantStandard());
+    // One announcement for the standard and the flags together.
+    representive_n_value::TChangeScope announce(GetParent());
+    ChangeNValueCalcCompliantStandard(other.GetNValueCalcCompliantStandard());
     SetMethods(other.GetCalcByPS(), other.GetCalcByNValue(), other.GetCalcByNValue2(), other.GetUserInput());
 }
 
@@ -825,6 +836,17 @@ void TRepresentivePSCalcObject::SetNValueCalcCompliantStandard(ecCompliantStanda
         return;
     standard_ = standard;
     markDocumentModified();
+}
+
+bool TRepresentivePSCalcObject::ChangeNValueCalcCompliantStandard(ecCompliantStandard standard)
+{
+    if (standard == GetNValueCalcCompliantStandard())
+        return false;
+    representive_n_value::TChangeScope announce(GetParent());
+    standard_ = standard;
+    markDocumentModified();
+    Recalculate();
+    return true;
 }
 
 void TRepresentivePSCalcObject::SetDefaultStandard(ecCompliantStandard standard)

@@ -104,6 +104,9 @@ public:
     ecRockSoilType GetRockSoilType() const;
     ecCalcMethod GetCalcMethod() const { return psCalcMethod_.GetValue(); }
     void SetCalcMethod(ecCalcMethod method);
+    // The user's remark of the row: stored and the document marked only
+    // when it differs; true then.
+    bool ChangeRemark(const QString& comment);
 
     // One result recomputed; the data set told when it changed. False when
     // the result column fails, true without one.
@@ -190,6 +193,10 @@ public:
     ecCompliantStandard GetNValueCalcCompliantStandard() const { return standard_.GetValue(); }
     // Stored as given, without recalculation.
     void SetNValueCalcCompliantStandard(ecCompliantStandard standard);
+    // The user's choice of standard: when it differs it is stored, the
+    // document marked, every row recomputed and the sheet announced once
+    // (the velocities of the old standard must not stay adopted); true then.
+    bool ChangeNValueCalcCompliantStandard(ecCompliantStandard standard);
     // construction for construction, road_bridge for every other standard.
     void SetDefaultStandard(ecCompliantStandard standard);
 

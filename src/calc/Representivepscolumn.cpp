@@ -1337,3 +1337,58 @@ bool TResultColumn::Calculate()
 }
 
 } // namespace calc::representive_ps
+
+// --- the user's remarks and rejects ---------------------------------------------
+
+namespace calc::representive_ps {
+
+namespace {
+
+template <class Param, class Value> bool changeMarked(Param& param, const Value& value)
+{
+    if (param.GetValue() == value)
+        return false;
+    param = value;
+    if (TDataManager* document = GetCurrentDataManager())
+        document->SetModified(true);
+    return true;
+}
+
+} // namespace
+
+bool TSpeedData::ChangeComment(const QString& comment)
+{
+    if (GetComment() == comment)
+        return false;
+    SetComment(comment);
+    if (TDataManager* document = GetCurrentDataManager())
+        document->SetModified(true);
+    return true;
+}
+
+bool TByPSColumn::ChangeComment(const QString& comment)
+{
+    return changeMarked(comment_, comment);
+}
+
+bool TByNValueColumn::ChangeComment(const QString& comment)
+{
+    return changeMarked(comment_, comment);
+}
+
+bool TByNValueColumn2::ChangeComment(const QString& comment)
+{
+    return changeMarked(comment_, comment);
+}
+
+bool TSection::ChangeReject(bool reject)
+{
+    return changeMarked(reject_, reject);
+}
+
+bool TSection::ChangeComment(const QString& comment)
+{
+    return changeMarked(comment_, comment);
+}
+
+} // namespace calc::representive_ps

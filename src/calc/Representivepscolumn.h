@@ -142,6 +142,9 @@ public:
 
     double GetSpeed() const { return speed_.GetValue(); }
     double GetLength() const { return length_.GetValue(); }
+    // The user's remark: stored and the document marked only when it
+    // differs; true then.
+    bool ChangeComment(const QString& comment);
 
 private:
     TByPSColumn* column_;
@@ -189,6 +192,9 @@ public:
     double GetResultValue() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
+    // The user's remark: stored and the document marked only when it
+    // differs; true then.
+    bool ChangeComment(const QString& comment);
     // Stores the flag of one cell and recomputes; false outside the list.
     bool SetSpeedDataReject(int index, bool reject);
 
@@ -237,6 +243,7 @@ public:
     double GetResultValue() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
+    bool ChangeComment(const QString& comment);
 
 private:
     TRepresentivePSCalcData* Row() const;
@@ -282,6 +289,10 @@ public:
     void SetReject(bool reject) { reject_ = reject; }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
+    // The user's edits: stored and the document marked only when they
+    // differ; true then. The caller recalculates after a reject.
+    bool ChangeReject(bool reject);
+    bool ChangeComment(const QString& comment);
     double GetSum() const { return sum_; }
     int GetCount() const { return count_; }
     TByNValueColumn2* GetOwner() const { return owner_; }
@@ -333,6 +344,7 @@ public:
     double GetResultValue() const { return result_.GetValue(); }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& comment) { comment_ = comment; }
+    bool ChangeComment(const QString& comment);
     TRepresentivePSCalcData* GetRow() const;
 
 private:

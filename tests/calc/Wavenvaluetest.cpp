@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace calctest {
 namespace {
@@ -418,6 +420,79 @@ TEST_F(WaveNValueTest, EveryMethodOfTwoDataSetsSurvivesTheProjectFile)
     ASSERT_TRUE(document()->Open(path));
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("third.gxr"))));
     EXPECT_EQ(WaveEntryShape(), second_);
+}
+
+TEST_F(WaveNValueTest, AChangedStandardRecomputesTheDataSetAndAnnouncesOnce)
+{
+    object->SetNValueCalcCompliantStandard(ecCompliantStandard::road_bridge);
+    rowA()->SetRockSoilType(ecRockSoilType::cray);
+    rowA()->SetGeologicalAge(ecGeologicalAge::holocene);
+    const double roadBridge = byN()->GetResultValue();
+    ASSERT_NEAR(roadBridge, 100 * std::cbrt(10.0), 1e-9);
+    // Vs adopted from the representative N value (entry 2 of the S table).
+    rowA()->GetSResultColumn()->SetSelectedIndex(2);
+    ASSERT_NEAR(rowA()->GetSResultValue(), roadBridge, 1e-9);
+
+    document()->SetModified(false);
+    windowCalls().clear();
+    TBroadcastCounter counter;
+    EXPECT_FALSE(object->ChangeNValueCalcCompliantStandard(ecCompliantStandard::road_bridge));
+    EXPECT_FALSE(document()->IsModified()) << "the same standard changes nothing";
+    EXPECT_EQ(counter.Count(kName), 0);
+
+    EXPECT_TRUE(object->ChangeNValueCalcCompliantStandard(ecCompliantStandard::construction));
+    EXPECT_EQ(object->GetNValueCalcCompliantStandard(), ecCompliantStandard::construction);
+    EXPECT_TRUE(document()->IsModified());
+    // The velocity of the old standard does not stay.
+    EXPECT_NE(byN()->GetResultValue(), roadBridge);
+    EXPECT_FALSE(quarn::IsNoValueDouble(byN()->GetResultValue()));
+    EXPECT_NEAR(rowA()->GetSResultValue(), byN()->GetResultValue(), 1e-9) << "the adopted Vs follows";
+    EXPECT_EQ(counter.Count(kName), 1);
+    const auto& calls = windowCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "5:代表せん断速度"), 1);
+
+    // Copied from another data set, the standard recomputes as well.
+    TRepresentivePSCalcObject other(WaveSheet());
+    other.SetMethods(false, true, true, false);
+    other.SetNValueCalcCompliantStandard(ecCompliantStandard::road_bridge);
+    object->ApplySettingsFrom(other);
+    EXPECT_NEAR(byN()->GetResultValue(), roadBridge, 1e-9);
+}
+
+TEST_F(WaveNValueTest, UsersRemarksAndRejectsMarkTheDocumentOnlyWhenTheyChange)
+{
+    TSection* section = byN2()->GetSection(0);
+    ASSERT_NE(section, nullptr);
+    struct Case {
+        const char* name;
+        std::function<bool()> same;
+        std::function<bool()> changed;
+        std::function<bool()> stored;
+    };
+    const std::vector<Case> cases{
+        {"section reject", [&] { return section->ChangeReject(false); }, [&] { return section->ChangeReject(true); },
+         [&] { return section->GetReject(); }},
+        {"section remark", [&] { return section->ChangeComment(QString()); },
+         [&] { return section->ChangeComment(QStringLiteral("確認")); },
+         [&] { return section->GetComment() == QStringLiteral("確認"); }},
+        {"N-and-depth remark", [&] { return byN2()->ChangeComment(byN2()->GetComment()); },
+         [&] { return byN2()->ChangeComment(QStringLiteral("深度")); },
+         [&] { return byN2()->GetComment() == QStringLiteral("深度"); }},
+        {"representative-N remark", [&] { return byN()->ChangeComment(byN()->GetComment()); },
+         [&] { return byN()->ChangeComment(QStringLiteral("代表")); },
+         [&] { return byN()->GetComment() == QStringLiteral("代表"); }},
+        {"row remark", [&] { return rowA()->ChangeRemark(rowA()->GetComment()); },
+         [&] { return rowA()->ChangeRemark(QStringLiteral("層")); },
+         [&] { return rowA()->GetComment() == QStringLiteral("層"); }},
+    };
+    for (const Case& c : cases) {
+        document()->SetModified(false);
+        EXPECT_FALSE(c.same()) << c.name;
+        EXPECT_FALSE(document()->IsModified()) << c.name;
+        EXPECT_TRUE(c.changed()) << c.name;
+        EXPECT_TRUE(document()->IsModified()) << c.name;
+        EXPECT_TRUE(c.stored()) << c.name;
+    }
 }
 
 } // namespace

@@ -746,5 +746,24 @@ TEST_F(WaveSheetTest, ADataSetWithoutRowsReadsAndTheCopyKeepsEverything)
     EXPECT_NE(cells->GetSpeedData(0), sColumn()->GetSpeedData(0));
 }
 
+TEST_F(WaveSheetTest, LoggingRemarksMarkTheDocumentOnlyWhenTheyChange)
+{
+    TByPSColumn* column = sColumn();
+    ASSERT_NE(column, nullptr);
+    calc::representive_ps::TSpeedData* cell = column->GetSpeedData(0);
+    ASSERT_NE(cell, nullptr);
+    document()->SetModified(false);
+    EXPECT_FALSE(column->ChangeComment(column->GetComment()));
+    EXPECT_FALSE(cell->ChangeComment(cell->GetComment()));
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_TRUE(column->ChangeComment(QStringLiteral("層の備考")));
+    EXPECT_TRUE(document()->IsModified());
+    document()->SetModified(false);
+    EXPECT_TRUE(cell->ChangeComment(QStringLiteral("区間の備考")));
+    EXPECT_TRUE(document()->IsModified());
+    EXPECT_EQ(column->GetComment(), QStringLiteral("層の備考"));
+    EXPECT_EQ(cell->GetComment(), QStringLiteral("区間の備考"));
+}
+
 } // namespace
 } // namespace calctest

@@ -13,6 +13,7 @@
 #include "windows/calc/Overburdenstressdlg.h"
 #include "windows/calc/Representivenvaluedlg.h"
 #include "windows/calc/Representivepermeabilitydlg.h"
+#include "windows/calc/Representivepsdlg.h"
 #include "windows/calc/Shearresistanceangledlg.h"
 #include "windows/calc/Unitvolumeweightdlg.h"
 #include "windows/calc/Viscositydlg.h"
@@ -46,6 +47,7 @@ void InstallCalcWindows()
     // The representative-value windows by kind code.
     RegisterCalcDialog(1, &TRepresentiveNValueDialog::Show, &TRepresentiveNValueDialog::Notify);
     RegisterCalcDialog(10, &TRepresentivePermeabilityDialog::Show, &TRepresentivePermeabilityDialog::Notify);
+    RegisterCalcDialog(5, &TRepresentivePSDialog::Show, &TRepresentivePSDialog::Notify);
 }
 
 } // namespace calc
