@@ -2,7 +2,9 @@
 // sheet benchmark's document): opening the window, then filling the summary
 // and each method page once, then each page again. Each ratio "large /
 // small" should stay near 10: a page writes each layer's row once and looks
-// nothing up per cell, and a page shown again keeps its layer tabs. The
+// nothing up per cell, the test pages share one layer tab bar (each tab
+// insertion lays out every tab, so the layers are inserted once per window,
+// not once per page), and a page shown again keeps its layer tabs. The
 // pages' growth is held on their instructions.
 // Counted under callgrind: BM_DeformationE0WindowPages
 

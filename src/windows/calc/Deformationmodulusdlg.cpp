@@ -212,7 +212,7 @@ void TDeformationModulusDialogBase::BuildPages()
             page == ecDeformationPage::uniaxial || page == ecDeformationPage::triaxial) {
             entry.refresh = [this, page] { ShowLayerPage(page); };
             entry.title = [this, page] { return MakeLayerPageTitle(page, -1); };
-            entry.print = [this, page] { PrintLayerPage(page, LayerPage(page).tabs->currentIndex()); };
+            entry.print = [this, page] { PrintLayerPage(page, LayerPage(page).shownTab); };
             entry.printAll = [this, page] { PrintAllLayers(page); };
         }
         AddPage(std::move(entry));

@@ -27,6 +27,10 @@ class QLineEdit;
 class QRadioButton;
 class TDeformationModulusCalcFormUtilBase;
 class TUserInputPage;
+class QVBoxLayout;
+namespace quarn::platform {
+class TFilledTabBar;
+}
 
 namespace calc {
 class TBasicCalcData;
@@ -131,6 +135,14 @@ public:
     void ApplySettingsToAll() override;
 
     // Pages and grids (null where the window has none).
+    //
+    // The test pages share one layer tab bar, which sits on top of whichever
+    // of them was shown last: a bar is filled tab by tab and each insertion
+    // lays out all its tabs, so a thousand layers are inserted once per
+    // window, not once per page. Each page keeps its own shown layer.
+    // PlateLayerTabs, PoreLayerTabs, UniaxialLayerTabs and TriaxialLayerTabs
+    // all name it.
+    quarn::platform::TFilledTabBar* LayerTabs = nullptr;
     QWidget* SummaryTab = nullptr;
     TAdvStringGrid* SummarySheet = nullptr;
     QWidget* CalcByPlateLoadingTab = nullptr;
@@ -245,7 +257,6 @@ private:
 
     // Layer pages.
     struct TLayerPage {
-        QTabBar* tabs = nullptr;
         TAdvStringGrid* grid = nullptr;
         QLineEdit* gamma = nullptr;         // Ed: 地盤調査係数
         QLabel* represent = nullptr;        // 代表値
@@ -255,9 +266,17 @@ private:
         QRadioButton* newLoad = nullptr;    // Ed plate
         QRadioButton* repetition = nullptr; // Ed plate
         QWidget* page = nullptr;
-        QString phrase; // "平板載荷試験による"
+        QVBoxLayout* layout = nullptr; // the shared layer tabs go first in it
+        QString barName;               // "PlateLayerTabs"
+        QString phrase;                // "平板載荷試験による"
+        // The layer the page shows (its tab and that tab's text when shown),
+        // kept while the shared bar serves another page.
+        int shownTab = -1;
+        QString shownName;
         bool filling = false;
     };
+    // Puts the shared layer tabs on top of the page.
+    void MoveLayerTabsTo(ecDeformationPage page);
     void ShowLayer(ecDeformationPage page, int tab);
     void ShowLayerHeader(ecDeformationPage page, calc::deformation_modulus::TBasicSourceListColumn* column);
     void LayerCommentEdited(ecDeformationPage page);
@@ -283,5 +302,7 @@ private:
     std::vector<int> summaryLines_;
     QStringList summaryMethods_;
     std::map<ecDeformationPage, TLayerPage> layerPages_;
+    // The page the shared layer tabs sit on.
+    ecDeformationPage layerTabsPage_ = ecDeformationPage::summary;
     bool fillingSettings_ = false;
 };

@@ -105,9 +105,7 @@ QWidget* TDeformationModulusDialogBase::MakeLayerPage(ecDeformationPage kind, QT
                           : kind == ecDeformationPage::uniaxial ? QStringLiteral("CalcByUniaxialCompressionTab")
                                                                 : QStringLiteral("CalcByTriaxialCompressionTab"));
     page.page = widget;
-    page.tabs = new quarn::platform::TFilledTabBar(widget);
-    page.tabs->setObjectName(p + QStringLiteral("LayerTabs"));
-    page.tabs->setExpanding(false);
+    page.barName = p + QStringLiteral("LayerTabs");
     auto* header = new QWidget(widget);
     header->setObjectName(p + QStringLiteral("HeaderPanel"));
     auto* line1 = new QHBoxLayout;
@@ -186,17 +184,26 @@ QWidget* TDeformationModulusDialogBase::MakeLayerPage(ecDeformationPage kind, QT
     page.grid->SetColWidths(0, 20);
     for (int c = 0; c < 6; ++c)
         page.grid->SetCells(c, 0, listHeaders()[c]);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page.tabs);
-    layout->addWidget(header);
-    layout->addWidget(page.grid, 1);
-    connect(page.tabs, &QTabBar::currentChanged, this, Guarded([this, kind] {
-                if (!LayerPage(kind).filling)
-                    ShowLayer(kind, LayerPage(kind).tabs->currentIndex());
-            }));
+    page.layout = new QVBoxLayout(widget);
+    page.layout->setContentsMargins(0, 0, 0, 0);
+    page.layout->addWidget(header);
+    page.layout->addWidget(page.grid, 1);
+    if (!LayerTabs) {
+        // The first test page gets the bar; the others take it when shown.
+        LayerTabs = new quarn::platform::TFilledTabBar(widget);
+        LayerTabs->setObjectName(page.barName);
+        LayerTabs->setExpanding(false);
+        page.layout->insertWidget(0, LayerTabs);
+        layerTabsPage_ = kind;
+        // A click or key on the bar acts on the page it sits on only.
+        connect(LayerTabs, &QTabBar::currentChanged, this, Guarded([this] {
+                    const ecDeformationPage owner = layerTabsPage_;
+                    if (!LayerPage(owner).filling)
+                        ShowLayer(owner, LayerTabs->currentIndex());
+                }));
+    }
     BindLayerPageEvents(kind);
-    tabs = page.tabs;
+    tabs = LayerTabs;
     grid = page.grid;
     gamma = page.gamma;
     represent = page.represent;
@@ -235,17 +242,36 @@ TBasicSourceListColumn* TDeformationModulusDialogBase::LayerColumn(ecDeformation
     }
 }
 
+void TDeformationModulusDialogBase::MoveLayerTabsTo(ecDeformationPage kind)
+{
+    if (layerTabsPage_ == kind)
+        return;
+    TLayerPage& page = LayerPage(kind);
+    const bool hadFocus = LayerTabs->hasFocus();
+    LayerPage(layerTabsPage_).layout->removeWidget(LayerTabs);
+    // A new parent hides the bar; it is shown again on its new page.
+    LayerTabs->setParent(page.page);
+    page.layout->insertWidget(0, LayerTabs);
+    LayerTabs->setObjectName(page.barName);
+    layerTabsPage_ = kind;
+    LayerTabs->show();
+    if (hadFocus)
+        LayerTabs->setFocus();
+}
+
 void TDeformationModulusDialogBase::ShowLayerPage(ecDeformationPage kind)
 {
     calc::TBasicCalcObject* object = GetCurrentObject();
     if (!object)
         return;
     TLayerPage& page = LayerPage(kind);
-    const QString remembered = page.tabs->count() > 0 ? page.tabs->tabText(page.tabs->currentIndex()) : QString();
+    // The page's own layer, not the one another page showed last.
+    const QString remembered = page.shownName;
     int selected = 0;
     {
         page.filling = true;
-        const QSignalBlocker block(page.tabs);
+        const QSignalBlocker block(LayerTabs);
+        MoveLayerTabsTo(kind);
         QStringList names;
         for (int i = 0; i < object->GetDataCount(); ++i) {
             auto* row = dynamic_cast<calc::TBasicLayerCalcData*>(object->GetData(i));
@@ -255,12 +281,12 @@ void TDeformationModulusDialogBase::ShowLayerPage(ecDeformationPage kind)
             if (!remembered.isEmpty() && name == remembered)
                 selected = i;
         }
-        static_cast<quarn::platform::TFilledTabBar*>(page.tabs)->SetTabs(names);
-        if (page.tabs->count() > 0)
-            page.tabs->setCurrentIndex(selected);
+        LayerTabs->SetTabs(names);
+        if (LayerTabs->count() > 0)
+            LayerTabs->setCurrentIndex(selected);
         page.filling = false;
     }
-    ShowLayer(kind, page.tabs->currentIndex());
+    ShowLayer(kind, LayerTabs->currentIndex());
 }
 
 void TDeformationModulusDialogBase::ShowLayerHeader(ecDeformationPage kind, TBasicSourceListColumn* column)
@@ -287,6 +313,8 @@ void TDeformationModulusDialogBase::ShowLayer(ecDeformationPage kind, int tab)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{page.filling};
+    page.shownTab = tab;
+    page.shownName = tab >= 0 && tab < LayerTabs->count() ? LayerTabs->tabText(tab) : QString();
     calc::TBasicDeformationModulusCalcData* row = LayerTabRow(kind, tab);
     TBasicSourceListColumn* column = LayerColumn(kind, row);
     ShowLayerHeader(kind, column);
@@ -414,7 +442,7 @@ void TDeformationModulusDialogBase::LayerCheckBoxChange(ecDeformationPage kind, 
     TLayerPage& page = LayerPage(kind);
     if (col != 4 || page.filling)
         return;
-    TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.tabs->currentIndex()));
+    TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.shownTab));
     const int index = gridRow - page.grid->FixedRows();
     if (!column || index < 0 || index >= column->GetSourceCount())
         return;
@@ -431,7 +459,7 @@ void TDeformationModulusDialogBase::LayerCellValidate(ecDeformationPage kind, in
     if (col != 5)
         return;
     TLayerPage& page = LayerPage(kind);
-    TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.tabs->currentIndex()));
+    TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.shownTab));
     const int index = gridRow - page.grid->FixedRows();
     if (!column || index < 0 || index >= column->GetSourceCount())
         return;
@@ -443,7 +471,7 @@ void TDeformationModulusDialogBase::LayerCommentEdited(ecDeformationPage kind)
     TLayerPage& page = LayerPage(kind);
     if (page.filling)
         return;
-    if (TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.tabs->currentIndex())))
+    if (TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.shownTab)))
         column->SetComment(page.comment->text());
 }
 
@@ -452,7 +480,7 @@ void TDeformationModulusDialogBase::LayerGammaEdited(ecDeformationPage kind)
     TLayerPage& page = LayerPage(kind);
     if (page.filling || !page.gamma)
         return;
-    TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.tabs->currentIndex()));
+    TBasicSourceListColumn* column = LayerColumn(kind, LayerTabRow(kind, page.shownTab));
     if (!column)
         return;
     const double gamma = TextToValue(page.gamma->text());
@@ -469,7 +497,7 @@ void TDeformationModulusDialogBase::PlateLoadingKindClick(bool repetition)
     if (page.filling)
         return;
     auto* column = dynamic_cast<TByPlateLoadingColumn*>(
-        LayerColumn(ecDeformationPage::plate, LayerTabRow(ecDeformationPage::plate, page.tabs->currentIndex())));
+        LayerColumn(ecDeformationPage::plate, LayerTabRow(ecDeformationPage::plate, page.shownTab)));
     if (!column)
         return;
     const double gamma = repetition ? 1.0 : 1.3;
@@ -487,7 +515,11 @@ QString TDeformationModulusDialogBase::MakeLayerPageTitle(ecDeformationPage kind
     const TLayerPage& page = LayerPage(kind);
     const QString title =
         TCalcFormUtilBase::MakeLayerCaption(traits_.quantity, page.phrase, QStringLiteral("検討結果一覧表"));
-    return MakeOutputTitle(title, page.tabs, layerTab);
+    // The bar's texts are the page's layers, its current tab the shown one
+    // only while the bar sits on the page.
+    if (layerTab < 0 && layerTabsPage_ != kind)
+        layerTab = page.shownTab;
+    return MakeOutputTitle(title, LayerTabs, layerTab);
 }
 
 void TDeformationModulusDialogBase::PrintLayerPage(ecDeformationPage kind, int layerTab)
@@ -495,7 +527,7 @@ void TDeformationModulusDialogBase::PrintLayerPage(ecDeformationPage kind, int l
     const TLayerPage& page = LayerPage(kind);
     const QString title =
         TCalcFormUtilBase::MakeLayerCaption(traits_.quantity, page.phrase, QStringLiteral("検討結果一覧表"));
-    PrintGridWithRejectMarks(GroupTabs, title, page.grid, page.tabs, layerTab, 4);
+    PrintGridWithRejectMarks(GroupTabs, title, page.grid, LayerTabs, layerTab, 4);
 }
 
 void TDeformationModulusDialogBase::PrintAllLayers(ecDeformationPage kind)
@@ -505,8 +537,8 @@ void TDeformationModulusDialogBase::PrintAllLayers(ecDeformationPage kind)
         TCalcFormUtilBase::MakeLayerCaption(traits_.quantity, page.phrase, QStringLiteral("検討結果一覧表"));
     PrintCalculationSheets(
         GroupTabs, Pages, [this](QWidget*, QObject*) { PagesChange(Pages); }, this, title, page.page,
-        [this, kind](QWidget*, QObject*) { ShowLayer(kind, LayerPage(kind).tabs->currentIndex()); }, this, page.grid,
-        page.tabs, 4);
+        [this, kind](QWidget*, QObject*) { ShowLayer(kind, LayerTabs->currentIndex()); }, this, page.grid, LayerTabs,
+        4);
 }
 
 // --- shear-wave velocity ---------------------------------------------------------------

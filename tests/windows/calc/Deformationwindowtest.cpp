@@ -1058,3 +1058,200 @@ TEST_F(DeformationWindowTest, EdPlateLoadingKindAndGamma)
     bool state = false;
     EXPECT_TRUE(w->PlateLoadingSheet->GetCheckBoxState(4, 1, state));
 }
+
+namespace {
+
+// Plate loading tests of the site in the layers, one per modulus.
+void addPlateTests(TSite* site, const std::vector<std::pair<TLayer*, std::vector<double>>>& layers)
+{
+    auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(
+        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B1521")));
+    ASSERT_NE(plate, nullptr);
+    for (const auto& [layer, moduli] : layers)
+        for (double modulus : moduli) {
+            organize::TPlateLoadingData* datum = plate->AppendData();
+            datum->SetSiteId(site->GetId());
+            datum->SetLayerId(layer->GetId());
+            datum->SetReal(datum->FindValueIndex(QStringLiteral("deformation_modulus")), modulus);
+        }
+}
+
+QStringList tabTexts(const QTabBar* bar)
+{
+    QStringList texts;
+    for (int i = 0; i < bar->count(); ++i)
+        texts.append(bar->tabText(i));
+    return texts;
+}
+
+QString shownTab(const QTabBar* bar)
+{
+    return bar->currentIndex() >= 0 ? bar->tabText(bar->currentIndex()) : QString();
+}
+
+// The E0 window with its four test pages on.
+TDeformationModulusDialogBase* openE0WithTestPages(calc::TBasicDeformationModulusCalcObject* object,
+                                                   const std::function<TDeformationModulusDialogBase*()>& open)
+{
+    auto* e0 = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(object);
+    if (!e0)
+        return nullptr;
+    e0->SetMethods(ecCompliantStandard::railroad, true, true, true, false, false, false, false, false);
+    return open();
+}
+
+} // namespace
+
+// The four test pages share one layer tab bar, which goes on top of the page
+// shown: each page shows the layer it showed last, and a click or an arrow
+// key on the bar changes the layer of the page it sits on only, whose
+// handlers then act on that layer.
+TEST_F(DeformationWindowTest, TestPagesShareTheLayerTabsAndKeepTheirOwnLayer)
+{
+    addPlateTests(site, {{a, {30000.0}}, {b, {50000.0, 52000.0}}});
+    TDeformationModulusDialogBase* w = openE0WithTestPages(AddSet(6), [this] { return Open(6); });
+    ASSERT_NE(w, nullptr);
+    QTabBar* bar = w->PlateLayerTabs;
+    ASSERT_NE(bar, nullptr);
+    for (QTabBar* other : {w->PoreLayerTabs, w->UniaxialLayerTabs, w->TriaxialLayerTabs})
+        EXPECT_EQ(other, bar);
+    QWidget* layerPages[] = {w->CalcByPlateLoadingTab, w->CalcByPoreLoadingTab, w->CalcByUniaxialCompressionTab,
+                             w->CalcByTriaxialCompressionTab};
+    const char* barNames[] = {"PlateLayerTabs", "PoreLayerTabs", "UniaxialLayerTabs", "TriaxialLayerTabs"};
+    // Each page shown by mouse, the bar on top of it, named after it.
+    auto show = [&](int page) {
+        clickPage(w, layerPages[page]);
+        EXPECT_EQ(w->ActivePage(), layerPages[page]) << page;
+        EXPECT_EQ(bar->parentWidget(), layerPages[page]) << page;
+        EXPECT_TRUE(bar->isVisible()) << page;
+        EXPECT_EQ(bar->objectName(), QString::fromLatin1(barNames[page]));
+        TAdvStringGrid* grid = layerPages[page]->findChild<TAdvStringGrid*>();
+        EXPECT_TRUE(grid && bar->geometry().bottom() < grid->geometry().top()) << "the bar heads page " << page;
+        EXPECT_EQ(tabTexts(bar), (QStringList{"A", "B"})) << page;
+    };
+    auto plateTests = [&] { return w->PlateLoadingSheet->RowCount() - w->PlateLoadingSheet->FixedRows(); };
+
+    show(0);
+    EXPECT_EQ(shownTab(bar), QStringLiteral("A"));
+    EXPECT_EQ(plateTests(), 1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(plateTests(), 2) << "B's two tests";
+    auto* columnB = w->GetPlateLoadingColumn(w->GetCalcData(1));
+    ASSERT_NE(columnB, nullptr);
+    EXPECT_EQ(w->PlateRepresentLabel->text(), columnB->GetValueText());
+
+    // The borehole page shows its own first layer, and an arrow key on the
+    // bar moves that page's layer, not the plate page's.
+    show(1);
+    EXPECT_EQ(shownTab(bar), QStringLiteral("A")) << "not the plate page's B";
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(shownTab(bar), QStringLiteral("B"));
+    EXPECT_EQ(plateTests(), 2);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(shownTab(bar), QStringLiteral("B"));
+
+    // Shown again, each page has its own layer back.
+    struct Step {
+        int page;
+        const char* shown;
+        int click; // the tab then clicked, -1 for none
+    };
+    const Step steps[] = {{0, "B", 0}, {1, "B", -1}, {2, "A", 1}, {3, "A", -1}, {0, "A", -1}, {2, "B", -1}};
+    for (const Step& s : steps) {
+        show(s.page);
+        EXPECT_EQ(shownTab(bar), QString::fromUtf8(s.shown)) << "page " << s.page;
+        if (s.click >= 0)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(s.click).center());
+    }
+    EXPECT_EQ(plateTests(), 1) << "A's one test";
+
+    // A reject clicked on the plate page lands on the layer that page shows.
+    show(0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    show(1);
+    QTest::keyClick(bar, Qt::Key_Left);
+    show(0);
+    ASSERT_EQ(plateTests(), 2);
+    clickCell(w->PlateLoadingSheet, 4, 2);
+    EXPECT_TRUE(columnB->GetSource(1)->GetReject());
+    auto* columnA = w->GetPlateLoadingColumn(w->GetCalcData(0));
+    ASSERT_NE(columnA, nullptr);
+    EXPECT_FALSE(columnA->GetSource(0)->GetReject());
+    EXPECT_EQ(w->MakePageOutputName(QString()).contains(QStringLiteral("B層")), true)
+        << w->MakePageOutputName(QString()).toStdString();
+}
+
+// Layers renamed, added and removed in the document show on every test page
+// when it is shown next; a page whose layer went shows the first one.
+TEST_F(DeformationWindowTest, LayerChangesShowOnEveryTestPage)
+{
+    addPlateTests(site, {{a, {30000.0}}, {b, {50000.0, 52000.0}}});
+    calc::TBasicDeformationModulusCalcObject* object = AddSet(6);
+    TDeformationModulusDialogBase* w = openE0WithTestPages(object, [this] { return Open(6); });
+    ASSERT_NE(w, nullptr);
+    QTabBar* bar = w->PlateLayerTabs;
+    QWidget* layerPages[] = {w->CalcByPlateLoadingTab, w->CalcByPoreLoadingTab, w->CalcByUniaxialCompressionTab,
+                             w->CalcByTriaxialCompressionTab};
+    clickPage(w, w->CalcByPlateLoadingTab);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    ASSERT_EQ(shownTab(bar), QStringLiteral("B"));
+    for (QWidget* page : {w->CalcByPoreLoadingTab, w->CalcByUniaxialCompressionTab, w->CalcByTriaxialCompressionTab})
+        clickPage(w, page);
+
+    // Layer C comes with a second site; the site losing its layers takes C
+    // out of the data set's layers.
+    TSite* second = nullptr;
+    auto rebuild = [&] {
+        object->RebuildDatas();
+        object->Recalculate();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        QStringList tabs;
+        const char* plateShows; // the plate page's layer after the change
+        int plateTests;
+    };
+    const Change changes[] = {
+        {"renamed", [&] { a->SetName(QStringLiteral("A1")); }, {"A1", "B"}, "B", 2},
+        {"added",
+         [&] {
+             second = SiteWithLayers(QStringLiteral("No.2"), {{Layer(QStringLiteral("C")), 5.0}});
+             rebuild();
+         },
+         {"A1", "B", "C"},
+         "B",
+         2},
+        {"removed",
+         [&] {
+             second->SetLayerDepths({});
+             rebuild();
+         },
+         {"A1", "B"},
+         "B",
+         2},
+        {"renamed again",
+         [&] {
+             b->SetName(QStringLiteral("B1"));
+             rebuild();
+         },
+         {"A1", "B1"},
+         "A1",
+         1},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        clickPage(w, w->SummaryTab);
+        for (QWidget* page : layerPages) {
+            clickPage(w, page);
+            ASSERT_EQ(bar->parentWidget(), page);
+            EXPECT_EQ(tabTexts(bar), change.tabs) << page->objectName().toStdString();
+            if (page == w->CalcByPlateLoadingTab) {
+                EXPECT_EQ(shownTab(bar), QString::fromUtf8(change.plateShows));
+                EXPECT_EQ(w->PlateLoadingSheet->RowCount() - w->PlateLoadingSheet->FixedRows(), change.plateTests);
+            }
+        }
+    }
+}
