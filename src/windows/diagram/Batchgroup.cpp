@@ -73,6 +73,7 @@ TBatchGroup MakeBatchGroup(QWidget* parent, const QString& caption, const QStrin
     group.List->SetRowCount(2);
     group.List->SetFixedRows(1);
     group.List->SetFixedCols(0);
+    group.List->SetEditing(true);
     quarn::advstringgrid::SetStandardLook(group.List, parent->font());
     group.List->SetCells(0, 0, QStringLiteral("区分"));
     group.List->SetCells(1, 0, valueTitle);

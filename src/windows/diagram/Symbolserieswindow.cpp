@@ -73,6 +73,7 @@ TSymbolSeriesWindow::TSymbolSeriesWindow(QWidget* owner, const QString& objectNa
     Sheet->SetFixedRows(1);
     Sheet->SetColCount(4);
     Sheet->SetRowCount(2);
+    Sheet->SetEditing(true);
     quarn::advstringgrid::SetStandardLook(Sheet, font());
     quarn::colorpick::SetDiscreteColorPicker(Sheet);
     quarn::colorpick::FillColorPicker(Sheet);
