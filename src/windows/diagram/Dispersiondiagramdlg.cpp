@@ -2,7 +2,14 @@
 
 #include "document/Layer.h"
 #include "document/Site.h"
+#include "platform/Messageservice.h"
+#include "platform/widgets/Pelorumapplication.h"
 #include "values/Numformat.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -18,6 +25,27 @@ TDispersionDiagramDialog::TDispersionDiagramDialog(QWidget* owner)
     : TFigureListWindow(owner, QStringLiteral("TDispersionDiagramDialog"), QSize(946, 491))
 {
     setWindowTitle(QStringLiteral("分散図"));
+    FlipXYButton = new QPushButton(QStringLiteral("XY交換"), SheetButtonPanel);
+    auto* buttons = static_cast<QHBoxLayout*>(SheetButtonPanel->layout());
+    buttons->insertWidget(buttons->indexOf(BatchSetupButton) + 1, FlipXYButton);
+    msFlipXY = SetupMenu->addAction(QStringLiteral("XY交換(&X)"));
+    auto flip = [this] { quarn::platform::runGuarded([this] { FlipXY(); }); };
+    connect(FlipXYButton, &QPushButton::clicked, this, flip);
+    connect(msFlipXY, &QAction::triggered, this, flip);
+}
+
+void TDispersionDiagramDialog::FlipXY()
+{
+    if (!Graph())
+        return;
+    if (!quarn::platform::messageService().askYesNo(QStringLiteral("X軸とY軸のデータを交換します")))
+        return;
+    ApplySheet();
+    Graph()->SwapAxes();
+    MarkModified();
+    // The value columns follow their data at once.
+    FillSheet();
+    DrawGraph();
 }
 
 TDispersionDiagramDialog::~TDispersionDiagramDialog() = default;

@@ -18,6 +18,13 @@ public:
     static TDispersionDiagramDialog* FindWindow(const graph_::TDoBasicGraph* diagram);
     void Attach(graph_::TDoBasicGraph* diagram) { AttachGraph(diagram); }
 
+    // "XY交換": asked first; on Yes the diagram's X and Y data change places
+    // in every figure with their axes, the sheet is refilled and drawn.
+    void FlipXY();
+
+    QPushButton* FlipXYButton = nullptr;
+    QAction* msFlipXY = nullptr;
+
 protected:
     QString FigureBaseName() const override { return Graph() ? Graph()->GetName() : QString(); }
     bool FigureNumberInParentheses() const override { return true; }

@@ -504,5 +504,41 @@ TEST_F(SeriesSheetTest, FilterAndBatchStoreOnlyWhatChanges)
     EXPECT_EQ(runner_.unscripted(), 0);
 }
 
+TEST_F(SeriesSheetTest, DispersionExchangesItsAxesOnlyOnYes)
+{
+    TDispersionDiagramDialog* window = OpenDispersion();
+    ASSERT_NE(window, nullptr);
+    auto* diagram = static_cast<graph_::TDispersionDiagram*>(window->GetDiagram());
+    ClickBox(window->ShowValueCheck);
+    const QStringList before = Headers(window->Sheet);
+    const QString x = window->Sheet->Cells(4, 1);
+    const QString y = window->Sheet->Cells(5, 1);
+    ASSERT_FALSE(x.isEmpty());
+    ASSERT_NE(x, y);
+    const int draws = window->GetDrawCount();
+
+    pelorum::test::messages().clear();
+    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::No);
+    QTest::mouseClick(window->FlipXYButton, Qt::LeftButton);
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{QStringLiteral("X軸とY軸のデータを交換します")});
+    EXPECT_EQ(diagram->x_adapter.GetDataType(), test_data::ecTestDataType::water_content_ratio);
+    EXPECT_EQ(window->GetDrawCount(), draws);
+    EXPECT_FALSE(document()->IsModified());
+
+    // Yes: the sheet's value columns follow at once; twice restores.
+    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+    window->msFlipXY->trigger();
+    EXPECT_EQ(diagram->x_adapter.GetDataType(), test_data::ecTestDataType::liquid_limit);
+    EXPECT_EQ(window->Sheet->Cells(4, 1), y);
+    EXPECT_EQ(window->Sheet->Cells(5, 1), x);
+    EXPECT_EQ(window->Sheet->Cells(4, 0), before.at(5));
+    EXPECT_GT(window->GetDrawCount(), draws);
+    EXPECT_TRUE(document()->IsModified());
+    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+    QTest::mouseClick(window->FlipXYButton, Qt::LeftButton);
+    EXPECT_EQ(Headers(window->Sheet), before);
+    EXPECT_EQ(window->Sheet->Cells(4, 1), x);
+}
+
 } // namespace
 } // namespace diagramtest
