@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -501,6 +502,46 @@ TEST_F(SeriesSheetTest, FilterAndBatchStoreOnlyWhatChanges)
     QTest::mouseClick(window->BatchSetupButton, Qt::LeftButton);
     EXPECT_EQ(figure->GetPoint(0).size.GetValue(), 1500);
     EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+TEST_F(SeriesSheetTest, ColourCellsTakeTheChosenColour)
+{
+    TDepthDiagramDialog* window = OpenDepth();
+    ASSERT_NE(window, nullptr);
+    graph_::TSingleData* item = depth_->GetObject(0)->GetData(1);
+    struct Case {
+        int col;
+        bool accept;
+        int32_t pen;
+        int32_t fill;
+    };
+    const int32_t pen = item->pen.Color;
+    const int32_t fill = item->fill_color.GetValue();
+    const Case cases[] = {
+        {window->PenColorCol, false, pen, fill},
+        {window->PenColorCol, true, 0x332211, fill},
+        {window->FillColorCol, true, 0x332211, 0x332211},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        document()->SetModified(false);
+        runner_.script([&c](QDialog& dialog) {
+            auto* colors = dynamic_cast<QColorDialog*>(&dialog);
+            if (!colors)
+                return int(QDialog::Rejected);
+            colors->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            return int(c.accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        const QRect cell = window->Sheet->CellRect(c.col, 2);
+        QTest::mouseDClick(window->Sheet->viewport(), Qt::LeftButton, {},
+                           window->Sheet->viewport()->mapFrom(window->Sheet, cell.center()));
+        window->Sheet->HideInplaceEdit();
+        EXPECT_EQ(item->pen.Color, c.pen);
+        EXPECT_EQ(item->fill_color.GetValue(), c.fill);
+        EXPECT_EQ(window->Sheet->Colors(c.col, 2), c.col == window->PenColorCol ? c.pen : c.fill);
+        EXPECT_EQ(document()->IsModified(), c.accept);
+    }
     EXPECT_EQ(runner_.unscripted(), 0);
 }
 
