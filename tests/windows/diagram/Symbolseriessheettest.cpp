@@ -293,6 +293,38 @@ TEST_F(SeriesSheetTest, SizeCellTakesNumbersAndRefusesTheRest)
     EXPECT_GT(window->GetDrawCount(), draws);
 }
 
+TEST_F(SeriesSheetTest, EmptyFigureShowsOneDisabledRowAndHiddenSettingsComeBack)
+{
+    TDepthDiagramDialog* window = OpenDepth();
+    ASSERT_NE(window, nullptr);
+    // Settings typed, the four columns hidden and shown again: kept.
+    TypeIntoCell(window->Sheet, window->SizeCol, 1, QStringLiteral("3"));
+    ClickBox(window->ShowSymbolCheck);
+    EXPECT_EQ(window->Sheet->ColCount(), 4);
+    ClickBox(window->ShowSymbolCheck);
+    EXPECT_EQ(window->Sheet->Cells(window->SizeCol, 1), QStringLiteral("3.00"));
+    EXPECT_EQ(depth_->GetObject(0)->GetData(0)->size.GetValue(), 300);
+
+    // A figure whose filter lets nothing through: the header and one empty
+    // row, disabled; nothing of it reaches the figure.
+    TSite* other = AddSite(QStringLiteral("No.9"));
+    graph_::TDepthDiagramObject* figure = depth_->GetObject(0);
+    figure->choose = true;
+    figure->sites.Add(other->GetId());
+    window->FormActivate();
+    ASSERT_EQ(figure->GetDataCount(), 0);
+    EXPECT_EQ(window->Sheet->RowCount(), 2);
+    EXPECT_FALSE(window->Sheet->isEnabled());
+    EXPECT_EQ(window->Sheet->Cells(3, 1), QString());
+    bool state = false;
+    EXPECT_FALSE(window->Sheet->GetCheckBoxState(0, 1, state));
+    EXPECT_TRUE(quarn::IsNoValue(window->RowToDataIndex(1)));
+    document()->SetModified(false);
+    window->Sheet->CommitEditorText(window->SizeCol, 1, QStringLiteral("2"));
+    window->ApplySheet();
+    EXPECT_FALSE(document()->IsModified());
+}
+
 TEST_F(SeriesSheetTest, SymbolsOutsideTheListShowAndWriteBack)
 {
     TDepthDiagramDialog* window = OpenDepth();
