@@ -148,20 +148,24 @@ TEST_F(DiagramDialogsTest, SymbolBatchReadsItsGridsBySiteAndByLayer)
 TEST_F(DiagramDialogsTest, SymbolBatchSizeCellsAndNoFill)
 {
     AddSite(QStringLiteral("No.1"));
+    // Typed by keys, or (texts the editor's keys never give) set in the
+    // cell: what no number is, or too large to store, gives 0.
     struct Case {
-        const char* typed;
+        const char* text;
+        bool keys;
         int32_t size;
     };
-    const Case cases[] = {{"0.125", 13}, {"1.5", 150}, {"0", 0}, {"", 0}, {"2.345", 235}};
+    const Case cases[] = {{"0.125", true, 13}, {"1.5", true, 150}, {"0", true, 0},     {"2.345", true, 235},
+                          {"", false, 0},      {"abc", false, 0},   {"1e300", false, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.text);
         TSymbolBatchParam param;
         param.size_by_layer = 0;
         Script<TSymbolBatchDialog>([&](TSymbolBatchDialog& d) {
-            if (*c.typed)
-                TypeIntoCell(d.SymbolSizeGroup.List, 1, 1, QString::fromLatin1(c.typed));
+            if (c.keys)
+                TypeIntoCell(d.SymbolSizeGroup.List, 1, 1, QString::fromLatin1(c.text));
             else
-                d.SymbolSizeGroup.List->SetCells(1, 1, QString());
+                d.SymbolSizeGroup.List->SetCells(1, 1, QString::fromLatin1(c.text));
         });
         ASSERT_TRUE(RunSymbolBatchDialog(nullptr, param));
         ASSERT_EQ(param.sizes.size(), 1u);
