@@ -177,9 +177,20 @@ TTestData* TTestDataObject::FindTestData(int32_t id) const
 {
     if (id == kNoValue)
         return nullptr;
+    // Windows look up every entry of a figure by id: without the positions
+    // that is a walk of the item per entry.
+    const auto known = idIndex_.find(id);
+    if (known != idIndex_.end() && known->second < entries_.size() && entries_[known->second]->GetId() == id)
+        return entries_[known->second].get();
     for (const auto& entry : entries_) {
-        if (entry->GetId() == id)
-            return entry.get();
+        if (entry->GetId() != id)
+            continue;
+        // Entries came, went or moved since the positions were taken.
+        idIndex_.clear();
+        idIndex_.reserve(entries_.size());
+        for (size_t i = 0; i < entries_.size(); ++i)
+            idIndex_.emplace(entries_[i]->GetId(), i);
+        return entry.get();
     }
     return nullptr;
 }

@@ -85,4 +85,7 @@ private:
     // that finding a sample's row does not walk every row.
     std::vector<std::unordered_map<int32_t, organize::TBasicData*>> sampleIndex_;
     bool indexed_ = false;
+    // The position of each entry id as last seen by FindTestData; every hit
+    // is checked against the entry, so a stale position only costs a walk.
+    mutable std::unordered_map<int32_t, size_t> idIndex_;
 };

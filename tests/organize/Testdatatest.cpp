@@ -173,6 +173,46 @@ TEST_F(TestDataTest, AnEntryWhoseRowIsGoneKeepsItsIdWithAnEmptyValue)
     EXPECT_EQ(item->GetTestData(0)->GetResult().Format(), QStringLiteral("21.5"));
 }
 
+TEST_F(TestDataTest, EntriesAreFoundByIdAsTheyComeGoAndMove)
+{
+    FactoryScope water(3, [] { return std::make_shared<WaterShapeTest>(); });
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    TTestDataManager* registry = GetCurrentTestDataManager();
+    auto rows = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            TSampleId* sample = AddSample(site, QString::number(++samples), QStringLiteral("1.0"), QStringLiteral("2.0"));
+            AddRow(*test, sample)->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("20.5"), 1));
+        }
+        registry->Refresh();
+        return std::dynamic_pointer_cast<TTestDataObject>(registry->FindByType(4));
+    };
+    auto everyEntryFound = [](const TTestDataObject& item) {
+        for (int i = 0; i < item.GetTestDataCount(); ++i) {
+            if (item.FindTestData(item.GetTestData(i)->GetId()) != item.GetTestData(i))
+                return false;
+        }
+        return true;
+    };
+    auto item = rows(3);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(everyEntryFound(*item));
+    const int32_t first = item->GetTestData(0)->GetId();
+    // Rows deleted and added: the entries' positions change under the ids
+    // already looked up.
+    test->DeleteData(0);
+    test->DeleteData(0);
+    item = rows(4);
+    EXPECT_TRUE(everyEntryFound(*item));
+    EXPECT_EQ(item->FindTestData(first) != nullptr, [&] {
+        for (int i = 0; i < item->GetTestDataCount(); ++i)
+            if (item->GetTestData(i)->GetId() == first)
+                return true;
+        return false;
+    }());
+    EXPECT_EQ(item->FindTestData(0x7FFFFFF0), nullptr);
+    EXPECT_EQ(item->FindTestData(quarn::NoValueInt), nullptr);
+}
+
 TEST_F(TestDataTest, ARowNoSourceCanComputeAddsNoEntry)
 {
     FactoryScope water(3, [] { return std::make_shared<WaterShapeTest>(); });

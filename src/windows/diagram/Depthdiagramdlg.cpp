@@ -1,5 +1,8 @@
 #include "windows/diagram/Depthdiagramdlg.h"
 
+#include "document/Layer.h"
+#include "document/Site.h"
+#include "values/Numformat.h"
 #include "windows/diagram/Siteselectdlg.h"
 
 namespace {
@@ -34,6 +37,48 @@ graph_::TDoBasicGraphObject* TDepthDiagramDialog::CreateFigureAt(int index)
     figure->SetSiteId(siteId);
     Graph()->InsertObject(index, figure);
     return figure.get();
+}
+
+TSymbolSeriesWindow::TSeriesItem TDepthDiagramDialog::ItemAt(int index)
+{
+    return SingleItem(*Figure()->GetData(index));
+}
+
+QStringList TDepthDiagramDialog::ValueHeaders()
+{
+    Figure()->UpdateValueScale();
+    return {Figure()->GetGraph()->horz_axis_scale.left_top_axis.label.GetValue()};
+}
+
+QStringList TDepthDiagramDialog::ValueTexts(int index)
+{
+    const quarn::TValiant& value = Figure()->GetData(index)->x.data;
+    if (value.IsEmpty())
+        return {QString()};
+    return {quarn::FormatFloatDecimals(value.ToDouble() * Figure()->GetGraph()->GetValueScale(), -1, true)};
+}
+
+QStringList TDepthDiagramDialog::ExportValueHeaders()
+{
+    return {Figure()->GetGraph()->horz_axis_scale.right_bottom_axis.label.GetValue()};
+}
+
+QStringList TDepthDiagramDialog::ExportValueTexts(int index)
+{
+    const quarn::TValiant& value = Figure()->GetData(index)->x.data;
+    return {value.IsEmpty() ? QString() : value.Format()};
+}
+
+bool TDepthDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)
+{
+    const graph_::TIdRefParam& entry = Figure()->GetData(index)->x;
+    if (!entry.src_id.IsSet())
+        return false;
+    TSite* site = entry.GetSite();
+    TLayer* layer = entry.GetLayer();
+    siteId = site ? site->GetId() : quarn::NoValueInt;
+    layerId = layer ? layer->GetId() : quarn::NoValueInt;
+    return true;
 }
 
 bool ShowDepthDiagramWindow(QWidget* owner, graph_::TDoBasicGraph* diagram)

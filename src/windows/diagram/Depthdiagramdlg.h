@@ -6,8 +6,10 @@
 #include "diagram/Depthdiagramdata.h"
 #include "diagram/Depthdiagramgraph.h"
 #include "windows/diagram/Figurelistwindow.h"
+#include "windows/diagram/Symbolserieswindow.h"
 
-class TDepthDiagramDialog : public TFigureListWindow<graph_::TDepthDiagram, graph_::TDepthDiagramObject> {
+class TDepthDiagramDialog
+    : public TFigureListWindow<graph_::TDepthDiagram, graph_::TDepthDiagramObject, TSymbolSeriesWindow> {
 public:
     explicit TDepthDiagramDialog(QWidget* owner);
     ~TDepthDiagramDialog() override;
@@ -21,6 +23,18 @@ protected:
     graph_::TDoBasicGraphObject* CreateFigureAt(int index) override;
     QString FigureBaseName() const override { return Graph() ? Graph()->GetName() : QString(); }
     bool FigureNumberInParentheses() const override { return true; }
+
+    // The sheet shows the value times the unit factor under the top axis's
+    // label; the export writes the stored value under the bottom axis's.
+    TSeriesItem ItemAt(int index) override;
+    QStringList ValueHeaders() override;
+    QStringList ValueTexts(int index) override;
+    QStringList ExportValueHeaders() override;
+    QStringList ExportValueTexts(int index) override;
+    bool BatchKeys(int index, int32_t& siteId, int32_t& layerId) override;
+
+private:
+    graph_::TDepthDiagramObject* Figure() const { return static_cast<graph_::TDepthDiagramObject*>(CurrentObject); }
 };
 
 // Shows the diagram's window, made and bound first when it has none. With

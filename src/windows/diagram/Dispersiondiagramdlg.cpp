@@ -1,5 +1,16 @@
 #include "windows/diagram/Dispersiondiagramdlg.h"
 
+#include "document/Layer.h"
+#include "document/Site.h"
+#include "platform/Messageservice.h"
+#include "platform/widgets/Pelorumapplication.h"
+#include "values/Numformat.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+
 namespace {
 
 std::vector<QPointer<TDispersionDiagramDialog>>& windowList()
@@ -14,6 +25,27 @@ TDispersionDiagramDialog::TDispersionDiagramDialog(QWidget* owner)
     : TFigureListWindow(owner, QStringLiteral("TDispersionDiagramDialog"), QSize(946, 491))
 {
     setWindowTitle(QStringLiteral("分散図"));
+    FlipXYButton = new QPushButton(QStringLiteral("XY交換"), SheetButtonPanel);
+    auto* buttons = static_cast<QHBoxLayout*>(SheetButtonPanel->layout());
+    buttons->insertWidget(buttons->indexOf(BatchSetupButton) + 1, FlipXYButton);
+    msFlipXY = SetupMenu->addAction(QStringLiteral("XY交換(&X)"));
+    auto flip = [this] { quarn::platform::runGuarded([this] { FlipXY(); }); };
+    connect(FlipXYButton, &QPushButton::clicked, this, flip);
+    connect(msFlipXY, &QAction::triggered, this, flip);
+}
+
+void TDispersionDiagramDialog::FlipXY()
+{
+    if (!Graph())
+        return;
+    if (!quarn::platform::messageService().askYesNo(QStringLiteral("X軸とY軸のデータを交換します")))
+        return;
+    ApplySheet();
+    Graph()->SwapAxes();
+    MarkModified();
+    // The value columns follow their data at once.
+    FillSheet();
+    DrawGraph();
 }
 
 TDispersionDiagramDialog::~TDispersionDiagramDialog() = default;
@@ -21,6 +53,63 @@ TDispersionDiagramDialog::~TDispersionDiagramDialog() = default;
 TDispersionDiagramDialog* TDispersionDiagramDialog::FindWindow(const graph_::TDoBasicGraph* diagram)
 {
     return FindDiagramWindow(windowList(), diagram);
+}
+
+namespace {
+
+QString ScaledText(const quarn::TValiant& value, double scale)
+{
+    return value.IsEmpty() ? QString() : quarn::FormatFloatDecimals(value.ToDouble() * scale, -1, true);
+}
+
+QString StoredText(const quarn::TValiant& value)
+{
+    return value.IsEmpty() ? QString() : value.Format();
+}
+
+} // namespace
+
+TSymbolSeriesWindow::TSeriesItem TDispersionDiagramDialog::ItemAt(int index)
+{
+    return SingleItem(Figure()->GetPoint(index));
+}
+
+QStringList TDispersionDiagramDialog::ValueHeaders()
+{
+    Figure()->UpdateValueScales();
+    return ExportValueHeaders();
+}
+
+QStringList TDispersionDiagramDialog::ValueTexts(int index)
+{
+    const graph_::TSymbolData& point = Figure()->GetPoint(index);
+    const graph_::TDispersionDiagramGraph* graph = Figure()->GetDispersionGraph();
+    return {ScaledText(point.x.data, graph->GetXValueScale()), ScaledText(point.y.data, graph->GetYValueScale())};
+}
+
+QStringList TDispersionDiagramDialog::ExportValueHeaders()
+{
+    const graph_::TDispersionDiagramGraph* graph = Figure()->GetDispersionGraph();
+    return {graph->horz_axis_scale.right_bottom_axis.label.GetValue(),
+            graph->vert_axis_scale.left_top_axis.label.GetValue()};
+}
+
+QStringList TDispersionDiagramDialog::ExportValueTexts(int index)
+{
+    const graph_::TSymbolData& point = Figure()->GetPoint(index);
+    return {StoredText(point.x.data), StoredText(point.y.data)};
+}
+
+bool TDispersionDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)
+{
+    const graph_::TSymbolData& point = Figure()->GetPoint(index);
+    if (!point.x.src_id.IsSet() || !point.y.src_id.IsSet())
+        return false;
+    TSite* site = point.x.GetSite() ? point.x.GetSite() : point.y.GetSite();
+    TLayer* layer = point.x.GetLayer() ? point.x.GetLayer() : point.y.GetLayer();
+    siteId = site ? site->GetId() : quarn::NoValueInt;
+    layerId = layer ? layer->GetId() : quarn::NoValueInt;
+    return true;
 }
 
 bool ShowDispersionDiagramWindow(QWidget* owner, graph_::TDoBasicGraph* diagram)

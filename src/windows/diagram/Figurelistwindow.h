@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-template <typename Diagram, typename Figure> class TFigureListWindow : public TDiagramWindowFrame {
+template <typename Diagram, typename Figure, typename Base = TDiagramWindowFrame> class TFigureListWindow : public Base {
 protected:
-    using TDiagramWindowFrame::TDiagramWindowFrame;
+    using Base::Base;
 
-    Diagram* Graph() const { return static_cast<Diagram*>(GetDiagram()); }
+    Diagram* Graph() const { return static_cast<Diagram*>(this->GetDiagram()); }
 
     int FigureCount() const override { return Graph() ? Graph()->GetObjectCount() : 0; }
     graph_::TDoBasicGraphObject* FigureAt(int index) const override { return Graph()->GetObject(index); }

@@ -1,6 +1,7 @@
 #include "windows/diagram/Plasticitydiagramdlg.h"
 
 #include "diagram/Plasticitydiagramdata.h"
+#include "document/Sampleid.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ QPointer<TPlasticityDiagramDialog>& instance()
 } // namespace
 
 TPlasticityDiagramDialog::TPlasticityDiagramDialog(QWidget* owner)
-    : TDiagramWindowFrame(owner, QStringLiteral("TPlasticityDiagramDialog"), QSize(928, 444))
+    : TSymbolSeriesWindow(owner, QStringLiteral("TPlasticityDiagramDialog"), QSize(928, 444))
 {
     setWindowTitle(QStringLiteral("塑性図"));
 }
@@ -62,6 +63,35 @@ quarn::graph::TBasicGraph* TPlasticityDiagramDialog::RendererOf(graph_::TDoBasic
 bool TPlasticityDiagramDialog::DrawFigure(graph_::TDoBasicGraphObject* figure, quarn::TDrawIF* drawIF)
 {
     return static_cast<graph_::TPlasticityDiagramObject*>(figure)->Draw(drawIF);
+}
+
+TSymbolSeriesWindow::TSeriesItem TPlasticityDiagramDialog::ItemAt(int index)
+{
+    return SingleItem(static_cast<graph_::TPlasticityDiagramObject*>(CurrentObject)->GetPoint(index));
+}
+
+QStringList TPlasticityDiagramDialog::ValueHeaders()
+{
+    return {QStringLiteral("液性限界"), QStringLiteral("塑性指数")};
+}
+
+QStringList TPlasticityDiagramDialog::ValueTexts(int index)
+{
+    const graph_::TSymbolData& point = static_cast<graph_::TPlasticityDiagramObject*>(CurrentObject)->GetPoint(index);
+    const quarn::TValiant& x = point.x.data;
+    const quarn::TValiant& y = point.y.data;
+    return {x.IsEmpty() ? QString() : x.Format(), y.IsEmpty() ? QString() : y.Format()};
+}
+
+bool TPlasticityDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)
+{
+    const graph_::TSymbolData& point = static_cast<graph_::TPlasticityDiagramObject*>(CurrentObject)->GetPoint(index);
+    TSampleId* sample = point.GetSample();
+    if (!sample)
+        return false;
+    siteId = sample->GetSiteId();
+    layerId = sample->GetLayerId();
+    return true;
 }
 
 bool ShowPlasticityDiagramWindow(QWidget* owner, graph_::TDoBasicGraph* diagram)

@@ -3,7 +3,7 @@
 // figures need no site; new ones are named 塑性図1, 塑性図2 ... The caption
 // stays "塑性図" while the window lives.
 
-#include "windows/diagram/Diagramwindowframe.h"
+#include "windows/diagram/Symbolserieswindow.h"
 
 #include <QPointer>
 
@@ -11,7 +11,7 @@ namespace graph_ {
 class TPlasticityDiagram;
 }
 
-class TPlasticityDiagramDialog : public TDiagramWindowFrame {
+class TPlasticityDiagramDialog : public TSymbolSeriesWindow {
 public:
     explicit TPlasticityDiagramDialog(QWidget* owner);
     ~TPlasticityDiagramDialog() override;
@@ -27,6 +27,16 @@ protected:
     quarn::graph::TBasicGraph* RendererOf(graph_::TDoBasicGraphObject* figure) const override;
     bool DrawFigure(graph_::TDoBasicGraphObject* figure, quarn::TDrawIF* drawIF) override;
     QString FigureBaseName() const override { return QStringLiteral("塑性図"); }
+
+    // w_L and I_p under fixed titles, as the values format themselves.
+    TSeriesItem ItemAt(int index) override;
+    QStringList ValueHeaders() override;
+    QStringList ValueTexts(int index) override;
+    QStringList ExportValueHeaders() override { return ValueHeaders(); }
+    QStringList ExportValueTexts(int index) override { return ValueTexts(index); }
+    // Through the item's sample (its liquid limit's, else its plasticity
+    // index's); an item without one keeps its look.
+    bool BatchKeys(int index, int32_t& siteId, int32_t& layerId) override;
 
 private:
     friend bool ShowPlasticityDiagramWindow(QWidget* owner, graph_::TDoBasicGraph* diagram);
