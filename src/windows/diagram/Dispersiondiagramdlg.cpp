@@ -4,6 +4,7 @@
 #include "document/Site.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
+#include "windows/diagram/Diagramsetupdlg.h"
 #include "values/Numformat.h"
 
 #include <QAction>
@@ -43,8 +44,10 @@ void TDispersionDiagramDialog::FlipXY()
     ApplySheet();
     Graph()->SwapAxes();
     MarkModified();
-    // The value columns follow their data at once.
+    // The value columns follow their data at once, and an open setup
+    // dialog shows the exchanged axes rather than the ones it was opened on.
     FillSheet();
+    RefreshDispersionDiagramSetupDialog(this);
     DrawGraph();
 }
 

@@ -377,6 +377,64 @@ TEST_F(SetupDialogTest, MapDialogStandsRightOfItsWindowWithoutTheResizeFrame)
     EXPECT_EQ(window->SetupEditor, nullptr);
 }
 
+// After the XY exchange the open dialog shows what a dialog opened on the
+// exchanged diagram shows, not the axes it was opened on.
+TEST_F(SetupDialogTest, DispersionDialogFollowsTheAxisExchange)
+{
+    graph_::TDoBasicGraph* dispersion = graphs()->AddDispersionDiagram(QStringLiteral("D"));
+    ASSERT_NE(dispersion, nullptr);
+    ASSERT_TRUE(ShowDispersionDiagramWindow(&owner_, dispersion));
+    TDispersionDiagramDialog* window = TDispersionDiagramDialog::FindWindow(dispersion);
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 500);
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window);
+    const auto sheetText = [](TDiagramSetupDialog* dialog) {
+        QStringList cells;
+        TAdvStringGrid* grid = dialog->ParamSheet;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            for (int col = 0; col < grid->ColCount(); ++col)
+                cells << grid->Cells(col, row);
+        return cells;
+    };
+    const auto openOnPage = [&](int page) {
+        window->msSetup->trigger();
+        TDiagramSetupDialog* dialog = FindDiagramSetupDialog(window);
+        if (dialog)
+            QTest::mouseClick(dialog->ParameterTabs, Qt::LeftButton, {},
+                              dialog->ParameterTabs->tabRect(page).center());
+        return dialog;
+    };
+    // The page that differs between the two axes.
+    TDiagramSetupDialog* dialog = openOnPage(0);
+    ASSERT_NE(dialog, nullptr);
+    int page = -1;
+    QStringList pages;
+    for (int i = 0; i < dialog->ParameterTabs->count(); ++i) {
+        QTest::mouseClick(dialog->ParameterTabs, Qt::LeftButton, {}, dialog->ParameterTabs->tabRect(i).center());
+        pages << sheetText(dialog).join(QLatin1Char('|'));
+    }
+    for (int i = 1; i < pages.size() && page < 0; ++i)
+        if (pages.at(i) != pages.at(i - 1))
+            page = i;
+    ASSERT_GE(page, 0);
+    QTest::mouseClick(dialog->ParameterTabs, Qt::LeftButton, {}, dialog->ParameterTabs->tabRect(page).center());
+    const QStringList before = sheetText(dialog);
+
+    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+    window->msFlipXY->trigger();
+    ASSERT_EQ(FindDiagramSetupDialog(window), dialog);
+    const QStringList refreshed = sheetText(dialog);
+
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TDiagramSetupDialog* fresh = openOnPage(page);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(refreshed, sheetText(fresh));
+    EXPECT_EQ(runner_.unscripted(), 0);
+    EXPECT_NE(before, refreshed);
+}
+
 } // namespace
 } // namespace diagramtest
 
