@@ -10,6 +10,7 @@
 #include "windows/diagram/Particlesizecolorsetupdlg.h"
 #include "windows/diagram/Plasticitydiagramdlg.h"
 #include "windows/diagram/Sensitivityratiodlg.h"
+#include "windows/diagram/Soilpropertymapdlg.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -58,6 +59,10 @@ void InstallDiagramWindows()
     quarn::platform::RegisterDiagramWindow(4, [](QWidget* owner, int index) {
         TDoBasicGraph* diagram = graphAt(index);
         return diagram && ShowPlasticityDiagramWindow(owner, diagram);
+    });
+    quarn::platform::RegisterDiagramWindow(5, [](QWidget* owner, int index) {
+        TDoBasicGraph* diagram = graphAt(index);
+        return diagram && ShowSoilPropertyMapWindow(owner, diagram);
     });
     SetParticleSizeColorSetupRunner(&RunParticleSizeColorSetupDialog);
     // Every window on a diagram the registry lets go forgets it and closes
