@@ -169,8 +169,16 @@ graph_::TDoBasicGraphObject* TSoilPropertyMapDialog::FigureAt(int index) const
     return Graph()->GetObject(index);
 }
 
+void TSoilPropertyMapDialog::CloseSetupWindow(graph_::TDoBasicGraphObject* figure)
+{
+    if (SetupWindowHooks().close)
+        SetupWindowHooks().close(this, dynamic_cast<graph_::TSoilPropertyMapObject*>(figure));
+}
+
 void TSoilPropertyMapDialog::DeleteFigureAt(int index)
 {
+    if (graph_::TDoBasicGraphObject* figure = FigureAt(index))
+        CloseSetupWindow(figure);
     Graph()->DeleteObject(index);
 }
 
@@ -325,7 +333,10 @@ void TSoilPropertyMapDialog::SiteDeleting(int32_t siteId)
     bool affected = false;
     for (int i = 0; i < FigureCount(); ++i) {
         auto* sheet = dynamic_cast<graph_::TSoilPropertyMapObject*>(FigureAt(i));
-        affected = affected || (sheet && sheet->GetSiteId() == siteId);
+        if (sheet && sheet->GetSiteId() == siteId) {
+            affected = true;
+            CloseSetupWindow(sheet);
+        }
     }
     if (!affected)
         return;
@@ -355,7 +366,7 @@ void TSoilPropertyMapDialog::SiteDeleting(int32_t siteId)
 void TSoilPropertyMapDialog::closeEvent(QCloseEvent* event)
 {
     if (SetupWindowHooks().close)
-        quarn::platform::runGuarded([this] { SetupWindowHooks().close(this); });
+        quarn::platform::runGuarded([this] { SetupWindowHooks().close(this, nullptr); });
     TDiagramWindowFrame::closeEvent(event);
 }
 

@@ -46,11 +46,13 @@ public:
     };
     static TPaperAccess& PaperAccess();
 
-    // The settings window of a sheet, made by the settings library: opened
-    // for (window, figure), closed with the window. Unset, "図の設定" is off.
+    // The settings window of a sheet, made by the settings library: shown
+    // for (window, figure); closed when it is bound to a figure that goes
+    // (deleted, or its site removed) and, with a null figure, when the
+    // window closes. Without a show hook "図の設定" is off.
     struct TSetupWindowHooks {
         std::function<void(TSoilPropertyMapDialog* window, graph_::TSoilPropertyMapObject* figure)> show;
-        std::function<void(TSoilPropertyMapDialog* window)> close;
+        std::function<void(TSoilPropertyMapDialog* window, graph_::TSoilPropertyMapObject* figure)> close;
     };
     static TSetupWindowHooks& SetupWindowHooks();
 
@@ -87,6 +89,7 @@ private:
     // the sheet's paper.
     int32_t PageHeight(bool a3);
     void SiteDeleting(int32_t siteId);
+    void CloseSetupWindow(graph_::TDoBasicGraphObject* figure);
     std::function<void()> Handler(void (TSoilPropertyMapDialog::*handler)());
 
     // Whether the user was told of the switch to A4 (0) or A3 (1).

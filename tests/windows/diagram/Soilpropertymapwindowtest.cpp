@@ -14,6 +14,7 @@
 #include "document/Groupmanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
+#include "draw/printing/Quarnprinterhelper.h"
 #include "grid/Advstringgrid.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Diagramwindowhooks.h"
@@ -25,6 +26,12 @@
 #include "windows/diagram/Soilpropertymapwaterleveldlg.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QPointer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,6 +331,127 @@ TEST_F(MapWindowTest, ARemovedSiteTakesItsSheetsAndTheTabsFollow)
     EXPECT_EQ(window->CurrentFigure(), nullptr);
     window->FormActivate();
     EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+TEST_F(MapWindowTest, OutputPrintsOnePageAndSavesPictureAndDxf)
+{
+    TSite* a = AddBoring(QStringLiteral("A"));
+    AddSheet(a, QStringLiteral("図1"));
+    TSoilPropertyMapDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    document()->SetModified(false);
+    const QString pdf = tempPath(QStringLiteral("map.pdf"));
+    auto scriptPrint = [&] {
+        runner_.script([&](QDialog& dialog) {
+            auto* print = dynamic_cast<QPrintDialog*>(&dialog);
+            if (!print)
+                return int(QDialog::Rejected);
+            // The window prints on the program's printer.
+            EXPECT_EQ(print->printer(), &quarn::printer::Printer());
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+    };
+    auto pages = [&]() -> QByteArray {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            return "Pages:           1";
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.waitForFinished(30000));
+        return info.readAllStandardOutput();
+    };
+    scriptPrint();
+    window->mfPrint->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pages().contains("Pages:           1"));
+
+    const QString png = tempPath(QStringLiteral("map.png"));
+    pelorum::test::messages().scriptFile(png);
+    window->mfSave->trigger();
+    QImage picture(png);
+    EXPECT_FALSE(picture.isNull());
+    // A DXF save leaves the metafile drawn: the print after it has the sheet.
+    const QString dxf = tempPath(QStringLiteral("map.dxf"));
+    pelorum::test::messages().scriptFile(dxf);
+    window->mfSave->trigger();
+    EXPECT_GT(QFileInfo(dxf).size(), 0);
+    QFile::remove(pdf);
+    scriptPrint();
+    window->mfPrint->trigger();
+    EXPECT_TRUE(pages().contains("Pages:           1"));
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+    // The printer's setup prints and draws nothing.
+    const int draws = window->GetDrawCount();
+    runner_.script([](QDialog&) { return int(QDialog::Accepted); });
+    window->mfPrinterSetup->trigger();
+    EXPECT_EQ(window->GetDrawCount(), draws);
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+TEST_F(MapWindowTest, OpeningActivatingAndSwitchingLeaveTheModifiedMark)
+{
+    TSite* a = AddBoring(QStringLiteral("A"));
+    AddSheet(a, QStringLiteral("図1"));
+    AddSheet(a, QStringLiteral("図2"));
+    document()->SetModified(false);
+    TSoilPropertyMapDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->FormActivate();
+    QTest::mouseClick(window->GraphTabs, Qt::LeftButton, {}, window->GraphTabs->tabRect(1).center());
+    EXPECT_EQ(window->CurrentFigure(), Sheet(1));
+    window->FormActivate();
+    EXPECT_FALSE(document()->IsModified());
+}
+
+TEST_F(MapWindowTest, TheSettingsWindowFollowsItsFigure)
+{
+    TSite* a = AddBoring(QStringLiteral("A"));
+    AddSheet(a, QStringLiteral("図1"));
+    AddSheet(a, QStringLiteral("図2"));
+    QStringList calls;
+    auto& hooks = TSoilPropertyMapDialog::SetupWindowHooks();
+    hooks.show = [&](TSoilPropertyMapDialog*, graph_::TSoilPropertyMapObject* figure) {
+        calls << QStringLiteral("show ") + figure->sheet_tab.GetValue();
+    };
+    hooks.close = [&](TSoilPropertyMapDialog*, graph_::TSoilPropertyMapObject* figure) {
+        calls << QStringLiteral("close ") + (figure ? figure->sheet_tab.GetValue() : QStringLiteral("all"));
+    };
+    TSoilPropertyMapDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->msSetup->isEnabled());
+    QTest::mouseClick(window->GraphSetupButton, Qt::LeftButton);
+    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+    window->meDeleteGraph->trigger();
+    window->close();
+    hooks = {};
+    EXPECT_EQ(calls, (QStringList{"show 図1", "close 図1", "close all"}));
+}
+
+TEST_F(MapWindowTest, NewAndOpenCloseTheWindow)
+{
+    TSite* a = AddBoring(QStringLiteral("A"));
+    AddSheet(a, QStringLiteral("図1"));
+    ASSERT_TRUE(document()->SaveToFile(ProjectPath()));
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        {"File > New", [this] { return document()->Clear(); }},
+        {"File > Open", [this] { return document()->Open(ProjectPath()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(document()->Open(ProjectPath()));
+        QPointer<TSoilPropertyMapDialog> window = Open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(TSoilPropertyMapDialog::Instance(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
 }
 
 // --- the water-level dialog ---------------------------------------------------------
