@@ -363,6 +363,15 @@ void TSoilPropertyMapDialog::SiteDeleting(int32_t siteId)
     });
 }
 
+bool TSoilPropertyMapDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MainPanel && event->type() == QEvent::Resize) {
+        quarn::platform::runGuarded([this] { CopyMetafileToImage(); });
+        return QMainWindow::eventFilter(watched, event);
+    }
+    return TDiagramWindowFrame::eventFilter(watched, event);
+}
+
 void TSoilPropertyMapDialog::closeEvent(QCloseEvent* event)
 {
     if (SetupWindowHooks().close)

@@ -82,6 +82,8 @@ protected:
     QString FigureBaseName() const override { return QStringLiteral("図"); }
 
     void closeEvent(QCloseEvent* event) override;
+    // A resize only repaints the preview from the last drawing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     graph_::TSoilPropertyMap* Graph() const;

@@ -26,6 +26,8 @@
 #include "windows/diagram/Soilpropertymapwaterleveldlg.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -403,6 +405,15 @@ TEST_F(MapWindowTest, OpeningActivatingAndSwitchingLeaveTheModifiedMark)
     EXPECT_EQ(window->CurrentFigure(), Sheet(1));
     window->FormActivate();
     EXPECT_FALSE(document()->IsModified());
+    // A resize repaints the preview from the last drawing, without drawing.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const int draws = window->GetDrawCount();
+    const QSize before = window->GetPreview().size();
+    window->resize(window->width() + 200, window->height() + 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->GetDrawCount(), draws);
+    EXPECT_NE(window->GetPreview().size(), before);
 }
 
 TEST_F(MapWindowTest, TheSettingsWindowFollowsItsFigure)
@@ -590,6 +601,30 @@ TEST_F(WaterLevelDialogTest, StoringKeepsWhatTheGridDoesNotShow)
     EXPECT_TRUE(added.Draw);
     EXPECT_EQ(added.DrillingStateCode, -1);
     EXPECT_TRUE(added.KindRemark.isEmpty());
+}
+
+TEST_F(WaterLevelDialogTest, APastedBlockLargerThanTheGridIsClippedAndStoredSafely)
+{
+    TSoilPropertyMapWaterLevelDialog dialog(nullptr);
+    dialog.LoadFromFigure(figure);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QString block;
+    for (int r = 0; r < 3; ++r)
+        block += QStringLiteral("2020/1/%1\t%2.5\t泥水位\tx\ty\tz\n").arg(r + 1).arg(r);
+    block += QString(10000, u'9') + QStringLiteral("\t") + QString(10000, u'a') + QStringLiteral("\n");
+    QApplication::clipboard()->setText(block);
+    dialog.Sheet->setFocus();
+    dialog.Sheet->FocusCell(1, 1);
+    dialog.SheetPopupMenu->actions().at(2)->trigger();
+    EXPECT_EQ(dialog.Sheet->ColCount(), 5);
+    EXPECT_TRUE(dialog.StoreToFigure(figure));
+    // The first row got the block's first line; what is no depth is dropped.
+    ASSERT_GE(figure->GetWaterLevelCount(), 1);
+    EXPECT_EQ(figure->GetWaterLevel(0).WaterLevel.GetRawValue(), 50000);
+    EXPECT_EQ(figure->GetWaterLevel(0).KindCode.GetRawValue(), 20);
+    for (int i = 0; i < figure->GetWaterLevelCount(); ++i)
+        EXPECT_FALSE(figure->GetWaterLevel(i).WaterLevel.IsNoValue());
 }
 
 TEST_F(WaterLevelDialogTest, CancelAndUnchangedLeaveTheWindowAsItWas)
