@@ -149,12 +149,13 @@ graph_::TSoilPropertyMapObject* TSoilPropertyMapDialog::CurrentFigure() const
 
 bool TSoilPropertyMapDialog::Attach(graph_::TDoBasicGraph* diagram)
 {
+    const int draws = GetDrawCount();
     AttachGraph(diagram);
     if (FigureCount() == 0)
         return false;
     // The first sheet is drawn here rather than by the activation, so that
-    // a paper message may come with it.
-    if (CurrentObject && !IsGone())
+    // a paper message may come with it (a sheet made just now is drawn).
+    if (CurrentObject && !IsGone() && GetDrawCount() == draws)
         DrawGraph();
     return true;
 }

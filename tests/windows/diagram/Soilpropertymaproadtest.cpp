@@ -88,7 +88,11 @@ class MapRoadTest : public DiagramTest {
 protected:
     void SetUp() override
     {
+        // The document gets its calculation registry only when the kinds
+        // are installed before it is made.
         calc::InstallCalcFramework();
+        RenewDefaultDocument();
+        document()->Clear();
         takein::InstallTakeIn();
         graph_::InstallDiagramWindows();
         app::InstallAppDialogs();

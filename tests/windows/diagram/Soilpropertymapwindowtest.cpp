@@ -14,6 +14,8 @@
 #include "document/Groupmanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
+#include "draw/Quarndrawif.h"
+#include "draw/Quarnmetafile.h"
 #include "draw/printing/Quarnprinterhelper.h"
 #include "grid/Advstringgrid.h"
 #include "platform/Messageservice.h"
@@ -58,7 +60,11 @@ class MapWindowTest : public DiagramTest {
 protected:
     void SetUp() override
     {
+        // The document gets its calculation registry only when the kinds
+        // are installed before it is made.
         calc::InstallCalcFramework();
+        RenewDefaultDocument();
+        document()->Clear();
         graph_::InstallDiagramWindows();
         runner_.install();
         saved_ = TSoilPropertyMapDialog::PaperAccess();
@@ -378,6 +384,20 @@ TEST_F(MapWindowTest, OutputPrintsOnePageAndSavesPictureAndDxf)
     pelorum::test::messages().scriptFile(dxf);
     window->mfSave->trigger();
     EXPECT_GT(QFileInfo(dxf).size(), 0);
+    // Back on the metafile with the sheet in it (the sheet sets its own
+    // ratio, its scale, at every layout).
+    EXPECT_EQ(window->GetDrawIF()->GetDeviceKind(), 2);
+    ASSERT_NE(window->GetDrawIF()->GetMetafile(), nullptr);
+    EXPECT_GT(window->GetDrawIF()->GetMetafile()->Records().size(), 10);
+    if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
+        const int rc = QProcess::execute(QStringLiteral("python3"),
+                                         {QStringLiteral("-c"),
+                                          QStringLiteral("import sys\ntry:\n import ezdxf\nexcept ImportError:\n "
+                                                         "sys.exit(0)\nd=ezdxf.readfile(sys.argv[1])\n"
+                                                         "sys.exit(0 if len(d.modelspace())>0 else 1)"),
+                                          dxf});
+        EXPECT_EQ(rc, 0);
+    }
     QFile::remove(pdf);
     scriptPrint();
     window->mfPrint->trigger();
@@ -440,7 +460,7 @@ TEST_F(MapWindowTest, TheSettingsWindowFollowsItsFigure)
     EXPECT_EQ(calls, (QStringList{"show 図1", "close 図1", "close all"}));
 }
 
-TEST_F(MapWindowTest, NewAndOpenCloseTheWindow)
+TEST_F(MapWindowTest, NewOpenAndTakeOverCloseTheWindow)
 {
     TSite* a = AddBoring(QStringLiteral("A"));
     AddSheet(a, QStringLiteral("図1"));
@@ -452,6 +472,10 @@ TEST_F(MapWindowTest, NewAndOpenCloseTheWindow)
     const Case cases[] = {
         {"File > New", [this] { return document()->Clear(); }},
         {"File > Open", [this] { return document()->Open(ProjectPath()); }},
+        {"a take-in's copy taken over", [] {
+             RenewDefaultDocument();
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
