@@ -104,12 +104,11 @@ TSoilPropertyMapDialog::TSoilPropertyMapDialog(QWidget* owner)
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         return button;
     };
-    GraphSetupButton =
-        makeButton(QStringLiteral("GraphSetupButton"), QStringLiteral("図の設定"), QStyle::SP_FileDialogDetailedView,
-                   msSetup);
-    OverburdenStressSetupButton = makeButton(QStringLiteral("OverburdenStressSetupButton"),
-                                             QStringLiteral("有効上載圧の設定"), QStyle::SP_ArrowDown,
-                                             msOverburdenSetup);
+    GraphSetupButton = makeButton(QStringLiteral("GraphSetupButton"), QStringLiteral("図の設定"),
+                                  QStyle::SP_FileDialogDetailedView, msSetup);
+    OverburdenStressSetupButton =
+        makeButton(QStringLiteral("OverburdenStressSetupButton"), QStringLiteral("有効上載圧の設定"),
+                   QStyle::SP_ArrowDown, msOverburdenSetup);
     WaterLevelSetupButton = makeButton(QStringLiteral("WaterLevelSetupButton"), QStringLiteral("孔内水位の設定"),
                                        QStyle::SP_DriveNetIcon, msWaterLevel);
     commands->addWidget(GraphSetupButton);

@@ -69,9 +69,9 @@ TSoilPropertyMapOverburdenStressSetupDialog::TSoilPropertyMapOverburdenStressSet
     resize(483, 337);
     auto* layout = new QHBoxLayout(this);
     auto* groups = new QVBoxLayout;
-    OverburdenStress1Group = MakeGroup(this, QStringLiteral("有効上載圧曲線1"), OverburdenStress1Label,
-                                       OverburdenStress1Combo, MakeNewOverburdenStress1Button,
-                                       OverburdenStress1NameLabel, OverburdenStress1NameEdit);
+    OverburdenStress1Group =
+        MakeGroup(this, QStringLiteral("有効上載圧曲線1"), OverburdenStress1Label, OverburdenStress1Combo,
+                  MakeNewOverburdenStress1Button, OverburdenStress1NameLabel, OverburdenStress1NameEdit);
     OverburdenStress2Group =
         MakeGroup(this, QStringLiteral("有効上載圧曲線2"), OverburdenStress2Label, OverburdenStress2Combo,
                   OverburdenStress2Button, OverburdenStress2NameLabel, OverburdenStress2NameEdit);
@@ -152,8 +152,8 @@ int32_t TSoilPropertyMapOverburdenStressSetupDialog::CreateOverburdenStressRow()
 {
     calc::TOverburdenStressCalc* sheet = StressCalc(true);
     if (!sheet) {
-        quarn::platform::messageService().showMessage(
-            QStringLiteral("有効上載圧計算の初期化に失敗しました\n何らかの異常が考えられるのでデータを保存して再起動をお奨めします"));
+        quarn::platform::messageService().showMessage(QStringLiteral(
+            "有効上載圧計算の初期化に失敗しました\n何らかの異常が考えられるのでデータを保存して再起動をお奨めします"));
         return quarn::NoValueInt;
     }
     TGroupManager* groups = GetCurrentGroupManager();

@@ -67,11 +67,20 @@ TSoilPropertyMapWaterLevelDialog::TSoilPropertyMapWaterLevelDialog(QWidget* owne
     // date column is a text cell rather than a calendar editor.
     Sheet->OnGetEditorType = [](QObject*, int col, int, TEditorType& editor) {
         switch (col) {
-        case kDateCol: editor = edNormal; break;
-        case kDepthCol: editor = edFloat; break;
-        case kKindCol: editor = edComboList; break;
-        case kShowCol: editor = edCheckBox; break;
-        default: editor = edNone;
+        case kDateCol:
+            editor = edNormal;
+            break;
+        case kDepthCol:
+            editor = edFloat;
+            break;
+        case kKindCol:
+            editor = edComboList;
+            break;
+        case kShowCol:
+            editor = edCheckBox;
+            break;
+        default:
+            editor = edNone;
         }
     };
     Sheet->OnGetEditorProp = [this](QObject*, int col, int) {

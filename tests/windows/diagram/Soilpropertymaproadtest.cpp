@@ -171,7 +171,8 @@ TEST_F(MapRoadTest, WaterLevelOfBNo2SurvivesActivationSaveAndReopen)
         GTEST_SKIP() << "the boring folder 18000210451704803 is not in shared/realdata";
     pelorum::test::messages().scriptFile(index);
     QTest::mouseClick(form_->UptakeFromBoringFolderButton, Qt::LeftButton);
-    ASSERT_GT(GetCurrentProjectSiteManager()->GetSiteCount(), 0) << pelorum::test::messages().texts().join("|").toStdString();
+    ASSERT_GT(GetCurrentProjectSiteManager()->GetSiteCount(), 0)
+        << pelorum::test::messages().texts().join("|").toStdString();
 
     // The predefined-diagram dialog is not there yet: its button stays off.
     EXPECT_EQ(form_->AddDefinedGraphButton->isEnabled(),

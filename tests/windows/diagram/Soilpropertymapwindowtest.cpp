@@ -29,16 +29,16 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QPointer>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -68,21 +68,21 @@ protected:
         graph_::InstallDiagramWindows();
         runner_.install();
         saved_ = TSoilPropertyMapDialog::PaperAccess();
-        TSoilPropertyMapDialog::PaperAccess() = {
-            [this](int32_t& w, int32_t& h) {
-                w = printer_.width;
-                h = printer_.height;
-            },
-            [this](int32_t number, bool portrait) {
-                printer_.sets << QStringLiteral("%1%2").arg(number).arg(portrait ? "P" : "L");
-                if (number == 8 && printer_.offersA3) {
-                    printer_.width = 29700;
-                    printer_.height = 42000;
-                } else if (number == 9) {
-                    printer_.width = 21000;
-                    printer_.height = 29700;
-                }
-            }};
+        TSoilPropertyMapDialog::PaperAccess() = {[this](int32_t& w, int32_t& h) {
+                                                     w = printer_.width;
+                                                     h = printer_.height;
+                                                 },
+                                                 [this](int32_t number, bool portrait) {
+                                                     printer_.sets << QStringLiteral("%1%2").arg(number).arg(
+                                                         portrait ? "P" : "L");
+                                                     if (number == 8 && printer_.offersA3) {
+                                                         printer_.width = 29700;
+                                                         printer_.height = 42000;
+                                                     } else if (number == 9) {
+                                                         printer_.width = 21000;
+                                                         printer_.height = 29700;
+                                                     }
+                                                 }};
     }
     void TearDown() override
     {
@@ -260,7 +260,13 @@ TEST_F(MapWindowTest, PaperIsSwitchedWithOneMessagePerWindowAndPaper)
         {"A4 sheet, A3 printer", false, 29700, 42000, true, {"用紙をA4縦に変更します"}, {"9P"}, 29700},
         {"A3 sheet, A4 landscape passes as A3", true, 29700, 21000, true, {}, {}, 21000},
         {"A4 sheet at exactly 290 mm", false, 29000, 41000, true, {}, {}, 41000},
-        {"A3 sheet, printer without A3: own page", true, 21000, 29700, false, {"用紙をA3縦に変更します"}, {"8P"},
+        {"A3 sheet, printer without A3: own page",
+         true,
+         21000,
+         29700,
+         false,
+         {"用紙をA3縦に変更します"},
+         {"8P"},
          42000},
         {"no readable paper: own page, no message", true, 0, 0, true, {}, {}, 42000},
         {"A4 sheet, no readable paper", false, 0, 0, true, {}, {}, 29700},
@@ -472,7 +478,8 @@ TEST_F(MapWindowTest, NewOpenAndTakeOverCloseTheWindow)
     const Case cases[] = {
         {"File > New", [this] { return document()->Clear(); }},
         {"File > Open", [this] { return document()->Open(ProjectPath()); }},
-        {"a take-in's copy taken over", [] {
+        {"a take-in's copy taken over",
+         [] {
              RenewDefaultDocument();
              return true;
          }},
@@ -552,9 +559,12 @@ TEST_F(WaterLevelDialogTest, TypedCellsAreCheckedAndRewritten)
         QString before, typed, after;
     };
     const Case cases[] = {
-        {1, "", "2020/4/1", "2020-04-01"},   {1, "2020-04-01", "abc", "2020-04-01"},
-        {1, "2020-04-01", "R2.5.3", "2020-05-03"}, {2, "", "3.456", "3.46"},
-        {2, "3.46", "abc", "3.46"},          {2, "3.46", "4", "4.00"},
+        {1, "", "2020/4/1", "2020-04-01"},
+        {1, "2020-04-01", "abc", "2020-04-01"},
+        {1, "2020-04-01", "R2.5.3", "2020-05-03"},
+        {2, "", "3.456", "3.46"},
+        {2, "3.46", "abc", "3.46"},
+        {2, "3.46", "4", "4.00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sheet->Cells(c.col, 1), c.before) << c.typed.toStdString();
