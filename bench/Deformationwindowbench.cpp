@@ -1,7 +1,8 @@
 // The E0 window with every method on over 1,000 layers against 100 (the
 // sheet benchmark's document): opening the window, then filling the summary
-// and each method page once. Each ratio "large / small" should stay near 10:
-// a page writes each layer's row once and looks nothing up per cell. The
+// and each method page once, then each page again. Each ratio "large /
+// small" should stay near 10: a page writes each layer's row once and looks
+// nothing up per cell, and a page shown again keeps its layer tabs. The
 // pages' growth is held on their instructions.
 // Counted under callgrind: BM_DeformationE0WindowPages
 
@@ -27,6 +28,7 @@ namespace {
 struct Timing {
     double open = 0;
     double pages = 0;
+    double again = 0;
 };
 
 double seconds(std::chrono::steady_clock::time_point start)
@@ -58,6 +60,15 @@ Timing Measure(int layers)
         }
     });
     t.pages = seconds(start);
+    // Shown again, each page keeps its layer tabs and refills its grid.
+    start = std::chrono::steady_clock::now();
+    bench::Counted(layers == 100 ? "pages again 100" : "pages again 1000", [&] {
+        for (const TCalcWindowFrame::TPage& page : window->PageTable()) {
+            window->SetActivePage(page.page);
+            window->PagesChange(window->Pages);
+        }
+    });
+    t.again = seconds(start);
     delete window;
     GetDefaultDataManager()->Clear();
     return t;
@@ -76,21 +87,29 @@ void BM_DeformationE0WindowPages(benchmark::State& state)
     }
     double openRatio = 0;
     double pagesRatio = 0;
+    double againRatio = 0;
     for (auto _ : state) {
         const Timing small = Measure(100);
         const Timing large = Measure(1000);
         openRatio = small.open > 0 ? large.open / small.open : 0;
         pagesRatio = small.pages > 0 ? large.pages / small.pages : 0;
+        againRatio = small.again > 0 ? large.again / small.again : 0;
     }
     state.counters["open_ratio"] = openRatio;
     state.counters["pages_ratio"] = pagesRatio;
+    state.counters["again_ratio"] = againRatio;
     std::printf("target E0 window open, 1,000 / 100 layers: %.2f (at most 12.00) %s\n", openRatio,
                 openRatio <= 12.0 ? "ok" : "over");
     std::printf("target E0 window summary and method pages, 1,000 / 100 layers, wall clock: %.2f (the bound holds on "
                 "instructions)\n",
                 pagesRatio);
+    std::printf("target E0 window pages shown again, 1,000 / 100 layers, wall clock: %.2f (the bound holds on "
+                "instructions)\n",
+                againRatio);
     bench::InstructionTarget("E0 window summary and method pages, 1,000 / 100 layers", "pages 100", "pages 1000",
                              11.0);
+    bench::InstructionTarget("E0 window pages shown again, 1,000 / 100 layers", "pages again 100",
+                             "pages again 1000", 11.0);
 }
 BENCHMARK(BM_DeformationE0WindowPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

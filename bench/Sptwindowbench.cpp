@@ -9,10 +9,11 @@
 // drawing interface into a metafile and stretched onto the picture) against
 // plain QPainter drawing the same lines, labels and circles with the same
 // pens and fills on a picture of the same size: at most three times as
-// long. The window's time is also printed in its halves (recording,
-// replay) beside the plain figure's curves drawn in the metafile's units
-// under its scale, which shows where the replay's time goes.
-// Counted under callgrind: BM_SptListOpen
+// long, also counted in instructions. The window's time is also printed in
+// its halves (recording, replay) beside the plain figure's curves drawn in
+// the metafile's units under its scale: what the replay would cost if it
+// drew under the painter's scale instead of in pixels.
+// Counted under callgrind: BM_SptListOpen|BM_SptCountLengthDiagram
 
 #include "Instructioncount.h"
 
@@ -260,11 +261,16 @@ void BM_SptCountLengthDiagram(benchmark::State& state)
     double scaledRatio = 0;
     for (auto _ : state) {
         const double build = best([&] { benchmark::DoNotOptimize(BuildCountLengthPlot(steps, 0, 300, 1, true)); });
-        const double window = best([&] { benchmark::DoNotOptimize(PaintCountLengthPlot(plot, kPicture)); });
+        const double window = best([&] {
+            bench::Counted("count-length window",
+                           [&] { benchmark::DoNotOptimize(PaintCountLengthPlot(plot, kPicture)); });
+        });
         const double plain = best([&] {
-            QImage image(kPicture, QImage::Format_RGB888);
-            plainFigure(image, plot);
-            benchmark::DoNotOptimize(image.constBits());
+            bench::Counted("count-length plain", [&] {
+                QImage image(kPicture, QImage::Format_RGB888);
+                plainFigure(image, plot);
+                benchmark::DoNotOptimize(image.constBits());
+            });
         });
         // The window's two halves: the recording through the drawing
         // interface, and the metafile's replay onto the picture.
@@ -319,6 +325,8 @@ void BM_SptCountLengthDiagram(benchmark::State& state)
     std::printf("SPT count-length curves alone under the replay's 1/35 scale / plain QPainter: %.2f\n", scaledRatio);
     std::printf("target SPT count-length diagram, 10,000 steps, window / plain QPainter: %.2f (at most 3.00) %s\n",
                 ratio, ratio <= 3.0 ? "ok" : "over");
+    bench::InstructionTarget("SPT count-length diagram, 10,000 steps, window / plain QPainter", "count-length plain",
+                             "count-length window", 3.0);
 }
 BENCHMARK(BM_SptCountLengthDiagram)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

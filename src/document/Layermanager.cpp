@@ -22,9 +22,22 @@ TLayerManager::~TLayerManager() = default;
 
 TLayer* TLayerManager::FindLayer(int32_t id) const
 {
+    if (byIdStale_) {
+        byId_.clear();
+        for (const auto& layer : layers_)
+            byId_.emplace(layer->GetId(), layer.get());
+        byIdStale_ = false;
+    }
+    const auto hit = byId_.find(id);
+    if (hit != byId_.end() && hit->second->GetId() == id)
+        return hit->second;
+    if (hit != byId_.end())
+        byIdStale_ = true;
     for (const auto& layer : layers_) {
-        if (layer->GetId() == id)
+        if (layer->GetId() == id) {
+            byIdStale_ = true;
             return layer.get();
+        }
     }
     return nullptr;
 }
@@ -50,6 +63,7 @@ TLayer* TLayerManager::FindOrAddLayerByName(const QString& name)
 
 TLayer* TLayerManager::AddLayer()
 {
+    byIdStale_ = true;
     layers_.push_back(TLayer::CreateShared());
     return layers_.back().get();
 }
@@ -75,6 +89,7 @@ void TLayerManager::SetLayers(const std::vector<std::shared_ptr<TLayer>>& layers
     // The released layers go only after the new list is in place, so that
     // their id notices find a consistent list.
     std::swap(layers_, list);
+    byIdStale_ = true;
     list.clear();
     announceAdded(added);
 }
@@ -82,12 +97,16 @@ void TLayerManager::SetLayers(const std::vector<std::shared_ptr<TLayer>>& layers
 void TLayerManager::Clear()
 {
     layers_.clear();
+    // After the release too: a look-up from a released layer's notice may
+    // have indexed the list while it emptied.
+    byIdStale_ = true;
     loadWarnings_.clear();
 }
 
 bool TLayerManager::ReadXml(quarn::TXmlNode* element)
 {
     layers_.clear();
+    byIdStale_ = true;
     loadWarnings_.clear();
     if (!element)
         return false;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDataManager;
@@ -76,4 +77,10 @@ private:
     TDataManager* owner_;
     std::vector<std::shared_ptr<TLayer>> layers_;
     QStringList loadWarnings_;
+    // FindLayer's index of the list by id, made again after the list changes
+    // (every sheet row looks its layer up, so a scan per look-up grows with
+    // the square of the layers). A layer may take a new id meanwhile: a hit
+    // is checked against the layer's id, and a miss looks through the list.
+    mutable std::unordered_map<int32_t, TLayer*> byId_;
+    mutable bool byIdStale_ = true;
 };

@@ -309,6 +309,49 @@ bool TPainterCanvas::active() const
     return painter_ && painter_->isActive();
 }
 
+bool TPainterCanvas::SetDeviceMapping(const QTransform& toPainter)
+{
+    if (toPainter.isIdentity()) {
+        mapped_ = false;
+        toPainter_ = QTransform();
+        penScale_ = 1;
+        path_->penKey.reset();
+        return true;
+    }
+    const double sx = toPainter.m11();
+    const double sy = toPainter.m22();
+    // Equal factors keep a round pen round; a stretch would make its outline
+    // an ellipse. A thousandth apart is what truncating a target to whole
+    // pixels leaves of equal factors (a printed page, an exported bitmap):
+    // a pen of 10 pixels is then a hundredth of a pixel off at most.
+    if (toPainter.type() > QTransform::TxScale || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy) ||
+        std::abs(sx - sy) > 1e-3 * std::max(sx, sy)) {
+        return false;
+    }
+    mapped_ = true;
+    mapScale_ = sx;
+    mapScaleY_ = sy;
+    mapDx_ = toPainter.dx();
+    mapDy_ = toPainter.dy();
+    // What Qt's raster engine takes as the scale of a pen under this transformation.
+    penScale_ = std::max(sx, sy);
+    toPainter_ = toPainter;
+    path_->penKey.reset();
+    return true;
+}
+
+QRectF TPainterCanvas::mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+{
+    const double width = static_cast<double>(right) - left;
+    const double height = static_cast<double>(bottom) - top;
+    if (!mapped_) {
+        return QRectF(left, top, width, height);
+    }
+    // As QTransform::mapRect does for a scale, so that the shapes fall on
+    // the same pixels as under the transformation.
+    return QRectF(mapScale_ * left + mapDx_, mapScaleY_ * top + mapDy_, mapScale_ * width, mapScaleY_ * height);
+}
+
 void TPainterCanvas::applyPen()
 {
     int32_t style = penStyle_, width = penWidth_, color = penColor_;
@@ -324,8 +367,12 @@ void TPainterCanvas::applyPen()
     const Path::TPenKey key{style, width, color, geometric};
     if (path_->penKey != key) {
         QPen pen(ToQColor(color));
-        pen.setWidthF(std::max(width, 0));
-        pen.setCosmetic(width <= 1 && !geometric);
+        const bool cosmetic = width <= 1 && !geometric;
+        // A cosmetic pen is as wide in every transformation; a geometric one
+        // scales with the drawing, and its dashes, which Qt measures in pen
+        // widths, with it.
+        pen.setWidthF(cosmetic ? std::max(width, 0) : std::max(width, 0) * penScale_);
+        pen.setCosmetic(cosmetic);
         if (width <= 0) {
             pen.setWidth(0);
         }
@@ -355,7 +402,7 @@ void TPainterCanvas::applyBrush()
 
 void TPainterCanvas::MoveTo(int32_t x, int32_t y)
 {
-    current_ = QPointF(x, y);
+    current_ = map(x, y);
     if (path_->open) {
         path_->path.moveTo(current_);
     }
@@ -363,7 +410,7 @@ void TPainterCanvas::MoveTo(int32_t x, int32_t y)
 
 void TPainterCanvas::LineTo(int32_t x, int32_t y)
 {
-    const QPointF to(x, y);
+    const QPointF to = map(x, y);
     if (path_->open) {
         path_->path.lineTo(to);
     } else if (active()) {
@@ -375,16 +422,17 @@ void TPainterCanvas::LineTo(int32_t x, int32_t y)
 
 void TPainterCanvas::PolyBezierTo(const QPoint& c1, const QPoint& c2, const QPoint& end)
 {
+    const QPointF to = map(end);
     if (path_->open) {
-        path_->path.cubicTo(c1, c2, end);
+        path_->path.cubicTo(map(c1), map(c2), to);
     } else if (active()) {
         QPainterPath curve(current_);
-        curve.cubicTo(c1, c2, end);
+        curve.cubicTo(map(c1), map(c2), to);
         applyPen();
         painter_->setBrush(Qt::NoBrush);
         painter_->drawPath(curve);
     }
-    current_ = end;
+    current_ = to;
 }
 
 void TPainterCanvas::BeginPath()
@@ -418,7 +466,7 @@ void TPainterCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t
     }
     applyPen();
     applyBrush();
-    painter_->drawRect(QRectF(left, top, static_cast<double>(right) - left, static_cast<double>(bottom) - top));
+    painter_->drawRect(mapBox(left, top, right, bottom));
 }
 
 void TPainterCanvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -426,8 +474,7 @@ void TPainterCanvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t 
     if (!active() || !brushSolid_) {
         return;
     }
-    painter_->fillRect(QRectF(left, top, static_cast<double>(right) - left, static_cast<double>(bottom) - top),
-                       ToQColor(brushColor_));
+    painter_->fillRect(mapBox(left, top, right, bottom), ToQColor(brushColor_));
 }
 
 void TPainterCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -437,7 +484,7 @@ void TPainterCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t b
     }
     applyPen();
     applyBrush();
-    painter_->drawEllipse(QRectF(left, top, static_cast<double>(right) - left, static_cast<double>(bottom) - top));
+    painter_->drawEllipse(mapBox(left, top, right, bottom));
 }
 
 void TPainterCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
@@ -456,7 +503,8 @@ void TPainterCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
         span = 360.0;
     }
     applyPen();
-    painter_->drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+    painter_->drawArc(mapBox(x1, y1, x2, y2), static_cast<int>(std::lround(start * 16)),
+                      static_cast<int>(std::lround(span * 16)));
 }
 
 void TPainterCanvas::Polygon(const QVector<QPoint>& points)
@@ -466,7 +514,15 @@ void TPainterCanvas::Polygon(const QVector<QPoint>& points)
     }
     applyPen();
     applyBrush();
-    painter_->drawPolygon(points.constData(), static_cast<int>(points.size()));
+    if (!mapped_) {
+        painter_->drawPolygon(points.constData(), static_cast<int>(points.size()));
+        return;
+    }
+    mappedPoints_.resize(points.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        mappedPoints_[i] = map(points[i]);
+    }
+    painter_->drawPolygon(mappedPoints_.constData(), static_cast<int>(mappedPoints_.size()));
 }
 
 namespace {
@@ -488,6 +544,11 @@ void TPainterCanvas::TextOut(int32_t x, int32_t y, const QString& text)
     const QFont font = QtFont(logFont);
     const QFontMetricsF metrics(font);
     painter_->save();
+    if (mapped_) {
+        // Glyphs are drawn under the scale as before: a font of pixel size
+        // in logical units, scaled, is not the font of the scaled size.
+        painter_->setWorldTransform(toPainter_, true);
+    }
     painter_->setFont(font);
     painter_->setPen(ToQColor(textColor_));
     painter_->translate(x, y);
@@ -545,9 +606,18 @@ int32_t TPainterCanvas::DrawText(QRect& rect, const QString& text, uint32_t flag
 
 void TPainterCanvas::StretchDraw(const QRect& rect, const QImage& image)
 {
-    if (active() && !image.isNull()) {
-        painter_->drawImage(rect, image);
+    if (!active() || image.isNull()) {
+        return;
     }
+    if (mapped_) {
+        // Sampled under the scale as before.
+        painter_->save();
+        painter_->setWorldTransform(toPainter_, true);
+        painter_->drawImage(rect, image);
+        painter_->restore();
+        return;
+    }
+    painter_->drawImage(rect, image);
 }
 
 } // namespace quarn::draw

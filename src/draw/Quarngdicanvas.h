@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <QVector>
 #include <cstdint>
 
@@ -180,6 +181,17 @@ public:
     // The painter drawn on; none (or an inactive one) draws nothing while the
     // object bookkeeping goes on.
     void SetPainter(QPainter* painter) { painter_ = painter; }
+    // Draws with logical units mapped here (toPainter: logical to the
+    // painter's units, a scale of positive factors equal within a thousandth
+    // and an offset) instead of through the painter's transformation, which
+    // must then not carry that scale: Qt strokes a wide pen along curves
+    // (circles, round joins) several times slower under a strong scale than
+    // in pixels. Straight edges come out on the same pixels, curved ones
+    // within one (Qt flattens curves a little differently in the two).
+    // Texts and images are still drawn under the scale (set for them alone),
+    // as they were. False, and nothing changes, for any other
+    // transformation; the identity ends the mapping.
+    bool SetDeviceMapping(const QTransform& toPainter);
 
     int32_t CreateFont(const TLogFont& font) override;
     int32_t CreateGeometricPen(int32_t style, int32_t width, int32_t rgb) override;
@@ -208,10 +220,26 @@ private:
     void applyPen();
     void applyBrush();
     bool active() const;
+    QPointF map(double x, double y) const
+    {
+        return mapped_ ? QPointF(mapScale_ * x + mapDx_, mapScaleY_ * y + mapDy_) : QPointF(x, y);
+    }
+    QPointF map(const QPoint& p) const { return map(p.x(), p.y()); }
+    // The box of left, top, right, bottom as the painter's transformation
+    // would have mapped it.
+    QRectF mapBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     QPainter* painter_;
     struct Path;
     Path* path_;
-    QPointF current_;
+    QPointF current_; // in the painter's units when mapped
+    bool mapped_ = false;
+    double mapScale_ = 1;
+    double mapScaleY_ = 1;
+    double mapDx_ = 0;
+    double mapDy_ = 0;
+    double penScale_ = 1;
+    QTransform toPainter_;
+    QVector<QPointF> mappedPoints_; // reused by Polygon
 };
 
 // A colour 0x00BBGGRR (system colours resolved) as a QColor.

@@ -202,15 +202,25 @@ void TMetafile::StretchDraw(const QRect& rect, const QImage& image)
 
 // --- replay ---
 
-void TMetafile::Play(QPainter& painter, const QRectF& target) const
+void TMetafile::Play(QPainter& painter, const QRectF& target, TReplay replay) const
 {
     if (width_ <= 0 || height_ <= 0) {
         return;
     }
     painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / width_, target.height() / height_);
+    QTransform toTarget = painter.worldTransform();
+    toTarget.translate(target.left(), target.top());
+    toTarget.scale(target.width() / width_, target.height() / height_);
     TPainterCanvas canvas(&painter);
+    // A drawing recorded at many units a pixel is drawn in the painter's own
+    // units where the frame maps by a plain scale: under a strong scale Qt
+    // strokes a wide pen along curves (a diagram's circles) several times
+    // slower. Any other mapping keeps the scale in the painter.
+    if (replay == TReplay::Mapped && canvas.SetDeviceMapping(toTarget)) {
+        painter.setWorldTransform(QTransform());
+    } else {
+        painter.setWorldTransform(toTarget);
+    }
     QHash<int32_t, int32_t> handles;
     const auto mapped = [&handles](int32_t h) {
         if (h == OwnFont || h == OwnPen) {

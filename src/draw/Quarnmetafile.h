@@ -161,8 +161,15 @@ public:
     int32_t Height() const { return height_; }
     const QVector<TMetaRecord>& Records() const { return records_; }
 
+    // How a replay maps the frame: Mapped draws in the painter's units,
+    // logical coordinates and pen widths scaled by the replay, wherever the
+    // frame and the painter's transformation map by a scale alone (texts
+    // and images still under the scale); other mappings, and
+    // UnderTransform always, draw in logical units under the painter's
+    // transformation.
+    enum class TReplay { Mapped, UnderTransform };
     // Replays the records with the frame stretched onto target.
-    void Play(QPainter& painter, const QRectF& target) const;
+    void Play(QPainter& painter, const QRectF& target, TReplay replay = TReplay::Mapped) const;
     // The drawing on a white image of w x h pixels (empty for a size of 0 or
     // below, or beyond 2^28 pixels).
     QImage ToImage(int32_t width, int32_t height) const;

@@ -291,6 +291,50 @@ TEST_F(LayerTest, SetLayersReordersAndDropsWithoutMakingLayers)
     EXPECT_EQ(layers().GetLayerCount(), 0);
 }
 
+// Looking a layer up by id answers from the list as it is now, after each
+// kind of change, with a look-up made before every change.
+TEST_F(LayerTest, LookUpsByIdFollowEveryChangeOfTheList)
+{
+    TLayer* a = layers().FindOrAddLayerByName(QStringLiteral("A"));
+    TLayer* b = layers().FindOrAddLayerByName(QStringLiteral("B"));
+    const int32_t idA = a->GetId();
+    const int32_t idB = b->GetId();
+    struct Look {
+        int32_t id;
+        TLayer* expected;
+    };
+    auto expectLooks = [&](const char* step, const std::vector<Look>& looks) {
+        for (const Look& look : looks)
+            EXPECT_EQ(layers().FindLayer(look.id), look.expected) << step << ", id " << look.id;
+    };
+    expectLooks("two layers", {{idA, a}, {idB, b}, {quarn::NoValueInt, nullptr}});
+
+    TLayer* c = layers().AddLayer();
+    expectLooks("one added", {{c->GetId(), c}, {idA, a}});
+
+    layers().SetLayers({layers().GetSharedLayer(0), layers().GetSharedLayer(2)});
+    expectLooks("one dropped", {{idB, nullptr}, {idA, a}, {c->GetId(), c}});
+
+    // A layer given a new id is found by it, and by its old one no more.
+    const int32_t renumbered = c->GetId() + 1000;
+    a->SetId(renumbered);
+    expectLooks("one renumbered", {{idA, nullptr}, {renumbered, a}, {c->GetId(), c}});
+
+    layers().Clear();
+    expectLooks("cleared", {{renumbered, nullptr}});
+
+    // A list read from a project, looked up before and after.
+    LoadingDocument loading;
+    TLayerManager& read = loading.Get()->GetStrataRegistry()->GetLayerManager();
+    EXPECT_EQ(read.FindLayer(41), nullptr);
+    Parsed parsed(QStringLiteral("<layer_root><layer><id>41</id><tag></tag><name>X</name></layer>"
+                                 "<layer><id>42</id><tag></tag><name>Y</name></layer></layer_root>"));
+    ASSERT_TRUE(read.ReadXml(parsed.Element()));
+    ASSERT_EQ(read.GetLayerCount(), 2);
+    EXPECT_EQ(read.FindLayer(41), read.GetLayer(0));
+    EXPECT_EQ(read.FindLayer(42), read.GetLayer(1));
+}
+
 TEST_F(LayerTest, ADroppedLayerIsFoundNoMoreAndItsReferencesHearOfItsEnd)
 {
     TLayer* kept = layers().FindOrAddLayerByName(QStringLiteral("kept"));

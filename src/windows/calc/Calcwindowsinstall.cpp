@@ -10,6 +10,7 @@
 #include "windows/calc/Deformationmodulusesdlg.h"
 #include "windows/calc/Expofcalcmethoddlg.h"
 #include "windows/calc/Groundconstantlistdlg.h"
+#include "windows/calc/Overburdenstressdlg.h"
 #include "windows/calc/Representivenvaluedlg.h"
 #include "windows/calc/Shearresistanceangledlg.h"
 #include "windows/calc/Unitvolumeweightdlg.h"
@@ -40,6 +41,7 @@ void InstallCalcWindows()
     RegisterCalcDialog(2, &TUnitVolumeWeightDialog::Show, &TUnitVolumeWeightDialog::Notify);
     RegisterCalcDialog(3, &TViscosityDialog::Show, &TViscosityDialog::Notify);
     RegisterCalcDialog(4, &TShearResistanceAngleDialog::Show, &TShearResistanceAngleDialog::Notify);
+    RegisterCalcDialog(101, &TOverburdenStressDialog::Show, &TOverburdenStressDialog::Notify);
     // The representative-value windows by kind code.
     RegisterCalcDialog(1, &TRepresentiveNValueDialog::Show, &TRepresentiveNValueDialog::Notify);
 }

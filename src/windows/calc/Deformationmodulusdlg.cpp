@@ -108,6 +108,9 @@ TAdvStringGrid* TDeformationModulusDialogBase::NewGrid(QWidget* parent)
 {
     auto* grid = new TAdvStringGrid(parent);
     quarn::advstringgrid::SetStandardLook(grid, font());
+    // The user edits the cells each page's editor types open (選択, remarks,
+    // soil type, factors, ratios); every other cell has none.
+    grid->SetEditing(true);
     // Every page and the frame's key handling: all four windows get the E0
     // window's grid handling.
     BindGrid(grid);

@@ -9,6 +9,7 @@
 #include "values/Numtext.h"
 
 #include <QString>
+#include <cmath>
 
 namespace overburdensheets {
 
@@ -47,6 +48,21 @@ void ClearData(TAdvStringGrid* grid, int fixedRows)
             grid->RemoveComment(c, r);
         }
     grid->SetRowCount(fixedRows + 1);
+}
+
+// A weight or depth of a pasted or inserted cell, which no cell check saw:
+// what the cell editor would refuse (a negative, "1e999") is no value, so
+// that the row fails the sheet's check instead of storing it.
+double SheetNumber(const QString& text)
+{
+    const double value = quarn::TextToFloat(text.trimmed(), quarn::NoValueDouble);
+    return quarn::IsNoValueDouble(value) || !std::isfinite(value) || value < 0 ? quarn::NoValueDouble : value;
+}
+
+quarn::TDepth SheetDepth(const QString& text)
+{
+    const quarn::TDepth depth(text.trimmed());
+    return !depth.IsNoValue() && depth.GetRawValue() < 0 ? quarn::TDepth() : depth;
 }
 
 } // namespace
@@ -164,12 +180,12 @@ bool IsLayerSheetValid(const TAdvStringGrid* grid, const TOverburdenStressCalcDa
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
         if (!quarn::advstringgrid::RowHasData(grid, row))
             continue;
-        const quarn::TDepth depth(grid->Cells(2, row).trimmed());
+        const quarn::TDepth depth = SheetDepth(grid->Cells(2, row));
         if (depth.IsNoValue() || depth.GetRawValue() <= previous)
             return false;
         previous = depth.GetRawValue();
         for (int col : {4, 5})
-            if (quarn::IsNoValueDouble(quarn::TextToFloat(grid->Cells(col, row), quarn::NoValueDouble)))
+            if (quarn::IsNoValueDouble(SheetNumber(grid->Cells(col, row))))
                 return false;
     }
     return true;
@@ -190,12 +206,11 @@ void ApplyLayerSheet(TAdvStringGrid* grid, TOverburdenStressCalcData* site, bool
         if (HasMark(grid, 2, row))
             layer->SetLayerDepthId(MarkedId(grid, 2, row));
         else
-            layer->SetUserLowerDepth(site->FindUpperLayer(site->GetLayerCount()),
-                                     quarn::TDepth(grid->Cells(2, row).trimmed()));
+            layer->SetUserLowerDepth(site->FindUpperLayer(site->GetLayerCount()), SheetDepth(grid->Cells(2, row)));
         if (HasMark(grid, 4, row)) {
             layer->SetUnitWeightDataId(MarkedId(grid, 4, row));
         } else {
-            const double wet = quarn::TextToFloat(grid->Cells(4, row), quarn::NoValueDouble);
+            const double wet = SheetNumber(grid->Cells(4, row));
             if (!quarn::IsNoValueDouble(wet))
                 layer->SetUserUnitWeight(wet);
         }
@@ -204,11 +219,10 @@ void ApplyLayerSheet(TAdvStringGrid* grid, TOverburdenStressCalcData* site, bool
                                  ? quarn::advstringgrid::GetCellComment(grid, 5, row) == kDerived
                                  : saturated.isEmpty();
         layer->SetUserSaturatedWeight(!derived);
-        if (!derived) {
-            const double value = quarn::TextToFloat(saturated, quarn::NoValueDouble);
-            if (!quarn::IsNoValueDouble(value))
-                layer->SetSaturatedWeight(value);
-        }
+        // An entered weight that does not read is no value, not the weight
+        // derived from the wet one on the way here.
+        if (!derived)
+            layer->SetSaturatedWeight(SheetNumber(saturated));
         site->AppendLayer(layer);
     }
     site->CalculateColumns(false);
@@ -244,7 +258,7 @@ void ApplyCommonSheet(TAdvStringGrid* grid, TOverburdenStressCalcData* site, boo
         if (onlyRowsWithText && !quarn::advstringgrid::RowHasData(grid, row))
             continue;
         if (calc::overburden_stress::TOsData* point =
-                site->AddOutputDepth(quarn::TDepth(grid->Cells(1, row).trimmed())))
+                site->AddOutputDepth(SheetDepth(grid->Cells(1, row))))
             point->SetComment(grid->Cells(5, row));
     }
     if (onlyRowsWithText)

@@ -205,6 +205,8 @@ void TRepresentiveNValueDialog::BuildSummaryPage()
     SummarySheet->SetFixedCols(1);
     (new QVBoxLayout(SummaryTab))->addWidget(SummarySheet);
     BindGrid(SummarySheet);
+    // The remark cell opens its editor for the user; no other cell has one.
+    SummarySheet->SetEditing(true);
     SummarySheet->OnGetEditorType = [](QObject*, int col, int, TEditorType& editor) {
         editor = col == 11 ? edNormal : edNone;
     };
@@ -428,6 +430,8 @@ void TRepresentiveNValueDialog::BuildExaminationPage()
         NValueListSheet->SetColWidths(c, widths[c]);
     body->addWidget(NValueListSheet, 1);
     BindGrid(NValueListSheet);
+    // The test's remark opens its editor for the user; no other cell has one.
+    NValueListSheet->SetEditing(true);
     NValueListSheet->OnGetEditorType = [](QObject*, int col, int, TEditorType& editor) {
         editor = col == 4 ? edCheckBox : col == 5 ? edNormal : edNone;
     };

@@ -10,6 +10,8 @@
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
 #include "platform/widgets/Pelorumapplication.h"
+#include "graph/editor/Graphsettingmanager.h"
+#include "windows/diagram/Diagramsetupdlg.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -95,6 +100,15 @@ TDiagramWindowFrame::TDiagramWindowFrame(QWidget* owner, const QString& objectNa
     SheetPanel = new QWidget(VSplitter);
     SheetPanel->setMinimumWidth(200);
     auto* sheetLayout = new QVBoxLayout(SheetPanel);
+    {
+        auto* buttons = new QHBoxLayout;
+        GraphSetupButton = new QPushButton(QStringLiteral("図設定"), SheetPanel);
+        GraphSetupButton->setObjectName(QStringLiteral("GraphSetupButton"));
+        GraphSetupButton->setAutoDefault(false);
+        buttons->addWidget(GraphSetupButton);
+        buttons->addStretch();
+        sheetLayout->addLayout(buttons);
+    }
     sheetLayout->addStretch();
     MedPanel = new QWidget(SheetPanel);
     auto* medLayout = new QHBoxLayout(MedPanel);
@@ -106,6 +120,16 @@ TDiagramWindowFrame::TDiagramWindowFrame(QWidget* owner, const QString& objectNa
     VSplitter->setStretchFactor(0, 1);
     VSplitter->setSizes({std::max(100, clientSize.width() - 495), 495});
     mainLayout->addWidget(VSplitter);
+    // Over the preview, in the splitter's coordinates (MainPanel has no
+    // margin); not a splitter child, which the splitter would lay out.
+    ResizeShape = new QFrame(MainPanel);
+    ResizeShape->setObjectName(QStringLiteral("ResizeShape"));
+    ResizeShape->setStyleSheet(QStringLiteral("#ResizeShape { border: 2px solid red; background: transparent; }"));
+    ResizeShape->setGeometry(0, 0, 65, 65);
+    ResizeShape->setMouseTracking(true);
+    ResizeShape->hide();
+    ResizeShape->installEventFilter(this);
+    ViewImage->installEventFilter(this);
     outer->addWidget(MainPanel, 1);
 
     GraphTabs = new QTabBar(central);
@@ -130,6 +154,10 @@ TDiagramWindowFrame::TDiagramWindowFrame(QWidget* owner, const QString& objectNa
     EditMenu->addSeparator();
     meAddGraph = EditMenu->addAction(QStringLiteral("図の追加(&A)"));
     meDeleteGraph = EditMenu->addAction(QStringLiteral("図の削除(&D)"));
+    SetupMenu = menuBar()->addMenu(QStringLiteral("設定(&S)"));
+    msSetup = SetupMenu->addAction(QStringLiteral("図の設定(&S)"));
+    connect(msSetup, &QAction::triggered, this, Guarded(&TDiagramWindowFrame::msSetupClick));
+    connect(GraphSetupButton, &QPushButton::clicked, this, Guarded(&TDiagramWindowFrame::GraphSetupButtonClick));
     HelpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mhManual = HelpMenu->addAction(QStringLiteral("マニュアル(&M)"));
 
@@ -160,7 +188,35 @@ TDiagramWindowFrame::TDiagramWindowFrame(QWidget* owner, const QString& objectNa
     }
 }
 
-TDiagramWindowFrame::~TDiagramWindowFrame() = default;
+TDiagramWindowFrame::~TDiagramWindowFrame()
+{
+    // The setup dialogs are children of the window: they go now, while
+    // the window they unwire from is still whole.
+    DestroyDiagramSetupDialogsOf(this);
+}
+
+void TDiagramWindowFrame::SetupChanged()
+{
+    MarkModified();
+    DrawGraph();
+}
+
+void TDiagramWindowFrame::msSetupClick()
+{
+    if (CurrentObject)
+        ShowDiagramSetupDialog(this, CurrentObject);
+}
+
+void TDiagramWindowFrame::GraphSetupButtonClick()
+{
+    msSetupClick();
+}
+
+void TDiagramWindowFrame::ViewImageClick()
+{
+    if (SetupEditor)
+        SetupEditor->HideShape();
+}
 
 std::function<void()> TDiagramWindowFrame::Guarded(void (TDiagramWindowFrame::*handler)())
 {
@@ -498,6 +554,7 @@ void TDiagramWindowFrame::mfPrintClick()
 
 void TDiagramWindowFrame::mfCloseClick()
 {
+    CloseDiagramSetupDialogsOf(this);
     close();
 }
 
@@ -550,6 +607,8 @@ void TDiagramWindowFrame::meDeleteGraphClick()
     }
     if (!yes)
         return;
+    // A setup dialog bound to the figure closes before the figure goes.
+    CloseDiagramSetupDialogsOfFigure(FigureAt(index));
     CurrentObject = nullptr;
     DeleteFigureAt(index);
     {
@@ -584,6 +643,7 @@ void TDiagramWindowFrame::changeEvent(QEvent* event)
 void TDiagramWindowFrame::closeEvent(QCloseEvent* event)
 {
     closed_ = true;
+    CloseDiagramSetupDialogsOf(this);
     event->accept();
     QMainWindow::closeEvent(event);
 }
@@ -592,5 +652,31 @@ bool TDiagramWindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MainPanel && event->type() == QEvent::Resize)
         quarn::platform::runGuarded([this] { MainPanelResize(); });
+    if (watched == ViewImage && event->type() == QEvent::MouseButtonRelease)
+        quarn::platform::runGuarded([this] { ViewImageClick(); });
+    // The resize frame's mouse goes to the open setup dialog's editor, and
+    // nowhere without one.
+    if (watched == ResizeShape && SetupEditor) {
+        quarn::graph::TBasicGraphSettingManager* editor = SetupEditor;
+        const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+        const int x = mouse ? mouse->position().toPoint().x() : 0;
+        const int y = mouse ? mouse->position().toPoint().y() : 0;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            quarn::platform::runGuarded([&] { editor->ShapeMouseDown(ResizeShape, mouse->button(), mouse->modifiers(), x, y); });
+            return true;
+        case QEvent::MouseMove:
+            quarn::platform::runGuarded([&] { editor->ShapeMouseMove(ResizeShape, mouse->modifiers(), x, y); });
+            return true;
+        case QEvent::MouseButtonRelease:
+            quarn::platform::runGuarded([&] { editor->ShapeMouseUp(ResizeShape, mouse->button(), mouse->modifiers(), x, y); });
+            return true;
+        case QEvent::Leave:
+            quarn::platform::runGuarded([&] { editor->ShapeMouseLeave(ResizeShape); });
+            return true;
+        default:
+            break;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }

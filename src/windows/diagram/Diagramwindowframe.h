@@ -20,6 +20,8 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -38,7 +40,8 @@ class TDrawIF;
 
 namespace quarn::graph {
 class TBasicGraph;
-}
+class TBasicGraphSettingManager;
+} // namespace quarn::graph
 
 class TDiagramWindowFrame : public QMainWindow {
 public:
@@ -90,6 +93,18 @@ public:
     QAction* meDeleteGraph = nullptr;
     QAction* mhManual = nullptr;
 
+    // The figure's settings window: "図の設定(&S)" and "図設定" open it; the
+    // frame over the preview places the legend by hand while it is open.
+    QAction* msSetup = nullptr;
+    QPushButton* GraphSetupButton = nullptr;
+    QFrame* ResizeShape = nullptr;
+    // The settings editor of the open setup dialog, none while none is open
+    // (not owned). The frame's mouse events and the preview's clicks go to it.
+    quarn::graph::TBasicGraphSettingManager* SetupEditor = nullptr;
+    // A change the setup dialog accepted: the document is changed and the
+    // current figure drawn again, once.
+    void SetupChanged();
+
 protected:
     TDiagramWindowFrame(QWidget* owner, const QString& objectName, QSize clientSize);
 
@@ -136,6 +151,9 @@ protected:
     void meAddGraphClick();
     void meDeleteGraphClick();
     void mhManualClick();
+    void msSetupClick();
+    void GraphSetupButtonClick();
+    void ViewImageClick();
 
     void MarkModified();
     // Runs a dialog of the window: no tab change or activation runs meanwhile.

@@ -4,6 +4,10 @@
 #include "diagram/Graphobjectdefine.h"
 #include "diagram/editor/Soilpropertymapgraphsettingmanager.h"
 #include "platform/widgets/Diagramwindowhooks.h"
+#include "platform/widgets/Tabrunner.h"
+#include "windows/diagram/Adddefinedgraphdlg.h"
+#include "windows/diagram/Diagraminitializedlg.h"
+#include "windows/diagram/Graphdatamanagedlg.h"
 #include "windows/diagram/Depthdiagramdlg.h"
 #include "windows/diagram/Dispersiondiagramdlg.h"
 #include "windows/diagram/Grainsizeadditioncurvedlg.h"
@@ -65,6 +69,16 @@ void InstallDiagramWindows()
         return diagram && ShowSoilPropertyMapWindow(owner, diagram);
     });
     SetParticleSizeColorSetupRunner(&RunParticleSizeColorSetupDialog);
+    // The diagram tab's dialogs; the creating ones hand back the new name.
+    using quarn::platform::RegisterTabRunner;
+    RegisterTabRunner(QStringLiteral("RunDepthDiagramInitialize"),
+                      [](QWidget* owner, int, QString& name) { return RunDepthDiagramInitialize(owner, name); });
+    RegisterTabRunner(QStringLiteral("RunDispersionDiagramInitialize"),
+                      [](QWidget* owner, int, QString& name) { return RunDispersionDiagramInitialize(owner, name); });
+    RegisterTabRunner(QStringLiteral("TAddDefinedGraphDialog::Run"),
+                      [](QWidget* owner, int, QString& name) { return RunAddDefinedGraph(owner, name); });
+    RegisterTabRunner(QStringLiteral("TGraphDataManageDialog::Run"),
+                      [](QWidget* owner, int, QString&) { return RunGraphDataManageDialog(owner); });
     // Every window on a diagram the registry lets go forgets it and closes
     // before the diagram is destroyed.
     SetDiagramReleasedHook([](TDoBasicGraph* diagram) {

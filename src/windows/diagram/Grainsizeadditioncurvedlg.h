@@ -1,10 +1,28 @@
 #pragma once
 // The window of the grain-size accumulation curves: one in the program,
 // caption "粒径加積曲線図"; new figures are named 粒径加積曲線図1, 2 ...
+//
+// Below the figure's settings the composite sheet lists the diagram's
+// composite curves, one row each in the diagram's order, with the current
+// figure's reference to each (shown, line style, colour, width, symbol);
+// every change is stored at once, marks the document changed and draws
+// again. Filling the sheet brings the figure's references in line with the
+// diagram's curves: a new curve gets a reference, a deleted one loses it.
+// "合成粒径加積曲線の編集" opens the composite curve dialog; the sheet is
+// filled and drawn again however that dialog closes.
 
 #include "diagram/Grainsizeadditioncurvedata.h"
 #include "diagram/Grainsizeadditioncurvegraph.h"
 #include "windows/diagram/Figurelistwindow.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class TAdvStringGrid;
 
 class TGrainSizeAdditionCurveDialog
     : public TFigureListWindow<graph_::TGrainSizeAdditionCurve, graph_::TGrainSizeAdditionCurveObject> {
@@ -16,8 +34,44 @@ public:
     static TGrainSizeAdditionCurveDialog* Instance();
     void Attach(graph_::TDoBasicGraph* diagram) { AttachGraph(diagram); }
 
+    // The composite curve dialog on the diagram (needs a current figure).
+    void EditCompositeCurves();
+    // The composite curves of the current figure into a text table: kind 0
+    // the shown references, 1 and 2 all (2 one row longer); comma-separated
+    // for ".csv" in any case, tab-separated otherwise. False after
+    // "保存に失敗しました" when the file could not be written, and without a
+    // figure.
+    bool ExportCompositeCurves(const QString& path, int kind);
+    // "合成粒径加積曲線の粒径データをエクスポート(&C)": the file, then the
+    // kind from the export-selection chooser; a cancel at either ends it.
+    void mfExportCompositeClick();
+    // The chooser of the export kind (owner, kind out) -> false on cancel;
+    // the menu item is enabled while one is set.
+    using TExportKindChooser = std::function<bool(QWidget* owner, int& kind)>;
+    static void SetExportKindChooser(TExportKindChooser chooser);
+
+    // The current figure's reference shown in the composite sheet's row;
+    // null for a row of no curve.
+    graph_::TCompositeCurveRefData* CompositeRefOfRow(int row) const;
+
+    QLabel* CompositeLabel = nullptr;
+    QPushButton* CompositeCurveEditButton = nullptr;
+    TAdvStringGrid* CompositeSheet = nullptr;
+    QAction* mcCompositeCurveEdit = nullptr;
+    QAction* mfExportComposite = nullptr;
+
 protected:
     QString FigureBaseName() const override { return QStringLiteral("粒径加積曲線図"); }
+    void FillSheet() override;
+    void ClearSheet() override;
+
+private:
+    void FillCompositeSheet();
+    void CompositeChanged();
+
+    std::shared_ptr<QStringList> penStyles_;
+    std::shared_ptr<QStringList> penWidths_;
+    std::shared_ptr<QStringList> symbols_;
 };
 
 bool ShowGrainSizeAdditionCurveWindow(QWidget* owner, graph_::TDoBasicGraph* diagram);

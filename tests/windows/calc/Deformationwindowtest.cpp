@@ -5,6 +5,8 @@
 
 #include "../../calc/Deformationtestsupport.h"
 
+#include "app/Buttongroup.h"
+#include "app/Pelorummainfrm.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calckind.h"
 #include "calc/Findrepresentivenvaluecalc.h"
@@ -21,6 +23,7 @@
 #include "platform/widgets/Modaldialog.h"
 #include "values/Depthrecord.h"
 #include "values/Numtext.h"
+#include "windows/calc/Adddefinedcalcdlg.h"
 #include "windows/calc/Calcwindowsinstall.h"
 #include "windows/calc/Deformationmoduluse0dlg.h"
 #include "windows/calc/Deformationmoduluseddlg.h"
@@ -29,6 +32,7 @@
 #include "windows/calc/Deformationmodulusutil.h"
 #include "windows/calc/Userinputpage.h"
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 
 #include <QCheckBox>
@@ -38,6 +42,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <iostream>
 
 using calc::deformation_modulus::ecSoilType;
 
@@ -57,6 +63,24 @@ QStringList headerRow(const TAdvStringGrid* grid, int row)
     for (int c = 0; c < grid->ColCount(); ++c)
         texts.append(grid->Cells(c, row));
     return texts;
+}
+
+// Types text into the cell's own editor, opened by a double click as the
+// user opens it, and leaves the editor with Return.
+void typeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
+{
+    const QPoint at = grid->viewport()->mapFrom(grid, grid->CellRect(col, row).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (!grid->InplaceEditor())
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QWidget* editor = grid->InplaceEditor();
+    if (!editor) {
+        ADD_FAILURE() << "no editor opens in cell " << col << ", " << row;
+        return;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 void clickBox(QAbstractButton* box)
@@ -236,6 +260,12 @@ TEST_F(DeformationWindowTest, SummaryRemarkIsTrimmedAndMarksOnlyWhenChanged)
     TEditorType editor = edNormal;
     w->SummarySheet->OnGetEditorType(w->SummarySheet, 3, 2, editor);
     EXPECT_EQ(editor, edNone) << "a value cell cannot be edited";
+
+    // Typed by the user into the cell.
+    document()->SetModified(false);
+    typeIntoCell(w->SummarySheet, w->SummaryCommentCol, 3, QStringLiteral(" sandy  "));
+    EXPECT_EQ(w->GetCalcData(1)->GetComment(), QStringLiteral("sandy"));
+    EXPECT_TRUE(document()->IsModified());
 }
 
 TEST_F(DeformationWindowTest, E0SettingsByStandardAndUnit)
@@ -438,6 +468,56 @@ void clickCell(TAdvStringGrid* grid, int col, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
 }
 
+void clickPage(TDeformationModulusDialogBase* w, QWidget* page)
+{
+    QTabBar* bar = w->Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(w->Pages->indexOf(page)).center());
+}
+
+// Opens the cell's combo by a click (a double click where a click only
+// selects) and steps to the item with the arrow keys, as the user picks it.
+bool chooseInCell(TAdvStringGrid* grid, int col, int row, const QString& item)
+{
+    clickCell(grid, col, row);
+    if (!grid->InplaceEditor()) {
+        const QRect rect = grid->CellRect(col, row);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
+    }
+    auto* combo = qobject_cast<TGridCombo*>(grid->InplaceEditor());
+    if (!combo)
+        return false;
+    const int target = combo->findText(item);
+    if (target < 0)
+        return false;
+    if (combo->DroppedDown())
+        combo->hidePopup();
+    while (combo->currentIndex() != target)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Return);
+    return true;
+}
+
+QStringList sheetButtons(const TPelorumMainForm& form)
+{
+    QStringList names;
+    for (int i = 0; i < form.CalcSheetList->Count(); ++i)
+        names.append(form.CalcSheetList->Button(i)->text());
+    return names;
+}
+
+// The E0 window by its sheet's button in the analysis tab's sheet list.
+TDeformationModulusE0Dialog* openFromList(TPelorumMainForm& form, const QString& sheetName)
+{
+    form.RefreshCalcSheetList();
+    for (int i = 0; i < form.CalcSheetList->Count(); ++i)
+        if (form.CalcSheetList->Button(i)->text() == sheetName)
+            QTest::mouseClick(form.CalcSheetList->Button(i), Qt::LeftButton);
+    TDeformationModulusE0Dialog* w = TDeformationModulusE0Dialog::Instance();
+    if (w)
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    return w;
+}
+
 } // namespace
 
 // The road through the E0 window over a delivered folder with three
@@ -463,11 +543,42 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
     const QString path = tempPath(QStringLiteral("road.gxr"));
     ASSERT_TRUE(document()->SaveToFile(path));
 
-    // A sheet without data set in a project of one data set opens on the
-    // settings page with the data set made.
-    calc::TBasicCalc* sheet = calcs()->GetOrCreate(6);
-    auto* w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
-    ASSERT_NE(w, nullptr);
+    // Added from the analysis tab's sheet list, a sheet without data set in
+    // a project of one data set opens on the settings page with the data set
+    // made.
+    TPelorumMainForm form;
+    form.SetStartUpOnShow(false);
+    form.SetCommandLineArguments({});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.JobTabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      form.JobTabs->tabBar()->tabRect(form.JobTabs->indexOf(form.AnalysisPage)).center());
+    ASSERT_EQ(form.JobTabs->currentWidget(), form.AnalysisPage);
+    runner_.script([](QDialog& dialog) {
+        auto& add = dynamic_cast<TAddDefinedCalcDialog&>(dialog);
+        bool found = false;
+        for (QRadioButton* item : add.Items)
+            if (item->text() == QStringLiteral("変形係数(E0)")) {
+                clickBox(item);
+                found = true;
+            }
+        EXPECT_TRUE(found) << "the E0 sheet is offered";
+        QTest::mouseClick(add.CreateButton, Qt::LeftButton);
+        return add.result();
+    });
+    form.RefreshCalcSheetList();
+    const QStringList listed = sheetButtons(form);
+    QTest::mouseClick(form.AddDefinedSheetButton, Qt::LeftButton);
+    QStringList added = sheetButtons(form);
+    for (const QString& name : listed)
+        added.removeOne(name);
+    ASSERT_EQ(added.size(), 1) << "the new sheet is listed";
+    const QString sheetName = added.front();
+    calc::TBasicCalc* sheet = calcs()->FindByKind(6);
+    ASSERT_NE(sheet, nullptr);
+    auto* w = TDeformationModulusE0Dialog::Instance();
+    ASSERT_NE(w, nullptr) << "the new sheet's window opens";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_EQ(w->ActivePage(), w->SetupTab);
     ASSERT_EQ(sheet->GetObjectCount(), 1);
     clickBox(w->ByPoreLoadingCheck);
@@ -475,18 +586,15 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
     QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
     EXPECT_FALSE(w->IsSettingsModified());
 
-    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
-                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SummaryTab)).center());
+    clickPage(w, w->SummaryTab);
     ASSERT_EQ(w->ActivePage(), w->SummaryTab);
     ASSERT_GE(w->SummarySelectCol, 0);
-    const int item = static_cast<int>(w->SummaryChoices().indexOf(QStringLiteral("孔内載荷試験より")));
-    ASSERT_GE(item, 0);
-    w->SummarySheet->OnComboChange(w->SummarySheet, w->SummarySelectCol, 2, item, QStringLiteral("孔内載荷試験より"));
+    ASSERT_TRUE(chooseInCell(w->SummarySheet, w->SummarySelectCol, 2, QStringLiteral("孔内載荷試験より")));
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummarySelectCol, 2), QStringLiteral("孔内載荷試験より"));
     EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol, 2), QStringLiteral("3.7"));
     EXPECT_TRUE(document()->IsModified());
 
-    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
-                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->CalcByPoreLoadingTab)).center());
+    clickPage(w, w->CalcByPoreLoadingTab);
     ASSERT_EQ(w->ActivePage(), w->CalcByPoreLoadingTab);
     ASSERT_EQ(w->PoreLoadingSheet->RowCount(), 4);
     const QString representative = w->PoreRepresentLabel->text();
@@ -498,8 +606,11 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
     EXPECT_NE(w->PoreRepresentLabel->text(), representative);
     const QString adopted = w->GetCalcData(0)->GetResultText();
     EXPECT_EQ(adopted, w->PoreRepresentLabel->text()) << "the adopted value follows at once";
+    clickPage(w, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol, 2), adopted);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(document()->IsModified());
 
     ASSERT_TRUE(document()->SaveToFile(path));
     document()->Clear();
@@ -513,12 +624,15 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
     auto* column = dynamic_cast<calc::deformation_modulus::TByPoreLoadingColumn*>(row->GetColumn(0));
     ASSERT_NE(column, nullptr);
     EXPECT_TRUE(column->GetSource(0)->GetReject());
+    auto* adoptedColumn = dynamic_cast<calc::deformation_modulus::TBasicResultColumn*>(row->GetResultColumn());
+    ASSERT_NE(adoptedColumn, nullptr);
+    EXPECT_EQ(adoptedColumn->GetSelectedMethodName(), QStringLiteral("孔内載荷試験より")) << "the chosen method is kept";
 
     // Settings edited, 戻す and closing leave the saved project as it was.
     // A load renumbers the ids, and the first recalculation after a load
     // settles the last digits of values read back from text: the saved form
     // of the reopened project, once opened, is the reference.
-    w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    w = openFromList(form, sheetName);
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     w->close();
@@ -527,11 +641,11 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
     document()->SetModified(false);
     const QString sheetBefore = EntryOf(QStringLiteral("deformation_modulus_E0"));
     ASSERT_FALSE(sheetBefore.isEmpty());
-    w = dynamic_cast<TDeformationModulusE0Dialog*>(Open(6));
+    w = openFromList(form, sheetName);
     ASSERT_NE(w, nullptr);
     w->FormActivate();
-    w->SetActivePage(w->SetupTab);
-    w->ShowSettings();
+    clickPage(w, w->SetupTab);
+    ASSERT_EQ(w->ActivePage(), w->SetupTab);
     clickBox(w->ByNValueCheck);
     ASSERT_TRUE(w->IsSettingsModified());
     QTest::mouseClick(w->ResetButton, Qt::LeftButton);
@@ -681,6 +795,98 @@ TEST_F(DeformationWindowTest, PrintAllCoversEveryPageAndLayerAndSaveWritesTheSho
     messages().clear();
     w->mfSaveClick();
     EXPECT_TRUE(messages().calls().empty());
+}
+
+namespace {
+
+// The rows of a saved workbook's first sheet or of a saved page's table, each
+// row's cell texts joined by tabs, read by Python's own readers (openpyxl, the
+// standard library's HTML parser); ok false when the reader failed.
+QStringList readBackRows(const QString& path, bool html, bool* ok)
+{
+    static const char* workbook = R"(import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in sheet.iter_rows(values_only=True):
+    print("\t".join("" if v is None else str(v) for v in row))
+)";
+    static const char* page = R"(import sys, html.parser
+class Rows(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.rows = []; self.cell = None
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr": self.rows.append([])
+        elif tag in ("td", "th"): self.cell = ""
+        elif tag == "br" and self.cell is not None: self.cell += "\n"
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.cell is not None:
+            self.rows[-1].append(self.cell.strip()); self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+reader = Rows()
+reader.feed(open(sys.argv[1], encoding="utf-8-sig").read())
+for row in reader.rows:
+    print("\t".join(row))
+)";
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QString::fromUtf8(html ? page : workbook), path});
+    *ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!*ok)
+        ADD_FAILURE() << process.readAllStandardError().toStdString();
+    QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    while (!rows.isEmpty() && rows.back().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+bool hasOpenpyxl()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+} // namespace
+
+// The summary saved as a workbook and as a page reads back, through readers
+// that are not ours, with the layer rows the grid shows.
+TEST_F(DeformationWindowTest, SavedWorkbookAndPageReadBackWithTheShownRows)
+{
+    AddSet(6);
+    TDeformationModulusDialogBase* w = Open(6);
+    ASSERT_NE(w, nullptr);
+    w->SetActivePage(w->SummaryTab);
+    w->PagesChange(w->Pages);
+    const TAdvStringGrid* grid = w->SummarySheet;
+    ASSERT_GE(grid->RowCount(), 4);
+    QStringList layerRows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            cells.append(grid->Cells(c, r));
+        layerRows.append(cells.join(u'\t'));
+    }
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html ? "html" : "xlsx");
+        if (!html && !hasOpenpyxl()) {
+            std::cout << "openpyxl not installed (python3-openpyxl): the workbook is not read back\n";
+            continue;
+        }
+        const QString path = tempPath(html ? QStringLiteral("summary.html") : QStringLiteral("summary.xlsx"));
+        messages().clear();
+        messages().scriptFile(path);
+        w->mfSaveClick();
+        ASSERT_TRUE(QFile::exists(path));
+        bool ok = false;
+        const QStringList rows = readBackRows(path, html, &ok);
+        ASSERT_TRUE(ok);
+        const QString all = rows.join(u'\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("層名"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("採用値"))) << all.toStdString();
+        // The layer rows, in order, after the header rows and title lines.
+        ASSERT_GE(rows.size(), layerRows.size());
+        EXPECT_EQ(rows.mid(rows.size() - layerRows.size()), layerRows) << all.toStdString();
+    }
 }
 
 // The borehole page of the Ed window over the delivered folder: γ typed into

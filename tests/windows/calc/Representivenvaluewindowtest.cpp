@@ -45,6 +45,24 @@ void clickCell(TAdvStringGrid* grid, int col, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
 }
 
+// Types text into the cell's own editor, opened by a double click as the
+// user opens it, and leaves the editor with Return.
+void typeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
+{
+    const QPoint at = grid->viewport()->mapFrom(grid, grid->CellRect(col, row).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (!grid->InplaceEditor())
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QWidget* editor = grid->InplaceEditor();
+    if (!editor) {
+        ADD_FAILURE() << "no editor opens in cell " << col << ", " << row;
+        return;
+    }
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 void clickRadio(QAbstractButton* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
@@ -207,6 +225,9 @@ TEST_F(RepresentiveNValueWindowTest, ExaminationShowsTheLayerAndARejectByMouseUp
         g->OnCellValidate(g, col, 2, text, valid);
         EXPECT_FALSE(valid) << col;
     }
+    // Typed by the user into the remark cell.
+    typeIntoCell(g, 5, 3, QStringLiteral(" typed "));
+    EXPECT_EQ(Row(a)->GetNValue(1)->GetComment(), QStringLiteral("typed"));
 }
 
 TEST_F(RepresentiveNValueWindowTest, MethodsAndReferencesAreShown)
@@ -530,6 +551,11 @@ TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRem
     valid = true;
     g->OnCellValidate(g, 10, 2, text, valid);
     EXPECT_FALSE(valid);
+
+    // Typed by the user into the cell.
+    typeIntoCell(g, 11, 3, QStringLiteral(" typed  "));
+    EXPECT_EQ(Row(b)->GetComment(), QStringLiteral("typed"));
+    EXPECT_EQ(g->Cells(11, 3), QStringLiteral("typed"));
 }
 
 TEST_F(RepresentiveNValueWindowTest, LeavingModifiedSettingsAsksAndYesApplies)
