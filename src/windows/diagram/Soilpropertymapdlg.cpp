@@ -10,6 +10,7 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pelorumapplication.h"
+#include "windows/diagram/Diagramsetupdlg.h"
 #include "windows/diagram/Siteselectdlg.h"
 #include "windows/diagram/Soilpropertymapoverburdenstresssetupdlg.h"
 #include "windows/diagram/Soilpropertymapwaterleveldlg.h"
@@ -17,10 +18,10 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -42,12 +43,6 @@ TSoilPropertyMapDialog::TPaperAccess& TSoilPropertyMapDialog::PaperAccess()
 {
     static TPaperAccess access{&quarn::printer::GetPaperSetup, &quarn::printer::SetPrinterPaper};
     return access;
-}
-
-TSoilPropertyMapDialog::TSetupWindowHooks& TSoilPropertyMapDialog::SetupWindowHooks()
-{
-    static TSetupWindowHooks hooks;
-    return hooks;
 }
 
 std::function<void()> TSoilPropertyMapDialog::Handler(void (TSoilPropertyMapDialog::*handler)())
@@ -79,15 +74,12 @@ TSoilPropertyMapDialog::TSoilPropertyMapDialog(QWidget* owner)
     FileMenu->insertAction(printAt + 1 < fileActions.size() ? fileActions[printAt + 1] : nullptr, mfPrinterSetup);
     connect(mfPrinterSetup, &QAction::triggered, this, Handler(&TSoilPropertyMapDialog::mfPrinterSetupClick));
 
-    SetupMenu = new QMenu(QStringLiteral("設定(&S)"), this);
-    menuBar()->insertMenu(HelpMenu->menuAction(), SetupMenu);
-    msSetup = SetupMenu->addAction(QStringLiteral("図の設定(&S)"));
+    // The frame's 設定 menu and its "図の設定(&S)" open the map's settings
+    // window; the map's own items follow.
     msOverburdenSetup = SetupMenu->addAction(QStringLiteral("有効上載圧の設定(&O)"));
     msWaterLevel = SetupMenu->addAction(QStringLiteral("孔内水位の編集(&W)"));
-    connect(msSetup, &QAction::triggered, this, Handler(&TSoilPropertyMapDialog::msSetupClick));
     connect(msOverburdenSetup, &QAction::triggered, this, Handler(&TSoilPropertyMapDialog::msOverburdenSetupClick));
     connect(msWaterLevel, &QAction::triggered, this, Handler(&TSoilPropertyMapDialog::msWaterLevelClick));
-    msSetup->setEnabled(static_cast<bool>(SetupWindowHooks().show));
 
     CommandPanel = new QWidget(MainPanel);
     CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
@@ -104,8 +96,17 @@ TSoilPropertyMapDialog::TSoilPropertyMapDialog(QWidget* owner)
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         return button;
     };
-    GraphSetupButton = makeButton(QStringLiteral("GraphSetupButton"), QStringLiteral("図の設定"),
-                                  QStyle::SP_FileDialogDetailedView, msSetup);
+    // The frame's setup button, out of the hidden sheet panel into the
+    // command column as a bitmap button.
+    if (QLayout* sheetLayout = SheetPanel->layout())
+        for (int i = 0; i < sheetLayout->count(); ++i)
+            if (QLayout* row = sheetLayout->itemAt(i)->layout())
+                row->removeWidget(GraphSetupButton);
+    GraphSetupButton->setParent(CommandPanel);
+    GraphSetupButton->setText(QString());
+    GraphSetupButton->setFixedSize(34, 32);
+    GraphSetupButton->setToolTip(QStringLiteral("図の設定"));
+    GraphSetupButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     OverburdenStressSetupButton =
         makeButton(QStringLiteral("OverburdenStressSetupButton"), QStringLiteral("有効上載圧の設定"),
                    QStyle::SP_ArrowDown, msOverburdenSetup);
@@ -169,16 +170,8 @@ graph_::TDoBasicGraphObject* TSoilPropertyMapDialog::FigureAt(int index) const
     return Graph()->GetObject(index);
 }
 
-void TSoilPropertyMapDialog::CloseSetupWindow(graph_::TDoBasicGraphObject* figure)
-{
-    if (SetupWindowHooks().close)
-        SetupWindowHooks().close(this, dynamic_cast<graph_::TSoilPropertyMapObject*>(figure));
-}
-
 void TSoilPropertyMapDialog::DeleteFigureAt(int index)
 {
-    if (graph_::TDoBasicGraphObject* figure = FigureAt(index))
-        CloseSetupWindow(figure);
     Graph()->DeleteObject(index);
 }
 
@@ -295,13 +288,6 @@ void TSoilPropertyMapDialog::mfPrinterSetupClick()
     RunQuietly([&] { quarn::platform::execModal(dialog); });
 }
 
-void TSoilPropertyMapDialog::msSetupClick()
-{
-    graph_::TSoilPropertyMapObject* figure = CurrentFigure();
-    if (figure && SetupWindowHooks().show)
-        SetupWindowHooks().show(this, figure);
-}
-
 void TSoilPropertyMapDialog::msOverburdenSetupClick()
 {
     graph_::TSoilPropertyMapObject* figure = CurrentFigure();
@@ -335,7 +321,7 @@ void TSoilPropertyMapDialog::SiteDeleting(int32_t siteId)
         auto* sheet = dynamic_cast<graph_::TSoilPropertyMapObject*>(FigureAt(i));
         if (sheet && sheet->GetSiteId() == siteId) {
             affected = true;
-            CloseSetupWindow(sheet);
+            CloseDiagramSetupDialogsOfFigure(sheet);
         }
     }
     if (!affected)
@@ -370,13 +356,6 @@ bool TSoilPropertyMapDialog::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     }
     return TDiagramWindowFrame::eventFilter(watched, event);
-}
-
-void TSoilPropertyMapDialog::closeEvent(QCloseEvent* event)
-{
-    if (SetupWindowHooks().close)
-        quarn::platform::runGuarded([this] { SetupWindowHooks().close(this, nullptr); });
-    TDiagramWindowFrame::closeEvent(event);
 }
 
 bool ShowSoilPropertyMapWindow(QWidget* owner, graph_::TDoBasicGraph* diagram)

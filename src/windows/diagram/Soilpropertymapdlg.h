@@ -46,28 +46,15 @@ public:
     };
     static TPaperAccess& PaperAccess();
 
-    // The settings window of a sheet, made by the settings library: shown
-    // for (window, figure); closed when it is bound to a figure that goes
-    // (deleted, or its site removed) and, with a null figure, when the
-    // window closes. Without a show hook "図の設定" is off.
-    struct TSetupWindowHooks {
-        std::function<void(TSoilPropertyMapDialog* window, graph_::TSoilPropertyMapObject* figure)> show;
-        std::function<void(TSoilPropertyMapDialog* window, graph_::TSoilPropertyMapObject* figure)> close;
-    };
-    static TSetupWindowHooks& SetupWindowHooks();
-
     QWidget* CommandPanel = nullptr;
-    QToolButton* GraphSetupButton = nullptr;
     QToolButton* OverburdenStressSetupButton = nullptr;
     QToolButton* WaterLevelSetupButton = nullptr;
     QAction* mfPrinterSetup = nullptr;
-    QAction* msSetup = nullptr;
     QAction* msOverburdenSetup = nullptr;
     QAction* msWaterLevel = nullptr;
 
     void mfPrintClick();
     void mfPrinterSetupClick();
-    void msSetupClick();
     void msOverburdenSetupClick();
     void msWaterLevelClick();
 
@@ -81,7 +68,6 @@ protected:
     bool DrawFigure(graph_::TDoBasicGraphObject* figure, quarn::TDrawIF* drawIF) override;
     QString FigureBaseName() const override { return QStringLiteral("図"); }
 
-    void closeEvent(QCloseEvent* event) override;
     // A resize only repaints the preview from the last drawing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,7 +77,6 @@ private:
     // the sheet's paper.
     int32_t PageHeight(bool a3);
     void SiteDeleting(int32_t siteId);
-    void CloseSetupWindow(graph_::TDoBasicGraphObject* figure);
     std::function<void()> Handler(void (TSoilPropertyMapDialog::*handler)());
 
     // Whether the user was told of the switch to A4 (0) or A3 (1).

@@ -4,9 +4,9 @@
 // in 孔内水位の編集, close, save, reopen and find it again; the same with
 // キャンセル leaves every archive entry as it was.
 //
-// The map diagram is put in the registry as the predefined-diagram dialog
-// would ("定義済み図の追加" has no dialog yet) and opened from the diagram
-// list.
+// The map is made by "定義済み図の追加" (土性図), which opens its window and
+// asks for the first sheet's site; after a reopen it is opened from the
+// diagram list.
 
 #include "diagram/Diagramtestsupport.h"
 
@@ -23,7 +23,7 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Diagramwindowhooks.h"
 #include "platform/widgets/Modaldialog.h"
-#include "platform/widgets/Tabrunner.h"
+#include "windows/diagram/Adddefinedgraphdlg.h"
 #include "windows/diagram/Diagramwindowsinstall.h"
 #include "windows/diagram/Siteselectdlg.h"
 #include "windows/diagram/Soilpropertymapdlg.h"
@@ -37,6 +37,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -122,6 +123,40 @@ protected:
         form_->RefreshGraphList();
         return map ? graphs()->IndexOf(map) : -1;
     }
+    // "定義済み図の追加": 土性図 chosen and 作成 pressed, then B.No.2 in the
+    // site choice of the map window that opens.
+    void AddMapForBNo2()
+    {
+        runner_.script([](QDialog& form) {
+            auto* add = dynamic_cast<TAddDefinedGraphDialog*>(&form);
+            if (!add)
+                return int(QDialog::Rejected);
+            form.show();
+            (void)QTest::qWaitForWindowExposed(&form);
+            bool offered = false;
+            for (QRadioButton* item : add->Items) {
+                if (item->text() == QStringLiteral("土性図")) {
+                    offered = true;
+                    QTest::mouseClick(item, Qt::LeftButton);
+                }
+            }
+            EXPECT_TRUE(offered) << "土性図 is not offered";
+            QTest::mouseClick(add->CreateButton, Qt::LeftButton);
+            return add->result();
+        });
+        runner_.script([](QDialog& form) {
+            auto* select = dynamic_cast<TSiteSelectDialog*>(&form);
+            if (!select)
+                return int(QDialog::Rejected);
+            const int at = select->SiteCombo->findText(QStringLiteral("B.No.2"));
+            EXPECT_GE(at, 0);
+            select->SiteCombo->setCurrentIndex(at);
+            QTest::mouseClick(select->OkButton, Qt::LeftButton);
+            return select->result();
+        });
+        ASSERT_TRUE(form_->AddDefinedGraphButton->isEnabled());
+        QTest::mouseClick(form_->AddDefinedGraphButton, Qt::LeftButton);
+    }
     // The row of the level at the depth in the water-level grid; -1 for none.
     static int RowOf(TAdvStringGrid* grid, const QString& depth)
     {
@@ -174,23 +209,13 @@ TEST_F(MapRoadTest, WaterLevelOfBNo2SurvivesActivationSaveAndReopen)
     ASSERT_GT(GetCurrentProjectSiteManager()->GetSiteCount(), 0)
         << pelorum::test::messages().texts().join("|").toStdString();
 
-    // The predefined-diagram dialog is not there yet: its button stays off.
-    EXPECT_EQ(form_->AddDefinedGraphButton->isEnabled(),
-              quarn::platform::HasTabRunner(QStringLiteral("TAddDefinedGraphDialog::Run")));
-    const int button = MapButton();
-    ASSERT_GE(button, 0);
-    runner_.script([](QDialog& form) {
-        auto* select = dynamic_cast<TSiteSelectDialog*>(&form);
-        if (!select)
-            return int(QDialog::Rejected);
-        const int at = select->SiteCombo->findText(QStringLiteral("B.No.2"));
-        EXPECT_GE(at, 0);
-        select->SiteCombo->setCurrentIndex(at);
-        QTest::mouseClick(select->OkButton, Qt::LeftButton);
-        return select->result();
-    });
     pelorum::test::messages().clear();
-    QTest::mouseClick(form_->GraphList->Button(button), Qt::LeftButton);
+    document()->SetModified(false);
+    AddMapForBNo2();
+    ASSERT_EQ(graphs()->GetCount(), 1);
+    EXPECT_EQ(graphs()->GetGraph(0)->GetGraphType(), 5);
+    EXPECT_EQ(form_->GraphList->Count(), 1);
+    EXPECT_TRUE(document()->IsModified());
     TSoilPropertyMapDialog* window = TSoilPropertyMapDialog::Instance();
     ASSERT_NE(window, nullptr);
     graph_::TSoilPropertyMapObject* figure = window->CurrentFigure();
@@ -233,15 +258,7 @@ TEST_F(MapRoadTest, CancelledWaterLevelEditLeavesTheArchiveAsItWas)
     pelorum::test::messages().scriptFile(index);
     QTest::mouseClick(form_->UptakeFromBoringFolderButton, Qt::LeftButton);
     ASSERT_GT(GetCurrentProjectSiteManager()->GetSiteCount(), 0);
-    runner_.script([](QDialog& form) {
-        auto* select = dynamic_cast<TSiteSelectDialog*>(&form);
-        if (!select)
-            return int(QDialog::Rejected);
-        select->SiteCombo->setCurrentIndex(select->SiteCombo->findText(QStringLiteral("B.No.2")));
-        QTest::mouseClick(select->OkButton, Qt::LeftButton);
-        return select->result();
-    });
-    QTest::mouseClick(form_->GraphList->Button(MapButton()), Qt::LeftButton);
+    AddMapForBNo2();
     ASSERT_NE(TSoilPropertyMapDialog::Instance(), nullptr);
     TSoilPropertyMapDialog::Instance()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

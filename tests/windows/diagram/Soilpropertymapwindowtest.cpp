@@ -21,18 +21,21 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Diagramwindowhooks.h"
 #include "platform/widgets/Modaldialog.h"
+#include "windows/diagram/Diagramsetupdlg.h"
 #include "windows/diagram/Diagramwindowsinstall.h"
 #include "windows/diagram/Siteselectdlg.h"
 #include "windows/diagram/Soilpropertymapdlg.h"
 #include "windows/diagram/Soilpropertymapoverburdenstresssetupdlg.h"
 #include "windows/diagram/Soilpropertymapwaterleveldlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -442,28 +445,101 @@ TEST_F(MapWindowTest, OpeningActivatingAndSwitchingLeaveTheModifiedMark)
     EXPECT_NE(window->GetPreview().size(), before);
 }
 
-TEST_F(MapWindowTest, TheSettingsWindowFollowsItsFigure)
+TEST_F(MapWindowTest, OneSettingsItemAndButtonOpenOneSettingsWindow)
 {
     TSite* a = AddBoring(QStringLiteral("A"));
     AddSheet(a, QStringLiteral("図1"));
-    AddSheet(a, QStringLiteral("図2"));
-    QStringList calls;
-    auto& hooks = TSoilPropertyMapDialog::SetupWindowHooks();
-    hooks.show = [&](TSoilPropertyMapDialog*, graph_::TSoilPropertyMapObject* figure) {
-        calls << QStringLiteral("show ") + figure->sheet_tab.GetValue();
-    };
-    hooks.close = [&](TSoilPropertyMapDialog*, graph_::TSoilPropertyMapObject* figure) {
-        calls << QStringLiteral("close ") + (figure ? figure->sheet_tab.GetValue() : QStringLiteral("all"));
-    };
     TSoilPropertyMapDialog* window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->msSetup->isEnabled());
-    QTest::mouseClick(window->GraphSetupButton, Qt::LeftButton);
-    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
-    window->meDeleteGraph->trigger();
-    window->close();
-    hooks = {};
-    EXPECT_EQ(calls, (QStringList{"show 図1", "close 図1", "close all"}));
+    QStringList setupItems;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QStringLiteral("図の設定(&S)"))
+                    setupItems << menu->text();
+    EXPECT_EQ(setupItems, QStringList{"設定(&S)"});
+    const auto buttons = window->findChildren<QAbstractButton*>(QStringLiteral("GraphSetupButton"));
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0], window->GraphSetupButton);
+    EXPECT_EQ(window->GraphSetupButton->parentWidget(), window->CommandPanel);
+    EXPECT_EQ(window->GraphSetupButton->toolTip(), QStringLiteral("図の設定"));
+}
+
+TEST_F(MapWindowTest, TheSettingsWindowStaysOnItsFigureAndGoesWithIt)
+{
+    struct Case {
+        const char* what;
+        // What happens to the figures; the settings window is on 図1 (site A).
+        std::function<void(TSoilPropertyMapDialog*, TSite* a, TSite* b)> change;
+        bool closes;
+    };
+    auto deleteTab = [](TSoilPropertyMapDialog* window, int tab) {
+        QTest::mouseClick(window->GraphTabs, Qt::LeftButton, {}, window->GraphTabs->tabRect(tab).center());
+        pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+        window->meDeleteGraph->trigger();
+    };
+    const Case cases[] = {
+        {"its figure deleted", [&](TSoilPropertyMapDialog* w, TSite*, TSite*) { deleteTab(w, 0); }, true},
+        {"another figure deleted", [&](TSoilPropertyMapDialog* w, TSite*, TSite*) { deleteTab(w, 1); }, false},
+        {"its site removed",
+         [](TSoilPropertyMapDialog*, TSite* a, TSite*) { GetCurrentProjectSiteManager()->DeleteSite(a->GetId()); },
+         true},
+        {"another site removed",
+         [](TSoilPropertyMapDialog*, TSite*, TSite* b) { GetCurrentProjectSiteManager()->DeleteSite(b->GetId()); },
+         false},
+        {"the window closed", [](TSoilPropertyMapDialog* w, TSite*, TSite*) { w->mfClose->trigger(); }, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        TSite* a = AddBoring(QStringLiteral("A%1").arg(n));
+        TSite* b = AddBoring(QStringLiteral("B%1").arg(n));
+        while (Map()->GetObjectCount() > 0)
+            Map()->DeleteObject(0);
+        graph_::TSoilPropertyMapObject* first = AddSheet(a, QStringLiteral("図1"));
+        AddSheet(b, QStringLiteral("図2"));
+        TSoilPropertyMapDialog* window = Open();
+        ASSERT_NE(window, nullptr) << c.what;
+        window->setGeometry(120, 90, 741, 654);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.what;
+
+        QTest::mouseClick(window->GraphSetupButton, Qt::LeftButton);
+        QTest::mouseClick(window->GraphSetupButton, Qt::LeftButton);
+        QPointer<TDiagramSetupDialog> dialog = FindDiagramSetupDialogOfKind(5);
+        ASSERT_FALSE(dialog.isNull()) << c.what;
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* open = dynamic_cast<TSoilPropertyMapSetupDialog*>(widget);
+            shown += open && !open->IsClosed() && open->isVisible() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 1) << c.what;
+        EXPECT_EQ(dialog->GetOwningWindow(), window) << c.what;
+        EXPECT_EQ(dialog->GetFigure(), first) << c.what;
+        const QRect frame = window->geometry();
+        EXPECT_EQ(dialog->pos(), QPoint(frame.left() + frame.width(), frame.top())) << c.what;
+        EXPECT_FALSE(window->ResizeShape->isVisible()) << c.what;
+
+        c.change(window, a, b);
+        QCoreApplication::processEvents();
+        if (c.closes) {
+            EXPECT_TRUE(dialog.isNull() || dialog->IsClosed()) << c.what;
+            EXPECT_EQ(FindDiagramSetupDialogOfKind(5), nullptr) << c.what;
+        } else {
+            ASSERT_FALSE(dialog.isNull()) << c.what;
+            EXPECT_FALSE(dialog->IsClosed()) << c.what;
+            EXPECT_EQ(dialog->GetFigure(), first) << c.what;
+            // 図設定 on another tab fronts the same window, still on 図1.
+            QTest::mouseClick(window->GraphSetupButton, Qt::LeftButton);
+            EXPECT_EQ(FindDiagramSetupDialogOfKind(5), dialog.data()) << c.what;
+            EXPECT_EQ(dialog->GetFigure(), first) << c.what;
+        }
+        if (TSoilPropertyMapDialog* open = TSoilPropertyMapDialog::Instance())
+            open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull()) << c.what;
+    }
+    EXPECT_EQ(runner_.unscripted(), 0);
 }
 
 TEST_F(MapWindowTest, NewOpenAndTakeOverCloseTheWindow)
