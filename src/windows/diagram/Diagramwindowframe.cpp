@@ -231,6 +231,12 @@ void TDiagramWindowFrame::Release()
     close();
 }
 
+void TDiagramWindowFrame::RunQuietly(const std::function<void()>& step)
+{
+    TQuiet quiet(quiet_);
+    step();
+}
+
 void TDiagramWindowFrame::MarkModified()
 {
     if (TDataManager* document = GetDefaultDataManager())
@@ -280,6 +286,33 @@ void TDiagramWindowFrame::AttachGraph(graph_::TDoBasicGraph* diagram)
     if (FigureCount() == 0)
         AddFigure(0);
     SelectFigure(GraphTabs->currentIndex() < FigureCount() ? GraphTabs->currentIndex() : 0);
+}
+
+void TDiagramWindowFrame::RebuildFigureTabs(int index)
+{
+    if (!diagram_)
+        return;
+    {
+        TQuiet quiet(quiet_);
+        while (GraphTabs->count() > 0)
+            GraphTabs->removeTab(0);
+        for (int i = 0; i < FigureCount(); ++i)
+            GraphTabs->addTab(FigureAt(i)->sheet_tab.GetValue());
+        GraphTabs->addTab(AddTabCaption());
+        index = std::clamp(index, 0, std::max(0, FigureCount() - 1));
+        GraphTabs->setCurrentIndex(index);
+    }
+    SelectFigure(index);
+    FillSheet();
+    if (!CurrentObject) {
+        CurrentTabIndex = 0;
+        QImage blank(std::max(1, ViewImage->width()), std::max(1, ViewImage->height()), QImage::Format_RGB888);
+        blank.fill(Qt::white);
+        preview_ = blank;
+        ViewImage->setPixmap(QPixmap::fromImage(preview_));
+        return;
+    }
+    DrawGraph();
 }
 
 void TDiagramWindowFrame::SelectFigure(int index)

@@ -126,6 +126,10 @@ protected:
     // its first figure).
     void AttachGraph(graph_::TDoBasicGraph* diagram);
     void SelectFigure(int index);
+    // The tabs made again from the figure list (figures went away under the
+    // window): the tab at index (clamped) selected, shown and drawn; with no
+    // figure left only the "+" tab and a blank preview. Asks nothing.
+    void RebuildFigureTabs(int index);
     // A figure with its tab at position; -1 is the position of the "+" tab.
     void AddFigure(int position);
     void DrawGraph();
@@ -152,6 +156,10 @@ protected:
     void ViewImageClick();
 
     void MarkModified();
+    // Runs a dialog of the window: no tab change or activation runs meanwhile.
+    void RunQuietly(const std::function<void()>& step);
+    // While the activation's refresh and redraw run.
+    bool IsActivating() const { return activating_; }
     // The handler run under runGuarded.
     std::function<void()> Guarded(void (TDiagramWindowFrame::*handler)());
 

@@ -14,6 +14,7 @@
 #include "windows/diagram/Particlesizecolorsetupdlg.h"
 #include "windows/diagram/Plasticitydiagramdlg.h"
 #include "windows/diagram/Sensitivityratiodlg.h"
+#include "windows/diagram/Soilpropertymapdlg.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -62,6 +63,10 @@ void InstallDiagramWindows()
     quarn::platform::RegisterDiagramWindow(4, [](QWidget* owner, int index) {
         TDoBasicGraph* diagram = graphAt(index);
         return diagram && ShowPlasticityDiagramWindow(owner, diagram);
+    });
+    quarn::platform::RegisterDiagramWindow(5, [](QWidget* owner, int index) {
+        TDoBasicGraph* diagram = graphAt(index);
+        return diagram && ShowSoilPropertyMapWindow(owner, diagram);
     });
     SetParticleSizeColorSetupRunner(&RunParticleSizeColorSetupDialog);
     // The diagram tab's dialogs; the creating ones hand back the new name.
