@@ -177,10 +177,19 @@ TTestData* TTestDataObject::FindTestData(int32_t id) const
 {
     if (id == kNoValue)
         return nullptr;
-    for (const auto& entry : entries_) {
-        if (entry->GetId() == id)
-            return entry.get();
-    }
+    auto holds = [&](size_t position) {
+        return position < entries_.size() && entries_[position]->GetId() == id;
+    };
+    if (auto it = idIndex_.find(id); it != idIndex_.end() && holds(it->second))
+        return entries_[it->second].get();
+    // Entries came, went or moved since the index was built (or an id is
+    // asked that none has): the index again, the first entry of an id kept.
+    idIndex_.clear();
+    idIndex_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        idIndex_.emplace(entries_[i]->GetId(), i);
+    if (auto it = idIndex_.find(id); it != idIndex_.end() && holds(it->second))
+        return entries_[it->second].get();
     return nullptr;
 }
 

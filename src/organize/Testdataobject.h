@@ -64,6 +64,9 @@ public:
     // The row of the sample in the first source test that has one.
     organize::TBasicData* FindDataOfSample(int32_t sampleId) const;
 
+    // By an index of the entries' ids (a figure looks up every series'
+    // entry at each drawing); the index is built again when it misses or
+    // names a position that holds another entry now.
     TTestData* FindTestData(int32_t id) const;
     int GetTestDataCount() const { return static_cast<int>(entries_.size()); }
     TTestData* GetTestData(int index) const { return entries_[static_cast<size_t>(index)].get(); }
@@ -85,4 +88,6 @@ private:
     // that finding a sample's row does not walk every row.
     std::vector<std::unordered_map<int32_t, organize::TBasicData*>> sampleIndex_;
     bool indexed_ = false;
+    // Entry id -> position in entries_, for FindTestData; checked at each use.
+    mutable std::unordered_map<int32_t, size_t> idIndex_;
 };
