@@ -214,6 +214,31 @@ TEST_F(DiagramRebindTest, TakeInRebindsWindowsToTheCopysDiagramsOrClosesThem)
     }
 }
 
+TEST_F(DiagramRebindTest, AnotherDocumentsTakeOverLeavesTheWindowsAlone)
+{
+    Fill();
+    OpenWindows();
+    graph_::TDoBasicGraph* depth = depth_->GetDiagram();
+    graph_::TDoBasicGraph* grain = grain_->GetDiagram();
+    {
+        // A working copy that takes over a fresh document: its registries
+        // hold none of the windows' diagrams.
+        TDataManagerHolder copyHolder;
+        TDataManager* copy = copyHolder.MakeCopy(*document());
+        ASSERT_NE(copy, nullptr);
+        TDataManagerHolder freshHolder;
+        copy->TakeOver(*freshHolder.Make(false));
+        freshHolder.Release();
+        copyHolder.Release();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(Open(depth_));
+    EXPECT_TRUE(Open(grain_));
+    EXPECT_EQ(depth_->GetDiagram(), depth);
+    EXPECT_EQ(grain_->GetDiagram(), grain);
+    EXPECT_NE(FindDiagramSetupDialog(depth_), nullptr);
+}
+
 TEST_F(DiagramRebindTest, NewAndOpenCloseEveryWindowAndSetupDialog)
 {
     struct Case {
