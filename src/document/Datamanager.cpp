@@ -140,7 +140,7 @@ void TDataManager::TakeOver(TDataManager& other)
     // A document that gave its registries away has nothing to take.
     if (&other == this || !other.idManager_)
         return;
-    NotifyChanging(quarn::platform::TDocumentChange::TakingOver);
+    quarn::platform::NotifyDocumentChanging({quarn::platform::TDocumentChange::TakingOver, this, 0, &other});
     replaceRegistries(other);
 }
 

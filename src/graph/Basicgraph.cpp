@@ -5,6 +5,8 @@
 #include "draw/Quarngdiutil.h"
 #include "graph/Quarnfontservice.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -285,10 +287,16 @@ void TBasicGraph::MeasureLegend(int32_t& symbolWidth, int32_t& textWidth, int32_
     int32_t widest = 1;
     TFontService service(legend.font);
     service.Begin();
+    // A figure of a series per sample repeats the same few names thousands
+    // of times: each text is measured once.
+    QHash<QString, int32_t> measured;
     for (const TLegendItem& item : legend.items) {
         sw = std::max(sw, tr(1.5 * item.symbol_size));
         anyLine = anyLine || item.line;
-        widest = std::max(widest, service.GetTextWidth(item.text));
+        auto it = measured.constFind(item.text);
+        if (it == measured.constEnd())
+            it = measured.insert(item.text, service.GetTextWidth(item.text));
+        widest = std::max(widest, it.value());
     }
     // A service that measured nothing (no line height) gives no text width
     // rather than a division by zero.

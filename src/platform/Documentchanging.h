@@ -28,6 +28,10 @@ struct TDocumentChanging {
     const void* document = nullptr;
     // DeletingSite only: the site's id; 0 otherwise.
     int32_t siteId = 0;
+    // TakingOver only: the document whose registries come (a TDataManager,
+    // whole while the notice runs), so that a window can bind to what
+    // replaces its objects; null otherwise.
+    const void* source = nullptr;
 };
 
 using TDocumentChangingHandler = std::function<void(const TDocumentChanging&)>;

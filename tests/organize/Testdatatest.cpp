@@ -10,6 +10,8 @@
 #include "organize/Testdataitems.h"
 #include "values/Numtext.h"
 
+#include <algorithm>
+
 namespace orgtest {
 namespace {
 
@@ -211,6 +213,49 @@ TEST_F(TestDataTest, EntriesAreFoundByIdAsTheyComeGoAndMove)
     }());
     EXPECT_EQ(item->FindTestData(0x7FFFFFF0), nullptr);
     EXPECT_EQ(item->FindTestData(quarn::NoValueInt), nullptr);
+}
+
+TEST_F(TestDataTest, EntriesAreFoundByIdWhileTheyMoveAndGo)
+{
+    FactoryScope water(3, [] { return std::make_shared<WaterShapeTest>(); });
+    auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    TSite* other = AddSite(QStringLiteral("B"));
+    const std::vector<std::pair<TSite*, const char*>> samples = {{other, "1"}, {site, "2"}, {site, "3"}};
+    for (const auto& [where, name] : samples)
+        AddRow(*test, AddSample(where, QString::fromLatin1(name), QStringLiteral("1.0"), QStringLiteral("2.0")))
+            ->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("20.5"), 1));
+    TTestDataManager* registry = GetCurrentTestDataManager();
+    registry->Refresh();
+    auto item = std::dynamic_pointer_cast<TTestDataObject>(registry->FindByType(4));
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->GetTestDataCount(), 3);
+    std::vector<TTestData*> entries;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i) {
+        entries.push_back(item->GetTestData(i));
+        ids.push_back(entries.back()->GetId());
+        EXPECT_EQ(item->FindTestData(ids.back()), entries.back()) << i;
+    }
+    EXPECT_EQ(item->FindTestData(ids[2] + 1000), nullptr);
+
+    // Site B's entry goes and the others move up a place: each id still
+    // finds its own entry, B's none.
+    auto ofB = std::find_if(entries.begin(), entries.end(), [&](TTestData* e) { return e->GetSite() == other; });
+    ASSERT_NE(ofB, entries.end());
+    const int32_t goneId = (*ofB)->GetId();
+    item->RemoveTestDataOf(other);
+    ASSERT_EQ(item->GetTestDataCount(), 2);
+    EXPECT_EQ(item->FindTestData(goneId), nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(item->FindTestData(item->GetTestData(i)->GetId()), item->GetTestData(i)) << i;
+    // The rebuild makes B's sample a new entry and a new sample one more:
+    // each is found too.
+    AddRow(*test, AddSample(site, QStringLiteral("4"), QStringLiteral("3.0"), QStringLiteral("4.0")))
+        ->SetValue(WaterShapeTest::kWater, Fix(QStringLiteral("25.0"), 1));
+    registry->Refresh();
+    ASSERT_EQ(item->GetTestDataCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(item->FindTestData(item->GetTestData(i)->GetId()), item->GetTestData(i)) << i;
 }
 
 TEST_F(TestDataTest, ARowNoSourceCanComputeAddsNoEntry)

@@ -1,11 +1,13 @@
 #include "windows/diagram/Diagramwindowframe.h"
 
+#include "diagram/Graphmanager.h"
 #include "diagram/Graphobjectdefine.h"
 #include "document/Datamanager.h"
 #include "draw/Quarndrawif.h"
 #include "draw/Quarnmetafile.h"
 #include "draw/Quarnsavegraphics.h"
 #include "graph/Basicgraph.h"
+#include "platform/Documentchanging.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
@@ -46,6 +48,27 @@ const quarn::draw::TMetafile* DrawnMetafile(const quarn::TDrawIF* drawIF)
     if (!metafile || metafile->Width() <= 0 || metafile->Height() <= 0)
         return nullptr;
     return metafile;
+}
+
+// The diagram of the incoming registry that takes the place of the diagram
+// in the outgoing one: same position, kind and name. Null when the diagram
+// is not in the outgoing registry (a window on another document) or nothing
+// matches; found says whether it was in the outgoing one.
+graph_::TDoBasicGraph* Successor(const graph_::TDoBasicGraph* diagram, const TDataManager* outgoing,
+                                 const TDataManager* incoming, bool& found)
+{
+    auto* before = outgoing ? dynamic_cast<TGraphManager*>(outgoing->GetGraphRegistry()) : nullptr;
+    const int index = before && diagram ? before->IndexOf(diagram) : -1;
+    found = index >= 0;
+    if (!found)
+        return nullptr;
+    auto* after = incoming ? dynamic_cast<TGraphManager*>(incoming->GetGraphRegistry()) : nullptr;
+    if (!after || index >= after->GetCount())
+        return nullptr;
+    graph_::TDoBasicGraph* match = after->GetGraph(index);
+    if (!match || match->GetGraphType() != diagram->GetGraphType() || match->GetName() != diagram->GetName())
+        return nullptr;
+    return match;
 }
 
 // Counts a question or dialog of the window as open while it lives.
@@ -181,6 +204,20 @@ TDiagramWindowFrame::TDiagramWindowFrame(QWidget* owner, const QString& objectNa
     connect(DeselectIsGlayCheck, &QCheckBox::clicked, this, Guarded(&TDiagramWindowFrame::DeselectIsGlayCheckClick));
     MainPanel->installEventFilter(this);
 
+    documentHandler_ = quarn::platform::AddDocumentChangingHandler([this](const quarn::platform::TDocumentChanging& notice) {
+        if (notice.change != quarn::platform::TDocumentChange::TakingOver || !diagram_)
+            return;
+        quarn::platform::runGuarded([&] {
+            bool found = false;
+            graph_::TDoBasicGraph* successor = Successor(diagram_, static_cast<const TDataManager*>(notice.document),
+                                                         static_cast<const TDataManager*>(notice.source), found);
+            if (successor)
+                Rebind(successor);
+            else if (found)
+                Release();
+        });
+    });
+
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     if (owner) {
         const QRect area = owner->window()->frameGeometry();
@@ -190,6 +227,7 @@ TDiagramWindowFrame::TDiagramWindowFrame(QWidget* owner, const QString& objectNa
 
 TDiagramWindowFrame::~TDiagramWindowFrame()
 {
+    quarn::platform::RemoveDocumentChangingHandler(documentHandler_);
     // The setup dialogs are children of the window: they go now, while
     // the window they unwire from is still whole.
     DestroyDiagramSetupDialogsOf(this);
@@ -235,6 +273,51 @@ void TDiagramWindowFrame::RunQuietly(const std::function<void()>& step)
 {
     TQuiet quiet(quiet_);
     step();
+}
+
+void TDiagramWindowFrame::Rebind(graph_::TDoBasicGraph* diagram)
+{
+    if (!diagram_ || !diagram || closed_)
+        return;
+    const int tab = std::max(0, GraphTabs->currentIndex());
+    TDiagramSetupDialog* setup = FindDiagramSetupDialog(this);
+    const bool follow = setup != nullptr;
+    const QPoint setupAt = setup ? setup->pos() : QPoint();
+    CloseDiagramSetupDialogsOf(this);
+    SetupEditor = nullptr;
+    CurrentObject = nullptr;
+    // Nothing the sheet shows may point into the old registry meanwhile.
+    ClearSheet();
+    diagram_ = diagram;
+    {
+        TQuiet quiet(quiet_);
+        while (GraphTabs->count() > 0)
+            GraphTabs->removeTab(0);
+        for (int i = 0; i < FigureCount(); ++i)
+            GraphTabs->addTab(FigureAt(i)->sheet_tab.GetValue());
+        GraphTabs->addTab(AddTabCaption());
+        GraphTabs->setCurrentIndex(std::min(tab, GraphTabs->count() - 1));
+    }
+    const int index = GraphTabs->currentIndex();
+    if (index < FigureCount())
+        SelectFigure(index);
+    else
+        CurrentTabIndex = 0;
+    // The take-in is still moving the registries over: the figures are read
+    // against the document once it holds them.
+    QMetaObject::invokeMethod(
+        this,
+        [this, follow, setupAt] {
+            quarn::platform::runGuarded([&] {
+                if (IsGone())
+                    return;
+                FormActivate();
+                if (follow && CurrentObject && ShowDiagramSetupDialog(this, CurrentObject))
+                    if (TDiagramSetupDialog* dialog = FindDiagramSetupDialog(this))
+                        dialog->move(setupAt);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void TDiagramWindowFrame::MarkModified()

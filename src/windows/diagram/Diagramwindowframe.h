@@ -10,7 +10,10 @@
 // drawn and measured, and its base name for new figures. Every handler runs
 // under runGuarded: no exception reaches the event loop. The diagram is not
 // owned; Release() drops it (the registry is letting it go) and closes the
-// window, so that no handler touches a released diagram.
+// window, so that no handler touches a released diagram. When a take-in's
+// working copy replaces the registry, the window binds to the copy's diagram
+// of the same position, kind and name (the copy clones in order) before the
+// old one goes, or closes when there is none.
 
 #include <QImage>
 #include <QMainWindow>
@@ -61,6 +64,12 @@ public:
 
     // The registry lets the diagram go: forget it and close the window.
     void Release();
+    // Binds the window to the diagram that replaces its own: the tabs are
+    // rebuilt on it at once, the former tab kept where it still is; the
+    // refresh and drawing, and the setup dialog following to the figure of
+    // that tab, wait for the event loop, when the replacement is done. The
+    // setup dialog on the old figure closes now.
+    void Rebind(graph_::TDoBasicGraph* diagram);
     // Closed (freed once the event loop gets to it) or released: no show
     // function hands such a window out again.
     bool IsGone() const { return closed_ || !diagram_; }
@@ -191,4 +200,5 @@ private:
     int quiet_ = 0;
     bool activating_ = false;
     bool closed_ = false;
+    int documentHandler_ = 0;
 };
