@@ -625,7 +625,7 @@ namespace {
 
 // Replaces the cell's text as the user does: a click, a key that opens the
 // editor, all of it selected and typed over, Return.
-void typeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
+void typeOverCell(TAdvStringGrid* grid, int col, int row, const QString& text)
 {
     clickCell(grid, col, row);
     QTest::keyClick(grid, Qt::Key_Space);
@@ -671,8 +671,8 @@ TEST_F(RepresentiveNValueWindowTest, EachEditMarksTheProjectExactlyWhenAValueCha
     };
     const Case cases[] = {
         {"reject the 10", [&] { clickCell(g, 4, 2); }, true},
-        {"remark of the 20", [&] { typeIntoCell(g, 5, 3, QStringLiteral("x")); }, true},
-        {"the same remark", [&] { typeIntoCell(g, 5, 3, QStringLiteral("x")); }, false},
+        {"remark of the 20", [&] { typeOverCell(g, 5, 3, QStringLiteral("x")); }, true},
+        {"the same remark", [&] { typeOverCell(g, 5, 3, QStringLiteral("x")); }, false},
         {"the default method again", [&] { clickRadio(w->DefaultMethodRadio); }, false},
         {"the layer's remark", [&] {
              w->CommentEdit->setFocus();
@@ -708,7 +708,7 @@ TEST_F(RepresentiveNValueWindowTest, EachEditMarksTheProjectExactlyWhenAValueCha
          }, false},
         {"a remark typed into the summary", [&] {
              clickPage(w->Pages, w->SummaryTab);
-             typeIntoCell(w->SummarySheet, 11, 3, QStringLiteral(" s "));
+             typeOverCell(w->SummarySheet, 11, 3, QStringLiteral(" s "));
          }, true},
     };
     for (const Case& c : cases) {
