@@ -7,6 +7,7 @@
 #include "dataio/Xmldocument.h"
 #include "organize/Basicdata.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace calc {
@@ -468,6 +469,25 @@ void TBasicFloatSelectColumn::Reset()
 }
 
 // --- direct values --------------------------------------------------------
+
+QString TBasicByUserColumn::TDirectValueParam::StoredText(double value)
+{
+    const QString plain = TFloatParam::StoredText(value);
+    if (plain.isEmpty() || quarn::IsNoValueDouble(value) || !std::isfinite(value) ||
+        TFloatParam::FromStoredText(plain) == value)
+        return plain;
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+bool TBasicByUserColumn::TDirectValueParam::Save(quarn::TXmlNode* parent)
+{
+    return WriteXmlText(parent, StoredText(GetValue()));
+}
+
+bool TBasicByUserColumn::TDirectValueParam::SaveJson(quarn::TJsonObject* object)
+{
+    return WriteJsonText(object, StoredText(GetValue()));
+}
 
 TBasicByUserColumn::TBasicByUserColumn(TBasicCalcData* owner, const QString& className, const QString& name)
     : TBasicColumn(owner, className, name),

@@ -316,8 +316,21 @@ protected:
     void StoreResult(double value) { result_ = value; }
 
 private:
+    // The value keeps the plain decimal text wherever that reads back as the
+    // same real, so files of ordinary values stay as they were; a value the
+    // eight decimals would cut (a permeability of 1.234e-6) is written in
+    // the shortest text that reads back exactly.
+    class TDirectValueParam : public quarn::param::TFloatParam {
+    public:
+        using TFloatParam::TFloatParam;
+        using TFloatParam::operator=;
+        bool Save(quarn::TXmlNode* parent) override;
+        bool SaveJson(quarn::TJsonObject* object) override;
+        static QString StoredText(double value);
+    };
+
     TReferenceId reference_;
-    quarn::param::TFloatParam result_;
+    TDirectValueParam result_;
     quarn::param::TParam<QString> comment_;
 };
 

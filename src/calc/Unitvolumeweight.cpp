@@ -38,6 +38,20 @@ QString Snapshot(const TBasicCalc* sheet)
     return out;
 }
 
+// The registry stays detached while a probe row lives: asking for the
+// column names or the methods takes no id from the document, so a look at
+// the settings page leaves the stored id counter as it was.
+class TDetachedRegistry {
+public:
+    TDetachedRegistry() : saved_(GetCurrentIdManager()) { SetCurrentIdManager(nullptr); }
+    ~TDetachedRegistry() { SetCurrentIdManager(saved_); }
+    TDetachedRegistry(const TDetachedRegistry&) = delete;
+    TDetachedRegistry& operator=(const TDetachedRegistry&) = delete;
+
+private:
+    TIdManager* saved_;
+};
+
 } // namespace
 
 void MarkDocumentModified()
@@ -195,12 +209,14 @@ bool TUnitVolumeWeightCalcObject::WriteXml(quarn::TXmlNode* element)
 
 bool TUnitVolumeWeightCalcObject::BuildColumnNames()
 {
+    TDetachedRegistry detached;
     TUnitVolumeWeightCalcData row(nullptr, QString(), this);
     return row.ListColumnNames(*GetColumnNames());
 }
 
 bool TUnitVolumeWeightCalcObject::FillMethodItem(QStringList& methods)
 {
+    TDetachedRegistry detached;
     TUnitVolumeWeightCalcData row(nullptr, QString(), this);
     auto* result = row.GetTypedResultColumn();
     methods = result ? *result->GetMethodNames() : *MethodCaptions();

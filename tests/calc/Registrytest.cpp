@@ -300,3 +300,53 @@ TEST_F(RegistryTest, RowsRecalculateOnlyOnceTheSheetIsRead)
     EXPECT_EQ(read->GetRow(2)->GetResult(), 4.5);
     EXPECT_FALSE(calcs()->GetCalc(0)->IsModified());
 }
+
+// A typed value comes back as the same real: tiny values keep their digits,
+// and the values the plain decimal text already holds keep that very text.
+TEST_F(RegistryTest, DirectValuesComeBackExactlyInTheirFormerTextWhereItHolds)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.5, "12.5"},
+        {0.0, "0"},
+        {-3.25, "-3.25"},
+        {16.24, "16.24"},
+        {0.00012345, "0.00012345"},
+        {1.234e-6, "1.234e-06"},
+        {1e-9, "1.0E-9"},
+        {-2.5e-7, "-2.5E-7"},
+        {1.23456789012e-7, "1.23456789012e-07"},
+        {123456.789012345, "123456.789012345"},
+        {1e-20, "1e-20"},
+        {0.1 + 0.2, "0.30000000000000004"},
+    };
+    TTestCalc* sheet = Sheet(1);
+    std::vector<TLayer*> layers;
+    for (const Case& c : cases)
+        layers.push_back(Layer(QString::fromLatin1(c.text)));
+    TTestObject* object = AddObject(sheet, WholeGroup(), layers);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        object->GetRow(i)->Result()->SetSelectedIndex(1);
+        object->GetRow(i)->User()->SetUserValue(cases[i].value);
+    }
+    ASSERT_TRUE(Save());
+    const QString stored = QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/representive_n_value.xml")));
+    for (const Case& c : cases)
+        EXPECT_TRUE(stored.contains(QStringLiteral("<result>%1</result>").arg(QString::fromLatin1(c.text))))
+            << c.text;
+    EXPECT_FALSE(stored.contains(QStringLiteral("0.00000123")));
+
+    ASSERT_TRUE(Reopen());
+    auto* read = dynamic_cast<TTestObject*>(calcs()->GetCalc(0)->GetObject(0));
+    ASSERT_NE(read, nullptr);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        ASSERT_NE(read->GetRow(i), nullptr) << cases[i].text;
+        EXPECT_EQ(read->GetRow(i)->User()->GetResultValue(), cases[i].value) << cases[i].text;
+    }
+    // Saved again, the entry is the same text.
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/representive_n_value.xml"))), stored);
+}

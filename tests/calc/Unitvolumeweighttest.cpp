@@ -505,6 +505,44 @@ TEST_F(UnitVolumeWeightTest, NewDataSetTakesTheDesignStandardAndOffersItsMethods
     EXPECT_EQ(fresh.GetTableMethod(), M::by_railroad_soil);
 }
 
+TEST_F(UnitVolumeWeightTest, ColumnAndMethodLookupsTakeNoIds)
+{
+    TUnitVolumeWeightCalcObject* object = AddUvwDataSet();
+    const QStringList all{QStringLiteral("湿潤密度より"), QStringLiteral("一般値より"),
+                          QStringLiteral("直接指定・参照値"), kName};
+    struct Case {
+        bool wet;
+        M table;
+        bool user;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {true, M::by_construction, true, all},
+        {false, M::by_construction, false, {all.at(1), kName}},
+        {false, M::undefined, true, {all.at(2), kName}},
+    };
+    TIdManager* registry = document()->GetIdManager();
+    ASSERT_NE(registry, nullptr);
+    for (const Case& c : cases) {
+        object->SetMethods(c.wet, c.table, c.user, false, false, false);
+        const int32_t maxId = registry->GetMaxId();
+        for (int pass = 0; pass < 3; ++pass) {
+            ASSERT_TRUE(object->BuildColumnNames());
+            EXPECT_EQ(*object->GetColumnNames(), c.names);
+            QStringList methods;
+            EXPECT_TRUE(object->FillMethodItem(methods));
+            EXPECT_EQ(methods.size(), 3);
+        }
+        // The rows' own names agree with the look-up.
+        QStringList rowNames;
+        ASSERT_NE(UvwRowOf(object, a), nullptr);
+        UvwRowOf(object, a)->ListColumnNames(rowNames);
+        EXPECT_EQ(rowNames, c.names);
+        EXPECT_EQ(registry->GetMaxId(), maxId);
+        EXPECT_EQ(GetCurrentIdManager(), registry);
+    }
+}
+
 TEST_F(UnitVolumeWeightTest, SettingsRebuildTheColumnsKeepingWhatStays)
 {
     TUnitVolumeWeightCalcObject* object = AddUvwDataSet(nullptr, [](TUnitVolumeWeightCalcObject& o) {

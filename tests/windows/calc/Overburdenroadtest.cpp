@@ -257,9 +257,8 @@ TEST_F(OverburdenRoadTest, DeliveredBoringThroughUnitWeightsToOverburdenStressAn
     EXPECT_FALSE(was.isEmpty());
     EXPECT_EQ(Entries(second), was);
 
-    // A reset of the unit weight's settings page: nothing stored either.
-    // The page's column look-up builds a throw-away row each time, which
-    // draws ids from the document: only the id counter moves.
+    // A reset of the unit weight's settings page: nothing stored either, the
+    // id counter included (the page's column look-up takes no ids).
     ClickTab(weights->Pages->tabBar(), weights->Pages->indexOf(weights->SetupTab));
     ASSERT_EQ(weights->ActivePage(), weights->SetupTab);
     QCheckBox* box = weights->SetupTab->findChild<QCheckBox*>();
@@ -272,10 +271,5 @@ TEST_F(OverburdenRoadTest, DeliveredBoringThroughUnitWeightsToOverburdenStressAn
     EXPECT_FALSE(document()->IsModified());
     const QString third = tempPath(QStringLiteral("third.gxr"));
     ASSERT_TRUE(document()->SaveToFile(third));
-    QMap<QString, QByteArray> now = Entries(third);
-    EXPECT_EQ(now.keys(), was.keys());
-    now.remove(QStringLiteral("id.xml"));
-    QMap<QString, QByteArray> wasWithoutCounter = was;
-    wasWithoutCounter.remove(QStringLiteral("id.xml"));
-    EXPECT_EQ(now, wasWithoutCounter);
+    EXPECT_EQ(Entries(third), was);
 }
