@@ -14,6 +14,8 @@
 #include "values/Depthrecord.h"
 #include "windows/calc/Frequencygraph.h"
 #include "document/Datamanager.h"
+#include "document/Importseam.h"
+#include "foundation/Delayevaluation.h"
 #include "document/Layer.h"
 #include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
@@ -28,6 +30,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <functional>
@@ -565,6 +568,60 @@ TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTh
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+}
+
+// File > Open of a saved project and a take-in replace the document: the
+// window closes before the old sheet is freed, and the value pending in its
+// wait lands nowhere, neither in the old row nor in the new document's.
+TEST_F(RepresentiveNValueWindowTest, OpeningAProjectOrATakeInClosesTheWindowAndItsPendingWait)
+{
+    const QString path = tempPath(QStringLiteral("replaced-n.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const TImportHooks before = GetImportHooks();
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager*) { return true; };
+    SetImportHooks(hooks);
+    uint32_t now = 0;
+    TDelayEvaluationThread::SetTickSource([&now] { return now; });
+    struct Case {
+        const char* name;
+        std::function<bool()> replace;
+    };
+    const Case cases[] = {
+        {"open", [&] { return document()->Open(path); }},
+        {"take-in", [&] { return document()->ImportBoringLogFile(tempPath(QStringLiteral("log.xml"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TRepresentiveNValueDialog> w = OpenExamination();
+        ASSERT_TRUE(w);
+        clickRadio(w->UserInputRadio);
+        w->RepresentiveNValueEdit->setFocus();
+        w->RepresentiveNValueEdit->selectAll();
+        QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("15"));
+        ASSERT_TRUE(w->DelayEvaluation().IsPending());
+
+        ASSERT_TRUE(c.replace());
+        EXPECT_EQ(TRepresentiveNValueDialog::Instance(), nullptr);
+        now += 10000; // long past the wait
+        QTest::qWait(30);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+
+        a = Layer(QStringLiteral("A"));
+        b = Layer(QStringLiteral("B"));
+        object = NSheet()->GetNValueObject(0);
+        ASSERT_NE(object, nullptr);
+        EXPECT_NE(Row(a)->GetResult(), 15.0) << "the pending value reached the new document";
+    }
+    TDelayEvaluationThread::SetTickSource(nullptr);
+    SetImportHooks(before);
+
+    // Opened again, the window shows the document now held.
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3"));
 }
 
 TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRemarks)
