@@ -624,6 +624,39 @@ TEST_F(RepresentiveNValueWindowTest, OpeningAProjectOrATakeInClosesTheWindowAndI
     EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3"));
 }
 
+// Another window's notice reaches an inactive window: "代表N値" redraws the
+// shown page, another sheet's name does nothing, and the settings page keeps
+// the user's unapplied edits.
+TEST_F(RepresentiveNValueWindowTest, NoticesRedrawAnInactiveWindowOnTheSheetsOwnName)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other) || w->isActiveWindow())
+        GTEST_SKIP() << "the platform does not move the activation to another window";
+    ASSERT_EQ(w->CountEdit->text(), QStringLiteral("3"));
+    Row(a)->GetNValue(2)->SetReject(true);
+    Row(a)->CalculateColumns(true);
+    for (const char* name : {"代表せん断速度", "透水係数", "site"}) {
+        TRepresentiveNValueDialog::Notify(QString::fromUtf8(name));
+        EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3")) << name;
+    }
+    TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("15.0"));
+
+    // The settings page keeps its unapplied edit.
+    w->SetActivePage(w->SetupTab);
+    w->RejectSoilRadio->setChecked(true);
+    w->SettingsModified();
+    TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+    EXPECT_TRUE(w->RejectSoilRadio->isChecked());
+    EXPECT_TRUE(w->IsSettingsModified());
+    EXPECT_EQ(w->ActivePage(), w->SetupTab);
+}
+
 TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRemarks)
 {
     object->SetDefaultMethod(ecCalcMethod::average_minus_half_s_dev);
