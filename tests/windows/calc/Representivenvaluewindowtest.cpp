@@ -16,6 +16,7 @@
 #include "document/Datamanager.h"
 #include "document/Importseam.h"
 #include "foundation/Delayevaluation.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
@@ -404,6 +405,57 @@ TEST_F(RepresentiveNValueWindowTest, ReferenceIsChosenInTheDialog)
     EXPECT_EQ(Row(b)->GetReferencedData(), Row(a));
     EXPECT_FALSE(document()->IsModified());
     EXPECT_EQ(runner.unscripted(), 0);
+}
+
+// Stored methods without a button of their own (none, the mode, a value of
+// a damaged project) show the default button with "不明".
+TEST_F(RepresentiveNValueWindowTest, MethodsWithoutAButtonShowTheDefaultAsUnknown)
+{
+    for (const int method : {0, 4, 9}) {
+        SCOPED_TRACE(method);
+        Row(b)->SetCalcMethod(static_cast<ecCalcMethod>(method));
+        document()->SetModified(false);
+        TRepresentiveNValueDialog* w = OpenExamination();
+        ASSERT_NE(w, nullptr);
+        clickTab(w->LayerTabs, 1);
+        EXPECT_TRUE(w->DefaultMethodRadio->isChecked());
+        EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("不明"));
+        EXPECT_EQ(static_cast<int>(Row(b)->GetCalcMethod()), method) << "showing stores nothing";
+        EXPECT_FALSE(document()->IsModified());
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A layer referring to its layer of another data set, chosen in the dialog,
+// names that data set.
+TEST_F(RepresentiveNValueWindowTest, AReferenceIntoAnotherDataSetNamesIt)
+{
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    ASSERT_NE(AddDataSet(other), nullptr);
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->AltanativeValueRadio);
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        EXPECT_TRUE(d.RefOtherGroupRadio->isEnabled());
+        QTest::mouseClick(d.RefOtherGroupRadio, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(6, d.RefOtherGroupRadio->height() / 2));
+        EXPECT_EQ(d.RefOtherGroupCombo->currentText(), QStringLiteral("G2"));
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(runner.unscripted(), 0);
+    ASSERT_NE(Row(a)->GetReferencedData(), nullptr);
+    EXPECT_NE(Row(a)->GetReferencedData()->GetParent(), object);
+    EXPECT_EQ(w->ReferenceSourceEdit->text(), QStringLiteral("グループG2を参照"));
+    EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("G2の値とした"));
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(9, 2), QStringLiteral("参照値"));
 }
 
 TEST_F(RepresentiveNValueWindowTest, NoCandidateIsRefusedWithItsMessage)
