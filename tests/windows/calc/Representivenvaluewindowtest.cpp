@@ -36,6 +36,7 @@
 #include <QStandardPaths>
 #include <functional>
 #include <map>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,8 +216,21 @@ TEST_F(RepresentiveNValueWindowTest, ExaminationShowsTheLayerAndARejectByMouseUp
     EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("平均値"));
     EXPECT_TRUE(w->RepresentiveNValueEdit->isReadOnly());
 
+    const auto hasColour = [](const QImage& image, const QColor& colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)) == colour)
+                    return true;
+        return false;
+    };
+    const QColor grey(0xbf, 0xbf, 0xbf);
+    EXPECT_FALSE(hasColour(w->GraphView->pixmap().toImage(), grey)) << "nothing rejected yet";
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("20"));
+
     document()->SetModified(false);
     clickCell(g, 4, 4); // the 30
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("15"));
+    EXPECT_TRUE(hasColour(w->GraphView->pixmap().toImage(), grey)) << "the 30 drawn as rejected";
     bool state = false;
     ASSERT_TRUE(g->GetCheckBoxState(4, 4, state));
     EXPECT_TRUE(state);
