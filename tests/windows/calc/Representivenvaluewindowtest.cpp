@@ -472,6 +472,42 @@ TEST_F(RepresentiveNValueWindowTest, AReferenceIntoAnotherDataSetNamesIt)
     EXPECT_EQ(w->SummarySheet->Cells(9, 2), QStringLiteral("参照値"));
 }
 
+// A has no other layer to refer to (B refers to A) but has its layer of
+// another data set: OK on the empty layer choice is refused with its
+// message and nothing is stored.
+TEST_F(RepresentiveNValueWindowTest, OkWithoutAChosenItemIsRefusedWithItsMessage)
+{
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    ASSERT_NE(AddDataSet(other), nullptr);
+    calc::TLayerReferenceChoice choice;
+    ASSERT_TRUE(Row(b)->CollectReferenceChoices(choice));
+    choice.chosenLayer = a->GetId();
+    ASSERT_TRUE(Row(b)->ApplyReference(choice));
+    Row(b)->SetCalcMethod(ecCalcMethod::altanative);
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->AltanativeValueRadio);
+    const double before = Row(a)->GetResult();
+    messages().clear();
+    document()->SetModified(false);
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        EXPECT_EQ(d.RefOtherLayerCombo->count(), 0);
+        EXPECT_TRUE(d.RefOtherGroupRadio->isEnabled());
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(runner.unscripted(), 0);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("代替値が選択されていません")});
+    EXPECT_EQ(Row(a)->GetReferencedData(), nullptr);
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), before);
+    EXPECT_TRUE(w->ReferenceSourceEdit->text().isEmpty());
+}
+
 TEST_F(RepresentiveNValueWindowTest, NoCandidateIsRefusedWithItsMessage)
 {
     Row(b)->SetCalcMethod(ecCalcMethod::user);
