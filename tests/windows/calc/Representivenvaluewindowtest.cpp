@@ -361,6 +361,46 @@ TEST_F(RepresentiveNValueWindowTest, SettingsLoadApplyAndApplyToAll)
     EXPECT_FALSE(w->IsSettingsModified());
 }
 
+// A stored default method without a button (none, the mode) loads as the
+// average, which applying stores; 全てのデータセットに設定 carries the
+// settings to the other data set and recalculates its rows.
+TEST_F(RepresentiveNValueWindowTest, DefaultMethodOutsideTheButtonsAndApplyToEveryDataSet)
+{
+    for (const int method : {0, 4}) {
+        SCOPED_TRACE(method);
+        object->SetDefaultMethod(static_cast<ecCalcMethod>(method));
+        TRepresentiveNValueDialog* w = Open();
+        ASSERT_NE(w, nullptr);
+        clickPage(w->Pages, w->SetupTab);
+        EXPECT_TRUE(w->AverageRadio->isChecked());
+        EXPECT_EQ(static_cast<int>(object->GetDefaultMethod()), method) << "showing stores nothing";
+        clickRadio(w->RejectSoilRadio);
+        clickRadio(w->LimitationSoilRadio);
+        QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(object->GetDefaultMethod(), ecCalcMethod::average);
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    calc::TRepresentiveNValueCalcObject* second = AddDataSet(other);
+    ASSERT_NE(second, nullptr);
+    second->SetDefaultMethod(ecCalcMethod::average);
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SetupTab);
+    clickRadio(w->RejectSoilRadio);
+    clickRadio(w->AverageMinusHalfStdDevRadio);
+    QTest::mouseClick(w->ApplyAllTabsButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    for (calc::TRepresentiveNValueCalcObject* set : {object, second}) {
+        EXPECT_EQ(set->GetLimitSoil(), ecLimit::reject);
+        EXPECT_EQ(set->GetDefaultMethod(), ecCalcMethod::average_minus_half_s_dev);
+        EXPECT_DOUBLE_EQ(RowOf(set, a)->GetResult(), 15.0) << "10, 20, 30: 20 - 10 / 2";
+    }
+}
+
 TEST_F(RepresentiveNValueWindowTest, OpeningAndClosingLeaveTheMarkClear)
 {
     document()->SetModified(false);
