@@ -214,6 +214,13 @@ TEST_F(PermeabilityWindowTest, TheCreagerAIsShownInTheUnitAndOnlyItFollowsAUnitC
     EXPECT_FALSE(w->ByRoomPermeabilityCheck->isChecked());
     EXPECT_FALSE(w->ApplyButton->isEnabled());
     EXPECT_DOUBLE_EQ(object->GetCreagerA(), 0.005);
+
+    // The same a= typed and applied again changes nothing: no mark.
+    document()->SetModified(false);
+    typeSetting(w, w->CreagerAEdit, QStringLiteral("0.5"));
+    calcwindowtest::Click(w->ApplyButton);
+    EXPECT_DOUBLE_EQ(object->GetCreagerA(), 0.005);
+    EXPECT_FALSE(document()->IsModified());
 }
 
 TEST_F(PermeabilityWindowTest, AutomaticUnitReadsAndShowsAsMetersEverywhere)
@@ -264,10 +271,12 @@ TEST_F(PermeabilityWindowTest, CoefficientCIsShownAndReadInTheUnitAndRecalculate
         double stored;
         const char* shown;
         bool refused;
+        bool marks = !refused;
     };
     const Case cases[] = {
         {"粒径のそろった砂(150)", 1.5, "150", false},
         {"120", 1.2, "120", false},
+        {"120", 1.2, "120", false, false}, // the same value again
         {"abc", 1.2, "120", true},
     };
     for (const Case& c : cases) {
@@ -279,9 +288,9 @@ TEST_F(PermeabilityWindowTest, CoefficientCIsShownAndReadInTheUnitAndRecalculate
         EXPECT_DOUBLE_EQ(cell->GetHazenC(), c.stored);
         EXPECT_EQ(g->Cells(2, 1), QString::fromUtf8(c.shown));
         EXPECT_EQ(messages().texts(), c.refused ? QStringList{"値が不正です"} : QStringList{});
-        EXPECT_EQ(document()->IsModified(), !c.refused);
+        EXPECT_EQ(document()->IsModified(), c.marks);
         // The layer's adopted value follows at once, not at the next activation.
-        if (!c.refused) {
+        if (c.marks) {
             EXPECT_NE(row->GetResult(), before);
             EXPECT_EQ(w->EstimateFromParticleSizeTab->RepValueEdit->text(),
                       row->GetParticleSizeColumn()->GetValueText());
