@@ -337,6 +337,55 @@ TEST_F(RepresentiveNValueWindowTest, DirectValueIsStoredByTypingOnlyAndIntoItsOw
     EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore);
 }
 
+// Leaving the direct value's edit, by a click elsewhere or by Return,
+// stores the typed text at once; text that is no integer, or far too long a
+// number, stores no value.
+TEST_F(RepresentiveNValueWindowTest, LeavingTheDirectValueStoresItAtOnce)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->UserInputRadio);
+    const double bBefore = Row(b)->GetResult();
+    struct Case {
+        const char* name;
+        QString typed;
+        bool byReturn;
+        double stored; // the no-value real for none
+    };
+    const Case cases[] = {
+        {"a click on the remark", QStringLiteral("15"), false, 15.0},
+        {"Return", QStringLiteral("16"), true, 16.0},
+        {"emptied", QString(), false, quarn::NoValueDouble},
+        {"no number", QStringLiteral("1a"), true, quarn::NoValueDouble},
+        {"ten thousand digits", QString(10000, u'9'), false, quarn::NoValueDouble},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Row(a)->ChangeDirectValue(7.0, QStringLiteral("x"));
+        clickTab(w->LayerTabs, 1);
+        clickTab(w->LayerTabs, 0);
+        ASSERT_EQ(w->RepresentiveNValueEdit->text(), Row(a)->GetResultText());
+        QTest::mouseClick(w->RepresentiveNValueEdit, Qt::LeftButton);
+        w->RepresentiveNValueEdit->selectAll();
+        QTest::keyClick(w->RepresentiveNValueEdit, Qt::Key_Delete);
+        if (!c.typed.isEmpty())
+            w->RepresentiveNValueEdit->insert(c.typed); // one edit, as a paste
+        ASSERT_TRUE(w->DelayEvaluation().IsPending());
+        if (c.byReturn)
+            QTest::keyClick(w->RepresentiveNValueEdit, Qt::Key_Return);
+        else
+            QTest::mouseClick(w->CommentEdit, Qt::LeftButton);
+        EXPECT_FALSE(w->DelayEvaluation().IsPending());
+        if (quarn::IsNoValueDouble(c.stored))
+            EXPECT_TRUE(quarn::IsNoValueDouble(Row(a)->GetResult()));
+        else
+            EXPECT_DOUBLE_EQ(Row(a)->GetResult(), c.stored);
+        EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("値を指定した"));
+        EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("値を指定した"));
+        EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore) << "only the shown layer";
+    }
+}
+
 TEST_F(RepresentiveNValueWindowTest, SettingsLoadApplyAndApplyToAll)
 {
     object->SetDefaultMethod(ecCalcMethod::mode);
