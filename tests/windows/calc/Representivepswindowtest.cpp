@@ -729,6 +729,15 @@ TEST_F(RepresentivePSWindowTest, ModifiedMarkOnlyWhenAValueChanged)
          true},
         {"section depth", [&] { typeInCell(w->NValue2Sheet, 4, 1, QStringLiteral("3")); }, true},
         {"same section depth", [&] { typeInCell(w->NValue2Sheet, 4, 1, QStringLiteral("3")); }, false},
+        {"direct S",
+         [&] {
+             clickPage(w->Pages, w->UserInputTab);
+             clickCell(w->UserSheet, 1, 1);
+             typeInto(w->SWaveUserInputEdit, QStringLiteral("250"));
+         },
+         true},
+        {"direct P", [&] { typeInto(w->PWaveUserInputEdit, QStringLiteral("1600")); }, true},
+        {"a layer shown on the direct page", [&] { clickCell(w->UserSheet, 1, 2); }, false},
         {"settings reset",
          [&] {
              clickPage(w->Pages, w->SetupTab);
