@@ -12,6 +12,7 @@
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
+#include "document/Importseam.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "grid/Advstringgrid.h"
@@ -27,12 +28,14 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 namespace P = calc::representive_permeability;
 using ecMethod = P::ecParticleSizeCalcMethod;
@@ -211,6 +214,13 @@ TEST_F(PermeabilityWindowTest, TheCreagerAIsShownInTheUnitAndOnlyItFollowsAUnitC
     EXPECT_FALSE(w->ByRoomPermeabilityCheck->isChecked());
     EXPECT_FALSE(w->ApplyButton->isEnabled());
     EXPECT_DOUBLE_EQ(object->GetCreagerA(), 0.005);
+
+    // The same a= typed and applied again changes nothing: no mark.
+    document()->SetModified(false);
+    typeSetting(w, w->CreagerAEdit, QStringLiteral("0.5"));
+    calcwindowtest::Click(w->ApplyButton);
+    EXPECT_DOUBLE_EQ(object->GetCreagerA(), 0.005);
+    EXPECT_FALSE(document()->IsModified());
 }
 
 TEST_F(PermeabilityWindowTest, AutomaticUnitReadsAndShowsAsMetersEverywhere)
@@ -261,10 +271,12 @@ TEST_F(PermeabilityWindowTest, CoefficientCIsShownAndReadInTheUnitAndRecalculate
         double stored;
         const char* shown;
         bool refused;
+        bool marks = !refused;
     };
     const Case cases[] = {
         {"粒径のそろった砂(150)", 1.5, "150", false},
         {"120", 1.2, "120", false},
+        {"120", 1.2, "120", false, false}, // the same value again
         {"abc", 1.2, "120", true},
     };
     for (const Case& c : cases) {
@@ -276,9 +288,9 @@ TEST_F(PermeabilityWindowTest, CoefficientCIsShownAndReadInTheUnitAndRecalculate
         EXPECT_DOUBLE_EQ(cell->GetHazenC(), c.stored);
         EXPECT_EQ(g->Cells(2, 1), QString::fromUtf8(c.shown));
         EXPECT_EQ(messages().texts(), c.refused ? QStringList{"値が不正です"} : QStringList{});
-        EXPECT_EQ(document()->IsModified(), !c.refused);
+        EXPECT_EQ(document()->IsModified(), c.marks);
         // The layer's adopted value follows at once, not at the next activation.
-        if (!c.refused) {
+        if (c.marks) {
             EXPECT_NE(row->GetResult(), before);
             EXPECT_EQ(w->EstimateFromParticleSizeTab->RepValueEdit->text(),
                       row->GetParticleSizeColumn()->GetValueText());
@@ -603,6 +615,88 @@ TEST_F(PermeabilityWindowTest, ClearingTheDocumentClosesTheWindow)
     EXPECT_EQ(TRepresentivePermeabilityDialog::Instance(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TRepresentivePermeabilityDialog::Notify(QStringLiteral("透水係数"));
+}
+
+// File > Open of a saved project and a take-in replace the document: the
+// window closes before the old sheet is freed, a remark left open in its
+// editor reaches neither document, and the window opened again shows the
+// new one.
+TEST_F(PermeabilityWindowTest, OpeningAProjectOrATakeInClosesTheWindowWithoutTouchingTheOldSheet)
+{
+    AddDataSet(nullptr, true, false, ecMethod::undefined, true);
+    const QString path = tempPath(QStringLiteral("replaced-k.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const TImportHooks before = GetImportHooks();
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager*) { return true; };
+    SetImportHooks(hooks);
+    struct Case {
+        const char* name;
+        std::function<bool()> replace;
+    };
+    const Case cases[] = {
+        {"open", [&] { return document()->Open(path); }},
+        {"take-in", [&] { return document()->ImportBoringLogFile(tempPath(QStringLiteral("log.xml"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TRepresentivePermeabilityDialog> w = Open();
+        ASSERT_TRUE(w);
+        clickPage(w->Pages, w->SummaryTab);
+        TAdvStringGrid* s = w->SummarySheet;
+        ASSERT_GE(w->SummaryCommentCol, 0);
+        clickCell(s, w->SummaryCommentCol, 2);
+        QTest::keyClick(s, Qt::Key_Space);
+        auto* line = qobject_cast<QLineEdit*>(s->InplaceEditor());
+        ASSERT_NE(line, nullptr);
+        typeText(line, QStringLiteral("pending"));
+
+        ASSERT_TRUE(c.replace());
+        EXPECT_EQ(TRepresentivePermeabilityDialog::Instance(), nullptr);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        TRepresentivePermeabilityDialog::Notify(QStringLiteral("透水係数"));
+
+        w = Open();
+        ASSERT_TRUE(w);
+        clickPage(w->Pages, w->SummaryTab);
+        EXPECT_EQ(w->SummarySheet->Cells(w->SummaryCommentCol, 2), QString()) << "the open editor's text was stored";
+    }
+    SetImportHooks(before);
+}
+
+// Another window's notice reaches an inactive window: the shown page is
+// redrawn on this sheet's own name only, and the settings page keeps the
+// user's unapplied edits.
+TEST_F(PermeabilityWindowTest, NoticesRedrawAnInactiveWindowOnTheSheetsOwnName)
+{
+    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, false, ecMethod::undefined, true);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SummaryTab);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other) || w->isActiveWindow())
+        GTEST_SKIP() << "the platform does not move the activation to another window";
+    RowOf(object, a)->SetComment(QStringLiteral("外から"));
+    for (const char* name : {"代表N値", "代表せん断速度", "site"}) {
+        TRepresentivePermeabilityDialog::Notify(QString::fromUtf8(name));
+        EXPECT_TRUE(w->SummarySheet->Cells(w->SummaryCommentCol, 2).isEmpty()) << name;
+    }
+    TRepresentivePermeabilityDialog::Notify(QStringLiteral("透水係数"));
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryCommentCol, 2), QStringLiteral("外から"));
+
+    // The settings page keeps its unapplied edit.
+    w->SetActivePage(w->SetupTab);
+    const bool checked = w->ByRoomPermeabilityCheck->isChecked();
+    w->ByRoomPermeabilityCheck->setChecked(!checked);
+    w->SettingsModified();
+    TRepresentivePermeabilityDialog::Notify(QStringLiteral("透水係数"));
+    EXPECT_EQ(w->ByRoomPermeabilityCheck->isChecked(), !checked);
+    EXPECT_TRUE(w->ApplyButton->isEnabled());
+    EXPECT_EQ(w->ActivePage(), w->SetupTab);
 }
 
 // The laboratory page: the tests of the layer's samples, the layer value in

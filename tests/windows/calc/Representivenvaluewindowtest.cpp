@@ -14,6 +14,9 @@
 #include "values/Depthrecord.h"
 #include "windows/calc/Frequencygraph.h"
 #include "document/Datamanager.h"
+#include "document/Importseam.h"
+#include "foundation/Delayevaluation.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "grid/Advstringgrid.h"
 #include "platform/widgets/Modaldialog.h"
@@ -28,10 +31,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <functional>
 #include <map>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,8 +216,21 @@ TEST_F(RepresentiveNValueWindowTest, ExaminationShowsTheLayerAndARejectByMouseUp
     EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("平均値"));
     EXPECT_TRUE(w->RepresentiveNValueEdit->isReadOnly());
 
+    const auto hasColour = [](const QImage& image, const QColor& colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)) == colour)
+                    return true;
+        return false;
+    };
+    const QColor grey(0xbf, 0xbf, 0xbf);
+    EXPECT_FALSE(hasColour(w->GraphView->pixmap().toImage(), grey)) << "nothing rejected yet";
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("20"));
+
     document()->SetModified(false);
     clickCell(g, 4, 4); // the 30
+    EXPECT_EQ(w->RepresentiveNValueEdit->text(), QStringLiteral("15"));
+    EXPECT_TRUE(hasColour(w->GraphView->pixmap().toImage(), grey)) << "the 30 drawn as rejected";
     bool state = false;
     ASSERT_TRUE(g->GetCheckBoxState(4, 4, state));
     EXPECT_TRUE(state);
@@ -319,6 +337,55 @@ TEST_F(RepresentiveNValueWindowTest, DirectValueIsStoredByTypingOnlyAndIntoItsOw
     EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore);
 }
 
+// Leaving the direct value's edit, by a click elsewhere or by Return,
+// stores the typed text at once; text that is no integer, or far too long a
+// number, stores no value.
+TEST_F(RepresentiveNValueWindowTest, LeavingTheDirectValueStoresItAtOnce)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->UserInputRadio);
+    const double bBefore = Row(b)->GetResult();
+    struct Case {
+        const char* name;
+        QString typed;
+        bool byReturn;
+        double stored; // the no-value real for none
+    };
+    const Case cases[] = {
+        {"a click on the remark", QStringLiteral("15"), false, 15.0},
+        {"Return", QStringLiteral("16"), true, 16.0},
+        {"emptied", QString(), false, quarn::NoValueDouble},
+        {"no number", QStringLiteral("1a"), true, quarn::NoValueDouble},
+        {"ten thousand digits", QString(10000, u'9'), false, quarn::NoValueDouble},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Row(a)->ChangeDirectValue(7.0, QStringLiteral("x"));
+        clickTab(w->LayerTabs, 1);
+        clickTab(w->LayerTabs, 0);
+        ASSERT_EQ(w->RepresentiveNValueEdit->text(), Row(a)->GetResultText());
+        QTest::mouseClick(w->RepresentiveNValueEdit, Qt::LeftButton);
+        w->RepresentiveNValueEdit->selectAll();
+        QTest::keyClick(w->RepresentiveNValueEdit, Qt::Key_Delete);
+        if (!c.typed.isEmpty())
+            w->RepresentiveNValueEdit->insert(c.typed); // one edit, as a paste
+        ASSERT_TRUE(w->DelayEvaluation().IsPending());
+        if (c.byReturn)
+            QTest::keyClick(w->RepresentiveNValueEdit, Qt::Key_Return);
+        else
+            QTest::mouseClick(w->CommentEdit, Qt::LeftButton);
+        EXPECT_FALSE(w->DelayEvaluation().IsPending());
+        if (quarn::IsNoValueDouble(c.stored))
+            EXPECT_TRUE(quarn::IsNoValueDouble(Row(a)->GetResult()));
+        else
+            EXPECT_DOUBLE_EQ(Row(a)->GetResult(), c.stored);
+        EXPECT_EQ(Row(a)->GetComment(), QStringLiteral("値を指定した"));
+        EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("値を指定した"));
+        EXPECT_DOUBLE_EQ(Row(b)->GetResult(), bBefore) << "only the shown layer";
+    }
+}
+
 TEST_F(RepresentiveNValueWindowTest, SettingsLoadApplyAndApplyToAll)
 {
     object->SetDefaultMethod(ecCalcMethod::mode);
@@ -341,6 +408,46 @@ TEST_F(RepresentiveNValueWindowTest, SettingsLoadApplyAndApplyToAll)
     QTest::mouseClick(w->ResetButton, Qt::LeftButton);
     EXPECT_TRUE(w->RejectSoilRadio->isChecked()) << "戻す reloads the stored settings";
     EXPECT_FALSE(w->IsSettingsModified());
+}
+
+// A stored default method without a button (none, the mode) loads as the
+// average, which applying stores; 全てのデータセットに設定 carries the
+// settings to the other data set and recalculates its rows.
+TEST_F(RepresentiveNValueWindowTest, DefaultMethodOutsideTheButtonsAndApplyToEveryDataSet)
+{
+    for (const int method : {0, 4}) {
+        SCOPED_TRACE(method);
+        object->SetDefaultMethod(static_cast<ecCalcMethod>(method));
+        TRepresentiveNValueDialog* w = Open();
+        ASSERT_NE(w, nullptr);
+        clickPage(w->Pages, w->SetupTab);
+        EXPECT_TRUE(w->AverageRadio->isChecked());
+        EXPECT_EQ(static_cast<int>(object->GetDefaultMethod()), method) << "showing stores nothing";
+        clickRadio(w->RejectSoilRadio);
+        clickRadio(w->LimitationSoilRadio);
+        QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+        EXPECT_EQ(object->GetDefaultMethod(), ecCalcMethod::average);
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    calc::TRepresentiveNValueCalcObject* second = AddDataSet(other);
+    ASSERT_NE(second, nullptr);
+    second->SetDefaultMethod(ecCalcMethod::average);
+    TRepresentiveNValueDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->SetupTab);
+    clickRadio(w->RejectSoilRadio);
+    clickRadio(w->AverageMinusHalfStdDevRadio);
+    QTest::mouseClick(w->ApplyAllTabsButton, Qt::LeftButton);
+    EXPECT_FALSE(w->IsSettingsModified());
+    for (calc::TRepresentiveNValueCalcObject* set : {object, second}) {
+        EXPECT_EQ(set->GetLimitSoil(), ecLimit::reject);
+        EXPECT_EQ(set->GetDefaultMethod(), ecCalcMethod::average_minus_half_s_dev);
+        EXPECT_DOUBLE_EQ(RowOf(set, a)->GetResult(), 15.0) << "10, 20, 30: 20 - 10 / 2";
+    }
 }
 
 TEST_F(RepresentiveNValueWindowTest, OpeningAndClosingLeaveTheMarkClear)
@@ -401,6 +508,93 @@ TEST_F(RepresentiveNValueWindowTest, ReferenceIsChosenInTheDialog)
     EXPECT_EQ(Row(b)->GetReferencedData(), Row(a));
     EXPECT_FALSE(document()->IsModified());
     EXPECT_EQ(runner.unscripted(), 0);
+}
+
+// Stored methods without a button of their own (none, the mode, a value of
+// a damaged project) show the default button with "不明".
+TEST_F(RepresentiveNValueWindowTest, MethodsWithoutAButtonShowTheDefaultAsUnknown)
+{
+    for (const int method : {0, 4, 9}) {
+        SCOPED_TRACE(method);
+        Row(b)->SetCalcMethod(static_cast<ecCalcMethod>(method));
+        document()->SetModified(false);
+        TRepresentiveNValueDialog* w = OpenExamination();
+        ASSERT_NE(w, nullptr);
+        clickTab(w->LayerTabs, 1);
+        EXPECT_TRUE(w->DefaultMethodRadio->isChecked());
+        EXPECT_EQ(w->CalcMethodEdit->text(), QStringLiteral("不明"));
+        EXPECT_EQ(static_cast<int>(Row(b)->GetCalcMethod()), method) << "showing stores nothing";
+        EXPECT_FALSE(document()->IsModified());
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A layer referring to its layer of another data set, chosen in the dialog,
+// names that data set.
+TEST_F(RepresentiveNValueWindowTest, AReferenceIntoAnotherDataSetNamesIt)
+{
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    ASSERT_NE(AddDataSet(other), nullptr);
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->AltanativeValueRadio);
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        EXPECT_TRUE(d.RefOtherGroupRadio->isEnabled());
+        QTest::mouseClick(d.RefOtherGroupRadio, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(6, d.RefOtherGroupRadio->height() / 2));
+        EXPECT_EQ(d.RefOtherGroupCombo->currentText(), QStringLiteral("G2"));
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(runner.unscripted(), 0);
+    ASSERT_NE(Row(a)->GetReferencedData(), nullptr);
+    EXPECT_NE(Row(a)->GetReferencedData()->GetParent(), object);
+    EXPECT_EQ(w->ReferenceSourceEdit->text(), QStringLiteral("グループG2を参照"));
+    EXPECT_EQ(w->CommentEdit->text(), QStringLiteral("G2の値とした"));
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(9, 2), QStringLiteral("参照値"));
+}
+
+// A has no other layer to refer to (B refers to A) but has its layer of
+// another data set: OK on the empty layer choice is refused with its
+// message and nothing is stored.
+TEST_F(RepresentiveNValueWindowTest, OkWithoutAChosenItemIsRefusedWithItsMessage)
+{
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    ASSERT_NE(AddDataSet(other), nullptr);
+    calc::TLayerReferenceChoice choice;
+    ASSERT_TRUE(Row(b)->CollectReferenceChoices(choice));
+    choice.chosenLayer = a->GetId();
+    ASSERT_TRUE(Row(b)->ApplyReference(choice));
+    Row(b)->SetCalcMethod(ecCalcMethod::altanative);
+    quarn::platform::ScriptedModalRunner runner;
+    runner.install();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    clickRadio(w->AltanativeValueRadio);
+    const double before = Row(a)->GetResult();
+    messages().clear();
+    document()->SetModified(false);
+    runner.script([](QDialog& form) {
+        auto& d = dynamic_cast<TSelectLayerGroupDialog&>(form);
+        EXPECT_EQ(d.RefOtherLayerCombo->count(), 0);
+        EXPECT_TRUE(d.RefOtherGroupRadio->isEnabled());
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(w->SetAltanativeValueButton, Qt::LeftButton);
+    EXPECT_EQ(runner.unscripted(), 0);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("代替値が選択されていません")});
+    EXPECT_EQ(Row(a)->GetReferencedData(), nullptr);
+    EXPECT_DOUBLE_EQ(Row(a)->GetResult(), before);
+    EXPECT_TRUE(w->ReferenceSourceEdit->text().isEmpty());
 }
 
 TEST_F(RepresentiveNValueWindowTest, NoCandidateIsRefusedWithItsMessage)
@@ -565,6 +759,93 @@ TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTh
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+}
+
+// File > Open of a saved project and a take-in replace the document: the
+// window closes before the old sheet is freed, and the value pending in its
+// wait lands nowhere, neither in the old row nor in the new document's.
+TEST_F(RepresentiveNValueWindowTest, OpeningAProjectOrATakeInClosesTheWindowAndItsPendingWait)
+{
+    const QString path = tempPath(QStringLiteral("replaced-n.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const TImportHooks before = GetImportHooks();
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager*) { return true; };
+    SetImportHooks(hooks);
+    uint32_t now = 0;
+    TDelayEvaluationThread::SetTickSource([&now] { return now; });
+    struct Case {
+        const char* name;
+        std::function<bool()> replace;
+    };
+    const Case cases[] = {
+        {"open", [&] { return document()->Open(path); }},
+        {"take-in", [&] { return document()->ImportBoringLogFile(tempPath(QStringLiteral("log.xml"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TRepresentiveNValueDialog> w = OpenExamination();
+        ASSERT_TRUE(w);
+        clickRadio(w->UserInputRadio);
+        w->RepresentiveNValueEdit->setFocus();
+        w->RepresentiveNValueEdit->selectAll();
+        QTest::keyClicks(w->RepresentiveNValueEdit, QStringLiteral("15"));
+        ASSERT_TRUE(w->DelayEvaluation().IsPending());
+
+        ASSERT_TRUE(c.replace());
+        EXPECT_EQ(TRepresentiveNValueDialog::Instance(), nullptr);
+        now += 10000; // long past the wait
+        QTest::qWait(30);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+
+        a = Layer(QStringLiteral("A"));
+        b = Layer(QStringLiteral("B"));
+        object = NSheet()->GetNValueObject(0);
+        ASSERT_NE(object, nullptr);
+        EXPECT_NE(Row(a)->GetResult(), 15.0) << "the pending value reached the new document";
+    }
+    TDelayEvaluationThread::SetTickSource(nullptr);
+    SetImportHooks(before);
+
+    // Opened again, the window shows the document now held.
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3"));
+}
+
+// Another window's notice reaches an inactive window: "代表N値" redraws the
+// shown page, another sheet's name does nothing, and the settings page keeps
+// the user's unapplied edits.
+TEST_F(RepresentiveNValueWindowTest, NoticesRedrawAnInactiveWindowOnTheSheetsOwnName)
+{
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other) || w->isActiveWindow())
+        GTEST_SKIP() << "the platform does not move the activation to another window";
+    ASSERT_EQ(w->CountEdit->text(), QStringLiteral("3"));
+    Row(a)->GetNValue(2)->SetReject(true);
+    Row(a)->CalculateColumns(true);
+    for (const char* name : {"代表せん断速度", "透水係数", "site"}) {
+        TRepresentiveNValueDialog::Notify(QString::fromUtf8(name));
+        EXPECT_EQ(w->CountEdit->text(), QStringLiteral("3")) << name;
+    }
+    TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+    EXPECT_EQ(w->CountEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->AverageEdit->text(), QStringLiteral("15.0"));
+
+    // The settings page keeps its unapplied edit.
+    w->SetActivePage(w->SetupTab);
+    w->RejectSoilRadio->setChecked(true);
+    w->SettingsModified();
+    TRepresentiveNValueDialog::Notify(QStringLiteral("代表N値"));
+    EXPECT_TRUE(w->RejectSoilRadio->isChecked());
+    EXPECT_TRUE(w->IsSettingsModified());
+    EXPECT_EQ(w->ActivePage(), w->SetupTab);
 }
 
 TEST_F(RepresentiveNValueWindowTest, SummaryShowsMethodsCountsAndTakesTrimmedRemarks)

@@ -9,6 +9,7 @@
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
 #include "document/Datamanager.h"
+#include "document/Importseam.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Valueformat.h"
@@ -25,6 +26,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -727,6 +729,15 @@ TEST_F(RepresentivePSWindowTest, ModifiedMarkOnlyWhenAValueChanged)
          true},
         {"section depth", [&] { typeInCell(w->NValue2Sheet, 4, 1, QStringLiteral("3")); }, true},
         {"same section depth", [&] { typeInCell(w->NValue2Sheet, 4, 1, QStringLiteral("3")); }, false},
+        {"direct S",
+         [&] {
+             clickPage(w->Pages, w->UserInputTab);
+             clickCell(w->UserSheet, 1, 1);
+             typeInto(w->SWaveUserInputEdit, QStringLiteral("250"));
+         },
+         true},
+        {"direct P", [&] { typeInto(w->PWaveUserInputEdit, QStringLiteral("1600")); }, true},
+        {"a layer shown on the direct page", [&] { clickCell(w->UserSheet, 1, 2); }, false},
         {"settings reset",
          [&] {
              clickPage(w->Pages, w->SetupTab);
@@ -758,6 +769,58 @@ TEST_F(RepresentivePSWindowTest, ModifiedMarkOnlyWhenAValueChanged)
     document()->Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TRepresentivePSDialog::Instance(), nullptr);
+}
+
+// File > Open of a saved project and a take-in replace the document: the
+// window closes before the old sheets are freed, a remark left open in its
+// editor reaches neither document, and the window opened again shows the
+// new one.
+TEST_F(RepresentivePSWindowTest, OpeningAProjectOrATakeInClosesTheWindowWithoutTouchingTheOldSheet)
+{
+    const QString path = tempPath(QStringLiteral("replaced-ps.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const TImportHooks before = GetImportHooks();
+    TImportHooks hooks;
+    hooks.ImportBoringLogFile = [](const QString&, TDataManager*) { return true; };
+    SetImportHooks(hooks);
+    struct Case {
+        const char* name;
+        std::function<bool()> replace;
+    };
+    const Case cases[] = {
+        {"open", [&] { return document()->Open(path); }},
+        {"take-in", [&] { return document()->ImportBoringLogFile(tempPath(QStringLiteral("log.xml"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TRepresentivePSDialog> w = Open();
+        ASSERT_TRUE(w);
+        clickPage(w->Pages, w->SummaryTab);
+        TAdvStringGrid* s = w->SummarySheet;
+        ASSERT_GE(w->SummaryCommentCol, 0);
+        const QString adopted = s->Cells(w->SummaryResultCol, 2);
+        ASSERT_FALSE(adopted.isEmpty());
+        s->setFocus();
+        s->FocusCell(w->SummaryCommentCol, 2);
+        ASSERT_TRUE(s->ShowInplaceEdit());
+        auto* line = qobject_cast<QLineEdit*>(s->InplaceEditor());
+        ASSERT_NE(line, nullptr);
+        typeText(line, QStringLiteral("pending"));
+
+        ASSERT_TRUE(c.replace());
+        EXPECT_EQ(TRepresentivePSDialog::Instance(), nullptr);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        TRepresentivePSDialog::Notify(QStringLiteral("代表せん断速度"));
+
+        w = Open();
+        ASSERT_TRUE(w);
+        clickPage(w->Pages, w->SummaryTab);
+        EXPECT_EQ(w->SummarySheet->Cells(w->SummaryCommentCol, 2), QString()) << "the open editor's text was stored";
+        EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol, 2), adopted) << "the new document's A";
+    }
+    SetImportHooks(before);
 }
 
 // Print all: both summaries, every layer and wave of the logging page, every
