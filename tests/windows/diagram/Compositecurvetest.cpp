@@ -341,6 +341,7 @@ TEST_F(CompositeCurveTest, RunResultAndTheModifiedMark)
 #include "windows/diagram/Selexportsheetdatadlg.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QPointer>
 #include <QRadioButton>
@@ -422,6 +423,42 @@ TEST_F(CompositeSheetTest, RowsFollowTheCurvesAndEachChangeIsStoredAndDrawn)
     sheet->HideInplaceEdit();
     EXPECT_EQ(ref->pen.Style, quarn::TPenSet::StyleDash);
     EXPECT_GE(window_->GetDrawCount() - draws, 1);
+}
+
+TEST_F(CompositeSheetTest, DoubleClickOnTheColourCellOpensTheColourDialog)
+{
+    TAdvStringGrid* sheet = window_->CompositeSheet;
+    graph_::TCompositeCurveRefData* ref = window_->CompositeRefOfRow(1);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->pen.Color, 255);
+    struct Case {
+        const char* what;
+        bool accept;
+        int32_t color;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"cancelled", false, 255, false},
+        {"chosen", true, 0x332211, true},
+        {"the same again", true, 0x332211, false},
+    };
+    for (const Case& c : cases) {
+        document()->SetModified(false);
+        runner_.script([&c](QDialog& dialog) {
+            auto* colors = dynamic_cast<QColorDialog*>(&dialog);
+            if (!colors)
+                return int(QDialog::Rejected);
+            colors->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            return int(c.accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        const QRect cell = sheet->CellRect(3, 1);
+        QTest::mouseDClick(sheet->viewport(), Qt::LeftButton, {}, sheet->viewport()->mapFrom(sheet, cell.center()));
+        sheet->HideInplaceEdit();
+        EXPECT_EQ(ref->pen.Color, c.color) << c.what;
+        EXPECT_EQ(sheet->Colors(3, 1), c.color) << c.what;
+        EXPECT_EQ(document()->IsModified(), c.changes) << c.what;
+    }
+    EXPECT_EQ(runner_.unscripted(), 0);
 }
 
 TEST_F(CompositeSheetTest, CurvesAddedOrDeletedInTheDialogReachTheSheetAndTheFigure)
