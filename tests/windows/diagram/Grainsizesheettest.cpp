@@ -15,6 +15,7 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 #include "windows/diagram/Diagramwindowsinstall.h"
+#include "windows/diagram/Graphdatachoosedlg.h"
 #include "windows/diagram/Grainsizeadditioncurvedlg.h"
 #include "windows/diagram/Pensymbolbatchdlg.h"
 #include "windows/diagram/Selexportsheetdatadlg.h"
@@ -22,7 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -348,6 +351,43 @@ TEST_F(GrainSizeSheetTest, PenBatchSetsEachRowsCurveBySite)
             EXPECT_EQ(window_->Sheet->Cells(4, 2), QStringLiteral("線なし"));
         }
     }
+}
+
+TEST_F(GrainSizeSheetTest, FilterBySiteLeavesThatSitesCurvesInTheSheet)
+{
+    auto click = [](QAbstractButton* box) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+    };
+    // Closed unchanged: nothing stored, nothing drawn.
+    runner_.script([](QDialog& dialog) {
+        auto* choose = dynamic_cast<TGraphDataChooseDialog*>(&dialog);
+        if (choose)
+            QTest::mouseClick(choose->OkButton, Qt::LeftButton);
+        return dialog.result();
+    });
+    int draws = window_->GetDrawCount();
+    QTest::mouseClick(window_->ChooseButton, Qt::LeftButton);
+    EXPECT_EQ(window_->GetDrawCount(), draws);
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(window_->Sheet->RowCount(), 3);
+
+    runner_.script([&click](QDialog& dialog) {
+        auto* choose = dynamic_cast<TGraphDataChooseDialog*>(&dialog);
+        if (!choose)
+            return int(QDialog::Rejected);
+        click(choose->ChooseCheck);
+        click(choose->ChooseBySiteCheck);
+        choose->SiteList->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(choose->OkButton, Qt::LeftButton);
+        return choose->result();
+    });
+    window_->meChoose->trigger();
+    EXPECT_EQ(runner_.unscripted(), 0);
+    ASSERT_EQ(Figure()->GetDataCount(), 1);
+    EXPECT_EQ(window_->Sheet->RowCount(), 2);
+    EXPECT_EQ(window_->Sheet->Cells(1, 1), QStringLiteral("B-1"));
+    EXPECT_GT(window_->GetDrawCount(), draws);
+    EXPECT_TRUE(document()->IsModified());
 }
 
 TEST_F(GrainSizeSheetTest, CurveExportWritesTheSieveSizesAndTheFinerPoints)
