@@ -13,6 +13,7 @@
 #include "windows/diagram/Grainsizeadditioncurvedlg.h"
 #include "windows/diagram/Particlesizecolorsetupdlg.h"
 #include "windows/diagram/Plasticitydiagramdlg.h"
+#include "windows/diagram/Selexportsheetdatadlg.h"
 #include "windows/diagram/Sensitivityratiodlg.h"
 #include "windows/diagram/Soilpropertymapdlg.h"
 
@@ -69,6 +70,7 @@ void InstallDiagramWindows()
         return diagram && ShowSoilPropertyMapWindow(owner, diagram);
     });
     SetParticleSizeColorSetupRunner(&RunParticleSizeColorSetupDialog);
+    TGrainSizeAdditionCurveDialog::SetExportKindChooser(&RunSelExportSheetDataDialog);
     // The diagram tab's dialogs; the creating ones hand back the new name.
     using quarn::platform::RegisterTabRunner;
     RegisterTabRunner(QStringLiteral("RunDepthDiagramInitialize"),

@@ -338,10 +338,13 @@ TEST_F(CompositeCurveTest, RunResultAndTheModifiedMark)
 
 #include "windows/diagram/Diagramwindowsinstall.h"
 #include "windows/diagram/Grainsizeadditioncurvedlg.h"
+#include "windows/diagram/Selexportsheetdatadlg.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QPointer>
+#include <QRadioButton>
 
 namespace diagramtest {
 namespace {
@@ -420,6 +423,42 @@ TEST_F(CompositeSheetTest, RowsFollowTheCurvesAndEachChangeIsStoredAndDrawn)
     sheet->HideInplaceEdit();
     EXPECT_EQ(ref->pen.Style, quarn::TPenSet::StyleDash);
     EXPECT_GE(window_->GetDrawCount() - draws, 1);
+}
+
+TEST_F(CompositeSheetTest, DoubleClickOnTheColourCellOpensTheColourDialog)
+{
+    TAdvStringGrid* sheet = window_->CompositeSheet;
+    graph_::TCompositeCurveRefData* ref = window_->CompositeRefOfRow(1);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->pen.Color, 255);
+    struct Case {
+        const char* what;
+        bool accept;
+        int32_t color;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"cancelled", false, 255, false},
+        {"chosen", true, 0x332211, true},
+        {"the same again", true, 0x332211, false},
+    };
+    for (const Case& c : cases) {
+        document()->SetModified(false);
+        runner_.script([&c](QDialog& dialog) {
+            auto* colors = dynamic_cast<QColorDialog*>(&dialog);
+            if (!colors)
+                return int(QDialog::Rejected);
+            colors->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            return int(c.accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        const QRect cell = sheet->CellRect(3, 1);
+        QTest::mouseDClick(sheet->viewport(), Qt::LeftButton, {}, sheet->viewport()->mapFrom(sheet, cell.center()));
+        sheet->HideInplaceEdit();
+        EXPECT_EQ(ref->pen.Color, c.color) << c.what;
+        EXPECT_EQ(sheet->Colors(3, 1), c.color) << c.what;
+        EXPECT_EQ(document()->IsModified(), c.changes) << c.what;
+    }
+    EXPECT_EQ(runner_.unscripted(), 0);
 }
 
 TEST_F(CompositeSheetTest, CurvesAddedOrDeletedInTheDialogReachTheSheetAndTheFigure)
@@ -528,7 +567,51 @@ TEST_F(CompositeSheetTest, CompositeExportWritesTheTakenReferencesPoints)
         EXPECT_EQ(first[2], quarn::FormatFloatDecimals(shown->GetParticle(0).percent.GetValue(), 1, false))
             << c.what;
     }
-    EXPECT_FALSE(window_->mfExportComposite->isEnabled()) << "no export-kind chooser set";
+}
+
+TEST_F(CompositeSheetTest, CompositeExportRunsFromTheMenuThroughTheExportChoice)
+{
+    Figure()->GetCompositeRef(0)->SetShown(true);
+    ASSERT_TRUE(window_->mfExportComposite->isEnabled()) << "the installed chooser enables the item";
+    auto choose = [this](int kind, bool ok) {
+        runner_.script([kind, ok](QDialog& dialog) {
+            auto* select = dynamic_cast<TSelExportSheetDataDialog*>(&dialog);
+            if (!select)
+                return int(QDialog::Rejected);
+            QRadioButton* radios[] = {select->SelectedRadio, select->AllRadio, select->AllWithSelectionRadio};
+            QTest::mouseClick(radios[kind], Qt::LeftButton, Qt::NoModifier, QPoint(6, radios[kind]->height() / 2));
+            QTest::mouseClick(ok ? select->OkButton : select->CancelButton, Qt::LeftButton);
+            return select->result();
+        });
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        int kind;
+        bool ok;
+        int lines;  // 0: no file
+    };
+    const Case cases[] = {
+        {"all", "menu.csv", 1, true, 31},
+        {"all with selection", "menu-sel.txt", 2, true, 32},
+        {"choice cancelled", "cancelled.csv", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        const QString path = tempPath(QString::fromLatin1(c.file));
+        pelorum::test::messages().scriptFile(path);
+        choose(c.kind, c.ok);
+        window_->mfExportComposite->trigger();
+        EXPECT_EQ(QFile::exists(path), c.lines > 0) << c.what;
+        if (c.lines == 0)
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.count("\r\n"), c.lines) << c.what;
+        EXPECT_TRUE(quarn::platform::fromCp932(bytes).startsWith(QStringLiteral("試料番号"))) << c.what;
+    }
+    EXPECT_EQ(runner_.unscripted(), 0);
+    EXPECT_FALSE(document()->IsModified()) << "an export changes nothing";
 }
 
 } // namespace
