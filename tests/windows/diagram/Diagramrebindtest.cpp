@@ -7,7 +7,10 @@
 
 #include "diagram/Depthdiagramdata.h"
 #include "diagram/Grainsizeadditioncurvedata.h"
+#include "document/Groupmanager.h"
 #include "document/Importseam.h"
+#include "document/Datamanager.h"
+#include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
@@ -267,6 +270,45 @@ TEST_F(DiagramRebindTest, NewAndOpenCloseEveryWindowAndSetupDialog)
         EXPECT_TRUE(setup.isNull());
         CloseWindows();
     }
+}
+
+
+// A figure's data set deleted and its site removed while the depth window
+// (with its setup dialog) and the grain-size window are open: each window
+// goes on drawing from what is left, and nothing reads a released object.
+TEST_F(DiagramRebindTest, ADeletedDataSetOrRemovedSiteLeavesTheWindowsDrawing)
+{
+    Fill();
+    OpenWindows();
+    ASSERT_FALSE(depth_.isNull());
+    group::TGroup* group = GetCurrentGroupManager()->AddGroup();
+    ASSERT_NE(group, nullptr);
+    auto* figure = dynamic_cast<graph_::TDepthDiagramObject*>(depth_->GetCurrentObject());
+    ASSERT_NE(figure, nullptr);
+    figure->group.SetId(group->GetId());
+
+    const auto activateBoth = [&] {
+        for (TDiagramWindowFrame* window : {static_cast<TDiagramWindowFrame*>(depth_.data()),
+                                            static_cast<TDiagramWindowFrame*>(grain_.data())}) {
+            ASSERT_NE(window, nullptr);
+            const int draws = window->GetDrawCount();
+            window->FormActivate();
+            EXPECT_GT(window->GetDrawCount(), draws);
+        }
+    };
+    GetCurrentGroupManager()->DeleteGroup(GetCurrentGroupManager()->GetGroupCount() - 1);
+    QCoreApplication::sendPostedEvents();
+    activateBoth();
+    EXPECT_EQ(figure->group.GetObject(), nullptr);
+
+    TSite* site = GetCurrentProjectSiteManager()->GetSite(0);
+    ASSERT_NE(site, nullptr);
+    GetCurrentProjectSiteManager()->DeleteSite(site->GetId());
+    QCoreApplication::sendPostedEvents();
+    activateBoth();
+    if (TDiagramSetupDialog* dialog = FindDiagramSetupDialog(depth_))
+        dialog->ParameterTabsChange();
+    EXPECT_EQ(runner_.unscripted(), 0);
 }
 
 } // namespace
