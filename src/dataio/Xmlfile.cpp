@@ -1029,7 +1029,18 @@ TUtf8Survey surveyUtf8(const unsigned char* p, qsizetype n)
         if (b >= 0xE0 && b <= 0xEF) {
             // Runs of the Japanese characters, a word at a time, as
             // decodeUtf8Run reads them (E0 and ED are left to the full check).
+            // Two characters a step while they last.
             const qsizetype runStart = i;
+            while (i + 8 <= n) {
+                uint64_t pair;
+                std::memcpy(&pair, p + i, sizeof pair);
+                pair = qFromLittleEndian(pair);
+                if ((pair & 0xC0C0F0C0C0F0ull) != 0x8080E08080E0ull || ((0xDFFEu >> (pair & 0x0F)) & 1) == 0 ||
+                    ((0xDFFEu >> ((pair >> 24) & 0x0F)) & 1) == 0)
+                    break;
+                unitsFewer += 4;
+                i += 6;
+            }
             while (i + 3 < n) {
                 uint32_t word;
                 std::memcpy(&word, p + i, sizeof word);

@@ -776,6 +776,31 @@ TEST(XmlLoad, Utf8ReadAsBytesReadsAsTheDecodedText)
         QByteArray("<r a=\"\xED\xA0\x80\">\xC0\xAF</r>"),
         QByteArray(""),
     };
+    // Characters well-formed and not, at every offset against the blocks
+    // the survey of the bytes reads.
+    const QByteArray pieces[] = {
+        QStringLiteral("調査基本情報_岩石土区分").toUtf8(),
+        QByteArray("\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xE1\x80\x80"),
+        QByteArray("\xE0\x80\x80"), // overlong
+        QByteArray("\xED\xA0\x80"), // surrogate
+        QByteArray("\xE3\x80"),     // cut short
+        QByteArray("\xE3\x80\x41\xE3"),
+        QByteArray("\xC2\x80\xDF\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"),
+        QByteArray("\xF4\x90\x80\x80\xF0\x8F\xBF\xBF"),
+        QByteArray("\x80\xC1\xBF\xF5\xFF"),
+        QByteArray("\r\n\t<a>1</a>\r"),
+        QByteArray("\n\n\r\r\n"),
+    };
+    for (int pad = 0; pad < 18; ++pad) {
+        for (const QByteArray& first : pieces) {
+            for (const QByteArray& second : pieces) {
+                const QByteArray bytes = "<r>" + QByteArray(pad, 'x') + first + second + "</r>";
+                SCOPED_TRACE(bytes.toHex().toStdString());
+                pelorum::test::expectSameBothWays(bytes, XmlEncodingNone);
+                pelorum::test::expectSameBothWays(bytes, XmlEncodingUtf8);
+            }
+        }
+    }
     auto lineEndsAs = [](QByteArray bytes, const char* end) {
         return bytes.replace("\r\n", "\n").replace('\r', '\n').replace("\n", end);
     };
