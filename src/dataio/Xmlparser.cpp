@@ -776,15 +776,17 @@ void appendSegmentUtf8(QString& target, QByteArrayView segment, TSharedStrings<c
     const QByteArrayView inner = trimControlBytes(segment);
     if (inner.isEmpty())
         return;
+    // Plain: no reference and no run of blanks. The bytes of a Japanese
+    // text are three to a character: the marks are looked for a block at a
+    // time.
     bool plain = true;
-    bool lastBlank = false;
-    for (const char c : inner) {
-        const bool blank = c == ' ' || c == '\t';
-        if (c == '&' || (blank && lastBlank)) {
+    const qsizetype size = inner.size();
+    for (qsizetype i = findAny<u'&', u' ', u'\t'>(inner.data(), 0, size); i < size;
+         i = findAny<u'&', u' ', u'\t'>(inner.data(), i + 1, size)) {
+        if (inner[i] == '&' || (i + 1 < size && (inner[i + 1] == ' ' || inner[i + 1] == '\t'))) {
             plain = false;
             break;
         }
-        lastBlank = blank;
     }
     if (plain) {
         if (target.isEmpty())
