@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Loaded (UTF-8 parsed as its bytes), the content gives what its text
     // decoded whole and parsed gives.
-    for (const int code : {0, quarn::XmlEncodingUtf8}) {
+    for (const int code : {int(quarn::XmlEncodingNone), int(quarn::XmlEncodingUtf8)}) {
         QByteArray content = bytes;
         QBuffer stream(&content);
         stream.open(QIODevice::ReadOnly);
