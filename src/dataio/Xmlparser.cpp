@@ -116,7 +116,13 @@ template <char16_t... Wanted> qsizetype findAny(const char* p, qsizetype from, q
 // line end, its line ends as CR LF.
 QString decodeStretch(QByteArrayView bytes)
 {
-    QString text = QString::fromUtf8(bytes);
+    // fromUtf8 drops a byte-order mark at the start, which inside a file is
+    // a character like any other: leading ones are kept by hand.
+    qsizetype marks = 0;
+    while (bytes.sliced(3 * marks).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    QString text = marks == 0 ? QString::fromUtf8(bytes)
+                              : QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(3 * marks));
     if (findAny<u'\r', u'\n'>(bytes.data(), 0, bytes.size()) == bytes.size())
         return text;
     QString joined;
