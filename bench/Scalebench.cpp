@@ -148,7 +148,7 @@ int main()
     std::printf("LoadXmlFromFile: %.3f s\n", parse);
 #ifdef PELORUM_HAVE_PUGIXML
     std::printf("pugixml load_buffer: %.3f s\n", pugi);
-    printTarget("1 parse / pugixml", parse / pugi, 3.0);
+    printTarget("1 parse / pugixml", parse / pugi, 2.5);
 #else
     std::printf("target 1 parse / pugixml: not measured (pugixml not found at configure time)\n");
 #endif

@@ -126,6 +126,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         quarn::ClearErrorLists();
     }
 
+    // Loaded (UTF-8 parsed as its bytes), the content gives what its text
+    // decoded whole and parsed gives.
+    for (const int code : {int(quarn::XmlEncodingNone), int(quarn::XmlEncodingUtf8)}) {
+        QByteArray content = bytes;
+        QBuffer stream(&content);
+        stream.open(QIODevice::ReadOnly);
+        quarn::TXmlData loaded;
+        const bool ok = quarn::LoadXmlFromStream(stream, loaded, code);
+        const QStringList messages = xmlMessages();
+        quarn::ClearErrorLists();
+        QBuffer again;
+        again.setData(bytes);
+        again.open(QIODevice::ReadOnly);
+        QString text;
+        int used = code;
+        quarn::TXmlData decoded;
+        const bool read = quarn::ReadTextWithEncoding(again, text, used);
+        const bool parsed = read && decoded.Parse(text, used);
+        if (ok != parsed || (read && loaded.GetEncoding() != decoded.GetEncoding()) ||
+            !sameTree(*loaded.GetRoot(), *decoded.GetRoot()) || xmlMessages() != messages)
+            std::abort();
+        quarn::ClearErrorLists();
+    }
+
     // Read a part at a time, as a large UTF-8 entry is, the content gives
     // what it gives read whole.
     QByteArray content = bytes;

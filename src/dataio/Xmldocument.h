@@ -244,6 +244,11 @@ public:
     // LeastLength allows before the length is known: the text is then to be
     // parsed whole.
     XmlPieceParse ParseInPieces(TXmlTextPieces& pieces, int encoding);
+    // Parse of the text of bytes, which must be well-formed UTF-8 with every
+    // line end as CR LF and a final one (what the file layer hands on), of
+    // units UTF-16 units: the same tree and messages, without the decoded
+    // text.
+    bool ParseUtf8(QByteArrayView bytes, qsizetype units, int encoding);
     // Writes the tree with CR LF after every line and indent once per level;
     // false only when memory runs out.
     bool Serialize(QString& output, const QString& indent, bool shortEmptyElements);

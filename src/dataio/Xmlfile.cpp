@@ -966,6 +966,136 @@ bool parseFailed()
     return ShowErrorMessage(QStringLiteral("XMLファイルの解析に失敗しました"));
 }
 
+// What one pass over UTF-8 content (after its mark) tells: whether it is
+// well-formed as decodeUtf8Run takes it, whether a character of more than
+// one byte was met, and the length of its text in UTF-16 units with every
+// line end as CR LF and a final one, as the decoding gives it.
+struct TUtf8Survey {
+    bool wellFormed = true;
+    bool multiByte = false;
+    qsizetype units = 0;
+};
+
+TUtf8Survey surveyUtf8(const unsigned char* p, qsizetype n)
+{
+    TUtf8Survey survey;
+    auto within = [](unsigned char b, unsigned char low, unsigned char high) {
+        return static_cast<unsigned char>(b - low) <= static_cast<unsigned char>(high - low);
+    };
+    auto ill = [&survey] {
+        survey.wellFormed = false;
+        return survey;
+    };
+    qsizetype unitsFewer = 0; // bytes of a character beyond its units
+    qsizetype lineEnds = 0;   // CR and LF bytes
+    qsizetype pairs = 0;      // LF bytes after a CR
+    qsizetype i = 0;
+    while (i < n) {
+#ifdef __SSE2__
+        // ASCII sixteen bytes at a time, its line ends counted by masks.
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+            const int kept = high ? __builtin_ctz(high) : 16;
+            const unsigned keep = (1u << kept) - 1;
+            const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))) & keep;
+            const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))) & keep;
+            const unsigned crBefore = (cr << 1) | (i > 0 && p[i - 1] == '\r' ? 1u : 0u);
+            // A block holds a line end or none: bits counted one by one.
+            for (unsigned m = cr | lf; m != 0; m &= m - 1)
+                ++lineEnds;
+            for (unsigned m = lf & crBefore; m != 0; m &= m - 1)
+                ++pairs;
+            i += kept;
+            if (high)
+                break;
+        }
+        if (i >= n)
+            break;
+#endif
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\r') {
+                ++lineEnds;
+            } else if (b == '\n') {
+                ++lineEnds;
+                if (i > 0 && p[i - 1] == '\r')
+                    ++pairs;
+            }
+            ++i;
+            continue;
+        }
+        survey.multiByte = true;
+        if (b >= 0xE0 && b <= 0xEF) {
+            // Runs of the Japanese characters, a word at a time, as
+            // decodeUtf8Run reads them (E0 and ED are left to the full check).
+            // Two characters a step while they last.
+            const qsizetype runStart = i;
+            while (i + 8 <= n) {
+                uint64_t pair;
+                std::memcpy(&pair, p + i, sizeof pair);
+                pair = qFromLittleEndian(pair);
+                if ((pair & 0xC0C0F0C0C0F0ull) != 0x8080E08080E0ull || ((0xDFFEu >> (pair & 0x0F)) & 1) == 0 ||
+                    ((0xDFFEu >> ((pair >> 24) & 0x0F)) & 1) == 0)
+                    break;
+                unitsFewer += 4;
+                i += 6;
+            }
+            while (i + 3 < n) {
+                uint32_t word;
+                std::memcpy(&word, p + i, sizeof word);
+                word = qFromLittleEndian(word);
+                if ((word & 0xC0C0F0u) != 0x8080E0u || ((0xDFFEu >> (word & 0x0F)) & 1) == 0)
+                    break;
+                unitsFewer += 2;
+                i += 3;
+            }
+            if (i != runStart)
+                continue;
+            const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;  // overlong
+            const unsigned char high = b == 0xED ? 0x9F : 0xBF; // surrogates
+            if (i + 2 >= n || !within(p[i + 1], low, high) || !within(p[i + 2], 0x80, 0xBF))
+                return ill();
+            unitsFewer += 2;
+            i += 3;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= n || !within(p[i + 1], 0x80, 0xBF))
+                return ill();
+            unitsFewer += 1;
+            i += 2;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            const unsigned char low = b == 0xF0 ? 0x90 : 0x80;  // overlong
+            const unsigned char high = b == 0xF4 ? 0x8F : 0xBF; // above U+10FFFF
+            if (i + 3 >= n || !within(p[i + 1], low, high) || !within(p[i + 2], 0x80, 0xBF) ||
+                !within(p[i + 3], 0x80, 0xBF))
+                return ill();
+            unitsFewer += 2; // four bytes, two units
+            i += 4;
+        } else {
+            return ill();
+        }
+    }
+    // Every lone CR or LF becomes CR LF, and the text gains a final one.
+    survey.units = n - unitsFewer + (lineEnds - 2 * pairs);
+    if (n > 0 && p[n - 1] != '\r' && p[n - 1] != '\n')
+        survey.units += 2;
+    return survey;
+}
+
+// Surveys bytes after their mark as UTF-8.
+TUtf8Survey surveyUtf8(const QByteArray& bytes)
+{
+    const qsizetype mark = utf8MarkLength(bytes);
+    return surveyUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()) + mark, bytes.size() - mark);
+}
+
+// The parse of well-formed UTF-8 content as its bytes, in place.
+bool parseUtf8Content(TXmlData& document, const QByteArray& bytes, const TUtf8Survey& survey)
+{
+    const qsizetype mark = utf8MarkLength(bytes);
+    return document.ParseUtf8(QByteArrayView(bytes).sliced(mark), survey.units, XmlEncodingUtf8);
+}
+
 // UTF-8 content of at least this many bytes is read in parts of kPieceBytes
 // (a project's registry entries reach tens of megabytes): smaller content is
 // read whole as before, in one pass less.
@@ -1012,8 +1142,33 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
             return false;
         if (encoding == XmlEncodingUtf8 && bytes.size() >= kPiecewiseFromBytes)
             return LoadUtf8XmlInPieces(bytes, document, kPieceBytes);
-        QString text;
         int code = encoding;
+        if (code == XmlEncodingNone || code == XmlEncodingUtf8) {
+            // UTF-8 is parsed as its bytes, without a decoded copy of the
+            // whole; what is not well-formed is decoded as before, where the
+            // decoder's replacements apply. The detection is the one
+            // decodeStreamBytes makes, with its whole-content check done by
+            // the survey.
+            TUtf8Survey survey;
+            bool surveyed = false;
+            if (code == XmlEncodingNone) {
+                const QByteArray window = MakeDetectionWindow(bytes);
+                bool decided = false;
+                code = detectFromStart(window, &decided);
+                if (!decided) {
+                    survey = surveyUtf8(bytes);
+                    surveyed = true;
+                    code = survey.wellFormed && survey.multiByte ? XmlEncodingUtf8 : detectFromWindow(window);
+                }
+            }
+            if (code == XmlEncodingUtf8) {
+                if (!surveyed)
+                    survey = surveyUtf8(bytes);
+                if (survey.wellFormed)
+                    return parseUtf8Content(document, bytes, survey) || parseFailed();
+            }
+        }
+        QString text;
         if (!decodeStreamBytes(stream, std::move(bytes), text, code))
             return false;
         if (!document.Parse(text, code))

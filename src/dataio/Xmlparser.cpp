@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include <algorithm>
@@ -47,12 +48,31 @@ bool sameChars(const QChar* a, const QChar* b, qsizetype n)
     return true;
 }
 
-// The first position in [from, end) holding one of the characters, or end.
-// The scans between and inside tags walk most of the text: eight characters
-// at a time where the processor allows.
-template <char16_t... Wanted> qsizetype findAny(const QChar* text, qsizetype from, qsizetype end)
+// sameChars for bytes.
+bool sameBytes(const char* a, const char* b, qsizetype n)
 {
-    const auto* p = reinterpret_cast<const char16_t*>(text);
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n, ++a, ++b) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+// The first position in [from, end) holding one of the characters, or end.
+// The scans between and inside tags walk most of the text: eight UTF-16
+// units or sixteen UTF-8 bytes at a time where the processor allows. Every
+// character looked for is ASCII, so a scan of UTF-8 bytes never stops
+// inside a character of more bytes.
+template <char16_t... Wanted> qsizetype findAny(const char16_t* p, qsizetype from, qsizetype end)
+{
     qsizetype i = from;
 #ifdef __SSE2__
     for (; i + 8 <= end; i += 8) {
@@ -69,11 +89,65 @@ template <char16_t... Wanted> qsizetype findAny(const QChar* text, qsizetype fro
     return end;
 }
 
+template <char16_t... Wanted> qsizetype findAny(const QChar* text, qsizetype from, qsizetype end)
+{
+    return findAny<Wanted...>(reinterpret_cast<const char16_t*>(text), from, end);
+}
+
+template <char16_t... Wanted> qsizetype findAny(const char* p, qsizetype from, qsizetype end)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int hits = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(Wanted)))) | ...);
+        if (hits)
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; i < end; ++i) {
+        if (((p[i] == char(Wanted)) || ...))
+            return i;
+    }
+    return end;
+}
+
+// The text of a stretch of the bytes that neither begins nor ends with a
+// line end, its line ends as CR LF.
+QString decodeStretch(QByteArrayView bytes)
+{
+    // fromUtf8 drops a byte-order mark at the start, which inside a file is
+    // a character like any other: leading ones are kept by hand.
+    qsizetype marks = 0;
+    while (bytes.sliced(3 * marks).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    QString text = marks == 0 ? QString::fromUtf8(bytes)
+                              : QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(3 * marks));
+    if (findAny<u'\r', u'\n'>(bytes.data(), 0, bytes.size()) == bytes.size())
+        return text;
+    QString joined;
+    joined.reserve(text.size() + text.size() / 8 + 2);
+    const qsizetype n = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        joined += QStringView(text).mid(runStart, i - runStart);
+        joined += u"\r\n";
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
+    }
+    joined += QStringView(text).mid(runStart);
+    return joined;
+}
+
 // The position of the ">" that closes the tag beginning at the "<" at s, or
 // -1 when none does before length. Which ">" closes a tag depends only on
 // the text up to it, so a tag found whole in the first part of a text is
 // the tag the whole text has there.
-qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
+template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype s, qsizetype length)
 {
     const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
     char16_t quote = 0; // 0 outside a quoted stretch
@@ -83,7 +157,7 @@ qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
             if (p == length)
                 break;
         }
-        const char16_t c = text[p].unicode();
+        const char16_t c = static_cast<char16_t>(text[p]);
         if (c == u'>') {
             const bool commentEnd = comment && p - s > 5 && text[p - 1] == u'-' && text[p - 2] == u'-';
             if (commentEnd || quote == 0)
@@ -96,6 +170,11 @@ qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
         }
     }
     return -1;
+}
+
+qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
+{
+    return findTagEndQuietly(reinterpret_cast<const char16_t*>(text), s, length);
 }
 
 bool tagNotClosed()
@@ -170,8 +249,12 @@ QString keepForGood(QStringView text)
 // (a full table, a crowded slot) is simply held on its own. QHash cost
 // more than the rest of the parse here: its seeded hash and its node
 // spans for a few characters per lookup.
-class TSharedStrings {
+template <typename Unit> class TSharedStrings {
 public:
+    // UTF-16 texts, or the UTF-8 bytes of texts (then kept beside their
+    // strings, which are their decoding).
+    using View = std::conditional_t<std::is_same_v<Unit, char>, QByteArrayView, QStringView>;
+
     // At most `most` strings, none longer than `longest` characters. With
     // predicts, each string remembers the one asked for after it: element
     // names come in the same order record after record, so the next name is
@@ -184,27 +267,26 @@ public:
         clear();
     }
 
-    QString Get(QStringView text)
+    QString Get(View text)
     {
         if (predicts_ && last_ >= 0) {
             const int guess = next_[static_cast<size_t>(last_)];
-            if (guess >= 0) {
-                const QString& held = texts_[static_cast<size_t>(guess)];
-                if (held.size() == text.size() && sameChars(held.constData(), text.data(), text.size())) {
-                    last_ = guess;
-                    return held;
-                }
+            if (guess >= 0 && matches(static_cast<size_t>(guess), text)) {
+                last_ = guess;
+                return texts_[static_cast<size_t>(guess)];
             }
         }
         if (text.isEmpty() || text.size() > longest_) {
             last_ = -1;
-            return text.toString();
+            return stringOf(text);
         }
         const size_t hash = hashOf(text) | 1; // 0 marks a free slot
         const size_t mask = hashes_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
             if (hashes_[i] == 0) {
-                QString held = forGood_ ? keepForGood(text) : text.toString();
+                QString held = stringOf(text);
+                if (forGood_)
+                    held = keepForGood(held);
                 if (count_ >= most_) {
                     // Full: the table starts afresh with the texts that come
                     // now, rather than sharing none of them for the rest of
@@ -213,24 +295,24 @@ public:
                     // that would each be made and kept on their own. The
                     // room is kept: it would only grow back to this size.
                     restart();
-                    place(hash, held);
+                    place(hash, held, text);
                     return held;
                 }
                 hashes_[i] = hash;
                 texts_[i] = held;
+                keepKey(i, text);
                 follows(i);
                 if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
                     grow();
                 return held;
             }
-            if (hashes_[i] == hash && texts_[i].size() == text.size() &&
-                sameChars(texts_[i].constData(), text.data(), text.size())) {
+            if (hashes_[i] == hash && matches(i, text)) {
                 follows(i);
                 return texts_[i];
             }
         }
         last_ = -1;
-        return text.toString();
+        return stringOf(text);
     }
 
     void EmptyWhenFull()
@@ -245,10 +327,10 @@ private:
 
     // Eight bytes at a time; the seed of the process keeps the probes short
     // for any text, like QHash's.
-    static size_t hashOf(QStringView text)
+    static size_t hashOf(View text)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        size_t n = size_t(text.size()) * sizeof(QChar);
+        size_t n = size_t(text.size()) * sizeof(Unit);
         uint64_t h = (seed() ^ n) * 0x9E3779B97F4A7C15ull;
         auto mix = [&h](uint64_t word) {
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
@@ -264,11 +346,11 @@ private:
             // the text is long enough: bytes copied one by one into a word
             // stall its load.
             uint64_t word = 0;
-            if (text.size() >= 4) {
+            if (size_t(text.size()) * sizeof(Unit) >= 8) {
                 std::memcpy(&word, p + n - 8, 8);
             } else {
-                for (const QChar c : text)
-                    word = (word << 16) | c.unicode();
+                for (size_t k = 0; k < n; ++k)
+                    word = (word << 8) | p[k];
             }
             mix(word);
         }
@@ -279,6 +361,33 @@ private:
     {
         static const uint64_t value = qGlobalQHashSeed();
         return value;
+    }
+
+    static QString stringOf(View text)
+    {
+        if constexpr (std::is_same_v<Unit, char>)
+            return decodeStretch(text);
+        else
+            return text.toString();
+    }
+
+    bool matches(size_t i, View text) const
+    {
+        if constexpr (std::is_same_v<Unit, char>) {
+            const TKey key = keys_[i];
+            return key.size == size_t(text.size()) && sameBytes(keyBytes_.data() + key.at, text.data(), text.size());
+        } else {
+            const QString& held = texts_[i];
+            return held.size() == text.size() && sameChars(held.constData(), text.data(), text.size());
+        }
+    }
+
+    void keepKey(size_t i, View text)
+    {
+        if constexpr (std::is_same_v<Unit, char>) {
+            keys_[i] = TKey{keyBytes_.size(), size_t(text.size())};
+            keyBytes_.insert(keyBytes_.end(), text.data(), text.data() + text.size());
+        }
     }
 
     // The string at slot i was asked for after the last one.
@@ -300,6 +409,8 @@ private:
     {
         hashes_.assign(kFirstSlots, 0);
         texts_.assign(kFirstSlots, QString());
+        keys_.assign(std::is_same_v<Unit, char> ? kFirstSlots : 0, TKey());
+        keyBytes_.clear();
         count_ = 0;
         forgetOrder();
     }
@@ -308,12 +419,14 @@ private:
     {
         std::fill(hashes_.begin(), hashes_.end(), size_t(0));
         std::fill(texts_.begin(), texts_.end(), QString());
+        std::fill(keys_.begin(), keys_.end(), TKey());
+        keyBytes_.clear();
         count_ = 0;
         forgetOrder();
     }
 
     // Into the emptied table: the first free slot from the hash's home.
-    void place(size_t hash, const QString& held)
+    void place(size_t hash, const QString& held, View text)
     {
         const size_t mask = hashes_.size() - 1;
         size_t i = hash & mask;
@@ -321,6 +434,7 @@ private:
             i = (i + 1) & mask;
         hashes_[i] = hash;
         texts_[i] = held;
+        keepKey(i, text);
         ++count_;
     }
 
@@ -328,8 +442,10 @@ private:
     {
         std::vector<size_t> oldHashes(hashes_.size() * 2, 0);
         std::vector<QString> oldTexts(texts_.size() * 2);
+        std::vector<TKey> oldKeys(keys_.size() * 2);
         oldHashes.swap(hashes_);
         oldTexts.swap(texts_);
+        oldKeys.swap(keys_);
         const size_t mask = hashes_.size() - 1;
         for (size_t k = 0; k < oldHashes.size(); ++k) {
             if (oldHashes[k] == 0)
@@ -339,6 +455,8 @@ private:
                 i = (i + 1) & mask;
             hashes_[i] = oldHashes[k];
             texts_[i] = std::move(oldTexts[k]);
+            if (!keys_.empty())
+                keys_[i] = oldKeys[k];
         }
         forgetOrder();
     }
@@ -346,6 +464,13 @@ private:
     // The hashes apart from the strings: a probe reads eight bytes a slot.
     std::vector<size_t> hashes_;
     std::vector<QString> texts_;
+    // The UTF-8 bytes of each text, when keyed by them, all in one room.
+    struct TKey {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    std::vector<TKey> keys_;
+    std::vector<char> keyBytes_;
     std::vector<int> next_; // the slot asked for after each one, or -1
     int last_ = -1;         // the slot asked for last, or -1
     qsizetype count_ = 0;
@@ -359,9 +484,9 @@ private:
 // that a file of distinct numbers does not grow the table without end; like
 // the names, they are kept from one parse to the next of the same thread
 // (flags and codes repeat across files) and emptied when full.
-TSharedStrings& threadTexts()
+TSharedStrings<char16_t>& threadTexts()
 {
-    thread_local TSharedStrings texts(4096, 24);
+    thread_local TSharedStrings<char16_t> texts(4096, 24);
     texts.EmptyWhenFull();
     return texts;
 }
@@ -369,7 +494,7 @@ TSharedStrings& threadTexts()
 // Adds a text segment to the element's text as NormalizeText and
 // DecodeEntities would give it. Most segments hold neither a reference nor a
 // run of blanks, and are appended as they stand without a copy of their own.
-void appendSegment(QString& target, QStringView segment, TSharedStrings& texts)
+void appendSegment(QString& target, QStringView segment, TSharedStrings<char16_t>& texts)
 {
     const QStringView inner = platform::trimControlView(segment);
     if (inner.isEmpty())
@@ -402,9 +527,25 @@ void appendSegment(QString& target, QStringView segment, TSharedStrings& texts)
 // rather than made anew. It is emptied when full, so that no file can fill
 // it for good, and a name longer than any real one is held on its own, so
 // that what the table keeps between parses stays small whatever was read.
-TSharedStrings& threadNames()
+TSharedStrings<char16_t>& threadNames()
 {
-    thread_local TSharedStrings names(4096, 256, true, true);
+    thread_local TSharedStrings<char16_t> names(4096, 256, true, true);
+    names.EmptyWhenFull();
+    return names;
+}
+
+// The same two tables for texts read as UTF-8 bytes, keyed by the bytes (a
+// character takes up to three of them).
+TSharedStrings<char>& threadUtf8Texts()
+{
+    thread_local TSharedStrings<char> texts(4096, 36);
+    texts.EmptyWhenFull();
+    return texts;
+}
+
+TSharedStrings<char>& threadUtf8Names()
+{
+    thread_local TSharedStrings<char> names(4096, 3 * 256, true, true);
     names.EmptyWhenFull();
     return names;
 }
@@ -418,7 +559,8 @@ bool sameName(QStringView name, const QString& open)
 
 // The shared name is moved in, not copied: each copy of a shared string is
 // an atomic count up and down.
-TXmlNode* addChild(TXmlNode* open, TSharedStrings& names, QStringView name)
+template <typename Unit>
+TXmlNode* addChild(TXmlNode* open, TSharedStrings<Unit>& names, typename TSharedStrings<Unit>::View name)
 {
     return open->AddChild(names.Get(name));
 }
@@ -450,8 +592,8 @@ struct TParseState {
     // length is known, going beyond it abandons the parse in pieces.
     qint64 nodeBudget;
     bool nodeBudgetFinal;
-    TSharedStrings& names = threadNames();
-    TSharedStrings& texts = threadTexts();
+    TSharedStrings<char16_t>& names = threadNames();
+    TSharedStrings<char16_t>& texts = threadTexts();
 };
 
 // The node budget of a text of the given length: the tree costs far more per
@@ -599,6 +741,191 @@ bool parseText(TXmlNode& root, const QString& source)
     return parseRun(state, source, true, consumed) == TRun::Done;
 }
 
+// The parse of well-formed UTF-8 bytes as they stand (parseUtf8 below) gives
+// what parseRun gives for their decoded text, where every line end is CR LF
+// and the text ends with one, with only names, attribute texts and texts
+// decoded. Every mark the parse looks for is ASCII and no line end, and no
+// byte of a character of more bytes is ASCII, so the tags, the texts between
+// them and every decision fall where they fall in the decoded text. The line
+// ends are made CR LF in what is decoded; the final one only follows the
+// last tag, where nothing is kept.
+
+QByteArrayView trimControlBytes(QByteArrayView bytes)
+{
+    qsizetype b = 0;
+    qsizetype e = bytes.size();
+    while (b < e && static_cast<unsigned char>(bytes[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(bytes[e - 1]) <= 0x20)
+        --e;
+    return bytes.sliced(b, e - b);
+}
+
+void splitTagBytes(QByteArrayView tag, QByteArrayView& name, QByteArrayView& attributes)
+{
+    const qsizetype last = tag.size() - 1; // the closing ">"
+    qsizetype start = 1;
+    if (tag.size() > 2 && (tag[1] == '!' || tag[1] == '/' || tag[1] == '?'))
+        start = 2;
+    const qsizetype i = findAny<u' ', u'\t', u'\r', u'\n'>(tag.data(), start, last);
+    if (i < last) {
+        name = tag.sliced(start, i - start);
+        attributes = trimControlBytes(tag.sliced(i, last - i));
+        return;
+    }
+    name = start < last ? tag.sliced(start, last - start) : QByteArrayView();
+    attributes = QByteArrayView();
+}
+
+void appendSegmentUtf8(QString& target, QByteArrayView segment, TSharedStrings<char>& texts)
+{
+    const QByteArrayView inner = trimControlBytes(segment);
+    if (inner.isEmpty())
+        return;
+    // Plain: no reference and no run of blanks. The bytes of a Japanese
+    // text are three to a character: the marks are looked for a block at a
+    // time.
+    bool plain = true;
+    const qsizetype size = inner.size();
+    for (qsizetype i = findAny<u'&', u' ', u'\t'>(inner.data(), 0, size); i < size;
+         i = findAny<u'&', u' ', u'\t'>(inner.data(), i + 1, size)) {
+        if (inner[i] == '&' || (i + 1 < size && (inner[i + 1] == ' ' || inner[i + 1] == '\t'))) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        if (target.isEmpty())
+            target = texts.Get(inner);
+        else
+            target += decodeStretch(inner);
+        return;
+    }
+    const QString decoded = DecodeEntities(TXmlData::NormalizeText(decodeStretch(inner)));
+    if (!decoded.isEmpty())
+        target += decoded;
+}
+
+// "</" + name + ">" at pos, name being the open element's bytes.
+bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, QByteArrayView name)
+{
+    const qsizetype end = pos + 2 + name.size();
+    return end < length && text[pos + 1] == '/' && text[end] == '>' &&
+           sameBytes(text + pos + 2, name.data(), name.size()) &&
+           findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size();
+}
+
+// units: the length of the decoded text, which decides the node budget.
+bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
+{
+    const qsizetype length = source.size();
+    const char* const text = source.data();
+    TSharedStrings<char>& names = threadUtf8Names();
+    TSharedStrings<char>& texts = threadUtf8Texts();
+    const qint64 nodeBudget = nodeBudgetOf(units);
+    qint64 nodes = 0;
+    TXmlNode* open = &root;
+    // The bytes of the name of each open element below the root.
+    std::vector<QByteArrayView> openNames;
+    qsizetype textStart = 0;
+    for (qsizetype pos = 0; pos < length; ++pos) {
+        pos = findAny<u'<', u'>'>(text, pos, length);
+        if (pos == length)
+            break;
+        if (text[pos] == '>') {
+            AddXmlErrorMessage(QStringLiteral("予期しない位置に>が存在します"));
+            return false;
+        }
+        const bool closesOpen = open != &root && closesOpenElementUtf8(text, pos, length, openNames.back());
+        qsizetype tagEnd = -1;
+        if (!closesOpen)
+            tagEnd = findTagEndQuietly(text, pos, length);
+        if (pos > textStart)
+            appendSegmentUtf8(open->text, source.sliced(textStart, pos - textStart), texts);
+        if (closesOpen) {
+            pos += openNames.back().size() + 2;
+            textStart = pos + 1;
+            open = open->GetParent();
+            openNames.pop_back();
+            continue;
+        }
+        if (tagEnd < 0)
+            return tagNotClosed();
+        const QByteArrayView tag = source.sliced(pos, tagEnd - pos + 1);
+        pos = tagEnd;
+        textStart = pos + 1;
+
+        QByteArrayView name;
+        QByteArrayView attributes;
+        splitTagBytes(tag, name, attributes);
+        const char marker = tag[1];
+        if (marker == '/') {
+            const QString closing = decodeStretch(name);
+            if (!sameName(closing, open->name)) {
+                AddXmlErrorMessage(u"終了タグが一致しません(" + closing + u')');
+                return false;
+            }
+            if (open == &root) {
+                AddXmlErrorMessage(QStringLiteral("XMLのネスト構造が異常です"));
+                return false;
+            }
+            open = open->GetParent();
+            openNames.pop_back();
+            continue;
+        }
+        if (marker == '!' && tag.size() > 4 && tag[2] == '-' && tag[3] == '-')
+            continue; // comment
+
+        if (++nodes > nodeBudget) {
+            AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
+            return false;
+        }
+        if (marker == '?') {
+            TXmlNode* child = addChild(open, names, name);
+            child->kind = XmlKindInstruction;
+            if (attributes.isEmpty()) {
+                if (child->name.endsWith(u'?'))
+                    child->name.chop(1);
+            } else {
+                // The last character dropped, as the text has it: one unit
+                // of it, which for a character beyond U+FFFF is half of it.
+                const QString decoded = decodeStretch(attributes);
+                child->attributes.SetText(platform::trimControlView(QStringView(decoded).chopped(1)).toString());
+            }
+        } else if (marker == '!') {
+            TXmlNode* child = addChild(open, names, name);
+            child->kind = XmlKindDeclaration;
+            child->attributes.SetText(decodeStretch(attributes));
+        } else if (tag[tag.size() - 2] == '/') {
+            // The slash (ASCII) ends the name or the attribute text.
+            if (attributes.isEmpty()) {
+                if (name.endsWith('/'))
+                    name.chop(1);
+            } else {
+                attributes = trimControlBytes(attributes.chopped(1));
+            }
+            TXmlNode* child = addChild(open, names, name);
+            if (!attributes.isEmpty())
+                child->attributes.SetText(decodeStretch(attributes));
+        } else {
+            if (qsizetype(openNames.size()) >= XmlMaxNestingDepth) {
+                AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
+                return false;
+            }
+            TXmlNode* child = addChild(open, names, name);
+            if (!attributes.isEmpty())
+                child->attributes.SetText(decodeStretch(attributes));
+            open = child;
+            openNames.push_back(name);
+        }
+    }
+    if (open != &root) {
+        AddXmlErrorMessage(u"終了タグがありません(" + open->name + u')');
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void TXmlData::beginParse(int encoding)
@@ -613,6 +940,16 @@ bool TXmlData::Parse(const QString& text, int encoding)
     beginParse(encoding);
     try {
         return parseText(root_, text);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TXmlData::ParseUtf8(QByteArrayView bytes, qsizetype units, int encoding)
+{
+    beginParse(encoding);
+    try {
+        return parseUtf8(root_, bytes, units);
     } catch (const std::bad_alloc&) {
         return false;
     }

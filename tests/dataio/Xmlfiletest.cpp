@@ -5,6 +5,7 @@
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "platform/Codepage.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QBuffer>
@@ -736,4 +737,115 @@ TEST(XmlLoad, LargeUtf8StreamReadsAsItsWholeText)
         EXPECT_EQ(dumpDocument(document), dumpDocument(expected));
     }
     ClearErrorLists();
+}
+
+// UTF-8 is parsed as its bytes; every read must give what decoding the
+// whole first and parsing the text gives: tree, texts, messages, outcome
+// and code, for well-formed and broken UTF-8, every kind of line end, and
+// every cut of each fixture (truncated files end mid-tag, mid-character).
+TEST(XmlLoad, Utf8ReadAsBytesReadsAsTheDecodedText)
+{
+    const QByteArray fixtures[] = {
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ボーリング情報 SYSTEM \"BED0300.DTD\">\n"
+            "<ボーリング情報 DTD_version=\"3.00\">\n\t<標題情報>\n\t\t<調査名>令和2年度  業務\t 第15号</調査名>\n"
+            "\t\t<色調_色調名>灰</色調_色調名>\n\t</標題情報>\n</ボーリング情報>\n")
+            .toUtf8(),
+        // Line ends of every kind inside texts, attributes and a declaration.
+        QByteArray("<r a=\"x\ny\r\nz\rw\">t1\nt2\r\rt3 &amp; \xE9\xAB\x99\n</r>\r\n<!DOCTYPE d [\r\n x\n]>"),
+        QByteArray("<?pi a='1'\n b=\"\xE9\xAB\x99\"?><a/><b />\n<c x='1'\n/><d\n>\xE3\x81\x82</d>"),
+        // The last character before "?>" is dropped unit by unit.
+        QByteArray("<?xml a\xF0\x9F\x98\x80?><?q \xE9\xAB\x99?><?e?><r/>"),
+        // Comments, quotes holding ">", the closing tag of a name with a quote.
+        QByteArray("<r><!-- \xE9\xAB\x99 > --><a t=\"1 > 0\">\xE9\xAB\x99</a><q\"x>1</q\"x></r>"),
+        QByteArray("<r><!--\xE9\xAB\x99--><!---->x<!--a\"b-->y</r>"),
+        // Mismatched, misplaced and unclosed tags with Japanese names.
+        QByteArray("<\xE8\xA6\xAA><\xE5\xAD\x90></\xE8\xA6\xAA>"),
+        QByteArray("</\xE8\xA6\xAA>"),
+        QByteArray("</>"),
+        QByteArray("<r>1 > 0</r>"),
+        QByteArray("<r>\xE9\xAB\x99<a"),
+        QByteArray("<r>  \xE9\xAB\x99  \t x  </r>trailing"),
+        // A shift_jis claim over UTF-8 bytes, a mark, plain ASCII.
+        QByteArray("<?xml version=\"1.0\" encoding=\"shift_jis\"?>\r\n<r>\xE9\xAB\x99</r>\r\n"),
+        QByteArray("\xEF\xBB\xBF<r>\n\xE9\xAB\x99\n</r>"),
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><r>a\nb</r>"),
+        QByteArray("<r>a\nb</r>"),
+        // U+FEFF inside the file is a character, not a mark.
+        QByteArray("<r>\xE9\xAB\x99<\xEF\xBB\xBF\xEF\xBB\xBFa x='\xEF\xBB\xBF'>\xEF\xBB\xBFt</\xEF\xBB\xBF\xEF\xBB\xBFa></r>"),
+        // Not well-formed: decoded with replacements.
+        QByteArray("<r>\xE9\xAB</r>\n"),
+        QByteArray("<r a=\"\xED\xA0\x80\">\xC0\xAF</r>"),
+        QByteArray(""),
+    };
+    // Characters well-formed and not, at every offset against the blocks
+    // the survey of the bytes reads.
+    const QByteArray pieces[] = {
+        QStringLiteral("調査基本情報_岩石土区分").toUtf8(),
+        QByteArray("\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xE1\x80\x80"),
+        QByteArray("\xE0\x80\x80"), // overlong
+        QByteArray("\xED\xA0\x80"), // surrogate
+        QByteArray("\xE3\x80"),     // cut short
+        QByteArray("\xE3\x80\x41\xE3"),
+        QByteArray("\xC2\x80\xDF\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"),
+        QByteArray("\xF4\x90\x80\x80\xF0\x8F\xBF\xBF"),
+        QByteArray("\x80\xC1\xBF\xF5\xFF"),
+        QByteArray("\r\n\t<a>1</a>\r"),
+        QByteArray("\n\n\r\r\n"),
+    };
+    for (int pad = 0; pad < 18; ++pad) {
+        for (const QByteArray& first : pieces) {
+            for (const QByteArray& second : pieces) {
+                const QByteArray bytes = "<r>" + QByteArray(pad, 'x') + first + second + "</r>";
+                SCOPED_TRACE(bytes.toHex().toStdString());
+                pelorum::test::expectSameBothWays(bytes, XmlEncodingNone);
+                pelorum::test::expectSameBothWays(bytes, XmlEncodingUtf8);
+            }
+        }
+    }
+    auto lineEndsAs = [](QByteArray bytes, const char* end) {
+        return bytes.replace("\r\n", "\n").replace('\r', '\n').replace("\n", end);
+    };
+    for (const QByteArray& fixture : fixtures) {
+        for (const QByteArray& variant : {fixture, lineEndsAs(fixture, "\r\n"), lineEndsAs(fixture, "\r")}) {
+            for (qsizetype cut = 0; cut <= variant.size(); ++cut) {
+                for (const int code : {XmlEncodingNone, XmlEncodingUtf8}) {
+                    SCOPED_TRACE(variant.left(cut).toHex().toStdString() + " code " + std::to_string(code));
+                    pelorum::test::expectSameBothWays(variant.left(cut), code);
+                }
+            }
+        }
+    }
+}
+
+// The node budget follows from the length of the decoded text, which is
+// not the length of the bytes: at the edge, the bytes must be counted as
+// the decoding counts them.
+TEST(XmlLoad, Utf8ReadAsBytesKeepsTheNodeBudgetOfItsText)
+{
+    struct Repeat {
+        QByteArray bytes; // of nodes nodes
+        int nodes;
+        int units; // of their text
+    } repeats[] = {
+        {QByteArray("<a/>"), 1, 4},
+        {QByteArray("<\xE9\xAB\x99/>"), 1, 4},
+        {QByteArray("<\xF0\x9F\x98\x80/>"), 1, 5},
+        {QByteArray("\n<a/><b/>"), 2, 10},
+    };
+    for (const Repeat& r : repeats) {
+        SCOPED_TRACE(r.bytes.toHex().toStdString());
+        // Where the nodes made overtake the budget the text's length allows.
+        const double perNode = double(r.units) / r.nodes;
+        const int edge = int(double(limits::XmlNodeAllowance) / (1.0 - perNode / limits::XmlCharactersPerNode));
+        bool loaded = false;
+        bool refused = false;
+        for (int count = edge / r.nodes - 4; count <= edge / r.nodes + 4; ++count) {
+            const pelorum::test::TLoadPair pair =
+                pelorum::test::loadBothWays("<r>" + r.bytes.repeated(count) + "</r>", XmlEncodingUtf8);
+            pelorum::test::expectSameRead(pair.loaded, pair.decoded);
+            (pair.decoded.outcome ? loaded : refused) = true;
+        }
+        EXPECT_TRUE(loaded && refused) << "the counts must straddle the edge";
+    }
 }

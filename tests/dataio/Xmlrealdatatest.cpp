@@ -141,3 +141,25 @@ TEST(XmlRealData, EveryFileDetectsAndLoads)
     EXPECT_GT(pairsPerDelivery.value(QStringLiteral("18000103101203239")), 10);
     EXPECT_GT(pairsPerDelivery.value(QStringLiteral("18000103101301603")), 50);
 }
+
+// UTF-8 is parsed as its bytes: every real file, and its boring files also
+// with Windows line ends and cut in the middle, must read as the decoded
+// text reads, tree, messages, outcome and code alike.
+TEST(XmlRealData, EveryFileReadsAsItsDecodedText)
+{
+    PELORUM_REQUIRE_REALDATA(dir);
+    for (const ManifestRow& row : readManifest(dir)) {
+        SCOPED_TRACE(row.path.toStdString());
+        QFile file(dir + u'/' + row.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        pelorum::test::expectSameBothWays(bytes, XmlEncodingNone);
+        if (row.root != u"ボーリング情報")
+            continue;
+        QByteArray windows = bytes;
+        windows.replace("\r\n", "\n").replace("\n", "\r\n");
+        pelorum::test::expectSameBothWays(windows, XmlEncodingNone);
+        pelorum::test::expectSameBothWays(bytes.left(bytes.size() / 2), XmlEncodingNone);
+        pelorum::test::expectSameBothWays(bytes, XmlEncodingUtf8);
+    }
+}

@@ -2,8 +2,13 @@
 // Compact text forms of XML trees and error lists, so that tests compare a
 // whole tree or list in one assertion.
 
+#include "common/Testsupport.h"
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlfile.h"
+#include "platform/Messageservice.h"
+
+#include <QBuffer>
 
 #include <QString>
 #include <QStringList>
@@ -76,6 +81,59 @@ inline void expectSameRead(const TReadResult& a, const TReadResult& b)
     EXPECT_EQ(a.topText, b.topText);
     EXPECT_EQ(a.messages, b.messages);
     EXPECT_EQ(a.shown, b.shown);
+}
+
+// Two loads of the same bytes: LoadXmlFromStream, and the same content
+// decoded whole first and parsed as text (ReadTextWithEncoding, then
+// Parse), which is how every encoding is read. Each gives what it read
+// and the encoding code the document ended with.
+struct TLoadPair {
+    TReadResult loaded;
+    TReadResult decoded;
+    int loadedCode;
+    int decodedCode;
+};
+
+inline TLoadPair loadBothWays(const QByteArray& bytes, int code)
+{
+    auto& box = messages();
+    TLoadPair pair{};
+    {
+        quarn::ClearErrorLists();
+        box.clear();
+        QByteArray copy = bytes;
+        QBuffer stream(&copy);
+        stream.open(QIODevice::ReadOnly);
+        quarn::TXmlData document;
+        const bool ok = quarn::LoadXmlFromStream(stream, document, code);
+        pair.loaded = readResultOf(ok, document, box.messages());
+        pair.loadedCode = document.GetEncoding();
+    }
+    {
+        quarn::ClearErrorLists();
+        box.clear();
+        QBuffer stream;
+        stream.setData(bytes);
+        stream.open(QIODevice::ReadOnly);
+        QString text;
+        int used = code;
+        quarn::TXmlData document;
+        bool ok = quarn::ReadTextWithEncoding(stream, text, used);
+        if (ok && !document.Parse(text, used))
+            ok = quarn::ShowErrorMessage(QStringLiteral("XMLファイルの解析に失敗しました"));
+        pair.decoded = readResultOf(ok, document, box.messages());
+        pair.decodedCode = document.GetEncoding();
+    }
+    quarn::ClearErrorLists();
+    box.clear();
+    return pair;
+}
+
+inline void expectSameBothWays(const QByteArray& bytes, int code)
+{
+    const TLoadPair pair = loadBothWays(bytes, code);
+    expectSameRead(pair.loaded, pair.decoded);
+    EXPECT_EQ(pair.loadedCode, pair.decodedCode);
 }
 
 } // namespace pelorum::test
