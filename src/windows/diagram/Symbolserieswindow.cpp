@@ -181,6 +181,10 @@ bool TSymbolSeriesWindow::SetItemStyle(TSeriesItem& item, int32_t symbol, const 
         *item.fill = fill;
         changed = true;
     }
+    // A look the user gave survives the refresh at the next activation,
+    // which otherwise puts the layer's look back.
+    if (changed)
+        item.data->user = true;
     if (item.size && item.size->GetValue() != size) {
         *item.size = size;
         changed = true;
@@ -318,6 +322,7 @@ void TSymbolSeriesWindow::SheetComboChange(int col, int row, int itemIndex)
     if (item.data->symbol.GetValue() == symbol)
         return;
     item.data->symbol = symbol;
+    item.data->user = true;
     MarkModified();
     DrawGraph();
 }
@@ -337,6 +342,7 @@ void TSymbolSeriesWindow::SheetColorSelected(int col, int row, int color)
             return;
         *item.fill = color;
     }
+    item.data->user = true;
     MarkModified();
     DrawGraph();
 }

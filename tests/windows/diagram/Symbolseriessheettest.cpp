@@ -2,8 +2,9 @@
 // dispersion, plasticity, sensitivity ratio) driven by real key and mouse
 // events: its columns, the edits it takes or refuses, the symbols outside
 // the list, the data export with its row choice and file types, the filter
-// and the symbol batch through the window, and the document's modified
-// mark, which only a change sets.
+// and the symbol batch through the window, the looks set there outliving
+// the next activation and a reopen, and the document's modified mark,
+// which only a change sets.
 
 #include "diagram/Diagramtestsupport.h"
 
@@ -11,6 +12,7 @@
 #include "diagram/Dispersiondiagramdata.h"
 #include "diagram/Plasticitydiagramdata.h"
 #include "diagram/Sensitivityratiodata.h"
+#include "document/Layer.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
@@ -22,6 +24,7 @@
 #include "platform/widgets/Diagramwindowhooks.h"
 #include "platform/widgets/Modaldialog.h"
 #include "sheet/Sheettextfile.h"
+#include "strata/Stratagraphymanager.h"
 #include "values/Numformat.h"
 #include "windows/diagram/Depthdiagramdlg.h"
 #include "windows/diagram/Diagramwindowsinstall.h"
@@ -611,6 +614,115 @@ TEST_F(SeriesSheetTest, DispersionExchangesItsAxesOnlyOnYes)
     QTest::mouseClick(window->FlipXYButton, Qt::LeftButton);
     EXPECT_EQ(Headers(window->Sheet), before);
     EXPECT_EQ(window->Sheet->Cells(4, 1), x);
+}
+
+// What the sheet and the symbol batch set on an item is the user's own: the
+// window's next activation rebuilds the figure's items and must not put the
+// layer's style back over it, nor must a save and a reopen.
+TEST_F(SeriesSheetTest, SheetAndBatchStylesOutliveActivationAndReopen)
+{
+    // The first sample in a layer whose style differs from every edit.
+    TLayer* clay = GetCurrentStratagraphyManager()->FindOrAddLayerByName(QStringLiteral("粘土"));
+    clay->SetDefaultSymbol(1);
+    clay->SetDefaultPen({2, 0x0000FF, 1});
+    samples_[0]->SetLayerId(clay->GetId());
+    GetCurrentTestDataManager()->Refresh();
+    struct Case {
+        const char* window;
+        std::function<TSymbolSeriesWindow*()> open;
+        std::function<TSymbolSeriesWindow*()> reopen;
+    };
+    const Case cases[] = {
+        {"depth", [this] { return OpenDepth(); },
+         [this] {
+             auto* diagram = graphs()->FindByName(QStringLiteral("E50"));
+             EXPECT_TRUE(ShowDepthDiagramWindow(owner_.get(), diagram));
+             return Prepared(TDepthDiagramDialog::FindWindow(diagram));
+         }},
+        {"dispersion", [this] { return OpenDispersion(); },
+         [this] {
+             auto* diagram = graphs()->FindByName(QStringLiteral("分散"));
+             EXPECT_TRUE(ShowDispersionDiagramWindow(owner_.get(), diagram));
+             return Prepared(TDispersionDiagramDialog::FindWindow(diagram));
+         }},
+        {"plasticity", [this] { return OpenPlasticity(); },
+         [this] {
+             EXPECT_TRUE(ShowPlasticityDiagramWindow(owner_.get(), graphs()->FindOrAddGraphOfKind(4)));
+             return Prepared(TPlasticityDiagramDialog::Instance());
+         }},
+        {"sensitivity", [this] { return OpenSensitivity(); },
+         [this] {
+             EXPECT_TRUE(ShowSensitivityRatioWindow(owner_.get(), graphs()->FindOrAddGraphOfKind(6)));
+             return Prepared(TSensitivityRatioDialog::Instance());
+         }},
+    };
+    const auto expectLook = [](TSymbolSeriesWindow* window, const QString& symbol, int32_t pen) {
+        EXPECT_EQ(window->Sheet->Cells(window->SymbolCol, 1), symbol);
+        EXPECT_EQ(window->Sheet->Colors(window->PenColorCol, 1), pen);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TSymbolSeriesWindow* window = c.open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_GE(window->Sheet->RowCount(), 2);
+        // As the layer gives it.
+        expectLook(window, QStringLiteral("○"), 0x0000FF);
+
+        // The symbol through the batch by site.
+        runner_.script([](QDialog& dialog) {
+            auto* batch = static_cast<TSymbolBatchDialog*>(&dialog);
+            QTest::keyClick(batch->SymbolGroup.Combo, Qt::Key_Up);
+            batch->SymbolGroup.List->SetCells(1, 1, QStringLiteral("□"));
+            QTest::mouseClick(batch->ApplyButton, Qt::LeftButton);
+            return batch->result();
+        });
+        QTest::mouseClick(window->BatchSetupButton, Qt::LeftButton);
+        const int32_t batchPen = window->Sheet->Colors(window->PenColorCol, 1);
+        window->FormActivate();
+        expectLook(window, QStringLiteral("□"), batchPen);
+
+        // The symbol from the cell's drop-down, the pen colour from the
+        // colour dialog on a double click, the size typed in.
+        TAdvStringGrid* sheet = window->Sheet;
+        sheet->setFocus();
+        sheet->FocusCell(window->SymbolCol, 1);
+        ASSERT_TRUE(sheet->ShowInplaceEdit());
+        auto* combo = qobject_cast<QComboBox*>(sheet->InplaceEditor());
+        ASSERT_NE(combo, nullptr);
+        const int target = combo->findText(QStringLiteral("◇"));
+        ASSERT_GE(target, 0);
+        while (combo->currentIndex() != target)
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(combo, Qt::Key_Return);
+        sheet->HideInplaceEdit();
+        runner_.script([](QDialog& dialog) {
+            auto* colors = dynamic_cast<QColorDialog*>(&dialog);
+            if (!colors)
+                return int(QDialog::Rejected);
+            colors->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            return int(QDialog::Accepted);
+        });
+        const QRect cell = sheet->CellRect(window->PenColorCol, 1);
+        QTest::mouseDClick(sheet->viewport(), Qt::LeftButton, {}, sheet->viewport()->mapFrom(sheet, cell.center()));
+        sheet->HideInplaceEdit();
+        TypeIntoCell(sheet, window->SizeCol, 1, QStringLiteral("7.5"));
+        window->FormActivate();
+        expectLook(window, QStringLiteral("◇"), 0x332211);
+        EXPECT_EQ(sheet->Cells(window->SizeCol, 1), QStringLiteral("7.50"));
+        window->close();
+    }
+    EXPECT_EQ(runner_.unscripted(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(SaveAndReopen());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TSymbolSeriesWindow* window = c.reopen();
+        ASSERT_NE(window, nullptr);
+        ASSERT_GE(window->Sheet->RowCount(), 2);
+        expectLook(window, QStringLiteral("◇"), 0x332211);
+        EXPECT_EQ(window->Sheet->Cells(window->SizeCol, 1), QStringLiteral("7.50"));
+        window->close();
+    }
 }
 
 } // namespace
