@@ -480,10 +480,12 @@ bool TBasicDiagramObject::ReadXml(quarn::TXmlNode* element)
     return true;
 }
 
-void TBasicDiagramObject::SetDataEnabled(int index, bool enabled)
+bool TBasicDiagramObject::SetDataEnabled(int index, bool enabled)
 {
-    if (index >= 0 && index < GetPointCount())
-        points[static_cast<size_t>(index)].enable = enabled;
+    if (index < 0 || index >= GetPointCount() || points[static_cast<size_t>(index)].enable.GetValue() == enabled)
+        return false;
+    points[static_cast<size_t>(index)].enable = enabled;
+    return true;
 }
 
 bool TBasicDiagramObject::AcceptDataPair(const TTestDataPair& pair)

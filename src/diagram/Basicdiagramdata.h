@@ -116,7 +116,7 @@ public:
     void Refresh() override;
     void Reload() override;
     int GetDataCount() const override { return GetPointCount(); }
-    void SetDataEnabled(int index, bool enabled) override;
+    bool SetDataEnabled(int index, bool enabled) override;
     virtual quarn::graph::TBasicGraph* GetGraph() = 0;
 
     TBasicDiagram* GetOwner() const { return owner_; }

@@ -222,10 +222,12 @@ std::shared_ptr<TDoBasicGraphObject> TDepthDiagramObject::Clone(TDoBasicGraph* o
     return std::make_shared<TDepthDiagramObject>(owner, *this);
 }
 
-void TDepthDiagramObject::SetDataEnabled(int index, bool enabled)
+bool TDepthDiagramObject::SetDataEnabled(int index, bool enabled)
 {
-    if (index >= 0 && index < GetDataCount())
-        datas[static_cast<size_t>(index)].enable = enabled;
+    if (index < 0 || index >= GetDataCount() || datas[static_cast<size_t>(index)].enable.GetValue() == enabled)
+        return false;
+    datas[static_cast<size_t>(index)].enable = enabled;
+    return true;
 }
 
 void TDepthDiagramObject::SetSiteId(int32_t siteId)

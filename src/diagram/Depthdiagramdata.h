@@ -73,7 +73,7 @@ public:
     void Refresh() override;
     void Reload() override;
     int GetDataCount() const override { return static_cast<int>(datas.size()); }
-    void SetDataEnabled(int index, bool enabled) override;
+    bool SetDataEnabled(int index, bool enabled) override;
 
     TDepthDiagramGraph* GetGraph() const { return graph_.get(); }
     TDepthDiagram* GetOwner() const { return owner_; }

@@ -568,10 +568,12 @@ std::shared_ptr<TDoBasicGraphObject> TGrainSizeAdditionCurveObject::Clone(TDoBas
     return std::make_shared<TGrainSizeAdditionCurveObject>(owner, *this);
 }
 
-void TGrainSizeAdditionCurveObject::SetDataEnabled(int index, bool enabled)
+bool TGrainSizeAdditionCurveObject::SetDataEnabled(int index, bool enabled)
 {
-    if (index >= 0 && index < GetDataCount())
-        datas[static_cast<size_t>(index)].enable = enabled;
+    if (index < 0 || index >= GetDataCount() || datas[static_cast<size_t>(index)].enable.GetValue() == enabled)
+        return false;
+    datas[static_cast<size_t>(index)].enable = enabled;
+    return true;
 }
 
 void TGrainSizeAdditionCurveObject::AddCompositeRef(std::shared_ptr<TCompositeCurveRefData> ref)

@@ -139,7 +139,7 @@ public:
     void Refresh() override;
     void Reload() override;
     int GetDataCount() const override { return static_cast<int>(datas.size()); }
-    void SetDataEnabled(int index, bool enabled) override;
+    bool SetDataEnabled(int index, bool enabled) override;
 
     TLineData* GetData(int index) { return &datas[static_cast<size_t>(index)]; }
     void AddSeriesForRow(organize::TParticleSizeData* row);

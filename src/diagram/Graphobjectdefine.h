@@ -160,7 +160,8 @@ public:
     virtual void Refresh() = 0;
     virtual void Reload() = 0;
     virtual int GetDataCount() const = 0;
-    virtual void SetDataEnabled(int index, bool enabled) = 0;
+    // True when the item's flag changed.
+    virtual bool SetDataEnabled(int index, bool enabled) = 0;
 
     quarn::param::TParam<QString> name;
     quarn::param::TParam<QString> sheet_tab;

@@ -375,10 +375,12 @@ std::shared_ptr<TDoBasicGraphObject> TSensitivityRatioObject::Clone(TDoBasicGrap
     return std::make_shared<TSensitivityRatioObject>(owner, *this);
 }
 
-void TSensitivityRatioObject::SetDataEnabled(int index, bool enabled)
+bool TSensitivityRatioObject::SetDataEnabled(int index, bool enabled)
 {
-    if (index >= 0 && index < GetDataCount())
-        datas[static_cast<size_t>(index)].enable = enabled;
+    if (index < 0 || index >= GetDataCount() || datas[static_cast<size_t>(index)].enable.GetValue() == enabled)
+        return false;
+    datas[static_cast<size_t>(index)].enable = enabled;
+    return true;
 }
 
 void TSensitivityRatioObject::AddPoint(organize::TUniaxialCompressionData* u, organize::TSimpleData* c,

@@ -112,7 +112,7 @@ public:
     void Refresh() override;
     void Reload() override;
     int GetDataCount() const override { return static_cast<int>(datas.size()); }
-    void SetDataEnabled(int index, bool enabled) override;
+    bool SetDataEnabled(int index, bool enabled) override;
 
     TSensitivityRatioData* GetData(int index) { return &datas[static_cast<size_t>(index)]; }
     void AddDataSets(const std::vector<TBasicDataSet>& sets);

@@ -256,10 +256,13 @@ bool TSoilPropertyMapObject::ReadXml(quarn::TXmlNode* element)
     return true;
 }
 
-void TSoilPropertyMapObject::SetDataEnabled(int index, bool enabled)
+bool TSoilPropertyMapObject::SetDataEnabled(int index, bool enabled)
 {
-    if (index >= 0 && index < static_cast<int>(rejects.size()))
-        rejects[static_cast<size_t>(index)] = enabled ? 0 : 1;
+    const int reject = enabled ? 0 : 1;
+    if (index < 0 || index >= static_cast<int>(rejects.size()) || rejects[static_cast<size_t>(index)] == reject)
+        return false;
+    rejects[static_cast<size_t>(index)] = reject;
+    return true;
 }
 
 void TSoilPropertyMapObject::SetSiteId(int32_t id)

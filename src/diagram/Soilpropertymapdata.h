@@ -61,7 +61,7 @@ public:
     void Refresh() override;
     void Reload() override { Refresh(); }
     int GetDataCount() const override { return sample_ids.GetCount(); }
-    void SetDataEnabled(int index, bool enabled) override;
+    bool SetDataEnabled(int index, bool enabled) override;
 
     TSoilPropertyMapGraph* GetGraph() const { return graph_.get(); }
     const std::shared_ptr<TSoilPropertyMapGraph>& GetSharedGraph() const { return graph_; }

@@ -38,7 +38,12 @@ public:
     void Refresh() override { ++refreshed; }
     void Reload() override { ++reloaded; }
     int GetDataCount() const override { return static_cast<int>(datas.size()); }
-    void SetDataEnabled(int index, bool enabled) override { datas[static_cast<size_t>(index)].enable = enabled; }
+    bool SetDataEnabled(int index, bool enabled) override
+    {
+        const bool changed = datas[static_cast<size_t>(index)].enable.GetValue() != enabled;
+        datas[static_cast<size_t>(index)].enable = enabled;
+        return changed;
+    }
 
     std::vector<graph_::TSingleData> datas;
     int refreshed = 0;

@@ -653,9 +653,11 @@ void TDiagramWindowFrame::SetAllData(bool enabled)
 {
     if (!CurrentObject)
         return;
+    bool changed = false;
     for (int i = 0; i < CurrentObject->GetDataCount(); ++i)
-        CurrentObject->SetDataEnabled(i, enabled);
-    MarkModified();
+        changed = CurrentObject->SetDataEnabled(i, enabled) || changed;
+    if (changed)
+        MarkModified();
     FillSheet();
     DrawGraph();
 }

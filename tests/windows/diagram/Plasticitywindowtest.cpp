@@ -320,11 +320,20 @@ TEST_F(PlasticityWindowTest, SelectAllAndGreyDisplayAreStoredAndDrawn)
     ASSERT_NE(window, nullptr);
     auto* figure = chart->GetObject(0);
     ASSERT_EQ(figure->GetPointCount(), 2);
+    // Selecting what is all selected already changes nothing and leaves the mark.
+    document()->SetModified(false);
+    window->meSelectAll->trigger();
+    EXPECT_FALSE(document()->IsModified());
     window->meDeselectAll->trigger();
     EXPECT_FALSE(figure->GetPoint(0).enable.GetValue());
     EXPECT_FALSE(figure->GetPoint(1).enable.GetValue());
+    EXPECT_TRUE(document()->IsModified());
+    document()->SetModified(false);
+    window->meDeselectAll->trigger();
+    EXPECT_FALSE(document()->IsModified());
     window->meSelectAll->trigger();
     EXPECT_TRUE(figure->GetPoint(1).enable.GetValue());
+    EXPECT_TRUE(document()->IsModified());
     QTest::mouseClick(window->DeselectIsGlayCheck, Qt::LeftButton, {},
                       QPoint(8, window->DeselectIsGlayCheck->height() / 2));
     EXPECT_TRUE(figure->draw_disable.GetValue());
