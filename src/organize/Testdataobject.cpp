@@ -105,6 +105,15 @@ void TTestDataObject::RebuildTestData()
     // Collected again every time: a source test made or filled since the
     // last rebuild feeds the item now, not only after a reopen.
     ResetSources();
+    // Without a source no sample finds a row, and without entries there is
+    // nothing to keep: the walk of every sample would end as it began. Most
+    // items of a document have no source test, and a site's layer change
+    // rebuilds all of them.
+    if (sources_.empty() && entries_.empty()) {
+        sampleIndex_.clear();
+        indexed_ = false;
+        return;
+    }
     BuildSampleIndex();
     std::unordered_map<int32_t, size_t> oldBySample;
     for (size_t i = 0; i < entries_.size(); ++i) {
