@@ -62,8 +62,7 @@ protected:
     {
         OrganizeTest::SetUp();
         for (const char* name : {"Ac1", "As1", "Dg1"})
-            layers.push_back(
-                document()->GetStrataRegistry()->FindOrAddLayerByName(QString::fromLatin1(name))->GetId());
+            layers.push_back(document()->GetStrataRegistry()->FindOrAddLayerByName(QString::fromLatin1(name))->GetId());
         for (const char* name : {"B-1", "B-2", "B-3"})
             sites.push_back(AddSite(QString::fromLatin1(name)));
         table = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1216")));
@@ -87,9 +86,8 @@ protected:
                 break;
             }
             case Step::Sample: {
-                TSampleId* sample =
-                    AddSample(site, QStringLiteral("T-%1").arg(++made), QString::fromLatin1(step.top),
-                              QString::fromLatin1(step.bottom));
+                TSampleId* sample = AddSample(site, QStringLiteral("T-%1").arg(++made), QString::fromLatin1(step.top),
+                                              QString::fromLatin1(step.bottom));
                 organize::TSimpleData* row = AddRow(*table, sample);
                 row->SetValue(row->FindValueIndex(QStringLiteral("unconfined_compression_strength")),
                               Fix(QString::fromLatin1(step.strength), 2));
@@ -212,8 +210,7 @@ TEST_F(SiteLayerChangeTest, AnItemWhoseSourceTestIsGoneKeepsItsEntriesEmptied)
     Run({{Step::Layers, 0, {{0, "2.00"}}}, {Step::Sample, 0, {}, "1.00", "1.50", "40.00"}});
     TTestDataManager* registry = GetCurrentTestDataManager();
     registry->Refresh();
-    auto item = std::dynamic_pointer_cast<TTestDataObject>(
-        registry->FindByType(kStrength));
+    auto item = std::dynamic_pointer_cast<TTestDataObject>(registry->FindByType(kStrength));
     ASSERT_TRUE(item);
     ASSERT_EQ(item->GetTestDataCount(), 1);
     const int32_t entryId = item->GetTestData(0)->GetId();
