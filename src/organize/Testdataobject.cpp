@@ -73,7 +73,9 @@ void TTestDataObject::BuildSampleIndex()
         auto* table = dynamic_cast<organize::TSimpleTest*>(sources_[s].test);
         if (!table)
             continue;
-        auto& index = sampleIndex_[s];
+        sampleIndex_[s].table = true;
+        auto& index = sampleIndex_[s].rows;
+        index.reserve(table->Rows().size());
         for (const auto& row : table->Rows()) {
             if (row->GetSampleId() != kNoValue)
                 index.emplace(row->GetSampleId(), row.get());
@@ -88,8 +90,8 @@ organize::TBasicData* TTestDataObject::FindDataOfSample(int32_t sampleId) const
         organize::TBasicTest* test = sources_[s].test;
         if (!test)
             continue;
-        if (indexed_ && dynamic_cast<organize::TSimpleTest*>(test)) {
-            const auto& index = sampleIndex_[s];
+        if (indexed_ && sampleIndex_[s].table) {
+            const auto& index = sampleIndex_[s].rows;
             if (auto it = index.find(sampleId); it != index.end())
                 return it->second;
             continue;
@@ -105,8 +107,18 @@ void TTestDataObject::RebuildTestData()
     // Collected again every time: a source test made or filled since the
     // last rebuild feeds the item now, not only after a reopen.
     ResetSources();
+    // Without a source no sample finds a row, and without entries there is
+    // nothing to keep: the walk of every sample would end as it began. Most
+    // items of a document have no source test, and a site's layer change
+    // rebuilds all of them.
+    if (sources_.empty() && entries_.empty()) {
+        sampleIndex_.clear();
+        indexed_ = false;
+        return;
+    }
     BuildSampleIndex();
     std::unordered_map<int32_t, size_t> oldBySample;
+    oldBySample.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i]->GetSampleId() != kNoValue)
             oldBySample.emplace(entries_[i]->GetSampleId(), i);
@@ -115,6 +127,7 @@ void TTestDataObject::RebuildTestData()
     std::vector<std::shared_ptr<TTestData>> rebuilt;
     TSampleIdManager* samples = GetCurrentSampleIdManager();
     const int count = samples ? samples->GetSampleCount() : 0;
+    rebuilt.reserve(entries_.size());
     for (int i = 0; i < count; ++i) {
         const int32_t sampleId = samples->GetSample(i)->GetId();
         if (auto it = oldBySample.find(sampleId); it != oldBySample.end() && !taken[it->second]) {

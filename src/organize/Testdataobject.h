@@ -83,7 +83,13 @@ private:
     std::vector<std::shared_ptr<TTestData>> entries_;
     // While a rebuild runs: per source, the first row of each sample, so
     // that finding a sample's row does not walk every row.
-    std::vector<std::unordered_map<int32_t, organize::TBasicData*>> sampleIndex_;
+    // A source that is no table of sample rows has no index and asks its
+    // test.
+    struct TSampleIndex {
+        bool table = false;
+        std::unordered_map<int32_t, organize::TBasicData*> rows;
+    };
+    std::vector<TSampleIndex> sampleIndex_;
     bool indexed_ = false;
     // The position of each entry id as last seen by FindTestData; every hit
     // is checked against the entry, so a stale position only costs a walk.
