@@ -1,12 +1,68 @@
 #include "exchange/Bedreadcommon.h"
 
 #include "dataio/Errorlist.h"
+#include "dataio/Xmlname.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedsections.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
 
 namespace quarn {
+
+namespace {
+
+struct TJoinedName {
+    QString group; // held, so that its characters stay where they are
+    const char16_t* suffix;
+    qsizetype suffixLength;
+    QString joined;
+};
+
+} // namespace
+
+const QString& JoinedName(const QString& group, QStringView suffix)
+{
+    // An open table of kept entries, looked up without a copy of group: the
+    // suffix's address and the group's length and last character place an
+    // entry, and a group that is the same text is mostly the same buffer.
+    // Beyond the table's room (never with the readers' names) the entries
+    // are kept in a plain list.
+    constexpr size_t kSlots = 1024;
+    thread_local std::vector<std::unique_ptr<TJoinedName>> slots(kSlots);
+    thread_local std::deque<TJoinedName> overflow;
+    thread_local size_t used = 0;
+    size_t hash = (reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) * 0x9E3779B97F4A7C15ULL;
+    hash ^= static_cast<size_t>(group.size()) * 0x100000001B3ULL;
+    if (!group.isEmpty())
+        hash ^= static_cast<size_t>(group.back().unicode()) << 17;
+    hash ^= hash >> 29;
+    auto matches = [&](const TJoinedName& entry) {
+        return entry.suffix == suffix.utf16() && entry.suffixLength == suffix.size() &&
+               XmlNamesEqual(entry.group, group);
+    };
+    for (size_t probe = 0, i = hash & (kSlots - 1); probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+        std::unique_ptr<TJoinedName>& slot = slots[i];
+        if (!slot) {
+            if (used * 2 >= kSlots)
+                break;
+            ++used;
+            slot = std::make_unique<TJoinedName>(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
+            return slot->joined;
+        }
+        if (matches(*slot))
+            return slot->joined;
+    }
+    for (const TJoinedName& entry : overflow) {
+        if (matches(entry))
+            return entry.joined;
+    }
+    overflow.push_back(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
+    return overflow.back().joined;
+}
 
 int32_t GetIntValue(const TXmlElementReader& reader)
 {
@@ -38,10 +94,10 @@ int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed)
 bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QString& group,
                        TBasicRangeDepthDataObject& record)
 {
-    if (!frame.Require(reader, group + u"_上端深度"))
+    if (!frame.Require(reader, JoinedName(group, u"_上端深度")))
         return false;
     record.TopDepth = reader.GetDepth();
-    if (!frame.Require(reader, group + u"_下端深度"))
+    if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
         return false;
     record.Depth = reader.GetDepth();
     return true;
