@@ -210,10 +210,14 @@ QString TXmlElementReader::GetText() const
     return currentText();
 }
 
+namespace {
+// Constant-initialized: read without the guard of a local static.
+const QString g_noText;
+} // namespace
+
 const QString& TXmlElementReader::currentText() const
 {
-    static const QString none;
-    return current_ ? current_->text : none;
+    return current_ ? current_->text : g_noText;
 }
 
 bool TXmlElementReader::GetBool() const

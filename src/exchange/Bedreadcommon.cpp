@@ -22,19 +22,25 @@ struct TJoinedName {
     QString joined;
 };
 
-} // namespace
-
-const QString& JoinedName(const QString& group, QStringView suffix)
-{
-    // An open table of kept entries, looked up without a copy of group: the
-    // suffix's address and the group's length and last character place an
-    // entry, and a group that is the same text is mostly the same buffer.
+struct TJoinedNames {
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kRecent = 64;
+    std::vector<std::unique_ptr<TJoinedName>> slots = std::vector<std::unique_ptr<TJoinedName>>(kSlots);
     // Beyond the table's room (never with the readers' names) the entries
     // are kept in a plain list.
-    constexpr size_t kSlots = 1024;
-    thread_local std::vector<std::unique_ptr<TJoinedName>> slots(kSlots);
-    thread_local std::deque<TJoinedName> overflow;
-    thread_local size_t used = 0;
+    std::deque<TJoinedName> overflow;
+    size_t used = 0;
+    // The entry last handed out for each suffix: a reader asks for the same
+    // names record after record, with the same group.
+    const TJoinedName* recent[kRecent] = {};
+
+    const TJoinedName& find(const QString& group, QStringView suffix);
+};
+
+const TJoinedName& TJoinedNames::find(const QString& group, QStringView suffix)
+{
+    // An open table, looked up without a copy of group: the suffix's address
+    // and the group's length and last character place an entry.
     size_t hash = (reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) * 0x9E3779B97F4A7C15ULL;
     hash ^= static_cast<size_t>(group.size()) * 0x100000001B3ULL;
     if (!group.isEmpty())
@@ -51,17 +57,32 @@ const QString& JoinedName(const QString& group, QStringView suffix)
                 break;
             ++used;
             slot = std::make_unique<TJoinedName>(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
-            return slot->joined;
+            return *slot;
         }
         if (matches(*slot))
-            return slot->joined;
+            return *slot;
     }
     for (const TJoinedName& entry : overflow) {
         if (matches(entry))
-            return entry.joined;
+            return entry;
     }
     overflow.push_back(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
-    return overflow.back().joined;
+    return overflow.back();
+}
+
+} // namespace
+
+const QString& JoinedName(const QString& group, QStringView suffix)
+{
+    thread_local TJoinedNames names;
+    const TJoinedName*& recent = names.recent[(reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) % TJoinedNames::kRecent];
+    // The entry holds its group's buffer, so a group at that very buffer is
+    // that text.
+    if (recent && recent->suffix == suffix.utf16() && recent->suffixLength == suffix.size() &&
+        recent->group.constData() == group.constData() && recent->group.size() == group.size())
+        return recent->joined;
+    recent = &names.find(group, suffix);
+    return recent->joined;
 }
 
 int32_t GetIntValue(const TXmlElementReader& reader)
