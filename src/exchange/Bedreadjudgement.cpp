@@ -4,15 +4,20 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <string>
+
 namespace quarn {
 
 namespace {
 
 // The element of a judgement: its name up to version 300, its version-400
-// name above.
+// name above. A text over the literal itself, without a copy: it is asked
+// for once per section of every file read.
 QString byVersion(const TBedReadContext& context, const char16_t* upTo300, const char16_t* from400)
 {
-    return QString::fromUtf16(context.Version() > 300 ? from400 : upTo300);
+    const char16_t* const name = context.Version() > 300 ? from400 : upTo300;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(name),
+                                static_cast<qsizetype>(std::char_traits<char16_t>::length(name)));
 }
 
 } // namespace
