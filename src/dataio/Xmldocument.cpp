@@ -433,7 +433,12 @@ void TXmlNode::ResetCursor()
 
 TXmlNode* TXmlNode::FindChild(const QString& childName)
 {
-    ResetCursor();
+    // ResetCursor, written out: readers look children up hundreds of times
+    // per file.
+    cursor_ = -1;
+    beforeFirst_ = true;
+    if (pool_)
+        cursorEpoch_ = pool_->CursorEpoch();
     const qsizetype count = static_cast<qsizetype>(children_.size());
     for (qsizetype i = 0; i < count; ++i) {
         if (XmlNamesEqual(children_[static_cast<size_t>(i)]->name, childName)) {

@@ -6,6 +6,8 @@
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
+#include <optional>
+
 namespace quarn {
 
 namespace {
@@ -74,6 +76,69 @@ bool isDeliveredNumberText(const QString& text)
     return before.isEmpty() && isDigitRun(QStringView(text).mid(point + 1));
 }
 
+// The raw value of a plain delivered number at the given decimals: ASCII
+// digits, or digits, a point and digits, with at most mostInteger digits
+// before the point, so that the value cannot leave the raw range. What the
+// value's own parse gives for such a text, without its several passes over
+// it: most delivered depths and codes look like this. Anything else (blanks,
+// a sign, a lone point, more digits) is left to that parse.
+std::optional<int32_t> plainDecimalRaw(const QString& text, int decimals, int mostInteger)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 32)
+        return std::nullopt;
+    const char16_t* const c = reinterpret_cast<const char16_t*>(text.constData());
+    int64_t integer = 0;
+    qsizetype i = 0;
+    for (; i < n && c[i] >= u'0' && c[i] <= u'9'; ++i) {
+        if (i == mostInteger)
+            return std::nullopt;
+        integer = integer * 10 + (c[i] - u'0');
+    }
+    if (i == 0)
+        return std::nullopt;
+    int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool roundUp = false;
+    if (i < n) {
+        if (c[i] != u'.' || i + 1 == n)
+            return std::nullopt;
+        for (++i; i < n; ++i, ++fractionDigits) {
+            if (c[i] < u'0' || c[i] > u'9')
+                return std::nullopt;
+            if (fractionDigits < decimals)
+                fraction = fraction * 10 + (c[i] - u'0');
+            else if (fractionDigits == decimals && decimals > 0)
+                roundUp = c[i] >= u'5';
+        }
+    }
+    for (int k = fractionDigits; k < decimals; ++k)
+        fraction *= 10;
+    if (roundUp)
+        ++fraction;
+    int64_t unit = 1;
+    for (int k = 0; k < decimals; ++k)
+        unit *= 10;
+    return static_cast<int32_t>(integer * unit + fraction);
+}
+
+// A text of one to nine ASCII digits: its value, as the integer conversion
+// gives it.
+std::optional<int32_t> plainDigits(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 9)
+        return std::nullopt;
+    const char16_t* const c = reinterpret_cast<const char16_t*>(text.constData());
+    int32_t value = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] < u'0' || c[i] > u'9')
+            return std::nullopt;
+        value = value * 10 + (c[i] - u'0');
+    }
+    return value;
+}
+
 } // namespace
 
 TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
@@ -107,7 +172,9 @@ bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
     if (found) {
         current_ = found;
         lastFound_ = true;
-        currentName_ = name;
+        // Mostly the same name again: its buffer is held already.
+        if (currentName_.constData() != name.constData() || currentName_.size() != name.size())
+            currentName_ = name;
     } else {
         lastFound_ = false;
     }
@@ -143,10 +210,14 @@ QString TXmlElementReader::GetText() const
     return currentText();
 }
 
+namespace {
+// Constant-initialized: read without the guard of a local static.
+const QString g_noText;
+} // namespace
+
 const QString& TXmlElementReader::currentText() const
 {
-    static const QString none;
-    return current_ ? current_->text : none;
+    return current_ ? current_->text : g_noText;
 }
 
 bool TXmlElementReader::GetBool() const
@@ -159,6 +230,8 @@ int32_t TXmlElementReader::GetInt(int32_t defaultValue) const
     const QString& text = currentText();
     if (text.isEmpty())
         return defaultValue;
+    if (const std::optional<int32_t> plain = plainDigits(text))
+        return *plain;
     return textToIntDef(text, defaultValue);
 }
 
@@ -198,6 +271,12 @@ TFixFloat TXmlElementReader::GetFixFloat(int decimals) const
 {
     TFixFloat value(decimals, NoValueInt, KindMaskFixFloat);
     const QString& text = currentText();
+    if (decimals >= 0 && decimals <= MaxFixDecimals) {
+        if (const std::optional<int32_t> raw = plainDecimalRaw(text, decimals, 9 - decimals)) {
+            value.SetRawValue(*raw);
+            return value;
+        }
+    }
     if (isDeliveredNumberText(text))
         value.SetText(text);
     return value;
@@ -207,6 +286,10 @@ TMeter TXmlElementReader::GetMeter() const
 {
     TMeter value(NoValueInt, KindMaskMeter);
     const QString& text = currentText();
+    if (const std::optional<int32_t> raw = plainDecimalRaw(text, 5, 4)) {
+        value.SetRawValue(*raw);
+        return value;
+    }
     if (isDeliveredNumberText(text))
         value.SetText(text);
     return value;
@@ -215,6 +298,13 @@ TMeter TXmlElementReader::GetMeter() const
 TDepth TXmlElementReader::GetDepth() const
 {
     const QString& text = currentText();
+    if (const std::optional<int32_t> raw = plainDecimalRaw(text, 5, 4)) {
+        // The depth the text constructor makes, with the raw value set.
+        static const TDepth fromText{QString()};
+        TDepth depth(fromText);
+        depth.SetRawValue(*raw);
+        return depth;
+    }
     if (!isDeliveredNumberText(text))
         return TDepth();
     return TDepth(text);

@@ -3,6 +3,8 @@
 // children up by name.
 
 #include <QString>
+#include <cstdint>
+#include <cstring>
 
 namespace quarn {
 
@@ -20,7 +22,19 @@ inline bool XmlNamesEqual(const QString& a, const QString& b)
     const QChar* const y = b.constData();
     if (x == y)
         return true;
-    for (qsizetype i = n; i-- > 0;) {
+    // Four characters at a time: a name found is compared to its end, and
+    // the lookups of one file find some hundreds of names.
+    qsizetype i = n;
+    while (i >= 4) {
+        i -= 4;
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x + i, sizeof u);
+        std::memcpy(&v, y + i, sizeof v);
+        if (u != v)
+            return false;
+    }
+    while (i-- > 0) {
         if (x[i] != y[i])
             return false;
     }

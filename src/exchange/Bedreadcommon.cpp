@@ -1,12 +1,89 @@
 #include "exchange/Bedreadcommon.h"
 
 #include "dataio/Errorlist.h"
+#include "dataio/Xmlname.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedsections.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
 
 namespace quarn {
+
+namespace {
+
+struct TJoinedName {
+    QString group; // held, so that its characters stay where they are
+    const char16_t* suffix;
+    qsizetype suffixLength;
+    QString joined;
+};
+
+struct TJoinedNames {
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kRecent = 64;
+    std::vector<std::unique_ptr<TJoinedName>> slots = std::vector<std::unique_ptr<TJoinedName>>(kSlots);
+    // Beyond the table's room (never with the readers' names) the entries
+    // are kept in a plain list.
+    std::deque<TJoinedName> overflow;
+    size_t used = 0;
+    // The entry last handed out for each suffix: a reader asks for the same
+    // names record after record, with the same group.
+    const TJoinedName* recent[kRecent] = {};
+
+    const TJoinedName& find(const QString& group, QStringView suffix);
+};
+
+const TJoinedName& TJoinedNames::find(const QString& group, QStringView suffix)
+{
+    // An open table, looked up without a copy of group: the suffix's address
+    // and the group's length and last character place an entry.
+    size_t hash = (reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) * 0x9E3779B97F4A7C15ULL;
+    hash ^= static_cast<size_t>(group.size()) * 0x100000001B3ULL;
+    if (!group.isEmpty())
+        hash ^= static_cast<size_t>(group.back().unicode()) << 17;
+    hash ^= hash >> 29;
+    auto matches = [&](const TJoinedName& entry) {
+        return entry.suffix == suffix.utf16() && entry.suffixLength == suffix.size() &&
+               XmlNamesEqual(entry.group, group);
+    };
+    for (size_t probe = 0, i = hash & (kSlots - 1); probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+        std::unique_ptr<TJoinedName>& slot = slots[i];
+        if (!slot) {
+            if (used * 2 >= kSlots)
+                break;
+            ++used;
+            slot = std::make_unique<TJoinedName>(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
+            return *slot;
+        }
+        if (matches(*slot))
+            return *slot;
+    }
+    for (const TJoinedName& entry : overflow) {
+        if (matches(entry))
+            return entry;
+    }
+    overflow.push_back(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
+    return overflow.back();
+}
+
+} // namespace
+
+const QString& JoinedName(const QString& group, QStringView suffix)
+{
+    thread_local TJoinedNames names;
+    const TJoinedName*& recent = names.recent[(reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) % TJoinedNames::kRecent];
+    // The entry holds its group's buffer, so a group at that very buffer is
+    // that text.
+    if (recent && recent->suffix == suffix.utf16() && recent->suffixLength == suffix.size() &&
+        recent->group.constData() == group.constData() && recent->group.size() == group.size())
+        return recent->joined;
+    recent = &names.find(group, suffix);
+    return recent->joined;
+}
 
 int32_t GetIntValue(const TXmlElementReader& reader)
 {
@@ -38,10 +115,10 @@ int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed)
 bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QString& group,
                        TBasicRangeDepthDataObject& record)
 {
-    if (!frame.Require(reader, group + u"_上端深度"))
+    if (!frame.Require(reader, JoinedName(group, u"_上端深度")))
         return false;
     record.TopDepth = reader.GetDepth();
-    if (!frame.Require(reader, group + u"_下端深度"))
+    if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
         return false;
     record.Depth = reader.GetDepth();
     return true;

@@ -18,6 +18,13 @@ namespace quarn {
 class TSectionFrame;
 class TXmlElementReader;
 
+// group + suffix, joined once per thread and kept for its life: the readers
+// join their section names with their children's names for every file they
+// read, most of them for sections the file does not hold. group is one of
+// the readers' own names (never a delivered text), so the kept names stay a
+// few hundred; suffix is a literal.
+const QString& JoinedName(const QString& group, QStringView suffix);
+
 // The current child's text as a whole number; no value (the integer marker)
 // when it is empty or no 32-bit whole number.
 int32_t GetIntValue(const TXmlElementReader& reader);

@@ -13,7 +13,7 @@ bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, co
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
-        if (!frame.Require(reader, group + u"_下端深度"))
+        if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
             continue;
         entry.Depth = reader.GetDepth();
         if (reader.FindChild(valueName)) {

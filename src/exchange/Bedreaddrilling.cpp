@@ -51,10 +51,10 @@ bool ReadDrillingSpeedSection(TBedReadContext& context, TXmlElementReader& paren
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
-        if (!frame.Require(reader, group + u"_下端深度"))
+        if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
             continue;
         entry.Depth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_" + group))
+        if (!frame.Require(reader, JoinedName(group, u"_") + group))
             continue;
         entry.Value = GetIntValue(reader);
         reader.Close();

@@ -15,8 +15,8 @@ bool ReadFaultFractureSection(TBedReadContext& context, TXmlElementReader& paren
 {
     const int32_t version = context.Version();
     const QString group = version == 110 ? QStringLiteral("断層区分") : QStringLiteral("断層破砕帯区分");
-    const QString propertyName = group + u"_性状";
-    const QString noteName = group + u"_備考";
+    const QString propertyName = JoinedName(group, u"_性状");
+    const QString noteName = JoinedName(group, u"_備考");
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -24,7 +24,7 @@ bool ReadFaultFractureSection(TBedReadContext& context, TXmlElementReader& paren
         if (!RequireDepthRange(frame, reader, group, record))
             continue;
         RestartChildSearch(reader);
-        if (reader.FindChild(group + u"_性状コード")) {
+        if (reader.FindChild(JoinedName(group, u"_性状コード"))) {
             if (version == 110) {
                 reader.ReportUndefined();
             } else {

@@ -35,7 +35,7 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
     const bool tracer = version > 300;
     const QString group =
         tracer ? QStringLiteral("トレーサーによる地下水流動層検層") : QStringLiteral("地下水検層試験");
-    const QString timeName = group + u"_測定時間";
+    const QString timeName = JoinedName(group, u"_測定時間");
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -48,14 +48,14 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
         if (!frame.Require(reader, group + (tracer ? QStringLiteral("_削孔深度") : QStringLiteral("_掘削深度"))))
             continue;
         record.drilling_depth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_孔内水位"))
+        if (!frame.Require(reader, JoinedName(group, u"_孔内水位")))
             continue;
         record.water_level = reader.GetDepth();
         if (!frame.Require(reader,
                            group + (tracer ? QStringLiteral("_検層方法コード") : QStringLiteral("_試験方法コード"))))
             continue;
         record.method_code = LoggingMethodFromCode(GetIntValue(reader));
-        if (!frame.Require(reader, group + u"_電解質溶液濃度"))
+        if (!frame.Require(reader, JoinedName(group, u"_電解質溶液濃度")))
             continue;
         record.electrolyte_concentration = reader.GetFixFloat(1);
         if (version <= 201) {
@@ -90,7 +90,7 @@ bool readDetails(TBedReadContext& context, TXmlElementReader& parent, bool trace
 {
     const QString group = tracer ? QStringLiteral("トレーサーによる地下水流動層検層詳細データ")
                                  : QStringLiteral("地下水検層試験詳細データ");
-    const QString valueName = group + u"_比抵抗値";
+    const QString valueName = JoinedName(group, u"_比抵抗値");
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -98,7 +98,7 @@ bool readDetails(TBedReadContext& context, TXmlElementReader& parent, bool trace
         if (!frame.Require(reader, group + (tracer ? QStringLiteral("_検層番号") : QStringLiteral("_試験番号"))))
             continue;
         record.number = GetTIntValue(reader);
-        if (!frame.Require(reader, group + u"_測定深度"))
+        if (!frame.Require(reader, JoinedName(group, u"_測定深度")))
             continue;
         record.Depth = reader.GetDepth();
         RestartChildSearch(reader);

@@ -24,10 +24,10 @@ bool ReadPoreLoadingSection(TBedReadContext& context, TXmlElementReader& parent)
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPoreLoading record;
-        if (!frame.Require(reader, group + u"_試験深度"))
+        if (!frame.Require(reader, JoinedName(group, u"_試験深度")))
             continue;
         record.Depth = reader.GetDepth();
-        if (!frame.Require(reader, group + u"_試験方法コード"))
+        if (!frame.Require(reader, JoinedName(group, u"_試験方法コード")))
             continue;
         int32_t method = PoreLoadingMethodFromCode(GetIntValue(reader));
         // Method 13 came with version 400, which dropped 1, 2 and 3.
@@ -36,9 +36,9 @@ bool ReadPoreLoadingSection(TBedReadContext& context, TXmlElementReader& parent)
         if ((method == 1 || method == 2 || method == 3) && version >= 400)
             method = -1;
         record.MethodCode = method;
-        if (reader.FindChild(group + u"_試験方法"))
+        if (reader.FindChild(JoinedName(group, u"_試験方法")))
             record.Method = reader.GetText();
-        const QString patternName = group + u"_載荷パターン";
+        const QString patternName = JoinedName(group, u"_載荷パターン");
         if (reader.FindChild(patternName)) {
             if (version == 110)
                 reader.ReportUndefined();
@@ -47,19 +47,19 @@ bool ReadPoreLoadingSection(TBedReadContext& context, TXmlElementReader& parent)
         } else if (version == 200) {
             ReportRequiredElement(patternName);
         }
-        if (!frame.Require(reader, group + u"_初期圧"))
+        if (!frame.Require(reader, JoinedName(group, u"_初期圧")))
             continue;
         record.InitialPressure = reader.GetFixFloat(1);
-        if (!frame.Require(reader, group + u"_降伏圧"))
+        if (!frame.Require(reader, JoinedName(group, u"_降伏圧")))
             continue;
         record.YieldPressure = reader.GetFixFloat(1);
-        if (!frame.Require(reader, group + u"_変形係数"))
+        if (!frame.Require(reader, JoinedName(group, u"_変形係数")))
             continue;
         record.DeformationModulus = reader.GetExponential();
         if (version != 110) {
-            if (reader.FindChild(group + u"_割線弾性係数"))
+            if (reader.FindChild(JoinedName(group, u"_割線弾性係数")))
                 record.SecantModulus = reader.GetExponential();
-            if (reader.FindChild(group + u"_接線弾性係数"))
+            if (reader.FindChild(JoinedName(group, u"_接線弾性係数")))
                 record.TangentModulus = reader.GetExponential();
         }
         reader.Close();
@@ -101,7 +101,7 @@ bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, cons
                        std::vector<TPSWave>& table)
 {
     const int32_t version = context.Version();
-    const QString methodName = name + u"_起振方式";
+    const QString methodName = JoinedName(name, u"_起振方式");
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -116,7 +116,7 @@ bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, cons
         } else if (version == 200) {
             ReportRequiredElement(methodName);
         }
-        if (!frame.Require(reader, name + u"_速度"))
+        if (!frame.Require(reader, JoinedName(name, u"_速度")))
             continue;
         record.Velocity = GetTIntValue(reader);
         reader.Close();

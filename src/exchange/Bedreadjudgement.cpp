@@ -4,15 +4,20 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <string>
+
 namespace quarn {
 
 namespace {
 
 // The element of a judgement: its name up to version 300, its version-400
-// name above.
+// name above. A text over the literal itself, without a copy: it is asked
+// for once per section of every file read.
 QString byVersion(const TBedReadContext& context, const char16_t* upTo300, const char16_t* from400)
 {
-    return QString::fromUtf16(context.Version() > 300 ? from400 : upTo300);
+    const char16_t* const name = context.Version() > 300 ? from400 : upTo300;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(name),
+                                static_cast<qsizetype>(std::char_traits<char16_t>::length(name)));
 }
 
 } // namespace
@@ -63,19 +68,19 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TBoringLogTable record;
-        if (!frame.Require(reader, name + u"_コード"))
+        if (!frame.Require(reader, JoinedName(name, u"_コード")))
             continue;
         record.Code = GetIntValue(reader);
-        if (!frame.Require(reader, name + u"_記号"))
+        if (!frame.Require(reader, JoinedName(name, u"_記号")))
             continue;
         record.Symbol = reader.GetText();
-        const QString divisionName = name + u"_区分";
+        const QString divisionName = JoinedName(name, u"_区分");
         if (reader.FindChild(divisionName))
             record.Class = reader.GetText();
         else if (reportMissing)
             ReportRequiredElement(divisionName);
         RestartChildSearch(reader);
-        const QString descriptionName = name + u"_説明";
+        const QString descriptionName = JoinedName(name, u"_説明");
         if (reader.FindChild(descriptionName))
             record.Description = reader.GetText();
         else if (reportMissing)
@@ -90,10 +95,10 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
 bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
                                    std::vector<TJudgementTable>& table)
 {
-    const QString itemName = name + u"_項目名";
-    const QString codeName = name + u"_コード";
-    const QString symbolName = name + u"_記号";
-    const QString descriptionName = name + u"_説明";
+    const QString itemName = JoinedName(name, u"_項目名");
+    const QString codeName = JoinedName(name, u"_コード");
+    const QString symbolName = JoinedName(name, u"_記号");
+    const QString descriptionName = JoinedName(name, u"_説明");
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -101,7 +106,7 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
         while (reader.FindChild(itemName))
             record.ItemNames.append(reader.GetText());
         RestartChildSearch(reader);
-        TSectionFrame rows(reader, name + u"_判定", frame);
+        TSectionFrame rows(reader, JoinedName(name, u"_判定"), frame);
         while (rows.Next()) {
             TXmlElementReader rowReader(rows.Current());
             TJudgementRow row;
@@ -127,13 +132,13 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
 bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
                           std::vector<TDepthIntObject>& table)
 {
-    const QString codeName = name + u"_" + name;
+    const QString codeName = JoinedName(name, u"_") + name;
     const bool reportMissing = context.Version() <= 210;
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
-        if (!frame.Require(reader, name + u"_下端深度"))
+        if (!frame.Require(reader, JoinedName(name, u"_下端深度")))
             continue;
         record.Depth = reader.GetDepth();
         if (reader.FindChild(codeName))
@@ -149,7 +154,7 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
 bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
                                std::vector<TRangeDepthIntObject>& table)
 {
-    const QString codeName = name + u"_" + name;
+    const QString codeName = JoinedName(name, u"_") + name;
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());

@@ -97,7 +97,7 @@ bool ReadSoilRockClassSection(TBedReadContext& context, TXmlElementReader& paren
         return found;
     };
     // The name of the child once per section, not once per layer.
-    const QString depthChild = g + u"_下端深度";
+    const QString depthChild = JoinedName(g, u"_下端深度");
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -105,19 +105,19 @@ bool ReadSoilRockClassSection(TBedReadContext& context, TXmlElementReader& paren
         if (!frame.Require(reader, depthChild))
             continue;
         layer.Depth = reader.GetDepth();
-        if (!frame.Require(reader, g + u"_土質岩種区分1"))
+        if (!frame.Require(reader, JoinedName(g, u"_土質岩種区分1")))
             continue;
         layer.Codes[0].Name = reader.GetText();
-        if (optional(reader, g + u"_土質岩種記号1"))
+        if (optional(reader, JoinedName(g, u"_土質岩種記号1")))
             layer.Codes[0].Symbol = reader.GetText();
-        if (!frame.Require(reader, g + u"_分類コード1"))
+        if (!frame.Require(reader, JoinedName(g, u"_分類コード1")))
             continue;
         layer.Codes[0].Code = GetCodeValue(reader, 0);
-        if (optional(reader, g + u"_土質岩種区分2"))
+        if (optional(reader, JoinedName(g, u"_土質岩種区分2")))
             layer.Codes[1].Name = reader.GetText();
-        if (optional(reader, g + u"_土質岩種記号2"))
+        if (optional(reader, JoinedName(g, u"_土質岩種記号2")))
             layer.Codes[1].Symbol = reader.GetText();
-        if (optional(reader, g + u"_分類コード2"))
+        if (optional(reader, JoinedName(g, u"_分類コード2")))
             layer.Codes[1].Code = GetCodeValue(reader, 0);
         reader.Close();
         if (!AnalyzeSoilRockTypeCodeItems(layer) && decomposeName(layer))
@@ -190,13 +190,13 @@ using CodeReader = bool (*)(TBedReadContext&, TXmlElementReader&, TRockClass&);
 bool readRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows,
                    const QString& prefix, CodeReader readCode)
 {
-    const QString codeName = prefix + u"_岩石群コード";
+    const QString codeName = JoinedName(prefix, u"_岩石群コード");
     if (!group.ReadChild(codeName)) {
         rows.Drop(codeName);
         return false;
     }
     part.Kind = RockGroupKindFromCode(GetIntValue(group));
-    const QString rockSoilCode = prefix + u"_岩石土コード";
+    const QString rockSoilCode = JoinedName(prefix, u"_岩石土コード");
     int count = 0;
     while (group.FindChild(rockSoilCode)) {
         TXmlElementReader codeReader(group.GetCurrent());
@@ -220,8 +220,8 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
                 const QString& symbolChild, const QString& missingMessage, CodeReader readCode)
 {
     // The names of the children once per section, not once per layer.
-    const QString depthChild = g + u"_下端深度";
-    const QString groupChild = g + u"_岩石群";
+    const QString depthChild = JoinedName(g, u"_下端深度");
+    const QString groupChild = JoinedName(g, u"_岩石群");
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -273,14 +273,14 @@ bool ReadRockSoilClassSection(TBedReadContext& context, TXmlElementReader& paren
 {
     const QString g = QStringLiteral("岩石土区分");
     // The message keeps the name of versions 200 to 210.
-    return readLayers(context, parent, g, g + u"_岩石土名", g + u"_岩石土記号",
+    return readLayers(context, parent, g, JoinedName(g, u"_岩石土名"), JoinedName(g, u"_岩石土記号"),
                       QStringLiteral("土質岩種区分がありません"), ReadRockSoilCode);
 }
 
 bool ReadEngineeringGeologySection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const QString g = QStringLiteral("工学的地質区分名現場土質名");
-    return readLayers(context, parent, g, g + u"_工学的地質区分名現場土質名", g + u"_工学的地質区分名現場土質名記号",
+    return readLayers(context, parent, g, JoinedName(g, u"_工学的地質区分名現場土質名"), JoinedName(g, u"_工学的地質区分名現場土質名記号"),
                       g + u"がありません", ReadEngineeringRockSoilCode);
 }
 

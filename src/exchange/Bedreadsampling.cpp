@@ -43,16 +43,16 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
         TSampling record;
         if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        if (!frame.Require(reader, group + u"_試料番号"))
+        if (!frame.Require(reader, JoinedName(group, u"_試料番号")))
             continue;
         record.SampleNumber = reader.GetText();
-        if (!frame.Require(reader, group + u"_採取方法コード"))
+        if (!frame.Require(reader, JoinedName(group, u"_採取方法コード")))
             continue;
         record.MethodCode = SamplingMethodForVersion(GetIntValue(reader), version);
-        if (reader.FindChild(group + u"_採取方法"))
+        if (reader.FindChild(JoinedName(group, u"_採取方法")))
             record.Method = reader.GetText();
         RestartChildSearch(reader);
-        const QString testName = group + u"_試験名";
+        const QString testName = JoinedName(group, u"_試験名");
         while (reader.FindChild(testName))
             record.TestNames.append(reader.GetText());
         reader.Close();

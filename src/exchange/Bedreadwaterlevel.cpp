@@ -53,13 +53,13 @@ namespace {
 // Version 110 dates: year, month and day texts joined as delivered.
 bool readSplitDate(TSectionFrame& frame, TXmlElementReader& reader, const QString& group, QString& date)
 {
-    if (!frame.Require(reader, group + u"_測定年"))
+    if (!frame.Require(reader, JoinedName(group, u"_測定年")))
         return false;
     const QString year = reader.GetText();
-    if (!frame.Require(reader, group + u"_測定月"))
+    if (!frame.Require(reader, JoinedName(group, u"_測定月")))
         return false;
     const QString month = reader.GetText();
-    if (!frame.Require(reader, group + u"_測定日"))
+    if (!frame.Require(reader, JoinedName(group, u"_測定日")))
         return false;
     date = year + u'-' + month + u'-' + reader.GetText();
     return true;
@@ -172,12 +172,12 @@ bool ReadDrillingProgress(TBedReadContext& context, TXmlElementReader& parent)
     const int32_t version = context.Version();
     const QString group = version > 300 ? QStringLiteral("削孔工程") : QStringLiteral("掘削工程");
     const QString depthName = version > 300 ? QStringLiteral("削孔工程_削孔深度") : QStringLiteral("掘削工程_掘進深度");
-    const QString casingName = group + u"_ケーシング下端深度";
+    const QString casingName = JoinedName(group, u"_ケーシング下端深度");
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthTextList record;
-        if (!frame.Require(reader, group + u"_測定年月日"))
+        if (!frame.Require(reader, JoinedName(group, u"_測定年月日")))
             continue;
         record.Date = reader.GetText();
         if (!frame.Require(reader, depthName))

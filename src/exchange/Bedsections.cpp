@@ -73,6 +73,17 @@ private:
     TBodyNameIndex index_;
 };
 
+// Room for the records of a section, from the body's index: a record that a
+// table outgrows is copied whole, and the layer and test records hold lists
+// and texts of their own.
+template <typename TRecord>
+void reserveFor(const TBodyNameIndex* index, const QString& name, std::vector<TRecord>& table)
+{
+    const auto found = index->positions.constFind(name);
+    if (found != index->positions.constEnd())
+        table.reserve(table.size() + found.value().size());
+}
+
 bool always(int32_t, bool)
 {
     return true;
@@ -213,6 +224,12 @@ bool ReadLogSectionsInOrder(TBedReadContext& context, TXmlNode* body)
 {
     TXmlElementReader bodyReader(body);
     const TBodyIndexScope bodyIndex(g_hooks ? nullptr : body);
+    if (const TBodyNameIndex* index = t_bodyIndex; index && body && index->body == body) {
+        reserveFor(index, QStringLiteral("標準貫入試験"), context.records.Spts);
+        for (const QString& layers : {QStringLiteral("地質区分"), QStringLiteral("土質岩種区分"),
+                                      QStringLiteral("岩石土区分"), QStringLiteral("工学的地質区分名現場土質名")})
+            reserveFor(index, layers, context.records.RockSoils);
+    }
     TLogSectionLists lists;
     TLogSectionLists* const previousLists = context.lists;
     context.lists = &lists;

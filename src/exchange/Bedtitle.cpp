@@ -207,13 +207,13 @@ bool ReadTitleSurveyInfo(TTitleReadContext& context, TXmlNode* node)
 
 bool ReadTitleAngle(TTitleReadContext&, TXmlElementReader& group, TCoodinate& coordinate, const QString& name)
 {
-    if (!group.ReadChild(name + u"_度"))
+    if (!group.ReadChild(JoinedName(name, u"_度")))
         return false;
     coordinate.degree_text = group.GetText();
-    if (!group.ReadChild(name + u"_分"))
+    if (!group.ReadChild(JoinedName(name, u"_分")))
         return false;
     coordinate.minute_text = group.GetText();
-    if (!group.ReadChild(name + u"_秒"))
+    if (!group.ReadChild(JoinedName(name, u"_秒")))
         return false;
     coordinate.second_text = group.GetText();
     coordinate.Parse();
@@ -397,10 +397,10 @@ bool ReadTitleCompany(TTitleReadContext& context, TXmlNode* node)
     if (context.Version() > 300) {
         for (const Person& person : people) {
             const QString base = prefix + QStringView(person.role);
-            if (!reader.ReadChild(base + u"_氏名"))
+            if (!reader.ReadChild(JoinedName(base, u"_氏名")))
                 return false;
             *person.name = reader.GetText();
-            if (reader.FindChild(base + u"_地質調査技士登録番号"))
+            if (reader.FindChild(JoinedName(base, u"_地質調査技士登録番号")))
                 *person.registration = reader.GetText();
         }
         if (reader.FindChild(QStringLiteral("調査会社_電子納品管理者_氏名")))
@@ -529,10 +529,10 @@ bool ReadTitleHammer(TTitleReadContext& context, TXmlNode* node, const QString& 
     TXmlElementReader reader(node);
     if (!reader.Open(groupName))
         return false;
-    if (!reader.ReadChild(groupName + u"_コード"))
+    if (!reader.ReadChild(JoinedName(groupName, u"_コード")))
         return false;
     info.hammer_code = CodeFromList(readInt(reader), {1, 2, 3, 4, 9});
-    if (findOrReport(reader, groupName + u"_名称", context.Version() <= 200))
+    if (findOrReport(reader, JoinedName(groupName, u"_名称"), context.Version() <= 200))
         info.hammer_name = reader.GetText();
     return reader.Close();
 }

@@ -1,4 +1,5 @@
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlname.h"
 
 #include "Xmltestutil.h"
 
@@ -337,4 +338,26 @@ TEST(XmlData, NodesSharedOutOfADocumentOutliveItsParsesAndItsEnd)
     EXPECT_EQ(top->GetChild(5000)->text, QStringLiteral("10000"));
     EXPECT_EQ(top->GetChild(14999)->text, QStringLiteral("19999"));
     EXPECT_EQ(top->GetChild(14999)->GetParent(), top);
+}
+
+TEST(XmlNames, EqualExactlyAsTextsAreEqual)
+{
+    // The comparison takes several characters at a time: a difference in any
+    // one character, at any length and place, must still tell names apart.
+    const QString base = QStringLiteral("岩石土区分_下端深度abcdefgh");
+    for (qsizetype length = 0; length <= base.size(); ++length) {
+        const QString name = base.left(length);
+        const QString copy = QString(name.constData(), name.size()); // another buffer
+        EXPECT_TRUE(XmlNamesEqual(name, copy)) << length;
+        EXPECT_TRUE(XmlNamesEqual(name, name)) << length;
+        for (qsizetype at = 0; at < length; ++at) {
+            QString changed = copy;
+            changed[at] = QChar(changed[at].unicode() ^ 0x0100);
+            EXPECT_FALSE(XmlNamesEqual(name, changed)) << length << " " << at;
+            EXPECT_EQ(XmlNamesEqual(name, changed), name == changed);
+        }
+        if (length > 0) {
+            EXPECT_FALSE(XmlNamesEqual(name, base.left(length - 1)));
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +283,46 @@ TEST(XmlElementReader, ReadFormsAndReports)
 
     EXPECT_EQ(BoolToXmlText(true), QStringLiteral("1"));
     EXPECT_EQ(BoolToXmlText(false), QStringLiteral("0"));
+}
+
+TEST(XmlElementReader, PlainNumbersReadAsTheValuesOwnParseReadsThem)
+{
+    // Plain digits, with or without a point, are converted by the reader
+    // itself: every such text must give what the value's own parse gives,
+    // at the edges of that shortcut as well (the digits before the point it
+    // takes, the decimal it rounds at, and longer texts it leaves to the
+    // parse).
+    const char16_t* const texts[] = {
+        u"0",           u"7",           u"00012",         u"0.5",          u"1.05",
+        u"12.7",        u"12.345",      u"3.14159",       u"3.141594",     u"3.141595",
+        u"1.0000049",   u"1.0000050",   u"9999",          u"9999.99999",   u"9999.999995",
+        u"10000",       u"10000.5",     u"21474.83647",   u"21474.83648",  u"99999.999999",
+        u"123456789",   u"1234567890",  u"2147483647",    u"2147483648",   u"0000000001.5",
+        u"1.123456785", u"0.000000005", u"12345678.9",    u"1.99999999999999999999999999999",
+    };
+    for (const char16_t* raw : texts) {
+        const QString text = QString::fromUtf16(raw);
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(TXmlElementReader::IsDecimalText(text));
+
+        const TDepth depth = OneValue(text).reader.GetDepth();
+        const TDepth parsedDepth(text);
+        EXPECT_EQ(depth.GetRawValue(), parsedDepth.GetRawValue());
+        EXPECT_EQ(depth.GetKind(), parsedDepth.GetKind());
+
+        const TMeter meter = OneValue(text).reader.GetMeter();
+        TMeter parsedMeter(NoValueInt, KindMaskMeter);
+        parsedMeter.SetText(text);
+        EXPECT_EQ(meter.GetRawValue(), parsedMeter.GetRawValue());
+        EXPECT_EQ(meter.GetKind(), parsedMeter.GetKind());
+
+        for (int decimals = 0; decimals <= MaxFixDecimals; ++decimals) {
+            TFixFloat parsed(decimals, NoValueInt, KindMaskFixFloat);
+            parsed.SetText(text);
+            EXPECT_EQ(OneValue(text).reader.GetFixFloat(decimals).GetRawValue(), parsed.GetRawValue())
+                << "decimals " << decimals;
+        }
+
+        EXPECT_EQ(OneValue(text).reader.GetInt(5), platform::toInt32Def(text, 5));
+    }
 }

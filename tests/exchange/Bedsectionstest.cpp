@@ -7,6 +7,7 @@
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreadcommon.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -417,4 +418,32 @@ TEST(LogSections, RestartMakesTheNextLookupBeginAtTheFirstChild)
     RestartChildSearch(reader);
     ASSERT_TRUE(reader.FindChild(QStringLiteral("a")));
     EXPECT_EQ(reader.GetText(), QStringLiteral("1"));
+}
+
+TEST(JoinedNames, AreTheGroupAndSuffixJoinedAndKept)
+{
+    const QString layers = QStringLiteral("岩石土区分");
+    const QString& depth = JoinedName(layers, u"_下端深度");
+    EXPECT_EQ(depth, QStringLiteral("岩石土区分_下端深度"));
+    // Kept: the same text at the same place, also for the group's text in a
+    // buffer of its own.
+    EXPECT_EQ(&JoinedName(layers, u"_下端深度"), &depth);
+    const QString sameText(layers.constData(), layers.size());
+    EXPECT_EQ(JoinedName(sameText, u"_下端深度"), depth);
+    // Groups of one length and last character, and suffixes of one group.
+    EXPECT_EQ(JoinedName(QStringLiteral("色調分"), u"_下端深度"), QStringLiteral("色調分_下端深度"));
+    EXPECT_EQ(JoinedName(layers, u"_上端深度"), QStringLiteral("岩石土区分_上端深度"));
+    EXPECT_EQ(JoinedName(QString(), u"_x"), QStringLiteral("_x"));
+
+    // Far more pairs than the table holds: every one still joins right, and
+    // the first stays where it was.
+    for (int i = 0; i < 3000; ++i) {
+        const QString group = QStringLiteral("group%1").arg(i);
+        ASSERT_EQ(JoinedName(group, u"_n"), group + u"_n") << i;
+    }
+    for (int i = 0; i < 3000; i += 7) {
+        const QString group = QStringLiteral("group%1").arg(i);
+        ASSERT_EQ(JoinedName(group, u"_n"), group + u"_n") << i;
+    }
+    EXPECT_EQ(&JoinedName(layers, u"_下端深度"), &depth);
 }
