@@ -3,7 +3,8 @@
 // RegisterCopy) at two table sizes: the copy should grow with the table, not
 // with its square. Prints the "target" line that scripts/bench collects; the
 // copy's growth is held on its instructions, which the machine's load does not
-// swing.
+// swing. A broadcast to the same ten listeners among 10,000 and 100,000
+// objects that do not listen: its cost should not grow with the others.
 // Counted under callgrind: BM_RegistryCopy
 
 #include "Instructioncount.h"
@@ -25,6 +26,23 @@ class Item : public TBasicIdObject {
 public:
     Item() = default;
     Item(const Item&) = default;
+};
+
+// An object of a class that states it never hears a broadcast.
+class DeafItem : public TBasicIdObject {
+public:
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
+};
+
+class ListeningItem : public TBasicIdObject {
+public:
+    bool OnDataChanged(int, const QString&) override
+    {
+        ++heard;
+        return true;
+    }
+    int heard = 0;
 };
 
 class NoOwner : public TIdManagerOwner {
@@ -118,6 +136,41 @@ void BM_RegistryCopy(benchmark::State& state)
 }
 BENCHMARK(BM_RegistryCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_Broadcast(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    constexpr int listeners = 10;
+    NoOwner owner;
+    TIdManager manager(&owner);
+    SetCurrentIdManager(&manager);
+    std::vector<std::unique_ptr<TBasicIdObject>> objects;
+    std::vector<ListeningItem*> heard;
+    objects.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        // The listeners spread over the table.
+        if (i % (n / listeners) == 0) {
+            auto item = std::make_unique<ListeningItem>();
+            heard.push_back(item.get());
+            objects.push_back(std::move(item));
+        } else {
+            objects.push_back(std::make_unique<DeafItem>());
+        }
+    }
+    const QString text = QStringLiteral("代表N値");
+    // The first broadcast asks every new object once; the others measure.
+    manager.Broadcast(2, text);
+    for (auto _ : state)
+        manager.Broadcast(2, text);
+    // A broadcast that reached no one would be fast for the wrong reason.
+    if (heard.size() != listeners || heard.front()->heard != state.iterations() + 1)
+        state.SkipWithError("the listeners did not hear every broadcast");
+    manager.SetClosing();
+    objects.clear();
+    SetCurrentIdManager(nullptr);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Broadcast)->Arg(10000)->Arg(100000);
+
 // Keeps the CPU time per iteration of each benchmark for the target line.
 class TargetReporter final : public benchmark::ConsoleReporter {
 public:
@@ -150,6 +203,13 @@ int main(int argc, char** argv)
         std::printf("target 4 id registry copy, 100,000 / 10,000 objects, wall clock: %.2f (the bound holds on "
                     "instructions)\n",
                     figure);
+    }
+    const auto fewer = reporter.seconds.find("BM_Broadcast/10000");
+    const auto more = reporter.seconds.find("BM_Broadcast/100000");
+    if (fewer != reporter.seconds.end() && more != reporter.seconds.end() && fewer->second > 0) {
+        const double figure = more->second / fewer->second;
+        std::printf("target id registry broadcast to 10 listeners, 100,000 / 10,000 objects: %.2f (at most 2.00) %s\n",
+                    figure, figure <= 2.0 ? "ok" : "over");
     }
     bench::InstructionTarget("4 id registry copy, 100,000 / 10,000 objects", "registry copy 10000",
                              "registry copy 100000", 11.0);

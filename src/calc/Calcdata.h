@@ -48,6 +48,10 @@ public:
     // recalculate here: its sheet does once it has read itself whole.
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // A calculation row never reacts to a broadcast: the registry passes it by, and
+    // no subclass may react unheard.
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
 
     // A stored column by its class key; null for an unknown key or a column
     // that does not read.

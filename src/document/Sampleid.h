@@ -25,6 +25,10 @@ public:
     bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // A sample never reacts to a broadcast: the registry passes it by, and
+    // no subclass may react unheard.
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
 
     const QString& GetSampleName() const { return sampleName_.GetValue(); }
     void SetSampleName(const QString& name)

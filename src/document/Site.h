@@ -120,6 +120,10 @@ public:
 
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // A layer boundary never reacts to a broadcast: the registry passes it by, and
+    // no subclass may react unheard.
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
 
     TSite* GetOwner() const { return owner_; }
     void SetOwner(TSite* owner) { owner_ = owner; }
@@ -198,6 +202,10 @@ public:
 
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // A site never reacts to a broadcast: the registry passes it by, and
+    // no subclass may react unheard.
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
 
     const QString& GetName() const { return name_.GetValue(); }
     // A new name is logged (SitesRenamedSince), so that the registry's index

@@ -19,6 +19,7 @@ constexpr int32_t kNoId = -2147483640; // the no-value marker 0x80000008
 constexpr int32_t kPending = -1;
 
 TIdManager* g_current = nullptr;
+bool g_broadcastWalksWholeTable = false;
 
 // Ids whose notification is under way, shared by every registry.
 std::set<int32_t>& inProgress()
@@ -45,6 +46,46 @@ void SetCurrentIdManager(TIdManager* manager)
 {
     g_current = manager;
 }
+
+void TIdManager::SetBroadcastWalksWholeTable(bool whole)
+{
+    g_broadcastWalksWholeTable = whole;
+}
+
+// One broadcast under way. Its place in the table is the order of the last
+// entry served, so entries may come and go around it.
+class TIdManager::TBroadcastWalk {
+public:
+    TBroadcastWalk(TIdManager* registry, uint64_t firstLater)
+        : manager(registry), before(firstLater), outer(registry->walks_)
+    {
+        registry->walks_ = this;
+    }
+    ~TBroadcastWalk()
+    {
+        if (!manager)
+            return;
+        for (TBroadcastWalk** link = &manager->walks_; *link; link = &(*link)->outer) {
+            if (*link == this) {
+                *link = outer;
+                break;
+            }
+        }
+    }
+    TBroadcastWalk(const TBroadcastWalk&) = delete;
+    TBroadcastWalk& operator=(const TBroadcastWalk&) = delete;
+
+    TIdManager* manager; // null once the registry is gone
+    uint64_t after = 0;  // the order of the last entry served
+    uint64_t before;     // entries from this order on came after the start
+    bool ended = false;  // the table was dropped
+    // The table was put in another order meanwhile: the entries still to
+    // meet, in the order they had, from position next on.
+    bool reordered = false;
+    std::vector<TEntryPtr> rest;
+    size_t next = 0;
+    TBroadcastWalk* outer;
+};
 
 // ---------------------------------------------------------------------------
 // Entries
@@ -295,11 +336,26 @@ void TIdManager::IndexId(TInternalIdObject* entry, int32_t newId)
     ChainInsert(byId_, newId, entry, &TInternalIdObject::nextSameId);
 }
 
+// Called at every binding, so kept short: an entry leaving the unasked
+// closes up their list (StopHearing), joining only appends.
+inline void TIdManager::Hear(TInternalIdObject* entry, const TBasicIdObject* object)
+{
+    if (entry->hearing != TInternalIdObject::THearing::Nothing)
+        StopHearing(entry);
+    if (!object)
+        return;
+    entry->hearing = TInternalIdObject::THearing::Unasked;
+    entry->unaskedSlot = static_cast<uint32_t>(unasked_.size());
+    unasked_.push_back(entry);
+    ++unaskedCount_;
+}
+
 void TIdManager::IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject)
 {
     if (entry->object == newObject)
         return;
     CountTag(entry, newObject);
+    Hear(entry, newObject);
     if (entry->object)
         ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
                     &TInternalIdObject::nextSameObject);
@@ -311,6 +367,7 @@ void TIdManager::IndexObject(TInternalIdObject* entry, TBasicIdObject* newObject
 void TIdManager::Unindex(TInternalIdObject* entry)
 {
     CountTag(entry, nullptr);
+    StopHearing(entry);
     ChainRemove(byId_, entry->id, entry, &TInternalIdObject::nextSameId);
     if (entry->object)
         ChainRemove(byObject_, static_cast<const TBasicIdObject*>(entry->object), entry,
@@ -319,6 +376,20 @@ void TIdManager::Unindex(TInternalIdObject* entry)
 
 void TIdManager::RebuildIndex()
 {
+    // A broadcast under way goes on over the entries it has still to meet,
+    // in the order they had: the new orders say nothing of the old ones.
+    for (TBroadcastWalk* walk = walks_; walk; walk = walk->outer) {
+        if (walk->ended || walk->reordered)
+            continue;
+        std::vector<TEntryPtr> rest;
+        for (const auto& e : entries_) {
+            if (e->order > walk->after && e->order < walk->before)
+                rest.push_back(e);
+        }
+        std::sort(rest.begin(), rest.end(), [](const TEntryPtr& a, const TEntryPtr& b) { return a->order < b->order; });
+        walk->rest = std::move(rest);
+        walk->reordered = true;
+    }
     tagIndexValid_ = false;
     byId_.Clear();
     byObject_.Clear();
@@ -327,6 +398,7 @@ void TIdManager::RebuildIndex()
     nextOrder_ = 1;
     for (const auto& e : entries_)
         e->order = nextOrder_++;
+    ListenAgain();
     // Walking from the end puts each new head in front: chains in order.
     // The entries further on are asked for ahead: a loaded table is far
     // larger than the cache.
@@ -388,7 +460,60 @@ bool TIdManager::IsConsistent() const
         if (FindEntryIndex(entries_[i]->id) == kNoId)
             return false;
     }
-    return byIdCount == entries_.size() && byObjectCount == bound;
+    if (byIdCount != entries_.size() || byObjectCount != bound)
+        return false;
+    // The listeners: each bound entry at most in the place its hearing
+    // names, no unbound one anywhere, and nothing else held.
+    using THearing = TInternalIdObject::THearing;
+    size_t every = 0;
+    size_t some = 0;
+    size_t someEntries = 0;
+    size_t unasked = 0;
+    for (const auto& e : entries_) {
+        TInternalIdObject* entry = e.get();
+        if (!entry->object && entry->hearing != THearing::Nothing)
+            return false;
+        switch (entry->hearing) {
+        case THearing::Nothing:
+            break;
+        case THearing::Unasked:
+            if (entry->unaskedSlot >= unasked_.size() || unasked_[entry->unaskedSlot] != entry)
+                return false;
+            ++unasked;
+            break;
+        case THearing::Every: {
+            const auto it = hearsEvery_.find(entry);
+            if (it == hearsEvery_.end() || *it != entry)
+                return false;
+            ++every;
+            break;
+        }
+        case THearing::Some: {
+            const auto kinds = someKinds_.find(entry);
+            if (kinds == someKinds_.end() || kinds->second.empty())
+                return false;
+            ++someEntries;
+            for (const int kind : kinds->second) {
+                const auto listeners = hearsKind_.find(kind);
+                if (listeners == hearsKind_.end())
+                    return false;
+                const auto it = listeners->second.find(entry);
+                if (it == listeners->second.end() || *it != entry)
+                    return false;
+                ++some;
+            }
+            break;
+        }
+        }
+    }
+    size_t listed = 0;
+    for (const auto& [kind, listeners] : hearsKind_)
+        listed += listeners.size();
+    size_t waiting = 0;
+    for (const TInternalIdObject* entry : unasked_)
+        waiting += entry != nullptr;
+    return every == hearsEvery_.size() && some == listed && unasked == unaskedCount_ && waiting == unaskedCount_ &&
+           someEntries == someKinds_.size();
 }
 
 TIdManager::TEntryPtr TIdManager::FirstEntryWithId(int32_t id) const
@@ -436,6 +561,9 @@ TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner
     entries_.reserve(source.entries_.size());
     byId_.Reserve(source.entries_.size());
     byObject_.Reserve(source.entries_.size());
+    // Each copied object joins the unasked when it binds: their list is
+    // made once, and no step of its growth lands among the copies.
+    unasked_.reserve(source.entries_.size());
     // Unbound entries of the source are not copied: nothing can bind them.
     // The copied references will come back to the copy's entry one by one;
     // room for them at once spares growing each list step by step (each
@@ -449,6 +577,8 @@ TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner
 TIdManager::~TIdManager()
 {
     DropTable();
+    for (TBroadcastWalk* walk = walks_; walk; walk = walk->outer)
+        walk->manager = nullptr;
     if (g_current == this)
         g_current = nullptr;
 }
@@ -462,11 +592,21 @@ void TIdManager::DropTable()
     tagIndexValid_ = false;
     byId_.Clear();
     byObject_.Clear();
+    // A broadcast under way calls no object that the table no longer knows:
+    // such an object is destroyed without leaving the table.
+    for (TBroadcastWalk* walk = walks_; walk; walk = walk->outer)
+        walk->ended = true;
+    hearsEvery_.clear();
+    hearsKind_.clear();
+    someKinds_.clear();
+    unasked_.clear();
+    unaskedCount_ = 0;
     // Last to first; the entries further on are asked for ahead, since each
     // one is cold by now and its release has to read it.
     while (!old.empty()) {
         if (old.size() > 8)
             __builtin_prefetch(old[old.size() - 9].get());
+        old.back()->hearing = TInternalIdObject::THearing::Nothing;
         old.pop_back();
     }
 }
@@ -510,6 +650,7 @@ TIdManager::TInternalIdObject* TIdManager::Append(int32_t id, TBasicIdObject* ob
     if (object) {
         ChainInsert(byObject_, static_cast<const TBasicIdObject*>(object), entry, &TInternalIdObject::nextSameObject);
         CountTag(entry, object);
+        Hear(entry, object);
     }
     return entry;
 }
@@ -1254,13 +1395,171 @@ void TIdManager::EndRecording(bool replay)
     recordMode_ = 0;
 }
 
+void TIdManager::StopHearing(TInternalIdObject* entry)
+{
+    using THearing = TInternalIdObject::THearing;
+    switch (entry->hearing) {
+    case THearing::Nothing:
+        return;
+    case THearing::Unasked:
+        unasked_[entry->unaskedSlot] = nullptr;
+        --unaskedCount_;
+        // Holes are closed up once they outnumber the waiting entries.
+        if (unasked_.size() >= 1024 && unaskedCount_ * 2 < unasked_.size()) {
+            size_t kept = 0;
+            for (TInternalIdObject* waiting : unasked_) {
+                if (!waiting)
+                    continue;
+                waiting->unaskedSlot = static_cast<uint32_t>(kept);
+                unasked_[kept++] = waiting;
+            }
+            unasked_.resize(kept);
+        }
+        break;
+    case THearing::Every:
+        hearsEvery_.erase(entry);
+        break;
+    case THearing::Some: {
+        const auto kinds = someKinds_.find(entry);
+        if (kinds != someKinds_.end()) {
+            for (const int kind : kinds->second) {
+                const auto listeners = hearsKind_.find(kind);
+                if (listeners == hearsKind_.end())
+                    continue;
+                listeners->second.erase(entry);
+                if (listeners->second.empty())
+                    hearsKind_.erase(listeners);
+            }
+            someKinds_.erase(kinds);
+        }
+        break;
+    }
+    }
+    entry->hearing = THearing::Nothing;
+}
+
+void TIdManager::AskUnasked()
+{
+    using THearing = TInternalIdObject::THearing;
+    if (unaskedCount_ == 0) {
+        unasked_.clear();
+        return;
+    }
+    std::vector<TInternalIdObject*> asking;
+    asking.swap(unasked_);
+    unaskedCount_ = 0;
+    for (TInternalIdObject* entry : asking) {
+        if (!entry)
+            continue;
+        entry->hearing = THearing::Nothing;
+        const TBroadcastKinds kinds = entry->object->GetBroadcastKinds();
+        if (kinds.IsEvery()) {
+            entry->hearing = THearing::Every;
+            hearsEvery_.insert(entry);
+        } else if (!kinds.IsNone()) {
+            entry->hearing = THearing::Some;
+            for (const int kind : kinds.GetKinds())
+                hearsKind_[kind].insert(entry);
+            someKinds_[entry] = kinds.GetKinds();
+        }
+    }
+    // The room is kept for the next ones.
+    if (unasked_.empty()) {
+        asking.clear();
+        unasked_.swap(asking);
+    }
+}
+
+bool TIdManager::Hears(const TInternalIdObject* entry, int kind) const
+{
+    switch (entry->hearing) {
+    case TInternalIdObject::THearing::Every:
+        return true;
+    case TInternalIdObject::THearing::Some: {
+        const auto kinds = someKinds_.find(entry);
+        return kinds != someKinds_.end() && std::binary_search(kinds->second.begin(), kinds->second.end(), kind);
+    }
+    default:
+        return false;
+    }
+}
+
+TIdManager::TInternalIdObject* TIdManager::NextListener(int kind, uint64_t after, uint64_t before) const
+{
+    TInternalIdObject* next = nullptr;
+    const auto every = hearsEvery_.upper_bound(after);
+    if (every != hearsEvery_.end())
+        next = *every;
+    const auto listeners = hearsKind_.find(kind);
+    if (listeners != hearsKind_.end()) {
+        const auto some = listeners->second.upper_bound(after);
+        if (some != listeners->second.end() && (!next || (*some)->order < next->order))
+            next = *some;
+    }
+    return next && next->order < before ? next : nullptr;
+}
+
+void TIdManager::ListenAgain()
+{
+    using THearing = TInternalIdObject::THearing;
+    // The unasked stay listed as they are: their list keeps no order.
+    hearsEvery_.clear();
+    hearsKind_.clear();
+    for (const auto& e : entries_) {
+        TInternalIdObject* entry = e.get();
+        switch (entry->hearing) {
+        case THearing::Nothing:
+        case THearing::Unasked:
+            break;
+        case THearing::Every:
+            hearsEvery_.insert(hearsEvery_.end(), entry);
+            break;
+        case THearing::Some:
+            for (const int kind : someKinds_[entry]) {
+                TListeners& listeners = hearsKind_[kind];
+                listeners.insert(listeners.end(), entry);
+            }
+            break;
+        }
+    }
+}
+
 void TIdManager::Broadcast(int kind, const QString& text)
 {
-    const std::vector<TEntryPtr> table = entries_;
-    for (const auto& e : table) {
-        // An entry unbound meanwhile (its object destroyed) is skipped.
-        if (e->object)
-            e->object->OnDataChanged(kind, text);
+    // As a walk over the table as it stood at the start: each of its entries,
+    // in order, calls the object bound to it when the walk gets there, and
+    // entries added meanwhile wait for the next broadcast. Only the entries
+    // of listeners are visited, and a new object is asked once whether it
+    // listens (by now it is built).
+    if (g_broadcastWalksWholeTable) {
+        const std::vector<TEntryPtr> table = entries_;
+        for (const auto& e : table) {
+            if (e->object)
+                e->object->OnDataChanged(kind, text);
+        }
+        return;
+    }
+    TBroadcastWalk walk(this, nextOrder_);
+    for (;;) {
+        if (!walk.manager || walk.ended)
+            return;
+        AskUnasked();
+        TBasicIdObject* object = nullptr;
+        if (walk.reordered) {
+            if (walk.next >= walk.rest.size())
+                return;
+            const TInternalIdObject* entry = walk.rest[walk.next++].get();
+            if (!entry->object || !Hears(entry, kind))
+                continue;
+            object = entry->object;
+        } else {
+            const TInternalIdObject* entry = NextListener(kind, walk.after, walk.before);
+            if (!entry)
+                return;
+            walk.after = entry->order;
+            object = entry->object;
+        }
+        object->OnDataChanged(kind, text);
     }
 }
 

@@ -21,7 +21,12 @@
 //   sender), so a replay never reaches it;
 // - an object destroyed before the end of a load leaves the pending list;
 // - a look-up index by id and by object keeps binding, copying and loading
-//   from walking the whole table.
+//   from walking the whole table;
+// - a broadcast goes only to the objects that hear its kind, through an
+//   index of them kept in step with binding, in table order, as a walk of
+//   the whole table would: objects bound or destroyed meanwhile are met or
+//   passed over where the walk finds them, and one that a clearing or
+//   closing of the table drops is never called.
 
 #include "foundation/Flatindex.h"
 
@@ -29,6 +34,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -98,6 +104,10 @@ public:
 
         TIdManager* manager;
         int32_t id;
+        // The entry's place in the registry's list of unasked entries (in
+        // the room beside id: a larger entry moves every allocation after
+        // it, and the look-ups by address with them).
+        uint32_t unaskedSlot = 0;
         TBasicIdObject* object;
         // The id in the bound object's id cell (null when it has no cell;
         // meaningful only while object is set): walks over a whole table
@@ -119,6 +129,11 @@ public:
         // The tag the entry's object is counted under in the tag index.
         QString countedTag;
         bool counted = false;
+        // How the bound object hears broadcasts. It is asked at the next
+        // broadcast, not when it is bound: binding happens while the object
+        // is being built, before its class can answer.
+        enum class THearing : uint8_t { Nothing, Unasked, Every, Some };
+        THearing hearing = THearing::Nothing;
     };
     using TEntryPtr = std::shared_ptr<TInternalIdObject>;
 
@@ -216,6 +231,10 @@ public:
     bool FlushRecording();
     void EndRecording(bool replay);
     void Broadcast(int kind, const QString& text);
+    // Every broadcast of every registry walks the whole table and calls every
+    // bound object, as before the index of listeners: a check of the index
+    // against the walk it replaces (tests only).
+    static void SetBroadcastWalksWholeTable(bool whole);
     const std::vector<TChangeRecord>& GetChanges() const { return changes_; }
     const std::vector<TChangeRecord>& GetLaterChanges() const { return laterChanges_; }
     // Called by a destroyed object: its records go, and it is no sender any
@@ -290,4 +309,33 @@ private:
     mutable uint64_t tagIndexAt_ = 0;
     void CountTag(TInternalIdObject* entry, const TBasicIdObject* object) const;
     bool HasTag(const QString& tag) const;
+
+    // The listeners of broadcasts: the bound entries whose objects hear every
+    // kind, and per kind those that hear only some, each in table order; and
+    // the bound entries whose objects were not asked yet (a slot is null once
+    // its entry left). Deaf objects and unbound entries are in none.
+    struct TByOrder {
+        using is_transparent = void;
+        bool operator()(const TInternalIdObject* a, const TInternalIdObject* b) const { return a->order < b->order; }
+        bool operator()(const TInternalIdObject* a, uint64_t b) const { return a->order < b; }
+        bool operator()(uint64_t a, const TInternalIdObject* b) const { return a < b->order; }
+    };
+    using TListeners = std::set<TInternalIdObject*, TByOrder>;
+    TListeners hearsEvery_;
+    std::unordered_map<int, TListeners> hearsKind_;
+    std::unordered_map<const TInternalIdObject*, std::vector<int>> someKinds_;
+    std::vector<TInternalIdObject*> unasked_;
+    size_t unaskedCount_ = 0;
+    // The broadcasts under way, innermost first.
+    class TBroadcastWalk;
+    TBroadcastWalk* walks_ = nullptr;
+    // The entry is bound to object (null: unbound).
+    void Hear(TInternalIdObject* entry, const TBasicIdObject* object);
+    void StopHearing(TInternalIdObject* entry);
+    void AskUnasked();
+    bool Hears(const TInternalIdObject* entry, int kind) const;
+    // The first listener for kind whose order lies above after and below
+    // before; null when none.
+    TInternalIdObject* NextListener(int kind, uint64_t after, uint64_t before) const;
+    void ListenAgain();
 };

@@ -5,6 +5,7 @@
 #include "platform/Messageservice.h"
 #include "values/Numformat.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -19,6 +20,21 @@ uint64_t nextCellSerial()
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+
+TBroadcastKinds TBroadcastKinds::Only(std::initializer_list<int> kinds)
+{
+    std::vector<int> sorted(kinds);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return TBroadcastKinds(false, std::move(sorted));
+}
+
+bool TBroadcastKinds::Hears(int kind) const
+{
+    return every_ || std::binary_search(kinds_.begin(), kinds_.end(), kind);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -139,6 +155,12 @@ bool TBasicIdObject::Change(int kind, int detail, TBaseIdRefObject* sender)
 bool TBasicIdObject::OnDataChanged(int, const QString&)
 {
     return true;
+}
+
+TBroadcastKinds TBasicIdObject::GetBroadcastKinds() const
+{
+    // Nothing is known of a subclass's reaction: it hears everything.
+    return TBroadcastKinds::Every();
 }
 
 void TBasicIdObject::Reregister()

@@ -16,12 +16,35 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quarn {
 class TXmlNode;
 }
+
+// The broadcast kinds an object reacts to (TBasicIdObject::OnDataChanged):
+// every kind, none, or some.
+class TBroadcastKinds {
+public:
+    static TBroadcastKinds Every() { return TBroadcastKinds(true, {}); }
+    static TBroadcastKinds None() { return TBroadcastKinds(false, {}); }
+    static TBroadcastKinds Only(std::initializer_list<int> kinds);
+
+    bool IsEvery() const { return every_; }
+    bool IsNone() const { return !every_ && kinds_.empty(); }
+    bool Hears(int kind) const;
+    // Some kinds: each once, in rising order (empty for every kind and none).
+    const std::vector<int>& GetKinds() const { return kinds_; }
+
+private:
+    TBroadcastKinds(bool every, std::vector<int> kinds) : every_(every), kinds_(std::move(kinds)) {}
+
+    bool every_;
+    std::vector<int> kinds_;
+};
 
 class TBaseIdRefObject {
 public:
@@ -79,6 +102,14 @@ public:
     bool Change(int kind, int detail, TBaseIdRefObject* sender) override;
     // The reaction to a registry broadcast; the base accepts.
     virtual bool OnDataChanged(int kind, const QString& text);
+    // The kinds OnDataChanged reacts to: a broadcast is brought only to the
+    // objects that hear its kind. Every kind unless a class states less; a
+    // class that states less declares this and OnDataChanged final, since a
+    // subclass that reacted to another kind would never hear it. The
+    // registry asks at the first broadcast after the object was bound, and
+    // again only when the object is bound anew, so the answer is the class's,
+    // the same all the object's life.
+    virtual TBroadcastKinds GetBroadcastKinds() const;
 
     int32_t GetId() const { return cell_ ? cell_->id : -2147483640; }
     void SetId(int32_t id);

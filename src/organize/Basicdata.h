@@ -61,6 +61,10 @@ public:
 
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // A test row never reacts to a broadcast: the registry passes it by, and
+    // no subclass may react unheard.
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
 
     virtual quarn::TValiant GetValue(int valueIndex) const = 0;
     virtual QString GetValueText(int valueIndex) const = 0;

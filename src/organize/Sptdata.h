@@ -105,6 +105,10 @@ public:
     // "site_id" is required; an unreadable depth or step fails.
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // A penetration record never reacts to a broadcast: the registry passes it by, and
+    // no subclass may react unheard.
+    bool OnDataChanged(int, const QString&) final { return true; }
+    TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
     bool OnChange(int, int, TBaseIdRefObject*) override { return true; }
 
     // The sums of count and length over the steps not rejected; a step's
