@@ -147,11 +147,13 @@ QString decodeStretch(QByteArrayView bytes)
 // -1 when none does before length. Which ">" closes a tag depends only on
 // the text up to it, so a tag found whole in the first part of a text is
 // the tag the whole text has there.
-template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype s, qsizetype length)
+//
+// findTagEndFrom goes on from the position from, which lies outside quotes.
+template <typename Unit>
+qsizetype findTagEndFrom(const Unit* text, qsizetype s, qsizetype from, qsizetype length, bool comment)
 {
-    const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
     char16_t quote = 0; // 0 outside a quoted stretch
-    for (qsizetype p = s + 1; p < length; ++p) {
+    for (qsizetype p = from; p < length; ++p) {
         if (quote == 0) {
             p = findAny<u'>', u'"', u'\''>(text, p, length);
             if (p == length)
@@ -170,6 +172,12 @@ template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype
         }
     }
     return -1;
+}
+
+template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype s, qsizetype length)
+{
+    const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
+    return findTagEndFrom(text, s, s + 1, length, comment);
 }
 
 qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
@@ -806,13 +814,19 @@ void appendSegmentUtf8(QString& target, QByteArrayView segment, TSharedStrings<c
         target += decoded;
 }
 
-// "</" + name + ">" at pos, name being the open element's bytes.
-bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, QByteArrayView name)
+// An open element below the root: the bytes of its name, and whether they
+// hold no quote (looked for once, not at every closing tag).
+struct TOpenName {
+    QByteArrayView bytes;
+    bool unquoted;
+};
+
+// "</" + name + ">" at pos, name being the open element's.
+bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, const TOpenName& name)
 {
-    const qsizetype end = pos + 2 + name.size();
-    return end < length && text[pos + 1] == '/' && text[end] == '>' &&
-           sameBytes(text + pos + 2, name.data(), name.size()) &&
-           findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size();
+    const qsizetype end = pos + 2 + name.bytes.size();
+    return name.unquoted && end < length && text[pos + 1] == '/' && text[end] == '>' &&
+           sameBytes(text + pos + 2, name.bytes.data(), name.bytes.size());
 }
 
 // units: the length of the decoded text, which decides the node budget.
@@ -825,8 +839,8 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
     const qint64 nodeBudget = nodeBudgetOf(units);
     qint64 nodes = 0;
     TXmlNode* open = &root;
-    // The bytes of the name of each open element below the root.
-    std::vector<QByteArrayView> openNames;
+    // The name of each open element below the root.
+    std::vector<TOpenName> openNames;
     qsizetype textStart = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
         pos = findAny<u'<', u'>'>(text, pos, length);
@@ -838,12 +852,27 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
         }
         const bool closesOpen = open != &root && closesOpenElementUtf8(text, pos, length, openNames.back());
         qsizetype tagEnd = -1;
-        if (!closesOpen)
-            tagEnd = findTagEndQuietly(text, pos, length);
+        qsizetype nameEnd = -1; // of a start tag, where the scan for its end passed it
+        if (!closesOpen) {
+            const char next = pos + 1 < length ? text[pos + 1] : 0;
+            if (next != '/' && next != '!' && next != '?') {
+                // One scan finds the end of the name and, without attributes,
+                // the end of the tag; a quote in the name takes the general way.
+                const qsizetype q = findAny<u'>', u'"', u'\'', u' ', u'\t', u'\r', u'\n'>(text, pos + 1, length);
+                if (q < length && text[q] == '>')
+                    tagEnd = nameEnd = q;
+                else if (q < length && text[q] != '"' && text[q] != '\'')
+                    tagEnd = findTagEndFrom(text, pos, q, length, false), nameEnd = q;
+                else
+                    tagEnd = findTagEndQuietly(text, pos, length);
+            } else {
+                tagEnd = findTagEndQuietly(text, pos, length);
+            }
+        }
         if (pos > textStart)
             appendSegmentUtf8(open->text, source.sliced(textStart, pos - textStart), texts);
         if (closesOpen) {
-            pos += openNames.back().size() + 2;
+            pos += openNames.back().bytes.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
             openNames.pop_back();
@@ -857,7 +886,14 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
 
         QByteArrayView name;
         QByteArrayView attributes;
-        splitTagBytes(tag, name, attributes);
+        if (nameEnd >= 0) {
+            const qsizetype tagStart = tagEnd + 1 - tag.size();
+            name = tag.sliced(1, nameEnd - tagStart - 1);
+            if (nameEnd < tagEnd)
+                attributes = trimControlBytes(source.sliced(nameEnd, tagEnd - nameEnd));
+        } else {
+            splitTagBytes(tag, name, attributes);
+        }
         const char marker = tag[1];
         if (marker == '/') {
             const QString closing = decodeStretch(name);
@@ -916,7 +952,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             if (!attributes.isEmpty())
                 child->attributes.SetText(decodeStretch(attributes));
             open = child;
-            openNames.push_back(name);
+            openNames.push_back({name, findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size()});
         }
     }
     if (open != &root) {
