@@ -1003,6 +1003,7 @@ constexpr int8_t kCarry = kTooShort | kTooLong | kTwoConts;
 // Counts and checks whole blocks of 32 bytes from the start: the bytes
 // judged (a multiple of 32), or -1 when a pair among them is ill-formed. A
 // character cut by the end of the last block is judged only so far.
+template <bool Count>
 __attribute__((target("avx2,popcnt"))) qsizetype surveyBlocks(const unsigned char* p, qsizetype n,
                                                                TBlockCounts& counts)
 {
@@ -1065,6 +1066,10 @@ __attribute__((target("avx2,popcnt"))) qsizetype surveyBlocks(const unsigned cha
         if (!_mm256_testz_si256(error, error))
             return -1;
         highBits = _mm256_or_si256(highBits, input);
+        if constexpr (!Count) {
+            previous = input;
+            continue;
+        }
 #define PELORUM_COUNT(mask) qsizetype(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(mask))))
         // Signed, the continuations are the bytes below 0xC0 (-64).
         counts.continuations += PELORUM_COUNT(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), input));
@@ -1089,7 +1094,7 @@ bool hasWideVectors()
 
 } // namespace
 
-TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks)
+TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks, bool counted)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -1108,7 +1113,7 @@ TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks)
 #ifdef PELORUM_WIDE_SURVEY
     if (wideBlocks && n >= 32 && hasWideVectors()) {
         TBlockCounts counts;
-        const qsizetype judged = surveyBlocks(p, n, counts);
+        const qsizetype judged = counted ? surveyBlocks<true>(p, n, counts) : surveyBlocks<false>(p, n, counts);
         if (judged < 0)
             return ill();
         // A character cut by the last block is judged again whole below,
@@ -1219,6 +1224,10 @@ TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks)
             return ill();
         }
     }
+    if (!counted) {
+        survey.units = -1;
+        return survey;
+    }
     // Every lone CR or LF becomes CR LF, and the text gains a final one.
     survey.units = n - unitsFewer + (lineEnds - 2 * pairs);
     if (n > 0 && p[n - 1] != '\r' && p[n - 1] != '\n')
@@ -1231,7 +1240,9 @@ namespace {
 // Surveys bytes after their mark as UTF-8.
 TUtf8Survey surveyUtf8(const QByteArray& bytes)
 {
-    return SurveyUtf8(QByteArrayView(bytes).sliced(utf8MarkLength(bytes)));
+    // The length is left to the parse, which needs it only for a file of
+    // nodes near the budget of the shortest text the bytes can be.
+    return SurveyUtf8(QByteArrayView(bytes).sliced(utf8MarkLength(bytes)), true, false);
 }
 
 // The parse of well-formed UTF-8 content as its bytes, in place.

@@ -98,13 +98,14 @@ bool IsMultiByteUtf8(const QByteArray& bytes);
 // than one byte was met, and the length of its text in UTF-16 units with
 // every line end as CR LF and a final one, as the decoding gives it (when
 // valid). With wideBlocks false, the bytes are read one character at a time
-// only, as on a processor without wide vectors.
+// only, as on a processor without wide vectors; with counted false, the
+// length is left out (-1).
 struct TUtf8Survey {
     bool wellFormed = true;
     bool multiByte = false;
     qsizetype units = 0;
 };
-TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks = true);
+TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks = true, bool counted = true);
 
 // JIS X 0208 pair (both bytes 0x21..0x7E) to Shift_JIS; false otherwise.
 bool JisPairToShiftJis(unsigned char first, unsigned char second, unsigned char out[2]);

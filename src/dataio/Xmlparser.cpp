@@ -1,6 +1,7 @@
 #include "dataio/Xmlparser.h"
 
 #include "dataio/Errorlist.h"
+#include "dataio/Xmlfile.h"
 #include "platform/Inputlimits.h"
 #include "platform/Textutil.h"
 
@@ -829,14 +830,17 @@ bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, co
            sameBytes(text + pos + 2, name.bytes.data(), name.bytes.size());
 }
 
-// units: the length of the decoded text, which decides the node budget.
+// units: the length of the decoded text, which decides the node budget, or
+// -1 when not known: it is then counted only should the nodes go beyond the
+// budget of the shortest text the bytes can decode to (a third of them).
 bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
 {
     const qsizetype length = source.size();
     const char* const text = source.data();
     TSharedStrings<char>& names = threadUtf8Names();
     TSharedStrings<char>& texts = threadUtf8Texts();
-    const qint64 nodeBudget = nodeBudgetOf(units);
+    bool budgetFinal = units >= 0;
+    qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3);
     qint64 nodes = 0;
     TXmlNode* open = &root;
     // The name of each open element below the root.
@@ -912,7 +916,11 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
         if (marker == '!' && tag.size() > 4 && tag[2] == '-' && tag[3] == '-')
             continue; // comment
 
-        if (++nodes > nodeBudget) {
+        if (++nodes > nodeBudget && !budgetFinal) {
+            nodeBudget = nodeBudgetOf(SurveyUtf8(source).units);
+            budgetFinal = true;
+        }
+        if (nodes > nodeBudget) {
             AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
             return false;
         }

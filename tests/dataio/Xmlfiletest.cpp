@@ -840,6 +840,8 @@ TEST(XmlLoad, Utf8SurveyTellsWhatTheDecodingTells)
                 continue;
             EXPECT_EQ(survey.multiByte, multiByte) << "wide " << wide;
             EXPECT_EQ(survey.units, JoinLinesCrLf(decoded).size()) << "wide " << wide;
+            const TUtf8Survey uncounted = SurveyUtf8(bytes, wide, false);
+            EXPECT_TRUE(uncounted.wellFormed && uncounted.multiByte == multiByte && uncounted.units == -1);
         }
         EXPECT_EQ(IsMultiByteUtf8(bytes), valid && multiByte);
     };
