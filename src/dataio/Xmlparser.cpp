@@ -114,8 +114,8 @@ template <char16_t... Wanted> qsizetype findAny(const char* p, qsizetype from, q
 }
 
 // The text of a stretch of the bytes that neither begins nor ends with a
-// line end, its line ends as CR LF.
-QString decodeStretch(QByteArrayView bytes)
+// line end, its line ends as CR LF: the general way, for any bytes.
+QString decodeStretchGenerally(QByteArrayView bytes)
 {
     // fromUtf8 drops a byte-order mark at the start, which inside a file is
     // a character like any other: leading ones are kept by hand.
@@ -142,6 +142,58 @@ QString decodeStretch(QByteArrayView bytes)
     }
     joined += QStringView(text).mid(runStart);
     return joined;
+}
+
+// decodeStretchGenerally for the bytes of a parse, which are well-formed
+// UTF-8 cut at ASCII marks only: decoded without checks into room of its
+// own, line ends joined on the way, the string made once at its length.
+// The texts a parse does not find shared (long descriptions, new values)
+// cost more here than anything else per byte.
+QString decodeStretch(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return decodeStretchGenerally(bytes);
+    // Each byte gives at most two units (a lone line end).
+    constexpr qsizetype kOnStack = 256;
+    char16_t onStack[2 * kOnStack];
+    std::unique_ptr<char16_t[]> onHeap;
+    char16_t* const out = n <= kOnStack ? onStack : (onHeap = std::make_unique<char16_t[]>(size_t(2 * n))).get();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + n;
+    char16_t* d = out;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            if (c == '\r' || c == '\n') {
+                *d++ = u'\r';
+                *d++ = u'\n';
+                if (c == '\r' && p + 1 < end && p[1] == '\n')
+                    ++p;
+            } else {
+                *d++ = char16_t(c);
+            }
+            ++p;
+            continue;
+        }
+        // Leads only, their sequences whole: anything else was never
+        // surveyed, and takes the general way.
+        const qsizetype size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (size == 0 || end - p < size)
+            return decodeStretchGenerally(bytes);
+        if (size == 3) {
+            *d++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+        } else if (size == 2) {
+            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        } else {
+            const uint32_t code =
+                (((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu)) - 0x10000;
+            *d++ = char16_t(0xD800 + (code >> 10));
+            *d++ = char16_t(0xDC00 + (code & 0x3FF));
+        }
+        p += size;
+    }
+    return QString(reinterpret_cast<const QChar*>(out), d - out);
 }
 
 // The position of the ">" that closes the tag beginning at the "<" at s, or
