@@ -60,21 +60,14 @@ InputFileStatus checkInputFile(const QString& path, qint64 maxBytes)
 InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& out)
 {
     out.clear();
-    if (path.isEmpty())
-        return InputFileStatus::missing;
-    // Opened first and judged through the descriptor before a byte is read,
-    // which spares a second lookup of the name (a take-in reads thousands of
-    // files). O_NONBLOCK: a pipe opens at once instead of waiting for a
-    // writer; O_NOCTTY: a terminal never becomes the program's. Both are
-    // then refused below, unread.
-    const FileDescriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        // What cannot be opened is told by what the name is (a socket, a
-        // folder, a file too large), as without the open.
-        const InputFileStatus named = checkInputFile(path, maxBytes);
-        return named == InputFileStatus::ok ? InputFileStatus::unreadable : named;
-    }
+    const InputFileStatus before = checkInputFile(path, maxBytes);
+    if (before != InputFileStatus::ok)
+        return before;
+    // O_NONBLOCK: should the name now be a pipe, the open returns at once
+    // instead of waiting for a writer; the descriptor check below refuses it.
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? InputFileStatus::missing : InputFileStatus::unreadable;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return InputFileStatus::unreadable;

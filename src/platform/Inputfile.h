@@ -24,10 +24,9 @@ enum class InputFileStatus {
 InputFileStatus checkInputFile(const QString& path, qint64 maxBytes);
 
 // Reads the whole regular file into out (cleared first). The file is opened
-// without blocking and judged through the open descriptor before anything is
-// read, so a pipe or a device is refused unread (with the status
-// checkInputFile gives it), and a file that grows while it is read stops at
-// the ceiling.
+// without blocking and checked again through the open descriptor, so a name
+// swapped for a pipe between the check and the open is still refused, and a
+// file that grows while it is read stops at the ceiling.
 InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& out);
 
 // The message for a refused file, naming it; empty for ok, missing, folder
