@@ -33,11 +33,14 @@ public:
         return std::shared_ptr<TXmlNodePool>(new TXmlNodePool, [](TXmlNodePool* pool) { pool->Release(); });
     }
 
-    void Hold() noexcept { holders_.fetch_add(1, std::memory_order_relaxed); }
+    // Counted without atomic operations, two per node: like the free list
+    // below, the count is only changed by the one thread that changes the
+    // document's nodes at a time.
+    void Hold() noexcept { ++holders_; }
     // The last holder deletes the pool.
     void Release() noexcept
     {
-        if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (--holders_ == 0)
             delete this;
     }
 
@@ -97,7 +100,7 @@ private:
     char* next_ = nullptr;
     char* end_ = nullptr;
     size_t nextBlockSize_ = 4096;
-    std::atomic<long> holders_{1};
+    long holders_ = 1;
     uint32_t cursorEpoch_ = 0;
     TXmlAsBuiltWriter* asBuilt_ = nullptr;
     TFreeNode* freeNodes_ = nullptr;

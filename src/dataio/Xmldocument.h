@@ -246,8 +246,8 @@ public:
     XmlPieceParse ParseInPieces(TXmlTextPieces& pieces, int encoding);
     // Parse of the text of bytes, which must be well-formed UTF-8 with every
     // line end as CR LF and a final one (what the file layer hands on), of
-    // units UTF-16 units: the same tree and messages, without the decoded
-    // text.
+    // units UTF-16 units (-1: not known, counted when the node budget needs
+    // it): the same tree and messages, without the decoded text.
     bool ParseUtf8(QByteArrayView bytes, qsizetype units, int encoding);
     // Writes the tree with CR LF after every line and indent once per level;
     // false only when memory runs out.

@@ -19,6 +19,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 #include <new>
 #include <utility>
 
@@ -966,18 +969,135 @@ bool parseFailed()
     return ShowErrorMessage(QStringLiteral("XMLファイルの解析に失敗しました"));
 }
 
-// What one pass over UTF-8 content (after its mark) tells: whether it is
-// well-formed as decodeUtf8Run takes it, whether a character of more than
-// one byte was met, and the length of its text in UTF-16 units with every
-// line end as CR LF and a final one, as the decoding gives it.
-struct TUtf8Survey {
-    bool wellFormed = true;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PELORUM_WIDE_SURVEY 1
+
+// What the survey of whole blocks counts; the rest follows from it.
+struct TBlockCounts {
+    qsizetype continuations = 0; // bytes 0x80..0xBF
+    qsizetype fourByteLeads = 0; // bytes 0xF0 and above: two units each
+    qsizetype lineEnds = 0;      // CR and LF bytes
+    qsizetype pairs = 0;         // LF bytes after a CR
     bool multiByte = false;
-    qsizetype units = 0;
 };
 
-TUtf8Survey surveyUtf8(const unsigned char* p, qsizetype n)
+// The well-formedness of 32 bytes at a time, each byte judged with the three
+// before it by three table lookups (the high and low half of the byte
+// before, the high half of the byte itself), as in Keiser and Lemire's
+// validation: three quarters of a delivered file's bytes are Japanese, and
+// judged one character at a time they cost more than the parse.
+//
+// The bits of the tables: each one an ill-formed pair of bytes; a pair is
+// ill-formed when the three lookups share a bit.
+constexpr int8_t kTooShort = 1 << 0;   // a lead followed by a lead or ASCII
+constexpr int8_t kTooLong = 1 << 1;    // ASCII followed by a continuation
+constexpr int8_t kOverlong3 = 1 << 2;  // E0 80..9F
+constexpr int8_t kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
+constexpr int8_t kSurrogate = 1 << 4;  // ED A0..BF
+constexpr int8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr int8_t kTooLarge1000 = 1 << 6; // F5..FF 80..8F
+constexpr int8_t kOverlong4 = 1 << 6;    // F0 80..8F
+constexpr int8_t kTwoConts = int8_t(1 << 7); // a continuation after a continuation
+constexpr int8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+// Counts and checks whole blocks of 32 bytes from the start: the bytes
+// judged (a multiple of 32), or -1 when a pair among them is ill-formed. A
+// character cut by the end of the last block is judged only so far.
+template <bool Count>
+__attribute__((target("avx2,popcnt"))) qsizetype surveyBlocks(const unsigned char* p, qsizetype n,
+                                                               TBlockCounts& counts)
 {
+    constexpr int8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
+    constexpr int8_t kCont80 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4;
+    constexpr int8_t kCont90 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge;
+    constexpr int8_t kContA0 = kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge;
+    // By the high half of the byte before.
+    alignas(16) static constexpr int8_t kByte1High[16] = {
+        kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, // ASCII
+        kTwoConts, kTwoConts, kTwoConts, kTwoConts,                                     // continuation
+        kTooShort | kOverlong2,                                                         // C0..CF
+        kTooShort,                                                                      // D0..DF
+        kTooShort | kOverlong3 | kSurrogate,                                            // E0..EF
+        kTooShort | kTooLarge | kTooLarge1000 | kOverlong4,                             // F0..FF
+    };
+    // By the low half of the byte before.
+    alignas(16) static constexpr int8_t kByte1Low[16] = {
+        kCarry | kOverlong3 | kOverlong2 | kOverlong4, // _0
+        kCarry | kOverlong2,                           // _1
+        kCarry, kCarry,                                // _2, _3
+        kCarry | kTooLarge,                            // _4
+        kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, // _5.._C
+        kLarge | kSurrogate,                           // _D
+        kLarge, kLarge,                                // _E, _F
+    };
+    // By the high half of the byte itself.
+    alignas(16) static constexpr int8_t kByte2High[16] = {
+        kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, // ASCII
+        kCont80, kCont90, kContA0, kContA0,                                                     // continuation
+        kTooShort, kTooShort, kTooShort, kTooShort,                                             // lead
+    };
+    const __m256i byte1High = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kByte1High)));
+    const __m256i byte1Low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kByte1Low)));
+    const __m256i byte2High = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kByte2High)));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i previous = zero;
+    __m256i highBits = zero;
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        // The 32 bytes one, two and three places earlier.
+        const __m256i across = _mm256_permute2x128_si256(previous, input, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(input, across, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(input, across, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(input, across, 13);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, nibble))),
+            _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+        // The third and fourth bytes of a character must be continuations,
+        // which is the one bit the pair tables leave to this.
+        const __m256i laterByte = _mm256_or_si256(_mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xDF))),
+                                                  _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xEF))));
+        const __m256i mustContinue =
+            _mm256_and_si256(_mm256_cmpgt_epi8(laterByte, zero), _mm256_set1_epi8(char(0x80)));
+        const __m256i error = _mm256_xor_si256(mustContinue, special);
+        if (!_mm256_testz_si256(error, error))
+            return -1;
+        highBits = _mm256_or_si256(highBits, input);
+        if constexpr (!Count) {
+            previous = input;
+            continue;
+        }
+#define PELORUM_COUNT(mask) qsizetype(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(mask))))
+        // Signed, the continuations are the bytes below 0xC0 (-64).
+        counts.continuations += PELORUM_COUNT(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), input));
+        const __m256i f0 = _mm256_set1_epi8(char(0xF0));
+        counts.fourByteLeads += PELORUM_COUNT(_mm256_cmpeq_epi8(_mm256_max_epu8(input, f0), input));
+        const __m256i lf = _mm256_cmpeq_epi8(input, _mm256_set1_epi8('\n'));
+        counts.lineEnds += PELORUM_COUNT(_mm256_or_si256(lf, _mm256_cmpeq_epi8(input, _mm256_set1_epi8('\r'))));
+        counts.pairs += PELORUM_COUNT(_mm256_and_si256(lf, _mm256_cmpeq_epi8(prev1, _mm256_set1_epi8('\r'))));
+#undef PELORUM_COUNT
+        previous = input;
+    }
+    counts.multiByte = _mm256_movemask_epi8(highBits) != 0;
+    return i;
+}
+
+bool hasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return wide;
+}
+#endif
+
+} // namespace
+
+TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks, bool counted)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
     TUtf8Survey survey;
     auto within = [](unsigned char b, unsigned char low, unsigned char high) {
         return static_cast<unsigned char>(b - low) <= static_cast<unsigned char>(high - low);
@@ -990,6 +1110,35 @@ TUtf8Survey surveyUtf8(const unsigned char* p, qsizetype n)
     qsizetype lineEnds = 0;   // CR and LF bytes
     qsizetype pairs = 0;      // LF bytes after a CR
     qsizetype i = 0;
+#ifdef PELORUM_WIDE_SURVEY
+    if (wideBlocks && n >= 32 && hasWideVectors()) {
+        TBlockCounts counts;
+        const qsizetype judged = counted ? surveyBlocks<true>(p, n, counts) : surveyBlocks<false>(p, n, counts);
+        if (judged < 0)
+            return ill();
+        // A character cut by the last block is judged again whole below,
+        // from its lead, and counted there instead.
+        i = judged;
+        for (qsizetype back = 1; back <= 3; ++back) {
+            const unsigned char b = p[judged - back];
+            if ((b & 0xC0) == 0x80)
+                continue;
+            if (b >= 0xC0) {
+                i = judged - back;
+                counts.continuations -= back - 1;
+                if (b >= 0xF0)
+                    --counts.fourByteLeads;
+            }
+            break;
+        }
+        unitsFewer = counts.continuations - counts.fourByteLeads;
+        lineEnds = counts.lineEnds;
+        pairs = counts.pairs;
+        survey.multiByte = counts.multiByte;
+    }
+#else
+    Q_UNUSED(wideBlocks);
+#endif
     while (i < n) {
 #ifdef __SSE2__
         // ASCII sixteen bytes at a time, its line ends counted by masks.
@@ -1075,6 +1224,10 @@ TUtf8Survey surveyUtf8(const unsigned char* p, qsizetype n)
             return ill();
         }
     }
+    if (!counted) {
+        survey.units = -1;
+        return survey;
+    }
     // Every lone CR or LF becomes CR LF, and the text gains a final one.
     survey.units = n - unitsFewer + (lineEnds - 2 * pairs);
     if (n > 0 && p[n - 1] != '\r' && p[n - 1] != '\n')
@@ -1082,11 +1235,14 @@ TUtf8Survey surveyUtf8(const unsigned char* p, qsizetype n)
     return survey;
 }
 
+namespace {
+
 // Surveys bytes after their mark as UTF-8.
 TUtf8Survey surveyUtf8(const QByteArray& bytes)
 {
-    const qsizetype mark = utf8MarkLength(bytes);
-    return surveyUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()) + mark, bytes.size() - mark);
+    // The length is left to the parse, which needs it only for a file of
+    // nodes near the budget of the shortest text the bytes can be.
+    return SurveyUtf8(QByteArrayView(bytes).sliced(utf8MarkLength(bytes)), true, false);
 }
 
 // The parse of well-formed UTF-8 content as its bytes, in place.

@@ -93,6 +93,20 @@ bool IsUtf8Tail(const QByteArray& window, qsizetype lead, int n);
 // above U+10FFFF) and hold at least one multi-byte sequence.
 bool IsMultiByteUtf8(const QByteArray& bytes);
 
+// What one pass over UTF-8 content (after its mark) tells the load: whether
+// it is valid UTF-8 as IsMultiByteUtf8 takes it, whether a character of more
+// than one byte was met, and the length of its text in UTF-16 units with
+// every line end as CR LF and a final one, as the decoding gives it (when
+// valid). With wideBlocks false, the bytes are read one character at a time
+// only, as on a processor without wide vectors; with counted false, the
+// length is left out (-1).
+struct TUtf8Survey {
+    bool wellFormed = true;
+    bool multiByte = false;
+    qsizetype units = 0;
+};
+TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks = true, bool counted = true);
+
 // JIS X 0208 pair (both bytes 0x21..0x7E) to Shift_JIS; false otherwise.
 bool JisPairToShiftJis(unsigned char first, unsigned char second, unsigned char out[2]);
 // Whole-content conversions to Shift_JIS bytes; line ends become CR LF and

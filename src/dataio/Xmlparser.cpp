@@ -1,6 +1,7 @@
 #include "dataio/Xmlparser.h"
 
 #include "dataio/Errorlist.h"
+#include "dataio/Xmlfile.h"
 #include "platform/Inputlimits.h"
 #include "platform/Textutil.h"
 
@@ -113,8 +114,8 @@ template <char16_t... Wanted> qsizetype findAny(const char* p, qsizetype from, q
 }
 
 // The text of a stretch of the bytes that neither begins nor ends with a
-// line end, its line ends as CR LF.
-QString decodeStretch(QByteArrayView bytes)
+// line end, its line ends as CR LF: the general way, for any bytes.
+QString decodeStretchGenerally(QByteArrayView bytes)
 {
     // fromUtf8 drops a byte-order mark at the start, which inside a file is
     // a character like any other: leading ones are kept by hand.
@@ -143,15 +144,69 @@ QString decodeStretch(QByteArrayView bytes)
     return joined;
 }
 
+// decodeStretchGenerally for the bytes of a parse, which are well-formed
+// UTF-8 cut at ASCII marks only: decoded without checks into room of its
+// own, line ends joined on the way, the string made once at its length.
+// The texts a parse does not find shared (long descriptions, new values)
+// cost more here than anything else per byte.
+QString decodeStretch(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return decodeStretchGenerally(bytes);
+    // Each byte gives at most two units (a lone line end).
+    constexpr qsizetype kOnStack = 256;
+    char16_t onStack[2 * kOnStack];
+    std::unique_ptr<char16_t[]> onHeap;
+    char16_t* const out = n <= kOnStack ? onStack : (onHeap = std::make_unique<char16_t[]>(size_t(2 * n))).get();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + n;
+    char16_t* d = out;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            if (c == '\r' || c == '\n') {
+                *d++ = u'\r';
+                *d++ = u'\n';
+                if (c == '\r' && p + 1 < end && p[1] == '\n')
+                    ++p;
+            } else {
+                *d++ = char16_t(c);
+            }
+            ++p;
+            continue;
+        }
+        // Leads only, their sequences whole: anything else was never
+        // surveyed, and takes the general way.
+        const qsizetype size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (size == 0 || end - p < size)
+            return decodeStretchGenerally(bytes);
+        if (size == 3) {
+            *d++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+        } else if (size == 2) {
+            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        } else {
+            const uint32_t code =
+                (((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu)) - 0x10000;
+            *d++ = char16_t(0xD800 + (code >> 10));
+            *d++ = char16_t(0xDC00 + (code & 0x3FF));
+        }
+        p += size;
+    }
+    return QString(reinterpret_cast<const QChar*>(out), d - out);
+}
+
 // The position of the ">" that closes the tag beginning at the "<" at s, or
 // -1 when none does before length. Which ">" closes a tag depends only on
 // the text up to it, so a tag found whole in the first part of a text is
 // the tag the whole text has there.
-template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype s, qsizetype length)
+//
+// findTagEndFrom goes on from the position from, which lies outside quotes.
+template <typename Unit>
+qsizetype findTagEndFrom(const Unit* text, qsizetype s, qsizetype from, qsizetype length, bool comment)
 {
-    const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
     char16_t quote = 0; // 0 outside a quoted stretch
-    for (qsizetype p = s + 1; p < length; ++p) {
+    for (qsizetype p = from; p < length; ++p) {
         if (quote == 0) {
             p = findAny<u'>', u'"', u'\''>(text, p, length);
             if (p == length)
@@ -170,6 +225,12 @@ template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype
         }
     }
     return -1;
+}
+
+template <typename Unit> qsizetype findTagEndQuietly(const Unit* text, qsizetype s, qsizetype length)
+{
+    const bool comment = s + 3 < length && text[s + 1] == u'!' && text[s + 2] == u'-' && text[s + 3] == u'-';
+    return findTagEndFrom(text, s, s + 1, length, comment);
 }
 
 qsizetype findTagEndQuietly(const QChar* text, qsizetype s, qsizetype length)
@@ -806,27 +867,36 @@ void appendSegmentUtf8(QString& target, QByteArrayView segment, TSharedStrings<c
         target += decoded;
 }
 
-// "</" + name + ">" at pos, name being the open element's bytes.
-bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, QByteArrayView name)
+// An open element below the root: the bytes of its name, and whether they
+// hold no quote (looked for once, not at every closing tag).
+struct TOpenName {
+    QByteArrayView bytes;
+    bool unquoted;
+};
+
+// "</" + name + ">" at pos, name being the open element's.
+bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, const TOpenName& name)
 {
-    const qsizetype end = pos + 2 + name.size();
-    return end < length && text[pos + 1] == '/' && text[end] == '>' &&
-           sameBytes(text + pos + 2, name.data(), name.size()) &&
-           findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size();
+    const qsizetype end = pos + 2 + name.bytes.size();
+    return name.unquoted && end < length && text[pos + 1] == '/' && text[end] == '>' &&
+           sameBytes(text + pos + 2, name.bytes.data(), name.bytes.size());
 }
 
-// units: the length of the decoded text, which decides the node budget.
+// units: the length of the decoded text, which decides the node budget, or
+// -1 when not known: it is then counted only should the nodes go beyond the
+// budget of the shortest text the bytes can decode to (a third of them).
 bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
 {
     const qsizetype length = source.size();
     const char* const text = source.data();
     TSharedStrings<char>& names = threadUtf8Names();
     TSharedStrings<char>& texts = threadUtf8Texts();
-    const qint64 nodeBudget = nodeBudgetOf(units);
+    bool budgetFinal = units >= 0;
+    qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3);
     qint64 nodes = 0;
     TXmlNode* open = &root;
-    // The bytes of the name of each open element below the root.
-    std::vector<QByteArrayView> openNames;
+    // The name of each open element below the root.
+    std::vector<TOpenName> openNames;
     qsizetype textStart = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
         pos = findAny<u'<', u'>'>(text, pos, length);
@@ -838,12 +908,27 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
         }
         const bool closesOpen = open != &root && closesOpenElementUtf8(text, pos, length, openNames.back());
         qsizetype tagEnd = -1;
-        if (!closesOpen)
-            tagEnd = findTagEndQuietly(text, pos, length);
+        qsizetype nameEnd = -1; // of a start tag, where the scan for its end passed it
+        if (!closesOpen) {
+            const char next = pos + 1 < length ? text[pos + 1] : 0;
+            if (next != '/' && next != '!' && next != '?') {
+                // One scan finds the end of the name and, without attributes,
+                // the end of the tag; a quote in the name takes the general way.
+                const qsizetype q = findAny<u'>', u'"', u'\'', u' ', u'\t', u'\r', u'\n'>(text, pos + 1, length);
+                if (q < length && text[q] == '>')
+                    tagEnd = nameEnd = q;
+                else if (q < length && text[q] != '"' && text[q] != '\'')
+                    tagEnd = findTagEndFrom(text, pos, q, length, false), nameEnd = q;
+                else
+                    tagEnd = findTagEndQuietly(text, pos, length);
+            } else {
+                tagEnd = findTagEndQuietly(text, pos, length);
+            }
+        }
         if (pos > textStart)
             appendSegmentUtf8(open->text, source.sliced(textStart, pos - textStart), texts);
         if (closesOpen) {
-            pos += openNames.back().size() + 2;
+            pos += openNames.back().bytes.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
             openNames.pop_back();
@@ -857,7 +942,14 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
 
         QByteArrayView name;
         QByteArrayView attributes;
-        splitTagBytes(tag, name, attributes);
+        if (nameEnd >= 0) {
+            const qsizetype tagStart = tagEnd + 1 - tag.size();
+            name = tag.sliced(1, nameEnd - tagStart - 1);
+            if (nameEnd < tagEnd)
+                attributes = trimControlBytes(source.sliced(nameEnd, tagEnd - nameEnd));
+        } else {
+            splitTagBytes(tag, name, attributes);
+        }
         const char marker = tag[1];
         if (marker == '/') {
             const QString closing = decodeStretch(name);
@@ -876,7 +968,11 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
         if (marker == '!' && tag.size() > 4 && tag[2] == '-' && tag[3] == '-')
             continue; // comment
 
-        if (++nodes > nodeBudget) {
+        if (++nodes > nodeBudget && !budgetFinal) {
+            nodeBudget = nodeBudgetOf(SurveyUtf8(source).units);
+            budgetFinal = true;
+        }
+        if (nodes > nodeBudget) {
             AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
             return false;
         }
@@ -916,7 +1012,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             if (!attributes.isEmpty())
                 child->attributes.SetText(decodeStretch(attributes));
             open = child;
-            openNames.push_back(name);
+            openNames.push_back({name, findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size()});
         }
     }
     if (open != &root) {

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -815,6 +816,84 @@ TEST(XmlLoad, Utf8ReadAsBytesReadsAsTheDecodedText)
                 }
             }
         }
+    }
+}
+
+// The survey of UTF-8 content decides whether it is read as its bytes and
+// the node budget of what it holds: read in wide blocks or one character at
+// a time, it must tell what the decoding tells, for characters and line ends
+// that straddle the blocks at every offset, and for bytes broken at random.
+TEST(XmlLoad, Utf8SurveyTellsWhatTheDecodingTells)
+{
+    auto expectSurvey = [](const QByteArray& bytes) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes);
+        const bool valid = !decoder.hasError();
+        bool multiByte = false;
+        for (const char c : bytes)
+            multiByte = multiByte || static_cast<unsigned char>(c) >= 0x80;
+        for (const bool wide : {true, false}) {
+            const TUtf8Survey survey = SurveyUtf8(bytes, wide);
+            ASSERT_EQ(survey.wellFormed, valid) << "wide " << wide;
+            if (!valid)
+                continue;
+            EXPECT_EQ(survey.multiByte, multiByte) << "wide " << wide;
+            EXPECT_EQ(survey.units, JoinLinesCrLf(decoded).size()) << "wide " << wide;
+            const TUtf8Survey uncounted = SurveyUtf8(bytes, wide, false);
+            EXPECT_TRUE(uncounted.wellFormed && uncounted.multiByte == multiByte && uncounted.units == -1);
+        }
+        EXPECT_EQ(IsMultiByteUtf8(bytes), valid && multiByte);
+    };
+    const QByteArray pieces[] = {
+        QStringLiteral("岩石土区分").toUtf8(),
+        QByteArray("\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xE1\x80\x80"),
+        QByteArray("\xC2\x80\xDF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80"),
+        QByteArray("\xE0\x80\x80"),     // overlong
+        QByteArray("\xE0\x9F\xBF"),     // overlong
+        QByteArray("\xC0\xAF\xC1\xBF"), // overlong
+        QByteArray("\xF0\x8F\xBF\xBF"), // overlong
+        QByteArray("\xED\xA0\x80"),     // surrogate
+        QByteArray("\xED\xBF\xBF"),     // surrogate
+        QByteArray("\xF4\x90\x80\x80"), // above U+10FFFF
+        QByteArray("\xF5\x80\x80\x80"),
+        QByteArray("\xF8\x88\x80\x80\x80"),
+        QByteArray("\xE3\x80"), // cut short
+        QByteArray("\xE3\x80\x41"),
+        QByteArray("\xF0\x9F\x98"),
+        QByteArray("\x80"),
+        QByteArray("\xBF\xBF"),
+        QByteArray("\xE3\x81\x82\x80"), // one continuation too many
+        QByteArray("\xFE\xFF"),
+        QByteArray("\r\n"),
+        QByteArray("\r"),
+        QByteArray("\n\r\r\n\n"),
+        QByteArray(""),
+    };
+    const QByteArray fillers[] = {QByteArray("x"), QStringLiteral("岩").toUtf8(), QByteArray("\r")};
+    for (const QByteArray& filler : fillers) {
+        for (int pad = 0; pad < 36; ++pad) {
+            for (const QByteArray& first : pieces) {
+                for (const QByteArray& second : pieces)
+                    expectSurvey(filler.repeated(pad) + first + second + filler.repeated(40 - pad));
+            }
+        }
+    }
+    // A delivered text broken at random, byte by byte.
+    const QByteArray text = QStringLiteral("<標題情報>\r\n\t<調査名>令和2年度 第15号 道路改良</調査名>\n"
+                                           "<色調_色調名>灰</色調_色調名>\r<x a='\U0001F600'>y</x></標題情報>\r\n")
+                                .toUtf8();
+    uint32_t state = 20261227;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes = text.repeated(1 + int(next() % 3)).left(int(next() % (3 * text.size())));
+        const int flips = int(next() % 3);
+        for (int k = 0; k < flips && !bytes.isEmpty(); ++k)
+            bytes[int(next() % bytes.size())] = char(next());
+        expectSurvey(bytes);
     }
 }
 
