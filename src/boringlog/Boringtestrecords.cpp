@@ -27,11 +27,6 @@ TDepth DepthAfterMillimetres(const TDepth& top, int64_t millimetres)
     return result;
 }
 
-TSPT::TSPT()
-{
-    Clear();
-}
-
 void TSPT::Clear()
 {
     Flag = false;

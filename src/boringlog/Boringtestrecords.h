@@ -25,7 +25,8 @@ TDepth DepthAfterMillimetres(const TDepth& top, int64_t millimetres);
 // Standard penetration test ("標準貫入試験").
 class TSPT : public TBasicRangeDepthDataObject {
 public:
-    TSPT();
+    // The state Clear gives, from the members' own starting values.
+    TSPT() = default;
 
     // Back to the state of a new record; the depths stay.
     void Clear();

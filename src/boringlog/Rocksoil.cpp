@@ -5,51 +5,6 @@
 
 namespace quarn {
 
-TSInt::TSInt() : TInt(NoValueInt, KindMaskInt) {}
-
-TSInt::TSInt(int32_t value, int32_t status) : TInt(value, KindMaskInt), Status(status) {}
-
-TSInt::TSInt(const TSInt& other) = default;
-
-TSInt& TSInt::operator=(const TSInt& other)
-{
-    if (this != &other) {
-        TInt::operator=(other);
-        Status = other.Status;
-    }
-    return *this;
-}
-
-TSInt::~TSInt() = default;
-
-TSIntPair::TSIntPair(int32_t first, int32_t second) : First(first, 99), Second(second, 99) {}
-
-TSIntPair& TSIntPair::operator=(const TSIntPair& other)
-{
-    if (this != &other) {
-        First = other.First;
-        Second = other.Second;
-    }
-    return *this;
-}
-
-void TSIntPair::Set(int32_t first, int32_t second)
-{
-    First = TSInt(first, 99);
-    Second = TSInt(second, 99);
-}
-
-TRockClass& TRockClass::operator=(const TRockClass& other)
-{
-    if (this != &other) {
-        Rock = other.Rock;
-        Form = other.Form;
-        MRock = other.MRock;
-        MForm = other.MForm;
-    }
-    return *this;
-}
-
 int32_t TRockClass::GetCode(int32_t codeType) const
 {
     switch (codeType) {
@@ -69,15 +24,6 @@ int32_t TRockClass::GetCode(int32_t codeType) const
 TRockSoilPart::TRockSoilPart()
 {
     Reset();
-}
-
-TRockSoilPart& TRockSoilPart::operator=(const TRockSoilPart& other)
-{
-    if (this != &other) {
-        Kind = other.Kind;
-        Classes = other.Classes;
-    }
-    return *this;
 }
 
 TRockClass& TRockSoilPart::Reset()
@@ -121,20 +67,6 @@ TRockClass& TRockSoilPart::SetRockClass(const TRockClass& entry, bool resetKind)
         Kind = 1;
     return Classes.emplace_back(std::move(copy));
 }
-
-TRockSoil& TRockSoil::operator=(const TRockSoil& other)
-{
-    if (this != &other) {
-        TBasicDepthDataObject::operator=(other);
-        Name = other.Name;
-        Symbol = other.Symbol;
-        Rocks = other.Rocks;
-        Codes = other.Codes;
-    }
-    return *this;
-}
-
-TRockSoil::~TRockSoil() = default;
 
 int TRockSoil::GetRockCount() const
 {

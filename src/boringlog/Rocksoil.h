@@ -17,13 +17,14 @@
 namespace quarn {
 
 // Integer code with a status: 99 never given, 0 given or converted, 1 doubtful.
+// Inline throughout: a file's read makes and copies thousands of them.
 class TSInt : public TInt {
 public:
-    TSInt();
-    TSInt(int32_t value, int32_t status);
-    TSInt(const TSInt& other);
-    TSInt& operator=(const TSInt& other);
-    ~TSInt() override;
+    TSInt() : TInt(NoValueInt, KindMaskInt) {}
+    TSInt(int32_t value, int32_t status) : TInt(value, KindMaskInt), Status(status) {}
+    TSInt(const TSInt& other) = default;
+    TSInt& operator=(const TSInt& other) = default;
+    ~TSInt() override = default;
 
     int32_t Status = 99;
 };
@@ -33,13 +34,17 @@ class TSIntPair {
 public:
     TSIntPair() = default;
     // Both raw values, each with status 99.
-    TSIntPair(int32_t first, int32_t second);
+    TSIntPair(int32_t first, int32_t second) : First(first, 99), Second(second, 99) {}
     TSIntPair(const TSIntPair&) = default;
-    TSIntPair& operator=(const TSIntPair& other);
+    TSIntPair& operator=(const TSIntPair& other) = default;
     ~TSIntPair() = default;
 
     // Replaces both values; each gets status 99.
-    void Set(int32_t first, int32_t second);
+    void Set(int32_t first, int32_t second)
+    {
+        First = TSInt(first, 99);
+        Second = TSInt(second, 99);
+    }
 
     TSInt First;
     TSInt Second;
@@ -51,7 +56,7 @@ class TRockClass {
 public:
     TRockClass() = default;
     TRockClass(const TRockClass&) = default;
-    TRockClass& operator=(const TRockClass& other);
+    TRockClass& operator=(const TRockClass& other) = default;
     ~TRockClass() = default;
 
     // Raw value of the code of that type (0x80000008 without value); any other
@@ -71,7 +76,10 @@ class TRockSoilPart {
 public:
     TRockSoilPart();
     TRockSoilPart(const TRockSoilPart&) = default;
-    TRockSoilPart& operator=(const TRockSoilPart& other);
+    TRockSoilPart& operator=(const TRockSoilPart& other) = default;
+    // A moved-from part has no entries; it is only ever dropped or assigned.
+    TRockSoilPart(TRockSoilPart&&) noexcept = default;
+    TRockSoilPart& operator=(TRockSoilPart&&) noexcept = default;
     ~TRockSoilPart() = default;
 
     // Removes every entry, sets kind 1, appends one empty entry and returns it.
@@ -104,8 +112,10 @@ class TRockSoil : public TBasicDepthDataObject {
 public:
     TRockSoil() = default;
     TRockSoil(const TRockSoil&) = default;
-    TRockSoil& operator=(const TRockSoil& other);
-    ~TRockSoil() override;
+    TRockSoil& operator=(const TRockSoil& other) = default;
+    TRockSoil(TRockSoil&&) noexcept = default;
+    TRockSoil& operator=(TRockSoil&&) noexcept = default;
+    ~TRockSoil() override = default;
 
     int GetRockCount() const;
     // Part 0 of a record without parts is appended (the name analysis relies

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t CasingKindFromCode(int32_t code)
@@ -26,7 +28,7 @@ bool ReadCasingPipeSection(TBedReadContext& context, TXmlElementReader& parent)
         if (reader.FindChild(QStringLiteral("保孔管_備考")))
             record.Remark = reader.GetText();
         reader.Close();
-        context.records.ProtectionTubes.push_back(record);
+        context.records.ProtectionTubes.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -45,7 +47,7 @@ bool ReadMeasuringInstrumentSection(TBedReadContext& context, TXmlElementReader&
         if (reader.FindChild(QStringLiteral("計測機器_備考")))
             record.Remark = reader.GetText();
         reader.Close();
-        context.records.MeasuringEquipments.push_back(record);
+        context.records.MeasuringEquipments.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -65,7 +67,7 @@ bool ReadRemarkSection(TBedReadContext& context, TXmlElementReader& parent)
             continue;
         record.content = reader.GetText();
         reader.Close();
-        context.records.Remarks.push_back(record);
+        context.records.Remarks.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, const QString& group,
@@ -25,7 +27,7 @@ bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, co
                 ReportRequiredElement(valueName);
         }
         reader.Close();
-        list.push_back(entry);
+        list.push_back(std::move(entry));
     }
     return frame.Finish();
 }
@@ -65,7 +67,7 @@ bool ReadCoreLengthInfoSection(TBedReadContext& context, TXmlElementReader& pare
         while (reader.FindChild(QStringLiteral("コア長情報_コア長")))
             record.CoreLengths.push_back(GetTIntValue(reader));
         reader.Close();
-        context.records.CoreLengths.push_back(record);
+        context.records.CoreLengths.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -82,7 +84,7 @@ bool ReadCoreMassSection(TBedReadContext& context, TXmlElementReader& parent)
         if (reader.FindChild(QStringLiteral("コア質量_コア質量")))
             record.Mass = reader.GetFixFloat(1);
         reader.Close();
-        context.records.CoreMasses.push_back(record);
+        context.records.CoreMasses.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t WaterSupplyKindFromCode(int32_t code)
@@ -39,7 +41,7 @@ bool ReadDrillingCoreInfoSection(TBedReadContext& context, TXmlElementReader& pa
             continue;
         record.EndTime = reader.GetText();
         reader.Close();
-        context.records.CoreDrillings.push_back(record);
+        context.records.CoreDrillings.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -58,7 +60,7 @@ bool ReadDrillingSpeedSection(TBedReadContext& context, TXmlElementReader& paren
             continue;
         entry.Value = GetIntValue(reader);
         reader.Close();
-        list.push_back(entry);
+        list.push_back(std::move(entry));
     }
     return frame.Finish();
 }
@@ -95,7 +97,7 @@ bool ReadTubeBitSection(TBedReadContext& context, TXmlElementReader& parent)
         else if (reportMissing)
             ReportRequiredElement(bitName);
         reader.Close();
-        context.records.CoreTubeBits.push_back(record);
+        context.records.CoreTubeBits.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -113,7 +115,7 @@ bool ReadPressingConditionSection(TBedReadContext& context, TXmlElementReader& p
             continue;
         record.FeedPressure = reader.GetFixFloat(4);
         reader.Close();
-        context.records.FeedPressures.push_back(record);
+        context.records.FeedPressures.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -131,7 +133,7 @@ bool ReadRotationSection(TBedReadContext& context, TXmlElementReader& parent)
             continue;
         record.Value = GetIntValue(reader);
         reader.Close();
-        context.records.Rotations.push_back(record);
+        context.records.Rotations.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -173,7 +175,7 @@ bool ReadWaterSupplySection(TBedReadContext& context, TXmlElementReader& parent)
             }
         }
         reader.Close();
-        context.records.WaterSupplies.push_back(record);
+        context.records.WaterSupplies.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t FaultPropertyFromCode(int32_t code)
@@ -50,7 +52,7 @@ bool ReadFaultFractureSection(TBedReadContext& context, TXmlElementReader& paren
             ReportRequiredElement(noteName);
         }
         reader.Close();
-        context.records.FaultFractureZones.push_back(record);
+        context.records.FaultFractureZones.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -5,6 +5,8 @@
 #include "exchange/Bedreadcommon.h"
 #include "platform/Textutil.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t LoggingMethodFromCode(int32_t code)
@@ -70,7 +72,7 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
                 record.AddMeasuringTime(GetIntValue(reader));
         }
         reader.Close();
-        context.records.GroundwaterFlows.push_back(record);
+        context.records.GroundwaterFlows.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -106,7 +108,7 @@ bool readDetails(TBedReadContext& context, TXmlElementReader& parent, bool trace
         while (reader.FindChild(valueName))
             record.AddResistivity(tracer ? reader.GetFixFloat(2).GetRawValue() : GetIntValue(reader));
         reader.Close();
-        context.records.GroundwaterFlowDetails.push_back(record);
+        context.records.GroundwaterFlowDetails.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -140,7 +142,7 @@ bool ReadGroundwaterLoggingJudgementSection(TBedReadContext& context, TXmlElemen
             continue;
         record.Text = reader.GetText();
         reader.Close();
-        context.records.GroundwaterFlowResults.push_back(record);
+        context.records.GroundwaterFlowResults.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t PoreLoadingMethodFromCode(int32_t code)
@@ -63,7 +65,7 @@ bool ReadPoreLoadingSection(TBedReadContext& context, TXmlElementReader& parent)
                 record.TangentModulus = reader.GetExponential();
         }
         reader.Close();
-        context.records.PoreLoadings.push_back(record);
+        context.records.PoreLoadings.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -92,7 +94,7 @@ bool ReadPermeabilitySection(TBedReadContext& context, TXmlElementReader& parent
         if (version <= 300 && !record.Coefficient.IsNoValue())
             record.Coefficient.SetExponent(record.Coefficient.GetExponent() - 2);
         reader.Close();
-        context.records.Permeabilities.push_back(record);
+        context.records.Permeabilities.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -120,7 +122,7 @@ bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, cons
             continue;
         record.Velocity = GetTIntValue(reader);
         reader.Close();
-        table.push_back(record);
+        table.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -152,7 +154,7 @@ bool ReadSiteTestSection(TBedReadContext& context, TXmlElementReader& parent)
             continue;
         record.Result = reader.GetText();
         reader.Close();
-        context.records.SiteTests.push_back(record);
+        context.records.SiteTests.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -5,6 +5,7 @@
 #include "exchange/Bedreadcommon.h"
 
 #include <string>
+#include <utility>
 
 namespace quarn {
 
@@ -55,7 +56,7 @@ bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& 
             RestartChildSearch(reader);
         }
         reader.Close();
-        context.records.DensityConsistencies.push_back(record);
+        context.records.DensityConsistencies.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -87,7 +88,7 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
             ReportRequiredElement(descriptionName);
         RestartChildSearch(reader);
         reader.Close();
-        table.push_back(record);
+        table.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -120,11 +121,11 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
             while (rowReader.FindChild(descriptionName))
                 row.Descriptions.append(rowReader.GetText());
             rowReader.Close();
-            record.Rows.push_back(row);
+            record.Rows.push_back(std::move(row));
         }
         rows.Finish();
         reader.Close();
-        table.push_back(record);
+        table.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -146,7 +147,7 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
         else if (reportMissing)
             ReportRequiredElement(codeName);
         reader.Close();
-        table.push_back(record);
+        table.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -164,7 +165,7 @@ bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, cons
         if (reader.FindChild(codeName))
             record.Value = GetIntValue(reader);
         reader.Close();
-        table.push_back(record);
+        table.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t LugeonPressureMethodFromCode(int32_t code)
@@ -76,7 +78,7 @@ bool ReadLugeonSection(TBedReadContext& context, TXmlElementReader& parent)
             continue;
         record.CriticalPressure = reader.GetFixFloat(3);
         reader.Close();
-        context.records.Lugeons.push_back(record);
+        context.records.Lugeons.push_back(std::move(record));
         anyRead = true;
     }
     const bool result = frame.Finish();
@@ -106,7 +108,7 @@ bool ReadLugeonDetailSection(TBedReadContext& context, TXmlElementReader& parent
             continue;
         record.Injection = reader.GetFixFloat(2);
         reader.Close();
-        context.records.LugeonDetails.push_back(record);
+        context.records.LugeonDetails.push_back(std::move(record));
         anyRead = true;
     }
     const bool result = frame.Finish();

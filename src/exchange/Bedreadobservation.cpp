@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 bool ReadColorSection(TBedReadContext& context, TXmlElementReader& parent)
@@ -31,7 +33,7 @@ bool readColors(TBedReadContext& context, TXmlElementReader& parent, const QStri
         if (codeRequired && !frame.Require(reader, QStringLiteral("色調_コード")))
             continue;
         reader.Close();
-        context.records.ColorTones.push_back(record);
+        context.records.ColorTones.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -62,7 +64,7 @@ bool ReadObservationSection(TBedReadContext& context, TXmlElementReader& parent)
         else if (context.Version() <= 201)
             ReportRequiredElement(textChild);
         reader.Close();
-        context.records.Observations.push_back(record);
+        context.records.Observations.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -77,7 +79,7 @@ bool ReadObservationFrameSection(TBedReadContext& context, TXmlElementReader& pa
             continue;
         record.Depth = reader.GetDepth();
         reader.Close();
-        context.records.ObservationFrameLines.push_back(record);
+        context.records.ObservationFrameLines.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -4,6 +4,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t WallProtectionFromCode(int32_t code)
@@ -50,8 +52,8 @@ bool ReadPoreSizeSection110(TBedReadContext& context, TXmlElementReader& parent)
             continue;
         WaterSupplyKindFromText(reader.GetText(), water.FluidCode, water.Fluid);
         reader.Close();
-        context.records.HoleProtections.push_back(hole);
-        context.records.WaterSupplies.push_back(water);
+        context.records.HoleProtections.push_back(std::move(hole));
+        context.records.WaterSupplies.push_back(std::move(water));
     }
     return frame.Finish();
 }
@@ -81,7 +83,7 @@ bool ReadPoreSizeSection(TBedReadContext& context, TXmlElementReader& parent)
         if (reader.FindChild(QStringLiteral("孔径孔壁保護_孔壁保護実施理由")))
             record.ProtectionReason = reader.GetText();
         reader.Close();
-        context.records.HoleProtections.push_back(record);
+        context.records.HoleProtections.push_back(std::move(record));
     }
     return frame.Finish();
 }

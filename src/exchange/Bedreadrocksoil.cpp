@@ -80,7 +80,7 @@ bool ReadGeologyClassSection(TBedReadContext& context, TXmlElementReader& parent
         if (!AnalyzeGeologyCodeItems(layer))
             decomposeName(layer);
         if (ShouldAppendLayer(context, layer))
-            context.records.RockSoils.push_back(layer);
+            context.records.RockSoils.push_back(std::move(layer));
     }
     return finishLayers(context, frame, QStringLiteral("地質区分がありません"));
 }
@@ -123,7 +123,7 @@ bool ReadSoilRockClassSection(TBedReadContext& context, TXmlElementReader& paren
         if (!AnalyzeSoilRockTypeCodeItems(layer) && decomposeName(layer))
             StoreSoilRockTypeCodeItems(layer, 82);
         if (ShouldAppendLayer(context, layer))
-            context.records.RockSoils.push_back(layer);
+            context.records.RockSoils.push_back(std::move(layer));
     }
     return finishLayers(context, frame, QStringLiteral("土質岩種区分がありません"));
 }

@@ -5,6 +5,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t SamplingMethodFromCode(int32_t code)
@@ -56,7 +58,7 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
         while (reader.FindChild(testName))
             record.TestNames.append(reader.GetText());
         reader.Close();
-        context.records.Samplings.push_back(record);
+        context.records.Samplings.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -88,7 +90,7 @@ bool ReadGroundClassSection(TBedReadContext& context, TXmlElementReader& parent)
         else if (reportMissing)
             ReportRequiredElement(symbolName);
         reader.Close();
-        context.records.GroundClasses.push_back(record);
+        context.records.GroundClasses.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -139,7 +141,7 @@ bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& paren
             }
         }
         reader.Close();
-        context.records.GeologicalAges.push_back(record);
+        context.records.GeologicalAges.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -161,7 +163,7 @@ bool ReadStratumSection(TBedReadContext& context, TXmlElementReader& parent)
         else if (reportMissing)
             ReportRequiredElement(nameChild);
         reader.Close();
-        context.records.StrataUnits.push_back(record);
+        context.records.StrataUnits.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -153,7 +153,7 @@ bool ReadSptDetailSection(TBedReadContext& context, TXmlElementReader& parent)
         ReadSptBlowRows(context, reader, record, frame);
         record.RecalculatePenetration();
         reader.Close();
-        context.records.SptDetails.push_back(record);
+        context.records.SptDetails.push_back(std::move(record));
         anyRead = true;
     }
     const bool result = frame.Finish();

@@ -6,6 +6,8 @@
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t RemoveKindWord(QString& text, const QString& word, int32_t value)
@@ -88,7 +90,7 @@ bool ReadWaterLevel110(TBedReadContext& context, TXmlElementReader& parent)
             continue;
         record.KindRemark = reader.GetText();
         reader.Close();
-        context.records.WaterLevels.push_back(record);
+        context.records.WaterLevels.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -135,7 +137,7 @@ bool ReadWaterLevel(TBedReadContext& context, TXmlElementReader& parent)
         if (remarkCarriesKind)
             record.KindCode = TInt(KindCodeFromRemark(record.KindRemark));
         reader.Close();
-        context.records.WaterLevels.push_back(record);
+        context.records.WaterLevels.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -162,7 +164,7 @@ bool ReadDrillingProgress110(TBedReadContext& context, TXmlElementReader& parent
         // Version 110 gives no casing depth; the record still holds one entry.
         record.Casings.push_back(TDepthCode());
         reader.Close();
-        context.records.DrillingProcesses.push_back(record);
+        context.records.DrillingProcesses.push_back(std::move(record));
     }
     return frame.Finish();
 }
@@ -191,7 +193,7 @@ bool ReadDrillingProgress(TBedReadContext& context, TXmlElementReader& parent)
             ReportRequiredElement(casingName);
         }
         reader.Close();
-        context.records.DrillingProcesses.push_back(record);
+        context.records.DrillingProcesses.push_back(std::move(record));
     }
     return frame.Finish();
 }

@@ -12,12 +12,16 @@
 
 namespace quarn {
 
+// Records are plain values: a move is a member-wise move, so that tables grow
+// and take records without copying their texts.
 class TBasicDepthDataObject {
 public:
     TBasicDepthDataObject() = default;
     TBasicDepthDataObject(const TBasicDepthDataObject&) = default;
     TBasicDepthDataObject& operator=(const TBasicDepthDataObject&) = default;
-    virtual ~TBasicDepthDataObject();
+    TBasicDepthDataObject(TBasicDepthDataObject&&) noexcept = default;
+    TBasicDepthDataObject& operator=(TBasicDepthDataObject&&) noexcept = default;
+    virtual ~TBasicDepthDataObject() = default;
 
     TDepth Depth;
 };
@@ -27,7 +31,9 @@ public:
     TDepthTextObject() = default;
     TDepthTextObject(const TDepthTextObject&) = default;
     TDepthTextObject& operator=(const TDepthTextObject&) = default;
-    ~TDepthTextObject() override;
+    TDepthTextObject(TDepthTextObject&&) noexcept = default;
+    TDepthTextObject& operator=(TDepthTextObject&&) noexcept = default;
+    ~TDepthTextObject() override = default;
 
     QString Text;
 };
@@ -37,7 +43,9 @@ public:
     TDepthIntObject() = default;
     TDepthIntObject(const TDepthIntObject&) = default;
     TDepthIntObject& operator=(const TDepthIntObject&) = default;
-    ~TDepthIntObject() override;
+    TDepthIntObject(TDepthIntObject&&) noexcept = default;
+    TDepthIntObject& operator=(TDepthIntObject&&) noexcept = default;
+    ~TDepthIntObject() override = default;
 
     // A plain integer (a code or a count as the file gives it), 0 when made;
     // a reader may store NoValueInt for an empty file value.
@@ -49,7 +57,9 @@ public:
     TBasicRangeDepthDataObject() = default;
     TBasicRangeDepthDataObject(const TBasicRangeDepthDataObject&) = default;
     TBasicRangeDepthDataObject& operator=(const TBasicRangeDepthDataObject&) = default;
-    ~TBasicRangeDepthDataObject() override;
+    TBasicRangeDepthDataObject(TBasicRangeDepthDataObject&&) noexcept = default;
+    TBasicRangeDepthDataObject& operator=(TBasicRangeDepthDataObject&&) noexcept = default;
+    ~TBasicRangeDepthDataObject() override = default;
 
     TDepth TopDepth;
 };
@@ -59,7 +69,9 @@ public:
     TRangeDepthTextObject() = default;
     TRangeDepthTextObject(const TRangeDepthTextObject&) = default;
     TRangeDepthTextObject& operator=(const TRangeDepthTextObject&) = default;
-    ~TRangeDepthTextObject() override;
+    TRangeDepthTextObject(TRangeDepthTextObject&&) noexcept = default;
+    TRangeDepthTextObject& operator=(TRangeDepthTextObject&&) noexcept = default;
+    ~TRangeDepthTextObject() override = default;
 
     QString Text;
 };
@@ -69,7 +81,9 @@ public:
     TRangeDepthIntObject() = default;
     TRangeDepthIntObject(const TRangeDepthIntObject&) = default;
     TRangeDepthIntObject& operator=(const TRangeDepthIntObject&) = default;
-    ~TRangeDepthIntObject() override;
+    TRangeDepthIntObject(TRangeDepthIntObject&&) noexcept = default;
+    TRangeDepthIntObject& operator=(TRangeDepthIntObject&&) noexcept = default;
+    ~TRangeDepthIntObject() override = default;
 
     int32_t Value = 0;
 };

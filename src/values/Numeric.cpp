@@ -55,10 +55,15 @@ int32_t toRaw(double rounded)
     return static_cast<int32_t>(rounded);
 }
 
+[[noreturn]] void throwDecimals(int decimals)
+{
+    throw EQuarnError(QStringLiteral("小数点以下の桁数が範囲外です(0～8): %1").arg(decimals));
+}
+
 void checkDecimals(int decimals)
 {
     if (decimals < 0 || decimals > MaxFixDecimals)
-        throw EQuarnError(QStringLiteral("小数点以下の桁数が範囲外です(0～8): %1").arg(decimals));
+        throwDecimals(decimals);
 }
 
 bool isDigit(QChar c)
@@ -69,8 +74,6 @@ bool isDigit(QChar c)
 } // namespace
 
 // ---------------------------------------------------------------------------
-TBasicDataObject::~TBasicDataObject() = default;
-
 QString TBasicDataObject::GetText() const
 {
     return QString();
@@ -147,16 +150,10 @@ TInt TInt::Add(const TInt& value, int32_t n)
 }
 
 // ---------------------------------------------------------------------------
-TFixFloat::TFixFloat(int decimals, int32_t raw, uint32_t kind) : TFixFloat(decimals, raw, kind, false) {}
-
-TFixFloat::TFixFloat(int decimals, int32_t raw, uint32_t kind, bool keepDecimals)
-    : TBasicNumeric(kind, raw), decimals_(0), keepDecimals_(keepDecimals)
+void TFixFloat::throwDecimalsOutOfRange(int decimals)
 {
-    checkDecimals(decimals);
-    decimals_ = static_cast<uint16_t>(decimals);
+    throwDecimals(decimals);
 }
-
-TFixFloat::TFixFloat(const TFixFloat& other) : TBasicNumeric(other), decimals_(other.decimals_), keepDecimals_(false) {}
 
 TFixFloat TFixFloat::FromInteger(int32_t integer, int decimals)
 {
@@ -329,16 +326,8 @@ TFixFloat TFixFloat::Rescaled(int decimals) const
     return result;
 }
 
-void TFixFloat::Assign(const TFixFloat& other)
+void TFixFloat::assignRescaled(const TFixFloat& other)
 {
-    if (&other == this)
-        return;
-    if (!keepDecimals_ || other.decimals_ == decimals_) {
-        kind_ = other.kind_;
-        decimals_ = other.decimals_;
-        raw_ = other.raw_;
-        return;
-    }
     raw_ = other.Rescaled(decimals_).raw_;
 }
 
@@ -391,8 +380,6 @@ bool TFixFloat::Equal(const TFixFloat& a, const TFixFloat& b)
 }
 
 // ---------------------------------------------------------------------------
-TMeter::TMeter(int32_t raw, uint32_t kind) : TFixFloat(5, raw, kind, true) {}
-
 TMeter::TMeter(double value, uint32_t kind) : TFixFloat(5, NoValueInt, kind, true)
 {
     SetValue(value);

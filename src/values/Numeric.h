@@ -63,7 +63,9 @@ public:
     explicit TBasicDataObject(uint32_t kind) : kind_(kind) {}
     TBasicDataObject(const TBasicDataObject&) = default;
     TBasicDataObject& operator=(const TBasicDataObject&) = default;
-    virtual ~TBasicDataObject();
+    // Inline: every value of every record is made and dropped many times over
+    // while a file is read.
+    virtual ~TBasicDataObject() = default;
 
     // The value as text; how every subsystem shows a value. The base gives
     // the empty text.
@@ -146,9 +148,15 @@ public:
 class TFixFloat : public TBasicNumeric {
 public:
     // decimals 0 to 8; anything else raises EQuarnError.
-    explicit TFixFloat(int decimals = 2, int32_t raw = NoValueInt, uint32_t kind = KindMaskFixFloat);
+    explicit TFixFloat(int decimals = 2, int32_t raw = NoValueInt, uint32_t kind = KindMaskFixFloat)
+        : TFixFloat(decimals, raw, kind, false)
+    {
+    }
     // A copy is a plain fixed-decimal value, even when made from a depth.
-    TFixFloat(const TFixFloat& other);
+    TFixFloat(const TFixFloat& other) noexcept
+        : TBasicNumeric(other), decimals_(other.decimals_), keepDecimals_(false)
+    {
+    }
     TFixFloat& operator=(const TFixFloat& other)
     {
         Assign(other);
@@ -203,7 +211,17 @@ public:
     // decimals and takes the source rescaled (a division truncates toward
     // zero, a product beyond the raw range gives empty). An empty source gives
     // an empty target; self-assignment does nothing.
-    void Assign(const TFixFloat& other);
+    void Assign(const TFixFloat& other)
+    {
+        // Self-assignment takes this path too and changes nothing.
+        if (!keepDecimals_ || other.decimals_ == decimals_) {
+            kind_ = other.kind_;
+            decimals_ = other.decimals_;
+            raw_ = other.raw_;
+            return;
+        }
+        assignRescaled(other);
+    }
 
     // Order by value across different decimals; an empty value comes before
     // every value and two empty values are equivalent.
@@ -226,19 +244,30 @@ public:
 
 protected:
     // Metre and depth values keep five decimals through every assignment.
-    TFixFloat(int decimals, int32_t raw, uint32_t kind, bool keepDecimals);
+    TFixFloat(int decimals, int32_t raw, uint32_t kind, bool keepDecimals)
+        : TBasicNumeric(kind, raw), decimals_(0), keepDecimals_(keepDecimals)
+    {
+        if (decimals < 0 || decimals > MaxFixDecimals)
+            throwDecimalsOutOfRange(decimals);
+        decimals_ = static_cast<uint16_t>(decimals);
+    }
 
     uint16_t decimals_;
     bool keepDecimals_ = false;
+
+private:
+    [[noreturn]] static void throwDecimalsOutOfRange(int decimals);
+    // The other value at this one's decimals.
+    void assignRescaled(const TFixFloat& other);
 };
 
 class TDepth;
 
 class TMeter : public TFixFloat {
 public:
-    explicit TMeter(int32_t raw = NoValueInt, uint32_t kind = KindMaskMeter);
+    explicit TMeter(int32_t raw = NoValueInt, uint32_t kind = KindMaskMeter) : TFixFloat(5, raw, kind, true) {}
     explicit TMeter(double value, uint32_t kind = KindMaskMeter);
-    TMeter(const TMeter& other) : TFixFloat(other) { keepDecimals_ = true; }
+    TMeter(const TMeter& other) noexcept : TFixFloat(other) { keepDecimals_ = true; }
     TMeter& operator=(const TFixFloat& other)
     {
         Assign(other);
