@@ -214,8 +214,11 @@ void TXmlNode::Assign(const TXmlNode& other)
 
 TXmlNode::~TXmlNode()
 {
-    releaseChildren();
-    freeList();
+    // Most nodes go with their children handed on already (releaseChildren).
+    if (childCount_ != 0)
+        releaseChildren();
+    if (!pool_ && children_)
+        ::operator delete(children_);
 }
 
 TXmlNode** TXmlNode::allocateList(uint32_t count)
@@ -244,7 +247,7 @@ void TXmlNode::destroy(TXmlNode* node) noexcept
     }
     // A pooled node is never anything but a TXmlNode. Its room goes back to
     // the pool for the next node, and its hold on the pool ends.
-    node->~TXmlNode();
+    node->TXmlNode::~TXmlNode();
     pool->FreeNode(node, sizeof(TXmlNode));
     pool->Release();
 }

@@ -330,21 +330,23 @@ public:
 
     QString Get(View text)
     {
+        const uint64_t head = headOf(text);
         if (predicts_ && last_ >= 0) {
             const int guess = next_[static_cast<size_t>(last_)];
-            if (guess >= 0 && matches(static_cast<size_t>(guess), text)) {
+            if (guess >= 0 && matches(slots_[static_cast<size_t>(guess)], text, head)) {
                 last_ = guess;
-                return texts_[static_cast<size_t>(guess)];
+                return slots_[static_cast<size_t>(guess)].text;
             }
         }
         if (text.isEmpty() || text.size() > longest_) {
             last_ = -1;
             return stringOf(text);
         }
-        const size_t hash = hashOf(text) | 1; // 0 marks a free slot
-        const size_t mask = hashes_.size() - 1;
+        const uint32_t hash = uint32_t(hashOf(text)) | 1; // 0 marks a free slot
+        const size_t mask = slots_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
-            if (hashes_[i] == 0) {
+            TSlot& slot = slots_[i];
+            if (slot.hash == 0) {
                 QString held = stringOf(text);
                 if (forGood_)
                     held = keepForGood(held);
@@ -356,20 +358,18 @@ public:
                     // that would each be made and kept on their own. The
                     // room is kept: it would only grow back to this size.
                     restart();
-                    place(hash, held, text);
+                    place(hash, held, text, head);
                     return held;
                 }
-                hashes_[i] = hash;
-                texts_[i] = held;
-                keepKey(i, text);
+                fill(slot, hash, held, text, head);
                 follows(i);
-                if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
+                if (++count_ * 2 > static_cast<qsizetype>(slots_.size()))
                     grow();
                 return held;
             }
-            if (hashes_[i] == hash && matches(i, text)) {
+            if (slot.hash == hash && matches(slot, text, head)) {
                 follows(i);
-                return texts_[i];
+                return slot.text;
             }
         }
         last_ = -1;
@@ -385,6 +385,18 @@ public:
 private:
     static constexpr size_t kFirstSlots = 256;
     static constexpr size_t kProbes = 16;
+
+    // All a probe reads in one place: the hash, and for keys of UTF-8 bytes
+    // their length and first eight bytes (a short text, most of the shared
+    // ones, is told apart without its bytes), where the rest of them lie,
+    // and the string.
+    struct TSlot {
+        uint32_t hash = 0; // 0 marks a free slot
+        uint32_t size = 0;
+        uint64_t head = 0;
+        size_t at = 0;
+        QString text;
+    };
 
     // Eight bytes at a time; the seed of the process keeps the probes short
     // for any text, like QHash's.
@@ -418,6 +430,25 @@ private:
         return size_t(h ^ (h >> 32));
     }
 
+    // The first eight bytes of a UTF-8 key, zeros after a shorter one.
+    static uint64_t headOf(View text)
+    {
+        uint64_t head = 0;
+        if constexpr (std::is_same_v<Unit, char>) {
+            // One load where the text is long enough; a shorter one byte by
+            // byte, as a copy of fewer bytes stalls the load that follows.
+            const qsizetype n = text.size();
+            if (n >= 8) {
+                std::memcpy(&head, text.data(), 8);
+            } else {
+                const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+                for (qsizetype k = 0; k < n; ++k)
+                    head |= uint64_t(p[k]) << (8 * k);
+            }
+        }
+        return head;
+    }
+
     static uint64_t seed()
     {
         static const uint64_t value = qGlobalQHashSeed();
@@ -432,22 +463,28 @@ private:
             return text.toString();
     }
 
-    bool matches(size_t i, View text) const
+    bool matches(const TSlot& slot, View text, uint64_t head) const
     {
         if constexpr (std::is_same_v<Unit, char>) {
-            const TKey key = keys_[i];
-            return key.size == size_t(text.size()) && sameBytes(keyBytes_.data() + key.at, text.data(), text.size());
+            const size_t size = size_t(text.size());
+            return slot.size == size && slot.head == head &&
+                   (size <= 8 || sameBytes(keyBytes_.data() + slot.at, text.data() + 8, qsizetype(size - 8)));
         } else {
-            const QString& held = texts_[i];
+            const QString& held = slot.text;
             return held.size() == text.size() && sameChars(held.constData(), text.data(), text.size());
         }
     }
 
-    void keepKey(size_t i, View text)
+    void fill(TSlot& slot, uint32_t hash, const QString& held, View text, uint64_t head)
     {
+        slot.hash = hash;
+        slot.text = held;
         if constexpr (std::is_same_v<Unit, char>) {
-            keys_[i] = TKey{keyBytes_.size(), size_t(text.size())};
-            keyBytes_.insert(keyBytes_.end(), text.data(), text.data() + text.size());
+            slot.size = uint32_t(text.size());
+            slot.head = head;
+            slot.at = keyBytes_.size();
+            if (text.size() > 8)
+                keyBytes_.insert(keyBytes_.end(), text.data() + 8, text.data() + text.size());
         }
     }
 
@@ -462,15 +499,13 @@ private:
     // The slots move or empty: what followed what is forgotten.
     void forgetOrder()
     {
-        next_.assign(predicts_ ? hashes_.size() : 0, -1);
+        next_.assign(predicts_ ? slots_.size() : 0, -1);
         last_ = -1;
     }
 
     void clear()
     {
-        hashes_.assign(kFirstSlots, 0);
-        texts_.assign(kFirstSlots, QString());
-        keys_.assign(std::is_same_v<Unit, char> ? kFirstSlots : 0, TKey());
+        slots_.assign(kFirstSlots, TSlot());
         keyBytes_.clear();
         count_ = 0;
         forgetOrder();
@@ -478,59 +513,44 @@ private:
 
     void restart()
     {
-        std::fill(hashes_.begin(), hashes_.end(), size_t(0));
-        std::fill(texts_.begin(), texts_.end(), QString());
-        std::fill(keys_.begin(), keys_.end(), TKey());
+        for (TSlot& slot : slots_) {
+            if (slot.hash != 0)
+                slot = TSlot();
+        }
         keyBytes_.clear();
         count_ = 0;
         forgetOrder();
     }
 
     // Into the emptied table: the first free slot from the hash's home.
-    void place(size_t hash, const QString& held, View text)
+    void place(uint32_t hash, const QString& held, View text, uint64_t head)
     {
-        const size_t mask = hashes_.size() - 1;
+        const size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
-        while (hashes_[i] != 0)
+        while (slots_[i].hash != 0)
             i = (i + 1) & mask;
-        hashes_[i] = hash;
-        texts_[i] = held;
-        keepKey(i, text);
+        fill(slots_[i], hash, held, text, head);
         ++count_;
     }
 
     void grow()
     {
-        std::vector<size_t> oldHashes(hashes_.size() * 2, 0);
-        std::vector<QString> oldTexts(texts_.size() * 2);
-        std::vector<TKey> oldKeys(keys_.size() * 2);
-        oldHashes.swap(hashes_);
-        oldTexts.swap(texts_);
-        oldKeys.swap(keys_);
-        const size_t mask = hashes_.size() - 1;
-        for (size_t k = 0; k < oldHashes.size(); ++k) {
-            if (oldHashes[k] == 0)
+        std::vector<TSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (TSlot& slot : old) {
+            if (slot.hash == 0)
                 continue;
-            size_t i = oldHashes[k] & mask;
-            while (hashes_[i] != 0)
+            size_t i = slot.hash & mask;
+            while (slots_[i].hash != 0)
                 i = (i + 1) & mask;
-            hashes_[i] = oldHashes[k];
-            texts_[i] = std::move(oldTexts[k]);
-            if (!keys_.empty())
-                keys_[i] = oldKeys[k];
+            slots_[i] = std::move(slot);
         }
         forgetOrder();
     }
 
-    // The hashes apart from the strings: a probe reads eight bytes a slot.
-    std::vector<size_t> hashes_;
-    std::vector<QString> texts_;
-    // The UTF-8 bytes of each text, when keyed by them, all in one room.
-    struct TKey {
-        size_t at = 0;
-        size_t size = 0;
-    };
-    std::vector<TKey> keys_;
+    std::vector<TSlot> slots_;
+    // The UTF-8 bytes of each key beyond its first eight, all in one room.
     std::vector<char> keyBytes_;
     std::vector<int> next_; // the slot asked for after each one, or -1
     int last_ = -1;         // the slot asked for last, or -1
@@ -1012,7 +1032,10 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             if (!attributes.isEmpty())
                 child->attributes.SetText(decodeStretch(attributes));
             open = child;
-            openNames.push_back({name, findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size()});
+            // A name whose end the first scan found holds no quote: the
+            // scan stops at quotes too.
+            const bool unquoted = nameEnd >= 0 || findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size();
+            openNames.push_back({name, unquoted});
         }
     }
     if (open != &root) {
