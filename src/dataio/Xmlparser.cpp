@@ -49,16 +49,23 @@ bool sameChars(const QChar* a, const QChar* b, qsizetype n)
     return true;
 }
 
-// sameChars for bytes.
+// sameChars for bytes. A run of eight or more ends with the eight bytes up
+// to its end, overlapping the word before: names are a few characters of
+// three bytes each, and their last bytes one by one cost as much as the rest.
 bool sameBytes(const char* a, const char* b, qsizetype n)
 {
-    for (; n >= 8; n -= 8, a += 8, b += 8) {
+    if (n >= 8) {
         uint64_t x;
         uint64_t y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
+        for (; n > 8; n -= 8, a += 8, b += 8) {
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
     }
     for (; n > 0; --n, ++a, ++b) {
         if (*a != *b)
@@ -108,6 +115,43 @@ template <char16_t... Wanted> qsizetype findAny(const char* p, qsizetype from, q
 #endif
     for (; i < end; ++i) {
         if (((p[i] == char(Wanted)) || ...))
+            return i;
+    }
+    return end;
+}
+
+// Whether c ends a start tag's name: ">", a quote, a blank or a line end.
+bool endsName(char c)
+{
+    return c == '>' || c == '"' || c == '\'' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// findAny of the marks that end a name, the first position in [from, end)
+// where endsName holds, or end. Every start tag is scanned so, and its name
+// (three bytes a character in the delivered files) is most of it: sixteen
+// bytes are sifted at once by two tests, a byte up to the apostrophe (the
+// highest of the marks but ">") or ">", and only what passes is told
+// exactly.
+qsizetype findNameEnd(const char* p, qsizetype from, qsizetype end)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i highest = _mm_set1_epi8('\'');
+    const __m128i close = _mm_set1_epi8('>');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, highest), v);
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, close))));
+        while (hits) {
+            const qsizetype at = i + __builtin_ctz(hits);
+            if (endsName(p[at]))
+                return at;
+            hits &= hits - 1;
+        }
+    }
+#endif
+    for (; i < end; ++i) {
+        if (endsName(p[i]))
             return i;
     }
     return end;
@@ -842,6 +886,27 @@ QByteArrayView trimControlBytes(QByteArrayView bytes)
     return bytes.sliced(b, e - b);
 }
 
+// True when every byte in [from, to) of the text of the given length is one
+// the trim drops (U+0020 or lower): the line end and indentation between two
+// tags, most text segments of a file, judged at once where sixteen bytes
+// from from lie in the text.
+bool blankOnly(const char* text, qsizetype from, qsizetype to, qsizetype length)
+{
+#ifdef __SSE2__
+    if (to - from <= 16 && from + 16 <= length) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i lowest = _mm_set1_epi8(0x21);
+        const auto kept = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, lowest), v)));
+        return (kept & ((1u << (to - from)) - 1)) == 0;
+    }
+#endif
+    for (qsizetype i = from; i < to; ++i) {
+        if (static_cast<unsigned char>(text[i]) > 0x20)
+            return false;
+    }
+    return true;
+}
+
 void splitTagBytes(QByteArrayView tag, QByteArrayView& name, QByteArrayView& attributes)
 {
     const qsizetype last = tag.size() - 1; // the closing ">"
@@ -934,7 +999,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             if (next != '/' && next != '!' && next != '?') {
                 // One scan finds the end of the name and, without attributes,
                 // the end of the tag; a quote in the name takes the general way.
-                const qsizetype q = findAny<u'>', u'"', u'\'', u' ', u'\t', u'\r', u'\n'>(text, pos + 1, length);
+                const qsizetype q = findNameEnd(text, pos + 1, length);
                 if (q < length && text[q] == '>')
                     tagEnd = nameEnd = q;
                 else if (q < length && text[q] != '"' && text[q] != '\'')
@@ -945,7 +1010,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
                 tagEnd = findTagEndQuietly(text, pos, length);
             }
         }
-        if (pos > textStart)
+        if (pos > textStart && !blankOnly(text, textStart, pos, length))
             appendSegmentUtf8(open->text, source.sliced(textStart, pos - textStart), texts);
         if (closesOpen) {
             pos += openNames.back().bytes.size() + 2;
