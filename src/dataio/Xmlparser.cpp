@@ -386,7 +386,7 @@ public:
             last_ = -1;
             return stringOf(text);
         }
-        const uint32_t hash = uint32_t(hashOf(text)) | 1; // 0 marks a free slot
+        const uint32_t hash = uint32_t(hashOf(text, head)) | 1; // 0 marks a free slot
         const size_t mask = slots_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
             TSlot& slot = slots_[i];
@@ -444,7 +444,7 @@ private:
 
     // Eight bytes at a time; the seed of the process keeps the probes short
     // for any text, like QHash's.
-    static size_t hashOf(View text)
+    static size_t hashOf(View text, uint64_t head)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         size_t n = size_t(text.size()) * sizeof(Unit);
@@ -453,6 +453,11 @@ private:
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 29;
         };
+        if (std::is_same_v<Unit, char> && n <= 8) {
+            // A short key is its first bytes, read already.
+            mix(head);
+            return size_t(h ^ (h >> 32));
+        }
         for (; n >= 8; n -= 8, p += 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
@@ -980,8 +985,10 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
     qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3);
     qint64 nodes = 0;
     TXmlNode* open = &root;
-    // The name of each open element below the root.
+    // The name of each open element below the root (delivered files nest
+    // a few levels deep).
     std::vector<TOpenName> openNames;
+    openNames.reserve(16);
     qsizetype textStart = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
         pos = findAny<u'<', u'>'>(text, pos, length);
