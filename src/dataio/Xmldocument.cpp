@@ -2,7 +2,7 @@
 #include "dataio/Xmlname.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -107,49 +107,7 @@ private:
     size_t nodeSize_ = 0;
 };
 
-template <typename T> T* TXmlChildListAllocator<T>::allocate(std::size_t n)
-{
-    if (pool_)
-        return static_cast<T*>(pool_->Allocate(n * sizeof(T)));
-    return std::allocator<T>().allocate(n);
-}
-
-template <typename T> void TXmlChildListAllocator<T>::deallocate(T* p, std::size_t n) noexcept
-{
-    // Pooled room goes back with the pool.
-    if (!pool_)
-        std::allocator<T>().deallocate(p, n);
-}
-
-template class TXmlChildListAllocator<std::shared_ptr<TXmlNode>>;
-
 namespace {
-
-// The allocator of a pooled node's shared block: the block holds the pool
-// from its making to its release, so the pool lives as long as any node made
-// in it; a node's room goes back to the pool for the next node.
-template <typename T> struct TPoolAllocator {
-    using value_type = T;
-
-    explicit TPoolAllocator(TXmlNodePool* p) : pool(p) {}
-    template <typename U> TPoolAllocator(const TPoolAllocator<U>& other) : pool(other.pool) {}
-
-    T* allocate(size_t n)
-    {
-        T* room = static_cast<T*>(pool->AllocateNode(n * sizeof(T)));
-        pool->Hold();
-        return room;
-    }
-    void deallocate(T* room, size_t n) noexcept
-    {
-        pool->FreeNode(room, n * sizeof(T));
-        pool->Release();
-    }
-
-    template <typename U> bool operator==(const TPoolAllocator<U>& other) const { return pool == other.pool; }
-
-    TXmlNodePool* pool;
-};
 
 // Copies the descendants of source under target without recursion, in
 // document order at every level. keepKinds selects AssignTree's copy (kinds
@@ -179,11 +137,10 @@ void TXmlNode::PrefetchNode(const TXmlNode* node)
 {
     if (!node)
         return;
-    // The node spans a few cache lines; its shared count lies just before it.
+    // The node spans a few cache lines.
     const char* at = reinterpret_cast<const char*>(node);
     for (size_t offset = 0; offset < sizeof(TXmlNode); offset += 64)
         __builtin_prefetch(at + offset);
-    __builtin_prefetch(at - 16);
 }
 
 void TXmlNode::PrefetchParts(const TXmlNode* node)
@@ -193,8 +150,8 @@ void TXmlNode::PrefetchParts(const TXmlNode* node)
     // The headers of the texts lie just before their characters.
     __builtin_prefetch(reinterpret_cast<const char*>(node->text.constData()) - 16);
     __builtin_prefetch(reinterpret_cast<const char*>(node->name.constData()) - 16);
-    if (!node->children_.empty())
-        __builtin_prefetch(node->children_.data());
+    if (node->childCount_ != 0)
+        __builtin_prefetch(node->children_);
 }
 
 void TXmlNode::WriteOutChildren()
@@ -206,8 +163,7 @@ void TXmlNode::WriteOutChildren()
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
 
 TXmlNode::TXmlNode(TXmlNode* parent, TPooled pooled)
-    : parent_(parent), pool_(pooled.pool), children_(TXmlChildListAllocator<std::shared_ptr<TXmlNode>>(pooled.pool)),
-      cursorEpoch_(pooled.pool->CursorEpoch())
+    : parent_(parent), pool_(pooled.pool), cursorEpoch_(pooled.pool->CursorEpoch())
 {
 }
 
@@ -226,16 +182,30 @@ void TXmlNode::Assign(const TXmlNode& other)
 {
     if (&other == this)
         return;
+    const bool cursorReset = other.cursorIsStale() || other.cursor_ < 0;
+    const int32_t cursor = other.cursor_;
     kind = other.kind;
     name = other.name;
     text = other.text;
     attributes = other.attributes;
     parent_ = other.parent_;
-    children_ = other.children_;
-    if (other.cursorIsStale() || other.cursor_ < 0) {
+    // The other's children are held before this node's own are released:
+    // other may be one of them, or share them.
+    const uint32_t count = other.childCount_;
+    TXmlNode** list = count == 0 ? nullptr : allocateList(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        list[i] = other.children_[i];
+        ++list[i]->holders_;
+    }
+    releaseChildren();
+    freeList();
+    children_ = list;
+    childCount_ = count;
+    childRoom_ = count;
+    if (cursorReset) {
         ResetCursor();
     } else {
-        cursor_ = other.cursor_;
+        cursor_ = cursor;
         beforeFirst_ = false;
         if (pool_)
             cursorEpoch_ = pool_->CursorEpoch();
@@ -244,35 +214,89 @@ void TXmlNode::Assign(const TXmlNode& other)
 
 TXmlNode::~TXmlNode()
 {
-    // A hostile file may nest very deep; releasing the tree by recursion would
-    // overflow the stack. Nodes held only here hand their children to the
-    // work list before they go, so no destructor below this one has anything
-    // left to release.
-    // The work list is taken from its back with every node's children put on
-    // in reverse, so the nodes go in document order: the order they were
-    // made in, which walks the memory of a large tree forward.
-    std::vector<std::shared_ptr<TXmlNode>> pending;
-    pending.reserve(children_.size());
-    for (auto child = children_.rbegin(); child != children_.rend(); ++child)
-        pending.push_back(std::move(*child));
-    children_.clear();
-    while (!pending.empty()) {
-        // A large tree is long out of the cache when it goes, and each node
-        // is found only through the one before: the nodes next in line, and
-        // then their texts and lists, are fetched ahead, so that the loads
-        // overlap instead of waiting one after another.
-        const size_t count = pending.size();
-        if (count > kFetchNodesAhead)
-            PrefetchNode(pending[count - 1 - kFetchNodesAhead].get());
-        if (count > kFetchPartsAhead)
-            PrefetchParts(pending[count - 1 - kFetchPartsAhead].get());
-        std::shared_ptr<TXmlNode> node = std::move(pending.back());
-        pending.pop_back();
-        if (node && node.use_count() == 1) {
-            for (auto child = node->children_.rbegin(); child != node->children_.rend(); ++child)
-                pending.push_back(std::move(*child));
-            node->children_.clear();
+    // Most nodes go with their children handed on already (releaseChildren).
+    if (childCount_ != 0)
+        releaseChildren();
+    if (!pool_ && children_)
+        ::operator delete(children_);
+}
+
+TXmlNode** TXmlNode::allocateList(uint32_t count)
+{
+    const size_t bytes = size_t(count) * sizeof(TXmlNode*);
+    if (pool_)
+        return static_cast<TXmlNode**>(pool_->Allocate(bytes));
+    return static_cast<TXmlNode**>(::operator new(bytes));
+}
+
+void TXmlNode::freeList() noexcept
+{
+    // Pooled room goes back with the pool.
+    if (!pool_ && children_)
+        ::operator delete(children_);
+    children_ = nullptr;
+    childRoom_ = 0;
+}
+
+void TXmlNode::destroy(TXmlNode* node) noexcept
+{
+    TXmlNodePool* const pool = node->pool_;
+    if (!pool) {
+        delete node;
+        return;
+    }
+    // A pooled node is never anything but a TXmlNode. Its room goes back to
+    // the pool for the next node, and its hold on the pool ends.
+    node->TXmlNode::~TXmlNode();
+    pool->FreeNode(node, sizeof(TXmlNode));
+    pool->Release();
+}
+
+void TXmlNode::release(TXmlNode* node) noexcept
+{
+    if (--node->holders_ != 0)
+        return;
+    node->releaseChildren();
+    destroy(node);
+}
+
+void TXmlNode::releaseChildren() noexcept
+{
+    // A hostile file may nest very deep; releasing the tree by recursion
+    // would overflow the stack. The nodes whose last hold ends wait in a
+    // list linked through their parent pointers, which nothing reads any
+    // more, so the release needs no memory of its own. Each node's
+    // children go on in reverse, so that the nodes go in document order:
+    // the order they were made in, which walks the memory of a large tree
+    // forward. A node goes with its children already handed on, so no
+    // destructor below this one has anything left to release.
+    const uint32_t count = childCount_;
+    if (count == 0)
+        return;
+    childCount_ = 0;
+    TXmlNode* pending = nullptr;
+    const auto handOn = [&pending](TXmlNode* const* list, uint32_t n) {
+        for (uint32_t i = n; i-- > 0;) {
+            TXmlNode* const child = list[i];
+            if (--child->holders_ == 0) {
+                // A large tree is long out of the cache when it goes: the
+                // texts and the list of the node, reached only through it,
+                // are fetched now, while it is at hand.
+                PrefetchParts(child);
+                child->parent_ = pending;
+                pending = child;
+            }
         }
+    };
+    handOn(children_, count);
+    while (pending) {
+        TXmlNode* const node = pending;
+        pending = node->parent_;
+        if (node->childCount_ != 0) {
+            handOn(node->children_, node->childCount_);
+            node->childCount_ = 0;
+        }
+        destroy(node);
     }
 }
 
@@ -289,8 +313,8 @@ void TXmlNode::syncCursor()
 
 void TXmlNode::reestablishCursor(qsizetype index)
 {
-    if (index >= 0 && index < static_cast<qsizetype>(children_.size())) {
-        cursor_ = index;
+    if (index >= 0 && index < static_cast<qsizetype>(childCount_)) {
+        cursor_ = static_cast<int32_t>(index);
         beforeFirst_ = false;
     } else {
         ResetCursor();
@@ -299,27 +323,44 @@ void TXmlNode::reestablishCursor(qsizetype index)
 
 void TXmlNode::usePool(TXmlNodePool* pool)
 {
-    // Only while the list is empty: its room changes with it.
+    // Only while the list is empty: its room changes with it (the room of
+    // the old pool may be gone already).
+    freeList();
     pool_ = pool;
     if (pool_)
         cursorEpoch_ = pool_->CursorEpoch();
-    children_ = TChildList(TXmlChildListAllocator<std::shared_ptr<TXmlNode>>(pool));
 }
 
-std::shared_ptr<TXmlNode> TXmlNode::makeChild()
+TXmlNode* TXmlNode::makeChild()
 {
-    if (!pool_)
-        return std::make_shared<TXmlNode>(this);
-    return std::allocate_shared<TXmlNode>(TPoolAllocator<TXmlNode>(pool_), this, TPooled(pool_));
+    TXmlNode* node = nullptr;
+    if (pool_) {
+        void* room = pool_->AllocateNode(sizeof(TXmlNode));
+        node = ::new (room) TXmlNode(this, TPooled(pool_));
+        // The node holds its pool: a node shared out of the document keeps
+        // the room it lives in.
+        pool_->Hold();
+    } else {
+        node = new TXmlNode(this);
+    }
+    node->holders_ = 1;
+    return node;
 }
 
 void TXmlNode::makeRoomForChild()
 {
+    if (childCount_ < childRoom_)
+        return;
     // Most elements with children hold a handful: starting with room for a
-    // few spares the doubling steps 1, 2 and 4, each an allocation and a free
-    // per element of a large document.
-    if (children_.capacity() == 0)
-        children_.reserve(4);
+    // few spares the doubling steps 1, 2 and 4. Pooled room left behind goes
+    // back with the pool.
+    const uint32_t room = childRoom_ == 0 ? kFirstChildRoom : 2 * childRoom_;
+    TXmlNode** list = allocateList(room);
+    if (childCount_ != 0)
+        std::memcpy(list, children_, size_t(childCount_) * sizeof(TXmlNode*));
+    freeList();
+    children_ = list;
+    childRoom_ = room;
 }
 
 TXmlNode* TXmlNode::AddChild(const QString& childName)
@@ -331,11 +372,10 @@ TXmlNode* TXmlNode::AddChild(QString&& childName)
 {
     syncCursor();
     const qsizetype index = cursor_;
-    std::shared_ptr<TXmlNode> node = makeChild();
-    node->name = std::move(childName);
-    TXmlNode* added = node.get();
     makeRoomForChild();
-    children_.push_back(std::move(node));
+    TXmlNode* const added = makeChild();
+    added->name = std::move(childName);
+    children_[childCount_++] = added;
     if (index >= 0)
         reestablishCursor(index);
     else
@@ -354,23 +394,27 @@ TXmlNode* TXmlNode::InsertChild(int index, const QString& childName)
 {
     syncCursor();
     const qsizetype cursor = cursor_;
-    std::shared_ptr<TXmlNode> node = makeChild();
+    makeRoomForChild();
+    TXmlNode* const node = makeChild();
     node->name = childName;
-    children_.insert(children_.begin() + index, node);
+    std::memmove(children_ + index + 1, children_ + index, size_t(childCount_ - uint32_t(index)) * sizeof(TXmlNode*));
+    children_[index] = node;
+    ++childCount_;
     reestablishCursor(cursor);
-    return node.get();
+    return node;
 }
 
 TXmlNode* TXmlNode::AddChildNode(std::unique_ptr<TXmlNode> node)
 {
     syncCursor();
     const qsizetype index = cursor_;
-    std::shared_ptr<TXmlNode> held(std::move(node));
-    held->parent_ = this;
     makeRoomForChild();
-    children_.push_back(held);
+    TXmlNode* const held = node.release();
+    held->parent_ = this;
+    ++held->holders_;
+    children_[childCount_++] = held;
     reestablishCursor(index);
-    return held.get();
+    return held;
 }
 
 TXmlNode* TXmlNode::AddTree(const TXmlNode& source)
@@ -395,10 +439,20 @@ void TXmlNode::AssignTree(const TXmlNode& source)
     name = source.name;
     text = source.text;
     attributes = source.attributes;
-    children_ = std::move(copy.children_);
-    copy.children_.clear();
-    for (std::shared_ptr<TXmlNode>& child : children_)
-        child->parent_ = this;
+    // The copies are heap nodes, held once by the copy's list: the hold
+    // passes to this node's list.
+    const uint32_t count = copy.childCount_;
+    TXmlNode** list = count == 0 ? nullptr : allocateList(count);
+    if (count != 0)
+        std::memcpy(list, copy.children_, size_t(count) * sizeof(TXmlNode*));
+    copy.childCount_ = 0;
+    releaseChildren();
+    freeList();
+    children_ = list;
+    childCount_ = count;
+    childRoom_ = count;
+    for (uint32_t i = 0; i < count; ++i)
+        children_[i]->parent_ = this;
     ResetCursor();
 }
 
@@ -406,9 +460,11 @@ void TXmlNode::DeleteChild(int index)
 {
     if (index < 0 || index >= GetCount())
         return;
-    // Moved out first, so the cursor is settled before the child goes.
-    std::shared_ptr<TXmlNode> removed = std::move(children_[static_cast<size_t>(index)]);
-    children_.erase(children_.begin() + index);
+    // Taken out first, so the cursor is settled before the child goes.
+    TXmlNode* const removed = children_[index];
+    std::memmove(children_ + index, children_ + index + 1,
+                 size_t(childCount_ - uint32_t(index) - 1) * sizeof(TXmlNode*));
+    --childCount_;
     syncCursor();
     if (cursor_ < 0 || cursor_ == index)
         ResetCursor();
@@ -416,12 +472,12 @@ void TXmlNode::DeleteChild(int index)
         reestablishCursor(cursor_ - 1);
     else
         reestablishCursor(cursor_);
+    release(removed);
 }
 
 void TXmlNode::ClearChildren()
 {
-    TChildList removed = std::move(children_);
-    children_.clear();
+    releaseChildren();
     syncCursor();
     cursor_ = -1;
 }
@@ -442,12 +498,12 @@ TXmlNode* TXmlNode::FindChild(const QString& childName)
     beforeFirst_ = true;
     if (pool_)
         cursorEpoch_ = pool_->CursorEpoch();
-    const qsizetype count = static_cast<qsizetype>(children_.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        if (XmlNamesEqual(children_[static_cast<size_t>(i)]->name, childName)) {
-            cursor_ = i;
+    const uint32_t count = childCount_;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (XmlNamesEqual(children_[i]->name, childName)) {
+            cursor_ = static_cast<int32_t>(i);
             beforeFirst_ = false;
-            return children_[static_cast<size_t>(i)].get();
+            return children_[i];
         }
     }
     return nullptr;
@@ -458,12 +514,12 @@ TXmlNode* TXmlNode::FindNextSibling()
     syncCursor();
     if (cursor_ < 0)
         return nullptr;
-    const QString& current = children_[static_cast<size_t>(cursor_)]->name;
-    const qsizetype count = static_cast<qsizetype>(children_.size());
-    for (qsizetype i = cursor_ + 1; i < count; ++i) {
-        if (XmlNamesEqual(children_[static_cast<size_t>(i)]->name, current)) {
+    const QString& current = children_[cursor_]->name;
+    const int32_t count = static_cast<int32_t>(childCount_);
+    for (int32_t i = cursor_ + 1; i < count; ++i) {
+        if (XmlNamesEqual(children_[i]->name, current)) {
             cursor_ = i;
-            return children_[static_cast<size_t>(i)].get();
+            return children_[i];
         }
     }
     return nullptr;
@@ -473,16 +529,16 @@ TXmlNode* TXmlNode::NextChild()
 {
     syncCursor();
     if (beforeFirst_) {
-        if (!children_.empty()) {
+        if (childCount_ != 0) {
             cursor_ = 0;
             beforeFirst_ = false;
         }
     } else if (cursor_ >= 0) {
         ++cursor_;
-        if (cursor_ >= static_cast<qsizetype>(children_.size()))
+        if (cursor_ >= static_cast<int32_t>(childCount_))
             cursor_ = -1;
     }
-    return cursor_ < 0 ? nullptr : children_[static_cast<size_t>(cursor_)].get();
+    return cursor_ < 0 ? nullptr : children_[cursor_];
 }
 
 TXmlNode* TXmlNode::FindDescendant(const QString& childName)

@@ -30,7 +30,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace quarn {
@@ -44,36 +43,6 @@ public:
     virtual ~TXmlAsBuiltWriter() = default;
     // Everything of the document before the end of open's children so far.
     virtual void WriteOut(const TXmlNode& open) = 0;
-};
-
-// Room for the child list of a node: its document's node pool for a pooled
-// node, the heap for a node made on its own.
-template <typename T> class TXmlChildListAllocator {
-public:
-    using value_type = T;
-    // A list moved into another takes its room along; a copy stays in the
-    // room of its own node.
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-    using is_always_equal = std::false_type;
-    template <typename U> struct rebind {
-        using other = TXmlChildListAllocator<U>;
-    };
-
-    TXmlChildListAllocator() = default;
-    explicit TXmlChildListAllocator(TXmlNodePool* pool) : pool_(pool) {}
-    template <typename U> TXmlChildListAllocator(const TXmlChildListAllocator<U>& other) : pool_(other.pool()) {}
-
-    T* allocate(std::size_t n);
-    void deallocate(T* p, std::size_t n) noexcept;
-    TXmlNodePool* pool() const { return pool_; }
-    template <typename U> bool operator==(const TXmlChildListAllocator<U>& other) const
-    {
-        return pool_ == other.pool();
-    }
-
-private:
-    TXmlNodePool* pool_ = nullptr;
 };
 
 // Encoding codes of a document (and of Xmlfile.h). 0 asks for detection when
@@ -112,9 +81,9 @@ public:
 
     TXmlNode* GetParent() const { return parent_; }
 
-    int GetCount() const { return static_cast<int>(children_.size()); }
+    int GetCount() const { return static_cast<int>(childCount_); }
     // index must be in [0, GetCount()).
-    TXmlNode* GetChild(int index) const { return children_[static_cast<size_t>(index)].get(); }
+    TXmlNode* GetChild(int index) const { return children_[index]; }
 
     TXmlNode* AddChild(const QString& name);
     TXmlNode* AddChild(QString&& name);
@@ -172,22 +141,40 @@ private:
     // A cursor set before its pool's latest ResetCursors counts as reset.
     bool cursorIsStale() const;
     void syncCursor();
+    // Room in the child list for one more.
     void makeRoomForChild();
-    std::shared_ptr<TXmlNode> makeChild();
-
-    using TChildList = std::vector<std::shared_ptr<TXmlNode>, TXmlChildListAllocator<std::shared_ptr<TXmlNode>>>;
+    // A new node with this node as parent, held once (by the list it goes
+    // into next).
+    TXmlNode* makeChild();
     void usePool(TXmlNodePool* pool);
-    static constexpr size_t kFetchNodesAhead = 8;
-    static constexpr size_t kFetchPartsAhead = 4;
+    // Room for a child list of count entries: the pool's for a node made in
+    // one (given back with the pool), the heap's otherwise.
+    TXmlNode** allocateList(uint32_t count);
+    void freeList() noexcept;
+    // The hold of a list on node ends; the last one destroys it, and with it
+    // the children only it held.
+    static void release(TXmlNode* node) noexcept;
+    // Ends the hold on every child, without recursion; the list's room stays.
+    void releaseChildren() noexcept;
+    static void destroy(TXmlNode* node) noexcept;
+    static constexpr uint32_t kFirstChildRoom = 4;
 
     TXmlNode* parent_ = nullptr;
     // Where this node's children and its child list are made; null for the
     // heap. Not copied: a copy of a node is made on its own.
     TXmlNodePool* pool_ = nullptr;
-    TChildList children_;
-    qsizetype cursor_ = -1; // index, or -1 for the end position
-    bool beforeFirst_ = true;
+    // The children in order. Each entry holds its node once: a node lives
+    // while a list holds it (shallow copies share nodes). The count is kept
+    // in the node, not in a separate block: a large parse makes and
+    // releases hundreds of thousands of nodes, and each block of its own is
+    // one more allocation and a few more cache lines each way.
+    TXmlNode** children_ = nullptr;
+    uint32_t childCount_ = 0;
+    uint32_t childRoom_ = 0;
+    int32_t cursor_ = -1; // index, or -1 for the end position
     uint32_t cursorEpoch_ = 0; // of the pool, when the cursor was last set
+    uint32_t holders_ = 0;     // the lists that hold this node
+    bool beforeFirst_ = true;
 };
 
 // A text handed to TXmlData::ParseInPieces a part at a time, each part as it

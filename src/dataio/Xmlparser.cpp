@@ -49,16 +49,23 @@ bool sameChars(const QChar* a, const QChar* b, qsizetype n)
     return true;
 }
 
-// sameChars for bytes.
+// sameChars for bytes. A run of eight or more ends with the eight bytes up
+// to its end, overlapping the word before: names are a few characters of
+// three bytes each, and their last bytes one by one cost as much as the rest.
 bool sameBytes(const char* a, const char* b, qsizetype n)
 {
-    for (; n >= 8; n -= 8, a += 8, b += 8) {
+    if (n >= 8) {
         uint64_t x;
         uint64_t y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
+        for (; n > 8; n -= 8, a += 8, b += 8) {
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
     }
     for (; n > 0; --n, ++a, ++b) {
         if (*a != *b)
@@ -108,6 +115,43 @@ template <char16_t... Wanted> qsizetype findAny(const char* p, qsizetype from, q
 #endif
     for (; i < end; ++i) {
         if (((p[i] == char(Wanted)) || ...))
+            return i;
+    }
+    return end;
+}
+
+// Whether c ends a start tag's name: ">", a quote, a blank or a line end.
+bool endsName(char c)
+{
+    return c == '>' || c == '"' || c == '\'' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// findAny of the marks that end a name, the first position in [from, end)
+// where endsName holds, or end. Every start tag is scanned so, and its name
+// (three bytes a character in the delivered files) is most of it: sixteen
+// bytes are sifted at once by two tests, a byte up to the apostrophe (the
+// highest of the marks but ">") or ">", and only what passes is told
+// exactly.
+qsizetype findNameEnd(const char* p, qsizetype from, qsizetype end)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i highest = _mm_set1_epi8('\'');
+    const __m128i close = _mm_set1_epi8('>');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, highest), v);
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, close))));
+        while (hits) {
+            const qsizetype at = i + __builtin_ctz(hits);
+            if (endsName(p[at]))
+                return at;
+            hits &= hits - 1;
+        }
+    }
+#endif
+    for (; i < end; ++i) {
+        if (endsName(p[i]))
             return i;
     }
     return end;
@@ -330,21 +374,23 @@ public:
 
     QString Get(View text)
     {
+        const uint64_t head = headOf(text);
         if (predicts_ && last_ >= 0) {
             const int guess = next_[static_cast<size_t>(last_)];
-            if (guess >= 0 && matches(static_cast<size_t>(guess), text)) {
+            if (guess >= 0 && matches(slots_[static_cast<size_t>(guess)], text, head)) {
                 last_ = guess;
-                return texts_[static_cast<size_t>(guess)];
+                return slots_[static_cast<size_t>(guess)].text;
             }
         }
         if (text.isEmpty() || text.size() > longest_) {
             last_ = -1;
             return stringOf(text);
         }
-        const size_t hash = hashOf(text) | 1; // 0 marks a free slot
-        const size_t mask = hashes_.size() - 1;
+        const uint32_t hash = uint32_t(hashOf(text, head)) | 1; // 0 marks a free slot
+        const size_t mask = slots_.size() - 1;
         for (size_t probe = 0, i = hash & mask; probe < kProbes; ++probe, i = (i + 1) & mask) {
-            if (hashes_[i] == 0) {
+            TSlot& slot = slots_[i];
+            if (slot.hash == 0) {
                 QString held = stringOf(text);
                 if (forGood_)
                     held = keepForGood(held);
@@ -356,20 +402,18 @@ public:
                     // that would each be made and kept on their own. The
                     // room is kept: it would only grow back to this size.
                     restart();
-                    place(hash, held, text);
+                    place(hash, held, text, head);
                     return held;
                 }
-                hashes_[i] = hash;
-                texts_[i] = held;
-                keepKey(i, text);
+                fill(slot, hash, held, text, head);
                 follows(i);
-                if (++count_ * 2 > static_cast<qsizetype>(hashes_.size()))
+                if (++count_ * 2 > static_cast<qsizetype>(slots_.size()))
                     grow();
                 return held;
             }
-            if (hashes_[i] == hash && matches(i, text)) {
+            if (slot.hash == hash && matches(slot, text, head)) {
                 follows(i);
-                return texts_[i];
+                return slot.text;
             }
         }
         last_ = -1;
@@ -386,9 +430,21 @@ private:
     static constexpr size_t kFirstSlots = 256;
     static constexpr size_t kProbes = 16;
 
+    // All a probe reads in one place: the hash, and for keys of UTF-8 bytes
+    // their length and first eight bytes (a short text, most of the shared
+    // ones, is told apart without its bytes), where the rest of them lie,
+    // and the string.
+    struct TSlot {
+        uint32_t hash = 0; // 0 marks a free slot
+        uint32_t size = 0;
+        uint64_t head = 0;
+        size_t at = 0;
+        QString text;
+    };
+
     // Eight bytes at a time; the seed of the process keeps the probes short
     // for any text, like QHash's.
-    static size_t hashOf(View text)
+    static size_t hashOf(View text, uint64_t head)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         size_t n = size_t(text.size()) * sizeof(Unit);
@@ -397,6 +453,11 @@ private:
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 29;
         };
+        if (std::is_same_v<Unit, char> && n <= 8) {
+            // A short key is its first bytes, read already.
+            mix(head);
+            return size_t(h ^ (h >> 32));
+        }
         for (; n >= 8; n -= 8, p += 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
@@ -418,6 +479,25 @@ private:
         return size_t(h ^ (h >> 32));
     }
 
+    // The first eight bytes of a UTF-8 key, zeros after a shorter one.
+    static uint64_t headOf(View text)
+    {
+        uint64_t head = 0;
+        if constexpr (std::is_same_v<Unit, char>) {
+            // One load where the text is long enough; a shorter one byte by
+            // byte, as a copy of fewer bytes stalls the load that follows.
+            const qsizetype n = text.size();
+            if (n >= 8) {
+                std::memcpy(&head, text.data(), 8);
+            } else {
+                const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+                for (qsizetype k = 0; k < n; ++k)
+                    head |= uint64_t(p[k]) << (8 * k);
+            }
+        }
+        return head;
+    }
+
     static uint64_t seed()
     {
         static const uint64_t value = qGlobalQHashSeed();
@@ -432,22 +512,28 @@ private:
             return text.toString();
     }
 
-    bool matches(size_t i, View text) const
+    bool matches(const TSlot& slot, View text, uint64_t head) const
     {
         if constexpr (std::is_same_v<Unit, char>) {
-            const TKey key = keys_[i];
-            return key.size == size_t(text.size()) && sameBytes(keyBytes_.data() + key.at, text.data(), text.size());
+            const size_t size = size_t(text.size());
+            return slot.size == size && slot.head == head &&
+                   (size <= 8 || sameBytes(keyBytes_.data() + slot.at, text.data() + 8, qsizetype(size - 8)));
         } else {
-            const QString& held = texts_[i];
+            const QString& held = slot.text;
             return held.size() == text.size() && sameChars(held.constData(), text.data(), text.size());
         }
     }
 
-    void keepKey(size_t i, View text)
+    void fill(TSlot& slot, uint32_t hash, const QString& held, View text, uint64_t head)
     {
+        slot.hash = hash;
+        slot.text = held;
         if constexpr (std::is_same_v<Unit, char>) {
-            keys_[i] = TKey{keyBytes_.size(), size_t(text.size())};
-            keyBytes_.insert(keyBytes_.end(), text.data(), text.data() + text.size());
+            slot.size = uint32_t(text.size());
+            slot.head = head;
+            slot.at = keyBytes_.size();
+            if (text.size() > 8)
+                keyBytes_.insert(keyBytes_.end(), text.data() + 8, text.data() + text.size());
         }
     }
 
@@ -462,15 +548,13 @@ private:
     // The slots move or empty: what followed what is forgotten.
     void forgetOrder()
     {
-        next_.assign(predicts_ ? hashes_.size() : 0, -1);
+        next_.assign(predicts_ ? slots_.size() : 0, -1);
         last_ = -1;
     }
 
     void clear()
     {
-        hashes_.assign(kFirstSlots, 0);
-        texts_.assign(kFirstSlots, QString());
-        keys_.assign(std::is_same_v<Unit, char> ? kFirstSlots : 0, TKey());
+        slots_.assign(kFirstSlots, TSlot());
         keyBytes_.clear();
         count_ = 0;
         forgetOrder();
@@ -478,59 +562,44 @@ private:
 
     void restart()
     {
-        std::fill(hashes_.begin(), hashes_.end(), size_t(0));
-        std::fill(texts_.begin(), texts_.end(), QString());
-        std::fill(keys_.begin(), keys_.end(), TKey());
+        for (TSlot& slot : slots_) {
+            if (slot.hash != 0)
+                slot = TSlot();
+        }
         keyBytes_.clear();
         count_ = 0;
         forgetOrder();
     }
 
     // Into the emptied table: the first free slot from the hash's home.
-    void place(size_t hash, const QString& held, View text)
+    void place(uint32_t hash, const QString& held, View text, uint64_t head)
     {
-        const size_t mask = hashes_.size() - 1;
+        const size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
-        while (hashes_[i] != 0)
+        while (slots_[i].hash != 0)
             i = (i + 1) & mask;
-        hashes_[i] = hash;
-        texts_[i] = held;
-        keepKey(i, text);
+        fill(slots_[i], hash, held, text, head);
         ++count_;
     }
 
     void grow()
     {
-        std::vector<size_t> oldHashes(hashes_.size() * 2, 0);
-        std::vector<QString> oldTexts(texts_.size() * 2);
-        std::vector<TKey> oldKeys(keys_.size() * 2);
-        oldHashes.swap(hashes_);
-        oldTexts.swap(texts_);
-        oldKeys.swap(keys_);
-        const size_t mask = hashes_.size() - 1;
-        for (size_t k = 0; k < oldHashes.size(); ++k) {
-            if (oldHashes[k] == 0)
+        std::vector<TSlot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (TSlot& slot : old) {
+            if (slot.hash == 0)
                 continue;
-            size_t i = oldHashes[k] & mask;
-            while (hashes_[i] != 0)
+            size_t i = slot.hash & mask;
+            while (slots_[i].hash != 0)
                 i = (i + 1) & mask;
-            hashes_[i] = oldHashes[k];
-            texts_[i] = std::move(oldTexts[k]);
-            if (!keys_.empty())
-                keys_[i] = oldKeys[k];
+            slots_[i] = std::move(slot);
         }
         forgetOrder();
     }
 
-    // The hashes apart from the strings: a probe reads eight bytes a slot.
-    std::vector<size_t> hashes_;
-    std::vector<QString> texts_;
-    // The UTF-8 bytes of each text, when keyed by them, all in one room.
-    struct TKey {
-        size_t at = 0;
-        size_t size = 0;
-    };
-    std::vector<TKey> keys_;
+    std::vector<TSlot> slots_;
+    // The UTF-8 bytes of each key beyond its first eight, all in one room.
     std::vector<char> keyBytes_;
     std::vector<int> next_; // the slot asked for after each one, or -1
     int last_ = -1;         // the slot asked for last, or -1
@@ -822,6 +891,27 @@ QByteArrayView trimControlBytes(QByteArrayView bytes)
     return bytes.sliced(b, e - b);
 }
 
+// True when every byte in [from, to) of the text of the given length is one
+// the trim drops (U+0020 or lower): the line end and indentation between two
+// tags, most text segments of a file, judged at once where sixteen bytes
+// from from lie in the text.
+bool blankOnly(const char* text, qsizetype from, qsizetype to, qsizetype length)
+{
+#ifdef __SSE2__
+    if (to - from <= 16 && from + 16 <= length) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i lowest = _mm_set1_epi8(0x21);
+        const auto kept = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, lowest), v)));
+        return (kept & ((1u << (to - from)) - 1)) == 0;
+    }
+#endif
+    for (qsizetype i = from; i < to; ++i) {
+        if (static_cast<unsigned char>(text[i]) > 0x20)
+            return false;
+    }
+    return true;
+}
+
 void splitTagBytes(QByteArrayView tag, QByteArrayView& name, QByteArrayView& attributes)
 {
     const qsizetype last = tag.size() - 1; // the closing ">"
@@ -895,8 +985,10 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
     qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3);
     qint64 nodes = 0;
     TXmlNode* open = &root;
-    // The name of each open element below the root.
+    // The name of each open element below the root (delivered files nest
+    // a few levels deep).
     std::vector<TOpenName> openNames;
+    openNames.reserve(16);
     qsizetype textStart = 0;
     for (qsizetype pos = 0; pos < length; ++pos) {
         pos = findAny<u'<', u'>'>(text, pos, length);
@@ -914,7 +1006,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             if (next != '/' && next != '!' && next != '?') {
                 // One scan finds the end of the name and, without attributes,
                 // the end of the tag; a quote in the name takes the general way.
-                const qsizetype q = findAny<u'>', u'"', u'\'', u' ', u'\t', u'\r', u'\n'>(text, pos + 1, length);
+                const qsizetype q = findNameEnd(text, pos + 1, length);
                 if (q < length && text[q] == '>')
                     tagEnd = nameEnd = q;
                 else if (q < length && text[q] != '"' && text[q] != '\'')
@@ -925,7 +1017,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
                 tagEnd = findTagEndQuietly(text, pos, length);
             }
         }
-        if (pos > textStart)
+        if (pos > textStart && !blankOnly(text, textStart, pos, length))
             appendSegmentUtf8(open->text, source.sliced(textStart, pos - textStart), texts);
         if (closesOpen) {
             pos += openNames.back().bytes.size() + 2;
@@ -1012,7 +1104,10 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             if (!attributes.isEmpty())
                 child->attributes.SetText(decodeStretch(attributes));
             open = child;
-            openNames.push_back({name, findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size()});
+            // A name whose end the first scan found holds no quote: the
+            // scan stops at quotes too.
+            const bool unquoted = nameEnd >= 0 || findAny<u'"', u'\''>(name.data(), 0, name.size()) == name.size();
+            openNames.push_back({name, unquoted});
         }
     }
     if (open != &root) {

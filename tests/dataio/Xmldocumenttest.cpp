@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 using namespace quarn;
 using pelorum::test::dumpDocument;
 using pelorum::test::dumpNode;
@@ -338,6 +342,57 @@ TEST(XmlData, NodesSharedOutOfADocumentOutliveItsParsesAndItsEnd)
     EXPECT_EQ(top->GetChild(5000)->text, QStringLiteral("10000"));
     EXPECT_EQ(top->GetChild(14999)->text, QStringLiteral("19999"));
     EXPECT_EQ(top->GetChild(14999)->GetParent(), top);
+}
+
+// A node lives while any child list holds it: a change of one list never
+// ends a node another list still holds, and a node may take the contents of
+// a node it holds itself. The sanitizer build reports a node released too
+// early or never.
+TEST(XmlData, NodesHeldByTwoListsLiveUntilTheLastLetsGo)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TXmlNode& r, TXmlNode& kept)> change;
+        const char* document; // the document's top element afterwards
+        const char* kept;     // the shallow copy of it made before
+    };
+    const Case cases[] = {
+        {"a child deleted from one list", [](TXmlNode& r, TXmlNode&) { r.DeleteChild(0); }, "r{b{c\"2\"}}",
+         "r{a\"1\",b{c\"2\"}}"},
+        {"the children cleared from one list", [](TXmlNode& r, TXmlNode&) { r.ClearChildren(); }, "r",
+         "r{a\"1\",b{c\"2\"}}"},
+        {"a node takes its own child", [](TXmlNode& r, TXmlNode&) { r.GetChild(1)->Assign(*r.GetChild(1)->GetChild(0)); },
+         "r{a\"1\",c\"2\"}", "r{a\"1\",c\"2\"}"},
+        {"a node takes a copy sharing its children", [](TXmlNode& r, TXmlNode& kept) { r.Assign(kept); },
+         "r{a\"1\",b{c\"2\"}}", "r{a\"1\",b{c\"2\"}}"},
+        {"a copy of a node added to it", [](TXmlNode& r, TXmlNode&) { r.AddChildNode(std::make_unique<TXmlNode>(r)); },
+         "r{a\"1\",b{c\"2\"},r{a\"1\",b{c\"2\"}}}", "r{a\"1\",b{c\"2\"}}"},
+        {"a node deep-assigned from its own child",
+         [](TXmlNode& r, TXmlNode&) { r.GetChild(1)->AssignTree(*r.GetChild(1)->GetChild(0)); }, "r{a\"1\",c\"2\"}",
+         "r{a\"1\",c\"2\"}"},
+    };
+    for (const Case& c : cases) {
+        for (const bool parsed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (parsed ? ", parsed" : ", built"));
+            auto document = std::make_unique<TXmlData>();
+            if (parsed) {
+                ASSERT_TRUE(document->Parse(QStringLiteral("<r><a>1</a><b><c>2</c></b></r>"), XmlEncodingUtf8));
+            } else {
+                // Made on its own, on the heap, then handed to the document.
+                auto r = std::make_unique<TXmlNode>();
+                r->name = QStringLiteral("r");
+                r->AddTextChild(QStringLiteral("a"), QStringLiteral("1"));
+                r->AddChild(QStringLiteral("b"))->AddTextChild(QStringLiteral("c"), QStringLiteral("2"));
+                document->GetRoot()->AddChildNode(std::move(r));
+            }
+            TXmlNode* r = document->GetRoot()->GetChild(0);
+            TXmlNode kept(*r);
+            c.change(*r, kept);
+            EXPECT_EQ(dumpNode(*r), QString::fromUtf8(c.document));
+            document.reset();
+            EXPECT_EQ(dumpNode(kept), QString::fromUtf8(c.kept));
+        }
+    }
 }
 
 TEST(XmlNames, EqualExactlyAsTextsAreEqual)

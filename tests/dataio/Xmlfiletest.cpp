@@ -819,6 +819,47 @@ TEST(XmlLoad, Utf8ReadAsBytesReadsAsTheDecodedText)
     }
 }
 
+// The byte parse sifts many bytes at once for the end of a name, for text
+// that is only line ends and indentation, and compares closing tags a word
+// at a time: names of every length made of bytes that pass the first sift
+// and are then told apart, blank runs with a character at every place
+// against the blocks, and closing names that differ in any one byte must
+// read as the decoded text reads.
+TEST(XmlLoad, Utf8ReadAsBytesFindsNamesBlanksAndClosingTagsAtEveryLength)
+{
+    const QByteArray nameBytes[] = {"a", "!", "#", "&", "%", "\x01", "\x1F", "-", "\xE5\xB2\xA9"};
+    const QByteArray tagEnds[] = {">", " x='1'>", "\t/>", "\r\n>", "\n y=\"2\"/>", "/>"};
+    for (const QByteArray& unit : nameBytes) {
+        for (int length = 1; length <= 34; ++length) {
+            const QByteArray name = unit.repeated(length);
+            for (const QByteArray& end : tagEnds) {
+                SCOPED_TRACE(QByteArray(name + end).toHex().toStdString());
+                pelorum::test::expectSameBothWays("<r><" + name + end + "t</" + name + "></r>", XmlEncodingUtf8);
+            }
+        }
+    }
+    const QByteArray name = QStringLiteral("調査基本情報_ab").toUtf8();
+    for (int length = 1; length <= name.size(); ++length) {
+        for (int at = 0; at < length; ++at) {
+            QByteArray other = name.left(length);
+            other[at] = char(other[at] ^ 0x01);
+            SCOPED_TRACE(other.toHex().toStdString());
+            pelorum::test::expectSameBothWays("<r><" + name.left(length) + ">t</" + other + "></r>", XmlEncodingUtf8);
+        }
+    }
+    const QByteArray blanks = " \t\r\n\x01\x1F  \t\t\t\t\r\n\t\t\t\t\t\r\n";
+    for (int length = 0; length <= blanks.size(); ++length) {
+        for (int at = -1; at < length; ++at) {
+            QByteArray run = blanks.left(length);
+            if (at >= 0)
+                run[at] = at % 2 ? '!' : 'x';
+            SCOPED_TRACE(run.toHex().toStdString());
+            pelorum::test::expectSameBothWays("<r><a>" + run + "</a>" + run + "<b/>" + run + "</r>", XmlEncodingUtf8);
+            pelorum::test::expectSameBothWays("<r>" + run + "<a/>" + run, XmlEncodingUtf8);
+        }
+    }
+}
+
 // The survey of UTF-8 content decides whether it is read as its bytes and
 // the node budget of what it holds: read in wide blocks or one character at
 // a time, it must tell what the decoding tells, for characters and line ends
