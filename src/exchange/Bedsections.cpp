@@ -32,7 +32,7 @@ TLogSectionHooks* g_hooks = nullptr;
 struct TBodyNameIndex {
     struct TSlot {
         const QString* name = nullptr; // of the name's first child; null: free
-        size_t hash = 0;
+        uint32_t hash = 0;
         int first = -1;
         int last = -1;
         int count = 0;
@@ -49,7 +49,7 @@ struct TBodyNameIndex {
 // Equal names, equal hashes: the length with the first and the last four
 // characters, where section names differ. The table compares the names
 // themselves on a match.
-size_t nameHash(const QString& name)
+uint32_t nameHash(const QString& name)
 {
     const qsizetype n = name.size();
     std::uint64_t head = 0;
@@ -60,8 +60,8 @@ size_t nameHash(const QString& name)
     } else if (n > 0) {
         std::memcpy(&head, name.constData(), static_cast<size_t>(n) * sizeof(QChar));
     }
-    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(n)) * 0xFF51AFD7ED558CCDULL;
-    return static_cast<size_t>(h ^ (h >> 29));
+    const std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(n)) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<uint32_t>(h >> 32);
 }
 
 const TBodyNameIndex::TSlot* TBodyNameIndex::Find(const QString& name) const
@@ -69,7 +69,7 @@ const TBodyNameIndex::TSlot* TBodyNameIndex::Find(const QString& name) const
     if (slots.empty())
         return nullptr;
     const size_t mask = slots.size() - 1;
-    const size_t hash = nameHash(name);
+    const uint32_t hash = nameHash(name);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = slots[i];
         if (!slot.name)
@@ -85,8 +85,18 @@ void buildBodyIndex(const TXmlNode& body, TBodyNameIndex& index)
 {
     index.body = &body;
     index.count = body.GetCount();
+    // Room for twice the runs of one name, a bound of the names that is
+    // mostly far below the count of children.
+    size_t runs = 0;
+    const QString* previous = nullptr;
+    for (int i = 0; i < index.count; ++i) {
+        const QString& name = body.GetChild(i)->name;
+        if (!previous || !XmlNamesEqual(name, *previous))
+            ++runs;
+        previous = &name;
+    }
     size_t room = 16;
-    while (room < static_cast<size_t>(index.count) * 2)
+    while (room < runs * 2)
         room *= 2;
     index.slots.assign(room, TBodyNameIndex::TSlot());
     index.nextSame.assign(static_cast<size_t>(index.count), -1);
@@ -97,7 +107,7 @@ void buildBodyIndex(const TXmlNode& body, TBodyNameIndex& index)
         // Occurrences of a section stand together and share one name
         // buffer: most children join the group of the one before.
         if (!group || !XmlNamesEqual(name, *group->name)) {
-            const size_t hash = nameHash(name);
+            const uint32_t hash = nameHash(name);
             size_t at = hash & mask;
             while (index.slots[at].name && !(index.slots[at].hash == hash && XmlNamesEqual(*index.slots[at].name, name)))
                 at = (at + 1) & mask;
