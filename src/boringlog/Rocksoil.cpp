@@ -3,6 +3,8 @@
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
+#include <utility>
+
 namespace quarn {
 
 int32_t TRockClass::GetCode(int32_t codeType) const
@@ -85,6 +87,11 @@ TRockSoilPart& TRockSoil::GetRock(int index)
 TRockSoilPart& TRockSoil::AppendRock(const TRockSoilPart& part)
 {
     return Rocks.emplace_back(TRockSoilPart(part));
+}
+
+TRockSoilPart& TRockSoil::AppendRock(TRockSoilPart&& part)
+{
+    return Rocks.emplace_back(std::move(part));
 }
 
 TRockSoilPart& TRockSoil::AppendEmptyRock()

@@ -122,6 +122,8 @@ public:
     // on it); another index outside the parts throws EQuarnError.
     TRockSoilPart& GetRock(int index);
     TRockSoilPart& AppendRock(const TRockSoilPart& part);
+    // The part moved in, its list of entries with it.
+    TRockSoilPart& AppendRock(TRockSoilPart&& part);
     TRockSoilPart& AppendEmptyRock();
     // Removes every part and appends a copy of the given one.
     TRockSoilPart& SetRock(const TRockSoilPart& part);

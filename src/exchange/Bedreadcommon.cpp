@@ -20,11 +20,15 @@ struct TJoinedName {
     const char16_t* suffix;
     qsizetype suffixLength;
     QString joined;
+    // The joined text without a share of its buffer: the entry is kept for
+    // the thread's life, and copies of this one (a reader's current name,
+    // a section's local names) then cost no count up and down.
+    QString raw;
 };
 
 struct TJoinedNames {
     static constexpr size_t kSlots = 1024;
-    static constexpr size_t kRecent = 64;
+    static constexpr size_t kRecent = 256;
     std::vector<std::unique_ptr<TJoinedName>> slots = std::vector<std::unique_ptr<TJoinedName>>(kSlots);
     // Beyond the table's room (never with the readers' names) the entries
     // are kept in a plain list.
@@ -56,7 +60,8 @@ const TJoinedName& TJoinedNames::find(const QString& group, QStringView suffix)
             if (used * 2 >= kSlots)
                 break;
             ++used;
-            slot = std::make_unique<TJoinedName>(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
+            slot = std::make_unique<TJoinedName>(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix, {}});
+            slot->raw = QString::fromRawData(slot->joined.constData(), slot->joined.size());
             return *slot;
         }
         if (matches(*slot))
@@ -66,7 +71,8 @@ const TJoinedName& TJoinedNames::find(const QString& group, QStringView suffix)
         if (matches(entry))
             return entry;
     }
-    overflow.push_back(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix});
+    overflow.push_back(TJoinedName{group, suffix.utf16(), suffix.size(), group + suffix, {}});
+    overflow.back().raw = QString::fromRawData(overflow.back().joined.constData(), overflow.back().joined.size());
     return overflow.back();
 }
 
@@ -75,14 +81,19 @@ const TJoinedName& TJoinedNames::find(const QString& group, QStringView suffix)
 const QString& JoinedName(const QString& group, QStringView suffix)
 {
     thread_local TJoinedNames names;
-    const TJoinedName*& recent = names.recent[(reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) % TJoinedNames::kRecent];
+    // The place of the recent entry by both addresses: one reader joins a
+    // dozen suffixes to its group, and its literals lie side by side.
+    const uintptr_t place = ((reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) ^
+                             (reinterpret_cast<uintptr_t>(group.constData()) >> 3)) *
+                            0x9E3779B97F4A7C15ULL;
+    const TJoinedName*& recent = names.recent[place >> (64 - 8)];
     // The entry holds its group's buffer, so a group at that very buffer is
     // that text.
     if (recent && recent->suffix == suffix.utf16() && recent->suffixLength == suffix.size() &&
         recent->group.constData() == group.constData() && recent->group.size() == group.size())
-        return recent->joined;
+        return recent->raw;
     recent = &names.find(group, suffix);
-    return recent->joined;
+    return recent->raw;
 }
 
 int32_t GetIntValue(const TXmlElementReader& reader)

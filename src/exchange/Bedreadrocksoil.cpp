@@ -241,7 +241,7 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
             TXmlElementReader groupReader(groups.Current());
             TRockSoilPart part;
             if (readRockGroup(context, groupReader, part, groups, g, readCode))
-                layer.AppendRock(part);
+                layer.AppendRock(std::move(part));
             groupReader.Close();
         }
         groups.Finish();

@@ -8,7 +8,9 @@
 #include "dataio/Xmlname.h"
 #include "exchange/Bedsectionreaders.h"
 
-#include <QHash>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace quarn {
 
@@ -22,35 +24,104 @@ TLogSectionHooks* g_hooks = nullptr;
 // own occurrences. The readers do not change the tree; the hooks of the
 // test seam may, so there is no index while they are installed. A walk
 // still checks the body, its child count and every name it is led to.
+//
+// The index is two flat lists made in one pass, without an allocation per
+// name: an open table of the names (each with its first and last position
+// and its count) and, per child, the position of the next child of the same
+// name. Most of the fifty names looked up are not in the body at all.
 struct TBodyNameIndex {
+    struct TSlot {
+        const QString* name = nullptr; // of the name's first child; null: free
+        uint32_t hash = 0;
+        int first = -1;
+        int last = -1;
+        int count = 0;
+    };
+
     const TXmlNode* body = nullptr;
     int count = 0;
-    QHash<QString, std::vector<int>> positions;
+    std::vector<TSlot> slots; // a power of two long, at most half used
+    std::vector<int> nextSame; // per child; -1 after a name's last child
+
+    const TSlot* Find(const QString& name) const;
 };
 
-thread_local const TBodyNameIndex* t_bodyIndex = nullptr;
-
-const std::vector<int>& noPositions()
+// Equal names, equal hashes: the length with the first and the last four
+// characters, where section names differ. The table compares the names
+// themselves on a match.
+uint32_t nameHash(const QString& name)
 {
-    static const std::vector<int> none;
-    return none;
+    const qsizetype n = name.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (n >= 4) {
+        std::memcpy(&head, name.constData(), sizeof head);
+        std::memcpy(&tail, name.constData() + (n - 4), sizeof tail);
+    } else if (n > 0) {
+        std::memcpy(&head, name.constData(), static_cast<size_t>(n) * sizeof(QChar));
+    }
+    const std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(n)) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<uint32_t>(h >> 32);
 }
+
+const TBodyNameIndex::TSlot* TBodyNameIndex::Find(const QString& name) const
+{
+    if (slots.empty())
+        return nullptr;
+    const size_t mask = slots.size() - 1;
+    const uint32_t hash = nameHash(name);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const TSlot& slot = slots[i];
+        if (!slot.name)
+            return nullptr;
+        if (slot.hash == hash && XmlNamesEqual(*slot.name, name))
+            return &slot;
+    }
+}
+
+thread_local const TBodyNameIndex* t_bodyIndex = nullptr;
 
 void buildBodyIndex(const TXmlNode& body, TBodyNameIndex& index)
 {
     index.body = &body;
     index.count = body.GetCount();
-    std::vector<int>* group = nullptr;
-    const QString* groupName = nullptr;
+    // Room for twice the runs of one name, a bound of the names that is
+    // mostly far below the count of children.
+    size_t runs = 0;
+    const QString* previous = nullptr;
+    for (int i = 0; i < index.count; ++i) {
+        const QString& name = body.GetChild(i)->name;
+        if (!previous || !XmlNamesEqual(name, *previous))
+            ++runs;
+        previous = &name;
+    }
+    size_t room = 16;
+    while (room < runs * 2)
+        room *= 2;
+    index.slots.assign(room, TBodyNameIndex::TSlot());
+    index.nextSame.assign(static_cast<size_t>(index.count), -1);
+    const size_t mask = room - 1;
+    TBodyNameIndex::TSlot* group = nullptr;
     for (int i = 0; i < index.count; ++i) {
         const QString& name = body.GetChild(i)->name;
         // Occurrences of a section stand together and share one name
         // buffer: most children join the group of the one before.
-        if (!groupName || !XmlNamesEqual(name, *groupName)) {
-            group = &index.positions[name];
-            groupName = &name;
+        if (!group || !XmlNamesEqual(name, *group->name)) {
+            const uint32_t hash = nameHash(name);
+            size_t at = hash & mask;
+            while (index.slots[at].name && !(index.slots[at].hash == hash && XmlNamesEqual(*index.slots[at].name, name)))
+                at = (at + 1) & mask;
+            group = &index.slots[at];
+            if (!group->name) {
+                group->name = &name;
+                group->hash = hash;
+                group->first = i;
+            }
         }
-        group->push_back(i);
+        if (group->last >= 0)
+            index.nextSame[static_cast<size_t>(group->last)] = i;
+        group->last = i;
+        ++group->count;
     }
 }
 
@@ -79,10 +150,20 @@ private:
 template <typename TRecord>
 void reserveFor(const TBodyNameIndex* index, const QString& name, std::vector<TRecord>& table)
 {
-    const auto found = index->positions.constFind(name);
-    if (found != index->positions.constEnd())
-        table.reserve(table.size() + found.value().size());
+    if (const TBodyNameIndex::TSlot* found = index->Find(name))
+        table.reserve(table.size() + static_cast<size_t>(found->count));
 }
+
+} // namespace
+
+// The walk of a section frame over the indexed body: the next position of
+// its name, -1 when none is left.
+int TSectionFrame::nextIndexed(int at) const
+{
+    return t_bodyIndex->nextSame[static_cast<size_t>(at)];
+}
+
+namespace {
 
 bool always(int32_t, bool)
 {
@@ -298,30 +379,32 @@ bool TSectionFrame::Next()
         indexLooked_ = true;
         const TBodyNameIndex* index = t_bodyIndex;
         if (index && index->body == node && index->count == node->GetCount()) {
-            const auto found = index->positions.constFind(name_);
-            positions_ = found == index->positions.constEnd() ? &noPositions() : &found.value();
+            const TBodyNameIndex::TSlot* found = index->Find(name_);
+            indexed_ = true;
+            nextPosition_ = found ? found->first : -1;
             indexedCount_ = index->count;
         }
     }
-    if (positions_ && node->GetCount() == indexedCount_) {
-        while (nextPosition_ < positions_->size()) {
-            const int at = (*positions_)[nextPosition_];
+    // The index is the one of this body while its count stands.
+    if (indexed_ && t_bodyIndex && t_bodyIndex->body == node && node->GetCount() == indexedCount_) {
+        while (nextPosition_ >= 0) {
+            const int at = nextPosition_;
             TXmlNode* child = node->GetChild(at);
             if (!XmlNamesEqual(child->name, name_))
                 break; // not the tree indexed: walk it as it is
-            ++nextPosition_;
+            nextPosition_ = nextIndexed(at);
             if (at < next_)
                 continue;
             next_ = at + 1;
             current_ = child;
             return true;
         }
-        if (nextPosition_ >= positions_->size()) {
+        if (nextPosition_ < 0) {
             next_ = indexedCount_;
             return false;
         }
     }
-    positions_ = nullptr;
+    indexed_ = false;
     while (next_ < node->GetCount()) {
         TXmlNode* child = node->GetChild(next_++);
         if (XmlNamesEqual(child->name, name_)) {

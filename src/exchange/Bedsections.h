@@ -162,10 +162,11 @@ private:
     TSectionFrame* section_ = nullptr;
     TXmlNode* current_ = nullptr;
     int next_ = 0; // index of the parent's child where the walk goes on
-    // The positions of name_ in the log body's index, when the walk runs
-    // over the body being read (see Bedsections.cpp).
-    const std::vector<int>* positions_ = nullptr;
-    size_t nextPosition_ = 0;
+    // The walk by the log body's index, when it runs over the body being
+    // read (see Bedsections.cpp): the next position of name_ there.
+    int nextIndexed(int at) const;
+    bool indexed_ = false;
+    int nextPosition_ = -1;
     int indexedCount_ = 0;
     bool indexLooked_ = false;
     QSet<QString> reported_;

@@ -305,6 +305,69 @@ TEST(LogSections, ProgramReadersFindSpreadOccurrencesInDocumentOrder)
     EXPECT_EQ(errors().count(QStringLiteral("色調_下端深度は必須です")), 1);
 }
 
+// The walks over the body go by its index of names: among many other names
+// that look alike to it (one length, one beginning, one ending: every one
+// lands on the same place of the index), each section still finds exactly
+// its own occurrences, in document order, however they are spread.
+TEST(LogSections, WalksFindTheirOccurrencesAmongManyLookAlikeNames)
+{
+    const struct {
+        const char* what;
+        int others;      // look-alike elements
+        int colorEvery;  // a colour after every n-th of them
+        int remarkEvery; // a remark after every n-th of them
+    } cases[] = {
+        {"few others, sections apart", 3, 2, 3},
+        {"many others, sections interleaved", 90, 7, 5},
+        {"many others, sections at the end", 90, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString children;
+        QStringList colors;
+        QStringList remarks;
+        auto addColor = [&] {
+            const QString text = QStringLiteral("c%1").arg(colors.size());
+            children += color(QStringLiteral("%1.00").arg(colors.size() + 1), text);
+            colors << text;
+        };
+        auto addRemark = [&] {
+            const QString text = QStringLiteral("r%1").arg(remarks.size());
+            children += QStringLiteral("<備考><備考_タイトル>t</備考_タイトル><備考_上端深度>%1.00</備考_上端深度>"
+                                       "<備考_下端深度>%1.50</備考_下端深度><備考_備考内容>%2</備考_備考内容></備考>")
+                            .arg(remarks.size() + 1)
+                            .arg(text);
+            remarks << text;
+        };
+        for (int i = 0; i < c.others; ++i) {
+            // "色調" and "備考" framed by the same four characters, two digits
+            // between: one length, one beginning and one ending.
+            const QString other = QStringLiteral("色調備考%1色調備考").arg(10 + i);
+            children += u'<' + other + u'>' + u"<色調_下端深度>9.00</色調_下端深度>" + u"</" + other + u'>';
+            if (c.colorEvery > 0 && i % c.colorEvery == 0)
+                addColor();
+            if (c.remarkEvery > 0 && i % c.remarkEvery == 0)
+                addRemark();
+        }
+        addColor();
+        addRemark();
+        addColor();
+        Body body;
+        parseBody(children, body);
+        TBoringLogRecords records;
+        TBoringVersion version(400);
+        ReadBoringLogSections(body.node, records, version, false);
+        QStringList readColors;
+        for (const TDepthTextObject& tone : records.ColorTones)
+            readColors << tone.Text;
+        EXPECT_EQ(readColors, colors);
+        QStringList readRemarks;
+        for (const TRemark& remark : records.Remarks)
+            readRemarks << remark.content;
+        EXPECT_EQ(readRemarks, remarks);
+    }
+}
+
 TEST(LogSections, FreeInformationKeepsEmptyTextsInDocumentOrder)
 {
     Body body;
