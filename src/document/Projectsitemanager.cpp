@@ -232,6 +232,17 @@ int TProjectSiteManager::FindSiteIndex(int32_t siteId) const
 {
     if (quarn::IsNoValue(siteId))
         return -1;
+    const bool stale = !siteIndexValid_ || siteIndexIdChanges_ != IdChangeCount() || siteIndexSites_ > sites_.size();
+    if (stale && walkedAt_ != IdChangeCount()) {
+        // Ids change between look-ups (as while a file is read): a walk
+        // answers, as it did before there was an index, and the index is
+        // made at the next look-up with no change between.
+        walkedAt_ = IdChangeCount();
+        for (size_t i = 0; i < sites_.size(); ++i)
+            if (sites_[i]->GetId() == siteId)
+                return static_cast<int>(i);
+        return -1;
+    }
     SyncSiteIndex();
     const auto found = sitePositions_.find(siteId);
     return found == sitePositions_.end() ? -1 : static_cast<int>(found->second);

@@ -155,5 +155,6 @@ private:
     mutable size_t siteIndexSites_ = 0;
     mutable bool siteIdsRepeat_ = false;
     mutable uint64_t siteIndexStamp_ = 0;
+    mutable uint64_t walkedAt_ = ~uint64_t(0);
     mutable std::unordered_map<int32_t, size_t> sitePositions_;
 };

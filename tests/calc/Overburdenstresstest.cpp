@@ -661,8 +661,9 @@ TEST_F(OverburdenSiteTest, ALocationBuiltForASiteIsAnnouncedOnceWhereTheSheetSho
             if (c.insideOuterChange)
                 outer = std::make_unique<calc::overburden_stress::TChangeScope>(StressSheet());
             id = target->BuildLayersFromSite(site->GetId());
-            if (c.insideOuterChange)
+            if (c.insideOuterChange) {
                 EXPECT_EQ(counter.Count(kName), 0);
+            }
         }
         EXPECT_FALSE(quarn::IsNoValue(id));
         EXPECT_EQ(counter.Count(kName), c.announced);

@@ -252,8 +252,9 @@ TEST_F(ProjectSiteTest, LookUpByIdFollowsAddsRenumberingAndDeletions)
              for (int i = 0; i < 40; ++i) {
                  sites.push_back(registry()->AddSite((i % 4 ? p : q)->GetId()));
                  asked.push_back(sites.back()->GetId());
-                 if (i % 7 == 0)
+                 if (i % 7 == 0) {
                      EXPECT_EQ(registry()->FindSite(sites.back()->GetId()), sites.back());
+                 }
              }
          }},
         {"renumbered to a free id",

@@ -210,9 +210,10 @@ TEST_F(SampleTest, FindBySiteAndNameAnswersAsTheListThroughMovesRenamesAndDelete
          [&] {
              for (int i = 0; i < 24; ++i) {
                  made.push_back(samples()->AddSample(sites[size_t(i % 4)]->GetId(), names[(i / 4) % 3]));
-                 if (i % 5 == 0)
+                 if (i % 5 == 0) {
                      EXPECT_EQ(samples()->FindSampleBySiteAndName(sites[size_t(i % 4)]->GetId(), names[(i / 4) % 3]),
                                made.back());
+                 }
              }
          }},
         {"moved to a site that has the name", [&] { made[1]->SetSiteId(sites[0]->GetId()); }},
