@@ -6,7 +6,12 @@
 // the shear resistance angle sheet. The ratio "large / small" should stay
 // at most 12: a site's layer change re-derives what depends on that site
 // only, and an announcement reaches only the objects that listen for it.
+// The larger document outgrows the processor's caches where the smaller
+// one does not, so the ratio of the work done is printed as well, counted
+// in instructions under callgrind.
+// Counted under callgrind: BM_BuildStrengthDocument
 
+#include "Instructioncount.h"
 #include "Strengthbenchdocument.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
@@ -37,6 +42,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -47,9 +53,12 @@ double Build(int siteCount, int& nRows)
     TDataManager* document = GetDefaultDataManager();
     document->Clear();
     const auto start = std::chrono::steady_clock::now();
-    const strengthbench::TDocument built = strengthbench::BuildDocument(siteCount);
-    calc::TShearResistanceAngleCalc* sheet = built.sheet;
-    sheet->RecalculateAll();
+    strengthbench::TDocument built;
+    const std::string label = "document build " + std::to_string(siteCount);
+    bench::Counted(label.c_str(), [&] {
+        built = strengthbench::BuildDocument(siteCount);
+        built.sheet->RecalculateAll();
+    });
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     nRows = built.spt->GetDataCount();
     document->Clear();
@@ -90,6 +99,8 @@ void BM_BuildStrengthDocument(benchmark::State& state)
                 !built          ? "not built"
                 : ratio <= 12.0 ? "ok"
                                 : "over");
+    bench::InstructionTarget("build of the strength document, 1,000 / 100 sites", "document build 100",
+                             "document build 1000", 12.0);
 }
 BENCHMARK(BM_BuildStrengthDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

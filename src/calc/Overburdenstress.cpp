@@ -69,7 +69,10 @@ QString SheetSnapshot(const TBasicCalc* sheet)
     return out;
 }
 
-TChangeScope::TChangeScope(TBasicCalc* sheet, bool tellWindow) : run_(GetCurrentCalcManager()), tellWindow_(tellWindow)
+TChangeScope::TChangeScope(TBasicCalc* sheet, bool tellWindow) : TChangeScope(sheet, tellWindow, false) {}
+
+TChangeScope::TChangeScope(TBasicCalc* sheet, bool tellWindow, bool certain)
+    : run_(GetCurrentCalcManager()), tellWindow_(tellWindow), certain_(certain)
 {
     if (!sheet)
         return;
@@ -78,7 +81,8 @@ TChangeScope::TChangeScope(TBasicCalc* sheet, bool tellWindow) : run_(GetCurrent
         return;
     sheet_ = sheet;
     active.push_back(sheet);
-    before_ = SheetSnapshot(sheet);
+    if (!certain_)
+        before_ = SheetSnapshot(sheet);
 }
 
 TChangeScope::~TChangeScope()
@@ -87,7 +91,7 @@ TChangeScope::~TChangeScope()
         return;
     auto& active = activeScopes();
     active.erase(std::remove(active.begin(), active.end(), sheet_), active.end());
-    if (SheetSnapshot(sheet_) == before_)
+    if (!certain_ && SheetSnapshot(sheet_) == before_)
         return;
     sheet_->Announce(sheet_->GetName());
     if (tellWindow_)
@@ -144,6 +148,7 @@ bool TOverburdenStressCalcObject::OnRecordedChange(int kind, int detail, TBaseId
     if (it != rows_.end()) {
         // Held until it is out of the list: the row is the sender.
         std::shared_ptr<TOverburdenStressCalcData> removed = *it;
+        ForgetNames();
         rows_.erase(it);
     }
     return true;
@@ -248,6 +253,7 @@ bool TOverburdenStressCalcObject::OnSiteChanged(int kind, int32_t siteId)
             rows_.begin(), rows_.end(), [siteId](const auto& row) { return row->GetSiteId() != siteId; });
         // Held until they are out of the list.
         std::vector<std::shared_ptr<TOverburdenStressCalcData>> removed(removedFrom, rows_.end());
+        ForgetNames();
         rows_.erase(removedFrom, rows_.end());
         if (rows_.size() == before)
             return false;
@@ -293,7 +299,13 @@ int32_t TOverburdenStressCalcObject::BuildLayersFromSite(int32_t siteId)
     TSite* site = sites && !quarn::IsNoValue(siteId) ? sites->FindSite(siteId) : nullptr;
     if (!site)
         return quarn::NoValueInt;
-    TChangeScope scope(GetParent());
+    // The new row's id shows in the sheet's values once the row is in a
+    // data set of the sheet; a data set not yet in its sheet shows nothing.
+    TBasicCalc* sheet = GetParent();
+    bool listed = false;
+    for (int i = 0; sheet && !listed && i < sheet->GetObjectCount(); ++i)
+        listed = sheet->GetObject(i) == this;
+    TChangeScope scope(sheet, true, listed);
     auto row = std::make_shared<TOverburdenStressCalcData>(this, kRowTag);
     row->SetSite(siteId);
     row->SetTopDepth(quarn::TDepth(0.0));
@@ -314,6 +326,47 @@ int32_t TOverburdenStressCalcObject::BuildLayersFromSite(int32_t siteId)
     rows_.push_back(row);
     MarkModified();
     return row->GetId();
+}
+
+std::vector<QString> TOverburdenStressCalcObject::NamesStartingWith(const QString& text) const
+{
+    SyncNames();
+    std::vector<QString> found;
+    // The names that begin with the text follow it in the order of texts.
+    for (auto it = names_.lower_bound(text); it != names_.end() && it->first.startsWith(text); ++it)
+        found.push_back(it->first);
+    return found;
+}
+
+void TOverburdenStressCalcObject::SyncNames() const
+{
+    if (!namesValid_ || namedRows_ > rows_.size()) {
+        static uint64_t stamps = 0;
+        names_.clear();
+        namedRows_ = 0;
+        namesStamp_ = ++stamps;
+        namesValid_ = true;
+    }
+    for (; namedRows_ < rows_.size(); ++namedRows_) {
+        TOverburdenStressCalcData& row = *rows_[namedRows_];
+        ++names_[row.GetPosName()];
+        row.SetNameStamp(namesStamp_);
+    }
+}
+
+void TOverburdenStressCalcObject::RowRenamed(TOverburdenStressCalcData& row, const QString& before)
+{
+    if (!namesValid_ || row.GetNameStamp() != namesStamp_)
+        return;
+    const auto old = names_.find(before);
+    if (old == names_.end()) {
+        // Not counted under its old name after all: count afresh.
+        ForgetNames();
+        return;
+    }
+    if (--old->second == 0)
+        names_.erase(old);
+    ++names_[row.GetPosName()];
 }
 
 int32_t TOverburdenStressCalcObject::AddPositionData(const QString& name)
@@ -340,6 +393,7 @@ void TOverburdenStressCalcObject::RemoveDataAt(int index)
         return;
     TChangeScope scope(GetParent());
     std::shared_ptr<TOverburdenStressCalcData> removed = rows_[static_cast<size_t>(index)];
+    ForgetNames();
     rows_.erase(rows_.begin() + index);
     MarkModified();
 }

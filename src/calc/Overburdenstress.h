@@ -28,6 +28,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     // tellWindow false: only the broadcast (the caller tells the window what
     // fits, such as "site").
     explicit TChangeScope(TBasicCalc* sheet, bool tellWindow = true);
+    // certain: the change shows in the sheet's values whatever it turns out
+    // to be (a row added to one of the sheet's data sets), so the sheet
+    // announces without a comparison: two texts of every location per added
+    // row made a document of n sites cost n squared to build.
+    TChangeScope(TBasicCalc* sheet, bool tellWindow, bool certain);
     TChangeScope(const TChangeScope&) = delete;
     TChangeScope& operator=(const TChangeScope&) = delete;
     ~TChangeScope();
@@ -57,6 +63,7 @@ private:
     TAnnouncementRun run_;
     TBasicCalc* sheet_ = nullptr;
     bool tellWindow_;
+    bool certain_ = false;
     QString before_;
 };
 
@@ -101,10 +108,29 @@ public:
     // Nothing outside the list.
     void RemoveDataAt(int index);
 
+    // The distinct position names of the rows that begin with the text, in
+    // no particular order.
+    std::vector<QString> NamesStartingWith(const QString& text) const;
+    // Called by a row whose position name changed from before.
+    void RowRenamed(TOverburdenStressCalcData& row, const QString& before);
+
 private:
     void MarkModified() const;
 
     std::vector<std::shared_ptr<TOverburdenStressCalcData>> rows_;
+
+    // The rows per position name, so that a new location's name is found
+    // without a walk of every row (which made a data set of n sites
+    // quadratic to fill). Rows appended since the last look-up join at the
+    // next one; a renamed row already counted moves at once (the rows
+    // carry the stamp of the count that holds them); any other change of
+    // the list counts afresh.
+    void SyncNames() const;
+    void ForgetNames() { namesValid_ = false; }
+    mutable std::map<QString, int> names_;
+    mutable size_t namedRows_ = 0;
+    mutable bool namesValid_ = false;
+    mutable uint64_t namesStamp_ = 0;
 };
 
 // Its reactions: the common detail rows; (2, "単位体積重量") recalculates.

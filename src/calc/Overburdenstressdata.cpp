@@ -95,15 +95,13 @@ QString MakePositionName(const TOverburdenStressCalcObject* dataSet, int32_t sit
     if (!site)
         return QString();
     const QString name = site->GetName();
+    // The rows' order and repeats do not matter: each name that begins with
+    // the site's gives a number, and the largest wins (the name itself 1).
     int64_t n = 0;
-    for (int i = 0; dataSet && i < dataSet->GetDataCount(); ++i) {
-        TOverburdenStressCalcData* row = dataSet->GetRow(i);
-        if (!row)
-            continue;
-        const QString& position = row->GetPosName();
+    for (const QString& position : dataSet ? dataSet->NamesStartingWith(name) : std::vector<QString>()) {
         if (position == name && n == 0) {
             n = 1;
-        } else if (position.startsWith(name)) {
+        } else {
             // The number is looked for after the site's name, which may hold
             // brackets of its own.
             const QString suffix = position.mid(name.size());
@@ -197,11 +195,14 @@ bool TOverburdenStressCalcData::ReadXml(quarn::TXmlNode* element)
         return false;
     if (!siteId_.Load(element))
         return false;
-    if (!posName_.Load(element, false))
+    const QString before = GetPosName();
+    const bool named = posName_.Load(element, false);
+    NoteRenamed(before);
+    if (!named)
         return false;
     if (GetPosName().isEmpty() && siteId_.IsSet()) {
         TSite* site = findSite(siteId_.GetId());
-        posName_ = site ? site->GetName() : QString();
+        Rename(site ? site->GetName() : QString());
     }
     const QString where = GetPosName();
     layers_.clear();
@@ -393,7 +394,7 @@ void TOverburdenStressCalcData::SetSite(int32_t siteId)
         siteId_.Reset();
     else
         siteId_.SetId(siteId);
-    posName_ = findSite(siteId) ? MakePositionName(GetCalcObject(), siteId) : QString();
+    Rename(findSite(siteId) ? MakePositionName(GetCalcObject(), siteId) : QString());
     topDepth_ = quarn::TDepth(0.0);
     topSoilHeight_ = quarn::NoValueDouble;
     topSoilWeight_ = quarn::NoValueDouble;
@@ -407,8 +408,23 @@ void TOverburdenStressCalcData::SetPosName(const QString& name)
 {
     if (name == GetPosName())
         return;
-    posName_ = name;
+    Rename(name);
     MarkModified();
+}
+
+void TOverburdenStressCalcData::Rename(const QString& name)
+{
+    const QString before = GetPosName();
+    posName_ = name;
+    NoteRenamed(before);
+}
+
+void TOverburdenStressCalcData::NoteRenamed(const QString& before)
+{
+    if (GetPosName() == before)
+        return;
+    if (TOverburdenStressCalcObject* dataSet = GetCalcObject())
+        dataSet->RowRenamed(*this, before);
 }
 
 QString TOverburdenStressCalcData::GetDisplayName() const

@@ -145,13 +145,22 @@ public:
     // a step changed something.
     QString StressSnapshot() const;
 
+    // The stamp of the data set's count of names that holds this row (0:
+    // none).
+    uint64_t GetNameStamp() const { return nameStamp_; }
+    void SetNameStamp(uint64_t stamp) { nameStamp_ = stamp; }
+
 private:
     double StressAtDepth(const quarn::TDepth& depth, bool effective) const;
+    // The position name takes the text; the data set hears of the change.
+    void Rename(const QString& name);
+    void NoteRenamed(const QString& before);
     double TopStress(bool effective) const;
     void MarkModified() const;
 
     TReferenceId siteId_;
     quarn::param::TParam<QString> posName_;
+    uint64_t nameStamp_ = 0;
     bool enable_ = true;
     std::vector<std::shared_ptr<TOsLayer>> layers_;
     std::vector<std::shared_ptr<TOsData>> datas_;

@@ -224,11 +224,58 @@ TSite* TProjectSiteManager::FindSite(int32_t siteId) const
         const auto found = lookup_.find(siteId);
         return found == lookup_.end() ? nullptr : found->second;
     }
-    for (const auto& site : sites_) {
-        if (site->GetId() == siteId)
-            return site.get();
+    const int index = FindSiteIndex(siteId);
+    return index < 0 ? nullptr : sites_[static_cast<size_t>(index)].get();
+}
+
+int TProjectSiteManager::FindSiteIndex(int32_t siteId) const
+{
+    if (quarn::IsNoValue(siteId))
+        return -1;
+    const bool stale = !siteIndexValid_ || siteIndexIdChanges_ != IdChangeCount() || siteIndexSites_ > sites_.size();
+    if (stale && walkedAt_ != IdChangeCount()) {
+        // Ids change between look-ups (as while a file is read): a walk
+        // answers, as it did before there was an index, and the index is
+        // made at the next look-up with no change between.
+        walkedAt_ = IdChangeCount();
+        for (size_t i = 0; i < sites_.size(); ++i)
+            if (sites_[i]->GetId() == siteId)
+                return static_cast<int>(i);
+        return -1;
     }
-    return nullptr;
+    SyncSiteIndex();
+    const auto found = sitePositions_.find(siteId);
+    return found == sitePositions_.end() ? -1 : static_cast<int>(found->second);
+}
+
+void TProjectSiteManager::SyncSiteIndex() const
+{
+    if (!siteIndexValid_ || siteIndexIdChanges_ != IdChangeCount() || siteIndexSites_ > sites_.size()) {
+        sitePositions_.clear();
+        sitePositions_.reserve(sites_.size());
+        siteIndexSites_ = 0;
+        siteIndexIdChanges_ = IdChangeCount();
+        siteIndexValid_ = true;
+        siteIdsRepeat_ = false;
+        static uint64_t stamps = 0;
+        siteIndexStamp_ = ++stamps;
+    }
+    // The first site of an id wins, as in a walk of the list.
+    for (; siteIndexSites_ < sites_.size(); ++siteIndexSites_)
+        if (!sitePositions_.emplace(sites_[siteIndexSites_]->GetId(), siteIndexSites_).second)
+            siteIdsRepeat_ = true;
+}
+
+bool TProjectSiteManager::HasRepeatedSiteIds() const
+{
+    SyncSiteIndex();
+    return siteIdsRepeat_;
+}
+
+uint64_t TProjectSiteManager::GetPositionStamp() const
+{
+    SyncSiteIndex();
+    return siteIndexStamp_;
 }
 
 void TProjectSiteManager::BeginSiteLookup() const

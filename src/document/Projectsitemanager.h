@@ -6,8 +6,8 @@
 //   project_site > projects > project*  (Project.h)
 //                > sites > site*        (Site.h)
 //
-// Look-ups are linear, the first match wins, and hand out plain pointers
-// that stay valid while the object is in the registry.
+// Look-ups find the first match, as a walk of the list would, and hand out
+// plain pointers that stay valid while the object is in the registry.
 //
 // Reading checks that the two relations agree: every id of a project's site
 // list names a site of that project, and every site's project exists; a site
@@ -75,6 +75,15 @@ public:
     TSite* AddSite(int32_t projectId);
     // Null for the undefined id.
     TSite* FindSite(int32_t siteId) const;
+    // The position of the first site of the id in the list; -1 when none
+    // (and for the undefined id).
+    int FindSiteIndex(int32_t siteId) const;
+    // Whether two sites of the list share an id (a damaged file, or the
+    // moment inside a load before the ids are settled).
+    bool HasRepeatedSiteIds() const;
+    // Stays the same while the positions found by FindSiteIndex stay (sites
+    // are only appended, no id changes); unique across registries.
+    uint64_t GetPositionStamp() const;
     // A walk over many rows that adds, removes and renumbers no site may
     // bracket itself with these: FindSite then answers from an index made at
     // the start instead of walking the list for every row. Brackets nest.
@@ -122,10 +131,30 @@ private:
         size_t position;
     };
     void SyncNameIndex() const;
-    void DropNameIndex() { nameIndexValid_ = false; }
+    // Any change of the list other than AddSite's append drops both indexes.
+    void DropNameIndex()
+    {
+        nameIndexValid_ = false;
+        siteIndexValid_ = false;
+    }
     mutable bool nameIndexValid_ = false;
     mutable uint64_t nameIndexRenamesAt_ = 0;
     mutable size_t nameIndexSites_ = 0;
     mutable QHash<QString, std::vector<const TSite*>> byName_;
     mutable std::unordered_map<const TSite*, TNameEntry> nameOf_;
+
+    // The position of the first site of each id, for FindSite: every row,
+    // sample and location of a document looks its site up, and a walk of
+    // the list each time made a document of n sites quadratic to build.
+    // Sites appended since the last look-up are brought in at the next one;
+    // a change of any object's id since (IdChangeCount) or any other change
+    // of the list makes it afresh.
+    void SyncSiteIndex() const;
+    mutable bool siteIndexValid_ = false;
+    mutable uint64_t siteIndexIdChanges_ = 0;
+    mutable size_t siteIndexSites_ = 0;
+    mutable bool siteIdsRepeat_ = false;
+    mutable uint64_t siteIndexStamp_ = 0;
+    mutable uint64_t walkedAt_ = ~uint64_t(0);
+    mutable std::unordered_map<int32_t, size_t> sitePositions_;
 };

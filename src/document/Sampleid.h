@@ -41,6 +41,10 @@ public:
     static uint64_t NameGeneration() { return nameGeneration_; }
     int32_t GetSiteId() const { return siteId_.GetId(); }
     void SetSiteId(int32_t id) { siteId_.SetId(id); }
+    // Counts every change of any sample's site id, anywhere (set, read,
+    // renumbered or released through the registry): an index of samples by
+    // site made at another count may be wrong.
+    static uint64_t SiteGeneration() { return siteGeneration_; }
     int32_t GetLayerId() const { return layerId_.GetId(); }
     void SetLayerId(int32_t id) { layerId_.SetId(id); }
     const quarn::TDepth& GetStDepth() const { return stDepth_.GetValue(); }
@@ -50,9 +54,19 @@ public:
     void SetDepthRange(const quarn::TDepth& top, const quarn::TDepth& bottom, int32_t layerId);
 
 private:
+    // The site reference, which counts its changes of id.
+    class TSiteReference : public TReferenceId {
+    public:
+        using TReferenceId::TReferenceId;
+
+    protected:
+        void OnIdStored(int32_t, int32_t) override { ++siteGeneration_; }
+    };
+
     static inline uint64_t nameGeneration_ = 0;
+    static inline uint64_t siteGeneration_ = 0;
     quarn::param::TParam<QString> sampleName_;
-    TReferenceId siteId_;
+    TSiteReference siteId_;
     TReferenceId layerId_;
     quarn::param::TDepthParam stDepth_;
     quarn::param::TDepthParam edDepth_;

@@ -79,9 +79,12 @@ TSampleId* TSampleIdManager::AddSample(int32_t siteId, const QString& name)
         sample->SetSiteId(siteId);
         sample->SetSampleName(name);
         Append(sample);
-        // The one name changed since is the new sample's, indexed by Append.
-        if (!nameIndexStale_)
+        // The one name and site changed since are the new sample's, indexed
+        // by Append.
+        if (!nameIndexStale_) {
             nameIndexGeneration_ = TSampleId::NameGeneration();
+            siteIndexGeneration_ = TSampleId::SiteGeneration();
+        }
         return sample.get();
     } catch (...) {
         // No id left, or no memory: the caller goes on without a sample.
@@ -93,7 +96,8 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
 {
     const int32_t id = sample->GetId();
     if (!nameIndexStale_)
-        byName_[sample->GetSampleName()].push_back(static_cast<uint32_t>(samples_.size() + 1));
+        byName_[TSiteName(sample->GetSiteId(), sample->GetSampleName())].push_back(
+            static_cast<uint32_t>(samples_.size() + 1));
     samples_.push_back(std::move(sample));
     if (!indexStale_) {
         uint32_t& position = index_.ValueOf(id);
@@ -127,21 +131,24 @@ qint64 TSampleIdManager::NameIndexBuilds()
 
 void TSampleIdManager::UpdateNameIndex() const
 {
-    if (!nameIndexStale_ && nameIndexGeneration_ == TSampleId::NameGeneration())
+    if (!nameIndexStale_ && nameIndexGeneration_ == TSampleId::NameGeneration() &&
+        siteIndexGeneration_ == TSampleId::SiteGeneration())
         return;
     ++nameIndexBuilds;
     byName_.clear();
     byName_.reserve(qsizetype(samples_.size()));
     for (size_t i = 0; i < samples_.size(); ++i)
-        byName_[samples_[i]->GetSampleName()].push_back(static_cast<uint32_t>(i + 1));
+        byName_[TSiteName(samples_[i]->GetSiteId(), samples_[i]->GetSampleName())].push_back(
+            static_cast<uint32_t>(i + 1));
     nameIndexStale_ = false;
     nameIndexGeneration_ = TSampleId::NameGeneration();
+    siteIndexGeneration_ = TSampleId::SiteGeneration();
 }
 
 TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
 {
     UpdateNameIndex();
-    const auto found = byName_.constFind(name);
+    const auto found = byName_.constFind(TSiteName(siteId, name));
     if (found == byName_.cend())
         return nullptr;
     for (const uint32_t position : found.value()) {
@@ -157,7 +164,7 @@ void TSampleIdManager::FindSamplesBySiteAndName(int32_t siteId, const QString& n
 {
     found.clear();
     UpdateNameIndex();
-    const auto list = byName_.constFind(name);
+    const auto list = byName_.constFind(TSiteName(siteId, name));
     if (list == byName_.cend())
         return;
     for (const uint32_t position : list.value()) {

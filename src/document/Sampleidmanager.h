@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDataManager;
@@ -81,12 +82,16 @@ private:
     // the position + 1 (0 marks a free slot).
     mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
-    // Positions (+ 1) of the samples of each name, in list order, so that
-    // FindSampleBySiteAndName does not walk the list; the site is read from
-    // the sample itself. Made again after the list changes or any sample's
-    // name changes (TSampleId::NameGeneration); AddSample keeps it in step.
+    // Positions (+ 1) of the samples of each site and name, in list order,
+    // so that FindSampleBySiteAndName walks neither the list nor the samples
+    // of one name at every site (each site's samples tend to bear the same
+    // names). Made again after the list changes or any sample's name or site
+    // changes (TSampleId::NameGeneration, TSampleId::SiteGeneration);
+    // AddSample keeps it in step.
     void UpdateNameIndex() const;
-    mutable QHash<QString, std::vector<uint32_t>> byName_;
+    using TSiteName = std::pair<int32_t, QString>;
+    mutable QHash<TSiteName, std::vector<uint32_t>> byName_;
     mutable bool nameIndexStale_ = true;
     mutable uint64_t nameIndexGeneration_ = 0;
+    mutable uint64_t siteIndexGeneration_ = 0;
 };

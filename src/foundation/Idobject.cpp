@@ -137,10 +137,23 @@ TBasicIdObject::~TBasicIdObject()
     cell_.reset();
 }
 
+namespace {
+
+uint64_t g_idChanges = 0;
+
+} // namespace
+
+uint64_t IdChangeCount()
+{
+    return g_idChanges;
+}
+
 void TBasicIdObject::SetId(int32_t id)
 {
-    if (cell_)
+    if (cell_ && cell_->id != id) {
         cell_->id = id;
+        ++g_idChanges;
+    }
 }
 
 bool TBasicIdObject::Change(int kind, int detail, TBaseIdRefObject* sender)

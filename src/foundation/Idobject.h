@@ -138,6 +138,11 @@ private:
 // to catch up from without walking their tables. The log is cut when it grows
 // long; a registry that fell behind then indexes afresh.
 uint64_t TagChangeCount();
+// Counts every change of a live object's id (TBasicIdObject::SetId), in any
+// registry: an index by id made at another count may be wrong. An id given
+// at construction or dropped in destruction is not counted: the object is in
+// no list then.
+uint64_t IdChangeCount();
 // The objects whose tags changed from change number from on (they may be
 // gone since: compare them, never use them, unless a registry still binds
 // them); false when the log no longer reaches back that far.

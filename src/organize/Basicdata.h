@@ -133,10 +133,26 @@ public:
 protected:
     void SetSampleReference(int32_t id) { sampleId_.SetId(id); }
     void SetSiteReference(int32_t id) { siteId_.SetId(id); }
+    // Told after the site reference took another id (set, read, renumbered
+    // or released through the registry), never at construction.
+    virtual void OnSiteIdStored() {}
 
 private:
+    // The site reference, which tells its row of every new id.
+    class TSiteReference : public TReferenceId {
+    public:
+        TSiteReference(TBasicData* row, const QString& key) : TReferenceId(row, key), row_(row) {}
+        TSiteReference(TBasicData* row, const TReferenceId& source) : TReferenceId(row, source), row_(row) {}
+
+    protected:
+        void OnIdStored(int32_t, int32_t) override { row_->OnSiteIdStored(); }
+
+    private:
+        TBasicData* row_;
+    };
+
     quarn::param::TParam<bool> userInput_;
-    TReferenceId siteId_;
+    TSiteReference siteId_;
     TReferenceId testId_;
     TReferenceId sampleId_;
     quarn::param::TParam<bool> enabled_;

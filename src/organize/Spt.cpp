@@ -234,6 +234,7 @@ bool TSpt::ReadXml(quarn::TXmlNode* element)
         }
     }
     if (rowList) {
+        ForgetRowOrder();
         rows_.clear();
         int position = 0;
         for (int i = 0; i < rowList->GetCount(); ++i) {
@@ -483,6 +484,7 @@ std::shared_ptr<TBasicTest> TSpt::Clone() const
 
 bool TSpt::Initialize()
 {
+    ForgetRowOrder();
     rows_.clear();
     return TBasicTest::Initialize();
 }
@@ -539,8 +541,10 @@ void TSpt::DeleteDataOfSite(TSite* site)
         if (row->GetSite() != site && row->GetSiteId() != id)
             rows.push_back(row);
     }
-    if (rows.size() != rows_.size())
+    if (rows.size() != rows_.size()) {
+        ForgetRowOrder();
         rows_.swap(rows);
+    }
 }
 
 int32_t TSpt::GetLineIndex(int32_t rowId, int line) const
@@ -812,6 +816,7 @@ bool TSpt::TakeInFromOriginals()
             rows.push_back(NewDataFromSource(segment));
         }
     }
+    ForgetRowOrder();
     rows_.swap(rows);
     return true;
 }
@@ -821,6 +826,83 @@ void TSpt::OnSiteChanged(int, int32_t siteId)
     TProjectSiteManager* sites = GetCurrentProjectSiteManager();
     if (!sites)
         return;
+    // The rows of the site divided again: an old row that matches a segment
+    // is kept, the others are made new.
+    auto redivide = [this](TSite* site, const std::vector<std::shared_ptr<TSptData>>& old,
+                           std::vector<std::shared_ptr<TSptData>>& rows) {
+        const int32_t id = site->GetId();
+        TRowPool pool;
+        for (const auto& row : old)
+            pool.Add(keyOf(row->GetOrgTestId(), id, row->GetStDepth(), row->GetEdDepth(), row->GetLayerId()), row);
+        std::vector<TSptRowSource> segments;
+        for (const auto& record : records_) {
+            if (record->GetSiteId() == id)
+                DivideTestData(site, record, segments);
+        }
+        for (const TSptRowSource& segment : segments) {
+            std::shared_ptr<TSptData> row =
+                pool.Take(keyOf(segment.record->GetId(), id, segment.top, segment.bottom, segment.layerId));
+            rows.push_back(row ? row : NewDataFromSource(segment));
+        }
+    };
+
+    // Once the rows stand in the order of the sites, each site's together
+    // (as every re-division leaves them), the result is the same rows with
+    // the changed site's run divided again in its place. Only the rows added
+    // since the last check are checked, and the run is found by halving,
+    // instead of gathering the rows of every site at every change.
+    const int changedAt = sites->FindSiteIndex(siteId);
+    if (changedAt >= 0 && !sites->HasRepeatedSiteIds()) {
+        const uint64_t positions = sites->GetPositionStamp();
+        if (orderStamp_ == 0 || orderSites_ != positions || orderedRows_ > rows_.size()) {
+            ForgetRowOrder();
+            static uint64_t checks = 0;
+            orderStamp_ = ++checks;
+            orderSites_ = positions;
+        }
+        bool ordered = true;
+        for (size_t i = orderedRows_; i < rows_.size(); ++i) {
+            TSptData& row = *rows_[i];
+            const int32_t id = row.GetSiteId();
+            if (i == 0 || id != orderLastId_) {
+                const int at = sites->FindSiteIndex(id);
+                // A site met again, a site out of order or a row of no site.
+                if (at <= orderLastAt_) {
+                    ordered = false;
+                    break;
+                }
+                orderLastAt_ = at;
+                orderLastId_ = id;
+            }
+            row.SetOrderStamp(orderStamp_);
+            orderedRows_ = i + 1;
+        }
+        if (ordered) {
+            auto positionOf = [sites](const std::shared_ptr<TSptData>& row) {
+                return sites->FindSiteIndex(row->GetSiteId());
+            };
+            const auto first = std::partition_point(rows_.begin(), rows_.end(),
+                                                    [&](const auto& row) { return positionOf(row) < changedAt; });
+            const auto last =
+                std::partition_point(first, rows_.end(), [&](const auto& row) { return positionOf(row) == changedAt; });
+            const size_t from = static_cast<size_t>(first - rows_.begin());
+            const size_t to = static_cast<size_t>(last - rows_.begin());
+            // Held until the new list stands, then dropped in row order.
+            const std::vector<std::shared_ptr<TSptData>> old(first, last);
+            std::vector<std::shared_ptr<TSptData>> divided;
+            redivide(sites->GetSite(changedAt), old, divided);
+            for (const auto& row : divided)
+                row->SetOrderStamp(orderStamp_);
+            const auto at = rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from),
+                                        rows_.begin() + static_cast<std::ptrdiff_t>(to));
+            rows_.insert(at, std::make_move_iterator(divided.begin()), std::make_move_iterator(divided.end()));
+            orderedRows_ = rows_.size();
+            orderLastId_ = rows_.empty() ? kNoValue : rows_.back()->GetSiteId();
+            orderLastAt_ = rows_.empty() ? -1 : sites->FindSiteIndex(orderLastId_);
+            return;
+        }
+    }
+
     std::unordered_map<int32_t, std::vector<std::shared_ptr<TSptData>>> bySite;
     for (const auto& row : rows_)
         bySite[row->GetSiteId()].push_back(row);
@@ -837,24 +919,24 @@ void TSpt::OnSiteChanged(int, int32_t siteId)
                 rows.insert(rows.end(), it->second.begin(), it->second.end());
             continue;
         }
-        TRowPool pool;
-        if (it != bySite.end()) {
-            for (const auto& row : it->second)
-                pool.Add(keyOf(row->GetOrgTestId(), id, row->GetStDepth(), row->GetEdDepth(), row->GetLayerId()),
-                         row);
-        }
-        std::vector<TSptRowSource> segments;
-        for (const auto& record : records_) {
-            if (record->GetSiteId() == id)
-                DivideTestData(site, record, segments);
-        }
-        for (const TSptRowSource& segment : segments) {
-            std::shared_ptr<TSptData> row =
-                pool.Take(keyOf(segment.record->GetId(), id, segment.top, segment.bottom, segment.layerId));
-            rows.push_back(row ? row : NewDataFromSource(segment));
-        }
+        redivide(site, it != bySite.end() ? it->second : std::vector<std::shared_ptr<TSptData>>(), rows);
     }
+    ForgetRowOrder();
     rows_.swap(rows);
+}
+
+void TSpt::ForgetRowOrder()
+{
+    orderedRows_ = 0;
+    orderStamp_ = 0;
+    orderLastAt_ = -1;
+    orderLastId_ = kNoValue;
+}
+
+void TSpt::RowSiteMoved(const TSptData& row)
+{
+    if (orderStamp_ != 0 && row.GetOrderStamp() == orderStamp_)
+        ForgetRowOrder();
 }
 
 void TSpt::AfterLoad()

@@ -132,6 +132,8 @@ public:
 
     // Whether the last read met the stand-in form (cleared by AfterLoad).
     bool HasStandInRows() const { return standInPending_; }
+    // Called by a row whose site reference took another id.
+    void RowSiteMoved(const TSptData& row);
 
     static constexpr int kReject = 18;
     static constexpr int kComment = 19;
@@ -158,6 +160,18 @@ private:
     quarn::param::TFloatParam correctCoef_;
     std::vector<std::shared_ptr<TSptTestData>> records_;
     std::vector<std::shared_ptr<TSptData>> rows_;
+    // How far the rows are known to stand in the order of the sites, each
+    // site's together and every site listed (as every re-division leaves
+    // them): the next re-division checks only the rows added since. Known
+    // while the rows change only by NewData, no known row takes another site
+    // (each carries the stamp of the check) and the site list changes only
+    // by appends with no id changed (the list's stamp stays).
+    void ForgetRowOrder();
+    size_t orderedRows_ = 0;
+    uint64_t orderStamp_ = 0; // unique per check, 0 while nothing is known
+    uint64_t orderSites_ = 0;
+    int orderLastAt_ = -1; // site position and id of the last known row
+    int32_t orderLastId_ = quarn::NoValueInt;
     bool standInPending_ = false;
     std::vector<TStandInRow> standInRows_;
 };

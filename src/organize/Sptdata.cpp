@@ -348,6 +348,12 @@ TSptData::TSptData(TSpt* owner)
     SetCode(QStringLiteral("A1219"));
 }
 
+void TSptData::OnSiteIdStored()
+{
+    if (owner_ && orderStamp_ != 0)
+        owner_->RowSiteMoved(*this);
+}
+
 TSptData::TSptData(TSpt* owner, const TSptData& source)
     : TBasicSiteData(source), owner_(owner), orgTestId_(this, source.orgTestId_), rockSoilType_(source.rockSoilType_),
       count_(source.count_), length_(source.length_), correctCount_(source.correctCount_),

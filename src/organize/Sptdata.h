@@ -191,6 +191,10 @@ public:
 
     TSpt* GetOwner() const { return owner_; }
     void SetOwner(TSpt* owner) { owner_ = owner; }
+    // The stamp of the owner's check of the row order that last met this
+    // row (0: none).
+    uint64_t GetOrderStamp() const { return orderStamp_; }
+    void SetOrderStamp(uint64_t stamp) { orderStamp_ = stamp; }
     ecRockSoilType GetRockSoilType() const { return rockSoilType_.GetValue(); }
     void SetRockSoilType(ecRockSoilType type) { rockSoilType_ = type; }
     double GetCount() const { return count_.GetValue(); }
@@ -205,8 +209,14 @@ public:
     const QString& GetCorrectComment() const { return correctComment_.GetValue(); }
     void SetCorrectComment(const QString& comment) { correctComment_ = comment; }
 
+protected:
+    // A row of the owner's known row order that takes another site makes
+    // the owner check the order again.
+    void OnSiteIdStored() override;
+
 private:
     TSpt* owner_;
+    uint64_t orderStamp_ = 0;
     TReferenceId orgTestId_;
     quarn::param::TBasicSetParam<ecRockSoilType> rockSoilType_;
     quarn::param::TFloatParam count_;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -334,6 +335,69 @@ TEST_F(OverburdenLocationTest, PositionNames)
     EXPECT_EQ(MakePositionName(&other, site->GetId()), QStringLiteral("B-1(2147483647)"));
 }
 
+// The name of a new location comes from an index of the data set's names
+// that follows rows added, renamed, moved to another site and removed; after
+// every change it must give what a walk of every row gives.
+TEST_F(OverburdenLocationTest, PositionNamesFollowTheRowsThroughEveryChange)
+{
+    std::vector<TSite*> sites;
+    for (const char16_t* name : {u"B-1", u"B-10", u"B-1(", u"C", u""})
+        sites.push_back(AddSite(QString::fromUtf16(name)));
+    calc::TOverburdenStressCalcObject* set = AddStressSet();
+    auto walk = [&](TSite* site) {
+        const QString name = site->GetName();
+        int64_t n = 0;
+        for (int i = 0; i < set->GetDataCount(); ++i) {
+            const QString position = set->GetRow(i)->GetPosName();
+            if (position == name && n == 0) {
+                n = 1;
+            } else if (position.startsWith(name)) {
+                const QString suffix = position.mid(name.size());
+                const qsizetype open = suffix.indexOf(u'(');
+                const qsizetype close = open < 0 ? -1 : suffix.indexOf(u')', open + 1);
+                bool ok = false;
+                const qlonglong value =
+                    close < 0 ? -1 : suffix.mid(open + 1, close - open - 1).trimmed().toLongLong(&ok);
+                if (open >= 0)
+                    n = std::max<int64_t>(n, !ok || value > 2147483646LL ? -1 : value);
+            }
+        }
+        return n == 0 ? name : name + u'(' + QString::number(n + 1) + u')';
+    };
+    auto row = [&](int index) { return set->GetRow(index); };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing yet", [] {}},
+        {"a location per site",
+         [&] {
+             for (TSite* site : sites)
+                 set->BuildLayersFromSite(site->GetId());
+         }},
+        {"a second location of each",
+         [&] {
+             for (TSite* site : sites)
+                 set->BuildLayersFromSite(site->GetId());
+         }},
+        {"named positions",
+         [&] {
+             for (const char16_t* name : {u"B-1(7)", u"B-1( 9 )", u"B-1(x)", u"B-10(2147483646)", u"C(3"})
+                 set->AddPositionData(QString::fromUtf16(name));
+         }},
+        {"a counted row renamed", [&] { row(0)->SetPosName(QStringLiteral("B-1(12)")); }},
+        {"a counted row renamed back onto a name in use", [&] { row(0)->SetPosName(QStringLiteral("B-1(7)")); }},
+        {"a counted row moved to another site", [&] { row(1)->SetSite(sites[3]->GetId()); }},
+        {"a row removed", [&] { set->RemoveDataAt(2); }},
+        {"a location added after the removal", [&] { set->BuildLayersFromSite(sites[0]->GetId()); }},
+        {"the rows of a site dropped", [&] { set->OnSiteChanged(3, sites[1]->GetId()); }},
+        {"a row moved to no site", [&] { row(0)->SetSite(quarn::NoValueInt); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        for (TSite* site : sites)
+            ASSERT_EQ(MakePositionName(set, site->GetId()), walk(site))
+                << step << ", " << site->GetName().toStdString();
+    }
+}
+
 // --- layer entries ----------------------------------------------------------
 
 TEST_F(OverburdenLocationTest, WetDensityOfTheSiteInTheEntryRange)
@@ -560,6 +624,51 @@ TEST_F(OverburdenSiteTest, LocationBuiltFromTheSite)
     EXPECT_EQ(bareRow->GetLayer(0)->GetSettingMethod(), ecSettingMethod::layer);
     EXPECT_FALSE(bareRow->GetLayer(0)->GetUnitWeightDataId() > 0);
     EXPECT_FALSE(hasValue(bareRow->GetLayer(0)->GetUnitWeight()));
+}
+
+// A location added to a data set of the sheet is a change of the sheet's
+// values: announced once, and the window told once, at the end of the
+// outermost change; a data set not (yet) in its sheet changes no value of
+// the sheet and announces nothing.
+TEST_F(OverburdenSiteTest, ALocationBuiltForASiteIsAnnouncedOnceWhereTheSheetShowsIt)
+{
+    struct Case {
+        const char* name;
+        bool listed;
+        bool insideOuterChange;
+        int announced;
+    };
+    const std::vector<Case> cases = {
+        {"a data set of the sheet", true, false, 1},
+        {"a data set of the sheet, inside a change of the sheet", true, true, 1},
+        {"a data set not in the sheet", false, false, 0},
+        {"a data set not in the sheet, inside a change of the sheet", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<calc::TOverburdenStressCalcObject> loose;
+        calc::TOverburdenStressCalcObject* target = set;
+        if (!c.listed) {
+            loose = std::make_shared<calc::TOverburdenStressCalcObject>(StressSheet());
+            loose->SetGroup(WholeGroup()->GetId());
+            target = loose.get();
+        }
+        TBroadcastCounter counter;
+        windowCalls().clear();
+        int32_t id = quarn::NoValueInt;
+        {
+            std::unique_ptr<calc::overburden_stress::TChangeScope> outer;
+            if (c.insideOuterChange)
+                outer = std::make_unique<calc::overburden_stress::TChangeScope>(StressSheet());
+            id = target->BuildLayersFromSite(site->GetId());
+            if (c.insideOuterChange) {
+                EXPECT_EQ(counter.Count(kName), 0);
+            }
+        }
+        EXPECT_FALSE(quarn::IsNoValue(id));
+        EXPECT_EQ(counter.Count(kName), c.announced);
+        EXPECT_EQ(windowCount("101:上載圧"), c.announced);
+    }
 }
 
 TEST_F(OverburdenSiteTest, SyncAddsBoundariesAndKeepsWhatTheUserPlaced)

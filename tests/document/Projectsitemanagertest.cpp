@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,80 @@ TEST_F(ProjectSiteTest, LookUpByNameFollowsAddsRenamesMovesAndDeletions)
     agrees("deleted");
     sites[0]->SetName(QStringLiteral("B-1"));
     agrees("renamed back");
+}
+
+// The look-up by id goes through an index of positions that follows sites
+// added, renumbered, deleted and cleared between look-ups; after every change
+// it must answer as the walk of the list does (the list's first of the id).
+TEST_F(ProjectSiteTest, LookUpByIdFollowsAddsRenumberingAndDeletions)
+{
+    std::vector<int32_t> asked;
+    auto walk = [&](int32_t id) -> int {
+        for (int i = 0; i < registry()->GetSiteCount(); ++i)
+            if (registry()->GetSite(i)->GetId() == id)
+                return i;
+        return -1;
+    };
+    auto repeats = [&] {
+        for (int i = 0; i < registry()->GetSiteCount(); ++i)
+            if (walk(registry()->GetSite(i)->GetId()) != i)
+                return true;
+        return false;
+    };
+    TProject* p = registry()->AddProject();
+    TProject* q = registry()->AddProject();
+    std::vector<TSite*> sites;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"added, looked up between",
+         [&] {
+             for (int i = 0; i < 40; ++i) {
+                 sites.push_back(registry()->AddSite((i % 4 ? p : q)->GetId()));
+                 asked.push_back(sites.back()->GetId());
+                 if (i % 7 == 0) {
+                     EXPECT_EQ(registry()->FindSite(sites.back()->GetId()), sites.back());
+                 }
+             }
+         }},
+        {"renumbered to a free id",
+         [&] {
+             sites[3]->SetId(asked.back() + 1000);
+             asked.push_back(asked.back() + 1000);
+         }},
+        {"renumbered onto the id of an earlier site", [&] { sites[30]->SetId(sites[5]->GetId()); }},
+        {"renumbered onto the id of a later site", [&] { sites[8]->SetId(sites[20]->GetId()); }},
+        {"the repeat undone", [&] { sites[30]->SetId(asked[30]); }},
+        {"added after the renumbering",
+         [&] {
+             sites.push_back(registry()->AddSite(p->GetId()));
+             asked.push_back(sites.back()->GetId());
+         }},
+        {"a site deleted", [&] { registry()->DeleteSite(asked[12]); }},
+        {"a project deleted with its sites", [&] { registry()->DeleteProject(q->GetId()); }},
+        {"added after the deletions",
+         [&] {
+             for (int i = 0; i < 5; ++i) {
+                 sites.push_back(registry()->AddSite(p->GetId()));
+                 asked.push_back(sites.back()->GetId());
+             }
+         }},
+        {"cleared", [&] { registry()->Clear(); }},
+        {"added after the clearing",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 asked.push_back(registry()->AddSite(registry()->GetProject(0)->GetId())->GetId());
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        for (int32_t id : asked) {
+            const int at = walk(id);
+            ASSERT_EQ(registry()->FindSiteIndex(id), at) << name << ", id " << id;
+            ASSERT_EQ(registry()->FindSite(id), at < 0 ? nullptr : registry()->GetSite(at)) << name << ", id " << id;
+        }
+        EXPECT_EQ(registry()->HasRepeatedSiteIds(), repeats()) << name;
+        EXPECT_EQ(registry()->FindSiteIndex(quarn::NoValueInt), -1) << name;
+        EXPECT_EQ(registry()->FindSite(987654321), nullptr) << name;
+    }
 }
 
 TEST_F(ProjectSiteTest, SiteOrderIsAStrictWeakOrder)

@@ -11,6 +11,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,65 @@ TEST_F(SampleTest, FindSampleAnswersAsTheListThroughAddsRenumberingAndDeletes)
     EXPECT_EQ(samples()->FindSample(ids[0]), nullptr); // a sample of the deleted site
     EXPECT_EQ(samples()->FindSample(ids[1]), walk(ids[1]));
     EXPECT_NE(samples()->FindSample(ids[1]), nullptr);
+}
+
+// The look-up by site and name goes through an index that follows samples
+// added, moved to another site, renamed and deleted between look-ups; after
+// every change it must answer as the walk of the list does. The samples of
+// every site bear the same names, as they do in a delivery.
+TEST_F(SampleTest, FindBySiteAndNameAnswersAsTheListThroughMovesRenamesAndDeletes)
+{
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    std::vector<TSite*> sites{site};
+    for (int i = 0; i < 3; ++i)
+        sites.push_back(registry->AddSite(registry->GetProject(0)->GetId()));
+    const QStringList names{QStringLiteral("T-1"), QStringLiteral("T-2"), QStringLiteral("T-3"), QString()};
+    auto walk = [this](int32_t siteId, const QString& name) {
+        std::vector<TSampleId*> found;
+        for (int i = 0; i < samples()->GetSampleCount(); ++i) {
+            TSampleId* sample = samples()->GetSample(i);
+            if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
+                found.push_back(sample);
+        }
+        return found;
+    };
+    std::vector<TSampleId*> made;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"added, looked up between",
+         [&] {
+             for (int i = 0; i < 24; ++i) {
+                 made.push_back(samples()->AddSample(sites[size_t(i % 4)]->GetId(), names[(i / 4) % 3]));
+                 if (i % 5 == 0) {
+                     EXPECT_EQ(samples()->FindSampleBySiteAndName(sites[size_t(i % 4)]->GetId(), names[(i / 4) % 3]),
+                               made.back());
+                 }
+             }
+         }},
+        {"moved to a site that has the name", [&] { made[1]->SetSiteId(sites[0]->GetId()); }},
+        {"moved to a site that lacks the name", [&] { made[22]->SetSiteId(sites[3]->GetId()); }},
+        {"renamed onto an earlier name", [&] { made[20]->SetSampleName(QStringLiteral("T-1")); }},
+        {"added after the moves", [&] { made.push_back(samples()->AddSample(sites[1]->GetId(), names[0])); }},
+        {"the samples of a site deleted", [&] { samples()->DeleteSamplesOfSite(sites[2]->GetId()); }},
+        {"a site deleted", [&] { registry->DeleteSite(sites[3]->GetId()); }},
+        {"added after the deletions", [&] { samples()->AddSample(sites[0]->GetId(), names[2]); }},
+    };
+    std::vector<int32_t> siteIds;
+    for (TSite* each : sites)
+        siteIds.push_back(each->GetId());
+    for (const auto& [step, change] : steps) {
+        change();
+        // The id of a deleted site is asked as well.
+        for (int32_t siteId : siteIds) {
+            for (const QString& name : names) {
+                const std::vector<TSampleId*> expected = walk(siteId, name);
+                std::vector<TSampleId*> found{nullptr};
+                samples()->FindSamplesBySiteAndName(siteId, name, found);
+                ASSERT_EQ(found, expected) << step << ", " << name.toStdString();
+                ASSERT_EQ(samples()->FindSampleBySiteAndName(siteId, name), expected.empty() ? nullptr : expected[0])
+                    << step << ", " << name.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(SampleTest, AddingAndFinding)

@@ -26,6 +26,7 @@
 #include <iostream>
 #include <cmath>
 #include <memory>
+#include <string>
 
 using organize::ecAutocorrectGravelSPT;
 using organize::ecCalcLayerSptMethod;
@@ -142,6 +143,49 @@ void removeChild(quarn::TXmlNode* parent, const QString& name)
 QString realDataFile(const QString& root, const QString& relative)
 {
     return QDir(root).filePath(QStringLiteral("GeoFUKUI_jiban-opendata/data/") + relative);
+}
+
+// The rows as the re-division of the site changed should leave them, given
+// boundaries that cross no record: every other site's rows (by address) in
+// the registry's site order, the changed site's one row per record of the
+// site (record and range) in record order; rows of no listed site dropped.
+std::vector<std::string> reDivided(const TSpt& spt, int32_t changed)
+{
+    std::vector<std::string> rows;
+    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        const int32_t id = sites->GetSite(i)->GetId();
+        if (id != changed) {
+            for (int r = 0; r < spt.GetDataCount(); ++r)
+                if (spt.GetSptData(r)->GetSiteId() == id)
+                    rows.push_back("row " + std::to_string(reinterpret_cast<uintptr_t>(spt.GetSptData(r))));
+            continue;
+        }
+        for (int k = 0; k < spt.GetTestDataCount(); ++k) {
+            const TSptTestData* record = spt.GetTestData(k);
+            if (record->GetSiteId() == id)
+                rows.push_back("record " + std::to_string(record->GetId()) + " " +
+                               record->GetStDepth().GetText().toStdString() + "-" +
+                               record->GetEdDepth().GetText().toStdString());
+        }
+    }
+    return rows;
+}
+
+// The rows described as reDivided does, the changed site's by record and
+// range.
+std::vector<std::string> rowsAfter(const TSpt& spt, int32_t changed)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < spt.GetDataCount(); ++r) {
+        const TSptData* row = spt.GetSptData(r);
+        if (row->GetSiteId() == changed)
+            rows.push_back("record " + std::to_string(row->GetOrgTestId()) + " " +
+                           row->GetStDepth().GetText().toStdString() + "-" + row->GetEdDepth().GetText().toStdString());
+        else
+            rows.push_back("row " + std::to_string(reinterpret_cast<uintptr_t>(row)));
+    }
+    return rows;
 }
 
 } // namespace
@@ -527,6 +571,126 @@ TEST_F(SptTest, RebuildsKeepRowsThatStillMatchAndReDivideOneSite)
     GetCurrentProjectSiteManager()->DeleteSite(two->GetId());
     ASSERT_TRUE(spt->TakeInFromOriginals());
     EXPECT_EQ(spt->GetDataCount(), 2);
+}
+
+// The re-division of one site keeps every other row, grouped by site in the
+// registry's order, and drops rows of no listed site. Rows that already stand
+// in that order take a shorter way there; every arrangement must come out as
+// the plain grouping says.
+TEST_F(SptTest, ReDivisionOfOneSiteGivesTheRowsGroupedBySite)
+{
+    constexpr int kNoSite = -1;
+    struct Case {
+        const char* name;
+        std::vector<int> recordSites; // site of each record, in record order
+        std::vector<int> addedRows;   // rows added by hand after the rebuild
+        int changed;                  // the site re-divided (kNoSite: an id of no site)
+    };
+    const std::vector<Case> cases = {
+        {"in order, a middle site", {0, 0, 1, 1, 2, 3}, {}, 1},
+        {"in order, the first site", {0, 1, 2, 3}, {}, 0},
+        {"in order, the last site without rows", {0, 1, 2}, {}, 3},
+        {"in order, rows added for a later site", {0, 1}, {2, 2}, 3},
+        {"in order, rows added for the site itself", {0, 1}, {1}, 1},
+        {"in order, rows added for an earlier site", {0, 2}, {1}, 3},
+        {"a site out of order", {2, 0, 1}, {}, 0},
+        {"a site split by another", {0, 1, 0}, {}, 2},
+        {"a row of no site", {0, 1}, {kNoSite}, 0},
+        {"a row of no site first", {}, {kNoSite, 0, 1}, 1},
+        {"the id of no site", {0, 1, 0}, {kNoSite}, kNoSite},
+        {"no rows", {}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document()->Clear();
+        TLayer* a = layerNamed(QStringLiteral("A"));
+        std::vector<TSite*> sites;
+        for (int i = 0; i < 4; ++i) {
+            sites.push_back(AddSite(QStringLiteral("B-%1").arg(i + 1)));
+            addLayer(sites.back(), a, "20.00");
+        }
+        auto siteId = [&](int index) { return index == kNoSite ? 987654 : sites[size_t(index)]->GetId(); };
+        TSpt* spt = Spt();
+        for (size_t k = 0; k < c.recordSites.size(); ++k) {
+            const QByteArray top = QByteArray::number(1.0 + double(k), 'f', 2);
+            const QByteArray bottom = QByteArray::number(1.3 + double(k), 'f', 2);
+            spt->AddTestData(
+                makeRecord(spt, siteId(c.recordSites[k]), top.constData(), bottom.constData(), {{5, 300}}));
+        }
+        ASSERT_TRUE(spt->TakeInFromOriginals());
+        for (int index : c.addedRows) {
+            auto* row = dynamic_cast<TSptData*>(spt->NewData());
+            row->SetSiteId(siteId(index));
+            row->SetStDepth(D("9.00"));
+            row->SetEdDepth(D("9.30"));
+        }
+
+        const int32_t changed = siteId(c.changed);
+        const std::vector<std::string> expected = reDivided(*spt, changed);
+        spt->OnSiteChanged(2, changed);
+        EXPECT_EQ(rowsAfter(*spt, changed), expected);
+    }
+}
+
+// A re-division remembers how far the rows stand in site order and checks
+// only what was added since; rows moved to another site, sites renumbered,
+// added and deleted between re-divisions must still give the plain grouping.
+TEST_F(SptTest, ReDivisionsInTurnFollowRowsAndSitesChangedBetween)
+{
+    TLayer* a = layerNamed(QStringLiteral("A"));
+    TProjectSiteManager* registry = GetCurrentProjectSiteManager();
+    std::vector<int32_t> siteIds;
+    auto addSite = [&] {
+        TSite* site = AddSite(QStringLiteral("B-%1").arg(siteIds.size() + 1));
+        addLayer(site, a, "20.00");
+        siteIds.push_back(site->GetId());
+    };
+    for (int i = 0; i < 4; ++i)
+        addSite();
+    TSpt* spt = Spt();
+    int depth = 0;
+    auto addRecord = [&](size_t site) {
+        const QByteArray top = QByteArray::number(1.0 + depth, 'f', 2);
+        const QByteArray bottom = QByteArray::number(1.3 + depth++, 'f', 2);
+        spt->AddTestData(makeRecord(spt, siteIds[site], top.constData(), bottom.constData(), {{5, 300}}));
+    };
+    auto addRow = [&](size_t site) {
+        auto* row = dynamic_cast<TSptData*>(spt->NewData());
+        row->SetSiteId(siteIds[site]);
+        row->SetStDepth(D("9.00"));
+        row->SetEdDepth(D("9.30"));
+        return row;
+    };
+    for (size_t site : {0, 0, 1, 2, 3})
+        addRecord(site);
+    ASSERT_TRUE(spt->TakeInFromOriginals());
+    auto redivide = [&](size_t site, const char* step) {
+        const std::vector<std::string> expected = reDivided(*spt, siteIds[site]);
+        spt->OnSiteChanged(2, siteIds[site]);
+        EXPECT_EQ(rowsAfter(*spt, siteIds[site]), expected) << step;
+    };
+    redivide(1, "the first re-division");
+    addRow(3);
+    addRow(3);
+    redivide(2, "rows added for the last site");
+    addRow(3)->SetSiteId(siteIds[1]);
+    redivide(0, "a row added and moved to an earlier site");
+    spt->GetSptData(0)->SetSiteId(siteIds[2]);
+    redivide(3, "a known row moved to a later site");
+    addSite();
+    addRecord(4);
+    addRow(4);
+    redivide(2, "a site added with a row");
+    registry->GetSite(1)->SetId(siteIds.back() + 500);
+    siteIds[1] = siteIds.back() + 500;
+    redivide(0, "a site renumbered");
+    addRow(1);
+    redivide(1, "a row added for the renumbered site");
+    registry->DeleteSite(siteIds[2]);
+    siteIds.erase(siteIds.begin() + 2);
+    redivide(0, "a site deleted");
+    addRow(0);
+    redivide(3, "a row added for the first site after the deletion");
 }
 
 // --- the test ----------------------------------------------------------------------
