@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDataManager;
@@ -50,13 +51,23 @@ public:
     // ids emptied, then the id of every sample of the site in order; true.
     bool CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>& ids) const;
     int GetSampleCount() const { return static_cast<int>(samples_.size()); }
+    // The position of the first sample of the id, or -1.
+    int PositionOf(int32_t id) const;
+    // Changes with every change of the list other than an append, and
+    // differs between registries: while it stays, the samples a reader saw
+    // are still the head of the list, in order.
+    uint64_t GetListStamp() const { return listStamp_; }
     // index in 0 to count - 1.
     TSampleId* GetSample(int index) const { return samples_[static_cast<size_t>(index)].get(); }
 
     // Every sample's layer from its site's boundaries for its depth range
     // (undefined when its site is gone); no change notice.
     void UpdateLayers();
-    // The document's notice of a changed or deleted site: the layers again.
+    // The document's notice of a changed or deleted site: the layers again,
+    // of the samples whose layer could come out otherwise than it stands
+    // (those of the sites whose boundaries changed, and those changed or set
+    // by hand since the last time); of every sample when that cannot be
+    // told.
     void OnSiteChanged(int kind, int32_t siteId);
     // The site's samples go (the others keep their order); whatever refers
     // to them loses them.
@@ -67,10 +78,31 @@ private:
     {
         indexStale_ = true;
         nameIndexStale_ = true;
+        listStamp_ = NewListStamp();
     }
+    static uint64_t NewListStamp();
     // At the end of the list, the index kept in step.
     void Append(std::shared_ptr<TSampleId> sample);
     void RebuildIndex() const;
+    // The layers of the samples that may have moved since the last
+    // UpdateLayers; false, having done nothing, when that cannot be told.
+    bool UpdateChangedLayers();
+    void NoteLayersUpdated();
+    // Lists the sample under its site (and marks it so).
+    void IndexSite(TSampleId* sample);
+    struct TLayersUpdated {
+        bool done = false;
+        const void* sites = nullptr;
+        uint64_t siteChanges = 0;
+        uint64_t changesOfAll = 0;
+        uint64_t listStamp = 0;
+        size_t count = 0;
+        uint64_t stale = 0;
+        uint64_t siteMoves = 0;
+        // The samples of each site id, as of the last UpdateLayers and the
+        // samples added since.
+        std::unordered_map<int32_t, std::vector<TSampleId*>> bySite;
+    } layersUpdated_;
 
     TDataManager* owner_;
     std::vector<std::shared_ptr<TSampleId>> samples_;
@@ -89,4 +121,5 @@ private:
     mutable QHash<QString, std::vector<uint32_t>> byName_;
     mutable bool nameIndexStale_ = true;
     mutable uint64_t nameIndexGeneration_ = 0;
+    uint64_t listStamp_ = NewListStamp();
 };
