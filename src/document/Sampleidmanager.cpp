@@ -221,14 +221,17 @@ bool TSampleIdManager::CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>
 
 namespace {
 
-// The first site of each id, as FindSite gives it, looked up once.
-void MapSites(TProjectSiteManager* sites, std::unordered_map<int32_t, TSite*>& siteById)
+// The first site of each id, as FindSite gives it, looked up once; from
+// the site at position from on.
+size_t MapSites(TProjectSiteManager* sites, std::unordered_map<int32_t, TSite*>& siteById, size_t from = 0)
 {
     if (!sites)
-        return;
-    siteById.reserve(static_cast<size_t>(sites->GetSiteCount()));
-    for (int i = 0; i < sites->GetSiteCount(); ++i)
-        siteById.try_emplace(sites->GetSite(i)->GetId(), sites->GetSite(i));
+        return 0;
+    const auto count = static_cast<size_t>(sites->GetSiteCount());
+    siteById.reserve(count);
+    for (size_t i = from; i < count; ++i)
+        siteById.try_emplace(sites->GetSite(static_cast<int>(i))->GetId(), sites->GetSite(static_cast<int>(i)));
+    return count;
 }
 
 void DeriveLayer(TSampleId& sample, const std::unordered_map<int32_t, TSite*>& siteById)
@@ -243,8 +246,9 @@ void DeriveLayer(TSampleId& sample, const std::unordered_map<int32_t, TSite*>& s
 
 void TSampleIdManager::UpdateLayers()
 {
-    std::unordered_map<int32_t, TSite*> siteById;
-    MapSites(owner_ ? owner_->GetProjectSiteManager() : nullptr, siteById);
+    std::unordered_map<int32_t, TSite*>& siteById = layersUpdated_.siteById;
+    siteById.clear();
+    layersUpdated_.sitesMapped = MapSites(owner_ ? owner_->GetProjectSiteManager() : nullptr, siteById);
     for (const auto& sample : samples_)
         DeriveLayer(*sample, siteById);
     layersUpdated_.bySite.clear();
@@ -284,7 +288,8 @@ bool TSampleIdManager::UpdateChangedLayers()
     TLayersUpdated& last = layersUpdated_;
     TProjectSiteManager* sites = owner_ ? owner_->GetProjectSiteManager() : nullptr;
     if (!last.done || last.sites != sites || last.changesOfAll != SiteLayerChangesOfAll() ||
-        last.listStamp != listStamp_ || last.count > samples_.size() || last.siteMoves != TSampleId::SiteMoves())
+        last.listStamp != listStamp_ || last.count > samples_.size() || last.siteMoves != TSampleId::SiteMoves() ||
+        (sites && static_cast<size_t>(sites->GetSiteCount()) < last.sitesMapped))
         return false;
     std::vector<int32_t> changedSites;
     std::vector<int32_t> staleIds;
@@ -322,10 +327,9 @@ bool TSampleIdManager::UpdateChangedLayers()
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     if (!positions.empty()) {
-        std::unordered_map<int32_t, TSite*> siteById;
-        MapSites(sites, siteById);
+        last.sitesMapped = MapSites(sites, last.siteById, last.sitesMapped);
         for (const size_t position : positions)
-            DeriveLayer(*samples_[position], siteById);
+            DeriveLayer(*samples_[position], last.siteById);
     }
     NoteLayersUpdated();
     return true;

@@ -17,6 +17,7 @@
 
 class TDataManager;
 class TSampleId;
+class TSite;
 
 class TSampleIdManager {
 public:
@@ -102,6 +103,10 @@ private:
         // The samples of each site id, as of the last UpdateLayers and the
         // samples added since.
         std::unordered_map<int32_t, std::vector<TSampleId*>> bySite;
+        // The first site of each id among the first sitesMapped sites
+        // (sites only join at the end while no change of all sites comes).
+        std::unordered_map<int32_t, TSite*> siteById;
+        size_t sitesMapped = 0;
     } layersUpdated_;
 
     TDataManager* owner_;
