@@ -101,6 +101,10 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
         uint32_t& position = index_.ValueOf(id);
         if (position == 0) // the first sample of the id stays
             position = static_cast<uint32_t>(samples_.size());
+        else
+            duplicateIds_ = true;
+        if (quarn::IsNoValue(id))
+            duplicateIds_ = true;
     }
 }
 
@@ -108,10 +112,16 @@ void TSampleIdManager::RebuildIndex() const
 {
     index_.Clear();
     index_.Reserve(samples_.size());
+    duplicateIds_ = false;
     for (size_t i = 0; i < samples_.size(); ++i) {
-        uint32_t& position = index_.ValueOf(samples_[i]->GetId());
+        const int32_t id = samples_[i]->GetId();
+        uint32_t& position = index_.ValueOf(id);
         if (position == 0)
             position = static_cast<uint32_t>(i + 1);
+        else
+            duplicateIds_ = true;
+        if (quarn::IsNoValue(id))
+            duplicateIds_ = true;
     }
     indexStale_ = false;
 }
@@ -173,6 +183,13 @@ uint64_t TSampleIdManager::NewListStamp()
 {
     static uint64_t stamps = 0;
     return ++stamps;
+}
+
+bool TSampleIdManager::HasDistinctIds() const
+{
+    if (indexStale_)
+        RebuildIndex();
+    return !duplicateIds_;
 }
 
 int TSampleIdManager::PositionOf(int32_t id) const

@@ -54,6 +54,8 @@ public:
     int GetSampleCount() const { return static_cast<int>(samples_.size()); }
     // The position of the first sample of the id, or -1.
     int PositionOf(int32_t id) const;
+    // No two samples share an id, and each has one.
+    bool HasDistinctIds() const;
     // Changes with every change of the list other than an append, and
     // differs between registries: while it stays, the samples a reader saw
     // are still the head of the list, in order.
@@ -118,6 +120,8 @@ private:
     // the position + 1 (0 marks a free slot).
     mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
+    // Found while the index was made or kept in step.
+    mutable bool duplicateIds_ = false;
     // Positions (+ 1) of the samples of each name, in list order, so that
     // FindSampleBySiteAndName does not walk the list; the site is read from
     // the sample itself. Made again after the list changes or any sample's

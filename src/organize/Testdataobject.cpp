@@ -179,14 +179,10 @@ void TTestDataObject::RebuildAll()
     rebuilt.reserve(entries_.size());
     std::vector<uint32_t> slots;
     slots.reserve(entries_.size());
-    std::unordered_set<int32_t> listed;
-    listed.reserve(static_cast<size_t>(count));
-    bool settled = true;
+    // A sample twice gets a new entry at every rebuild.
+    bool settled = !samples || samples->HasDistinctIds();
     for (int i = 0; i < count; ++i) {
         const int32_t sampleId = samples->GetSample(i)->GetId();
-        // A sample twice gets a new entry at every rebuild.
-        if (sampleId == kNoValue || !listed.insert(sampleId).second)
-            settled = false;
         if (auto it = oldBySample.find(sampleId); it != oldBySample.end() && !taken[it->second]) {
             taken[it->second] = true;
             entries_[it->second]->Refresh();
@@ -212,17 +208,19 @@ void TTestDataObject::RebuildAll()
         if (!taken[i] && !entries_[i]->HasDataId()) {
             rebuilt.push_back(entries_[i]);
             // One of a listed sample would be taken up by the next rebuild.
-            if (listed.count(entries_[i]->GetSampleId()))
+            if (samples && samples->PositionOf(entries_[i]->GetSampleId()) >= 0)
                 settled = false;
             kept.insert(entries_[i]->GetSampleId());
         }
     }
     entries_.swap(rebuilt);
-    for (size_t k = 0; k < slots.size() && settled; ++k)
-        settled = EntryStays(*entries_[k], samples->GetSample(static_cast<int>(slots[k]))->GetId());
     last_.slots.swap(slots);
     last_.keptSamples.swap(kept);
     NoteRebuilt(settled);
+    // Whether every entry stays is asked by the next rebuild that builds on
+    // this one: a rebuild of everything (a load, a take-in) is mostly the
+    // last for a while.
+    last_.entriesChecked = false;
 }
 
 bool TTestDataObject::RebuildChanged()
@@ -265,6 +263,21 @@ bool TTestDataObject::RebuildChanged()
             if (position >= 0 && position < last_.sampleCount)
                 positions.push_back(position);
         }
+    }
+    // What a rebuild of everything left: the samples and rows an entry was
+    // made from did not change since (else they were noted), so whether it
+    // stays is what it was then.
+    if (!last_.entriesChecked) {
+        indexed_ = true;
+        for (size_t k = 0; k < last_.slots.size(); ++k) {
+            if (!EntryStays(*entries_[k], samples->GetSample(static_cast<int>(last_.slots[k]))->GetId())) {
+                indexed_ = false;
+                last_.settled = false;
+                return false;
+            }
+        }
+        indexed_ = false;
+        last_.entriesChecked = true;
     }
     // The samples added since: each a sample of its own that no kept entry
     // names.
@@ -318,6 +331,7 @@ bool TTestDataObject::RebuildChanged()
             settled = EntryStays(*entry, sampleId);
     }
     NoteRebuilt(settled);
+    last_.entriesChecked = true;
     return true;
 }
 

@@ -119,6 +119,9 @@ private:
     };
     struct TLastRebuild {
         bool settled = false;
+        // Whether the entries' rows were found to be the ones a rebuild
+        // would find (the rest of "settled").
+        bool entriesChecked = false;
         const TSampleIdManager* samples = nullptr;
         uint64_t listStamp = 0;
         int sampleCount = 0;
