@@ -55,12 +55,15 @@ bool TSampleId::StaleSince(uint64_t from, std::vector<int32_t>& ids)
     return true;
 }
 
-bool TSampleId::OnChange(int, int, TBaseIdRefObject*)
+bool TSampleId::OnChange(int kind, int, TBaseIdRefObject*)
 {
-    // The site or the layer went or changed its id.
-    if (siteIndexed_)
-        ++siteMoves_;
-    MarkLayerStale();
+    // The site or the layer went (a change of its content moves no sample
+    // into another layer).
+    if (kind != 2) {
+        if (siteIndexed_)
+            ++siteMoves_;
+        MarkLayerStale();
+    }
     return true;
 }
 

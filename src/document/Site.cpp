@@ -44,7 +44,9 @@ TLayerDepth::~TLayerDepth() = default;
 
 bool TLayerDepth::OnChange(int kind, int detail, TBaseIdRefObject* sender)
 {
-    NoteChanged();
+    // The layer went (a change of its content moves no boundary).
+    if (kind != 2)
+        NoteChanged();
     return TBasicIdParamedData::OnChange(kind, detail, sender);
 }
 

@@ -162,8 +162,7 @@ public:
         lowerDepth_ = depth;
         NoteChanged();
     }
-    // The layer went or changed its id: the site's samples may lie in
-    // another layer.
+    // The layer went: the site's samples may lie in another layer.
     bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
 
 private:
