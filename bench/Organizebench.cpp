@@ -187,7 +187,12 @@ void measure(benchmark::State& state, const char* name, Operation&& operation,
 
 void BM_TestDataRefresh(benchmark::State& state)
 {
-    measure(state, "refresh", [](benchmark::State&) { GetCurrentTestDataManager()->Refresh(); });
+    // Noted as a change of everything, so that each refresh rebuilds every
+    // item in full, as after a load, not only what changed since the last.
+    measure(state, "refresh", [](benchmark::State&) {
+        test_data_changes::NoteEverything();
+        GetCurrentTestDataManager()->Refresh();
+    });
 }
 
 void BM_OrganizeSave(benchmark::State& state)

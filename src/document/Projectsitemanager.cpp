@@ -36,6 +36,7 @@ TProjectSiteManager::TProjectSiteManager(TDataManager* owner, const TProjectSite
 TProjectSiteManager::~TProjectSiteManager()
 {
     DropNameIndex();
+    NoteSiteLayersChanged(nullptr);
     ReleaseAll(sites_);
     ReleaseAll(projects_);
 }
@@ -43,6 +44,7 @@ TProjectSiteManager::~TProjectSiteManager()
 void TProjectSiteManager::Clear()
 {
     DropNameIndex();
+    NoteSiteLayersChanged(nullptr);
     ReleaseAll(sites_);
     ReleaseAll(projects_);
     projects_.push_back(std::make_shared<TProject>());
@@ -58,6 +60,7 @@ bool TProjectSiteManager::ReadXml()
     if (!top)
         return false;
     DropNameIndex();
+    NoteSiteLayersChanged(nullptr);
     ReleaseAll(sites_);
     ReleaseAll(projects_);
     return ReadProjects(top) && ReadSites(top) && CheckRelations();
@@ -205,6 +208,8 @@ TSite* TProjectSiteManager::AddSite(int32_t projectId)
         return nullptr;
     }
     sites_.push_back(site);
+    // Samples already made for the id now find their site.
+    NoteSiteLayersChanged(site.get());
     site->SetProjectId(projectId);
     if (TProject* project = FindProject(projectId))
         project->AddSiteId(site->GetId());
@@ -429,6 +434,7 @@ void TProjectSiteManager::DeleteSite(int32_t siteId)
     auto it = std::find(sites_.begin(), sites_.end(), site);
     if (it != sites_.end()) {
         DropNameIndex();
+        NoteSiteLayersChanged(nullptr);
         sites_.erase(it);
     }
     site.reset();
@@ -463,6 +469,7 @@ void TProjectSiteManager::DeleteSitesOfProject(TProject* project)
             kept.push_back(std::move(site));
     }
     DropNameIndex();
+    NoteSiteLayersChanged(nullptr);
     sites_.swap(kept);
     // The removed sites go here, outside the list, and in site order.
     std::reverse(gone.begin(), gone.end());

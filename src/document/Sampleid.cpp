@@ -20,14 +20,59 @@ TSampleId::TSampleId(const TSampleId& source)
 
 TSampleId::~TSampleId() = default;
 
-bool TSampleId::OnChange(int, int, TBaseIdRefObject*)
+namespace {
+
+std::vector<int32_t> g_staleLog;
+uint64_t g_staleLogBase = 0;
+// Bounded: a registry that fell behind works out every layer.
+constexpr size_t kStaleLogMax = 1u << 16;
+
+} // namespace
+
+void TSampleId::MarkLayerStale()
 {
+    if (layerStale_)
+        return;
+    layerStale_ = true;
+    if (g_staleLog.size() >= kStaleLogMax) {
+        g_staleLogBase += g_staleLog.size();
+        g_staleLog.clear();
+    }
+    g_staleLog.push_back(GetId());
+}
+
+uint64_t TSampleId::StaleCount()
+{
+    return g_staleLogBase + g_staleLog.size();
+}
+
+bool TSampleId::StaleSince(uint64_t from, std::vector<int32_t>& ids)
+{
+    ids.clear();
+    if (from < g_staleLogBase || from > StaleCount())
+        return false;
+    ids.assign(g_staleLog.begin() + static_cast<std::ptrdiff_t>(from - g_staleLogBase), g_staleLog.end());
+    return true;
+}
+
+bool TSampleId::OnChange(int kind, int, TBaseIdRefObject*)
+{
+    // The site or the layer went (a change of its content moves no sample
+    // into another layer).
+    if (kind != 2) {
+        if (siteIndexed_)
+            ++siteMoves_;
+        MarkLayerStale();
+    }
     return true;
 }
 
 bool TSampleId::ReadXml(quarn::TXmlNode* element)
 {
     ++nameGeneration_;
+    if (siteIndexed_)
+        ++siteMoves_;
+    MarkLayerStale();
     return sampleName_.Load(element, false) && siteId_.Load(element) && layerId_.Load(element) &&
            stDepth_.Load(element, false) && edDepth_.Load(element, false);
 }
@@ -48,4 +93,5 @@ void TSampleId::SetDepthRange(const quarn::TDepth& top, const quarn::TDepth& bot
     layerId_.SetId(layerId);
     stDepth_ = top;
     edDepth_ = bottom;
+    MarkLayerStale();
 }

@@ -8,7 +8,9 @@
 #include "document/Site.h"
 #include "values/Numeric.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 TSampleIdManager::TSampleIdManager(TDataManager* owner) : owner_(owner) {}
 
@@ -103,6 +105,10 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
         uint32_t& position = index_.ValueOf(id);
         if (position == 0) // the first sample of the id stays
             position = static_cast<uint32_t>(samples_.size());
+        else
+            duplicateIds_ = true;
+        if (quarn::IsNoValue(id))
+            duplicateIds_ = true;
     }
 }
 
@@ -110,10 +116,16 @@ void TSampleIdManager::RebuildIndex() const
 {
     index_.Clear();
     index_.Reserve(samples_.size());
+    duplicateIds_ = false;
     for (size_t i = 0; i < samples_.size(); ++i) {
-        uint32_t& position = index_.ValueOf(samples_[i]->GetId());
+        const int32_t id = samples_[i]->GetId();
+        uint32_t& position = index_.ValueOf(id);
         if (position == 0)
             position = static_cast<uint32_t>(i + 1);
+        else
+            duplicateIds_ = true;
+        if (quarn::IsNoValue(id))
+            duplicateIds_ = true;
     }
     indexStale_ = false;
 }
@@ -174,6 +186,34 @@ void TSampleIdManager::FindSamplesBySiteAndName(int32_t siteId, const QString& n
     }
 }
 
+uint64_t TSampleIdManager::NewListStamp()
+{
+    static uint64_t stamps = 0;
+    return ++stamps;
+}
+
+bool TSampleIdManager::HasDistinctIds() const
+{
+    if (indexStale_)
+        RebuildIndex();
+    return !duplicateIds_;
+}
+
+int TSampleIdManager::PositionOf(int32_t id) const
+{
+    const TSampleId* sample = FindSample(id);
+    if (!sample)
+        return -1;
+    const uint32_t position = index_.Find(id);
+    if (position > 0 && position <= samples_.size() && samples_[position - 1].get() == sample)
+        return static_cast<int>(position - 1);
+    for (size_t i = 0; i < samples_.size(); ++i) {
+        if (samples_[i].get() == sample)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 TSampleId* TSampleIdManager::FindSample(int32_t id) const
 {
     if (quarn::IsNoValue(id))
@@ -203,25 +243,126 @@ bool TSampleIdManager::CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>
     return true;
 }
 
+namespace {
+
+// The first site of each id, as FindSite gives it, looked up once; from
+// the site at position from on.
+size_t MapSites(TProjectSiteManager* sites, std::unordered_map<int32_t, TSite*>& siteById, size_t from = 0)
+{
+    if (!sites)
+        return 0;
+    const auto count = static_cast<size_t>(sites->GetSiteCount());
+    siteById.reserve(count);
+    for (size_t i = from; i < count; ++i)
+        siteById.try_emplace(sites->GetSite(static_cast<int>(i))->GetId(), sites->GetSite(static_cast<int>(i)));
+    return count;
+}
+
+void DeriveLayer(TSampleId& sample, const std::unordered_map<int32_t, TSite*>& siteById)
+{
+    auto found = siteById.find(sample.GetSiteId());
+    TSite* site = found != siteById.end() ? found->second : nullptr;
+    sample.SetDerivedLayerId(site ? site->GetLayerIdForRange(sample.GetStDepth(), sample.GetEdDepth())
+                                  : quarn::NoValueInt);
+}
+
+} // namespace
+
 void TSampleIdManager::UpdateLayers()
 {
-    // The first site of each id, as FindSite gives it, looked up once.
-    std::unordered_map<int32_t, TSite*> siteById;
-    if (TProjectSiteManager* sites = owner_ ? owner_->GetProjectSiteManager() : nullptr) {
-        for (int i = 0; i < sites->GetSiteCount(); ++i)
-            siteById.try_emplace(sites->GetSite(i)->GetId(), sites->GetSite(i));
-    }
+    std::unordered_map<int32_t, TSite*>& siteById = layersUpdated_.siteById;
+    siteById.clear();
+    layersUpdated_.sitesMapped = MapSites(owner_ ? owner_->GetProjectSiteManager() : nullptr, siteById);
+    for (const auto& sample : samples_)
+        DeriveLayer(*sample, siteById);
+    layersUpdated_.bySite.clear();
+    std::unordered_set<int32_t> ids;
+    ids.reserve(samples_.size());
+    bool distinct = true;
     for (const auto& sample : samples_) {
-        auto found = siteById.find(sample->GetSiteId());
-        TSite* site = found != siteById.end() ? found->second : nullptr;
-        sample->SetLayerId(site ? site->GetLayerIdForRange(sample->GetStDepth(), sample->GetEdDepth())
-                                : quarn::NoValueInt);
+        IndexSite(sample.get());
+        if (!ids.insert(sample->GetId()).second)
+            distinct = false;
     }
+    NoteLayersUpdated();
+    // A sample found by its id must be the one that changed.
+    layersUpdated_.done = distinct;
+}
+
+void TSampleIdManager::IndexSite(TSampleId* sample)
+{
+    sample->SetSiteIndexed(true);
+    layersUpdated_.bySite[sample->GetSiteId()].push_back(sample);
+}
+
+void TSampleIdManager::NoteLayersUpdated()
+{
+    layersUpdated_.done = true;
+    layersUpdated_.sites = owner_ ? owner_->GetProjectSiteManager() : nullptr;
+    layersUpdated_.siteChanges = SiteLayerChangeCount();
+    layersUpdated_.changesOfAll = SiteLayerChangesOfAll();
+    layersUpdated_.listStamp = listStamp_;
+    layersUpdated_.count = samples_.size();
+    layersUpdated_.stale = TSampleId::StaleCount();
+    layersUpdated_.siteMoves = TSampleId::SiteMoves();
+}
+
+bool TSampleIdManager::UpdateChangedLayers()
+{
+    TLayersUpdated& last = layersUpdated_;
+    TProjectSiteManager* sites = owner_ ? owner_->GetProjectSiteManager() : nullptr;
+    if (!last.done || last.sites != sites || last.changesOfAll != SiteLayerChangesOfAll() ||
+        last.listStamp != listStamp_ || last.count > samples_.size() || last.siteMoves != TSampleId::SiteMoves() ||
+        (sites && static_cast<size_t>(sites->GetSiteCount()) < last.sitesMapped))
+        return false;
+    std::vector<int32_t> changedSites;
+    std::vector<int32_t> staleIds;
+    if (!SitesWithLayersChangedSince(last.siteChanges, changedSites) ||
+        !TSampleId::StaleSince(last.stale, staleIds))
+        return false;
+    // The samples added since: each of an id of its own.
+    for (size_t i = last.count; i < samples_.size(); ++i) {
+        if (PositionOf(samples_[i]->GetId()) != static_cast<int>(i))
+            return false;
+    }
+    // Worked out in list order, as UpdateLayers would change them.
+    std::vector<size_t> positions;
+    for (size_t i = last.count; i < samples_.size(); ++i) {
+        IndexSite(samples_[i].get());
+        positions.push_back(i);
+    }
+    for (const int32_t id : staleIds) {
+        const int position = PositionOf(id);
+        if (position >= 0 && samples_[static_cast<size_t>(position)]->IsLayerStale())
+            positions.push_back(static_cast<size_t>(position));
+    }
+    std::sort(changedSites.begin(), changedSites.end());
+    changedSites.erase(std::unique(changedSites.begin(), changedSites.end()), changedSites.end());
+    for (const int32_t siteId : changedSites) {
+        const auto found = last.bySite.find(siteId);
+        if (found == last.bySite.end())
+            continue;
+        for (TSampleId* sample : found->second) {
+            const int position = PositionOf(sample->GetId());
+            if (position >= 0)
+                positions.push_back(static_cast<size_t>(position));
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    if (!positions.empty()) {
+        last.sitesMapped = MapSites(sites, last.siteById, last.sitesMapped);
+        for (const size_t position : positions)
+            DeriveLayer(*samples_[position], last.siteById);
+    }
+    NoteLayersUpdated();
+    return true;
 }
 
 void TSampleIdManager::OnSiteChanged(int, int32_t)
 {
-    UpdateLayers();
+    if (!UpdateChangedLayers())
+        UpdateLayers();
 }
 
 void TSampleIdManager::DeleteSamplesOfSite(int32_t siteId)

@@ -12,11 +12,13 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class TDataManager;
 class TSampleId;
+class TSite;
 
 class TSampleIdManager {
 public:
@@ -51,13 +53,25 @@ public:
     // ids emptied, then the id of every sample of the site in order; true.
     bool CollectSamplesOfSite(int32_t siteId, std::vector<int32_t>& ids) const;
     int GetSampleCount() const { return static_cast<int>(samples_.size()); }
+    // The position of the first sample of the id, or -1.
+    int PositionOf(int32_t id) const;
+    // No two samples share an id, and each has one.
+    bool HasDistinctIds() const;
+    // Changes with every change of the list other than an append, and
+    // differs between registries: while it stays, the samples a reader saw
+    // are still the head of the list, in order.
+    uint64_t GetListStamp() const { return listStamp_; }
     // index in 0 to count - 1.
     TSampleId* GetSample(int index) const { return samples_[static_cast<size_t>(index)].get(); }
 
     // Every sample's layer from its site's boundaries for its depth range
     // (undefined when its site is gone); no change notice.
     void UpdateLayers();
-    // The document's notice of a changed or deleted site: the layers again.
+    // The document's notice of a changed or deleted site: the layers again,
+    // of the samples whose layer could come out otherwise than it stands
+    // (those of the sites whose boundaries changed, and those changed or set
+    // by hand since the last time); of every sample when that cannot be
+    // told.
     void OnSiteChanged(int kind, int32_t siteId);
     // The site's samples go (the others keep their order); whatever refers
     // to them loses them.
@@ -68,10 +82,35 @@ private:
     {
         indexStale_ = true;
         nameIndexStale_ = true;
+        listStamp_ = NewListStamp();
     }
+    static uint64_t NewListStamp();
     // At the end of the list, the index kept in step.
     void Append(std::shared_ptr<TSampleId> sample);
     void RebuildIndex() const;
+    // The layers of the samples that may have moved since the last
+    // UpdateLayers; false, having done nothing, when that cannot be told.
+    bool UpdateChangedLayers();
+    void NoteLayersUpdated();
+    // Lists the sample under its site (and marks it so).
+    void IndexSite(TSampleId* sample);
+    struct TLayersUpdated {
+        bool done = false;
+        const void* sites = nullptr;
+        uint64_t siteChanges = 0;
+        uint64_t changesOfAll = 0;
+        uint64_t listStamp = 0;
+        size_t count = 0;
+        uint64_t stale = 0;
+        uint64_t siteMoves = 0;
+        // The samples of each site id, as of the last UpdateLayers and the
+        // samples added since.
+        std::unordered_map<int32_t, std::vector<TSampleId*>> bySite;
+        // The first site of each id among the first sitesMapped sites
+        // (sites only join at the end while no change of all sites comes).
+        std::unordered_map<int32_t, TSite*> siteById;
+        size_t sitesMapped = 0;
+    } layersUpdated_;
 
     TDataManager* owner_;
     std::vector<std::shared_ptr<TSampleId>> samples_;
@@ -82,6 +121,8 @@ private:
     // the position + 1 (0 marks a free slot).
     mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
+    // Found while the index was made or kept in step.
+    mutable bool duplicateIds_ = false;
     // Positions (+ 1) of the samples of each site and name, in list order,
     // so that FindSampleBySiteAndName walks neither the list nor the samples
     // of one name at every site (each site's samples tend to bear the same
@@ -94,4 +135,5 @@ private:
     mutable bool nameIndexStale_ = true;
     mutable uint64_t nameIndexGeneration_ = 0;
     mutable uint64_t siteIndexGeneration_ = 0;
+    uint64_t listStamp_ = NewListStamp();
 };

@@ -37,12 +37,22 @@ TLayerDepth::TLayerDepth(TSite* owner)
 TLayerDepth::TLayerDepth(TSite* owner, const TLayerDepth& source)
     : TBasicIdParamedData(source), owner_(owner), layerId_(this, source.layerId_), lowerDepth_(source.lowerDepth_)
 {
+    NoteChanged();
 }
 
 TLayerDepth::~TLayerDepth() = default;
 
+bool TLayerDepth::OnChange(int kind, int detail, TBaseIdRefObject* sender)
+{
+    // The layer went (a change of its content moves no boundary).
+    if (kind != 2)
+        NoteChanged();
+    return TBasicIdParamedData::OnChange(kind, detail, sender);
+}
+
 bool TLayerDepth::ReadXml(quarn::TXmlNode* element)
 {
+    NoteChanged();
     if (!layerId_.Load(element))
         return false;
     lowerDepth_.Load(element, false);
@@ -116,6 +126,7 @@ TSite::TSite(const TSite& source)
     rockClassifications_ = source.rockClassifications_;
     for (auto& record : rockClassifications_)
         record.SetOwner(this);
+    NoteSiteLayersChanged(this);
 }
 
 TSite::~TSite() = default;
@@ -138,6 +149,57 @@ void logRename(const TSite* site)
 }
 
 } // namespace
+
+namespace {
+
+// Sites whose layer boundaries changed, by id, bounded as the rename log.
+std::vector<int32_t> g_layerLog;
+uint64_t g_layerLogBase = 0;
+uint64_t g_layerChangesOfAll = 0;
+// Entries from here on were noted after the last reader took its place:
+// only those may stand for a repeat.
+size_t g_layerRepeatsFrom = 0;
+
+} // namespace
+
+void NoteSiteLayersChanged(const TSite* site)
+{
+    if (!site) {
+        ++g_layerChangesOfAll;
+        return;
+    }
+    const int32_t id = site->GetId();
+    // A site's boundaries are set one by one: once is enough, unless a
+    // reader took its place since.
+    if (g_layerLog.size() > g_layerRepeatsFrom && g_layerLog.back() == id)
+        return;
+    if (g_layerLog.size() >= kRenameLogMax) {
+        g_layerLogBase += g_layerLog.size();
+        g_layerLog.clear();
+        g_layerRepeatsFrom = 0;
+    }
+    g_layerLog.push_back(id);
+}
+
+uint64_t SiteLayerChangesOfAll()
+{
+    return g_layerChangesOfAll;
+}
+
+uint64_t SiteLayerChangeCount()
+{
+    g_layerRepeatsFrom = g_layerLog.size();
+    return g_layerLogBase + g_layerLog.size();
+}
+
+bool SitesWithLayersChangedSince(uint64_t from, std::vector<int32_t>& siteIds)
+{
+    siteIds.clear();
+    if (from < g_layerLogBase || from > SiteLayerChangeCount())
+        return false;
+    siteIds.assign(g_layerLog.begin() + static_cast<std::ptrdiff_t>(from - g_layerLogBase), g_layerLog.end());
+    return true;
+}
 
 uint64_t SiteRenameCount()
 {
@@ -172,6 +234,7 @@ bool TSite::ReadXml(quarn::TXmlNode* element)
     if (!projectId_.Load(element))
         return false;
 
+    NoteSiteLayersChanged(this);
     ReleaseAll(layers_);
     forEachChildNamed(element->FindChild(QStringLiteral("layers")), QStringLiteral("layer"),
                       [this](quarn::TXmlNode* child) {
@@ -242,6 +305,7 @@ void TSite::AddLayerDepth(const std::shared_ptr<TLayerDepth>& layer)
         return;
     layer->SetOwner(this);
     layers_.push_back(layer);
+    NoteSiteLayersChanged(this);
 }
 
 void TSite::AddRockSoil(const TRockSoilDepth& record)
@@ -323,6 +387,7 @@ bool TSite::SetLayerDepths(const std::vector<quarn::TDepthIntObject>& records)
     // The boundaries left over go after the new sequence stands: their
     // release reaches whatever refers to them.
     layers_.swap(rebuilt);
+    NoteSiteLayersChanged(this);
     ReleaseAll(rebuilt);
 
     GetCurrentDataManager()->NotifySiteChanged(2, GetId());

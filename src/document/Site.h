@@ -109,6 +109,19 @@ template <> struct TSetParamFuncObject<ecRockSoilType, QString> {
 
 class TSite;
 
+// Changes of what a site's sample layers are worked out from (its layer
+// boundaries, or which site answers to an id), so that a site change works
+// out again only the samples of the sites that changed. Null for a change
+// that no one site pins down.
+void NoteSiteLayersChanged(const TSite* site);
+// Counts the changes of no one site.
+uint64_t SiteLayerChangesOfAll();
+// The number of site changes noted so far.
+uint64_t SiteLayerChangeCount();
+// The ids of the sites noted from position on (in order, repeats kept);
+// false when they are no longer kept.
+bool SitesWithLayersChangedSince(uint64_t from, std::vector<int32_t>& siteIds);
+
 // At its site, the layer layer_id reaches down to lower_depth.
 class TLayerDepth : public TBasicIdParamedData {
 public:
@@ -126,14 +139,40 @@ public:
     TBroadcastKinds GetBroadcastKinds() const final { return TBroadcastKinds::None(); }
 
     TSite* GetOwner() const { return owner_; }
-    void SetOwner(TSite* owner) { owner_ = owner; }
+    void SetOwner(TSite* owner)
+    {
+        NoteChanged();
+        owner_ = owner;
+        NoteChanged();
+    }
     int32_t GetLayerId() const { return layerId_.GetId(); }
-    void SetLayerId(int32_t id) { layerId_.SetId(id); }
-    TReferenceId& LayerReference() { return layerId_; }
+    void SetLayerId(int32_t id)
+    {
+        layerId_.SetId(id);
+        NoteChanged();
+    }
+    TReferenceId& LayerReference()
+    {
+        NoteChanged();
+        return layerId_;
+    }
     const quarn::TDepth& GetLowerDepth() const { return lowerDepth_.GetValue(); }
-    void SetLowerDepth(const quarn::TDepth& depth) { lowerDepth_ = depth; }
+    void SetLowerDepth(const quarn::TDepth& depth)
+    {
+        lowerDepth_ = depth;
+        NoteChanged();
+    }
+    // The layer went: the site's samples may lie in another layer.
+    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
 
 private:
+    // A boundary of no site moves no sample.
+    void NoteChanged() const
+    {
+        if (owner_)
+            NoteSiteLayersChanged(owner_);
+    }
+
     TSite* owner_;
     TReferenceId layerId_;
     quarn::param::TDepthParam lowerDepth_;

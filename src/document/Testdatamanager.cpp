@@ -5,6 +5,7 @@
 #include "document/Listfile.h"
 #include "document/Listrelease.h"
 #include "document/Testdatatype.h"
+#include "values/Numeric.h"
 
 namespace {
 
@@ -18,6 +19,67 @@ TTestDataFactory& factory()
 }
 
 } // namespace
+
+namespace test_data_changes {
+namespace {
+
+std::vector<TRowChange> g_changes;
+uint64_t g_changesBase = 0;
+uint64_t g_everything = 0;
+// Changes from here on were noted after the last reader took its place:
+// only those may stand for a repeat.
+size_t g_repeatsFrom = 0;
+// Bounded: a reader that fell behind rebuilds in full.
+constexpr size_t kChangesMax = 1u << 16;
+
+} // namespace
+
+void NoteRow(int32_t rowId, int32_t fromSample, int32_t toSample)
+{
+    // A row without a sample before and after feeds no item by its sample.
+    if (fromSample == quarn::NoValueInt && toSample == quarn::NoValueInt)
+        return;
+    // A row is often changed value by value: once is enough, unless a
+    // reader took its place since.
+    if (g_changes.size() > g_repeatsFrom) {
+        const TRowChange& last = g_changes.back();
+        if (last.rowId == rowId && last.fromSample == fromSample && last.toSample == toSample)
+            return;
+    }
+    if (g_changes.size() >= kChangesMax) {
+        g_changesBase += g_changes.size();
+        g_changes.clear();
+        g_repeatsFrom = 0;
+    }
+    g_changes.push_back({rowId, fromSample, toSample});
+}
+
+void NoteEverything()
+{
+    ++g_everything;
+}
+
+uint64_t EverythingCount()
+{
+    return g_everything;
+}
+
+uint64_t Position()
+{
+    g_repeatsFrom = g_changes.size();
+    return g_changesBase + g_changes.size();
+}
+
+bool ChangesSince(uint64_t position, std::vector<TRowChange>& changes)
+{
+    changes.clear();
+    if (position < g_changesBase || position > Position())
+        return false;
+    changes.assign(g_changes.begin() + static_cast<std::ptrdiff_t>(position - g_changesBase), g_changes.end());
+    return true;
+}
+
+} // namespace test_data_changes
 
 TBasicTestDataObject::~TBasicTestDataObject() = default;
 

@@ -53,6 +53,37 @@ using TTestDataFactory = std::function<std::shared_ptr<TBasicTestDataObject>(int
 // The maker of the objects by property code; an empty factory makes none.
 void SetTestDataFactory(TTestDataFactory factory);
 
+// What the test-data items read from the organized rows changes through
+// the calls below, so that a rebuild can pass over every sample whose rows
+// did not change since the item's last rebuild. A row notes a change of what
+// an item computes from it (its values, lines, reject state, test) under its
+// sample, and a change of its sample under both; a change that cannot be
+// pinned to a sample (rows read, removed, reordered or replaced) notes the
+// whole document. When in doubt, note the whole document: it only costs a
+// full rebuild.
+namespace test_data_changes {
+
+struct TRowChange {
+    int32_t rowId;
+    int32_t fromSample;
+    int32_t toSample;
+};
+
+// A row's values changed, or its sample from one to the other (the same
+// twice for a change of its values only).
+void NoteRow(int32_t rowId, int32_t fromSample, int32_t toSample);
+// Something no sample pins down changed.
+void NoteEverything();
+// Counts NoteEverything.
+uint64_t EverythingCount();
+// The number of row changes noted so far.
+uint64_t Position();
+// The row changes noted from position on; false when they are no longer
+// kept (the reader rebuilds in full).
+bool ChangesSince(uint64_t position, std::vector<TRowChange>& changes);
+
+} // namespace test_data_changes
+
 class TTestDataManager {
 public:
     explicit TTestDataManager(TDataManager* owner);

@@ -8,6 +8,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 #include "organize/Basictest.h"
 
 #include <string>
@@ -78,8 +79,23 @@ TBasicData::TBasicData(const TBasicData& source)
 
 TBasicData::~TBasicData() = default;
 
+void TBasicData::NoteValuesChanged() const
+{
+    ++valuesGeneration_;
+    test_data_changes::NoteRow(GetId(), sampleId_.GetId(), sampleId_.GetId());
+}
+
+void TBasicData::NoteSampleChanged(int32_t fromSample) const
+{
+    ++valuesGeneration_;
+    test_data_changes::NoteRow(GetId(), fromSample, sampleId_.GetId());
+}
+
 bool TBasicData::ReadXml(quarn::TXmlNode* element)
 {
+    // A row read again may be any row of any sample, under another id.
+    ++valuesGeneration_;
+    test_data_changes::NoteEverything();
     if (!element)
         return false;
     if (!userInput_.Load(element, false) || !siteId_.Load(element) || !testId_.Load(element) ||
@@ -104,7 +120,9 @@ int TBasicData::GetRowCount() const
 
 void TBasicData::SetSampleId(int32_t id)
 {
+    const int32_t from = sampleId_.GetId();
     sampleId_.SetId(id);
+    NoteSampleChanged(from);
     if (TSampleId* sample = findSample(id))
         siteId_.SetId(sample->GetSiteId());
 }
@@ -380,15 +398,18 @@ void TSimpleData::SetValue(int valueIndex, const quarn::TValiant& value)
     if (GetSubLine() != 0 || valueIndex < 0 || valueIndex >= static_cast<int>(values_.size()))
         return;
     values_[static_cast<size_t>(valueIndex)].SetValue(value);
+    NoteValuesChanged();
 }
 
 void TSimpleData::AppendValue(const QString& key, const quarn::TValiant& value)
 {
     values_.emplace_back(key).SetValue(value);
+    NoteValuesChanged();
 }
 
 void TSimpleData::RefreshFromSample()
 {
+    NoteValuesChanged();
     values_.clear();
     // Room for the common values and a few of the test's own at once: a
     // project's load refreshes every row.
@@ -452,6 +473,7 @@ void TSimpleData::ClearValues()
 {
     for (TOValiantParam& value : values_)
         value.GetValue().SetNoValue();
+    NoteValuesChanged();
 }
 
 void TSimpleData::DefineValueFormat(const QString& key, int32_t valueKind, int digits, int secondDigits)
@@ -498,6 +520,7 @@ void TSimpleData::RefreshSiteValue()
         return;
     TSite* site = GetSite();
     values_[static_cast<size_t>(index)].SetValue(quarn::TValiant(site ? site->GetName() : kUnknownSite));
+    NoteValuesChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -113,8 +113,16 @@ public:
             currentLine_ = line;
     }
     int GetSubLine() const { return currentLine_; }
-    void SetTestId(int32_t id) { testId_.SetId(id); }
-    void SetRejectValueIndex(int32_t index) { rejectValueIndex_ = index; }
+    void SetTestId(int32_t id)
+    {
+        testId_.SetId(id);
+        NoteValuesChanged();
+    }
+    void SetRejectValueIndex(int32_t index)
+    {
+        rejectValueIndex_ = index;
+        NoteValuesChanged();
+    }
     int32_t GetRejectValueIndex() const { return rejectValueIndex_; }
 
     int32_t GetSiteId() const { return siteId_.GetId(); }
@@ -128,10 +136,25 @@ public:
     void SetCode(const QString& code) { code_ = code; }
     // At least 1.
     int GetRowCount() const;
-    void SetRowCount(int count) { rowCount_ = count; }
+    // Rises with every change the row notes to the test data: the same
+    // count, the same values and keys.
+    uint32_t GetValuesGeneration() const { return valuesGeneration_; }
+    void SetRowCount(int count)
+    {
+        rowCount_ = count;
+        NoteValuesChanged();
+    }
 
 protected:
-    void SetSampleReference(int32_t id) { sampleId_.SetId(id); }
+    void SetSampleReference(int32_t id)
+    {
+        const int32_t from = sampleId_.GetId();
+        sampleId_.SetId(id);
+        NoteSampleChanged(from);
+    }
+    // The test data rebuilds what the row feeds (Testdatamanager.h).
+    void NoteValuesChanged() const;
+    void NoteSampleChanged(int32_t fromSample) const;
     void SetSiteReference(int32_t id) { siteId_.SetId(id); }
     // Told after the site reference took another id (set, read, renumbered
     // or released through the registry), never at construction.
@@ -160,6 +183,7 @@ private:
     quarn::param::TParam<int32_t> rowCount_;
     int currentLine_ = 0;
     int32_t rejectValueIndex_ = quarn::NoValueInt;
+    mutable uint32_t valuesGeneration_ = 0;
 };
 
 class TSimpleData : public TBasicData {
@@ -209,7 +233,12 @@ public:
     TBasicTest* GetOwner() const { return owner_; }
     void SetOwner(TBasicTest* owner) { owner_ = owner; }
     // The value list, for rows with several lines.
-    std::vector<TOValiantParam>& Values() { return values_; }
+    // Whoever takes the list to change may change any value.
+    std::vector<TOValiantParam>& Values()
+    {
+        NoteValuesChanged();
+        return values_;
+    }
     const std::vector<TOValiantParam>& Values() const { return values_; }
 
 private:

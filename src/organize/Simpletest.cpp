@@ -4,6 +4,7 @@
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Sampleid.h"
+#include "document/Testdatamanager.h"
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
 #include "platform/Quarnerror.h"
@@ -87,6 +88,7 @@ bool TSimpleTest::ReadXml(quarn::TXmlNode* element)
 {
     if (!TBasicTest::ReadXml(element))
         return false;
+    test_data_changes::NoteEverything();
     rows_.clear();
     if (quarn::TXmlNode* data = element->FindChild(QStringLiteral("data"))) {
         int position = 0;
@@ -197,7 +199,15 @@ bool TSimpleTest::IsDataInGroup(int rowIndex, group::TGroup* dataSet) const
 
 void TSimpleTest::ClearData()
 {
+    test_data_changes::NoteEverything();
     rows_.clear();
+}
+
+std::vector<std::shared_ptr<TSimpleData>>& TSimpleTest::MutableRows()
+{
+    // Whoever takes the list may reorder, drop or replace rows.
+    test_data_changes::NoteEverything();
+    return rows_;
 }
 
 bool TSimpleTest::Initialize()
@@ -236,6 +246,7 @@ TBasicData* TSimpleTest::FindDataOfSample(int32_t sampleId) const
 
 void TSimpleTest::DeleteDataOfSite(TSite* site)
 {
+    test_data_changes::NoteEverything();
     std::erase_if(rows_, [site](const std::shared_ptr<TSimpleData>& row) { return row->GetSite() == site; });
 }
 
@@ -277,12 +288,14 @@ TSimpleData* TSimpleTest::AppendData()
 
 void TSimpleTest::DeleteData(int rowIndex)
 {
+    test_data_changes::NoteEverything();
     if (IsValidRow(rowIndex))
         rows_.erase(rows_.begin() + rowIndex);
 }
 
 void TSimpleTest::ClearDataList()
 {
+    test_data_changes::NoteEverything();
     rows_.clear();
 }
 
@@ -326,6 +339,7 @@ bool TSimpleTest::RemoveIncompleteData()
                          return a->LessThan(*b, top);
                      });
     rows_ = std::move(kept);
+    test_data_changes::NoteEverything();
     return true;
 }
 
@@ -354,6 +368,8 @@ void TSimpleTest::AddData(const std::shared_ptr<TSimpleData>& row)
     row->SetOwner(this);
     AttachData(row.get());
     rows_.push_back(row);
+    // The row may come with its sample (and an id of a row known before).
+    test_data_changes::NoteRow(row->GetId(), kNoValue, row->GetSampleId());
 }
 
 bool TSimpleTest::MoveDataToEnd(const std::vector<int>& rowIndices)
@@ -374,6 +390,7 @@ bool TSimpleTest::MoveDataToEnd(const std::vector<int>& rowIndices)
     }
     reordered.insert(reordered.end(), tail.begin(), tail.end());
     rows_ = std::move(reordered);
+    test_data_changes::NoteEverything();
     return true;
 }
 
@@ -384,10 +401,12 @@ void TSimpleTest::CopyDataFrom(const TSimpleTest& other)
     for (const auto& row : other.rows_)
         copies.push_back(row->Clone(this));
     rows_ = std::move(copies);
+    test_data_changes::NoteEverything();
 }
 
 void TSimpleTest::ReattachData()
 {
+    test_data_changes::NoteEverything();
     for (const auto& row : rows_)
         row->Reregister();
 }

@@ -105,7 +105,7 @@ public:
 protected:
     // A new row of this test's row class (read or appended).
     virtual std::shared_ptr<TSimpleData> MakeRow();
-    std::vector<std::shared_ptr<TSimpleData>>& MutableRows() { return rows_; }
+    std::vector<std::shared_ptr<TSimpleData>>& MutableRows();
     bool IsValidRow(int rowIndex) const { return rowIndex >= 0 && rowIndex < static_cast<int>(rows_.size()); }
 
 private:

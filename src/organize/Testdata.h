@@ -79,6 +79,8 @@ public:
     int32_t GetSampleId() const { return sampleId_.GetId(); }
     int32_t GetDataId() const { return dataId_.GetId(); }
     bool HasDataId() const { return dataId_.IsSet(); }
+    // The row of the data id in the current id registry, or null.
+    organize::TBasicData* GetDataRow() const { return RowOfDataId(); }
 
 private:
     organize::TBasicData* RowOfDataId() const;

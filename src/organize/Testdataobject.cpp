@@ -7,10 +7,13 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 #include "organize/Testcodes.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,15 +43,46 @@ bool TTestDataObject::AddSource(const QString& code, const QString& key, std::ve
     std::shared_ptr<organize::TBasicTest> test = registry ? registry->GetTestByCode(code) : nullptr;
     if (!test)
         return false;
-    const int32_t column = test->FindValueIndex(key, 0);
+    const int32_t column = FindSourceColumn(code, key, *test);
     if (column == kNoValue)
         return false;
     list.push_back({test.get(), column});
     return true;
 }
 
+int32_t TTestDataObject::FindSourceColumn(const QString& code, const QString& key, organize::TBasicTest& test)
+{
+    const size_t slot = lookupCursor_++;
+    auto* table = dynamic_cast<organize::TSimpleTest*>(&test);
+    const organize::TBasicData* first = table && !table->Rows().empty() ? table->Rows().front().get() : nullptr;
+    if (slot < lookups_.size() && first && test.GetColumnCount() > 0) {
+        const TSourceLookup& seen = lookups_[slot];
+        if (seen.column != kNoValue && seen.test == &test && seen.testId == test.GetId() && seen.first == first &&
+            seen.firstId == first->GetId() && seen.firstGeneration == first->GetValuesGeneration() &&
+            seen.code == code && seen.key == key && test.GetData(0) == first) {
+            // GetData put the first row on its first line, as the look-up
+            // by key does.
+            return seen.column;
+        }
+    }
+    const int32_t column = test.FindValueIndex(key, 0);
+    if (slot >= lookups_.size())
+        lookups_.resize(slot + 1);
+    TSourceLookup& seen = lookups_[slot];
+    seen.code = code;
+    seen.key = key;
+    seen.test = &test;
+    seen.testId = test.GetId();
+    seen.first = first;
+    seen.firstId = first ? first->GetId() : kNoValue;
+    seen.firstGeneration = first ? first->GetValuesGeneration() : 0;
+    seen.column = column;
+    return column;
+}
+
 void TTestDataObject::ResetSources()
 {
+    lookupCursor_ = 0;
     sources_.clear();
     sourceCodes_.clear();
     CollectSources(sources_);
@@ -114,8 +148,23 @@ void TTestDataObject::RebuildTestData()
     if (sources_.empty() && entries_.empty()) {
         sampleIndex_.clear();
         indexed_ = false;
+        last_ = TLastRebuild();
         return;
     }
+    // A site's layer change rebuilds every item while a document is built
+    // site by site: only the samples whose rows changed need a look.
+    if (!RebuildChanged())
+        RebuildAll();
+    indexed_ = false;
+}
+
+bool TTestDataObject::EntryStays(const TTestData& entry, int32_t sampleId) const
+{
+    return entry.GetSampleId() == sampleId && entry.GetDataRow() == FindDataOfSample(sampleId);
+}
+
+void TTestDataObject::RebuildAll()
+{
     BuildSampleIndex();
     std::unordered_map<int32_t, size_t> oldBySample;
     oldBySample.reserve(entries_.size());
@@ -128,30 +177,185 @@ void TTestDataObject::RebuildTestData()
     TSampleIdManager* samples = GetCurrentSampleIdManager();
     const int count = samples ? samples->GetSampleCount() : 0;
     rebuilt.reserve(entries_.size());
+    std::vector<uint32_t> slots;
+    slots.reserve(entries_.size());
+    // A sample twice gets a new entry at every rebuild.
+    bool settled = !samples || samples->HasDistinctIds();
     for (int i = 0; i < count; ++i) {
         const int32_t sampleId = samples->GetSample(i)->GetId();
         if (auto it = oldBySample.find(sampleId); it != oldBySample.end() && !taken[it->second]) {
             taken[it->second] = true;
             entries_[it->second]->Refresh();
             rebuilt.push_back(entries_[it->second]);
+            slots.push_back(static_cast<uint32_t>(i));
             continue;
         }
         if (organize::TBasicData* row = FindDataOfSample(sampleId)) {
             auto entry = std::make_shared<TTestData>(this);
             // An entry that no source can compute would stay unmatched, and a
             // new one would join it at every rebuild.
-            if (entry->Recompute(row))
+            if (entry->Recompute(row)) {
                 rebuilt.push_back(entry);
+                slots.push_back(static_cast<uint32_t>(i));
+            } else {
+                settled = false;
+            }
         }
     }
     // Entries that lost their row stay, for the objects that refer to them.
+    std::unordered_set<int32_t> kept;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!taken[i] && !entries_[i]->HasDataId())
+        if (!taken[i] && !entries_[i]->HasDataId()) {
             rebuilt.push_back(entries_[i]);
+            // One of a listed sample would be taken up by the next rebuild.
+            if (samples && samples->PositionOf(entries_[i]->GetSampleId()) >= 0)
+                settled = false;
+            kept.insert(entries_[i]->GetSampleId());
+        }
     }
     entries_.swap(rebuilt);
-    sampleIndex_.clear();
-    indexed_ = false;
+    last_.slots.swap(slots);
+    last_.keptSamples.swap(kept);
+    NoteRebuilt(settled);
+    // Whether every entry stays is asked by the next rebuild that builds on
+    // this one: a rebuild of everything (a load, a take-in) is mostly the
+    // last for a while.
+    last_.entriesChecked = false;
+}
+
+bool TTestDataObject::RebuildChanged()
+{
+    if (!last_.settled)
+        return false;
+    TSampleIdManager* samples = GetCurrentSampleIdManager();
+    TIdManager* ids = GetCurrentIdManager();
+    if (!samples || samples != last_.samples || samples->GetListStamp() != last_.listStamp ||
+        samples->GetSampleCount() < last_.sampleCount)
+        return false;
+    if (!ids || ids != last_.ids || ids->GetMaxId() < last_.maxId)
+        return false;
+    if (test_data_changes::EverythingCount() != last_.everything)
+        return false;
+    if (sources_.size() != last_.sources.size() || sampleIndex_.size() != sources_.size())
+        return false;
+    for (size_t s = 0; s < sources_.size(); ++s) {
+        const TSourceSeen& seen = last_.sources[s];
+        organize::TBasicTest* test = sources_[s].test;
+        auto* table = dynamic_cast<organize::TSimpleTest*>(test);
+        if (test != seen.test || !test || test->GetId() != seen.testId || sources_[s].column != seen.column ||
+            (table != nullptr) != seen.table || (table && table->Rows().size() < seen.indexedRows))
+            return false;
+    }
+    std::vector<test_data_changes::TRowChange> changes;
+    if (!test_data_changes::ChangesSince(last_.changes, changes))
+        return false;
+    const int count = samples->GetSampleCount();
+    std::vector<int> positions;
+    for (const test_data_changes::TRowChange& change : changes) {
+        // A row that was there at the last rebuild and went to another
+        // sample may now come first for a sample, ahead of the row found.
+        if (change.fromSample != change.toSample && (change.rowId == kNoValue || change.rowId <= last_.maxId))
+            return false;
+        for (const int32_t sampleId : {change.fromSample, change.toSample}) {
+            if (sampleId == kNoValue)
+                continue;
+            const int position = samples->PositionOf(sampleId);
+            if (position >= 0 && position < last_.sampleCount)
+                positions.push_back(position);
+        }
+    }
+    // What a rebuild of everything left: the samples and rows an entry was
+    // made from did not change since (else they were noted), so whether it
+    // stays is what it was then.
+    if (!last_.entriesChecked) {
+        indexed_ = true;
+        for (size_t k = 0; k < last_.slots.size(); ++k) {
+            if (!EntryStays(*entries_[k], samples->GetSample(static_cast<int>(last_.slots[k]))->GetId())) {
+                indexed_ = false;
+                last_.settled = false;
+                return false;
+            }
+        }
+        indexed_ = false;
+        last_.entriesChecked = true;
+    }
+    // The samples added since: each a sample of its own that no kept entry
+    // names.
+    for (int i = last_.sampleCount; i < count; ++i) {
+        const int32_t sampleId = samples->GetSample(i)->GetId();
+        if (sampleId == kNoValue || samples->PositionOf(sampleId) != i || last_.keptSamples.count(sampleId))
+            return false;
+        positions.push_back(i);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+    // The rows added since (a table only grows between rebuilds that can be
+    // built on) join the index; an earlier row of the sample stays first.
+    for (size_t s = 0; s < sources_.size(); ++s) {
+        auto* table = dynamic_cast<organize::TSimpleTest*>(sources_[s].test);
+        if (!table)
+            continue;
+        const auto& rows = table->Rows();
+        auto& index = sampleIndex_[s].rows;
+        for (size_t r = last_.sources[s].indexedRows; r < rows.size(); ++r) {
+            if (rows[r]->GetSampleId() != kNoValue)
+                index.emplace(rows[r]->GetSampleId(), rows[r].get());
+        }
+    }
+    indexed_ = true;
+    bool settled = true;
+    // In sample order, as the full rebuild would meet them: new entries take
+    // their ids in the same order.
+    for (const int position : positions) {
+        const int32_t sampleId = samples->GetSample(position)->GetId();
+        auto slot = std::lower_bound(last_.slots.begin(), last_.slots.end(), static_cast<uint32_t>(position));
+        const auto k = static_cast<size_t>(slot - last_.slots.begin());
+        if (slot != last_.slots.end() && *slot == static_cast<uint32_t>(position)) {
+            entries_[k]->Refresh();
+            if (settled)
+                settled = EntryStays(*entries_[k], sampleId);
+            continue;
+        }
+        organize::TBasicData* row = FindDataOfSample(sampleId);
+        if (!row)
+            continue;
+        auto entry = std::make_shared<TTestData>(this);
+        if (!entry->Recompute(row)) {
+            settled = false;
+            continue;
+        }
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(k), entry);
+        last_.slots.insert(slot, static_cast<uint32_t>(position));
+        if (settled)
+            settled = EntryStays(*entry, sampleId);
+    }
+    NoteRebuilt(settled);
+    last_.entriesChecked = true;
+    return true;
+}
+
+void TTestDataObject::NoteRebuilt(bool settled)
+{
+    last_.settled = settled;
+    last_.samples = GetCurrentSampleIdManager();
+    last_.listStamp = last_.samples ? last_.samples->GetListStamp() : 0;
+    last_.sampleCount = last_.samples ? last_.samples->GetSampleCount() : 0;
+    last_.ids = GetCurrentIdManager();
+    last_.maxId = last_.ids ? last_.ids->GetMaxId() : 0;
+    last_.changes = test_data_changes::Position();
+    last_.everything = test_data_changes::EverythingCount();
+    last_.sources.clear();
+    for (const TTestDataSource& source : sources_) {
+        TSourceSeen seen;
+        seen.test = source.test;
+        seen.testId = source.test ? source.test->GetId() : kNoValue;
+        seen.column = source.column;
+        auto* table = dynamic_cast<organize::TSimpleTest*>(source.test);
+        seen.table = table != nullptr;
+        seen.indexedRows = table ? table->Rows().size() : 0;
+        last_.sources.push_back(seen);
+    }
 }
 
 bool TTestDataObject::UsesTest(const TBasicDocumentTest* test) const
@@ -178,6 +382,7 @@ bool TTestDataObject::UsesTest(const TBasicDocumentTest* test) const
 
 void TTestDataObject::RemoveTestDataOf(TSite* site)
 {
+    last_.settled = false;
     std::vector<std::shared_ptr<TTestData>> kept;
     for (const auto& entry : entries_) {
         if (entry->GetSite() != site || !site)
@@ -231,6 +436,7 @@ bool TTestDataObject::ReadXml(quarn::TXmlNode* element)
 {
     if (!element || !type_.Load(element, false))
         return false;
+    last_.settled = false;
     entries_.clear();
     quarn::TXmlNode* results = element->FindChild(QStringLiteral("results"));
     if (!results)

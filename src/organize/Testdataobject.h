@@ -25,7 +25,11 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+class TIdManager;
+class TSampleIdManager;
 
 class TTestDataObject : public TBasicTestDataObject {
 public:
@@ -76,6 +80,15 @@ public:
 
 private:
     void BuildSampleIndex();
+    // The rebuild of every sample.
+    void RebuildAll();
+    // The rebuild of the samples whose rows changed since the last rebuild
+    // and of those added since; false, having changed nothing, when that
+    // last rebuild cannot be built on (a full rebuild is due).
+    bool RebuildChanged();
+    // Whether a rebuild with nothing changed would leave the entry of the
+    // sample as it is: it keeps the sample, and its row is the one found.
+    bool EntryStays(const TTestData& entry, int32_t sampleId) const;
 
     quarn::param::TBasicSetParam<test_data::ecTestDataType> type_;
     std::vector<TTestDataSource> sources_;
@@ -89,8 +102,58 @@ private:
         bool table = false;
         std::unordered_map<int32_t, organize::TBasicData*> rows;
     };
+    // Kept between rebuilds, for the rebuild of what changed, and used only
+    // while a rebuild runs.
     std::vector<TSampleIndex> sampleIndex_;
     bool indexed_ = false;
+    // What the last rebuild saw. "settled" when a rebuild with nothing
+    // changed would change nothing (no sample twice, no entry about to
+    // move or be made again): only then may the next rebuild pass over the
+    // samples whose rows did not change.
+    struct TSourceSeen {
+        const organize::TBasicTest* test = nullptr;
+        int32_t testId = 0;
+        int32_t column = 0;
+        bool table = false;
+        size_t indexedRows = 0;
+    };
+    struct TLastRebuild {
+        bool settled = false;
+        // Whether the entries' rows were found to be the ones a rebuild
+        // would find (the rest of "settled").
+        bool entriesChecked = false;
+        const TSampleIdManager* samples = nullptr;
+        uint64_t listStamp = 0;
+        int sampleCount = 0;
+        const TIdManager* ids = nullptr;
+        int32_t maxId = 0;
+        uint64_t changes = 0;
+        uint64_t everything = 0;
+        std::vector<TSourceSeen> sources;
+        // The sample position of each entry before those kept without a row.
+        std::vector<uint32_t> slots;
+        // The samples of the entries kept without a row.
+        std::unordered_set<int32_t> keptSamples;
+    };
+    void NoteRebuilt(bool settled);
+    TLastRebuild last_;
+    // The column of each AddSource of the last collection, in call order:
+    // finding a key in a test's first line counts the lines of the whole
+    // test, and an unchanged first row of the same test gives the same
+    // column.
+    struct TSourceLookup {
+        QString code;
+        QString key;
+        const organize::TBasicTest* test = nullptr;
+        int32_t testId = 0;
+        const organize::TBasicData* first = nullptr;
+        int32_t firstId = 0;
+        uint32_t firstGeneration = 0;
+        int32_t column = 0;
+    };
+    int32_t FindSourceColumn(const QString& code, const QString& key, organize::TBasicTest& test);
+    std::vector<TSourceLookup> lookups_;
+    size_t lookupCursor_ = 0;
     // The position of each entry id as last seen by FindTestData; every hit
     // is checked against the entry, so a stale position only costs a walk.
     mutable std::unordered_map<int32_t, size_t> idIndex_;

@@ -9,6 +9,7 @@
 
 #include "dataio/Zipfileio.h"
 #include "document/Layer.h"
+#include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
@@ -17,6 +18,7 @@
 #include "organize/Testdataobject.h"
 #include "values/Depthrecord.h"
 
+#include <functional>
 #include <map>
 
 namespace orgtest {
@@ -92,6 +94,8 @@ protected:
                 row->SetValue(row->FindValueIndex(QStringLiteral("unconfined_compression_strength")),
                               Fix(QString::fromLatin1(step.strength), 2));
                 last = sample;
+                made_rows.push_back(row);
+                made_samples.push_back(sample);
                 break;
             }
             case Step::HandLayer:
@@ -106,6 +110,9 @@ protected:
     organize::TSimpleTest* table = nullptr;
     TSampleId* last = nullptr;
     int made = 0;
+    std::vector<organize::TSimpleData*> made_rows;
+    std::vector<TSampleId*> made_samples;
+    TSampleId* bare = nullptr;
     FactoryScope unconfined{22, KeyedTest::Factory(QStringLiteral("A1216"), QStringLiteral("uniaxial_compression_test"),
                                                    {QStringLiteral("unconfined_compression_strength"),
                                                     QStringLiteral("sensitivity_ratio")})};
@@ -221,6 +228,136 @@ TEST_F(SiteLayerChangeTest, AnItemWhoseSourceTestIsGoneKeepsItsEntriesEmptied)
     ASSERT_EQ(item->GetTestDataCount(), 1);
     EXPECT_EQ(item->GetTestData(0)->GetId(), entryId);
     EXPECT_EQ(item->GetTestData(0)->GetResult().Format(), QString());
+}
+
+TEST_F(SiteLayerChangeTest, AChangeMadeAfterARebuildReachesTheNextChangeOfAnotherSite)
+{
+    // Each change is made once every entry and layer stand, and another
+    // site's layers change next: a rebuild that looked only at what it
+    // thinks changed would keep the old value, entry or layer.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const auto strengthOf = [](organize::TSimpleData* row) {
+        return row->FindValueIndex(QStringLiteral("unconfined_compression_strength"));
+    };
+    const std::vector<Case> cases{
+        {"a row's value",
+         [&]() { made_rows[0]->SetValue(strengthOf(made_rows[0]), Fix(QStringLiteral("77.00"), 2)); }},
+        {"a row's value by its text",
+         [&]() { made_rows[1]->SetValueText(strengthOf(made_rows[1]), QStringLiteral("12.50")); }},
+        {"a row rejected",
+         [&]() {
+             organize::TSimpleData* row = made_rows[0];
+             row->SetIntValue(row->FindValueIndex(QStringLiteral("reject")), 1);
+         }},
+        {"a row's values through the value list",
+         [&]() {
+             organize::TSimpleData* row = made_rows[2];
+             row->Values()[static_cast<size_t>(strengthOf(row))].SetValue(Fix(QStringLiteral("99.00"), 2));
+         }},
+        {"a row's values emptied", [&]() { made_rows[1]->ClearValues(); }},
+        {"a row refreshed from its sample", [&]() { made_rows[0]->RefreshFromSample(); }},
+        {"a row moved to another sample",
+         [&]() { made_rows[0]->SetSampleId(made_samples[3]->GetId()); }},
+        {"a row's sample cleared", [&]() { made_rows[1]->SetSampleId(quarn::NoValueInt); }},
+        {"a row deleted", [&]() { table->DeleteData(0); }},
+        {"the rows reordered, a sample's second row now first",
+         [&]() {
+             organize::TSimpleData* second = AddRow(*table, made_samples[0]);
+             second->SetValue(strengthOf(second), Fix(QStringLiteral("11.00"), 2));
+             table->MoveDataToEnd({0});
+         }},
+        {"the rows of the test dropped", [&]() { table->ClearDataList(); }},
+        {"a row added for a sample that had none",
+         [&]() {
+             organize::TSimpleData* row = AddRow(*table, bare);
+             row->SetValue(strengthOf(row), Fix(QStringLiteral("66.00"), 2));
+         }},
+        {"a row added for a sample that had one, after it",
+         [&]() {
+             organize::TSimpleData* row = AddRow(*table, made_samples[1]);
+             row->SetValue(strengthOf(row), Fix(QStringLiteral("67.00"), 2));
+         }},
+        {"a new sample's row moved onto an old sample",
+         [&]() {
+             TSampleId* fresh = AddSample(sites[1], QStringLiteral("N-1"), QStringLiteral("4.00"),
+                                            QStringLiteral("4.50"));
+             organize::TSimpleData* row = AddRow(*table, fresh);
+             row->SetValue(strengthOf(row), Fix(QStringLiteral("68.00"), 2));
+             row->SetSampleId(bare->GetId());
+         }},
+        {"a sample's layer set by hand", [&]() { made_samples[0]->SetLayerId(layers[2]); }},
+        {"a sample's depths moved",
+         [&]() {
+             made_samples[0]->SetDepthRange(quarn::TDepth(QStringLiteral("3.00")), quarn::TDepth(QStringLiteral("3.50")),
+                                              layers[0]);
+         }},
+        {"a sample moved to another site",
+         [&]() { made_samples[1]->SetSiteId(sites[1]->GetId()); }},
+        {"a boundary's depth set directly",
+         [&]() { sites[0]->GetLayerDepth(0)->SetLowerDepth(quarn::TDepth(QStringLiteral("1.20"))); }},
+        {"a boundary's layer set directly",
+         [&]() { sites[0]->GetLayerDepth(1)->SetLayerId(layers[2]); }},
+        {"a boundary added",
+         [&]() {
+             auto boundary = std::make_shared<TLayerDepth>(sites[1]);
+             boundary->SetLayerId(layers[2]);
+             boundary->SetLowerDepth(quarn::TDepth(QStringLiteral("9.00")));
+             sites[1]->AddLayerDepth(boundary);
+         }},
+        {"the samples of a site deleted",
+         [&]() { GetCurrentSampleIdManager()->DeleteSamplesOfSite(sites[1]->GetId()); }},
+        {"a site deleted", [&]() { GetCurrentProjectSiteManager()->DeleteSite(sites[1]->GetId()); }},
+    };
+    // The same run twice, on documents of their own: once as it comes, once
+    // with every rebuild and every layer made in full (what is noted as a
+    // change of everything); the saved files must be the same, ids and all.
+    const auto run = [&](const Case& c, bool full, const QString& path) {
+        RenewDefaultDocument();
+        document()->Clear();
+        layers.clear();
+        sites.clear();
+        made_rows.clear();
+        made_samples.clear();
+        made = 0;
+        SetUp();
+        Run({{Step::Layers, 0, {{0, "2.00"}, {1, "5.00"}}},
+             {Step::Sample, 0, {}, "1.00", "1.50", "40.00"},
+             {Step::Sample, 0, {}, "2.50", "3.00", "55.00"},
+             {Step::Sample, 1, {}, "1.00", "2.00", "20.00"},
+             {Step::Sample, 1, {}, "2.20", "2.40", "21.00"}});
+        bare = AddSample(sites[0], QStringLiteral("bare"), QStringLiteral("0.50"), QStringLiteral("0.80"));
+        // This change makes every entry and works out every layer.
+        Run({{Step::Layers, 1, {{0, "1.50"}, {1, "4.00"}}}});
+        auto item = GetCurrentTestDataManager()->FindByType(kStrength);
+        ASSERT_TRUE(item);
+        ASSERT_EQ(item->GetValueCount(), 4);
+        c.change();
+        if (full) {
+            test_data_changes::NoteEverything();
+            NoteSiteLayersChanged(nullptr);
+        }
+        Run({{Step::Layers, 2, {{1, "3.00"}}}});
+        ASSERT_TRUE(document()->SaveToFile(path));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString changed = tempPath(QStringLiteral("changed.gxr"));
+        const QString derived = tempPath(QStringLiteral("derived.gxr"));
+        run(c, false, changed);
+        run(c, true, derived);
+        const std::map<QString, QByteArray> before = SavedEntries(changed);
+        const std::map<QString, QByteArray> after = SavedEntries(derived);
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(before.size(), after.size());
+        for (const auto& [name, bytes] : before) {
+            const auto other = after.find(name);
+            ASSERT_NE(other, after.end()) << name.toStdString();
+            EXPECT_EQ(bytes, other->second) << name.toStdString();
+        }
+    }
 }
 
 } // namespace
