@@ -7,6 +7,7 @@
 
 #include "Organizetestsupport.h"
 
+#include "common/Savedentries.h"
 #include "dataio/Zipfileio.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
@@ -29,20 +30,7 @@ constexpr int32_t kStrength = static_cast<int32_t>(test_data::ecTestDataType::un
 // Every entry of a saved project by name.
 std::map<QString, QByteArray> SavedEntries(const QString& path)
 {
-    std::map<QString, QByteArray> entries;
-    quarn::TZipFileIo zip;
-    if (!zip.Open(path, 0))
-        return entries;
-    QStringList names;
-    for (const auto& entry : zip.Entries())
-        names.append(entry->name);
-    for (const QString& name : names) {
-        QByteArray bytes;
-        zip.ReadEntry(name, bytes, true);
-        entries[name] = bytes;
-    }
-    zip.Close(true);
-    return entries;
+    return testsupport::SavedEntries(path);
 }
 
 // One step of a run: a site's layers replaced (layer index, lower depth),

@@ -5,6 +5,7 @@
 // again from scratch: each change re-derived what it had to.
 
 #include "app/takein/Takeininstall.h"
+#include "common/Savedentries.h"
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -27,20 +28,7 @@ namespace {
 
 std::map<QString, QByteArray> savedEntries(const QString& path)
 {
-    std::map<QString, QByteArray> entries;
-    quarn::TZipFileIo zip;
-    if (!zip.Open(path, 0))
-        return entries;
-    QStringList names;
-    for (const auto& entry : zip.Entries())
-        names.append(entry->name);
-    for (const QString& name : names) {
-        QByteArray bytes;
-        zip.ReadEntry(name, bytes, true);
-        entries[name] = bytes;
-    }
-    zip.Close(true);
-    return entries;
+    return testsupport::SavedEntries(path);
 }
 
 std::vector<quarn::TDepthIntObject> boundsOf(const TSite& site)

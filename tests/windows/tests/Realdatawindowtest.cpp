@@ -8,6 +8,7 @@
 #include "Testwindowstestsupport.h"
 
 #include "app/takein/Takeininstall.h"
+#include "common/Savedentries.h"
 #include "dataio/Zipfileio.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
@@ -61,19 +62,10 @@ protected:
 // Every entry of a saved project by name.
 std::map<QString, QByteArray> archiveEntries(const QString& path)
 {
-    std::map<QString, QByteArray> entries;
-    quarn::TZipFileIo zip;
-    if (!zip.Open(path, 0))
-        return entries;
-    QStringList names;
-    for (const auto& entry : zip.Entries())
-        names.append(entry->name);
-    for (const QString& name : names) {
-        QByteArray content;
-        EXPECT_TRUE(zip.ReadEntry(name, content, true)) << name.toStdString();
-        entries[name] = content;
-    }
-    zip.Close(true);
+    QStringList unread;
+    std::map<QString, QByteArray> entries = testsupport::SavedEntries(path, &unread);
+    for (const QString& name : unread)
+        ADD_FAILURE() << name.toStdString();
     return entries;
 }
 
