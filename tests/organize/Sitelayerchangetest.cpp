@@ -8,7 +8,6 @@
 #include "Organizetestsupport.h"
 
 #include "common/Savedentries.h"
-#include "dataio/Zipfileio.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"

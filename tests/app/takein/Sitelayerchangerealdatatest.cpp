@@ -7,7 +7,6 @@
 #include "app/takein/Takeininstall.h"
 #include "common/Savedentries.h"
 #include "common/Testsupport.h"
-#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"

@@ -13,7 +13,7 @@
 #include "calc/Overburdenstress.h"
 #include "calc/Overburdenstressdata.h"
 #include "calc/Overburdenstresslayer.h"
-#include "dataio/Zipfileio.h"
+#include "common/Savedentries.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
@@ -48,20 +48,7 @@ constexpr int kFirst = 2;
 // Every entry of a saved project by name.
 QMap<QString, QByteArray> Entries(const QString& path)
 {
-    QMap<QString, QByteArray> entries;
-    quarn::TZipFileIo zip;
-    if (!zip.Open(path, 0))
-        return entries;
-    QStringList names;
-    for (const auto& entry : zip.Entries())
-        names.append(entry->name);
-    for (const QString& name : names) {
-        QByteArray bytes;
-        zip.ReadEntry(name, bytes, true);
-        entries.insert(name, bytes);
-    }
-    zip.Close(true);
-    return entries;
+    return QMap<QString, QByteArray>(testsupport::SavedEntries(path));
 }
 
 void ClickTab(QTabBar* tabs, int index)

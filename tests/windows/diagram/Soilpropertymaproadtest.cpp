@@ -15,7 +15,7 @@
 #include "app/Pelorummainfrm.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
-#include "dataio/Zipfileio.h"
+#include "common/Savedentries.h"
 #include "diagram/Soilpropertymapdata.h"
 #include "document/Projectsitemanager.h"
 #include "draw/printing/Quarnprinterhelper.h"
@@ -48,20 +48,7 @@ using quarn::platform::ScriptedModalRunner;
 
 QMap<QString, QByteArray> ArchiveEntries(const QString& path)
 {
-    QMap<QString, QByteArray> entries;
-    quarn::TZipFileIo zip;
-    if (!zip.Open(path, 0))
-        return entries;
-    QStringList names;
-    for (const auto& entry : zip.Entries())
-        names << entry->name;
-    for (const QString& name : names) {
-        QByteArray bytes;
-        zip.ReadEntry(name, bytes, true);
-        entries.insert(name, bytes);
-    }
-    zip.Close(true);
-    return entries;
+    return QMap<QString, QByteArray>(testsupport::SavedEntries(path));
 }
 
 void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)

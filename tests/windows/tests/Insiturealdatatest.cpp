@@ -8,7 +8,6 @@
 
 #include "app/takein/Takeininstall.h"
 #include "common/Savedentries.h"
-#include "dataio/Zipfileio.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Columninfo.h"
 #include "organize/Organizemanager.h"

@@ -9,7 +9,6 @@
 
 #include "app/takein/Takeininstall.h"
 #include "common/Savedentries.h"
-#include "dataio/Zipfileio.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "organize/Basicdata.h"
