@@ -46,10 +46,14 @@ void NoteRow(int32_t rowId, int32_t fromSample, int32_t toSample)
         if (last.rowId == rowId && last.fromSample == fromSample && last.toSample == toSample)
             return;
     }
+    // The older half goes: a reader that rebuilt a moment ago (every item
+    // does at each site change) is still served, where dropping every
+    // change sent every item to a full rebuild once the log filled.
     if (g_changes.size() >= kChangesMax) {
-        g_changesBase += g_changes.size();
-        g_changes.clear();
-        g_repeatsFrom = 0;
+        const size_t dropped = g_changes.size() / 2;
+        g_changes.erase(g_changes.begin(), g_changes.begin() + static_cast<std::ptrdiff_t>(dropped));
+        g_changesBase += dropped;
+        g_repeatsFrom = g_repeatsFrom > dropped ? g_repeatsFrom - dropped : 0;
     }
     g_changes.push_back({rowId, fromSample, toSample});
 }

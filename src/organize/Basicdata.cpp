@@ -411,9 +411,10 @@ void TSimpleData::RefreshFromSample()
 {
     NoteValuesChanged();
     values_.clear();
-    // Room for the common values and a few of the test's own at once: a
-    // project's load refreshes every row.
-    values_.reserve(12);
+    // Room for the values at once: a project's load refreshes every row.
+    // The count of the test's last row when known, else room for the
+    // common values and a few of the test's own.
+    values_.reserve(owner_ && owner_->GetRowValueCount() ? owner_->GetRowValueCount() : 12);
     SetRowCount(1);
     TSampleId* sample = GetSample();
     TSite* site = sample ? findSite(sample->GetSiteId()) : findSite(GetSiteId());
@@ -436,6 +437,8 @@ void TSimpleData::RefreshFromSample()
     SetRejectValueIndex(static_cast<int32_t>(values_.size()));
     AppendValue(QStringLiteral("reject"), quarn::TValiant(int32_t{0}));
     AppendValue(QStringLiteral("comment"), quarn::TValiant(QString()));
+    if (owner_)
+        owner_->NoteRowValueCount(values_.size());
 }
 
 int32_t TSimpleData::FindValueIndex(const QString& key) const

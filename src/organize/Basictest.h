@@ -282,6 +282,13 @@ public:
     void SetElementDroppedAfterRead(bool dropped) { elementDroppedAfterRead_ = dropped; }
     bool IsElementDroppedAfterRead() const { return elementDroppedAfterRead_; }
 
+    // How many values the last row refreshed from its sample came to, so
+    // that the next row takes room for exactly that many at once: a row
+    // that outgrew a guess kept twice the room it used, for every row of a
+    // large project.
+    size_t GetRowValueCount() const { return rowValueCount_; }
+    void NoteRowValueCount(size_t count) { rowValueCount_ = count; }
+
 protected:
     void SetRowElementName(const QString& name) { rowElementName_ = name; }
     bool SelectRow(int rowIndex, bool withoutRejected) const;
@@ -305,6 +312,7 @@ private:
     TTestDataDefine dataKeys_;
     QStringList loadWarnings_;
     bool elementDroppedAfterRead_ = false;
+    size_t rowValueCount_ = 0;
 };
 
 } // namespace organize

@@ -338,3 +338,65 @@ TEST_F(TestDataTest, ObjectsAddedAreKeptRefreshedAndWritten)
                                        QStringLiteral("fake_data_object")),
               nullptr);
 }
+
+// The log of row changes is bounded: once it fills, a reader that fell far
+// behind is told to rebuild in full, but one that read a moment ago (every
+// item reads at each site change) must still get exactly the changes noted
+// since, in order, with the rule that a repeat of the last change counts
+// again once a reader took its place. Readers are taken at every step over
+// several fillings of the log and each is compared with a record kept here.
+TEST(TestDataChangeLog, ReadersAreServedExactlyOrToldToRebuildAcrossTheBound)
+{
+    struct TReader {
+        uint64_t position;
+        size_t noted; // the record's length when the reader took its place
+    };
+    std::vector<test_data_changes::TRowChange> record;
+    std::vector<TReader> readers;
+    // A row id no other test uses; each change is distinct from the last
+    // but for the deliberate repeats.
+    const int32_t base = 2000000000;
+    const int steps = 3 * 65536 + 777;
+    for (int i = 0; i < steps; ++i) {
+        const int32_t row = base + (i % 50000);
+        if (i % 997 == 0) {
+            readers.push_back({test_data_changes::Position(), record.size()});
+            // The last change once more: a reader took its place, so it counts.
+            if (!record.empty()) {
+                const test_data_changes::TRowChange last = record.back();
+                test_data_changes::NoteRow(last.rowId, last.fromSample, last.toSample);
+                record.push_back(last);
+                // And again: now it is a repeat and does not.
+                test_data_changes::NoteRow(last.rowId, last.fromSample, last.toSample);
+            }
+        }
+        test_data_changes::NoteRow(row, i, i + 1);
+        record.push_back({row, i, i + 1});
+    }
+    int served = 0;
+    int toldToRebuild = 0;
+    for (size_t r = 0; r < readers.size(); ++r) {
+        std::vector<test_data_changes::TRowChange> changes;
+        const bool kept = test_data_changes::ChangesSince(readers[r].position, changes);
+        const size_t since = record.size() - readers[r].noted;
+        if (!kept) {
+            ++toldToRebuild;
+            // Only a reader that fell behind by more than the log holds.
+            EXPECT_GT(since, size_t{32768}) << "reader " << r;
+            continue;
+        }
+        ++served;
+        ASSERT_EQ(changes.size(), since) << "reader " << r;
+        for (size_t k = 0; k < since; ++k) {
+            const test_data_changes::TRowChange& want = record[readers[r].noted + k];
+            ASSERT_EQ(changes[k].rowId, want.rowId) << "reader " << r << " change " << k;
+            ASSERT_EQ(changes[k].fromSample, want.fromSample) << "reader " << r << " change " << k;
+            ASSERT_EQ(changes[k].toSample, want.toSample) << "reader " << r << " change " << k;
+        }
+    }
+    // Both kinds of reader were met, and the latest were served.
+    EXPECT_GT(toldToRebuild, 0);
+    EXPECT_GT(served, 0);
+    std::vector<test_data_changes::TRowChange> latest;
+    EXPECT_TRUE(test_data_changes::ChangesSince(readers.back().position, latest));
+}
