@@ -96,6 +96,39 @@ const QString& JoinedName(const QString& group, QStringView suffix)
     return recent->raw;
 }
 
+TDepthPositions::TDepthPositions(size_t most)
+{
+    size_t room = 16;
+    while (room < most * 2)
+        room *= 2;
+    raws_.assign(room, 0);
+    positions_.assign(room, -1);
+}
+
+size_t TDepthPositions::slot(int32_t raw) const
+{
+    const uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(raw)) * 0x9E3779B97F4A7C15ULL;
+    const size_t mask = raws_.size() - 1;
+    size_t i = static_cast<size_t>(h >> 32) & mask;
+    while (positions_[i] >= 0 && raws_[i] != raw)
+        i = (i + 1) & mask;
+    return i;
+}
+
+int TDepthPositions::Find(int32_t raw) const
+{
+    return positions_[slot(raw)];
+}
+
+void TDepthPositions::Add(int32_t raw, int position)
+{
+    const size_t i = slot(raw);
+    if (positions_[i] >= 0)
+        return;
+    raws_[i] = raw;
+    positions_[i] = position;
+}
+
 int32_t GetIntValue(const TXmlElementReader& reader)
 {
     return reader.GetInt(NoValueInt);

@@ -11,11 +11,12 @@ namespace quarn {
 bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, const QString& group,
                          const QString& valueName, int32_t reportUpTo, std::vector<TDepthIntObject>& list)
 {
+    const QString depthName = JoinedName(group, u"_下端深度");
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
-        if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
+        if (!frame.Require(reader, depthName))
             continue;
         entry.Depth = reader.GetDepth();
         if (reader.FindChild(valueName)) {

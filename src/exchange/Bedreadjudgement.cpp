@@ -1,6 +1,7 @@
 #include "exchange/Bedreadjudgement.h"
 
 #include "boringlog/Boringlog.h"
+#include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
@@ -65,23 +66,26 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
                                std::vector<TBoringLogTable>& table)
 {
     const bool reportMissing = context.Version() <= 201;
+    // The names of the children once per section, not once per record.
+    const QString codeName = JoinedName(name, u"_コード");
+    const QString symbolName = JoinedName(name, u"_記号");
+    const QString divisionName = JoinedName(name, u"_区分");
+    const QString descriptionName = JoinedName(name, u"_説明");
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TBoringLogTable record;
-        if (!frame.Require(reader, JoinedName(name, u"_コード")))
+        if (!frame.Require(reader, codeName))
             continue;
         record.Code = GetIntValue(reader);
-        if (!frame.Require(reader, JoinedName(name, u"_記号")))
+        if (!frame.Require(reader, symbolName))
             continue;
         record.Symbol = reader.GetText();
-        const QString divisionName = JoinedName(name, u"_区分");
         if (reader.FindChild(divisionName))
             record.Class = reader.GetText();
         else if (reportMissing)
             ReportRequiredElement(divisionName);
         RestartChildSearch(reader);
-        const QString descriptionName = JoinedName(name, u"_説明");
         if (reader.FindChild(descriptionName))
             record.Description = reader.GetText();
         else if (reportMissing)
@@ -100,14 +104,21 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
     const QString codeName = JoinedName(name, u"_コード");
     const QString symbolName = JoinedName(name, u"_記号");
     const QString descriptionName = JoinedName(name, u"_説明");
+    const QString rowName = JoinedName(name, u"_判定");
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TJudgementTable record;
-        while (reader.FindChild(itemName))
-            record.ItemNames.append(reader.GetText());
+        // The names and rows are children of the table: its count bounds
+        // them, and the lists grow without copies.
+        if (reader.FindChild(itemName)) {
+            record.ItemNames.reserve(frame.Current()->GetCount());
+            do
+                record.ItemNames.append(reader.GetText());
+            while (reader.FindChild(itemName));
+        }
         RestartChildSearch(reader);
-        TSectionFrame rows(reader, JoinedName(name, u"_判定"), frame);
+        TSectionFrame rows(reader, rowName, frame);
         while (rows.Next()) {
             TXmlElementReader rowReader(rows.Current());
             TJudgementRow row;
@@ -118,8 +129,12 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
                 continue;
             row.Symbol = rowReader.GetText();
             RestartChildSearch(rowReader);
-            while (rowReader.FindChild(descriptionName))
-                row.Descriptions.append(rowReader.GetText());
+            if (rowReader.FindChild(descriptionName)) {
+                row.Descriptions.reserve(rows.Current()->GetCount());
+                do
+                    row.Descriptions.append(rowReader.GetText());
+                while (rowReader.FindChild(descriptionName));
+            }
             rowReader.Close();
             record.Rows.push_back(std::move(row));
         }
@@ -135,11 +150,12 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
 {
     const QString codeName = JoinedName(name, u"_") + name;
     const bool reportMissing = context.Version() <= 210;
+    const QString depthName = JoinedName(name, u"_下端深度");
     TSectionFrame frame(parent, name);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
-        if (!frame.Require(reader, JoinedName(name, u"_下端深度")))
+        if (!frame.Require(reader, depthName))
             continue;
         record.Depth = reader.GetDepth();
         if (reader.FindChild(codeName))

@@ -39,22 +39,26 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const int32_t version = context.Version();
     const QString group = version == 110 ? QStringLiteral("採取試料") : QStringLiteral("試料採取");
+    // The names of the children once per section, not once per record.
+    const QString numberName = JoinedName(group, u"_試料番号");
+    const QString methodCodeName = JoinedName(group, u"_採取方法コード");
+    const QString methodName = JoinedName(group, u"_採取方法");
+    const QString testName = JoinedName(group, u"_試験名");
     TSectionFrame frame(parent, group);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TSampling record;
         if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        if (!frame.Require(reader, JoinedName(group, u"_試料番号")))
+        if (!frame.Require(reader, numberName))
             continue;
         record.SampleNumber = reader.GetText();
-        if (!frame.Require(reader, JoinedName(group, u"_採取方法コード")))
+        if (!frame.Require(reader, methodCodeName))
             continue;
         record.MethodCode = SamplingMethodForVersion(GetIntValue(reader), version);
-        if (reader.FindChild(JoinedName(group, u"_採取方法")))
+        if (reader.FindChild(methodName))
             record.Method = reader.GetText();
         RestartChildSearch(reader);
-        const QString testName = JoinedName(group, u"_試験名");
         while (reader.FindChild(testName))
             record.TestNames.append(reader.GetText());
         reader.Close();
