@@ -4,6 +4,7 @@
 // does not convert gives no value and is never reported.
 
 #include "boringlog/Rocksoil.h"
+#include "exchange/Bedsections.h"
 #include "values/Depthrecord.h"
 #include "values/Numeric.h"
 
@@ -24,6 +25,14 @@ class TXmlElementReader;
 // the readers' own names (never a delivered text), so the kept names stay a
 // few hundred; suffix is a literal.
 const QString& JoinedName(const QString& group, QStringView suffix);
+
+// Room in table for the occurrences the frame will walk: a table that grows
+// copies its records at each step.
+template <typename TRecord> void ReserveOccurrences(TSectionFrame& frame, std::vector<TRecord>& table)
+{
+    if (const int count = frame.OccurrenceCount(); count > 0)
+        table.reserve(table.size() + static_cast<size_t>(count));
+}
 
 // The current child's text as a whole number; no value (the integer marker)
 // when it is empty or no 32-bit whole number.

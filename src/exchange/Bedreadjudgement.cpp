@@ -28,6 +28,7 @@ bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& 
 {
     const bool reportMissing = context.Version() <= 200;
     TSectionFrame frame(parent, QStringLiteral("相対密度稠度"));
+    ReserveOccurrences(frame, context.records.DensityConsistencies);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDensityConsistency record;
@@ -66,13 +67,17 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
                                std::vector<TBoringLogTable>& table)
 {
     const bool reportMissing = context.Version() <= 201;
-    // The names of the children once per section, not once per record.
+    TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
     const QString codeName = JoinedName(name, u"_コード");
     const QString symbolName = JoinedName(name, u"_記号");
     const QString divisionName = JoinedName(name, u"_区分");
     const QString descriptionName = JoinedName(name, u"_説明");
-    TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    do {
         TXmlElementReader reader(frame.Current());
         TBoringLogTable record;
         if (!frame.Require(reader, codeName))
@@ -93,20 +98,25 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
         RestartChildSearch(reader);
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
 bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
                                    std::vector<TJudgementTable>& table)
 {
+    TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
     const QString itemName = JoinedName(name, u"_項目名");
     const QString codeName = JoinedName(name, u"_コード");
     const QString symbolName = JoinedName(name, u"_記号");
     const QString descriptionName = JoinedName(name, u"_説明");
     const QString rowName = JoinedName(name, u"_判定");
-    TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    do {
         TXmlElementReader reader(frame.Current());
         TJudgementTable record;
         // The names and rows are children of the table: its count bounds
@@ -141,18 +151,23 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
         rows.Finish();
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
 bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
                           std::vector<TDepthIntObject>& table)
 {
-    const QString codeName = JoinedName(name, u"_") + name;
     const bool reportMissing = context.Version() <= 210;
-    const QString depthName = JoinedName(name, u"_下端深度");
     TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString codeName = JoinedName(name, u"_") + name;
+    const QString depthName = JoinedName(name, u"_下端深度");
+    do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
         if (!frame.Require(reader, depthName))
@@ -164,16 +179,21 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
             ReportRequiredElement(codeName);
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
 bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
                                std::vector<TRangeDepthIntObject>& table)
 {
-    const QString codeName = JoinedName(name, u"_") + name;
     TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString codeName = JoinedName(name, u"_") + name;
+    do {
         TXmlElementReader reader(frame.Current());
         TRangeDepthIntObject record;
         if (!RequireDepthRange(frame, reader, name, record))
@@ -182,7 +202,7 @@ bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, cons
             record.Value = GetIntValue(reader);
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 

@@ -55,6 +55,7 @@ bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimet
     const auto& names = centimetres ? centimetreNames : millimetreNames;
 
     TSectionFrame frame(parent, QStringLiteral("標準貫入試験"));
+    ReserveOccurrences(frame, context.records.Spts);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TSPT record;
@@ -144,6 +145,7 @@ bool ReadSptDetailSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString name = QStringLiteral("標準貫入試験詳細データ");
     bool anyRead = false;
     TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, context.records.SptDetails);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TSPTDetail record;

@@ -375,16 +375,7 @@ bool TSectionFrame::Next()
     const TXmlNode* node = parent_.GetNode();
     if (!node)
         return false;
-    if (!indexLooked_) {
-        indexLooked_ = true;
-        const TBodyNameIndex* index = t_bodyIndex;
-        if (index && index->body == node && index->count == node->GetCount()) {
-            const TBodyNameIndex::TSlot* found = index->Find(name_);
-            indexed_ = true;
-            nextPosition_ = found ? found->first : -1;
-            indexedCount_ = index->count;
-        }
-    }
+    lookIndex();
     // The index is the one of this body while its count stands.
     if (indexed_ && t_bodyIndex && t_bodyIndex->body == node && node->GetCount() == indexedCount_) {
         while (nextPosition_ >= 0) {
@@ -413,6 +404,28 @@ bool TSectionFrame::Next()
         }
     }
     return false;
+}
+
+void TSectionFrame::lookIndex()
+{
+    if (indexLooked_)
+        return;
+    indexLooked_ = true;
+    const TXmlNode* node = parent_.GetNode();
+    const TBodyNameIndex* index = t_bodyIndex;
+    if (node && index && index->body == node && index->count == node->GetCount()) {
+        const TBodyNameIndex::TSlot* found = index->Find(name_);
+        indexed_ = true;
+        nextPosition_ = found ? found->first : -1;
+        indexedCount_ = index->count;
+        occurrences_ = found ? found->count : 0;
+    }
+}
+
+int TSectionFrame::OccurrenceCount()
+{
+    lookIndex();
+    return indexed_ && next_ == 0 ? occurrences_ : 0;
 }
 
 bool TSectionFrame::Require(TXmlElementReader& reader, const QString& childName)
