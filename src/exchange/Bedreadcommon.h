@@ -27,10 +27,13 @@ class TXmlElementReader;
 const QString& JoinedName(const QString& group, QStringView suffix);
 
 // Room in table for the occurrences the frame will walk: a table that grows
-// copies its records at each step.
+// copies its records at each step. At most a few thousand at once: a
+// hostile body of many occurrences that are all dropped must not cost room
+// for records never made; a larger table grows as before beyond that.
+constexpr int kMostReservedOccurrences = 4096;
 template <typename TRecord> void ReserveOccurrences(TSectionFrame& frame, std::vector<TRecord>& table)
 {
-    if (const int count = frame.OccurrenceCount(); count > 0)
+    if (const int count = std::min(frame.OccurrenceCount(), kMostReservedOccurrences); count > 0)
         table.reserve(table.size() + static_cast<size_t>(count));
 }
 

@@ -8,6 +8,7 @@
 #include "dataio/Xmlname.h"
 #include "exchange/Bedsectionreaders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -150,8 +151,10 @@ private:
 template <typename TRecord>
 void reserveFor(const TBodyNameIndex* index, const QString& name, std::vector<TRecord>& table)
 {
+    // At most a few thousand at once, as for the other tables: a hostile
+    // body of occurrences that are all dropped costs no room for them.
     if (const TBodyNameIndex::TSlot* found = index->Find(name))
-        table.reserve(table.size() + static_cast<size_t>(found->count));
+        table.reserve(table.size() + static_cast<size_t>(std::min(found->count, 4096)));
 }
 
 } // namespace
