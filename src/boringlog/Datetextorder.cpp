@@ -100,8 +100,17 @@ std::optional<int64_t> dateKey(const QString& text)
 
 bool LessByDateText(const QString& a, const QString& b)
 {
-    const auto keyA = dateKey(a);
-    const auto keyB = dateKey(b);
+    return LessByDateKey(dateKey(a), a, dateKey(b), b);
+}
+
+std::optional<int64_t> DateTextSortKey(const QString& text)
+{
+    return dateKey(text);
+}
+
+bool LessByDateKey(const std::optional<int64_t>& keyA, const QString& a, const std::optional<int64_t>& keyB,
+                   const QString& b)
+{
     if (keyA && keyB)
         return *keyA < *keyB;
     if (keyA || keyB)

@@ -5,6 +5,8 @@
 // would put readings out of time order.
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace quarn {
 
@@ -15,5 +17,13 @@ namespace quarn {
 // themselves by UTF-16 code units. A strict weak ordering: use it with a
 // stable sort so that equal dates keep the order of the file.
 bool LessByDateText(const QString& a, const QString& b);
+
+// The part of that order a text's date decides, worked out once: a sort of a
+// table reads each text once instead of at every comparison. nullopt for a
+// text that does not read as a date.
+std::optional<int64_t> DateTextSortKey(const QString& text);
+// LessByDateText(a, b) from the keys of a and b.
+bool LessByDateKey(const std::optional<int64_t>& keyA, const QString& a, const std::optional<int64_t>& keyB,
+                   const QString& b);
 
 } // namespace quarn

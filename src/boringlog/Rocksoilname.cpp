@@ -2,6 +2,8 @@
 
 #include "platform/Textutil.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace quarn {
@@ -78,6 +80,10 @@ QString splitInto(const QString& text, TSoilNamePieces& pieces)
 bool NormalizeRockSoilNameChars(QString& text)
 {
     text = platform::trimControl(text);
+    // Most names hold none of the three: they are not copied to be compared.
+    const auto mapsTo = [](QChar c) { return c == u'（' || c == u'）' || c == u'･'; };
+    if (std::none_of(text.cbegin(), text.cend(), mapsTo))
+        return false;
     QString mapped = text;
     for (QChar& c : mapped) {
         if (c == u'（')

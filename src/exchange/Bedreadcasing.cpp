@@ -16,6 +16,7 @@ int32_t CasingKindFromCode(int32_t code)
 bool ReadCasingPipeSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("保孔管"));
+    ReserveOccurrences(frame, context.records.ProtectionTubes);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TProtectionTube record;
@@ -36,6 +37,7 @@ bool ReadCasingPipeSection(TBedReadContext& context, TXmlElementReader& parent)
 bool ReadMeasuringInstrumentSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("計測機器"));
+    ReserveOccurrences(frame, context.records.MeasuringEquipments);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TMeasuringEquipment record;
@@ -55,6 +57,7 @@ bool ReadMeasuringInstrumentSection(TBedReadContext& context, TXmlElementReader&
 bool ReadRemarkSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("備考"));
+    ReserveOccurrences(frame, context.records.Remarks);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRemark record;

@@ -28,7 +28,10 @@ struct TJoinedName {
 
 struct TJoinedNames {
     static constexpr size_t kSlots = 1024;
-    static constexpr size_t kRecent = 256;
+    // Room for the recent entry of every name the readers join, most of
+    // them without a neighbour at the same place.
+    static constexpr int kRecentBits = 11;
+    static constexpr size_t kRecent = size_t(1) << kRecentBits;
     std::vector<std::unique_ptr<TJoinedName>> slots = std::vector<std::unique_ptr<TJoinedName>>(kSlots);
     // Beyond the table's room (never with the readers' names) the entries
     // are kept in a plain list.
@@ -86,7 +89,7 @@ const QString& JoinedName(const QString& group, QStringView suffix)
     const uintptr_t place = ((reinterpret_cast<uintptr_t>(suffix.utf16()) >> 1) ^
                              (reinterpret_cast<uintptr_t>(group.constData()) >> 3)) *
                             0x9E3779B97F4A7C15ULL;
-    const TJoinedName*& recent = names.recent[place >> (64 - 8)];
+    const TJoinedName*& recent = names.recent[place >> (64 - TJoinedNames::kRecentBits)];
     // The entry holds its group's buffer, so a group at that very buffer is
     // that text.
     if (recent && recent->suffix == suffix.utf16() && recent->suffixLength == suffix.size() &&
@@ -94,6 +97,39 @@ const QString& JoinedName(const QString& group, QStringView suffix)
         return recent->raw;
     recent = &names.find(group, suffix);
     return recent->raw;
+}
+
+TDepthPositions::TDepthPositions(size_t most)
+{
+    size_t room = 16;
+    while (room < most * 2)
+        room *= 2;
+    raws_.assign(room, 0);
+    positions_.assign(room, -1);
+}
+
+size_t TDepthPositions::slot(int32_t raw) const
+{
+    const uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(raw)) * 0x9E3779B97F4A7C15ULL;
+    const size_t mask = raws_.size() - 1;
+    size_t i = static_cast<size_t>(h >> 32) & mask;
+    while (positions_[i] >= 0 && raws_[i] != raw)
+        i = (i + 1) & mask;
+    return i;
+}
+
+int TDepthPositions::Find(int32_t raw) const
+{
+    return positions_[slot(raw)];
+}
+
+void TDepthPositions::Add(int32_t raw, int position)
+{
+    const size_t i = slot(raw);
+    if (positions_[i] >= 0)
+        return;
+    raws_[i] = raw;
+    positions_[i] = position;
 }
 
 int32_t GetIntValue(const TXmlElementReader& reader)

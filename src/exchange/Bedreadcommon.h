@@ -4,6 +4,7 @@
 // does not convert gives no value and is never reported.
 
 #include "boringlog/Rocksoil.h"
+#include "exchange/Bedsections.h"
 #include "values/Depthrecord.h"
 #include "values/Numeric.h"
 
@@ -24,6 +25,17 @@ class TXmlElementReader;
 // the readers' own names (never a delivered text), so the kept names stay a
 // few hundred; suffix is a literal.
 const QString& JoinedName(const QString& group, QStringView suffix);
+
+// Room in table for the occurrences the frame will walk: a table that grows
+// copies its records at each step. At most a few thousand at once: a
+// hostile body of many occurrences that are all dropped must not cost room
+// for records never made; a larger table grows as before beyond that.
+constexpr int kMostReservedOccurrences = 4096;
+template <typename TRecord> void ReserveOccurrences(TSectionFrame& frame, std::vector<TRecord>& table)
+{
+    if (const int count = std::min(frame.OccurrenceCount(), kMostReservedOccurrences); count > 0)
+        table.reserve(table.size() + static_cast<size_t>(count));
+}
 
 // The current child's text as a whole number; no value (the integer marker)
 // when it is empty or no 32-bit whole number.
@@ -54,31 +66,54 @@ bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QS
 // secondField of the first record at the same depth (records appended for
 // earlier entries of second included) or of a record of its own. Every value
 // gets status 1; the table ends stably sorted by depth.
+// The first record of each depth (its raw value) in a merge's table: an
+// open table of record positions, so that each entry of the second list finds
+// its record without a walk over the table.
+class TDepthPositions {
+public:
+    explicit TDepthPositions(size_t most);
+    // The position of the first record added with raw, or -1.
+    int Find(int32_t raw) const;
+    // Notes position for raw unless a record of raw was added before.
+    void Add(int32_t raw, int position);
+
+private:
+    size_t slot(int32_t raw) const;
+    std::vector<int32_t> raws_;
+    std::vector<int> positions_; // -1: free
+};
+
 template <typename TRecord>
 void MergeDepthValueLists(std::vector<TRecord>& table, const std::vector<TDepthIntObject>& first,
                           TSInt TRecord::*firstField, const std::vector<TDepthIntObject>& second,
                           TSInt TRecord::*secondField)
 {
     table.clear();
+    table.reserve(first.size() + second.size());
+    TDepthPositions positions(first.size() + second.size());
     for (const TDepthIntObject& entry : first) {
         TRecord record;
         record.Depth = entry.Depth;
         record.*firstField = TSInt(entry.Value, 1);
+        positions.Add(entry.Depth.GetRawValue(), static_cast<int>(table.size()));
         table.push_back(record);
     }
     for (const TDepthIntObject& entry : second) {
-        auto found = std::find_if(table.begin(), table.end(),
-                                  [&](const TRecord& record) { return record.Depth.Equals(entry.Depth); });
-        if (found != table.end()) {
-            (*found).*secondField = TSInt(entry.Value, 1);
+        const int found = positions.Find(entry.Depth.GetRawValue());
+        if (found >= 0) {
+            table[static_cast<size_t>(found)].*secondField = TSInt(entry.Value, 1);
         } else {
             TRecord record;
             record.Depth = entry.Depth;
             record.*secondField = TSInt(entry.Value, 1);
+            positions.Add(entry.Depth.GetRawValue(), static_cast<int>(table.size()));
             table.push_back(record);
         }
     }
-    std::stable_sort(table.begin(), table.end(), [](const TRecord& a, const TRecord& b) { return LessByDepth(a, b); });
+    const auto less = [](const TRecord& a, const TRecord& b) { return LessByDepth(a, b); };
+    // A stable sort leaves a table in depth order as it is.
+    if (!std::is_sorted(table.begin(), table.end(), less))
+        std::stable_sort(table.begin(), table.end(), less);
 }
 
 } // namespace quarn

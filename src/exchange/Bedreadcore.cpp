@@ -12,10 +12,16 @@ bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, co
                          const QString& valueName, int32_t reportUpTo, std::vector<TDepthIntObject>& list)
 {
     TSectionFrame frame(parent, group);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, list);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString depthName = JoinedName(group, u"_下端深度");
+    do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
-        if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
+        if (!frame.Require(reader, depthName))
             continue;
         entry.Depth = reader.GetDepth();
         if (reader.FindChild(valueName)) {
@@ -28,7 +34,7 @@ bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, co
         }
         reader.Close();
         list.push_back(std::move(entry));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
@@ -52,6 +58,7 @@ bool ReadRqdSection(TBedReadContext& context, TXmlElementReader& parent, std::ve
 bool ReadCoreLengthInfoSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("コア長情報"));
+    ReserveOccurrences(frame, context.records.CoreLengths);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TCoreLengthInfo record;
@@ -75,6 +82,7 @@ bool ReadCoreLengthInfoSection(TBedReadContext& context, TXmlElementReader& pare
 bool ReadCoreMassSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("コア質量"));
+    ReserveOccurrences(frame, context.records.CoreMasses);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TCoreMass record;

@@ -16,6 +16,7 @@ int32_t WaterSupplyKindFromCode(int32_t code)
 bool ReadDrillingCoreInfoSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("コア掘進情報"));
+    ReserveOccurrences(frame, context.records.CoreDrillings);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDrillingCoreInfo record;
@@ -50,6 +51,7 @@ bool ReadDrillingSpeedSection(TBedReadContext& context, TXmlElementReader& paren
 {
     const QString group = context.Version() > 300 ? QStringLiteral("削孔速度") : QStringLiteral("掘進速度");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, list);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
@@ -80,6 +82,7 @@ bool ReadTubeBitSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString tubeName = QStringLiteral("コアチューブビット_コアチューブ名");
     const QString bitName = QStringLiteral("コアチューブビット_ビット名");
     TSectionFrame frame(parent, QStringLiteral("コアチューブビット"));
+    ReserveOccurrences(frame, context.records.CoreTubeBits);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TTubeBit record;
@@ -105,6 +108,7 @@ bool ReadTubeBitSection(TBedReadContext& context, TXmlElementReader& parent)
 bool ReadPressingConditionSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("給圧条件"));
+    ReserveOccurrences(frame, context.records.FeedPressures);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPressingCondition record;
@@ -123,6 +127,7 @@ bool ReadPressingConditionSection(TBedReadContext& context, TXmlElementReader& p
 bool ReadRotationSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("回転数"));
+    ReserveOccurrences(frame, context.records.Rotations);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
@@ -142,6 +147,7 @@ bool ReadWaterSupplySection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const int32_t version = context.Version();
     TSectionFrame frame(parent, QStringLiteral("送水条件"));
+    ReserveOccurrences(frame, context.records.WaterSupplies);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TWaterSupply record;

@@ -20,6 +20,7 @@ bool ReadFaultFractureSection(TBedReadContext& context, TXmlElementReader& paren
     const QString propertyName = JoinedName(group, u"_性状");
     const QString noteName = JoinedName(group, u"_備考");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.FaultFractureZones);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TFaultFractureClass record;

@@ -39,6 +39,7 @@ bool ReadGroundwaterLoggingSection(TBedReadContext& context, TXmlElementReader& 
         tracer ? QStringLiteral("トレーサーによる地下水流動層検層") : QStringLiteral("地下水検層試験");
     const QString timeName = JoinedName(group, u"_測定時間");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.GroundwaterFlows);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TGroundwaterFlow record;
@@ -94,6 +95,7 @@ bool readDetails(TBedReadContext& context, TXmlElementReader& parent, bool trace
                                  : QStringLiteral("地下水検層試験詳細データ");
     const QString valueName = JoinedName(group, u"_比抵抗値");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.GroundwaterFlowDetails);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TGroundwaterFlowDetail record;
@@ -133,6 +135,7 @@ bool ReadGroundwaterLoggingJudgementSection(TBedReadContext& context, TXmlElemen
     const QString textName =
         group + (tracer ? QStringLiteral("_地下水流動層検層結果") : QStringLiteral("_地下水検層結果"));
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.GroundwaterFlowResults);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;

@@ -23,6 +23,7 @@ bool ReadPoreLoadingSection(TBedReadContext& context, TXmlElementReader& parent)
     const int32_t version = context.Version();
     const QString group = version < 400 ? QStringLiteral("孔内水平載荷試験") : QStringLiteral("孔内載荷試験");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.PoreLoadings);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPoreLoading record;
@@ -74,6 +75,7 @@ bool ReadPermeabilitySection(TBedReadContext& context, TXmlElementReader& parent
 {
     const int32_t version = context.Version();
     TSectionFrame frame(parent, QStringLiteral("透水試験"));
+    ReserveOccurrences(frame, context.records.Permeabilities);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPermeability record;
@@ -105,6 +107,7 @@ bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, cons
     const int32_t version = context.Version();
     const QString methodName = JoinedName(name, u"_起振方式");
     TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, table);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPSWave record;
@@ -142,6 +145,7 @@ bool ReadSiteTestSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString nameChild = context.Version() == 110 ? QStringLiteral("その他原位置試験_試験方法")
                                                        : QStringLiteral("その他原位置試験_試験名");
     TSectionFrame frame(parent, QStringLiteral("その他原位置試験"));
+    ReserveOccurrences(frame, context.records.SiteTests);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TSiteTest record;

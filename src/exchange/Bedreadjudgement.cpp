@@ -1,6 +1,7 @@
 #include "exchange/Bedreadjudgement.h"
 
 #include "boringlog/Boringlog.h"
+#include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
 
@@ -27,6 +28,7 @@ bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& 
 {
     const bool reportMissing = context.Version() <= 200;
     TSectionFrame frame(parent, QStringLiteral("相対密度稠度"));
+    ReserveOccurrences(frame, context.records.DensityConsistencies);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDensityConsistency record;
@@ -66,22 +68,29 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
 {
     const bool reportMissing = context.Version() <= 201;
     TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString codeName = JoinedName(name, u"_コード");
+    const QString symbolName = JoinedName(name, u"_記号");
+    const QString divisionName = JoinedName(name, u"_区分");
+    const QString descriptionName = JoinedName(name, u"_説明");
+    do {
         TXmlElementReader reader(frame.Current());
         TBoringLogTable record;
-        if (!frame.Require(reader, JoinedName(name, u"_コード")))
+        if (!frame.Require(reader, codeName))
             continue;
         record.Code = GetIntValue(reader);
-        if (!frame.Require(reader, JoinedName(name, u"_記号")))
+        if (!frame.Require(reader, symbolName))
             continue;
         record.Symbol = reader.GetText();
-        const QString divisionName = JoinedName(name, u"_区分");
         if (reader.FindChild(divisionName))
             record.Class = reader.GetText();
         else if (reportMissing)
             ReportRequiredElement(divisionName);
         RestartChildSearch(reader);
-        const QString descriptionName = JoinedName(name, u"_説明");
         if (reader.FindChild(descriptionName))
             record.Description = reader.GetText();
         else if (reportMissing)
@@ -89,25 +98,37 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
         RestartChildSearch(reader);
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
 bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
                                    std::vector<TJudgementTable>& table)
 {
+    TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
     const QString itemName = JoinedName(name, u"_項目名");
     const QString codeName = JoinedName(name, u"_コード");
     const QString symbolName = JoinedName(name, u"_記号");
     const QString descriptionName = JoinedName(name, u"_説明");
-    TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    const QString rowName = JoinedName(name, u"_判定");
+    do {
         TXmlElementReader reader(frame.Current());
         TJudgementTable record;
-        while (reader.FindChild(itemName))
-            record.ItemNames.append(reader.GetText());
+        // The names and rows are children of the table: its count bounds
+        // them, and the lists grow without copies.
+        if (reader.FindChild(itemName)) {
+            record.ItemNames.reserve(frame.Current()->GetCount());
+            do
+                record.ItemNames.append(reader.GetText());
+            while (reader.FindChild(itemName));
+        }
         RestartChildSearch(reader);
-        TSectionFrame rows(reader, JoinedName(name, u"_判定"), frame);
+        TSectionFrame rows(reader, rowName, frame);
         while (rows.Next()) {
             TXmlElementReader rowReader(rows.Current());
             TJudgementRow row;
@@ -118,28 +139,38 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
                 continue;
             row.Symbol = rowReader.GetText();
             RestartChildSearch(rowReader);
-            while (rowReader.FindChild(descriptionName))
-                row.Descriptions.append(rowReader.GetText());
+            if (rowReader.FindChild(descriptionName)) {
+                row.Descriptions.reserve(rows.Current()->GetCount());
+                do
+                    row.Descriptions.append(rowReader.GetText());
+                while (rowReader.FindChild(descriptionName));
+            }
             rowReader.Close();
             record.Rows.push_back(std::move(row));
         }
         rows.Finish();
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
 bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, const QString& name,
                           std::vector<TDepthIntObject>& table)
 {
-    const QString codeName = JoinedName(name, u"_") + name;
     const bool reportMissing = context.Version() <= 210;
     TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString codeName = JoinedName(name, u"_") + name;
+    const QString depthName = JoinedName(name, u"_下端深度");
+    do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
-        if (!frame.Require(reader, JoinedName(name, u"_下端深度")))
+        if (!frame.Require(reader, depthName))
             continue;
         record.Depth = reader.GetDepth();
         if (reader.FindChild(codeName))
@@ -148,16 +179,21 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
             ReportRequiredElement(codeName);
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
 bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, const QString& name,
                                std::vector<TRangeDepthIntObject>& table)
 {
-    const QString codeName = JoinedName(name, u"_") + name;
     TSectionFrame frame(parent, name);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, table);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString codeName = JoinedName(name, u"_") + name;
+    do {
         TXmlElementReader reader(frame.Current());
         TRangeDepthIntObject record;
         if (!RequireDepthRange(frame, reader, name, record))
@@ -166,7 +202,7 @@ bool ReadRangeJudgementSection(TBedReadContext&, TXmlElementReader& parent, cons
             record.Value = GetIntValue(reader);
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 

@@ -40,6 +40,7 @@ bool ReadLugeonSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString name = QStringLiteral("ルジオン試験");
     bool anyRead = false;
     TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, context.records.Lugeons);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TLugeon record;
@@ -95,6 +96,7 @@ bool ReadLugeonDetailSection(TBedReadContext& context, TXmlElementReader& parent
                                                          : QStringLiteral("ルジオン試験詳細データ_注入圧力");
     bool anyRead = false;
     TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, context.records.LugeonDetails);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TLugeonDetailData record;

@@ -20,6 +20,7 @@ namespace {
 bool readColors(TBedReadContext& context, TXmlElementReader& parent, const QString& textChild, bool codeRequired)
 {
     TSectionFrame frame(parent, QStringLiteral("色調"));
+    ReserveOccurrences(frame, context.records.ColorTones);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthTextObject record;
@@ -54,6 +55,7 @@ bool ReadObservationSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const QString textChild = QStringLiteral("観察記事_記事");
     TSectionFrame frame(parent, QStringLiteral("観察記事"));
+    ReserveOccurrences(frame, context.records.Observations);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;
@@ -72,6 +74,7 @@ bool ReadObservationSection(TBedReadContext& context, TXmlElementReader& parent)
 bool ReadObservationFrameSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("観察記事枠線"));
+    ReserveOccurrences(frame, context.records.ObservationFrameLines);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TBasicDepthDataObject record;

@@ -31,6 +31,7 @@ void WaterSupplyKindFromText(const QString& text, int32_t& code, QString& kind)
 bool ReadPoreSizeSection110(TBedReadContext& context, TXmlElementReader& parent)
 {
     TSectionFrame frame(parent, QStringLiteral("孔径孔壁保護"));
+    ReserveOccurrences(frame, context.records.HoleProtections);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPoreSizeProtection hole;
@@ -62,6 +63,7 @@ bool ReadPoreSizeSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const QString codeName = QStringLiteral("孔径孔壁保護_孔壁保護コード");
     TSectionFrame frame(parent, QStringLiteral("孔径孔壁保護"));
+    ReserveOccurrences(frame, context.records.HoleProtections);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPoreSizeProtection record;

@@ -188,15 +188,13 @@ using CodeReader = bool (*)(TBedReadContext&, TXmlElementReader&, TRockClass&);
 
 // The two versions differ only in the prefix of their names.
 bool readRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows,
-                   const QString& prefix, CodeReader readCode)
+                   const QString& codeName, const QString& rockSoilCode, CodeReader readCode)
 {
-    const QString codeName = JoinedName(prefix, u"_岩石群コード");
     if (!group.ReadChild(codeName)) {
         rows.Drop(codeName);
         return false;
     }
     part.Kind = RockGroupKindFromCode(GetIntValue(group));
-    const QString rockSoilCode = JoinedName(prefix, u"_岩石土コード");
     int count = 0;
     while (group.FindChild(rockSoilCode)) {
         TXmlElementReader codeReader(group.GetCurrent());
@@ -222,6 +220,8 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
     // The names of the children once per section, not once per layer.
     const QString depthChild = JoinedName(g, u"_下端深度");
     const QString groupChild = JoinedName(g, u"_岩石群");
+    const QString groupCodeChild = JoinedName(g, u"_岩石群コード");
+    const QString rockSoilCodeChild = JoinedName(g, u"_岩石土コード");
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
@@ -240,7 +240,7 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
         while (groups.Next()) {
             TXmlElementReader groupReader(groups.Current());
             TRockSoilPart part;
-            if (readRockGroup(context, groupReader, part, groups, g, readCode))
+            if (readRockGroup(context, groupReader, part, groups, groupCodeChild, rockSoilCodeChild, readCode))
                 layer.AppendRock(std::move(part));
             groupReader.Close();
         }
@@ -259,14 +259,17 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
 
 bool ReadRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows)
 {
-    return readRockGroup(context, group, part, rows, QStringLiteral("岩石土区分"), ReadRockSoilCode);
+    const QString prefix = QStringLiteral("岩石土区分");
+    return readRockGroup(context, group, part, rows, JoinedName(prefix, u"_岩石群コード"),
+                         JoinedName(prefix, u"_岩石土コード"), ReadRockSoilCode);
 }
 
 bool ReadEngineeringRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part,
                               TSectionFrame& rows)
 {
-    return readRockGroup(context, group, part, rows, QStringLiteral("工学的地質区分名現場土質名"),
-                         ReadEngineeringRockSoilCode);
+    const QString prefix = QStringLiteral("工学的地質区分名現場土質名");
+    return readRockGroup(context, group, part, rows, JoinedName(prefix, u"_岩石群コード"),
+                         JoinedName(prefix, u"_岩石土コード"), ReadEngineeringRockSoilCode);
 }
 
 bool ReadRockSoilClassSection(TBedReadContext& context, TXmlElementReader& parent)

@@ -40,26 +40,34 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
     const int32_t version = context.Version();
     const QString group = version == 110 ? QStringLiteral("採取試料") : QStringLiteral("試料採取");
     TSectionFrame frame(parent, group);
-    while (frame.Next()) {
+    ReserveOccurrences(frame, context.records.Samplings);
+    // Most files hold few of the sections: the names of the children are
+    // joined once the first occurrence is found, then kept for the rest.
+    if (!frame.Next())
+        return frame.Finish();
+    const QString numberName = JoinedName(group, u"_試料番号");
+    const QString methodCodeName = JoinedName(group, u"_採取方法コード");
+    const QString methodName = JoinedName(group, u"_採取方法");
+    const QString testName = JoinedName(group, u"_試験名");
+    do {
         TXmlElementReader reader(frame.Current());
         TSampling record;
         if (!RequireDepthRange(frame, reader, group, record))
             continue;
-        if (!frame.Require(reader, JoinedName(group, u"_試料番号")))
+        if (!frame.Require(reader, numberName))
             continue;
         record.SampleNumber = reader.GetText();
-        if (!frame.Require(reader, JoinedName(group, u"_採取方法コード")))
+        if (!frame.Require(reader, methodCodeName))
             continue;
         record.MethodCode = SamplingMethodForVersion(GetIntValue(reader), version);
-        if (reader.FindChild(JoinedName(group, u"_採取方法")))
+        if (reader.FindChild(methodName))
             record.Method = reader.GetText();
         RestartChildSearch(reader);
-        const QString testName = JoinedName(group, u"_試験名");
         while (reader.FindChild(testName))
             record.TestNames.append(reader.GetText());
         reader.Close();
         context.records.Samplings.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
@@ -101,6 +109,7 @@ bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& paren
     const QString nameChild =
         version <= 210 ? QStringLiteral("地質時代_時代名") : QStringLiteral("地質時代_地質時代名");
     TSectionFrame frame(parent, QStringLiteral("地質時代"));
+    ReserveOccurrences(frame, context.records.GeologicalAges);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TGeologicalAge record;
@@ -153,6 +162,7 @@ bool ReadStratumSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString nameChild = group + (v110 ? QStringLiteral("_地層名") : QStringLiteral("_地層岩体名"));
     const bool reportMissing = context.Version() <= 201;
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.StrataUnits);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;

@@ -3,6 +3,7 @@
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlname.h"
 #include "exchange/Bedreadcommon.h"
 
 #include <limits>
@@ -40,6 +41,13 @@ bool ReadSptSection(TBedReadContext& context, TXmlElementReader& parent)
 namespace {
 
 // The two layouts differ only in the interval names and the unit.
+//
+// A record is read in one walk over its children, each child compared with
+// the names still wanted, the next one in delivery order first: a lookup per
+// name would search the children from the first one ten times. Each wanted
+// child counts at its first occurrence, as such a lookup finds it, and the
+// required ones are checked afterwards in the lookups' order, so a record
+// is dropped for the same child as before.
 bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimetres)
 {
     static const QString centimetreNames[3][2] = {
@@ -52,28 +60,76 @@ bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimet
         {QStringLiteral("標準貫入試験_100_200打撃回数"), QStringLiteral("標準貫入試験_100_200貫入量")},
         {QStringLiteral("標準貫入試験_200_300打撃回数"), QStringLiteral("標準貫入試験_200_300貫入量")},
     };
+    static const QString startName = QStringLiteral("標準貫入試験_開始深度");
+    static const QString totalBlowsName = QStringLiteral("標準貫入試験_合計打撃回数");
+    static const QString totalPenetrationName = QStringLiteral("標準貫入試験_合計貫入量");
+    static const QString remarkName = QStringLiteral("標準貫入試験_備考");
     const auto& names = centimetres ? centimetreNames : millimetreNames;
 
+    // The wanted children in delivery order; the intervals' blows and
+    // penetrations alternate from slot 1.
+    enum { Start = 0, FirstInterval = 1, TotalBlows = 7, TotalPenetration = 8, Remark = 9, Slots = 10 };
+    const QString* const wanted[Slots] = {&startName,   &names[0][0],    &names[0][1],         &names[1][0],
+                                          &names[1][1], &names[2][0],    &names[2][1],         &totalBlowsName,
+                                          &totalPenetrationName, &remarkName};
+
     TSectionFrame frame(parent, QStringLiteral("標準貫入試験"));
+    ReserveOccurrences(frame, context.records.Spts);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
-        TSPT record;
-        if (!frame.Require(reader, QStringLiteral("標準貫入試験_開始深度")))
+        bool found[Slots] = {};
+        TDepth top;
+        int32_t codes[Slots]; // as GetCodeValue reads them
+        QString remark;
+        int expected = 0;
+        while (const TXmlNode* child = reader.NextChild()) {
+            int slot = -1;
+            if (expected < Slots && !found[expected] && XmlNamesEqual(child->name, *wanted[expected])) {
+                slot = expected;
+            } else {
+                for (int s = 0; s < Slots; ++s) {
+                    if (!found[s] && XmlNamesEqual(child->name, *wanted[s])) {
+                        slot = s;
+                        break;
+                    }
+                }
+            }
+            if (slot < 0)
+                continue;
+            found[slot] = true;
+            expected = slot + 1;
+            if (slot == Start)
+                top = reader.GetDepth();
+            else if (slot == Remark)
+                remark = reader.GetText();
+            else
+                codes[slot] = reader.GetInt(NoValueInt);
+        }
+        if (!found[Start]) {
+            frame.Drop(startName);
             continue;
-        record.TopDepth = reader.GetDepth();
+        }
+        TSPT record;
+        record.TopDepth = top;
         for (int i = 0; i < 3; ++i) {
             TSIntPair& interval = record.GetInterval(i);
-            ReadOptionalCode(reader, names[i][0], interval.First);
-            ReadOptionalCode(reader, names[i][1], interval.Second);
+            if (found[FirstInterval + 2 * i])
+                interval.First = TSInt(codes[FirstInterval + 2 * i], 0);
+            if (found[FirstInterval + 2 * i + 1])
+                interval.Second = TSInt(codes[FirstInterval + 2 * i + 1], 0);
         }
-        if (!frame.Require(reader, QStringLiteral("標準貫入試験_合計打撃回数")))
+        if (!found[TotalBlows]) {
+            frame.Drop(totalBlowsName);
             continue;
-        record.Total.First = GetCodeValue(reader, 0);
-        if (!frame.Require(reader, QStringLiteral("標準貫入試験_合計貫入量")))
+        }
+        record.Total.First = TSInt(codes[TotalBlows], 0);
+        if (!found[TotalPenetration]) {
+            frame.Drop(totalPenetrationName);
             continue;
-        record.Total.Second = GetCodeValue(reader, 0);
-        if (reader.FindChild(QStringLiteral("標準貫入試験_備考")))
-            record.Remark = reader.GetText();
+        }
+        record.Total.Second = TSInt(codes[TotalPenetration], 0);
+        if (found[Remark])
+            record.Remark = remark;
         if (centimetres) {
             for (int i = 0; i < 3; ++i)
                 CentimetresToMillimetres(record.GetInterval(i).Second);
@@ -144,6 +200,7 @@ bool ReadSptDetailSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString name = QStringLiteral("標準貫入試験詳細データ");
     bool anyRead = false;
     TSectionFrame frame(parent, name);
+    ReserveOccurrences(frame, context.records.SptDetails);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TSPTDetail record;

@@ -73,6 +73,7 @@ bool ReadWaterLevel110(TBedReadContext& context, TXmlElementReader& parent)
 {
     const QString group = QStringLiteral("孔内水位");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.WaterLevels);
     while (frame.Next()) {
         TXmlNode* const node = frame.Current();
         TXmlElementReader reader(node);
@@ -102,6 +103,7 @@ bool ReadWaterLevel(TBedReadContext& context, TXmlElementReader& parent)
     const QString state = version > 300 ? QStringLiteral("孔内水位_削孔状況") : QStringLiteral("孔内水位_掘削状況");
     const QString kindCodeName = QStringLiteral("孔内水位_水位種別コード");
     TSectionFrame frame(parent, QStringLiteral("孔内水位"));
+    ReserveOccurrences(frame, context.records.WaterLevels);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TBoreholeWaterLevel record;
@@ -153,6 +155,7 @@ bool ReadDrillingProgress110(TBedReadContext& context, TXmlElementReader& parent
 {
     const QString group = QStringLiteral("掘削工程");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.DrillingProcesses);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthTextList record;
@@ -176,6 +179,7 @@ bool ReadDrillingProgress(TBedReadContext& context, TXmlElementReader& parent)
     const QString depthName = version > 300 ? QStringLiteral("削孔工程_削孔深度") : QStringLiteral("掘削工程_掘進深度");
     const QString casingName = JoinedName(group, u"_ケーシング下端深度");
     TSectionFrame frame(parent, group);
+    ReserveOccurrences(frame, context.records.DrillingProcesses);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthTextList record;

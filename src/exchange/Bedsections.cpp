@@ -8,6 +8,7 @@
 #include "dataio/Xmlname.h"
 #include "exchange/Bedsectionreaders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -150,8 +151,10 @@ private:
 template <typename TRecord>
 void reserveFor(const TBodyNameIndex* index, const QString& name, std::vector<TRecord>& table)
 {
+    // At most a few thousand at once, as for the other tables: a hostile
+    // body of occurrences that are all dropped costs no room for them.
     if (const TBodyNameIndex::TSlot* found = index->Find(name))
-        table.reserve(table.size() + static_cast<size_t>(found->count));
+        table.reserve(table.size() + static_cast<size_t>(std::min(found->count, 4096)));
 }
 
 } // namespace
@@ -375,16 +378,7 @@ bool TSectionFrame::Next()
     const TXmlNode* node = parent_.GetNode();
     if (!node)
         return false;
-    if (!indexLooked_) {
-        indexLooked_ = true;
-        const TBodyNameIndex* index = t_bodyIndex;
-        if (index && index->body == node && index->count == node->GetCount()) {
-            const TBodyNameIndex::TSlot* found = index->Find(name_);
-            indexed_ = true;
-            nextPosition_ = found ? found->first : -1;
-            indexedCount_ = index->count;
-        }
-    }
+    lookIndex();
     // The index is the one of this body while its count stands.
     if (indexed_ && t_bodyIndex && t_bodyIndex->body == node && node->GetCount() == indexedCount_) {
         while (nextPosition_ >= 0) {
@@ -413,6 +407,28 @@ bool TSectionFrame::Next()
         }
     }
     return false;
+}
+
+void TSectionFrame::lookIndex()
+{
+    if (indexLooked_)
+        return;
+    indexLooked_ = true;
+    const TXmlNode* node = parent_.GetNode();
+    const TBodyNameIndex* index = t_bodyIndex;
+    if (node && index && index->body == node && index->count == node->GetCount()) {
+        const TBodyNameIndex::TSlot* found = index->Find(name_);
+        indexed_ = true;
+        nextPosition_ = found ? found->first : -1;
+        indexedCount_ = index->count;
+        occurrences_ = found ? found->count : 0;
+    }
+}
+
+int TSectionFrame::OccurrenceCount()
+{
+    lookIndex();
+    return indexed_ && next_ == 0 ? occurrences_ : 0;
 }
 
 bool TSectionFrame::Require(TXmlElementReader& reader, const QString& childName)

@@ -148,6 +148,11 @@ public:
     // the occurrence: for a required child a version is known to leave out.
     void ReportMissing(const QString& childName);
 
+    // The occurrences of the name in the log body being read, counted once
+    // for the body, before the walk starts; 0 when not known (the rows of
+    // an occurrence, a walk begun, another tree). Tables are sized by it.
+    int OccurrenceCount();
+
     // Ends the walk: RestartChildSearch on the parent reader. True unless an
     // occurrence (or a row of one) was dropped.
     bool Finish();
@@ -169,6 +174,8 @@ private:
     int nextPosition_ = -1;
     int indexedCount_ = 0;
     bool indexLooked_ = false;
+    int occurrences_ = 0;
+    void lookIndex();
     QSet<QString> reported_;
     bool ok_ = true;
 };

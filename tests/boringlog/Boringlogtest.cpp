@@ -1,7 +1,9 @@
 #include "boringlog/Boringlog.h"
+#include "boringlog/Datetextorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace quarn;
@@ -311,6 +313,50 @@ TEST(BoringLog, DateTablesSortByTheDateNotTheText)
     // "2008-9-30" and "2008-09-30" are one date and keep file order.
     EXPECT_EQ(order, (std::vector<int32_t>{2, 3, 5, 4, 1}));
     EXPECT_EQ(r.WaterLevels[1].MeasuredDate, QStringLiteral("2008-9-30")); // stored as delivered
+}
+
+TEST(BoringLog, DateTablesSortAsAStableSortByTheDateOrder)
+{
+    // Each table sorts exactly as a stable sort by LessByDateText would:
+    // texts that are no dates (ordered among themselves by their text), one
+    // date written several ways, times, and tables already in order.
+    const std::vector<std::vector<const char16_t*>> tables = {
+        {u"2008-10-1", u"", u"2008-9-30", u"2008/9/30 8:00", u"2008-09-30"},
+        {u"b", u"a", u"2001-1-1", u"", u"a", u"2001/01/01", u"2000-12-31 23:59:59", u"c"},
+        {u"", u"", u"2001-1-1", u"2001-1-2"},
+        {u"2005-1-1 12:00", u"2005-1-1", u"2005-1-1 9:00", u"2005-13-1", u"2005-2-30", u"x 2005-1-1"},
+        {u"2003-3-3"},
+        {},
+    };
+    for (const auto& dates : tables) {
+        TBoringLogRecords r;
+        for (size_t n = 0; n < dates.size(); ++n) {
+            TBoreholeWaterLevel level;
+            level.MeasuredDate = QString::fromUtf16(dates[n]);
+            level.WaterLevel = depthRaw(static_cast<int32_t>(n));
+            r.WaterLevels.push_back(level);
+            TDepthTextList progress;
+            progress.Date = level.MeasuredDate;
+            progress.Depth = depthRaw(static_cast<int32_t>(n));
+            r.DrillingProcesses.push_back(progress);
+        }
+        std::vector<size_t> expected(dates.size());
+        for (size_t n = 0; n < expected.size(); ++n)
+            expected[n] = n;
+        std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+            return LessByDateText(QString::fromUtf16(dates[a]), QString::fromUtf16(dates[b]));
+        });
+        r.SortByDepth();
+        std::vector<size_t> levels;
+        std::vector<size_t> progresses;
+        for (size_t n = 0; n < dates.size(); ++n) {
+            levels.push_back(static_cast<size_t>(r.WaterLevels[n].WaterLevel.GetRawValue()));
+            progresses.push_back(static_cast<size_t>(r.DrillingProcesses[n].Depth.GetRawValue()));
+            EXPECT_EQ(r.WaterLevels[n].MeasuredDate, QString::fromUtf16(dates[levels.back()]));
+        }
+        EXPECT_EQ(levels, expected);
+        EXPECT_EQ(progresses, expected);
+    }
 }
 
 TEST(BoringLog, DestroysRecordsOfEveryKind)

@@ -4,12 +4,16 @@
 #include "Sectiontestutil.h"
 #include "boringlog/Boringlog.h"
 #include "exchange/Bedreadcasing.h"
+#include "exchange/Bedreadcommon.h"
 #include "exchange/Bedreadcore.h"
 #include "exchange/Bedreaddrilling.h"
 #include "exchange/Bedreadfault.h"
 #include "exchange/Bedreadporesize.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace quarn;
 using namespace pelorum::test;
@@ -131,6 +135,84 @@ TEST(DrillingCoreInfo, RepeatedDepthsInTheMerge)
         }
     }
     EXPECT_EQ(withRatio, 1);
+}
+
+TEST(DrillingCoreInfo, MergeGivesEachDepthOfTheSecondListToTheFirstRecordAtIt)
+{
+    // Lists in and out of depth order, with repeated depths in either list,
+    // depths only the second list has (twice, so that the second entry finds
+    // the record the first one added), no depth, and tables long enough to
+    // fill many places of a look-up by depth.
+    struct Case {
+        std::vector<int32_t> first;
+        std::vector<int32_t> second;
+    };
+    std::vector<int32_t> longFirst;
+    std::vector<int32_t> longSecond;
+    for (int32_t n = 0; n < 300; ++n) {
+        longFirst.push_back((n * 7919) % 157 * 1000);
+        longSecond.push_back((n * 104729) % 211 * 1000);
+    }
+    const std::vector<Case> cases = {
+        {{100000, 200000, 300000}, {200000, 400000, 100000}},
+        {{300000, 100000, 300000}, {300000, 300000}},
+        {{}, {500000, 500000, 100000}},
+        {{100000}, {}},
+        {{NoValueInt, 100000}, {NoValueInt, 100000, NoValueInt}},
+        {{-100000, 0}, {0, -100000, -200000}},
+        {longFirst, longSecond},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        auto list = [](const std::vector<int32_t>& raws, int32_t base) {
+            std::vector<TDepthIntObject> entries;
+            for (size_t n = 0; n < raws.size(); ++n) {
+                TDepthIntObject entry;
+                entry.Depth.SetRawValue(raws[n]);
+                entry.Value = base + static_cast<int32_t>(n);
+                entries.push_back(entry);
+            }
+            return entries;
+        };
+        const std::vector<TDepthIntObject> first = list(cases[c].first, 1000);
+        const std::vector<TDepthIntObject> second = list(cases[c].second, 5000);
+
+        // What the merge promises, built the plain way: a record per entry
+        // of the first list, then each entry of the second on the first
+        // record of its depth or on one of its own, then stably by depth.
+        std::vector<TDrillingCoreInfo> expected;
+        for (const TDepthIntObject& entry : first) {
+            TDrillingCoreInfo record;
+            record.Depth = entry.Depth;
+            record.AdvanceSpeed = TSInt(entry.Value, 1);
+            expected.push_back(record);
+        }
+        for (const TDepthIntObject& entry : second) {
+            auto at = std::find_if(expected.begin(), expected.end(), [&](const TDrillingCoreInfo& record) {
+                return record.Depth.GetRawValue() == entry.Depth.GetRawValue();
+            });
+            if (at == expected.end()) {
+                TDrillingCoreInfo record;
+                record.Depth = entry.Depth;
+                expected.push_back(record);
+                at = expected.end() - 1;
+            }
+            at->RecoveryRate = TSInt(entry.Value, 1);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const TDrillingCoreInfo& a, const TDrillingCoreInfo& b) { return LessByDepth(a, b); });
+
+        std::vector<TDrillingCoreInfo> table(2); // what stood there before goes
+        MergeDepthValueLists(table, first, &TDrillingCoreInfo::AdvanceSpeed, second, &TDrillingCoreInfo::RecoveryRate);
+        ASSERT_EQ(table.size(), expected.size()) << "case " << c;
+        for (size_t n = 0; n < table.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "case " << c << ", record " << n);
+            EXPECT_EQ(table[n].Depth.GetRawValue(), expected[n].Depth.GetRawValue());
+            EXPECT_EQ(table[n].AdvanceSpeed.GetRawValue(), expected[n].AdvanceSpeed.GetRawValue());
+            EXPECT_EQ(table[n].AdvanceSpeed.Status, expected[n].AdvanceSpeed.Status);
+            EXPECT_EQ(table[n].RecoveryRate.GetRawValue(), expected[n].RecoveryRate.GetRawValue());
+            EXPECT_EQ(table[n].RecoveryRate.Status, expected[n].RecoveryRate.Status);
+        }
+    }
 }
 
 TEST(DrillingCoreInfo, AnExpandedDocumentReadsItsOwnGroupsAndBypassesTheLists)

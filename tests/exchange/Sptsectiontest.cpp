@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quarn;
 using namespace pelorum::test;
 
@@ -122,6 +124,76 @@ TEST(SptSection, AGroupWithoutItsTotalIsDroppedAloneAndReportedOnce)
     ASSERT_EQ(records.Spts.size(), 2u);
     EXPECT_EQ(records.Spts[1].TopDepth.GetRawValue(), 315000);
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("標準貫入試験_合計貫入量は必須です")});
+}
+
+TEST(SptSection, ChildrenInAnyOrderRepeatedOrForeignCountAtTheirFirstOccurrence)
+{
+    // Each case: the children of one test, what it reads to (top raw, the
+    // blows of 0-10, the penetration of 10-20 in mm, the totals, the remark)
+    // or, for a test that is dropped, the one message.
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        bool kept;
+        int32_t top;
+        int32_t firstBlows;
+        int32_t secondPenetration;
+        int32_t totalBlows;
+        int32_t totalPenetration;
+        const char16_t* remark;
+        const char16_t* message;
+    };
+    const std::vector<Case> cases = {
+        {"reversed",
+         {{"_備考", "r"}, {"_合計貫入量", "30"}, {"_合計打撃回数", "12"}, {"_10_20貫入量", "10"},
+          {"_0_10打撃回数", "3"}, {"_開始深度", "1.15"}},
+         true, 115000, 3, 100, 12, 300, u"r", nullptr},
+        {"repeated children: the first counts",
+         {{"_開始深度", "1.15"}, {"_開始深度", "9.00"}, {"_0_10打撃回数", "3"}, {"_0_10打撃回数", "8"},
+          {"_合計打撃回数", "12"}, {"_合計打撃回数", "99"}, {"_合計貫入量", "30"}, {"_備考", "a"}, {"_備考", "b"}},
+         true, 115000, 3, NoValueInt, 12, 300, u"a", nullptr},
+        {"an empty first occurrence still counts",
+         {{"_開始深度", ""}, {"_開始深度", "2.00"}, {"_合計打撃回数", "1"}, {"_合計貫入量", "5"}},
+         true, NoValueInt, NoValueInt, NoValueInt, 1, 50, u"", nullptr},
+        {"foreign children between",
+         {{"その他", "x"}, {"_開始深度", "1.15"}, {"標準貫入試験_開始深度X", "7"}, {"_10_20貫入量", "10"},
+          {"_0_10打撃回数_", "5"}, {"_合計打撃回数", "12"}, {"_合計貫入量", "30"}},
+         true, 115000, NoValueInt, 100, 12, 300, u"", nullptr},
+        {"no start: dropped for it, before the totals",
+         {{"_合計打撃回数", "12"}, {"_0_10打撃回数", "3"}},
+         false, 0, 0, 0, 0, 0, nullptr, u"標準貫入試験_開始深度は必須です"},
+        {"no total blows: dropped for them, before the penetration",
+         {{"_開始深度", "1.15"}, {"_備考", "r"}},
+         false, 0, 0, 0, 0, 0, nullptr, u"標準貫入試験_合計打撃回数は必須です"},
+        {"total penetration only late",
+         {{"_合計貫入量", "30"}, {"_合計打撃回数", "12"}, {"_開始深度", "1.15"}, {"_合計貫入量", "40"}},
+         true, 115000, NoValueInt, NoValueInt, 12, 300, u"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString body;
+        for (const Child& child : c.children) {
+            const QString name =
+                child.first.startsWith(u'_') ? QStringLiteral("標準貫入試験") + child.first : child.first;
+            body += xmlElement(name, child.second);
+        }
+        TBoringLogRecords records;
+        EXPECT_EQ(runSection(ReadSptSection, xmlElement(QStringLiteral("標準貫入試験"), body), 300, records), c.kept);
+        if (!c.kept) {
+            EXPECT_TRUE(records.Spts.empty());
+            EXPECT_EQ(errorTexts(), QStringList{QString::fromUtf16(c.message)});
+            continue;
+        }
+        ASSERT_EQ(records.Spts.size(), 1u);
+        const TSPT& spt = records.Spts[0];
+        EXPECT_EQ(spt.TopDepth.GetRawValue(), c.top);
+        EXPECT_EQ(spt.Intervals[0].First.GetRawValue(), c.firstBlows);
+        EXPECT_EQ(spt.Intervals[1].Second.GetRawValue(), c.secondPenetration);
+        EXPECT_EQ(spt.Total.First.GetRawValue(), c.totalBlows);
+        EXPECT_EQ(spt.Total.Second.GetRawValue(), c.totalPenetration);
+        EXPECT_EQ(spt.Remark, QString::fromUtf16(c.remark));
+        EXPECT_TRUE(errorTexts().isEmpty());
+    }
 }
 
 TEST(SptSection, HugeDeliveredNumbersGiveNoValueInsteadOfWrapping)
