@@ -149,6 +149,17 @@ std::optional<int32_t> plainDigits(const QString& text)
 
 } // namespace
 
+namespace {
+// Constant-initialized: read without the guard of a local static.
+const QString g_noText;
+} // namespace
+
+// Inlined into every getter: they are called millions of times a take-in.
+[[gnu::always_inline]] inline const QString& TXmlElementReader::currentText() const
+{
+    return current_ ? current_->text : g_noText;
+}
+
 TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
 {
     if (node_)
@@ -172,7 +183,8 @@ bool TXmlElementReader::Close()
     return true;
 }
 
-bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
+// Inlined into ReadChild and FindChild: one call less per lookup.
+[[gnu::always_inline]] inline bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
 {
     TXmlNode* found = nullptr;
     if (node_)
@@ -225,14 +237,9 @@ QString TXmlElementReader::GetText() const
     return currentText();
 }
 
-namespace {
-// Constant-initialized: read without the guard of a local static.
-const QString g_noText;
-} // namespace
-
-const QString& TXmlElementReader::currentText() const
+const QString& TXmlElementReader::CurrentText() const
 {
-    return current_ ? current_->text : g_noText;
+    return currentText();
 }
 
 bool TXmlElementReader::GetBool() const

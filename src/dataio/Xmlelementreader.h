@@ -57,7 +57,7 @@ public:
     QString GetText() const;
     // GetText without the copy: valid while the current child is held and
     // its text unchanged. For readers that only look at the text.
-    const QString& CurrentText() const { return currentText(); }
+    const QString& CurrentText() const;
     // Trimmed; false for "false" in any letter case and for "0", true for
     // every other text, the empty text included.
     bool GetBool() const;
