@@ -170,7 +170,7 @@ TXmlElementReader::~TXmlElementReader() = default;
 
 bool TXmlElementReader::Open(const QString& name)
 {
-    if (!node_ || node_->name != name)
+    if (!node_ || !XmlNamesEqual(node_->name, name))
         return AddErrorMessage(name + u"がありません");
     if (node_->GetCount() == 0)
         return ShowErrorMessage(name + u"中にデータが存在しません");
