@@ -6,6 +6,8 @@
 #include "platform/Textutil.h"
 #include "values/Numtext.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace quarn {
@@ -84,42 +86,48 @@ bool isDeliveredNumberText(const QString& text)
 // a sign, a lone point, more digits) is left to that parse.
 std::optional<int32_t> plainDecimalRaw(const QString& text, int decimals, int mostInteger)
 {
+    // Powers of ten up to the most decimals a value holds, so that the
+    // result needs no loops after the digits.
+    static constexpr int64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    static_assert(MaxFixDecimals < int(std::size(kPowers)));
     const qsizetype n = text.size();
-    if (n == 0 || n > 32)
+    if (n == 0 || n > 32 || decimals < 0 || decimals > MaxFixDecimals)
         return std::nullopt;
     const char16_t* const c = reinterpret_cast<const char16_t*>(text.constData());
     int64_t integer = 0;
     qsizetype i = 0;
-    for (; i < n && c[i] >= u'0' && c[i] <= u'9'; ++i) {
+    for (; i < n; ++i) {
+        const unsigned digit = unsigned(c[i]) - u'0';
+        if (digit > 9)
+            break;
         if (i == mostInteger)
             return std::nullopt;
-        integer = integer * 10 + (c[i] - u'0');
+        integer = integer * 10 + digit;
     }
     if (i == 0)
         return std::nullopt;
+    if (i == n)
+        return static_cast<int32_t>(integer * kPowers[decimals]);
+    if (c[i] != u'.' || i + 1 == n)
+        return std::nullopt;
+    const qsizetype first = ++i;
     int64_t fraction = 0;
-    int fractionDigits = 0;
     bool roundUp = false;
-    if (i < n) {
-        if (c[i] != u'.' || i + 1 == n)
+    for (; i < n; ++i) {
+        const unsigned digit = unsigned(c[i]) - u'0';
+        if (digit > 9)
             return std::nullopt;
-        for (++i; i < n; ++i, ++fractionDigits) {
-            if (c[i] < u'0' || c[i] > u'9')
-                return std::nullopt;
-            if (fractionDigits < decimals)
-                fraction = fraction * 10 + (c[i] - u'0');
-            else if (fractionDigits == decimals && decimals > 0)
-                roundUp = c[i] >= u'5';
-        }
+        const qsizetype place = i - first;
+        if (place < decimals)
+            fraction = fraction * 10 + digit;
+        else if (place == decimals && decimals > 0)
+            roundUp = digit >= 5;
     }
-    for (int k = fractionDigits; k < decimals; ++k)
-        fraction *= 10;
+    const qsizetype kept = std::min<qsizetype>(n - first, decimals);
+    fraction *= kPowers[decimals - kept];
     if (roundUp)
         ++fraction;
-    int64_t unit = 1;
-    for (int k = 0; k < decimals; ++k)
-        unit *= 10;
-    return static_cast<int32_t>(integer * unit + fraction);
+    return static_cast<int32_t>(integer * kPowers[decimals] + fraction);
 }
 
 // A text of one to nine ASCII digits: its value, as the integer conversion
@@ -141,6 +149,17 @@ std::optional<int32_t> plainDigits(const QString& text)
 
 } // namespace
 
+namespace {
+// Constant-initialized: read without the guard of a local static.
+const QString g_noText;
+} // namespace
+
+// Inlined into every getter: they are called millions of times a take-in.
+[[gnu::always_inline]] inline const QString& TXmlElementReader::currentText() const
+{
+    return current_ ? current_->text : g_noText;
+}
+
 TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
 {
     if (node_)
@@ -151,7 +170,7 @@ TXmlElementReader::~TXmlElementReader() = default;
 
 bool TXmlElementReader::Open(const QString& name)
 {
-    if (!node_ || node_->name != name)
+    if (!node_ || !XmlNamesEqual(node_->name, name))
         return AddErrorMessage(name + u"がありません");
     if (node_->GetCount() == 0)
         return ShowErrorMessage(name + u"中にデータが存在しません");
@@ -164,7 +183,8 @@ bool TXmlElementReader::Close()
     return true;
 }
 
-bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
+// Inlined into ReadChild and FindChild: one call less per lookup.
+[[gnu::always_inline]] inline bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
 {
     TXmlNode* found = nullptr;
     if (node_)
@@ -172,9 +192,16 @@ bool TXmlElementReader::lookup(const QString& name, bool fromFirst)
     if (found) {
         current_ = found;
         lastFound_ = true;
-        // Mostly the same name again: its buffer is held already.
-        if (currentName_.constData() != name.constData() || currentName_.size() != name.size())
-            currentName_ = name;
+        // A walk on to the next sibling is taken only for the current name
+        // itself. A child found by name has that very text as its name, and
+        // the parser's names are shared strings on raw data: held without
+        // the atomic count up and down that a copy of the caller's string
+        // costs, some hundred thousand times per take-in.
+        if (fromFirst) {
+            const QString& same = found->name;
+            if (currentName_.constData() != same.constData() || currentName_.size() != same.size())
+                currentName_ = same;
+        }
     } else {
         lastFound_ = false;
     }
@@ -210,14 +237,9 @@ QString TXmlElementReader::GetText() const
     return currentText();
 }
 
-namespace {
-// Constant-initialized: read without the guard of a local static.
-const QString g_noText;
-} // namespace
-
-const QString& TXmlElementReader::currentText() const
+const QString& TXmlElementReader::CurrentText() const
 {
-    return current_ ? current_->text : g_noText;
+    return currentText();
 }
 
 bool TXmlElementReader::GetBool() const

@@ -55,6 +55,9 @@ public:
     // Getters of the current child's text; with no current child each
     // behaves as for the empty text.
     QString GetText() const;
+    // GetText without the copy: valid while the current child is held and
+    // its text unchanged. For readers that only look at the text.
+    const QString& CurrentText() const;
     // Trimmed; false for "false" in any letter case and for "0", true for
     // every other text, the empty text included.
     bool GetBool() const;

@@ -149,36 +149,50 @@ void TXmlAttribute::SetValue(const QString& name, const QString& value)
     text_ += name + u"=\"" + escaped + u'"';
 }
 
-void TXmlAttribute::Split(QStringList& list) const
+namespace {
+
+// The tokens of an attribute text, each handed to add as a view into it.
+template <typename Add> void splitTokens(const QString& text, Add&& add)
 {
-    auto flush = [&list](QStringView token) {
-        qsizetype b = 0;
-        qsizetype e = token.size();
-        while (b < e && token[b].unicode() <= 0x20)
+    const char16_t* const p = reinterpret_cast<const char16_t*>(text.constData());
+    auto flush = [&](qsizetype b, qsizetype e) {
+        while (b < e && p[b] <= 0x20)
             ++b;
-        while (e > b && token[e - 1].unicode() <= 0x20)
+        while (e > b && p[e - 1] <= 0x20)
             --e;
         if (e > b)
-            list.append(token.mid(b, e - b).toString());
+            add(QStringView(p + b, e - b));
     };
-    const qsizetype n = text_.size();
-    QChar quote;
+    const qsizetype n = text.size();
+    char16_t quote = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text_[i];
-        if (!quote.isNull()) {
-            if (c == quote && text_[i - 1] != u'\\')
-                quote = QChar();
+        const char16_t c = p[i];
+        if (quote != 0) {
+            if (c == quote && p[i - 1] != u'\\')
+                quote = 0;
             continue;
         }
-        if (isQuote(c)) {
+        if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u' ') {
-            flush(QStringView(text_).mid(start, i - start));
+            flush(start, i);
             start = i + 1;
         }
     }
-    flush(QStringView(text_).mid(start));
+    flush(start, n);
+}
+
+} // namespace
+
+void TXmlAttribute::Split(QStringList& list) const
+{
+    splitTokens(text_, [&list](QStringView token) { list.append(token.toString()); });
+}
+
+void TXmlAttribute::SplitViews(QList<QStringView>& list) const
+{
+    splitTokens(text_, [&list](QStringView token) { list.append(token); });
 }
 
 QString EscapeXml(const QString& text)

@@ -37,6 +37,9 @@ public:
     // Appends to list the blank-separated tokens of the text (quoted stretches
     // kept whole, quotes included), each trimmed; empty tokens are skipped.
     void Split(QStringList& list) const;
+    // The same tokens as views into the attribute text, without a copy of
+    // each: valid while the text is held and unchanged.
+    void SplitViews(QList<QStringView>& list) const;
 
 private:
     QString text_;

@@ -97,6 +97,50 @@ TEST(XmlElementReader, FindChildWalksOneNameAndRestarts)
     EXPECT_FALSE(reader.FindChild(QStringLiteral("a")));
 }
 
+TEST(XmlElementReader, CurrentNameIsTheNameLookedUpWhateverTheWalkMeets)
+{
+    // A walk on by FindChild takes the next sibling named as the child under
+    // the node's cursor; NextChild may have moved that cursor to a child of
+    // another name. The current name, and what the reports say, stay the
+    // name that was asked for.
+    ClearErrorLists();
+    auto node = element("e", "abab");
+    TXmlElementReader reader(node.get());
+    ASSERT_TRUE(reader.Open(QStringLiteral("e")));
+    ASSERT_TRUE(reader.ReadChild(QStringLiteral("a")));
+    ASSERT_TRUE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("a0"));
+    EXPECT_EQ(reader.NextChild()->text, QStringLiteral("b1"));
+    ASSERT_TRUE(reader.FindChild(QStringLiteral("a")));
+    EXPECT_EQ(reader.GetText(), QStringLiteral("b3")); // the sibling of the child under the cursor
+    EXPECT_EQ(reader.GetCurrentName(), QStringLiteral("a"));
+    EXPECT_FALSE(reader.ReportRequired());
+
+    // The name held is a copy: renaming the child found changes nothing.
+    ASSERT_TRUE(reader.ReadChild(QStringLiteral("b")));
+    reader.GetCurrent()->name = QStringLiteral("x");
+    EXPECT_EQ(reader.GetCurrentName(), QStringLiteral("b"));
+    EXPECT_FALSE(reader.ReportUndefined());
+    EXPECT_EQ(messagesOf(ErrorList()), QStringList({QStringLiteral("aは必須です"),
+                                                    QStringLiteral("このバージョンにおいてbは定義されていません")}));
+    ClearErrorLists();
+
+    // Names read from a file, and a current name that outlives its tree.
+    TXmlElementReader* held = nullptr;
+    {
+        TXmlData document;
+        ASSERT_TRUE(document.Parse(QStringLiteral("<r><調査名>県道</調査名><孔口標高>1</孔口標高></r>"), XmlEncodingUtf16Le));
+        TXmlNode* root = document.GetRoot()->FindChild(QStringLiteral("r"));
+        ASSERT_NE(root, nullptr);
+        held = new TXmlElementReader(root);
+        ASSERT_TRUE(held->ReadChild(QStringLiteral("孔口標高")));
+        EXPECT_EQ(held->CurrentText(), QStringLiteral("1"));
+        EXPECT_EQ(held->GetCurrentName(), QStringLiteral("孔口標高"));
+    }
+    EXPECT_EQ(held->GetCurrentName(), QStringLiteral("孔口標高"));
+    delete held;
+}
+
 TEST(XmlElementReader, NextChildAfterOpenAndAfterAFailedLookup)
 {
     auto node = element("e", "abc");

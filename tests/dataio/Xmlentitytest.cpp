@@ -89,6 +89,40 @@ TEST(XmlAttribute, SplitKeepsQuotedStretchesWhole)
     EXPECT_TRUE(tokens.isEmpty());
 }
 
+TEST(XmlAttribute, SplitViewsGivesTheTokensSplitGives)
+{
+    // Each case with the tokens both forms must give: quotes kept, a quote
+    // after a backslash not closing its stretch, an unclosed stretch running
+    // to the end, controls trimmed from each token but a tab kept inside.
+    struct Case {
+        const char16_t* text;
+        QStringList tokens;
+    };
+    const Case cases[] = {
+        {u"", {}},
+        {u"   ", {}},
+        {u"x  'a b' c", {u"x"_s, u"'a b'"_s, u"c"_s}},
+        {u"ボーリング情報 SYSTEM \"BED0400.DTD\"", {u"ボーリング情報"_s, u"SYSTEM"_s, u"\"BED0400.DTD\""_s}},
+        {u"a 'b\\' c' d", {u"a"_s, u"'b\\' c'"_s, u"d"_s}},
+        {u"a \"b 'c\" d", {u"a"_s, u"\"b 'c\""_s, u"d"_s}},
+        {u"a 'b c", {u"a"_s, u"'b c"_s}},
+        {u"\ta\tb\r\n c\n", {u"a\tb"_s, u"c"_s}},
+        {u"'' \"\"", {u"''"_s, u"\"\""_s}},
+    };
+    for (const Case& c : cases) {
+        const TXmlAttribute attribute(QString::fromUtf16(c.text));
+        SCOPED_TRACE(attribute.GetText().toStdString());
+        QStringList copied{u"kept"_s};
+        attribute.Split(copied);
+        EXPECT_EQ(copied, QStringList{u"kept"_s} + c.tokens);
+        QList<QStringView> views;
+        attribute.SplitViews(views);
+        ASSERT_EQ(views.size(), c.tokens.size());
+        for (qsizetype i = 0; i < views.size(); ++i)
+            EXPECT_EQ(views[i].toString(), c.tokens[i]);
+    }
+}
+
 TEST(XmlEntities, EscapeReplacesTheFiveCharactersAlways)
 {
     EXPECT_EQ(EscapeXml(QStringLiteral("a<b & 'c' \"d\" >")),
