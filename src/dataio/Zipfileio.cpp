@@ -28,6 +28,10 @@ namespace quarn {
 // isCurrent() compares it with the file now at the path, so that a file
 // replaced or rewritten in the meantime is opened again, never read through
 // the old directory.
+//
+// The handle also keeps the content of entries read more than once from its
+// file, for as long as the file keeps the identity it had when they were
+// read; it outlives the closing of the file between two operations.
 class TZipHandle {
 public:
     ~TZipHandle() { close(); }
@@ -102,6 +106,25 @@ public:
             return false;
         out = found->content;
         return true;
+    }
+
+    // The kept content of the entry of that name while the file at path is
+    // still, by its identity, the one it was kept from: served without
+    // opening the file and reading its directory again. Its size is checked
+    // against the ceiling as the directory's would be.
+    enum class TKeptAnswer { none, served, tooLarge };
+    TKeptAnswer serveKept(const QByteArray& path, const QString& name, qint64 maxBytes, QByteArray& out) const
+    {
+        if (kept.isEmpty() || path != keptPath)
+            return TKeptAnswer::none;
+        const auto found = kept.constFind(name);
+        TIdentity now;
+        if (found == kept.constEnd() || !identityOf(path, now) || !(now == keptIdentity))
+            return TKeptAnswer::none;
+        if (found->size > zip_uint64_t(std::min(maxBytes, TZipFileIo::MaxEntrySize)))
+            return TKeptAnswer::tooLarge;
+        out = found->content;
+        return TKeptAnswer::served;
     }
 
     // Keeps what a read of the entry inflated and checked, from its second
@@ -683,6 +706,20 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
         CloseArchiveFile();
         zipFile->dropKept();
         reused = false;
+    }
+    // Content kept from the file as it still is needs no directory: a
+    // take-in whose reads are all kept does not open the file at all.
+    if (!reused) {
+        switch (zipFile->serveKept(QFile::encodeName(fileName), entry.sourceName, maxBytes, out)) {
+        case TZipHandle::TKeptAnswer::served:
+            return true;
+        case TZipHandle::TKeptAnswer::tooLarge:
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        case TZipHandle::TKeptAnswer::none:
+            break;
+        }
     }
     if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
         return false;

@@ -97,8 +97,9 @@ public:
 
     bool Contains(const QString& name) const;
     // The entry's bytes into out (cleared first). Held bytes are served from
-    // memory; otherwise the archive file is opened, the entry read and the
-    // file closed again. With noCache false the bytes read are kept in the
+    // memory, and so is content kept from the file while it is unchanged
+    // (see KeptContentBudget); otherwise the archive file is opened, the
+    // entry read and the file closed again. With noCache false the bytes read are kept in the
     // entry. With openMode 1 and the archive file closed only held bytes can
     // be served. False for an unknown name, an entry that cannot be served, a
     // damaged or oversized entry.
