@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSet>
 
 #include <algorithm>
 #include <ctime>
@@ -29,8 +28,7 @@ namespace quarn {
 // replaced or rewritten in the meantime is opened again, never read through
 // the old directory.
 //
-// The handle also keeps the content of entries read more than once from its
-// file, for as long as the file keeps the identity it had when they were
+// The handle also keeps the content of entries read from its file, for as long as the file keeps the identity it had when they were
 // read; it outlives the closing of the file between two operations.
 class TZipHandle {
 public:
@@ -127,20 +125,14 @@ public:
         return TKeptAnswer::served;
     }
 
-    // Keeps what a read of the entry inflated and checked, from its second
-    // read on (an entry read once, as the registries at open, takes no
-    // room), while the room allows. Only a file whose last change lies well
-    // back is kept from: any later change of it then gets another change
-    // time, however coarse the file system's clock, and is noticed.
+    // Keeps what a read of the entry inflated and checked, while the room
+    // allows. Only a file whose last change lies well back is kept from: any
+    // later change of it then gets another change time, however coarse the
+    // file system's clock, and is noticed.
     void keep(const QString& name, const zip_stat_t& st, const QByteArray& content)
     {
         if (!archive || kept.contains(name))
             return;
-        if (!readBefore.contains(name)) {
-            if (readBefore.size() < maxNamesSeen)
-                readBefore.insert(name);
-            return;
-        }
         if (keptBytes + content.size() > TZipFileIo::KeptContentBudget)
             return;
         timespec now{};
@@ -164,7 +156,6 @@ public:
     void dropKept()
     {
         kept.clear();
-        readBefore.clear();
         keptBytes = 0;
         keptPath.clear();
         keptIdentity = TIdentity();
@@ -220,9 +211,6 @@ private:
     // previous one would keep the change time: a file changed this recently
     // is read from disk every time.
     static constexpr qint64 settledMilliseconds = 200;
-    // The names read once: bounded, so that a project of very many entries
-    // read once each does not grow it without end.
-    static constexpr qsizetype maxNamesSeen = 100000;
 
     QByteArray openedPath;
     TIdentity identity;
@@ -230,7 +218,6 @@ private:
     QByteArray keptPath;
     TIdentity keptIdentity;
     QHash<QString, TKept> kept;
-    QSet<QString> readBefore;
     qint64 keptBytes = 0;
 };
 

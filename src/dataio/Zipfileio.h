@@ -59,8 +59,8 @@ public:
     // allocate more than this, and a save never writes an entry larger.
     static constexpr qint64 MaxEntrySize = limits::StoredFileMaxBytes;
     // Every take-in makes every test read every stored file again: the
-    // content of an entry read more than once from an unchanged file is kept
-    // (shared by every copy of the archive), up to this many bytes in all,
+    // content of an entry read from an unchanged file is kept (shared by
+    // every copy of the archive), up to this many bytes in all,
     // so that a project opened from its file does not inflate it again each
     // time. All the public deliveries together take about half of it. It is
     // dropped at Reset, Close with reset and Save, and whenever the file is
