@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace quarn {
 
@@ -25,6 +27,9 @@ namespace quarn {
 // isCurrent() compares it with the file now at the path, so that a file
 // replaced or rewritten in the meantime is opened again, never read through
 // the old directory.
+//
+// The handle also keeps the content of entries read from its file, for as long as the file keeps the identity it had when they were
+// read; it outlives the closing of the file between two operations.
 class TZipHandle {
 public:
     ~TZipHandle() { close(); }
@@ -35,27 +40,35 @@ public:
         // A zip archive holds at least its 22-byte end record; libzip would
         // take some shorter files as empty archives.
         const QFileInfo info(path);
-        if (path.isEmpty() || !info.isFile() || info.size() < 22)
+        if (path.isEmpty() || !info.isFile() || info.size() < 22) {
+            dropKept();
             return false;
+        }
         const QByteArray encoded = QFile::encodeName(path);
         // The identity is taken before and after the open: a file replaced
         // while libzip read it is opened again, once.
         for (int attempt = 0; attempt < 2; ++attempt) {
             TIdentity before;
-            if (!identityOf(encoded, before))
-                return false;
             int error = 0;
-            archive = zip_open(encoded.constData(), ZIP_RDONLY, &error);
+            if (identityOf(encoded, before))
+                archive = zip_open(encoded.constData(), ZIP_RDONLY, &error);
             if (!archive)
-                return false;
+                break;
             TIdentity after;
             if (identityOf(encoded, after) && after == before) {
                 openedPath = encoded;
                 identity = before;
+                // What was kept from another file, or from this path before
+                // it changed, is never served.
+                if (keptPath != encoded || !(keptIdentity == identity))
+                    dropKept();
+                keptPath = encoded;
+                keptIdentity = identity;
                 return true;
             }
             close();
         }
+        dropKept();
         return false;
     }
 
@@ -74,6 +87,81 @@ public:
         TIdentity now;
         return archive && identityOf(openedPath, now) && now == identity;
     }
+
+    // The size of the open file.
+    qint64 fileSize() const { return archive ? qint64(identity.size) : 0; }
+
+    // The inflated content of the entry of that name read before from this
+    // same file, when its directory record (index, sizes, method, CRC) is the
+    // one given; else false. Only for an open handle, whose file the caller
+    // has found unchanged.
+    bool findKept(const QString& name, const zip_stat_t& st, QByteArray& out) const
+    {
+        if (!archive)
+            return false;
+        const auto found = kept.constFind(name);
+        if (found == kept.constEnd() || !found->sameRecord(st))
+            return false;
+        out = found->content;
+        return true;
+    }
+
+    // The kept content of the entry of that name while the file at path is
+    // still, by its identity, the one it was kept from: served without
+    // opening the file and reading its directory again. Its size is checked
+    // against the ceiling as the directory's would be.
+    enum class TKeptAnswer { none, served, tooLarge };
+    TKeptAnswer serveKept(const QByteArray& path, const QString& name, qint64 maxBytes, QByteArray& out) const
+    {
+        if (kept.isEmpty() || path != keptPath)
+            return TKeptAnswer::none;
+        const auto found = kept.constFind(name);
+        TIdentity now;
+        if (found == kept.constEnd() || !identityOf(path, now) || !(now == keptIdentity))
+            return TKeptAnswer::none;
+        if (found->size > zip_uint64_t(std::min(maxBytes, TZipFileIo::MaxEntrySize)))
+            return TKeptAnswer::tooLarge;
+        out = found->content;
+        return TKeptAnswer::served;
+    }
+
+    // Keeps what a read of the entry inflated and checked, while the room
+    // allows. Only a file whose last change lies well back is kept from: any
+    // later change of it then gets another change time, however coarse the
+    // file system's clock, and is noticed.
+    void keep(const QString& name, const zip_stat_t& st, const QByteArray& content)
+    {
+        if (!archive || kept.contains(name))
+            return;
+        if (keptBytes + content.size() > TZipFileIo::KeptContentBudget)
+            return;
+        timespec now{};
+        if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+            return;
+        const qint64 age = (qint64(now.tv_sec) - qint64(identity.changed.tv_sec)) * 1000 +
+                           (qint64(now.tv_nsec) - qint64(identity.changed.tv_nsec)) / 1000000;
+        if (age < settledMilliseconds)
+            return;
+        TKept record;
+        record.index = st.index;
+        record.size = st.size;
+        record.compressedSize = st.comp_size;
+        record.crc = st.crc;
+        record.method = st.comp_method;
+        record.content = content;
+        kept.insert(name, record);
+        keptBytes += content.size();
+    }
+
+    void dropKept()
+    {
+        kept.clear();
+        keptBytes = 0;
+        keptPath.clear();
+        keptIdentity = TIdentity();
+    }
+
+    qint64 keptContentBytes() const { return keptBytes; }
 
     zip_t* archive = nullptr;
 
@@ -105,35 +193,42 @@ private:
         return true;
     }
 
+    struct TKept {
+        zip_uint64_t index = 0;
+        zip_uint64_t size = 0;
+        zip_uint64_t compressedSize = 0;
+        zip_uint32_t crc = 0;
+        zip_uint16_t method = 0;
+        QByteArray content;
+        bool sameRecord(const zip_stat_t& st) const
+        {
+            return st.index == index && st.size == size && st.comp_size == compressedSize && st.crc == crc &&
+                   st.comp_method == method;
+        }
+    };
+
+    // A change written within a tick of the file system's clock after the
+    // previous one would keep the change time: a file changed this recently
+    // is read from disk every time.
+    static constexpr qint64 settledMilliseconds = 200;
+
     QByteArray openedPath;
     TIdentity identity;
+    // What is kept belongs to the file of this path and identity.
+    QByteArray keptPath;
+    TIdentity keptIdentity;
+    QHash<QString, TKept> kept;
+    qint64 keptBytes = 0;
 };
 
 namespace {
 
 constexpr qint64 copyBufferSize = qint64(1) << 20;
 
-// The whole uncompressed content of the entry of that name. libzip checks the
-// sizes, the compression method and the CRC; any fault gives false. The
-// buffer grows with what is actually inflated, so a declared size is never
-// trusted for an allocation.
-bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out, qint64 maxBytes, bool* tooLarge)
+// The entry inflated by libzip as a stream (sizes, method and CRC checked).
+bool streamArchiveEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, QByteArray& out)
 {
-    out.clear();
-    const QByteArray key = name.toUtf8();
-    const zip_int64_t index = zip_name_locate(archive, key.constData(), ZIP_FL_ENC_GUESS);
-    if (index < 0)
-        return false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
-    if (st.size > zip_uint64_t(std::min(maxBytes, TZipFileIo::MaxEntrySize))) {
-        if (tooLarge)
-            *tooLarge = true;
-        return false;
-    }
-    zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file)
         return false;
     // Inflated straight into the content, whose room doubles as it fills, up
@@ -165,6 +260,99 @@ bool readArchiveEntry(zip_t* archive, const QString& name, QByteArray& out, qint
     if (!ok || got != st.size)
         return false;
     content.truncate(qsizetype(got));
+    out = std::move(content);
+    return true;
+}
+
+// Entries up to this size are inflated in one call into room of their
+// declared size; larger ones stream, so that a lying directory
+// never makes a read allocate much before the data show the lie.
+constexpr zip_uint64_t oneCallMaxBytes = zip_uint64_t(64) << 20;
+// A deflate stream yields at most this many bytes for each byte of it.
+constexpr zip_uint64_t deflateMaxRatio = 1032;
+
+// The content of a deflated entry inflated by zlib in one call from its raw
+// data, checked as the streamed read checks it (method, no encryption, the
+// whole stream ending exactly at its compressed size, exactly the declared
+// size, the CRC), without the streamed read's layers and passes over the
+// bytes. The decoder is the one the streamed read uses, so it accepts and
+// yields exactly what that read does. False for anything else, leaving the
+// decision to the streamed read, whose failures (and their messages) stay
+// as they are.
+bool inflateInOneCall(zip_t* archive, const zip_stat_t& st, qint64 fileSize, QByteArray& out)
+{
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                                ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_INDEX;
+    if ((st.valid & needed) != needed || st.comp_method != ZIP_CM_DEFLATE || st.encryption_method != ZIP_EM_NONE ||
+        st.size == 0 || st.size > oneCallMaxBytes || st.comp_size == 0 || st.comp_size > zip_uint64_t(fileSize) ||
+        st.comp_size > oneCallMaxBytes || st.size / deflateMaxRatio > st.comp_size)
+        return false;
+    zip_file_t* file = zip_fopen_index(archive, st.index, ZIP_FL_COMPRESSED);
+    if (!file)
+        return false;
+    QByteArray packed(qsizetype(st.comp_size), Qt::Uninitialized);
+    zip_uint64_t got = 0;
+    bool ok = true;
+    while (ok && got < st.comp_size) {
+        const zip_int64_t n = zip_fread(file, packed.data() + got, st.comp_size - got);
+        if (n <= 0)
+            ok = false;
+        else
+            got += zip_uint64_t(n);
+    }
+    char probe = 0;
+    if (ok && zip_fread(file, &probe, 1) != 0)
+        ok = false;
+    if (zip_fclose(file) != 0 || !ok)
+        return false;
+
+    QByteArray content(qsizetype(st.size), Qt::Uninitialized);
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+        return false;
+    zs.next_in = reinterpret_cast<Bytef*>(packed.data());
+    zs.avail_in = uInt(st.comp_size);
+    zs.next_out = reinterpret_cast<Bytef*>(content.data());
+    zs.avail_out = uInt(st.size);
+    const int result = inflate(&zs, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && zs.total_in == st.comp_size && zs.total_out == st.size;
+    inflateEnd(&zs);
+    if (!whole || libdeflate_crc32(0, content.constData(), size_t(st.size)) != st.crc)
+        return false;
+    out = std::move(content);
+    return true;
+}
+
+// The whole uncompressed content of the entry of that name. libzip checks the
+// sizes, the compression method and the CRC; any fault gives false. The
+// buffer grows with what is actually inflated, so a declared size is never
+// trusted for an allocation beyond what its compressed data could yield.
+// Content kept by the handle from an earlier read of the same file and
+// directory record is served without inflating it again.
+bool readArchiveEntry(TZipHandle& handle, const QString& name, QByteArray& out, qint64 maxBytes, bool* tooLarge)
+{
+    out.clear();
+    zip_t* archive = handle.archive;
+    const QByteArray key = name.toUtf8();
+    const zip_int64_t index = zip_name_locate(archive, key.constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
+    if (st.size > zip_uint64_t(std::min(maxBytes, TZipFileIo::MaxEntrySize))) {
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
+    if (handle.findKept(name, st, out))
+        return true;
+    QByteArray content;
+    if (!inflateInOneCall(archive, st, handle.fileSize(), content) &&
+        !streamArchiveEntry(archive, zip_uint64_t(index), st, content))
+        return false;
+    handle.keep(name, st, content);
     out = std::move(content);
     return true;
 }
@@ -335,7 +523,9 @@ TZipFileIo::TZipFileIo() : zipFile(std::make_shared<TZipHandle>()) {}
 
 TZipFileIo::~TZipFileIo()
 {
-    Reset();
+    // The handle's kept contents stay for the copies that share it (a
+    // take-in's copy of the document goes, the document stays).
+    resetState();
 }
 
 TZipFileIo::TZipFileIo(const TZipFileIo& other) : zipFile(std::make_shared<TZipHandle>())
@@ -365,6 +555,13 @@ void TZipFileIo::Assign(const TZipFileIo& other)
 
 void TZipFileIo::Reset()
 {
+    if (zipFile)
+        zipFile->dropKept();
+    resetState();
+}
+
+void TZipFileIo::resetState()
+{
     fileName.clear();
     openMode = 1;
     CloseArchiveFile();
@@ -392,6 +589,8 @@ bool TZipFileIo::Close(bool reset)
     holdOpen = false;
     CloseArchiveFile();
     if (reset) {
+        if (zipFile)
+            zipFile->dropKept();
         fileName.clear();
         openMode = 1;
         setEntries({});
@@ -402,6 +601,11 @@ bool TZipFileIo::Close(bool reset)
 bool TZipFileIo::IsArchiveOpen() const
 {
     return zipFile && zipFile->archive;
+}
+
+qint64 TZipFileIo::KeptContentBytes() const
+{
+    return zipFile ? zipFile->keptContentBytes() : 0;
 }
 
 TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
@@ -487,18 +691,34 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
     bool reused = IsArchiveOpen();
     if (reused && !zipFile->isCurrent()) {
         CloseArchiveFile();
+        zipFile->dropKept();
         reused = false;
+    }
+    // Content kept from the file as it still is needs no directory: a
+    // take-in whose reads are all kept does not open the file at all.
+    if (!reused) {
+        switch (zipFile->serveKept(QFile::encodeName(fileName), entry.sourceName, maxBytes, out)) {
+        case TZipHandle::TKeptAnswer::served:
+            return true;
+        case TZipHandle::TKeptAnswer::tooLarge:
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        case TZipHandle::TKeptAnswer::none:
+            break;
+        }
     }
     if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
         return false;
-    bool ok = readArchiveEntry(zipFile->archive, entry.sourceName, out, maxBytes, tooLarge);
+    bool ok = readArchiveEntry(*zipFile, entry.sourceName, out, maxBytes, tooLarge);
     // A file rewritten in place within the resolution of its time stamps, to
     // the same size, keeps its identity: a read through the kept directory
     // that fails is tried once more on the file opened again.
     if (!ok && reused && !(tooLarge && *tooLarge)) {
         CloseArchiveFile();
+        zipFile->dropKept();
         if (OpenArchiveFile(fileName))
-            ok = readArchiveEntry(zipFile->archive, entry.sourceName, out, maxBytes, tooLarge);
+            ok = readArchiveEntry(*zipFile, entry.sourceName, out, maxBytes, tooLarge);
     }
     // Between operations the file is not held open, so that a save can
     // rename it.
@@ -630,6 +850,10 @@ bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder
 bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut)
 {
     uncopyableEntry.clear();
+    // The file is replaced (or, on failure, left for one that may be): what
+    // was kept from it is read again.
+    if (zipFile)
+        zipFile->dropKept();
     const auto skipped = [&](const TArchiveFile& entry) {
         return entry.state == deleted || (!leaveOut.isEmpty() && leaveOut.contains(entry.name));
     };

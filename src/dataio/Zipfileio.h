@@ -58,6 +58,14 @@ public:
     // The largest entry read or written: a crafted archive cannot make a read
     // allocate more than this, and a save never writes an entry larger.
     static constexpr qint64 MaxEntrySize = limits::StoredFileMaxBytes;
+    // Every take-in makes every test read every stored file again: the
+    // content of an entry read from an unchanged file is kept (shared by
+    // every copy of the archive), up to this many bytes in all,
+    // so that a project opened from its file does not inflate it again each
+    // time. All the public deliveries together take about half of it. It is
+    // dropped at Reset, Close with reset and Save, and whenever the file is
+    // found changed or another file is opened.
+    static constexpr qint64 KeptContentBudget = qint64(256) << 20;
 
     TZipFileIo();
     ~TZipFileIo();
@@ -89,8 +97,9 @@ public:
 
     bool Contains(const QString& name) const;
     // The entry's bytes into out (cleared first). Held bytes are served from
-    // memory; otherwise the archive file is opened, the entry read and the
-    // file closed again. With noCache false the bytes read are kept in the
+    // memory, and so is content kept from the file while it is unchanged
+    // (see KeptContentBudget); otherwise the archive file is opened, the
+    // entry read and the file closed again. With noCache false the bytes read are kept in the
     // entry. With openMode 1 and the archive file closed only held bytes can
     // be served. False for an unknown name, an entry that cannot be served, a
     // damaged or oversized entry.
@@ -147,12 +156,17 @@ public:
     int OpenMode() const { return openMode; }
     // True while the archive file is held open for reading.
     bool IsArchiveOpen() const;
+    // The bytes of the contents kept from the archive file (at most
+    // KeptContentBudget).
+    qint64 KeptContentBytes() const;
     const std::vector<std::shared_ptr<TArchiveFile>>& Entries() const { return entries; }
     // The first entry of that name, or none.
     const TArchiveFile* FindEntry(const QString& name) const;
 
 private:
     TArchiveFile* findEntry(const QString& name) const;
+    // Reset without dropping what the shared handle keeps.
+    void resetState();
     // entries with the index of their names made again.
     void setEntries(std::vector<std::shared_ptr<TArchiveFile>> list);
     void appendEntry(std::shared_ptr<TArchiveFile> entry);
