@@ -190,11 +190,15 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
     do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
-        if (!frame.Require(reader, depthName))
+        TDepthValueChildren children;
+        ReadDepthAndValue(reader, depthName, codeName, children);
+        if (!children.depthFound) {
+            frame.Drop(depthName);
             continue;
-        record.Depth = reader.GetDepth();
-        if (reader.FindChild(codeName))
-            record.Value = GetIntValue(reader);
+        }
+        record.Depth = children.depth;
+        if (children.valueFound)
+            record.Value = children.value;
         else if (reportMissing)
             ReportRequiredElement(codeName);
         reader.Close();
