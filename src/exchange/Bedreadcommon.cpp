@@ -1,6 +1,7 @@
 #include "exchange/Bedreadcommon.h"
 
 #include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
 #include "dataio/Xmlname.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedsections.h"
@@ -157,6 +158,23 @@ int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed)
     if (code == NoValueInt)
         return -1;
     return std::find(listed.begin(), listed.end(), code) != listed.end() ? code : -1;
+}
+
+void ReadDepthAndValue(TXmlElementReader& reader, const QString& depthName, const QString& valueName,
+                       TDepthValueChildren& out)
+{
+    while (!(out.depthFound && out.valueFound)) {
+        const TXmlNode* child = reader.NextChild();
+        if (!child)
+            break;
+        if (!out.depthFound && XmlNamesEqual(child->name, depthName)) {
+            out.depthFound = true;
+            out.depth = reader.GetDepth();
+        } else if (!out.valueFound && XmlNamesEqual(child->name, valueName)) {
+            out.valueFound = true;
+            out.value = GetIntValue(reader);
+        }
+    }
 }
 
 bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QString& group,

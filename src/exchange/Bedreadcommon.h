@@ -61,6 +61,19 @@ int32_t CodeFromList(int32_t code, std::initializer_list<int32_t> listed);
 bool RequireDepthRange(TSectionFrame& frame, TXmlElementReader& reader, const QString& group,
                        TBasicRangeDepthDataObject& record);
 
+// The depth and the whole-number value of a two-child record, in one walk
+// over its children: each counts at its first occurrence, as a lookup by
+// name finds it, and other children are ignored. The value is read as
+// GetIntValue reads it; what was not found is left as it was.
+struct TDepthValueChildren {
+    bool depthFound = false;
+    bool valueFound = false;
+    TDepth depth;
+    int32_t value = 0;
+};
+void ReadDepthAndValue(TXmlElementReader& reader, const QString& depthName, const QString& valueName,
+                       TDepthValueChildren& out);
+
 // Builds table from two lists of depth entries: a record per entry of first
 // with its value in firstField, then per entry of second its value in
 // secondField of the first record at the same depth (records appended for

@@ -21,11 +21,15 @@ bool ReadCoreListSection(TBedReadContext& context, TXmlElementReader& parent, co
     do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
-        if (!frame.Require(reader, depthName))
+        TDepthValueChildren children;
+        ReadDepthAndValue(reader, depthName, valueName, children);
+        if (!children.depthFound) {
+            frame.Drop(depthName);
             continue;
-        entry.Depth = reader.GetDepth();
-        if (reader.FindChild(valueName)) {
-            entry.Value = GetIntValue(reader);
+        }
+        entry.Depth = children.depth;
+        if (children.valueFound) {
+            entry.Value = children.value;
         } else {
             // A placeholder without its value is no measurement of 0.
             entry.Value = NoValueInt;

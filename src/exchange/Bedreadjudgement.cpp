@@ -3,6 +3,7 @@
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlname.h"
 #include "exchange/Bedreadcommon.h"
 
 #include <string>
@@ -29,33 +30,52 @@ bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& 
     const bool reportMissing = context.Version() <= 200;
     TSectionFrame frame(parent, QStringLiteral("相対密度稠度"));
     ReserveOccurrences(frame, context.records.DensityConsistencies);
+    static const QString depthName = QStringLiteral("相対密度稠度_下端深度");
+    static const QString densityCode = QStringLiteral("相対密度_コード");
+    static const QString densityState = QStringLiteral("相対密度_状態");
+    static const QString consistencyCode = QStringLiteral("相対稠度_コード");
+    static const QString consistencyState = QStringLiteral("相対稠度_状態");
+    // The depth, then the optional children in the order of their reports.
+    enum { Depth = 0, Slots = 5 };
+    const QString* const wanted[Slots] = {&depthName, &densityCode, &densityState, &consistencyCode,
+                                          &consistencyState};
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDensityConsistency record;
-        if (!frame.Require(reader, QStringLiteral("相対密度稠度_下端深度")))
-            continue;
-        record.Depth = reader.GetDepth();
-        struct Child {
-            QString name;
-            TInt* code;
-            QString* text;
-        };
-        const Child children[] = {
-            {QStringLiteral("相対密度_コード"), &record.DensityCode, nullptr},
-            {QStringLiteral("相対密度_状態"), nullptr, &record.DensityState},
-            {QStringLiteral("相対稠度_コード"), &record.ConsistencyCode, nullptr},
-            {QStringLiteral("相対稠度_状態"), nullptr, &record.ConsistencyState},
-        };
-        for (const Child& child : children) {
-            if (reader.FindChild(child.name)) {
-                if (child.code)
-                    *child.code = GetTIntValue(reader);
+        TInt* const codes[Slots] = {nullptr, &record.DensityCode, nullptr, &record.ConsistencyCode, nullptr};
+        QString* const texts[Slots] = {nullptr, nullptr, &record.DensityState, nullptr, &record.ConsistencyState};
+        // One walk over the children, each wanted one at its first
+        // occurrence as a lookup by name finds it; the depth is checked
+        // and the missing ones reported afterwards in the lookups' order.
+        bool found[Slots] = {};
+        int left = Slots;
+        while (left > 0) {
+            const TXmlNode* child = reader.NextChild();
+            if (!child)
+                break;
+            for (int s = 0; s < Slots; ++s) {
+                if (found[s] || !XmlNamesEqual(child->name, *wanted[s]))
+                    continue;
+                found[s] = true;
+                --left;
+                if (s == Depth)
+                    record.Depth = reader.GetDepth();
+                else if (codes[s])
+                    *codes[s] = GetTIntValue(reader);
                 else
-                    *child.text = reader.GetText();
-            } else if (reportMissing) {
-                ReportRequiredElement(child.name);
+                    *texts[s] = reader.GetText();
+                break;
             }
-            RestartChildSearch(reader);
+        }
+        if (!found[Depth]) {
+            frame.Drop(depthName);
+            continue;
+        }
+        if (reportMissing) {
+            for (int s = Depth + 1; s < Slots; ++s) {
+                if (!found[s])
+                    ReportRequiredElement(*wanted[s]);
+            }
         }
         reader.Close();
         context.records.DensityConsistencies.push_back(std::move(record));
@@ -170,11 +190,15 @@ bool ReadJudgementSection(TBedReadContext& context, TXmlElementReader& parent, c
     do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
-        if (!frame.Require(reader, depthName))
+        TDepthValueChildren children;
+        ReadDepthAndValue(reader, depthName, codeName, children);
+        if (!children.depthFound) {
+            frame.Drop(depthName);
             continue;
-        record.Depth = reader.GetDepth();
-        if (reader.FindChild(codeName))
-            record.Value = GetIntValue(reader);
+        }
+        record.Depth = children.depth;
+        if (children.valueFound)
+            record.Value = children.value;
         else if (reportMissing)
             ReportRequiredElement(codeName);
         reader.Close();

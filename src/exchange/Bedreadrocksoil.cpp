@@ -4,7 +4,9 @@
 #include "boringlog/Rockcodeitems.h"
 #include "boringlog/Rocknamedecompose.h"
 #include "dataio/Errorlist.h"
+#include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlname.h"
 #include "exchange/Bedreadcommon.h"
 #include "exchange/Bedreadspt.h"
 
@@ -164,21 +166,58 @@ void CorrectMetamorphicRockCode(TRockSoil& layer)
         first.Rock.SetRawValue(999020005);
 }
 
+namespace {
+
+// The four codes of a rock in one walk over its children: a lookup per name
+// would search them from the first one four times. Each code counts at its
+// first occurrence, as such a lookup finds it; other children are ignored.
+void readRockCodes(TXmlElementReader& code, const QString* const (&names)[4], TRockClass& rockClass)
+{
+    TSInt* const targets[4] = {&rockClass.Rock, &rockClass.Form, &rockClass.MRock, &rockClass.MForm};
+    bool found[4] = {};
+    int expected = 0;
+    while (const TXmlNode* child = code.NextChild()) {
+        int slot = -1;
+        if (expected < 4 && !found[expected] && XmlNamesEqual(child->name, *names[expected])) {
+            slot = expected;
+        } else {
+            for (int s = 0; s < 4; ++s) {
+                if (!found[s] && XmlNamesEqual(child->name, *names[s])) {
+                    slot = s;
+                    break;
+                }
+            }
+        }
+        if (slot < 0)
+            continue;
+        found[slot] = true;
+        expected = slot + 1;
+        *targets[slot] = GetCodeValue(code, 0);
+    }
+    RestartChildSearch(code);
+}
+
+} // namespace
+
 bool ReadRockSoilCode(TBedReadContext&, TXmlElementReader& code, TRockClass& rockClass)
 {
-    ReadOptionalCode(code, QStringLiteral("岩石土区分_岩石"), rockClass.Rock);
-    ReadOptionalCode(code, QStringLiteral("岩石土区分_岩相"), rockClass.Form);
-    ReadOptionalCode(code, QStringLiteral("岩石土区分_変成岩岩石"), rockClass.MRock);
-    ReadOptionalCode(code, QStringLiteral("岩石土区分_変成岩岩相"), rockClass.MForm);
+    static const QString rock = QStringLiteral("岩石土区分_岩石");
+    static const QString form = QStringLiteral("岩石土区分_岩相");
+    static const QString mrock = QStringLiteral("岩石土区分_変成岩岩石");
+    static const QString mform = QStringLiteral("岩石土区分_変成岩岩相");
+    static const QString* const names[4] = {&rock, &form, &mrock, &mform};
+    readRockCodes(code, names, rockClass);
     return true;
 }
 
 bool ReadEngineeringRockSoilCode(TBedReadContext&, TXmlElementReader& code, TRockClass& rockClass)
 {
-    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_岩石"), rockClass.Rock);
-    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_岩相"), rockClass.Form);
-    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_変成岩岩石"), rockClass.MRock);
-    ReadOptionalCode(code, QStringLiteral("工学的地質区分名現場土質名_変成岩岩相"), rockClass.MForm);
+    static const QString rock = QStringLiteral("工学的地質区分名現場土質名_岩石");
+    static const QString form = QStringLiteral("工学的地質区分名現場土質名_岩相");
+    static const QString mrock = QStringLiteral("工学的地質区分名現場土質名_変成岩岩石");
+    static const QString mform = QStringLiteral("工学的地質区分名現場土質名_変成岩岩相");
+    static const QString* const names[4] = {&rock, &form, &mrock, &mform};
+    readRockCodes(code, names, rockClass);
     return true;
 }
 
@@ -226,14 +265,38 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRockSoil layer;
-        if (!frame.Require(reader, depthChild))
+        // Depth, name and symbol in one walk, each at its first occurrence;
+        // the required ones are checked afterwards in the lookups' order.
+        enum { Depth = 0, Name = 1, Symbol = 2, Slots = 3 };
+        const QString* const wanted[Slots] = {&depthChild, &nameChild, &symbolChild};
+        bool found[Slots] = {};
+        int left = Slots;
+        while (left > 0) {
+            const TXmlNode* child = reader.NextChild();
+            if (!child)
+                break;
+            for (int s = 0; s < Slots; ++s) {
+                if (found[s] || !XmlNamesEqual(child->name, *wanted[s]))
+                    continue;
+                found[s] = true;
+                --left;
+                if (s == Depth)
+                    layer.Depth = reader.GetDepth();
+                else if (s == Name)
+                    layer.Name = reader.GetText();
+                else
+                    layer.Symbol = reader.GetText();
+                break;
+            }
+        }
+        if (!found[Depth]) {
+            frame.Drop(depthChild);
             continue;
-        layer.Depth = reader.GetDepth();
-        if (!frame.Require(reader, nameChild))
+        }
+        if (!found[Name]) {
+            frame.Drop(nameChild);
             continue;
-        layer.Name = reader.GetText();
-        if (reader.FindChild(symbolChild))
-            layer.Symbol = reader.GetText();
+        }
         RestartChildSearch(reader);
         // A rock group without its code is dropped alone; the layer stays.
         TSectionFrame groups(reader, groupChild, frame);

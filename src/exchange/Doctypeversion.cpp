@@ -2,7 +2,8 @@
 
 #include "dataio/Xmldocument.h"
 
-#include <QStringList>
+#include <QList>
+#include <QStringView>
 
 namespace quarn {
 
@@ -23,11 +24,11 @@ bool isFourAsciiDigits(QStringView text)
 
 } // namespace
 
-bool ParseSystemIdentifierVersion(const QString& quotedIdentifier, TDoctypeVersion& version)
+bool ParseSystemIdentifierVersion(QStringView quotedIdentifier, TDoctypeVersion& version)
 {
     if (quotedIdentifier.size() < 2)
         return false;
-    const QStringView name = QStringView(quotedIdentifier).mid(1, quotedIdentifier.size() - 2);
+    const QStringView name = quotedIdentifier.mid(1, quotedIdentifier.size() - 2);
     if (name.size() < kExtensionLength + kDigitCount)
         return false;
     qsizetype digitsEnd = name.size() - kExtensionLength;
@@ -50,8 +51,9 @@ bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version)
     const TXmlNode* doctype = document.FindDoctype();
     if (!doctype)
         return false;
-    QStringList words;
-    doctype->attributes.Split(words);
+    // Views into the declaration's text: only the third word is looked at.
+    QList<QStringView> words;
+    doctype->attributes.SplitViews(words);
     if (words.size() < 3)
         return false;
     return ParseSystemIdentifierVersion(words[2], version);

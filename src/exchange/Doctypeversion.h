@@ -6,6 +6,7 @@
 // the BORING.XML index and the ground-test index all read it this way.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 namespace quarn {
@@ -26,6 +27,6 @@ bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version);
 
 // The same on the quoted identifier alone (its first and last characters are
 // the quotes).
-bool ParseSystemIdentifierVersion(const QString& quotedIdentifier, TDoctypeVersion& version);
+bool ParseSystemIdentifierVersion(QStringView quotedIdentifier, TDoctypeVersion& version);
 
 } // namespace quarn

@@ -7,12 +7,14 @@
 #include "exchange/Bedreadcommon.h"
 #include "exchange/Bedreadcore.h"
 #include "exchange/Bedreaddrilling.h"
+#include "exchange/Bedreadjudgement.h"
 #include "exchange/Bedreadfault.h"
 #include "exchange/Bedreadporesize.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace quarn;
@@ -452,4 +454,70 @@ TEST(CoreMassSection, OnlyFrom400)
     TBoringLogRecords v300;
     readLogBody(body, 300, v300);
     EXPECT_TRUE(v300.CoreMasses.empty());
+}
+
+TEST(CoreLengths, DepthAndValueInAnyOrderRepeatedOrForeignCountAtTheirFirstOccurrence)
+{
+    // The core lists and the judgement sections read their two children
+    // alike; version 210 reports a missing value for both.
+    struct Reader {
+        const char* what;
+        SectionReader read;
+        QString group;
+        QString value;
+        int32_t withoutValue;
+    };
+    const Reader readers[] = {
+        {"core recovery", readRecoveries, QStringLiteral("コア採取率"), QStringLiteral("コア採取率_採取率"), NoValueInt},
+        {"hardness", ReadHardnessSection, QStringLiteral("硬軟区分"), QStringLiteral("硬軟区分_硬軟区分"), 0},
+    };
+    // "_" names take the group's prefix, "=" stands for the value child.
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        bool kept;
+        int32_t depth;
+        bool hasValue;
+        int32_t value;
+    };
+    const std::vector<Case> cases = {
+        {"reversed", {{"=", "7"}, {"_下端深度", "1.50"}}, true, 150000, true, 7},
+        {"repeated children: the first counts",
+         {{"_下端深度", "1.50"}, {"_下端深度", "9.00"}, {"=", "7"}, {"=", "8"}}, true, 150000, true, 7},
+        {"an empty first occurrence still counts",
+         {{"_下端深度", ""}, {"_下端深度", "2.00"}, {"=", ""}, {"=", "8"}}, true, NoValueInt, true, NoValueInt},
+        {"foreign children between",
+         {{"その他", "x"}, {"_下端深度X", "5"}, {"_下端深度", "1.50"}, {"=_", "9"}, {"=", "7"}}, true, 150000, true,
+         7},
+        {"no value: kept and reported", {{"その他", "x"}, {"_下端深度", "1.50"}}, true, 150000, false, 0},
+        {"no depth: dropped for it alone", {{"=", "7"}, {"その他", "x"}}, false, 0, false, 0},
+    };
+    for (const Reader& r : readers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(r.what) + ": " + c.what);
+            QString body;
+            for (const Child& child : c.children) {
+                QString name = child.first;
+                if (name.startsWith(u'='))
+                    name = r.value + name.mid(1);
+                else if (name.startsWith(u'_'))
+                    name = r.group + name;
+                body += xmlElement(name, child.second);
+            }
+            g_list.clear();
+            TBoringLogRecords records;
+            EXPECT_EQ(runSection(r.read, xmlElement(r.group, body), 210, records), c.kept);
+            const std::vector<TDepthIntObject>& read = r.read == ReadHardnessSection ? records.Hardnesses : g_list;
+            if (!c.kept) {
+                EXPECT_TRUE(read.empty());
+                EXPECT_EQ(errorTexts(), QStringList{r.group + QStringLiteral("_下端深度は必須です")});
+                continue;
+            }
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0].Depth.GetRawValue(), c.depth);
+            EXPECT_EQ(read[0].Value, c.hasValue ? c.value : r.withoutValue);
+            EXPECT_EQ(errorTexts(), c.hasValue ? QStringList() : QStringList{r.value + QStringLiteral("は必須です")});
+        }
+    }
+    g_list.clear();
 }

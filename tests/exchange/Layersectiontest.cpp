@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace quarn;
 using namespace pelorum::test;
 
@@ -373,4 +376,103 @@ TEST(ObservationSections, NotesAndFrames)
     TBoringLogRecords frames;
     runSection(ReadObservationFrameSection, frameLine + frameLine, 300, frames);
     EXPECT_EQ(frames.ObservationFrameLines.size(), 2u);
+}
+
+TEST(LayerSection, ChildrenInAnyOrderRepeatedOrForeignCountAtTheirFirstOccurrence)
+{
+    // Each case: the layer's children ("_" names take the section's prefix)
+    // and the children of its one rock code, what the layer reads to or, for
+    // a layer that is dropped, the child it is dropped for.
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        std::vector<Child> codes;
+        int32_t depth;
+        const char16_t* name;
+        const char16_t* symbol;
+        int32_t rock;
+        int32_t form;
+        int32_t mrock;
+        int32_t mform;
+        const char* droppedFor;
+    };
+    // "@" stands for the name child, "#" for the symbol child: their names
+    // differ by version.
+    const std::vector<Case> cases = {
+        {"reversed",
+         {{"#", "S"}, {"@", "砂岩"}, {"_下端深度", "1.50"}},
+         {{"_変成岩岩相", "4"}, {"_変成岩岩石", "3"}, {"_岩相", "2"}, {"_岩石", "211100000"}},
+         150000, u"砂岩", u"S", 211100000, 2, 3, 4, nullptr},
+        {"repeated children: the first counts",
+         {{"_下端深度", "1.50"}, {"_下端深度", "9.00"}, {"@", "砂岩"}, {"@", "泥岩"}, {"#", "S"}, {"#", "T"}},
+         {{"_岩石", "211100000"}, {"_岩石", "212100000"}, {"_岩相", "2"}, {"_岩相", "7"}, {"_変成岩岩石", "3"},
+          {"_変成岩岩石", "8"}, {"_変成岩岩相", "4"}, {"_変成岩岩相", "9"}},
+         150000, u"砂岩", u"S", 211100000, 2, 3, 4, nullptr},
+        {"an empty first occurrence still counts",
+         {{"_下端深度", ""}, {"_下端深度", "2.00"}, {"@", "砂岩"}, {"#", ""}, {"#", "S"}},
+         {{"_岩石", "211100000"}, {"_岩相", ""}, {"_岩相", "2"}},
+         NoValueInt, u"砂岩", u"", 211100000, NoValueInt, NoValueInt, NoValueInt, nullptr},
+        {"foreign children between",
+         {{"その他", "x"}, {"_下端深度X", "7"}, {"_下端深度", "1.50"}, {"@", "砂岩"}, {"_記号", "Q"}},
+         {{"_岩石_", "5"}, {"_岩石", "211100000"}, {"その他", "1"}, {"_変成岩岩相", "4"}},
+         150000, u"砂岩", u"", 211100000, NoValueInt, NoValueInt, 4, nullptr},
+        {"no depth: dropped for it, before the name",
+         {{"#", "S"}},
+         {},
+         0, nullptr, nullptr, 0, 0, 0, 0, "_下端深度"},
+        {"no name: dropped for it",
+         {{"#", "S"}, {"_下端深度", "1.50"}},
+         {},
+         0, nullptr, nullptr, 0, 0, 0, 0, "@"},
+    };
+    for (int version : {300, 400}) {
+        const QString g = version > 300 ? QStringLiteral("工学的地質区分名現場土質名") : QStringLiteral("岩石土区分");
+        const QString nameChild = g + (version > 300 ? u"_工学的地質区分名現場土質名" : u"_岩石土名");
+        const QString symbolChild = g + (version > 300 ? u"_工学的地質区分名現場土質名記号" : u"_岩石土記号");
+        const QString missingSection =
+            version > 300 ? QString(g + u"がありません") : QStringLiteral("土質岩種区分がありません");
+        auto fullName = [&](const QString& name) {
+            if (name == u"@")
+                return nameChild;
+            if (name == u"#")
+                return symbolChild;
+            return name.startsWith(u'_') ? g + name : name;
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(version));
+            QString content;
+            for (const Child& child : c.children)
+                content += xmlElement(fullName(child.first), child.second);
+            if (!c.codes.empty()) {
+                QString codes;
+                for (const Child& code : c.codes)
+                    codes += xmlElement(fullName(code.first), code.second);
+                content += xmlElement(g + u"_岩石群", xmlElement(g + u"_岩石群コード", "1") +
+                                                          xmlElement(g + u"_岩石土コード", codes));
+            }
+            TBoringLogRecords records;
+            const bool result = runSection(ReadRockSoilSection, xmlElement(g, content), version, records);
+            if (c.droppedFor) {
+                EXPECT_FALSE(result);
+                EXPECT_TRUE(records.RockSoils.empty());
+                EXPECT_EQ(errorTexts(), (QStringList{fullName(QString::fromUtf8(c.droppedFor)) + u"は必須です",
+                                                     missingSection}));
+                continue;
+            }
+            EXPECT_TRUE(result);
+            EXPECT_TRUE(errorTexts().isEmpty());
+            ASSERT_EQ(records.RockSoils.size(), 1u);
+            const TRockSoil& layer = records.RockSoils[0];
+            EXPECT_EQ(layer.Depth.GetRawValue(), c.depth);
+            EXPECT_EQ(layer.Name, QString::fromUtf16(c.name));
+            EXPECT_EQ(layer.Symbol, QString::fromUtf16(c.symbol));
+            ASSERT_GE(layer.GetRockCount(), 1);
+            ASSERT_FALSE(layer.Rocks[0].Classes.empty());
+            const TRockClass& rock = layer.Rocks[0].Classes[0];
+            EXPECT_EQ(rock.Rock.GetRawValue(), c.rock);
+            EXPECT_EQ(rock.Form.GetRawValue(), c.form);
+            EXPECT_EQ(rock.MRock.GetRawValue(), c.mrock);
+            EXPECT_EQ(rock.MForm.GetRawValue(), c.mform);
+        }
+    }
 }

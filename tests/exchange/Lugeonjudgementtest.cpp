@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quarn;
 using namespace pelorum::test;
 
@@ -147,6 +149,68 @@ TEST(DensityConsistencySection, MissingPartsAreReportedUpTo200InTheirOrder)
     runSection(ReadDensityConsistencySection, body, 201, v201);
     EXPECT_EQ(v201.DensityConsistencies.size(), 1u);
     EXPECT_TRUE(errorTexts().isEmpty());
+}
+
+TEST(DensityConsistencySection, ChildrenInAnyOrderRepeatedOrForeignCountAtTheirFirstOccurrence)
+{
+    // Each case: the children of one record at version 200 (which reports a
+    // missing optional child), what it reads to, and the messages in order.
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        bool kept;
+        int32_t depth;
+        int32_t densityCode;
+        const char16_t* densityState;
+        int32_t consistencyCode;
+        const char16_t* consistencyState;
+        QStringList messages;
+    };
+    const QString d = QStringLiteral("相対密度稠度");
+    const std::vector<Case> cases = {
+        {"reversed",
+         {{"相対稠度_状態", "軟"}, {"相対稠度_コード", "2"}, {"相対密度_状態", "密"}, {"相対密度_コード", "4"},
+          {"_下端深度", "1.50"}},
+         true, 150000, 4, u"密", 2, u"軟", {}},
+        {"repeated children: the first counts",
+         {{"_下端深度", "1.50"}, {"_下端深度", "9.00"}, {"相対密度_コード", "4"}, {"相対密度_コード", "5"},
+          {"相対密度_状態", "密"}, {"相対密度_状態", "緩"}, {"相対稠度_コード", "2"}, {"相対稠度_状態", "軟"},
+          {"相対稠度_状態", "硬"}},
+         true, 150000, 4, u"密", 2, u"軟", {}},
+        {"an empty first occurrence still counts",
+         {{"_下端深度", ""}, {"_下端深度", "2.00"}, {"相対密度_コード", ""}, {"相対密度_コード", "3"},
+          {"相対密度_状態", ""}, {"相対密度_状態", "密"}, {"相対稠度_コード", "1"}, {"相対稠度_状態", "軟"}},
+         true, NoValueInt, NoValueInt, u"", 1, u"軟", {}},
+        {"foreign children between; the missing reported in their order",
+         {{"その他", "x"}, {"相対稠度_状態", "軟"}, {"相対密度稠度_下端深度X", "7"}, {"_下端深度", "1.50"},
+          {"相対密度_コード_", "4"}},
+         true, 150000, NoValueInt, u"", NoValueInt, u"軟",
+         {QStringLiteral("相対密度_コードは必須です"), QStringLiteral("相対密度_状態は必須です"),
+          QStringLiteral("相対稠度_コードは必須です")}},
+        {"no depth: dropped for it alone",
+         {{"相対密度_コード", "4"}, {"相対稠度_状態", "軟"}},
+         false, 0, 0, nullptr, 0, nullptr, {QStringLiteral("相対密度稠度_下端深度は必須です")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString body;
+        for (const Child& child : c.children)
+            body += xmlElement(child.first.startsWith(u'_') ? d + child.first : child.first, child.second);
+        TBoringLogRecords records;
+        EXPECT_EQ(runSection(ReadDensityConsistencySection, xmlElement(d, body), 200, records), c.kept);
+        EXPECT_EQ(errorTexts(), c.messages);
+        if (!c.kept) {
+            EXPECT_TRUE(records.DensityConsistencies.empty());
+            continue;
+        }
+        ASSERT_EQ(records.DensityConsistencies.size(), 1u);
+        const TDensityConsistency& r = records.DensityConsistencies[0];
+        EXPECT_EQ(r.Depth.GetRawValue(), c.depth);
+        EXPECT_EQ(r.DensityCode.GetRawValue(), c.densityCode);
+        EXPECT_EQ(r.DensityState, QString::fromUtf16(c.densityState));
+        EXPECT_EQ(r.ConsistencyCode.GetRawValue(), c.consistencyCode);
+        EXPECT_EQ(r.ConsistencyState, QString::fromUtf16(c.consistencyState));
+    }
 }
 
 TEST(JudgementTables, CodeRowsReportTheirOptionalPartsUpTo201)
