@@ -4,6 +4,9 @@
 // does not convert gives no value and is never reported.
 
 #include "boringlog/Rocksoil.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlelementreader.h"
+#include "dataio/Xmlname.h"
 #include "exchange/Bedsections.h"
 #include "values/Depthrecord.h"
 #include "values/Numeric.h"
@@ -73,6 +76,30 @@ struct TDepthValueChildren {
 };
 void ReadDepthAndValue(TXmlElementReader& reader, const QString& depthName, const QString& valueName,
                        TDepthValueChildren& out);
+
+// One walk over the current element's children: the first child of each
+// wanted name (the one a look-up by name finds) is handed to read(slot) while
+// the reader stands on it, and the walk stops once every name is found;
+// found[slot] says which were. Other children are ignored.
+template <size_t Slots, typename Read>
+void ReadFirstOccurrences(TXmlElementReader& reader, const QString* const (&wanted)[Slots], bool (&found)[Slots],
+                          Read&& read)
+{
+    size_t left = Slots;
+    while (left > 0) {
+        const TXmlNode* child = reader.NextChild();
+        if (!child)
+            return;
+        for (int s = 0; s < int(Slots); ++s) {
+            if (found[s] || !XmlNamesEqual(child->name, *wanted[s]))
+                continue;
+            found[s] = true;
+            --left;
+            read(s);
+            break;
+        }
+    }
+}
 
 // Builds table from two lists of depth entries: a record per entry of first
 // with its value in firstField, then per entry of second its value in

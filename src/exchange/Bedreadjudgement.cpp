@@ -48,25 +48,14 @@ bool ReadDensityConsistencySection(TBedReadContext& context, TXmlElementReader& 
         // occurrence as a lookup by name finds it; the depth is checked
         // and the missing ones reported afterwards in the lookups' order.
         bool found[Slots] = {};
-        int left = Slots;
-        while (left > 0) {
-            const TXmlNode* child = reader.NextChild();
-            if (!child)
-                break;
-            for (int s = 0; s < Slots; ++s) {
-                if (found[s] || !XmlNamesEqual(child->name, *wanted[s]))
-                    continue;
-                found[s] = true;
-                --left;
-                if (s == Depth)
-                    record.Depth = reader.GetDepth();
-                else if (codes[s])
-                    *codes[s] = GetTIntValue(reader);
-                else
-                    *texts[s] = reader.GetText();
-                break;
-            }
-        }
+        ReadFirstOccurrences(reader, wanted, found, [&](int s) {
+            if (s == Depth)
+                record.Depth = reader.GetDepth();
+            else if (codes[s])
+                *codes[s] = GetTIntValue(reader);
+            else
+                *texts[s] = reader.GetText();
+        });
         if (!found[Depth]) {
             frame.Drop(depthName);
             continue;

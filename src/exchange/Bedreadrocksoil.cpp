@@ -270,25 +270,14 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
         enum { Depth = 0, Name = 1, Symbol = 2, Slots = 3 };
         const QString* const wanted[Slots] = {&depthChild, &nameChild, &symbolChild};
         bool found[Slots] = {};
-        int left = Slots;
-        while (left > 0) {
-            const TXmlNode* child = reader.NextChild();
-            if (!child)
-                break;
-            for (int s = 0; s < Slots; ++s) {
-                if (found[s] || !XmlNamesEqual(child->name, *wanted[s]))
-                    continue;
-                found[s] = true;
-                --left;
-                if (s == Depth)
-                    layer.Depth = reader.GetDepth();
-                else if (s == Name)
-                    layer.Name = reader.GetText();
-                else
-                    layer.Symbol = reader.GetText();
-                break;
-            }
-        }
+        ReadFirstOccurrences(reader, wanted, found, [&](int s) {
+            if (s == Depth)
+                layer.Depth = reader.GetDepth();
+            else if (s == Name)
+                layer.Name = reader.GetText();
+            else
+                layer.Symbol = reader.GetText();
+        });
         if (!found[Depth]) {
             frame.Drop(depthChild);
             continue;
