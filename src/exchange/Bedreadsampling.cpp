@@ -4,6 +4,7 @@
 #include "boringlog/Geologicaltime.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <utility>
 
@@ -45,26 +46,49 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
     // joined once the first occurrence is found, then kept for the rest.
     if (!frame.Next())
         return frame.Finish();
-    const QString numberName = JoinedName(group, u"_試料番号");
-    const QString methodCodeName = JoinedName(group, u"_採取方法コード");
-    const QString methodName = JoinedName(group, u"_採取方法");
-    const QString testName = JoinedName(group, u"_試験名");
+    const QString& topName = JoinedName(group, u"_上端深度");
+    const QString& bottomName = JoinedName(group, u"_下端深度");
+    const QString& numberName = JoinedName(group, u"_試料番号");
+    const QString& methodCodeName = JoinedName(group, u"_採取方法コード");
+    const QString& methodName = JoinedName(group, u"_採取方法");
+    const QString& testName = JoinedName(group, u"_試験名");
+    enum { Top, Bottom, Number, MethodCode, Method, Test, Slots };
+    const QString* const names[Slots] = {&topName, &bottomName, &numberName, &methodCodeName, &methodName, &testName};
+    // Every test name counts, in document order.
+    TRecordChildNames<Slots> children(names, 1u << Test);
     do {
         TXmlElementReader reader(frame.Current());
         TSampling record;
-        if (!RequireDepthRange(frame, reader, group, record))
+        bool found[Slots];
+        int32_t methodCode = 0;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Top:
+                record.TopDepth = reader.GetDepth();
+                break;
+            case Bottom:
+                record.Depth = reader.GetDepth();
+                break;
+            case Number:
+                record.SampleNumber = reader.GetText();
+                break;
+            case MethodCode:
+                methodCode = GetIntValue(reader);
+                break;
+            case Method:
+                record.Method = reader.GetText();
+                break;
+            default:
+                record.TestNames.append(reader.GetText());
+                break;
+            }
+        });
+        const int missing = !found[Top] ? Top : !found[Bottom] ? Bottom : !found[Number] ? Number : !found[MethodCode] ? MethodCode : -1;
+        if (missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        if (!frame.Require(reader, numberName))
-            continue;
-        record.SampleNumber = reader.GetText();
-        if (!frame.Require(reader, methodCodeName))
-            continue;
-        record.MethodCode = SamplingMethodForVersion(GetIntValue(reader), version);
-        if (reader.FindChild(methodName))
-            record.Method = reader.GetText();
-        RestartChildSearch(reader);
-        while (reader.FindChild(testName))
-            record.TestNames.append(reader.GetText());
+        }
+        record.MethodCode = SamplingMethodForVersion(methodCode, version);
         reader.Close();
         context.records.Samplings.push_back(std::move(record));
     } while (frame.Next());
