@@ -82,4 +82,15 @@ private:
     uint32_t every_;
 };
 
+// The first of the slots below required that was not found, or -1: readers
+// ask for their required children in slot order.
+template <size_t Slots> int FirstMissing(const bool (&found)[Slots], size_t required = Slots)
+{
+    for (size_t s = 0; s < required && s < Slots; ++s) {
+        if (!found[s])
+            return static_cast<int>(s);
+    }
+    return -1;
+}
+
 } // namespace quarn
