@@ -11,14 +11,19 @@
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "exchange/Bedreaddrilling.h"
+#include "exchange/Bedreadjudgement.h"
 #include "exchange/Bedreadobservation.h"
 #include "exchange/Bedreadrocksoil.h"
 #include "exchange/Bedreadsampling.h"
+#include "exchange/Bedreadwaterlevel.h"
+#include "boringlog/Waterlevelcode.h"
 #include "exchange/Bedsections.h"
 #include "values/Numeric.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace quarn;
@@ -326,4 +331,281 @@ TEST(RecordChildren, RockGroups)
         for (size_t i = 0; i < c.rocks.size(); ++i)
             EXPECT_EQ(read.part.Classes[i].Rock.GetRawValue(), c.rocks[i]);
     }
+}
+
+namespace {
+
+// One record of a section read by its reader: whether it is kept, the
+// messages, and a look at the records.
+struct RecordCase {
+    const char* what;
+    int version;
+    std::vector<Child> children;
+    bool kept;
+    QStringList messages;
+    std::function<void(const TBoringLogRecords&)> check;
+};
+
+void runRecordCases(SectionReader reader, const QString& name, const std::vector<RecordCase>& cases)
+{
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBoringLogRecords records;
+        EXPECT_EQ(runSection(reader, occurrence(name, c.children), c.version, records), c.kept);
+        EXPECT_EQ(errorTexts(), c.messages);
+        c.check(records);
+    }
+}
+
+} // namespace
+
+TEST(RecordChildren, WaterLevelRecords)
+{
+    const auto none = [](const TBoringLogRecords& r) { EXPECT_TRUE(r.WaterLevels.empty()); };
+    const std::vector<RecordCase> cases = {
+        {"reversed, repeated: the first counts",
+         300,
+         {{"_水位種別備考", "r"}, {"_水位種別コード", "12"}, {"_孔内水位", "3.00"}, {"_孔内水位", "4.00"},
+          {"_掘削状況", "s"}, {"_掘削状況コード", "2"}, {"_測定年月日", "2020-01-02"}, {"_測定年月日", "x"}},
+         true,
+         {},
+         [](const TBoringLogRecords& r) {
+             ASSERT_EQ(r.WaterLevels.size(), 1u);
+             const TBoreholeWaterLevel& level = r.WaterLevels[0];
+             EXPECT_EQ(level.MeasuredDate, QStringLiteral("2020-01-02"));
+             EXPECT_EQ(level.DrillingStateCode, DrillingStateFromCode(2));
+             EXPECT_EQ(level.DrillingState, QStringLiteral("s"));
+             EXPECT_EQ(level.WaterLevel.GetRawValue(), 300000);
+             EXPECT_EQ(level.KindCode.GetRawValue(), 12);
+             EXPECT_EQ(level.KindRemark, QStringLiteral("r"));
+         }},
+        {"300 without the state code: kept and reported",
+         300,
+         {{"_測定年月日", "2020-01-02"}, {"_孔内水位", "3.00"}},
+         true,
+         {QStringLiteral("孔内水位_掘削状況コードは必須です")},
+         [](const TBoringLogRecords& r) {
+             ASSERT_EQ(r.WaterLevels.size(), 1u);
+             EXPECT_EQ(r.WaterLevels[0].DrillingStateCode, -1);
+         }},
+        {"300 without the state code and the level: both reported",
+         300,
+         {{"_測定年月日", "2020-01-02"}},
+         false,
+         {QStringLiteral("孔内水位_掘削状況コードは必須です"), QStringLiteral("孔内水位_孔内水位は必須です")},
+         none},
+        {"201 without the state code: dropped",
+         201,
+         {{"_孔内水位", "3.00"}, {"_測定年月日", "2020-01-02"}},
+         false,
+         {QStringLiteral("孔内水位_掘削状況コードは必須です")},
+         none},
+        {"no date", 300, {{"_掘削状況コード", "2"}, {"_孔内水位", "3.00"}}, false, {QStringLiteral("孔内水位_測定年月日は必須です")}, none},
+        {"200 without the kind code",
+         200,
+         {{"_測定年月日", "2020-01-02"}, {"_掘削状況コード", "2"}, {"_孔内水位", "3.00"}},
+         true,
+         {QStringLiteral("孔内水位_水位種別コードは必須です")},
+         [](const TBoringLogRecords& r) { ASSERT_EQ(r.WaterLevels.size(), 1u); }},
+        {"400: the kind code is not defined, the remark gives the kind",
+         400,
+         {{"_測定年月日", "2020-01-02"}, {"_削孔状況コード", "2"}, {"_水位種別コード", "12"}, {"_孔内水位", "3.00"},
+          {"_水位種別備考", "泥水被圧"}},
+         true,
+         {QStringLiteral("このバージョンにおいて孔内水位_水位種別コードは定義されていません")},
+         [](const TBoringLogRecords& r) {
+             ASSERT_EQ(r.WaterLevels.size(), 1u);
+             EXPECT_EQ(r.WaterLevels[0].KindCode.GetRawValue(), 23);
+             EXPECT_EQ(r.WaterLevels[0].KindRemark, QString());
+         }},
+    };
+    runRecordCases(ReadWaterLevelSection, QStringLiteral("孔内水位"), cases);
+}
+
+TEST(RecordChildren, DrillingRecords)
+{
+    runRecordCases(ReadDrillingProgressSection, QStringLiteral("掘削工程"),
+                   {
+                       {"reversed, repeated casing: the first counts",
+                        300,
+                        {{"_ケーシング下端深度", "1.00"}, {"_ケーシング下端深度", "2.00"}, {"_掘進深度", "5.00"},
+                         {"_測定年月日", "2020-01-02"}},
+                        true,
+                        {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.DrillingProcesses.size(), 1u);
+                            EXPECT_EQ(r.DrillingProcesses[0].Date, QStringLiteral("2020-01-02"));
+                            EXPECT_EQ(r.DrillingProcesses[0].Depth.GetRawValue(), 500000);
+                            ASSERT_EQ(r.DrillingProcesses[0].Casings.size(), 1u);
+                            EXPECT_EQ(r.DrillingProcesses[0].Casings[0].Depth.GetRawValue(), 100000);
+                        }},
+                       {"200 without a casing",
+                        200,
+                        {{"_測定年月日", "2020-01-02"}, {"_掘進深度", "5.00"}},
+                        true,
+                        {QStringLiteral("掘削工程_ケーシング下端深度は必須です")},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.DrillingProcesses.size(), 1u);
+                            EXPECT_TRUE(r.DrillingProcesses[0].Casings.empty());
+                        }},
+                       {"no depth", 300, {{"_測定年月日", "2020-01-02"}}, false, {QStringLiteral("掘削工程_掘進深度は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.DrillingProcesses.empty()); }},
+                       {"neither: dropped for the date", 300, {{"掘削工程_掘進深度X", "1"}}, false,
+                        {QStringLiteral("掘削工程_測定年月日は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.DrillingProcesses.empty()); }},
+                   });
+    runRecordCases(ReadWaterSupplySection, QStringLiteral("送水条件"),
+                   {
+                       {"reversed, 400 thickener by its name",
+                        400,
+                        {{"_送水種類", "増粘剤"}, {"_送水種類コード", "9"}, {"_排水量", "7"}, {"_送水量", "8"},
+                         {"_送水圧", "0.5"}, {"_下端深度", "2.00"}},
+                        true,
+                        {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.WaterSupplies.size(), 1u);
+                            const TWaterSupply& w = r.WaterSupplies[0];
+                            EXPECT_EQ(w.Depth.GetRawValue(), 200000);
+                            EXPECT_EQ(w.SupplyPressure.GetRawValue(), 5000);
+                            EXPECT_EQ(w.SupplyRate.GetRawValue(), 8);
+                            EXPECT_EQ(w.DrainRate.GetRawValue(), 7);
+                            EXPECT_EQ(w.FluidCode, 5);
+                            EXPECT_EQ(w.Fluid, QString());
+                        }},
+                       {"300 without the kind text, code 4 unknown there",
+                        300,
+                        {{"_下端深度", "2.00"}, {"_送水圧", "0.5"}, {"_送水量", "8"}, {"_排水量", "7"}, {"_送水種類コード", "4"}},
+                        true,
+                        {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.WaterSupplies.size(), 1u);
+                            EXPECT_EQ(r.WaterSupplies[0].FluidCode, -1);
+                        }},
+                       {"no drain: dropped for it, before the code",
+                        300,
+                        {{"_下端深度", "2.00"}, {"_送水圧", "0.5"}, {"_送水量", "8"}},
+                        false,
+                        {QStringLiteral("送水条件_排水量は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.WaterSupplies.empty()); }},
+                       {"no code", 300, {{"_下端深度", "2.00"}, {"_送水圧", "0.5"}, {"_送水量", "8"}, {"_排水量", "7"}, {"_送水種類", "x"}},
+                        false, {QStringLiteral("送水条件_送水種類コードは必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.WaterSupplies.empty()); }},
+                   });
+    runRecordCases(ReadTubeBitSection, QStringLiteral("コアチューブビット"),
+                   {
+                       {"reversed, repeated", 300,
+                        {{"_ビット名", "b"}, {"_ビット名", "c"}, {"_コアチューブ名", "t"}, {"_下端深度", "1.00"}}, true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.CoreTubeBits.size(), 1u);
+                            EXPECT_EQ(r.CoreTubeBits[0].CoreTubeName, QStringLiteral("t"));
+                            EXPECT_EQ(r.CoreTubeBits[0].BitName, QStringLiteral("b"));
+                        }},
+                       {"201 without the names: both reported in order", 201, {{"_下端深度", "1.00"}}, true,
+                        {QStringLiteral("コアチューブビット_コアチューブ名は必須です"), QStringLiteral("コアチューブビット_ビット名は必須です")},
+                        [](const TBoringLogRecords& r) { ASSERT_EQ(r.CoreTubeBits.size(), 1u); }},
+                       {"no depth", 300, {{"_コアチューブ名", "t"}}, false, {QStringLiteral("コアチューブビット_下端深度は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.CoreTubeBits.empty()); }},
+                   });
+    runRecordCases(ReadPressingConditionSection, QStringLiteral("給圧条件"),
+                   {
+                       {"reversed", 300, {{"_給圧", "1.5"}, {"_下端深度", "1.00"}}, true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.FeedPressures.size(), 1u);
+                            EXPECT_EQ(r.FeedPressures[0].FeedPressure.GetRawValue(), 15000);
+                        }},
+                       {"no pressure", 300, {{"_下端深度", "1.00"}}, false, {QStringLiteral("給圧条件_給圧は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.FeedPressures.empty()); }},
+                   });
+    runRecordCases(ReadRotationSection, QStringLiteral("回転数"),
+                   {
+                       {"reversed, repeated", 300, {{"_回転数", "60"}, {"_回転数", "70"}, {"_下端深度", "1.00"}}, true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.Rotations.size(), 1u);
+                            EXPECT_EQ(r.Rotations[0].Value, 60);
+                        }},
+                       {"no depth", 300, {{"_回転数", "60"}}, false, {QStringLiteral("回転数_下端深度は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.Rotations.empty()); }},
+                   });
+}
+
+TEST(RecordChildren, DrillingSpeedsReachTheMergedTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        std::vector<int32_t> speeds;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"reversed, repeated", {{"_掘進速度", "12"}, {"_掘進速度", "13"}, {"_下端深度", "1.00"}}, {12}, {}},
+        {"no value", {{"_下端深度", "1.00"}}, {}, {QStringLiteral("掘進速度_掘進速度は必須です")}},
+        {"no depth", {{"その他", "1"}, {"_掘進速度", "12"}}, {}, {QStringLiteral("掘進速度_下端深度は必須です")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBoringLogRecords records;
+        readLogBody(occurrence(QStringLiteral("掘進速度"), c.children), 300, records);
+        QStringList messages;
+        for (const QString& message : errorTexts()) {
+            if (message.startsWith(u"掘進速度"))
+                messages.append(message);
+        }
+        EXPECT_EQ(messages, c.messages);
+        ASSERT_EQ(records.CoreDrillings.size(), c.speeds.size());
+        for (size_t i = 0; i < c.speeds.size(); ++i)
+            EXPECT_EQ(records.CoreDrillings[i].AdvanceSpeed.GetRawValue(), c.speeds[i]);
+    }
+}
+
+TEST(RecordChildren, JudgementTables)
+{
+    runRecordCases(ReadHardnessTableSection, QStringLiteral("硬軟区分判定表"),
+                   {
+                       {"reversed, repeated", 300,
+                        {{"_説明", "d"}, {"_区分", "c"}, {"_記号", "s"}, {"_記号", "t"}, {"_コード", "3"}, {"_コード", "4"}},
+                        true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.HardnessCodes.size(), 1u);
+                            EXPECT_EQ(r.HardnessCodes[0].Code, 3);
+                            EXPECT_EQ(r.HardnessCodes[0].Symbol, QStringLiteral("s"));
+                            EXPECT_EQ(r.HardnessCodes[0].Class, QStringLiteral("c"));
+                            EXPECT_EQ(r.HardnessCodes[0].Description, QStringLiteral("d"));
+                        }},
+                       {"201 without division and description: reported in that order", 201,
+                        {{"_記号", "s"}, {"_コード", "3"}}, true,
+                        {QStringLiteral("硬軟区分判定表_区分は必須です"), QStringLiteral("硬軟区分判定表_説明は必須です")},
+                        [](const TBoringLogRecords& r) { ASSERT_EQ(r.HardnessCodes.size(), 1u); }},
+                       {"no code", 300, {{"_記号", "s"}}, false, {QStringLiteral("硬軟区分判定表_コードは必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.HardnessCodes.empty()); }},
+                       {"no symbol", 300, {{"_コード", "3"}, {"_説明", "d"}}, false, {QStringLiteral("硬軟区分判定表_記号は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.HardnessCodes.empty()); }},
+                   });
+
+    const QString g = QStringLiteral("岩級区分判定表");
+    const auto row = [&](const std::vector<Child>& children) { return Child(g + u"_判定", occurrence(g, children).mid(g.size() + 2).chopped(g.size() + 3)); };
+    runRecordCases(ReadRockGradeTableSection, g,
+                   {
+                       {"items and descriptions in document order, rows reversed inside", 300,
+                        {{"_項目名", "i1"}, row({{"_説明", "d1"}, {"_記号", "s"}, {"_説明", "d2"}, {"_コード", "1"}, {"_コード", "2"}}),
+                         {"_項目名", "i2"}, row({{"_記号", "t"}}), row({{"_コード", "3"}, {"_記号", "u"}})},
+                        false, {QStringLiteral("岩級区分判定表_コードは必須です")},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.RockClassJudgements.size(), 1u);
+                            const TJudgementTable& table = r.RockClassJudgements[0];
+                            EXPECT_EQ(table.ItemNames, (QStringList{QStringLiteral("i1"), QStringLiteral("i2")}));
+                            ASSERT_EQ(table.Rows.size(), 2u);
+                            EXPECT_EQ(table.Rows[0].Code, 1);
+                            EXPECT_EQ(table.Rows[0].Symbol, QStringLiteral("s"));
+                            EXPECT_EQ(table.Rows[0].Descriptions, (QStringList{QStringLiteral("d1"), QStringLiteral("d2")}));
+                            EXPECT_EQ(table.Rows[1].Code, 3);
+                            EXPECT_TRUE(table.Rows[1].Descriptions.isEmpty());
+                        }},
+                       {"a row without its symbol", 300, {row({{"_コード", "1"}, {"_説明", "d"}})}, false,
+                        {QStringLiteral("岩級区分判定表_記号は必須です")},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.RockClassJudgements.size(), 1u);
+                            EXPECT_TRUE(r.RockClassJudgements[0].Rows.empty());
+                            EXPECT_TRUE(r.RockClassJudgements[0].ItemNames.isEmpty());
+                        }},
+                   });
 }
