@@ -12,6 +12,7 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreaddrilling.h"
+#include "exchange/Bedreadinsitu.h"
 #include "exchange/Bedreadjudgement.h"
 #include "exchange/Bedreadobservation.h"
 #include "exchange/Bedreadrocksoil.h"
@@ -607,5 +608,146 @@ TEST(RecordChildren, JudgementTables)
                             EXPECT_TRUE(r.RockClassJudgements[0].Rows.empty());
                             EXPECT_TRUE(r.RockClassJudgements[0].ItemNames.isEmpty());
                         }},
+                   });
+}
+
+TEST(RecordChildren, InSituTests)
+{
+    const std::vector<Child> loading = {{"_試験深度", "5.00"}, {"_試験方法コード", "11"}, {"_試験方法", "m"},
+                                        {"_載荷パターン", "p"}, {"_初期圧", "1.5"},        {"_降伏圧", "2.5"},
+                                        {"_変形係数", "1.5E+03"}, {"_割線弾性係数", "2.5E+03"}, {"_接線弾性係数", "3.5E+03"}};
+    auto without = [](std::vector<Child> children, std::initializer_list<const char*> names) {
+        std::vector<Child> kept;
+        for (const Child& child : children) {
+            bool out = false;
+            for (const char* name : names)
+                out = out || child.first == QString::fromUtf8(name);
+            if (!out)
+                kept.push_back(child);
+        }
+        return kept;
+    };
+    std::vector<Child> loadingRepeated = loading;
+    loadingRepeated.insert(loadingRepeated.begin(), {"_降伏圧", "9.5"});
+    loadingRepeated.push_back({"_試験深度", "9.00"});
+    const auto noLoading = [](const TBoringLogRecords& r) { EXPECT_TRUE(r.PoreLoadings.empty()); };
+    runRecordCases(ReadPoreLoadingSection, QStringLiteral("孔内水平載荷試験"),
+                   {
+                       {"reversed", 300, std::vector<Child>(loading.rbegin(), loading.rend()), true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.PoreLoadings.size(), 1u);
+                            const TPoreLoading& p = r.PoreLoadings[0];
+                            EXPECT_EQ(p.Depth.GetRawValue(), 500000);
+                            EXPECT_EQ(p.MethodCode, 11);
+                            EXPECT_EQ(p.Method, QStringLiteral("m"));
+                            EXPECT_EQ(p.LoadingPattern, QStringLiteral("p"));
+                            EXPECT_EQ(p.InitialPressure.GetRawValue(), 15);
+                            EXPECT_EQ(p.YieldPressure.GetRawValue(), 25);
+                            EXPECT_EQ(p.DeformationModulus.GetExponent(), 3);
+                            EXPECT_EQ(p.SecantModulus.GetExponent(), 3);
+                            EXPECT_EQ(p.TangentModulus.GetRawValue(), 350);
+                        }},
+                       {"repeated: the first counts", 300, loadingRepeated, true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.PoreLoadings.size(), 1u);
+                            EXPECT_EQ(r.PoreLoadings[0].Depth.GetRawValue(), 500000);
+                            EXPECT_EQ(r.PoreLoadings[0].YieldPressure.GetRawValue(), 95);
+                        }},
+                       {"110: the pattern is not defined, the moduli not read", 110, loading, true,
+                        {QStringLiteral("このバージョンにおいて孔内水平載荷試験_載荷パターンは定義されていません")},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.PoreLoadings.size(), 1u);
+                            EXPECT_EQ(r.PoreLoadings[0].LoadingPattern, QString());
+                            EXPECT_TRUE(r.PoreLoadings[0].SecantModulus.IsNoValue());
+                            EXPECT_TRUE(r.PoreLoadings[0].TangentModulus.IsNoValue());
+                        }},
+                       {"200 without the pattern, then without the yield: both reported", 200,
+                        without(loading, {"_載荷パターン", "_降伏圧"}), false,
+                        {QStringLiteral("孔内水平載荷試験_載荷パターンは必須です"), QStringLiteral("孔内水平載荷試験_降伏圧は必須です")},
+                        noLoading},
+                       {"no method code: dropped before the pattern is looked at", 200,
+                        without(loading, {"_試験方法コード", "_載荷パターン"}), false,
+                        {QStringLiteral("孔内水平載荷試験_試験方法コードは必須です")}, noLoading},
+                       {"no depth", 300, without(loading, {"_試験深度"}), false, {QStringLiteral("孔内水平載荷試験_試験深度は必須です")},
+                        noLoading},
+                       {"no modulus", 300, without(loading, {"_変形係数"}), false, {QStringLiteral("孔内水平載荷試験_変形係数は必須です")},
+                        noLoading},
+                   });
+
+    const auto noWave = [](const TBoringLogRecords& r) { EXPECT_TRUE(r.PWaves.empty()); };
+    runRecordCases(ReadPWaveSection, QStringLiteral("P波試験"),
+                   {
+                       {"reversed, repeated", 300,
+                        {{"_速度", "1500"}, {"_速度", "1600"}, {"_起振方式", "板叩き"}, {"_下端深度", "2.00"}, {"_上端深度", "1.00"}},
+                        true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.PWaves.size(), 1u);
+                            EXPECT_EQ(r.PWaves[0].TopDepth.GetRawValue(), 100000);
+                            EXPECT_EQ(r.PWaves[0].Velocity.GetRawValue(), 1500);
+                            EXPECT_EQ(r.PWaves[0].ExcitationMethod, QStringLiteral("板叩き"));
+                        }},
+                       {"110 with a method", 110, {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_起振方式", "x"}, {"_速度", "1"}},
+                        true, {QStringLiteral("このバージョンにおいてP波試験_起振方式は定義されていません")},
+                        [](const TBoringLogRecords& r) { ASSERT_EQ(r.PWaves.size(), 1u); }},
+                       {"200 without method and speed", 200, {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}}, false,
+                        {QStringLiteral("P波試験_起振方式は必須です"), QStringLiteral("P波試験_速度は必須です")}, noWave},
+                       {"no bottom", 300, {{"_上端深度", "1.00"}, {"_速度", "1"}}, false, {QStringLiteral("P波試験_下端深度は必須です")},
+                        noWave},
+                   });
+}
+
+TEST(RecordChildren, GeologicalAgesAndStrata)
+{
+    const auto noAge = [](const TBoringLogRecords& r) { EXPECT_TRUE(r.GeologicalAges.empty()); };
+    runRecordCases(ReadGeologicalAgeSection, QStringLiteral("地質時代"),
+                   {
+                       {"300 reversed, repeated; the code is not defined", 300,
+                        {{"_変成年代下限", "4"}, {"_変成年代上限", "3"}, {"_形成年代下限", "2"}, {"_形成年代上限", "1"},
+                         {"_形成年代上限", "9"}, {"_地質時代名", "n"}, {"_コード", "5"}, {"_下端深度", "2.00"}, {"_上端深度", "1.00"}},
+                        true, {QStringLiteral("このバージョンにおいて地質時代_コードは定義されていません")},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.GeologicalAges.size(), 1u);
+                            const TGeologicalAge& age = r.GeologicalAges[0];
+                            EXPECT_EQ(age.Name, QStringLiteral("n"));
+                            EXPECT_EQ(age.LegacyCode.GetRawValue(), 0);
+                            EXPECT_EQ(age.FormationUpper.GetRawValue(), 1);
+                            EXPECT_EQ(age.FormationLower.GetRawValue(), 2);
+                            EXPECT_EQ(age.MetamorphismUpper.GetRawValue(), 3);
+                            EXPECT_EQ(age.MetamorphismLower.GetRawValue(), 4);
+                        }},
+                       {"300 without the name: reported, the limits still read", 300,
+                        {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}, {"_形成年代上限", "1"}}, true,
+                        {QStringLiteral("地質時代_地質時代名は必須です")},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.GeologicalAges.size(), 1u);
+                            EXPECT_EQ(r.GeologicalAges[0].FormationUpper.GetRawValue(), 1);
+                        }},
+                       {"210 keeps the code, ignores the limits", 210,
+                        {{"_形成年代上限", "1"}, {"_時代名", "n"}, {"_コード", "5"}, {"_コード", "6"}, {"_上端深度", "1.00"}, {"_下端深度", "2.00"}},
+                        true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.GeologicalAges.size(), 1u);
+                            EXPECT_EQ(r.GeologicalAges[0].LegacyCode.GetRawValue(), 5);
+                            EXPECT_EQ(r.GeologicalAges[0].Name, QStringLiteral("n"));
+                            EXPECT_EQ(r.GeologicalAges[0].FormationLower.GetRawValue(), r.GeologicalAges[0].FormationUpper.GetRawValue());
+                        }},
+                       {"no top: dropped before the code is looked at", 300, {{"_下端深度", "2.00"}, {"_コード", "5"}}, false,
+                        {QStringLiteral("地質時代_上端深度は必須です")}, noAge},
+                   });
+    runRecordCases(ReadStratumSection, QStringLiteral("地層岩体区分"),
+                   {
+                       {"reversed, repeated", 300,
+                        {{"_地層岩体名", "a"}, {"_地層岩体名", "b"}, {"_下端深度", "2.00"}, {"_上端深度", "1.00"}}, true, {},
+                        [](const TBoringLogRecords& r) {
+                            ASSERT_EQ(r.StrataUnits.size(), 1u);
+                            EXPECT_EQ(r.StrataUnits[0].Text, QStringLiteral("a"));
+                            EXPECT_EQ(r.StrataUnits[0].Depth.GetRawValue(), 200000);
+                        }},
+                       {"201 without the name", 201, {{"_上端深度", "1.00"}, {"_下端深度", "2.00"}}, true,
+                        {QStringLiteral("地層岩体区分_地層岩体名は必須です")},
+                        [](const TBoringLogRecords& r) { ASSERT_EQ(r.StrataUnits.size(), 1u); }},
+                       {"no bottom", 300, {{"_上端深度", "1.00"}, {"_地層岩体名", "a"}}, false,
+                        {QStringLiteral("地層岩体区分_下端深度は必須です")},
+                        [](const TBoringLogRecords& r) { EXPECT_TRUE(r.StrataUnits.empty()); }},
                    });
 }
