@@ -285,6 +285,42 @@ bool DecomposeRockSoilName(const QString& name, TRockSoilPart& part, TRockNameTo
     return true;
 }
 
+namespace {
+
+// The decomposition kept for name, or null: valid until the next
+// decomposition is kept. Only while the registry is empty, as above.
+const TRockSoilPart* keptDecomposition(const QString& name)
+{
+    if (!TRockFormDatas::GetInstance().IsEmpty())
+        return nullptr;
+    const QHash<QString, TDecomposedName>& names = decomposedNames();
+    const auto found = names.constFind(name);
+    return found != names.constEnd() ? &found->part : nullptr;
+}
+
+// AnalyzeName's step once the name's part is known.
+bool analyzeDecomposed(TRockSoil& layer, const TRockSoilPart& part)
+{
+    std::vector<TRockSoilPart>& rocks = layer.Rocks;
+    if (rocks.empty() || rocks.front().Classes.empty() || IsEmptyRockClass(rocks.front().Classes.front())) {
+        layer.SetRock(part);
+        return true;
+    }
+    TRockSoilPart& r = rocks.front();
+    if (r.Kind == part.Kind) {
+        CompareRockClassCodes(r.Classes[0], part.Classes[0]);
+        if (part.Kind != 1 && r.Classes.size() > 1 && part.Classes.size() > 1)
+            CompareRockClassCodes(r.Classes[1], part.Classes[1]);
+        return false;
+    }
+    MarkRockClassCodes(r.Classes[0], 1);
+    if (r.Classes.size() > 1)
+        MarkRockClassCodes(r.Classes[1], 1);
+    return true;
+}
+
+}  // namespace
+
 bool TRockSoil::AnalyzeName()
 {
     if (Name.isEmpty())
@@ -292,25 +328,14 @@ bool TRockSoil::AnalyzeName()
     QString normalised = Name;
     if (NormalizeRockSoilNameChars(normalised))
         Name = normalised;
+    // Most names were decomposed before: the kept part is compared in place
+    // instead of copied out with its report, which this call does not use.
+    if (const TRockSoilPart* kept = keptDecomposition(Name))
+        return analyzeDecomposed(*this, *kept);
     TRockSoilPart part;
     TRockNameTokens report;
-    if (DecomposeRockSoilName(Name, part, report)) {
-        if (Rocks.empty() || Rocks.front().Classes.empty() || IsEmptyRockClass(Rocks.front().Classes.front())) {
-            SetRock(part);
-            return true;
-        }
-        TRockSoilPart& r = Rocks.front();
-        if (r.Kind == part.Kind) {
-            CompareRockClassCodes(r.Classes[0], part.Classes[0]);
-            if (part.Kind != 1 && r.Classes.size() > 1 && part.Classes.size() > 1)
-                CompareRockClassCodes(r.Classes[1], part.Classes[1]);
-            return false;
-        }
-        MarkRockClassCodes(r.Classes[0], 1);
-        if (r.Classes.size() > 1)
-            MarkRockClassCodes(r.Classes[1], 1);
-        return true;
-    }
+    if (DecomposeRockSoilName(Name, part, report))
+        return analyzeDecomposed(*this, part);
     TRockSoilPart& r = GetRock(0);
     for (size_t i = 0; i < r.Classes.size() && i < 2; ++i)
         MarkRockClassCodes(r.Classes[i], 1);

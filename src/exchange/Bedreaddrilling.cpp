@@ -3,6 +3,7 @@
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <utility>
 
@@ -52,18 +53,30 @@ bool ReadDrillingSpeedSection(TBedReadContext& context, TXmlElementReader& paren
     const QString group = context.Version() > 300 ? QStringLiteral("削孔速度") : QStringLiteral("掘進速度");
     TSectionFrame frame(parent, group);
     ReserveOccurrences(frame, list);
-    while (frame.Next()) {
+    if (!frame.Next())
+        return frame.Finish();
+    const QString& depthName = JoinedName(group, u"_下端深度");
+    const QString valueName = JoinedName(group, u"_") + group;
+    enum { Depth, Value, Slots };
+    const QString* const names[Slots] = {&depthName, &valueName};
+    TRecordChildNames<Slots> children(names);
+    do {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject entry;
-        if (!frame.Require(reader, JoinedName(group, u"_下端深度")))
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t slot) {
+            if (slot == Depth)
+                entry.Depth = reader.GetDepth();
+            else
+                entry.Value = GetIntValue(reader);
+        });
+        if (const int missing = FirstMissing(found); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        entry.Depth = reader.GetDepth();
-        if (!frame.Require(reader, JoinedName(group, u"_") + group))
-            continue;
-        entry.Value = GetIntValue(reader);
+        }
         reader.Close();
         list.push_back(std::move(entry));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
@@ -79,25 +92,33 @@ bool MergeDrillingCoreInfoLists(TBedReadContext& context, std::vector<TDepthIntO
 bool ReadTubeBitSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const bool reportMissing = context.Version() == 200 || context.Version() == 201;
-    const QString tubeName = QStringLiteral("コアチューブビット_コアチューブ名");
-    const QString bitName = QStringLiteral("コアチューブビット_ビット名");
+    static const QString depthName = QStringLiteral("コアチューブビット_下端深度");
+    static const QString tubeName = QStringLiteral("コアチューブビット_コアチューブ名");
+    static const QString bitName = QStringLiteral("コアチューブビット_ビット名");
+    enum { Depth, Tube, Bit, Slots };
+    const QString* const names[Slots] = {&depthName, &tubeName, &bitName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, QStringLiteral("コアチューブビット"));
     ReserveOccurrences(frame, context.records.CoreTubeBits);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TTubeBit record;
-        if (!frame.Require(reader, QStringLiteral("コアチューブビット_下端深度")))
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t slot) {
+            if (slot == Depth)
+                record.Depth = reader.GetDepth();
+            else if (slot == Tube)
+                record.CoreTubeName = reader.GetText();
+            else
+                record.BitName = reader.GetText();
+        });
+        if (!found[Depth]) {
+            frame.Drop(depthName);
             continue;
-        record.Depth = reader.GetDepth();
-        RestartChildSearch(reader);
-        if (reader.FindChild(tubeName))
-            record.CoreTubeName = reader.GetText();
-        else if (reportMissing)
+        }
+        if (!found[Tube] && reportMissing)
             ReportRequiredElement(tubeName);
-        RestartChildSearch(reader);
-        if (reader.FindChild(bitName))
-            record.BitName = reader.GetText();
-        else if (reportMissing)
+        if (!found[Bit] && reportMissing)
             ReportRequiredElement(bitName);
         reader.Close();
         context.records.CoreTubeBits.push_back(std::move(record));
@@ -107,17 +128,27 @@ bool ReadTubeBitSection(TBedReadContext& context, TXmlElementReader& parent)
 
 bool ReadPressingConditionSection(TBedReadContext& context, TXmlElementReader& parent)
 {
+    static const QString depthName = QStringLiteral("給圧条件_下端深度");
+    static const QString pressureName = QStringLiteral("給圧条件_給圧");
+    enum { Depth, Pressure, Slots };
+    const QString* const names[Slots] = {&depthName, &pressureName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, QStringLiteral("給圧条件"));
     ReserveOccurrences(frame, context.records.FeedPressures);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TPressingCondition record;
-        if (!frame.Require(reader, QStringLiteral("給圧条件_下端深度")))
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t slot) {
+            if (slot == Depth)
+                record.Depth = reader.GetDepth();
+            else
+                record.FeedPressure = reader.GetFixFloat(4);
+        });
+        if (const int missing = FirstMissing(found); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        record.Depth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("給圧条件_給圧")))
-            continue;
-        record.FeedPressure = reader.GetFixFloat(4);
+        }
         reader.Close();
         context.records.FeedPressures.push_back(std::move(record));
     }
@@ -126,17 +157,27 @@ bool ReadPressingConditionSection(TBedReadContext& context, TXmlElementReader& p
 
 bool ReadRotationSection(TBedReadContext& context, TXmlElementReader& parent)
 {
+    static const QString depthName = QStringLiteral("回転数_下端深度");
+    static const QString valueName = QStringLiteral("回転数_回転数");
+    enum { Depth, Value, Slots };
+    const QString* const names[Slots] = {&depthName, &valueName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, QStringLiteral("回転数"));
     ReserveOccurrences(frame, context.records.Rotations);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthIntObject record;
-        if (!frame.Require(reader, QStringLiteral("回転数_下端深度")))
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t slot) {
+            if (slot == Depth)
+                record.Depth = reader.GetDepth();
+            else
+                record.Value = GetIntValue(reader);
+        });
+        if (const int missing = FirstMissing(found); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        record.Depth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("回転数_回転数")))
-            continue;
-        record.Value = GetIntValue(reader);
+        }
         reader.Close();
         context.records.Rotations.push_back(std::move(record));
     }
@@ -146,32 +187,55 @@ bool ReadRotationSection(TBedReadContext& context, TXmlElementReader& parent)
 bool ReadWaterSupplySection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const int32_t version = context.Version();
+    static const QString depthName = QStringLiteral("送水条件_下端深度");
+    static const QString pressureName = QStringLiteral("送水条件_送水圧");
+    static const QString supplyName = QStringLiteral("送水条件_送水量");
+    static const QString drainName = QStringLiteral("送水条件_排水量");
+    static const QString kindCodeName = QStringLiteral("送水条件_送水種類コード");
+    static const QString kindName = QStringLiteral("送水条件_送水種類");
+    // The five required children first, in the order they are asked for.
+    enum { Depth, Pressure, Supply, Drain, KindCode, Kind, Slots };
+    const QString* const names[Slots] = {&depthName, &pressureName, &supplyName, &drainName, &kindCodeName, &kindName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, QStringLiteral("送水条件"));
     ReserveOccurrences(frame, context.records.WaterSupplies);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TWaterSupply record;
-        if (!frame.Require(reader, QStringLiteral("送水条件_下端深度")))
+        bool found[Slots];
+        int32_t kindCode = 0;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Depth:
+                record.Depth = reader.GetDepth();
+                break;
+            case Pressure:
+                record.SupplyPressure = reader.GetFixFloat(4);
+                break;
+            case Supply:
+                record.SupplyRate = GetTIntValue(reader);
+                break;
+            case Drain:
+                record.DrainRate = GetTIntValue(reader);
+                break;
+            case KindCode:
+                kindCode = GetIntValue(reader);
+                break;
+            default:
+                record.Fluid = reader.GetText();
+                break;
+            }
+        });
+        if (const int missing = FirstMissing(found, Kind); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        record.Depth = reader.GetDepth();
-        if (!frame.Require(reader, QStringLiteral("送水条件_送水圧")))
-            continue;
-        record.SupplyPressure = reader.GetFixFloat(4);
-        if (!frame.Require(reader, QStringLiteral("送水条件_送水量")))
-            continue;
-        record.SupplyRate = GetTIntValue(reader);
-        if (!frame.Require(reader, QStringLiteral("送水条件_排水量")))
-            continue;
-        record.DrainRate = GetTIntValue(reader);
-        if (!frame.Require(reader, QStringLiteral("送水条件_送水種類コード")))
-            continue;
-        int32_t code = WaterSupplyKindFromCode(GetIntValue(reader));
+        }
+        int32_t code = WaterSupplyKindFromCode(kindCode);
         // Surfactant and thickener came with version 400.
         if (version <= 300 && (code == 4 || code == 5))
             code = -1;
         record.FluidCode = code;
-        if (reader.FindChild(QStringLiteral("送水条件_送水種類"))) {
-            record.Fluid = reader.GetText();
+        if (found[Kind]) {
             if (version >= 400 && record.Fluid == u"界面活性剤") {
                 record.FluidCode = 4;
                 record.Fluid.clear();

@@ -3,6 +3,7 @@
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <utility>
 
@@ -24,50 +25,103 @@ bool ReadPoreLoadingSection(TBedReadContext& context, TXmlElementReader& parent)
     const QString group = version < 400 ? QStringLiteral("孔内水平載荷試験") : QStringLiteral("孔内載荷試験");
     TSectionFrame frame(parent, group);
     ReserveOccurrences(frame, context.records.PoreLoadings);
-    while (frame.Next()) {
+    if (!frame.Next())
+        return frame.Finish();
+    // One walk over each test; the fields are then taken in the order they
+    // were asked for one by one, up to the first required one missing.
+    const QString& depthName = JoinedName(group, u"_試験深度");
+    const QString& methodCodeName = JoinedName(group, u"_試験方法コード");
+    const QString& methodName = JoinedName(group, u"_試験方法");
+    const QString& patternName = JoinedName(group, u"_載荷パターン");
+    const QString& initialName = JoinedName(group, u"_初期圧");
+    const QString& yieldName = JoinedName(group, u"_降伏圧");
+    const QString& deformationName = JoinedName(group, u"_変形係数");
+    const QString& secantName = JoinedName(group, u"_割線弾性係数");
+    const QString& tangentName = JoinedName(group, u"_接線弾性係数");
+    enum { Depth, MethodCode, Method, Pattern, Initial, Yield, Deformation, Secant, Tangent, Slots };
+    const QString* const names[Slots] = {&depthName,   &methodCodeName, &methodName,      &patternName, &initialName,
+                                         &yieldName,   &deformationName, &secantName,     &tangentName};
+    TRecordChildNames<Slots> children(names);
+    do {
         TXmlElementReader reader(frame.Current());
         TPoreLoading record;
-        if (!frame.Require(reader, JoinedName(group, u"_試験深度")))
+        bool found[Slots];
+        int32_t methodCode = 0;
+        QString method;
+        QString pattern;
+        TExponential secant = record.SecantModulus;
+        TExponential tangent = record.TangentModulus;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Depth:
+                record.Depth = reader.GetDepth();
+                break;
+            case MethodCode:
+                methodCode = GetIntValue(reader);
+                break;
+            case Method:
+                method = reader.GetText();
+                break;
+            case Pattern:
+                pattern = reader.GetText();
+                break;
+            case Initial:
+                record.InitialPressure = reader.GetFixFloat(1);
+                break;
+            case Yield:
+                record.YieldPressure = reader.GetFixFloat(1);
+                break;
+            case Deformation:
+                record.DeformationModulus = reader.GetExponential();
+                break;
+            case Secant:
+                secant = reader.GetExponential();
+                break;
+            default:
+                tangent = reader.GetExponential();
+                break;
+            }
+        });
+        if (const int missing = FirstMissing(found, Method); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        record.Depth = reader.GetDepth();
-        if (!frame.Require(reader, JoinedName(group, u"_試験方法コード")))
-            continue;
-        int32_t method = PoreLoadingMethodFromCode(GetIntValue(reader));
+        }
+        int32_t code = PoreLoadingMethodFromCode(methodCode);
         // Method 13 came with version 400, which dropped 1, 2 and 3.
-        if (method == 13 && version <= 300)
-            method = -1;
-        if ((method == 1 || method == 2 || method == 3) && version >= 400)
-            method = -1;
-        record.MethodCode = method;
-        if (reader.FindChild(JoinedName(group, u"_試験方法")))
-            record.Method = reader.GetText();
-        const QString patternName = JoinedName(group, u"_載荷パターン");
-        if (reader.FindChild(patternName)) {
+        if (code == 13 && version <= 300)
+            code = -1;
+        if ((code == 1 || code == 2 || code == 3) && version >= 400)
+            code = -1;
+        record.MethodCode = code;
+        if (found[Method])
+            record.Method = method;
+        if (found[Pattern]) {
             if (version == 110)
-                reader.ReportUndefined();
+                ReportUndefinedElement(patternName);
             else
-                record.LoadingPattern = reader.GetText();
+                record.LoadingPattern = pattern;
         } else if (version == 200) {
             ReportRequiredElement(patternName);
         }
-        if (!frame.Require(reader, JoinedName(group, u"_初期圧")))
+        bool complete = true;
+        for (const int required : {Initial, Yield, Deformation}) {
+            if (!found[required]) {
+                frame.Drop(*names[required]);
+                complete = false;
+                break;
+            }
+        }
+        if (!complete)
             continue;
-        record.InitialPressure = reader.GetFixFloat(1);
-        if (!frame.Require(reader, JoinedName(group, u"_降伏圧")))
-            continue;
-        record.YieldPressure = reader.GetFixFloat(1);
-        if (!frame.Require(reader, JoinedName(group, u"_変形係数")))
-            continue;
-        record.DeformationModulus = reader.GetExponential();
         if (version != 110) {
-            if (reader.FindChild(JoinedName(group, u"_割線弾性係数")))
-                record.SecantModulus = reader.GetExponential();
-            if (reader.FindChild(JoinedName(group, u"_接線弾性係数")))
-                record.TangentModulus = reader.GetExponential();
+            if (found[Secant])
+                record.SecantModulus = secant;
+            if (found[Tangent])
+                record.TangentModulus = tangent;
         }
         reader.Close();
         context.records.PoreLoadings.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 
@@ -105,28 +159,59 @@ bool ReadPSWaveSection(TBedReadContext& context, TXmlElementReader& parent, cons
                        std::vector<TPSWave>& table)
 {
     const int32_t version = context.Version();
-    const QString methodName = JoinedName(name, u"_起振方式");
     TSectionFrame frame(parent, name);
     ReserveOccurrences(frame, table);
-    while (frame.Next()) {
+    if (!frame.Next())
+        return frame.Finish();
+    const QString& topName = JoinedName(name, u"_上端深度");
+    const QString& bottomName = JoinedName(name, u"_下端深度");
+    const QString& methodName = JoinedName(name, u"_起振方式");
+    const QString& velocityName = JoinedName(name, u"_速度");
+    enum { Top, Bottom, Method, Velocity, Slots };
+    const QString* const names[Slots] = {&topName, &bottomName, &methodName, &velocityName};
+    TRecordChildNames<Slots> children(names);
+    do {
         TXmlElementReader reader(frame.Current());
         TPSWave record;
-        if (!RequireDepthRange(frame, reader, name, record))
+        bool found[Slots];
+        QString method;
+        TInt velocity;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Top:
+                record.TopDepth = reader.GetDepth();
+                break;
+            case Bottom:
+                record.Depth = reader.GetDepth();
+                break;
+            case Method:
+                method = reader.GetText();
+                break;
+            default:
+                velocity = GetTIntValue(reader);
+                break;
+            }
+        });
+        if (const int missing = FirstMissing(found, Method); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        if (reader.FindChild(methodName)) {
+        }
+        if (found[Method]) {
             if (version == 110)
-                reader.ReportUndefined();
+                ReportUndefinedElement(methodName);
             else
-                record.ExcitationMethod = reader.GetText();
+                record.ExcitationMethod = method;
         } else if (version == 200) {
             ReportRequiredElement(methodName);
         }
-        if (!frame.Require(reader, JoinedName(name, u"_速度")))
+        if (!found[Velocity]) {
+            frame.Drop(velocityName);
             continue;
-        record.Velocity = GetTIntValue(reader);
+        }
+        record.Velocity = velocity;
         reader.Close();
         table.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 

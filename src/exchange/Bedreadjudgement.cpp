@@ -5,6 +5,7 @@
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlname.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <string>
 #include <utility>
@@ -82,29 +83,45 @@ bool ReadJudgementTableSection(TBedReadContext& context, TXmlElementReader& pare
     // joined once the first occurrence is found, then kept for the rest.
     if (!frame.Next())
         return frame.Finish();
-    const QString codeName = JoinedName(name, u"_コード");
-    const QString symbolName = JoinedName(name, u"_記号");
-    const QString divisionName = JoinedName(name, u"_区分");
-    const QString descriptionName = JoinedName(name, u"_説明");
+    const QString& codeName = JoinedName(name, u"_コード");
+    const QString& symbolName = JoinedName(name, u"_記号");
+    const QString& divisionName = JoinedName(name, u"_区分");
+    const QString& descriptionName = JoinedName(name, u"_説明");
+    enum { Code, Symbol, Division, Description, Slots };
+    const QString* const names[Slots] = {&codeName, &symbolName, &divisionName, &descriptionName};
+    TRecordChildNames<Slots> children(names);
     do {
         TXmlElementReader reader(frame.Current());
         TBoringLogTable record;
-        if (!frame.Require(reader, codeName))
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Code:
+                record.Code = GetIntValue(reader);
+                break;
+            case Symbol:
+                record.Symbol = reader.GetText();
+                break;
+            case Division:
+                record.Class = reader.GetText();
+                break;
+            default:
+                record.Description = reader.GetText();
+                break;
+            }
+        });
+        if (!found[Code]) {
+            frame.Drop(codeName);
             continue;
-        record.Code = GetIntValue(reader);
-        if (!frame.Require(reader, symbolName))
+        }
+        if (!found[Symbol]) {
+            frame.Drop(symbolName);
             continue;
-        record.Symbol = reader.GetText();
-        if (reader.FindChild(divisionName))
-            record.Class = reader.GetText();
-        else if (reportMissing)
+        }
+        if (!found[Division] && reportMissing)
             ReportRequiredElement(divisionName);
-        RestartChildSearch(reader);
-        if (reader.FindChild(descriptionName))
-            record.Description = reader.GetText();
-        else if (reportMissing)
+        if (!found[Description] && reportMissing)
             ReportRequiredElement(descriptionName);
-        RestartChildSearch(reader);
         reader.Close();
         table.push_back(std::move(record));
     } while (frame.Next());
@@ -120,39 +137,52 @@ bool ReadItemJudgementTableSection(TBedReadContext&, TXmlElementReader& parent, 
     // joined once the first occurrence is found, then kept for the rest.
     if (!frame.Next())
         return frame.Finish();
-    const QString itemName = JoinedName(name, u"_項目名");
-    const QString codeName = JoinedName(name, u"_コード");
-    const QString symbolName = JoinedName(name, u"_記号");
-    const QString descriptionName = JoinedName(name, u"_説明");
-    const QString rowName = JoinedName(name, u"_判定");
+    const QString& itemName = JoinedName(name, u"_項目名");
+    const QString& codeName = JoinedName(name, u"_コード");
+    const QString& symbolName = JoinedName(name, u"_記号");
+    const QString& descriptionName = JoinedName(name, u"_説明");
+    const QString& rowName = JoinedName(name, u"_判定");
+    const QString* const itemNames[1] = {&itemName};
+    TRecordChildNames<1> items(itemNames, 1u);
+    enum { Code, Symbol, Description, Slots };
+    const QString* const rowNames[Slots] = {&codeName, &symbolName, &descriptionName};
+    // Every description of a row, in document order.
+    TRecordChildNames<Slots> rowChildren(rowNames, 1u << Description);
     do {
         TXmlElementReader reader(frame.Current());
         TJudgementTable record;
         // The names and rows are children of the table: its count bounds
         // them, and the lists grow without copies.
-        if (reader.FindChild(itemName)) {
-            record.ItemNames.reserve(frame.Current()->GetCount());
-            do
-                record.ItemNames.append(reader.GetText());
-            while (reader.FindChild(itemName));
-        }
+        bool itemFound[1];
+        items.Walk(reader, itemFound, [&](size_t) {
+            if (record.ItemNames.isEmpty())
+                record.ItemNames.reserve(frame.Current()->GetCount());
+            record.ItemNames.append(reader.GetText());
+        });
         RestartChildSearch(reader);
         TSectionFrame rows(reader, rowName, frame);
         while (rows.Next()) {
             TXmlElementReader rowReader(rows.Current());
             TJudgementRow row;
-            if (!rows.Require(rowReader, codeName))
-                continue;
-            row.Code = GetIntValue(rowReader);
-            if (!rows.Require(rowReader, symbolName))
-                continue;
-            row.Symbol = rowReader.GetText();
-            RestartChildSearch(rowReader);
-            if (rowReader.FindChild(descriptionName)) {
-                row.Descriptions.reserve(rows.Current()->GetCount());
-                do
+            bool found[Slots];
+            rowChildren.Walk(rowReader, found, [&](size_t slot) {
+                if (slot == Code) {
+                    row.Code = GetIntValue(rowReader);
+                } else if (slot == Symbol) {
+                    row.Symbol = rowReader.GetText();
+                } else {
+                    if (row.Descriptions.isEmpty())
+                        row.Descriptions.reserve(rows.Current()->GetCount());
                     row.Descriptions.append(rowReader.GetText());
-                while (rowReader.FindChild(descriptionName));
+                }
+            });
+            if (!found[Code]) {
+                rows.Drop(codeName);
+                continue;
+            }
+            if (!found[Symbol]) {
+                rows.Drop(symbolName);
+                continue;
             }
             rowReader.Close();
             record.Rows.push_back(std::move(row));

@@ -8,9 +8,11 @@
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlname.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 #include "exchange/Bedreadspt.h"
 
 #include <utility>
+#include <vector>
 
 namespace quarn {
 
@@ -174,26 +176,9 @@ namespace {
 void readRockCodes(TXmlElementReader& code, const QString* const (&names)[4], TRockClass& rockClass)
 {
     TSInt* const targets[4] = {&rockClass.Rock, &rockClass.Form, &rockClass.MRock, &rockClass.MForm};
-    bool found[4] = {};
-    int expected = 0;
-    while (const TXmlNode* child = code.NextChild()) {
-        int slot = -1;
-        if (expected < 4 && !found[expected] && XmlNamesEqual(child->name, *names[expected])) {
-            slot = expected;
-        } else {
-            for (int s = 0; s < 4; ++s) {
-                if (!found[s] && XmlNamesEqual(child->name, *names[s])) {
-                    slot = s;
-                    break;
-                }
-            }
-        }
-        if (slot < 0)
-            continue;
-        found[slot] = true;
-        expected = slot + 1;
-        *targets[slot] = GetCodeValue(code, 0);
-    }
+    TRecordChildNames<4> children(names);
+    bool found[4];
+    children.Walk(code, found, [&](size_t slot) { *targets[slot] = GetCodeValue(code, 0); });
     RestartChildSearch(code);
 }
 
@@ -225,18 +210,22 @@ namespace {
 
 using CodeReader = bool (*)(TBedReadContext&, TXmlElementReader&, TRockClass&);
 
-// The two versions differ only in the prefix of their names.
+// The two versions differ only in the prefix of their names. The group's
+// children are walked once: its code at its first occurrence, every rock
+// code in document order. The part is left untouched when the code is
+// missing, so rock codes before the group code wait for it.
 bool readRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoilPart& part, TSectionFrame& rows,
                    const QString& codeName, const QString& rockSoilCode, CodeReader readCode)
 {
-    if (!group.ReadChild(codeName)) {
-        rows.Drop(codeName);
-        return false;
-    }
-    part.Kind = RockGroupKindFromCode(GetIntValue(group));
+    enum { Code, RockSoilCode, Slots };
+    const QString* const names[Slots] = {&codeName, &rockSoilCode};
+    TRecordChildNames<Slots> children(names, 1u << RockSoilCode);
+    bool found[Slots];
+    int32_t kindCode = 0;
     int count = 0;
-    while (group.FindChild(rockSoilCode)) {
-        TXmlElementReader codeReader(group.GetCurrent());
+    std::vector<TXmlNode*> early;
+    auto addClass = [&](TXmlNode* node) {
+        TXmlElementReader codeReader(node);
         TRockClass rockClass;
         readCode(context, codeReader, rockClass);
         codeReader.Close();
@@ -246,7 +235,26 @@ bool readRockGroup(TBedReadContext& context, TXmlElementReader& group, TRockSoil
         else
             part.AddRockClass(rockClass);
         ++count;
+    };
+    bool codeFound = false;
+    children.Walk(group, found, [&](size_t slot) {
+        if (slot == Code) {
+            kindCode = GetIntValue(group);
+            codeFound = true;
+            for (TXmlNode* node : early)
+                addClass(node);
+            early.clear();
+        } else if (codeFound) {
+            addClass(group.GetCurrent());
+        } else {
+            early.push_back(group.GetCurrent());
+        }
+    });
+    if (!found[Code]) {
+        rows.Drop(codeName);
+        return false;
     }
+    part.Kind = RockGroupKindFromCode(kindCode);
     RestartChildSearch(group);
     if (part.GetRockClassCount() == 1)
         part.Kind = 1;
@@ -261,16 +269,17 @@ bool readLayers(TBedReadContext& context, TXmlElementReader& parent, const QStri
     const QString groupChild = JoinedName(g, u"_岩石群");
     const QString groupCodeChild = JoinedName(g, u"_岩石群コード");
     const QString rockSoilCodeChild = JoinedName(g, u"_岩石土コード");
+    // Depth, name and symbol in one walk, each at its first occurrence;
+    // the required ones are checked afterwards in the lookups' order.
+    enum { Depth = 0, Name = 1, Symbol = 2, Slots = 3 };
+    const QString* const wanted[Slots] = {&depthChild, &nameChild, &symbolChild};
+    TRecordChildNames<Slots> children(wanted);
     TSectionFrame frame(parent, g);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TRockSoil layer;
-        // Depth, name and symbol in one walk, each at its first occurrence;
-        // the required ones are checked afterwards in the lookups' order.
-        enum { Depth = 0, Name = 1, Symbol = 2, Slots = 3 };
-        const QString* const wanted[Slots] = {&depthChild, &nameChild, &symbolChild};
-        bool found[Slots] = {};
-        ReadFirstOccurrences(reader, wanted, found, [&](int s) {
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t s) {
             if (s == Depth)
                 layer.Depth = reader.GetDepth();
             else if (s == Name)

@@ -4,6 +4,7 @@
 #include "boringlog/Geologicaltime.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <utility>
 
@@ -45,26 +46,49 @@ bool ReadSamplingSection(TBedReadContext& context, TXmlElementReader& parent)
     // joined once the first occurrence is found, then kept for the rest.
     if (!frame.Next())
         return frame.Finish();
-    const QString numberName = JoinedName(group, u"_試料番号");
-    const QString methodCodeName = JoinedName(group, u"_採取方法コード");
-    const QString methodName = JoinedName(group, u"_採取方法");
-    const QString testName = JoinedName(group, u"_試験名");
+    const QString& topName = JoinedName(group, u"_上端深度");
+    const QString& bottomName = JoinedName(group, u"_下端深度");
+    const QString& numberName = JoinedName(group, u"_試料番号");
+    const QString& methodCodeName = JoinedName(group, u"_採取方法コード");
+    const QString& methodName = JoinedName(group, u"_採取方法");
+    const QString& testName = JoinedName(group, u"_試験名");
+    enum { Top, Bottom, Number, MethodCode, Method, Test, Slots };
+    const QString* const names[Slots] = {&topName, &bottomName, &numberName, &methodCodeName, &methodName, &testName};
+    // Every test name counts, in document order.
+    TRecordChildNames<Slots> children(names, 1u << Test);
     do {
         TXmlElementReader reader(frame.Current());
         TSampling record;
-        if (!RequireDepthRange(frame, reader, group, record))
+        bool found[Slots];
+        int32_t methodCode = 0;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Top:
+                record.TopDepth = reader.GetDepth();
+                break;
+            case Bottom:
+                record.Depth = reader.GetDepth();
+                break;
+            case Number:
+                record.SampleNumber = reader.GetText();
+                break;
+            case MethodCode:
+                methodCode = GetIntValue(reader);
+                break;
+            case Method:
+                record.Method = reader.GetText();
+                break;
+            default:
+                record.TestNames.append(reader.GetText());
+                break;
+            }
+        });
+        const int missing = !found[Top] ? Top : !found[Bottom] ? Bottom : !found[Number] ? Number : !found[MethodCode] ? MethodCode : -1;
+        if (missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        if (!frame.Require(reader, numberName))
-            continue;
-        record.SampleNumber = reader.GetText();
-        if (!frame.Require(reader, methodCodeName))
-            continue;
-        record.MethodCode = SamplingMethodForVersion(GetIntValue(reader), version);
-        if (reader.FindChild(methodName))
-            record.Method = reader.GetText();
-        RestartChildSearch(reader);
-        while (reader.FindChild(testName))
-            record.TestNames.append(reader.GetText());
+        }
+        record.MethodCode = SamplingMethodForVersion(methodCode, version);
         reader.Close();
         context.records.Samplings.push_back(std::move(record));
     } while (frame.Next());
@@ -106,24 +130,57 @@ bool ReadGroundClassSection(TBedReadContext& context, TXmlElementReader& parent)
 bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& parent)
 {
     const int32_t version = context.Version();
+    static const QString topName = QStringLiteral("地質時代_上端深度");
+    static const QString bottomName = QStringLiteral("地質時代_下端深度");
+    static const QString codeName = QStringLiteral("地質時代_コード");
     const QString nameChild =
         version <= 210 ? QStringLiteral("地質時代_時代名") : QStringLiteral("地質時代_地質時代名");
+    static const QString formationUpperName = QStringLiteral("地質時代_形成年代上限");
+    static const QString formationLowerName = QStringLiteral("地質時代_形成年代下限");
+    static const QString metamorphismUpperName = QStringLiteral("地質時代_変成年代上限");
+    static const QString metamorphismLowerName = QStringLiteral("地質時代_変成年代下限");
+    enum { Top, Bottom, Code, Name, FormationUpper, FormationLower, MetamorphismUpper, MetamorphismLower, Slots };
+    const QString* const names[Slots] = {&topName,           &bottomName,         &codeName,
+                                         &nameChild,         &formationUpperName, &formationLowerName,
+                                         &metamorphismUpperName, &metamorphismLowerName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, QStringLiteral("地質時代"));
     ReserveOccurrences(frame, context.records.GeologicalAges);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TGeologicalAge record;
-        if (!RequireDepthRange(frame, reader, QStringLiteral("地質時代"), record))
+        bool found[Slots];
+        TInt codes[Slots];
+        QString name;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Top:
+                record.TopDepth = reader.GetDepth();
+                break;
+            case Bottom:
+                record.Depth = reader.GetDepth();
+                break;
+            case Name:
+                name = reader.GetText();
+                break;
+            default:
+                codes[slot] = GetTIntValue(reader);
+                break;
+            }
+        });
+        if (const int missing = FirstMissing(found, Code); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        record.LegacyCode = TInt(0);
-        if (reader.FindChild(QStringLiteral("地質時代_コード"))) {
-            if (version < 300)
-                record.LegacyCode = GetTIntValue(reader);
-            else
-                reader.ReportUndefined();
         }
-        if (reader.FindChild(nameChild))
-            record.Name = reader.GetText();
+        record.LegacyCode = TInt(0);
+        if (found[Code]) {
+            if (version < 300)
+                record.LegacyCode = codes[Code];
+            else
+                ReportUndefinedElement(codeName);
+        }
+        if (found[Name])
+            record.Name = name;
         else if (version >= 300)
             ReportRequiredElement(nameChild);
         // Up to 210 one delivered age fills both formation limits; from 300
@@ -134,19 +191,11 @@ bool ReadGeologicalAgeSection(TBedReadContext& context, TXmlElementReader& paren
             record.FormationUpper = TInt(GeologicalAgeCodeFromOldCode(record.LegacyCode.GetRawValue()));
         record.FormationLower = record.FormationUpper;
         if (version >= 300) {
-            struct Limit {
-                const char16_t* name;
-                TInt* target;
-            };
-            const Limit limits[] = {
-                {u"地質時代_形成年代上限", &record.FormationUpper},
-                {u"地質時代_形成年代下限", &record.FormationLower},
-                {u"地質時代_変成年代上限", &record.MetamorphismUpper},
-                {u"地質時代_変成年代下限", &record.MetamorphismLower},
-            };
-            for (const Limit& limit : limits) {
-                if (reader.FindChild(QString::fromUtf16(limit.name)))
-                    *limit.target = GetTIntValue(reader);
+            TInt* const targets[Slots] = {nullptr, nullptr, nullptr, nullptr, &record.FormationUpper,
+                                          &record.FormationLower, &record.MetamorphismUpper, &record.MetamorphismLower};
+            for (int limit = FormationUpper; limit < Slots; ++limit) {
+                if (found[limit])
+                    *targets[limit] = codes[limit];
             }
         }
         reader.Close();
@@ -163,18 +212,34 @@ bool ReadStratumSection(TBedReadContext& context, TXmlElementReader& parent)
     const bool reportMissing = context.Version() <= 201;
     TSectionFrame frame(parent, group);
     ReserveOccurrences(frame, context.records.StrataUnits);
-    while (frame.Next()) {
+    if (!frame.Next())
+        return frame.Finish();
+    const QString& topName = JoinedName(group, u"_上端深度");
+    const QString& bottomName = JoinedName(group, u"_下端深度");
+    enum { Top, Bottom, Name, Slots };
+    const QString* const names[Slots] = {&topName, &bottomName, &nameChild};
+    TRecordChildNames<Slots> children(names);
+    do {
         TXmlElementReader reader(frame.Current());
         TRangeDepthTextObject record;
-        if (!RequireDepthRange(frame, reader, group, record))
+        bool found[Slots];
+        children.Walk(reader, found, [&](size_t slot) {
+            if (slot == Top)
+                record.TopDepth = reader.GetDepth();
+            else if (slot == Bottom)
+                record.Depth = reader.GetDepth();
+            else
+                record.Text = reader.GetText();
+        });
+        if (const int missing = FirstMissing(found, Name); missing >= 0) {
+            frame.Drop(*names[missing]);
             continue;
-        if (reader.FindChild(nameChild))
-            record.Text = reader.GetText();
-        else if (reportMissing)
+        }
+        if (!found[Name] && reportMissing)
             ReportRequiredElement(nameChild);
         reader.Close();
         context.records.StrataUnits.push_back(std::move(record));
-    }
+    } while (frame.Next());
     return frame.Finish();
 }
 

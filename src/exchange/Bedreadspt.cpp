@@ -5,6 +5,7 @@
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlname.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <limits>
 #include <utility>
@@ -42,10 +43,9 @@ namespace {
 
 // The two layouts differ only in the interval names and the unit.
 //
-// A record is read in one walk over its children, each child compared with
-// the names still wanted, the next one in delivery order first: a lookup per
-// name would search the children from the first one ten times. Each wanted
-// child counts at its first occurrence, as such a lookup finds it, and the
+// A record is read in one walk over its children: a lookup per name would
+// search the children from the first one ten times. Each wanted child
+// counts at its first occurrence, as such a lookup finds it, and the
 // required ones are checked afterwards in the lookups' order, so a record
 // is dropped for the same child as before.
 bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimetres)
@@ -73,38 +73,23 @@ bool readSpts(TBedReadContext& context, TXmlElementReader& parent, bool centimet
                                           &names[1][1], &names[2][0],    &names[2][1],         &totalBlowsName,
                                           &totalPenetrationName, &remarkName};
 
+    TRecordChildNames<Slots> children(wanted);
     TSectionFrame frame(parent, QStringLiteral("標準貫入試験"));
     ReserveOccurrences(frame, context.records.Spts);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
-        bool found[Slots] = {};
+        bool found[Slots];
         TDepth top;
         int32_t codes[Slots]; // as GetCodeValue reads them
         QString remark;
-        int expected = 0;
-        while (const TXmlNode* child = reader.NextChild()) {
-            int slot = -1;
-            if (expected < Slots && !found[expected] && XmlNamesEqual(child->name, *wanted[expected])) {
-                slot = expected;
-            } else {
-                for (int s = 0; s < Slots; ++s) {
-                    if (!found[s] && XmlNamesEqual(child->name, *wanted[s])) {
-                        slot = s;
-                        break;
-                    }
-                }
-            }
-            if (slot < 0)
-                continue;
-            found[slot] = true;
-            expected = slot + 1;
+        children.Walk(reader, found, [&](size_t slot) {
             if (slot == Start)
                 top = reader.GetDepth();
             else if (slot == Remark)
                 remark = reader.GetText();
             else
                 codes[slot] = reader.GetInt(NoValueInt);
-        }
+        });
         if (!found[Start]) {
             frame.Drop(startName);
             continue;

@@ -5,6 +5,7 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <utility>
 
@@ -100,42 +101,72 @@ bool ReadWaterLevel(TBedReadContext& context, TXmlElementReader& parent)
 {
     const int32_t version = context.Version();
     const bool remarkCarriesKind = !context.expanded && version >= 400;
+    static const QString dateName = QStringLiteral("孔内水位_測定年月日");
     const QString state = version > 300 ? QStringLiteral("孔内水位_削孔状況") : QStringLiteral("孔内水位_掘削状況");
-    const QString kindCodeName = QStringLiteral("孔内水位_水位種別コード");
+    const QString stateCodeName = state + u"コード";
+    static const QString levelName = QStringLiteral("孔内水位_孔内水位");
+    static const QString kindCodeName = QStringLiteral("孔内水位_水位種別コード");
+    static const QString kindRemarkName = QStringLiteral("孔内水位_水位種別備考");
+    enum { Date, StateCode, State, Level, KindCode, KindRemark, Slots };
+    const QString* const names[Slots] = {&dateName, &stateCodeName, &state, &levelName, &kindCodeName, &kindRemarkName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, QStringLiteral("孔内水位"));
     ReserveOccurrences(frame, context.records.WaterLevels);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TBoreholeWaterLevel record;
-        if (!frame.Require(reader, QStringLiteral("孔内水位_測定年月日")))
+        bool found[Slots];
+        int32_t stateCode = 0;
+        TInt kindCode;
+        children.Walk(reader, found, [&](size_t slot) {
+            switch (slot) {
+            case Date:
+                record.MeasuredDate = reader.GetText();
+                break;
+            case StateCode:
+                stateCode = GetIntValue(reader);
+                break;
+            case State:
+                record.DrillingState = reader.GetText();
+                break;
+            case Level:
+                record.WaterLevel = reader.GetDepth();
+                break;
+            case KindCode:
+                if (!remarkCarriesKind)
+                    kindCode = GetTIntValue(reader);
+                break;
+            default:
+                record.KindRemark = reader.GetText();
+                break;
+            }
+        });
+        if (!found[Date]) {
+            frame.Drop(dateName);
             continue;
-        record.MeasuredDate = reader.GetText();
-        if (reader.ReadChild(state + u"コード")) {
-            record.DrillingStateCode = DrillingStateFromCode(GetIntValue(reader));
+        }
+        if (found[StateCode]) {
+            record.DrillingStateCode = DrillingStateFromCode(stateCode);
         } else if (version == 300) {
             // Version 300 files are delivered without it while the level
             // itself is there: the level is kept without a state code.
-            frame.ReportMissing(state + u"コード");
+            frame.ReportMissing(stateCodeName);
         } else {
-            frame.Drop(state + u"コード");
+            frame.Drop(stateCodeName);
             continue;
         }
-        if (reader.FindChild(state))
-            record.DrillingState = reader.GetText();
-        if (!frame.Require(reader, QStringLiteral("孔内水位_孔内水位")))
+        if (!found[Level]) {
+            frame.Drop(levelName);
             continue;
-        record.WaterLevel = reader.GetDepth();
-        if (reader.FindChild(kindCodeName)) {
+        }
+        if (found[KindCode]) {
             if (remarkCarriesKind)
-                reader.ReportUndefined();
+                ReportUndefinedElement(kindCodeName);
             else
-                record.KindCode = GetTIntValue(reader);
+                record.KindCode = kindCode;
         } else if (version == 200) {
             ReportRequiredElement(kindCodeName);
         }
-        RestartChildSearch(reader);
-        if (reader.FindChild(QStringLiteral("孔内水位_水位種別備考")))
-            record.KindRemark = reader.GetText();
         if (remarkCarriesKind)
             record.KindCode = TInt(KindCodeFromRemark(record.KindRemark));
         reader.Close();
@@ -177,25 +208,38 @@ bool ReadDrillingProgress(TBedReadContext& context, TXmlElementReader& parent)
     const int32_t version = context.Version();
     const QString group = version > 300 ? QStringLiteral("削孔工程") : QStringLiteral("掘削工程");
     const QString depthName = version > 300 ? QStringLiteral("削孔工程_削孔深度") : QStringLiteral("掘削工程_掘進深度");
-    const QString casingName = JoinedName(group, u"_ケーシング下端深度");
+    const QString& dateName = JoinedName(group, u"_測定年月日");
+    const QString& casingName = JoinedName(group, u"_ケーシング下端深度");
+    enum { Date, Depth, Casing, Slots };
+    const QString* const names[Slots] = {&dateName, &depthName, &casingName};
+    TRecordChildNames<Slots> children(names);
     TSectionFrame frame(parent, group);
     ReserveOccurrences(frame, context.records.DrillingProcesses);
     while (frame.Next()) {
         TXmlElementReader reader(frame.Current());
         TDepthTextList record;
-        if (!frame.Require(reader, JoinedName(group, u"_測定年月日")))
+        bool found[Slots];
+        TDepthCode casing;
+        children.Walk(reader, found, [&](size_t slot) {
+            if (slot == Date)
+                record.Date = reader.GetText();
+            else if (slot == Depth)
+                record.Depth = reader.GetDepth();
+            else
+                casing.Depth = reader.GetDepth();
+        });
+        if (!found[Date]) {
+            frame.Drop(dateName);
             continue;
-        record.Date = reader.GetText();
-        if (!frame.Require(reader, depthName))
-            continue;
-        record.Depth = reader.GetDepth();
-        if (reader.FindChild(casingName)) {
-            TDepthCode casing;
-            casing.Depth = reader.GetDepth();
-            record.Casings.push_back(casing);
-        } else if (version == 200) {
-            ReportRequiredElement(casingName);
         }
+        if (!found[Depth]) {
+            frame.Drop(depthName);
+            continue;
+        }
+        if (found[Casing])
+            record.Casings.push_back(casing);
+        else if (version == 200)
+            ReportRequiredElement(casingName);
         reader.Close();
         context.records.DrillingProcesses.push_back(std::move(record));
     }

@@ -7,6 +7,7 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "exchange/Bedreadcommon.h"
+#include "exchange/Bedrecordwalk.h"
 
 #include <initializer_list>
 
@@ -166,42 +167,82 @@ bool ReadTitleSurveyInfo(TTitleReadContext& context, TXmlNode* node)
     TBoringInfo& info = context.info;
     const int v = context.Version();
 
-    if (reader.FindChild(QStringLiteral("事業工事名")))
-        info.works_name = reader.GetText();
+    // One walk over the group; the fields are then taken in the order they
+    // were asked for one by one, up to the first required one missing.
+    static const QString worksName = QStringLiteral("事業工事名");
+    static const QString surveyName = QStringLiteral("調査名");
+    static const QString purposeName = QStringLiteral("調査目的");
+    static const QString targetName = QStringLiteral("調査対象");
+    static const QString boringName = QStringLiteral("ボーリング名");
+    static const QString totalName = QStringLiteral("ボーリング総数");
+    static const QString serialName = QStringLiteral("ボーリング連番");
+    enum { Works, Survey, Purpose, Target, Boring, Total, Serial, Slots };
+    const QString* const names[Slots] = {&worksName, &surveyName, &purposeName, &targetName,
+                                         &boringName, &totalName,  &serialName};
+    TRecordChildNames<Slots> children(names);
+    bool found[Slots];
+    QString works;
+    QString survey;
+    QString boring;
+    TInt codes[Slots];
+    bool purposeWithoutAttributes = false;
+    children.Walk(reader, found, [&](size_t slot) {
+        switch (slot) {
+        case Works:
+            works = reader.GetText();
+            break;
+        case Survey:
+            survey = reader.GetText();
+            break;
+        case Boring:
+            boring = reader.GetText();
+            break;
+        case Purpose:
+            purposeWithoutAttributes = reader.GetCurrent()->attributes.IsEmpty();
+            codes[slot] = reader.GetTInt(NoValueInt);
+            break;
+        default:
+            codes[slot] = reader.GetTInt(NoValueInt);
+            break;
+        }
+    });
+
+    if (found[Works])
+        info.works_name = works;
     else if (v <= 200)
         AddErrorMessage(QStringLiteral("事業工事名がありません"));
 
-    if (!reader.ReadChild(QStringLiteral("調査名")))
+    if (!found[Survey])
         return false;
-    info.survey_name = reader.GetText();
+    info.survey_name = survey;
 
-    if (!reader.ReadChild(QStringLiteral("調査目的")))
+    if (!found[Purpose])
         return false;
-    TInt purpose = reader.GetTInt(NoValueInt);
+    TInt purpose = codes[Purpose];
     if (context.Agency() == 3 && (v == 200 || v == 201)) {
         // The agriculture ministry's purposes are delivered as 1 to 49 and
         // stand as 51 to 99 in the record.
         if (purpose.GetRawValue() != 99)
             purpose = purpose.Add(50);
-    } else if (context.Agency() != 3 && v >= 200 && reader.GetCurrent()->attributes.IsEmpty()) {
+    } else if (context.Agency() != 3 && v >= 200 && purposeWithoutAttributes) {
         // A purpose element without attributes says by its code whose rules
         // the document follows.
         context.version.agency = (!purpose.IsNoValue() && purpose.GetRawValue() > 50) ? 3 : 2;
     }
     info.purpose_code = purpose;
 
-    if (!reader.ReadChild(QStringLiteral("調査対象")))
+    if (!found[Target])
         return false;
-    info.target_code = reader.GetTInt(NoValueInt);
-    if (!reader.ReadChild(QStringLiteral("ボーリング名")))
+    info.target_code = codes[Target];
+    if (!found[Boring])
         return false;
-    info.name = reader.GetText();
-    if (!reader.ReadChild(QStringLiteral("ボーリング総数")))
+    info.name = boring;
+    if (!found[Total])
         return false;
-    info.boring_total = reader.GetTInt(NoValueInt);
-    if (!reader.ReadChild(QStringLiteral("ボーリング連番")))
+    info.boring_total = codes[Total];
+    if (!found[Serial])
         return false;
-    info.serial = reader.GetTInt(NoValueInt);
+    info.serial = codes[Serial];
     return reader.Close();
 }
 
@@ -227,25 +268,62 @@ bool ReadTitleLatLong(TTitleReadContext& context, TXmlNode* node)
         return false;
     TLatLong pair;
     pair.format_version = context.version.GetNumber();
-    if (!ReadTitleAngle(context, reader, pair.longitude, QStringLiteral("経度")))
-        return false;
-    if (!ReadTitleAngle(context, reader, pair.latitude, QStringLiteral("緯度")))
-        return false;
-    if (!reader.ReadChild(QStringLiteral("取得方法コード")))
-        return false;
-    pair.method_code = CodeFromList(readInt(reader), {1, 2, 3, 9});
-    if (reader.FindChild(QStringLiteral("取得方法説明"))) {
-        if (context.Version() <= 201)
-            reader.ReportUndefined();
+
+    // One walk over the group; the fields are then taken in the order they
+    // were asked for one by one, up to the first required one missing.
+    static const QString longitudeDegree = QStringLiteral("経度_度");
+    static const QString longitudeMinute = QStringLiteral("経度_分");
+    static const QString longitudeSecond = QStringLiteral("経度_秒");
+    static const QString latitudeDegree = QStringLiteral("緯度_度");
+    static const QString latitudeMinute = QStringLiteral("緯度_分");
+    static const QString latitudeSecond = QStringLiteral("緯度_秒");
+    static const QString methodCodeName = QStringLiteral("取得方法コード");
+    static const QString methodTextName = QStringLiteral("取得方法説明");
+    static const QString precisionName = QStringLiteral("読取精度コード");
+    static const QString geodeticName = QStringLiteral("測地系");
+    enum { LonDegree, LonMinute, LonSecond, LatDegree, LatMinute, LatSecond, MethodCode, MethodText, Precision,
+           Geodetic, Slots };
+    const QString* const names[Slots] = {&longitudeDegree, &longitudeMinute, &longitudeSecond, &latitudeDegree,
+                                         &latitudeMinute,  &latitudeSecond,  &methodCodeName,  &methodTextName,
+                                         &precisionName,   &geodeticName};
+    TRecordChildNames<Slots> children(names);
+    bool found[Slots];
+    QString texts[Slots];
+    int32_t codes[Slots] = {};
+    children.Walk(reader, found, [&](size_t slot) {
+        if (slot == MethodCode || slot == Precision || slot == Geodetic)
+            codes[slot] = readInt(reader);
         else
-            pair.method_text = reader.GetText();
+            texts[slot] = reader.GetText();
+    });
+
+    TCoodinate* const angles[2] = {&pair.longitude, &pair.latitude};
+    for (int a = 0; a < 2; ++a) {
+        const int first = a == 0 ? LonDegree : LatDegree;
+        for (int part = 0; part < 3; ++part) {
+            if (!found[first + part])
+                return false;
+        }
+        angles[a]->degree_text = texts[first];
+        angles[a]->minute_text = texts[first + 1];
+        angles[a]->second_text = texts[first + 2];
+        angles[a]->Parse();
     }
-    if (!reader.ReadChild(QStringLiteral("読取精度コード")))
+    if (!found[MethodCode])
         return false;
-    pair.precision_code = readInt(reader);
-    if (!reader.ReadChild(QStringLiteral("測地系")))
+    pair.method_code = CodeFromList(codes[MethodCode], {1, 2, 3, 9});
+    if (found[MethodText]) {
+        if (context.Version() <= 201)
+            ReportUndefinedElement(methodTextName);
+        else
+            pair.method_text = texts[MethodText];
+    }
+    if (!found[Precision])
         return false;
-    pair.geodetic_system = CodeFromList(readInt(reader), {0, 1, 2, 99});
+    pair.precision_code = codes[Precision];
+    if (!found[Geodetic])
+        return false;
+    pair.geodetic_system = CodeFromList(codes[Geodetic], {0, 1, 2, 99});
 
     context.info.lat_longs.clear();
     context.info.lat_longs.push_back(pair);
@@ -375,44 +453,62 @@ bool ReadTitleCompany(TTitleReadContext& context, TXmlNode* node)
     if (!reader.Open(QStringLiteral("調査会社")))
         return false;
     TBoringInfo& info = context.info;
-    if (!reader.ReadChild(QStringLiteral("調査会社_名称")))
-        return false;
-    info.company_name = reader.GetText();
-    if (!reader.ReadChild(QStringLiteral("調査会社_TEL")))
-        return false;
-    info.company_tel = reader.GetText();
 
-    struct Person {
-        const char16_t* role;
-        QString* name;
-        QString* registration;
-    };
-    const Person people[] = {
-        {u"主任技師", &info.chief_engineer, &info.chief_engineer_reg},
-        {u"現場代理人", &info.site_agent, &info.site_agent_reg},
-        {u"コア鑑定者", &info.core_appraiser, &info.core_appraiser_reg},
-        {u"ボーリング責任者", &info.boring_manager, &info.boring_manager_reg},
-    };
-    const QString prefix = QStringLiteral("調査会社_");
-    if (context.Version() > 300) {
-        for (const Person& person : people) {
-            const QString base = prefix + QStringView(person.role);
-            if (!reader.ReadChild(JoinedName(base, u"_氏名")))
-                return false;
-            *person.name = reader.GetText();
-            if (reader.FindChild(JoinedName(base, u"_地質調査技士登録番号")))
-                *person.registration = reader.GetText();
-        }
-        if (reader.FindChild(QStringLiteral("調査会社_電子納品管理者_氏名")))
-            info.delivery_manager = reader.GetText();
-        if (reader.FindChild(QStringLiteral("調査会社_電子納品管理者_地質情報管理士登録番号")))
-            info.delivery_manager_reg = reader.GetText();
-    } else {
-        for (const Person& person : people) {
-            if (!reader.ReadChild(prefix + QStringView(person.role)))
-                return false;
-            *person.name = reader.GetText();
-        }
+    // One walk over the group; the fields are then taken in the order they
+    // were asked for one by one, up to the first required one missing. Up to
+    // 300 a person is one child; above, a name and a registration number.
+    static const QString companyName = QStringLiteral("調査会社_名称");
+    static const QString telName = QStringLiteral("調査会社_TEL");
+    static const QString chief = QStringLiteral("調査会社_主任技師");
+    static const QString agent = QStringLiteral("調査会社_現場代理人");
+    static const QString appraiser = QStringLiteral("調査会社_コア鑑定者");
+    static const QString manager = QStringLiteral("調査会社_ボーリング責任者");
+    static const QString chiefName = QStringLiteral("調査会社_主任技師_氏名");
+    static const QString agentName = QStringLiteral("調査会社_現場代理人_氏名");
+    static const QString appraiserName = QStringLiteral("調査会社_コア鑑定者_氏名");
+    static const QString managerName = QStringLiteral("調査会社_ボーリング責任者_氏名");
+    static const QString chiefReg = QStringLiteral("調査会社_主任技師_地質調査技士登録番号");
+    static const QString agentReg = QStringLiteral("調査会社_現場代理人_地質調査技士登録番号");
+    static const QString appraiserReg = QStringLiteral("調査会社_コア鑑定者_地質調査技士登録番号");
+    static const QString managerReg = QStringLiteral("調査会社_ボーリング責任者_地質調査技士登録番号");
+    static const QString deliveryName = QStringLiteral("調査会社_電子納品管理者_氏名");
+    static const QString deliveryReg = QStringLiteral("調査会社_電子納品管理者_地質情報管理士登録番号");
+    QString* const personNames[4] = {&info.chief_engineer, &info.site_agent, &info.core_appraiser,
+                                     &info.boring_manager};
+    QString* const registrations[4] = {&info.chief_engineer_reg, &info.site_agent_reg, &info.core_appraiser_reg,
+                                       &info.boring_manager_reg};
+    // Slots: company, telephone, four persons, and above 300 four
+    // registrations and the delivery manager's two.
+    enum { Company, Tel, Person, Registration = Person + 4, Delivery = Registration + 4, Slots = Delivery + 2 };
+    const bool above300 = context.Version() > 300;
+    const QString* const names[Slots] = {
+        &companyName, &telName,
+        above300 ? &chiefName : &chief, above300 ? &agentName : &agent,
+        above300 ? &appraiserName : &appraiser, above300 ? &managerName : &manager,
+        &chiefReg, &agentReg, &appraiserReg, &managerReg, &deliveryName, &deliveryReg};
+    TRecordChildNames<Slots> children(names);
+    bool found[Slots];
+    QString texts[Slots];
+    children.Walk(reader, found, [&](size_t slot) { texts[slot] = reader.GetText(); });
+
+    if (!found[Company])
+        return false;
+    info.company_name = texts[Company];
+    if (!found[Tel])
+        return false;
+    info.company_tel = texts[Tel];
+    for (int p = 0; p < 4; ++p) {
+        if (!found[Person + p])
+            return false;
+        *personNames[p] = texts[Person + p];
+        if (above300 && found[Registration + p])
+            *registrations[p] = texts[Registration + p];
+    }
+    if (above300) {
+        if (found[Delivery])
+            info.delivery_manager = texts[Delivery];
+        if (found[Delivery + 1])
+            info.delivery_manager_reg = texts[Delivery + 1];
     }
     return reader.Close();
 }
@@ -447,40 +543,89 @@ bool ReadTitleBoringBasics(TTitleReadContext& context, TXmlNode* node)
     TBoringInfo& info = context.info;
     const int v = context.Version();
 
-    if (!reader.ReadChild(QStringLiteral("孔口標高")))
-        return false;
-    info.collar_elevation = reader.GetMeter();
-    if (reader.FindChild(QStringLiteral("高さ")))
-        info.height = reader.GetMeter();
-    if (reader.FindChild(QStringLiteral("TPへの補正量")))
-        info.tp_correction = reader.GetMeter();
-    if (reader.FindChild(QStringLiteral("高さ基準")))
-        info.height_base = reader.GetText();
-    if (!reader.ReadChild(v > 300 ? QStringLiteral("総削孔長") : QStringLiteral("総掘進長")))
-        return false;
-    info.drilled_length = reader.GetDepth();
-    info.auto_length = reader.FindChild(QStringLiteral("削孔長の自動計算")) && reader.GetText() == u"true";
+    // One walk over the group; the fields are then taken in the order they
+    // were asked for one by one, up to the first required one missing.
+    static const QString collarName = QStringLiteral("孔口標高");
+    static const QString heightName = QStringLiteral("高さ");
+    static const QString tpName = QStringLiteral("TPへの補正量");
+    static const QString baseName = QStringLiteral("高さ基準");
+    static const QString autoName = QStringLiteral("削孔長の自動計算");
+    static const QString slopeName = QStringLiteral("地盤勾配");
+    const QString lengthName = v > 300 ? QStringLiteral("総削孔長") : QStringLiteral("総掘進長");
     // Deliveries of version 3.00 also name the log style by its 1.10 name, so
     // the other version's name is tried after the version's own. A title with
     // neither is reported, and the angle, azimuth and slope after it are still
     // read: dropping them left the boring without an angle.
     const QString ownStyle = v == 110 ? QStringLiteral("地質柱状図様式") : QStringLiteral("柱状図様式");
     const QString otherStyle = v == 110 ? QStringLiteral("柱状図様式") : QStringLiteral("地質柱状図様式");
-    if (reader.ReadChild(ownStyle) || reader.ReadChild(otherStyle)) {
-        info.log_kind = LogKindFromTitleCode(readInt(reader), v, context.expanded);
-    } else {
-        info.log_kind = 0;
-        reader.ReportRequired(ownStyle);
-    }
-    if (reader.FindChild(v <= 300 ? QStringLiteral("掘進角度") : QStringLiteral("角度")))
-        info.angle = reader.GetFixFloat(2);
+    const QString angleName = v <= 300 ? QStringLiteral("掘進角度") : QStringLiteral("角度");
     const QString azimuth = v == 110              ? QStringLiteral("掘進方位")
                             : v > 110 && v <= 300 ? QStringLiteral("掘進方向")
                                                   : QStringLiteral("方位");
-    if (reader.FindChild(azimuth))
-        info.azimuth = reader.GetFixFloat(2);
-    if (findOrReport(reader, QStringLiteral("地盤勾配"), v <= 200))
-        info.ground_slope = reader.GetFixFloat(2);
+    enum { Collar, Height, Tp, Base, Length, Auto, OwnStyle, OtherStyle, Angle, Azimuth, Slope, Slots };
+    const QString* const names[Slots] = {&collarName, &heightName, &tpName,     &baseName,  &lengthName, &autoName,
+                                         &ownStyle,   &otherStyle, &angleName, &azimuth,   &slopeName};
+    TRecordChildNames<Slots> children(names);
+    bool found[Slots];
+    TMeter meters[Slots];
+    QString base;
+    bool autoLength = false;
+    TDepth length;
+    int32_t styles[Slots] = {};
+    TFixFloat angles[Slots];
+    children.Walk(reader, found, [&](size_t slot) {
+        switch (slot) {
+        case Collar:
+        case Height:
+        case Tp:
+            meters[slot] = reader.GetMeter();
+            break;
+        case Base:
+            base = reader.GetText();
+            break;
+        case Length:
+            length = reader.GetDepth();
+            break;
+        case Auto:
+            autoLength = reader.CurrentText() == u"true";
+            break;
+        case OwnStyle:
+        case OtherStyle:
+            styles[slot] = readInt(reader);
+            break;
+        default:
+            angles[slot] = reader.GetFixFloat(2);
+            break;
+        }
+    });
+
+    if (!found[Collar])
+        return false;
+    info.collar_elevation = meters[Collar];
+    if (found[Height])
+        info.height = meters[Height];
+    if (found[Tp])
+        info.tp_correction = meters[Tp];
+    if (found[Base])
+        info.height_base = base;
+    if (!found[Length])
+        return false;
+    info.drilled_length = length;
+    info.auto_length = found[Auto] && autoLength;
+    if (found[OwnStyle] || found[OtherStyle]) {
+        info.log_kind = LogKindFromTitleCode(styles[found[OwnStyle] ? OwnStyle : OtherStyle], v, context.expanded);
+    } else {
+        info.log_kind = 0;
+        ReportRequiredElement(ownStyle);
+    }
+    if (found[Angle])
+        info.angle = angles[Angle];
+    if (found[Azimuth])
+        info.azimuth = angles[Azimuth];
+    if (found[Slope])
+        info.ground_slope = angles[Slope];
+    else if (v <= 200)
+        ReportRequiredElement(slopeName);
     return reader.Close();
 }
 
