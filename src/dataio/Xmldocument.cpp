@@ -16,7 +16,7 @@ namespace quarn {
 // allocator holding a shared pointer to the pool: the shared pointer's
 // copies inside std::allocate_shared cost several atomic operations per
 // node, more than the rest of making it.
-class TXmlNodePool {
+class TXmlNodePool : public TXmlCursorClock {
 public:
     TXmlNodePool() = default;
     TXmlNodePool(const TXmlNodePool&) = delete;
@@ -45,9 +45,8 @@ public:
     }
 
     // Cursors of the nodes made here that were last set under an older
-    // epoch count as reset: a whole parsed tree is reset at once.
-    uint32_t CursorEpoch() const noexcept { return cursorEpoch_; }
-    void NewCursorEpoch() noexcept { ++cursorEpoch_; }
+    // epoch (TXmlCursorClock) count as reset: a whole parsed tree is reset
+    // at once.
 
     // The writer of the document while it is written as built, else null.
     TXmlAsBuiltWriter* AsBuilt() const noexcept { return asBuilt_; }
@@ -101,13 +100,18 @@ private:
     char* end_ = nullptr;
     size_t nextBlockSize_ = 4096;
     long holders_ = 1;
-    uint32_t cursorEpoch_ = 0;
     TXmlAsBuiltWriter* asBuilt_ = nullptr;
     TFreeNode* freeNodes_ = nullptr;
     size_t nodeSize_ = 0;
 };
 
 namespace {
+
+// The room a node's clock belongs to: every clock is a pool's.
+TXmlNodePool* poolOf(TXmlCursorClock* clock)
+{
+    return static_cast<TXmlNodePool*>(clock);
+}
 
 // Copies the descendants of source under target without recursion, in
 // document order at every level. keepKinds selects AssignTree's copy (kinds
@@ -156,8 +160,8 @@ void TXmlNode::PrefetchParts(const TXmlNode* node)
 
 void TXmlNode::WriteOutChildren()
 {
-    if (pool_ && pool_->AsBuilt())
-        pool_->AsBuilt()->WriteOut(*this);
+    if (pool_ && poolOf(pool_)->AsBuilt())
+        poolOf(pool_)->AsBuilt()->WriteOut(*this);
 }
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
@@ -225,7 +229,7 @@ TXmlNode** TXmlNode::allocateList(uint32_t count)
 {
     const size_t bytes = size_t(count) * sizeof(TXmlNode*);
     if (pool_)
-        return static_cast<TXmlNode**>(pool_->Allocate(bytes));
+        return static_cast<TXmlNode**>(poolOf(pool_)->Allocate(bytes));
     return static_cast<TXmlNode**>(::operator new(bytes));
 }
 
@@ -240,7 +244,7 @@ void TXmlNode::freeList() noexcept
 
 void TXmlNode::destroy(TXmlNode* node) noexcept
 {
-    TXmlNodePool* const pool = node->pool_;
+    TXmlNodePool* const pool = poolOf(node->pool_);
     if (!pool) {
         delete node;
         return;
@@ -300,17 +304,6 @@ void TXmlNode::releaseChildren() noexcept
     }
 }
 
-bool TXmlNode::cursorIsStale() const
-{
-    return pool_ && cursorEpoch_ != pool_->CursorEpoch();
-}
-
-void TXmlNode::syncCursor()
-{
-    if (cursorIsStale())
-        ResetCursor();
-}
-
 void TXmlNode::reestablishCursor(qsizetype index)
 {
     if (index >= 0 && index < static_cast<qsizetype>(childCount_)) {
@@ -335,11 +328,12 @@ TXmlNode* TXmlNode::makeChild()
 {
     TXmlNode* node = nullptr;
     if (pool_) {
-        void* room = pool_->AllocateNode(sizeof(TXmlNode));
-        node = ::new (room) TXmlNode(this, TPooled(pool_));
+        TXmlNodePool* const pool = poolOf(pool_);
+        void* room = pool->AllocateNode(sizeof(TXmlNode));
+        node = ::new (room) TXmlNode(this, TPooled(pool));
         // The node holds its pool: a node shared out of the document keeps
         // the room it lives in.
-        pool_->Hold();
+        pool->Hold();
     } else {
         node = new TXmlNode(this);
     }
@@ -480,65 +474,6 @@ void TXmlNode::ClearChildren()
     releaseChildren();
     syncCursor();
     cursor_ = -1;
-}
-
-void TXmlNode::ResetCursor()
-{
-    cursor_ = -1;
-    beforeFirst_ = true;
-    if (pool_)
-        cursorEpoch_ = pool_->CursorEpoch();
-}
-
-TXmlNode* TXmlNode::FindChild(const QString& childName)
-{
-    // ResetCursor, written out: readers look children up hundreds of times
-    // per file.
-    cursor_ = -1;
-    beforeFirst_ = true;
-    if (pool_)
-        cursorEpoch_ = pool_->CursorEpoch();
-    const uint32_t count = childCount_;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (XmlNamesEqual(children_[i]->name, childName)) {
-            cursor_ = static_cast<int32_t>(i);
-            beforeFirst_ = false;
-            return children_[i];
-        }
-    }
-    return nullptr;
-}
-
-TXmlNode* TXmlNode::FindNextSibling()
-{
-    syncCursor();
-    if (cursor_ < 0)
-        return nullptr;
-    const QString& current = children_[cursor_]->name;
-    const int32_t count = static_cast<int32_t>(childCount_);
-    for (int32_t i = cursor_ + 1; i < count; ++i) {
-        if (XmlNamesEqual(children_[i]->name, current)) {
-            cursor_ = i;
-            return children_[i];
-        }
-    }
-    return nullptr;
-}
-
-TXmlNode* TXmlNode::NextChild()
-{
-    syncCursor();
-    if (beforeFirst_) {
-        if (childCount_ != 0) {
-            cursor_ = 0;
-            beforeFirst_ = false;
-        }
-    } else if (cursor_ >= 0) {
-        ++cursor_;
-        if (cursor_ >= static_cast<int32_t>(childCount_))
-            cursor_ = -1;
-    }
-    return cursor_ < 0 ? nullptr : children_[cursor_];
 }
 
 TXmlNode* TXmlNode::FindDescendant(const QString& childName)

@@ -25,6 +25,7 @@
 // locked: the nodes of one document are changed from one thread at a time.
 
 #include "dataio/Xmlentity.h"
+#include "dataio/Xmlname.h"
 
 #include <QString>
 #include <cstddef>
@@ -36,6 +37,18 @@ namespace quarn {
 
 class TXmlNode;
 class TXmlNodePool;
+
+// The part of a document's node room that the walks read on every step: the
+// epoch under which a cursor counts as set (TXmlData::ResetCursors starts a
+// new one). Kept apart so that the walks are inlined into the readers.
+class TXmlCursorClock {
+public:
+    uint32_t CursorEpoch() const noexcept { return cursorEpoch_; }
+    void NewCursorEpoch() noexcept { ++cursorEpoch_; }
+
+private:
+    uint32_t cursorEpoch_ = 0;
+};
 
 // What writes a document as it is built (TXmlData::WriteAsBuilt).
 class TXmlAsBuiltWriter {
@@ -102,7 +115,16 @@ public:
     void DeleteChild(int index);
     void ClearChildren();
 
-    void ResetCursor();
+    // Inline, as the look-ups and steps below: readers make an element
+    // reader, look up and step some hundred times per file.
+    void ResetCursor()
+    {
+        // The epoch stays: a cursor set under an older one counts as reset
+        // as well, and every operation that sets the cursor takes the
+        // current epoch first.
+        cursor_ = -1;
+        beforeFirst_ = true;
+    }
     // First child named name (cursor on it), or null (cursor reset).
     TXmlNode* FindChild(const QString& name);
     // Next child after the cursor with the name of the child under it.
@@ -139,8 +161,17 @@ private:
     friend class TXmlData;
     void reestablishCursor(qsizetype index);
     // A cursor set before its pool's latest ResetCursors counts as reset.
-    bool cursorIsStale() const;
-    void syncCursor();
+    bool cursorIsStale() const { return pool_ && cursorEpoch_ != pool_->CursorEpoch(); }
+    // A stale cursor becomes reset under the current epoch, so that it may
+    // be set.
+    void syncCursor()
+    {
+        if (cursorIsStale()) {
+            cursor_ = -1;
+            beforeFirst_ = true;
+            cursorEpoch_ = pool_->CursorEpoch();
+        }
+    }
     // Room in the child list for one more.
     void makeRoomForChild();
     // A new node with this node as parent, held once (by the list it goes
@@ -160,9 +191,10 @@ private:
     static constexpr uint32_t kFirstChildRoom = 4;
 
     TXmlNode* parent_ = nullptr;
-    // Where this node's children and its child list are made; null for the
-    // heap. Not copied: a copy of a node is made on its own.
-    TXmlNodePool* pool_ = nullptr;
+    // Where this node's children and its child list are made (a
+    // TXmlNodePool); null for the heap. Not copied: a copy of a node is made
+    // on its own.
+    TXmlCursorClock* pool_ = nullptr;
     // The children in order. Each entry holds its node once: a node lives
     // while a list holds it (shallow copies share nodes). The count is kept
     // in the node, not in a separate block: a large parse makes and
@@ -176,6 +208,56 @@ private:
     uint32_t holders_ = 0;     // the lists that hold this node
     bool beforeFirst_ = true;
 };
+
+inline TXmlNode* TXmlNode::FindChild(const QString& childName)
+{
+    cursor_ = -1;
+    beforeFirst_ = true;
+    TXmlNode* const* const list = children_;
+    const uint32_t count = childCount_;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (XmlNamesEqual(list[i]->name, childName)) {
+            if (pool_)
+                cursorEpoch_ = pool_->CursorEpoch();
+            cursor_ = static_cast<int32_t>(i);
+            beforeFirst_ = false;
+            return list[i];
+        }
+    }
+    return nullptr;
+}
+
+inline TXmlNode* TXmlNode::FindNextSibling()
+{
+    syncCursor();
+    if (cursor_ < 0)
+        return nullptr;
+    const QString& current = children_[cursor_]->name;
+    const int32_t count = static_cast<int32_t>(childCount_);
+    for (int32_t i = cursor_ + 1; i < count; ++i) {
+        if (XmlNamesEqual(children_[i]->name, current)) {
+            cursor_ = i;
+            return children_[i];
+        }
+    }
+    return nullptr;
+}
+
+inline TXmlNode* TXmlNode::NextChild()
+{
+    syncCursor();
+    if (beforeFirst_) {
+        if (childCount_ != 0) {
+            cursor_ = 0;
+            beforeFirst_ = false;
+        }
+    } else if (cursor_ >= 0) {
+        ++cursor_;
+        if (cursor_ >= static_cast<int32_t>(childCount_))
+            cursor_ = -1;
+    }
+    return cursor_ < 0 ? nullptr : children_[cursor_];
+}
 
 // A text handed to TXmlData::ParseInPieces a part at a time, each part as it
 // is decoded: a text of tens of megabytes is then parsed while each part is

@@ -160,14 +160,6 @@ const QString g_noText;
     return current_ ? current_->text : g_noText;
 }
 
-TXmlElementReader::TXmlElementReader(TXmlNode* node) : node_(node)
-{
-    if (node_)
-        node_->ResetCursor();
-}
-
-TXmlElementReader::~TXmlElementReader() = default;
-
 bool TXmlElementReader::Open(const QString& name)
 {
     if (!node_ || !XmlNamesEqual(node_->name, name))
@@ -199,8 +191,12 @@ bool TXmlElementReader::Close()
         // costs, some hundred thousand times per take-in.
         if (fromFirst) {
             const QString& same = found->name;
-            if (currentName_.constData() != same.constData() || currentName_.size() != same.size())
-                currentName_ = same;
+            // Copied and swapped in place: the library's assignment is a call
+            // of its own.
+            if (currentName_.constData() != same.constData() || currentName_.size() != same.size()) {
+                QString copy(same);
+                currentName_.swap(copy);
+            }
         }
     } else {
         lastFound_ = false;
@@ -220,16 +216,6 @@ bool TXmlElementReader::FindChild(const QString& name, const QString&)
     const bool found = lookup(name, fresh_ || !XmlNamesEqual(name, currentName_));
     fresh_ = false;
     return found;
-}
-
-TXmlNode* TXmlElementReader::NextChild()
-{
-    if (lastFound_) {
-        current_ = node_ ? node_->NextChild() : nullptr;
-        return current_;
-    }
-    lastFound_ = true;
-    return current_;
 }
 
 QString TXmlElementReader::GetText() const

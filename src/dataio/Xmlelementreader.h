@@ -15,6 +15,7 @@
 // ReportRequired or ReportUndefined. Texts that do not convert give the
 // default or an empty value; nothing here throws on outside text.
 
+#include "dataio/Xmldocument.h"
 #include "values/Numeric.h"
 
 #include <QString>
@@ -22,13 +23,15 @@
 
 namespace quarn {
 
-class TXmlNode;
-
 class TXmlElementReader {
 public:
     // Resets the node's child cursor when node is not null.
-    explicit TXmlElementReader(TXmlNode* node);
-    ~TXmlElementReader();
+    explicit TXmlElementReader(TXmlNode* node) : node_(node)
+    {
+        if (node_)
+            node_->ResetCursor();
+    }
+    ~TXmlElementReader() = default;
     TXmlElementReader(const TXmlElementReader&) = delete;
     TXmlElementReader& operator=(const TXmlElementReader&) = delete;
 
@@ -46,7 +49,16 @@ public:
     bool FindChild(const QString& name, const QString& text = QString());
     // The child after the node's cursor (the first one after Open). After a
     // failed lookup it only gives the current child back once, unmoved.
-    TXmlNode* NextChild();
+    // Inline: the walks over a record's children take one step per child.
+    TXmlNode* NextChild()
+    {
+        if (lastFound_) {
+            current_ = node_ ? node_->NextChild() : nullptr;
+            return current_;
+        }
+        lastFound_ = true;
+        return current_;
+    }
 
     TXmlNode* GetNode() const { return node_; }
     TXmlNode* GetCurrent() const { return current_; }

@@ -133,16 +133,6 @@ void TDepthPositions::Add(int32_t raw, int position)
     positions_[i] = position;
 }
 
-int32_t GetIntValue(const TXmlElementReader& reader)
-{
-    return reader.GetInt(NoValueInt);
-}
-
-TInt GetTIntValue(const TXmlElementReader& reader)
-{
-    return TInt(reader.GetInt(NoValueInt));
-}
-
 void ReportUndefinedElement(const QString& name)
 {
     AddErrorMessage(u"このバージョンにおいて" + name + u"は定義されていません");

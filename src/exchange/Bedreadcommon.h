@@ -41,10 +41,17 @@ template <typename TRecord> void ReserveOccurrences(TSectionFrame& frame, std::v
 }
 
 // The current child's text as a whole number; no value (the integer marker)
-// when it is empty or no 32-bit whole number.
-int32_t GetIntValue(const TXmlElementReader& reader);
+// when it is empty or no 32-bit whole number. Inline: the readers convert
+// most values through here.
+inline int32_t GetIntValue(const TXmlElementReader& reader)
+{
+    return reader.GetInt(NoValueInt);
+}
 // The same as a TInt.
-TInt GetTIntValue(const TXmlElementReader& reader);
+inline TInt GetTIntValue(const TXmlElementReader& reader)
+{
+    return TInt(reader.GetInt(NoValueInt));
+}
 
 // Adds "このバージョンにおいて" + name + "は定義されていません" to the error
 // list: a section element that a version does not define, reported after its

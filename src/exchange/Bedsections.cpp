@@ -378,15 +378,18 @@ bool TSectionFrame::Next()
     const TXmlNode* node = parent_.GetNode();
     if (!node)
         return false;
-    lookIndex();
+    // Looked for once; the test stays here, without a call per step.
+    if (!indexLooked_)
+        lookIndex();
     // The index is the one of this body while its count stands.
-    if (indexed_ && t_bodyIndex && t_bodyIndex->body == node && node->GetCount() == indexedCount_) {
+    const TBodyNameIndex* const index = t_bodyIndex;
+    if (indexed_ && index && index->body == node && node->GetCount() == indexedCount_) {
         while (nextPosition_ >= 0) {
             const int at = nextPosition_;
             TXmlNode* child = node->GetChild(at);
             if (!XmlNamesEqual(child->name, name_))
                 break; // not the tree indexed: walk it as it is
-            nextPosition_ = nextIndexed(at);
+            nextPosition_ = index->nextSame[static_cast<size_t>(at)];
             if (at < next_)
                 continue;
             next_ = at + 1;
@@ -427,7 +430,8 @@ void TSectionFrame::lookIndex()
 
 int TSectionFrame::OccurrenceCount()
 {
-    lookIndex();
+    if (!indexLooked_)
+        lookIndex();
     return indexed_ && next_ == 0 ? occurrences_ : 0;
 }
 

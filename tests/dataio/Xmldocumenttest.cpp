@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
@@ -157,6 +158,185 @@ TEST(XmlNodeCursor, ResettingADocumentResetsEveryNodeAsItsOwnResetWould)
     s->NextChild();
     document.ResetCursors();
     EXPECT_EQ(s->NextChild()->name, QStringLiteral("t"));
+}
+
+namespace {
+
+// The cursor rules written out plainly: an index (-1 for the end position)
+// and the before-first flag, over a list of names.
+struct TCursorModel {
+    std::vector<QString> names;
+    int cursor = -1;
+    bool beforeFirst = true;
+
+    void reset()
+    {
+        cursor = -1;
+        beforeFirst = true;
+    }
+    void reestablish(int index)
+    {
+        if (index >= 0 && index < int(names.size())) {
+            cursor = index;
+            beforeFirst = false;
+        } else {
+            reset();
+        }
+    }
+    int findChild(const QString& name)
+    {
+        reset();
+        for (int i = 0; i < int(names.size()); ++i) {
+            if (names[size_t(i)] == name) {
+                cursor = i;
+                beforeFirst = false;
+                return i;
+            }
+        }
+        return -1;
+    }
+    int findNextSibling()
+    {
+        if (cursor < 0)
+            return -1;
+        for (int i = cursor + 1; i < int(names.size()); ++i) {
+            if (names[size_t(i)] == names[size_t(cursor)]) {
+                cursor = i;
+                return i;
+            }
+        }
+        return -1;
+    }
+    int nextChild()
+    {
+        if (beforeFirst) {
+            if (!names.empty()) {
+                cursor = 0;
+                beforeFirst = false;
+            }
+        } else if (cursor >= 0 && ++cursor >= int(names.size())) {
+            cursor = -1;
+        }
+        return cursor;
+    }
+    void insert(int index, const QString& name)
+    {
+        const int kept = cursor;
+        names.insert(names.begin() + index, name);
+        reestablish(kept);
+    }
+    void remove(int index)
+    {
+        if (index < 0 || index >= int(names.size()))
+            return;
+        names.erase(names.begin() + index);
+        if (cursor < 0 || cursor == index)
+            reset();
+        else
+            reestablish(index < cursor ? cursor - 1 : cursor);
+    }
+};
+
+} // namespace
+
+// Long mixed sequences of walks and changes, on a parsed node (whose cursor
+// a document-wide reset reaches) and on a node made on its own, give at every
+// step what the plain rules give: the same child found, the same cursor.
+TEST(XmlNodeCursor, MixedWalksAndChangesFollowThePlainRules)
+{
+    for (const bool parsed : {true, false}) {
+        TXmlData document;
+        ASSERT_TRUE(document.Parse(QStringLiteral("<r><a/><b/><a/><c/><a/></r>"), XmlEncodingUtf8));
+        TXmlNode own;
+        addChildren(own, "abaca");
+        TXmlNode& node = parsed ? *document.GetRoot()->FindChild(QStringLiteral("r")) : own;
+        TCursorModel model;
+        for (const char* n : {"a", "b", "a", "c", "a"})
+            model.names.push_back(QString::fromLatin1(n));
+
+        uint32_t state = 12345;
+        auto next = [&](uint32_t bound) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % bound;
+        };
+        const QString letters[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                   QStringLiteral("d")};
+        for (int step = 0; step < 4000; ++step) {
+            const uint32_t op = next(12);
+            int got = -2;
+            int want = -2;
+            switch (op) {
+            case 0:
+            case 1: {
+                const QString& name = letters[next(4)];
+                got = indexOf(node, node.FindChild(name));
+                want = model.findChild(name);
+                break;
+            }
+            case 2:
+                got = indexOf(node, node.FindNextSibling());
+                want = model.findNextSibling();
+                break;
+            case 3:
+            case 4:
+                got = indexOf(node, node.NextChild());
+                want = model.nextChild();
+                break;
+            case 5:
+                node.ResetCursor();
+                model.reset();
+                break;
+            case 6:
+                // Reaches the parsed node only.
+                document.ResetCursors();
+                if (parsed)
+                    model.reset();
+                break;
+            case 7:
+                if (model.names.size() < 12) {
+                    const QString& name = letters[next(4)];
+                    node.AddChild(name);
+                    model.insert(int(model.names.size()), name);
+                }
+                break;
+            case 8:
+                if (model.names.size() < 12) {
+                    const int at = int(next(uint32_t(model.names.size()) + 1));
+                    const QString& name = letters[next(4)];
+                    node.InsertChild(at, name);
+                    model.insert(at, name);
+                }
+                break;
+            case 9: {
+                const int at = int(next(uint32_t(model.names.size()) + 2)) - 1;
+                node.DeleteChild(at);
+                model.remove(at);
+                break;
+            }
+            case 10: {
+                // A copy starts where the node stands.
+                TXmlNode copy(node);
+                TCursorModel copied = model;
+                if (copied.cursor < 0)
+                    copied.reset();
+                got = indexOf(copy, copy.NextChild());
+                want = copied.nextChild();
+                break;
+            }
+            default:
+                if (next(8) == 0) {
+                    node.ClearChildren();
+                    model.names.clear();
+                    model.cursor = -1;
+                }
+                break;
+            }
+            ASSERT_EQ(got, want) << (parsed ? "parsed" : "own") << " node, step " << step << ", operation " << op;
+            ASSERT_EQ(node.GetCount(), int(model.names.size()));
+            for (int i = 0; i < node.GetCount(); ++i)
+                ASSERT_EQ(node.GetChild(i)->name, model.names[size_t(i)]);
+        }
+    }
 }
 
 TEST(XmlNode, ShallowCopySharesChildrenButNotTheSequence)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace quarn;
 using pelorum::test::messagesOf;
 
@@ -156,6 +159,191 @@ TEST(XmlElementReader, NextChildAfterOpenAndAfterAFailedLookup)
     EXPECT_EQ(reader.NextChild(), nullptr);
     EXPECT_EQ(reader.GetText(), QString());
     EXPECT_EQ(reader.GetInt(7), 7);
+}
+
+namespace {
+
+// The reader's rules written out plainly over the node's cursor rules.
+struct TReaderModel {
+    const std::vector<QString>* names = nullptr;
+    int cursor = -1; // the node's cursor: -1 for the end position
+    bool beforeFirst = true;
+    int current = -1; // the current child, -1 for none
+    bool lastFound = true;
+    QString currentName;
+    bool fresh = true;
+
+    void resetNode()
+    {
+        cursor = -1;
+        beforeFirst = true;
+    }
+    void start()
+    {
+        resetNode();
+        current = -1;
+        lastFound = true;
+        currentName.clear();
+        fresh = true;
+    }
+    int first(const QString& name)
+    {
+        resetNode();
+        for (int i = 0; i < int(names->size()); ++i) {
+            if ((*names)[size_t(i)] == name) {
+                cursor = i;
+                beforeFirst = false;
+                return i;
+            }
+        }
+        return -1;
+    }
+    int sibling()
+    {
+        if (cursor < 0)
+            return -1;
+        for (int i = cursor + 1; i < int(names->size()); ++i) {
+            if ((*names)[size_t(i)] == (*names)[size_t(cursor)]) {
+                cursor = i;
+                return i;
+            }
+        }
+        return -1;
+    }
+    bool found(int at, const QString& name, bool fromFirst)
+    {
+        if (at < 0) {
+            lastFound = false;
+            return false;
+        }
+        current = at;
+        lastFound = true;
+        if (fromFirst)
+            currentName = name;
+        return true;
+    }
+    bool readChild(const QString& name)
+    {
+        const bool result = found(first(name), name, true);
+        fresh = true;
+        return result;
+    }
+    bool findChild(const QString& name)
+    {
+        const bool fromFirst = fresh || name != currentName;
+        const bool result = found(fromFirst ? first(name) : sibling(), name, fromFirst);
+        fresh = false;
+        return result;
+    }
+    int nextChild()
+    {
+        if (!lastFound) {
+            lastFound = true;
+            return current;
+        }
+        if (beforeFirst) {
+            if (!names->empty()) {
+                cursor = 0;
+                beforeFirst = false;
+            }
+        } else if (cursor >= 0 && ++cursor >= int(names->size())) {
+            cursor = -1;
+        }
+        current = cursor;
+        return current;
+    }
+};
+
+int indexIn(const TXmlNode& node, const TXmlNode* child)
+{
+    for (int i = 0; i < node.GetCount(); ++i) {
+        if (node.GetChild(i) == child)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Long mixed sequences of look-ups in and out of document order, walks of a
+// repeated name, steps, a second reader over the same element and a reset of
+// the whole document between them give at every step what the plain rules
+// give: the same result, the same current child and the same current name.
+TEST(XmlElementReader, MixedLookUpsAndStepsFollowThePlainRules)
+{
+    TXmlData document;
+    ASSERT_TRUE(document.Parse(QStringLiteral("<e><a>0</a><b>1</b><a>2</a><c>3</c><a>4</a><b>5</b></e>"),
+                               XmlEncodingUtf8));
+    TXmlNode* node = document.GetRoot()->FindChild(QStringLiteral("e"));
+    ASSERT_NE(node, nullptr);
+    std::vector<QString> names;
+    for (int i = 0; i < node->GetCount(); ++i)
+        names.push_back(node->GetChild(i)->name);
+    const QString asked[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+
+    auto reader = std::make_unique<TXmlElementReader>(node);
+    TReaderModel model;
+    model.names = &names;
+    model.start();
+    uint32_t state = 271828;
+    auto next = [&](uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t op = next(10);
+        const QString& name = asked[next(4)];
+        int got = -2;
+        int want = -2;
+        switch (op) {
+        case 0:
+        case 1:
+            got = reader->ReadChild(name);
+            want = model.readChild(name);
+            break;
+        case 2:
+        case 3:
+        case 4:
+            got = reader->FindChild(name);
+            want = model.findChild(name);
+            break;
+        case 5:
+        case 6:
+            got = indexIn(*node, reader->NextChild());
+            want = model.nextChild();
+            break;
+        case 7:
+            reader->RestartSearch();
+            model.fresh = true;
+            break;
+        case 8: {
+            // A reader of the same element in between resets its cursor.
+            TXmlElementReader other(node);
+            TReaderModel otherModel = model;
+            otherModel.start();
+            got = indexIn(*node, other.NextChild());
+            want = otherModel.nextChild();
+            model.cursor = otherModel.cursor;
+            model.beforeFirst = otherModel.beforeFirst;
+            break;
+        }
+        default:
+            if (next(3) == 0) {
+                document.ResetCursors();
+                model.resetNode();
+            } else {
+                reader = std::make_unique<TXmlElementReader>(node);
+                model.start();
+            }
+            break;
+        }
+        ASSERT_EQ(got, want) << "step " << step << ", operation " << op << ", name " << name.toStdString();
+        ASSERT_EQ(indexIn(*node, reader->GetCurrent()), model.current) << "step " << step;
+        ASSERT_EQ(reader->GetCurrentName(), model.currentName) << "step " << step;
+        if (model.current >= 0) {
+            ASSERT_EQ(reader->GetText(), QString::number(model.current)) << "step " << step;
+        }
+    }
 }
 
 TEST(XmlElementReader, TextGetters)
