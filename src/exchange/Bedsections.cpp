@@ -157,17 +157,6 @@ void reserveFor(const TBodyNameIndex* index, const QString& name, std::vector<TR
         table.reserve(table.size() + static_cast<size_t>(std::min(found->count, 4096)));
 }
 
-} // namespace
-
-// The walk of a section frame over the indexed body: the next position of
-// its name, -1 when none is left.
-int TSectionFrame::nextIndexed(int at) const
-{
-    return t_bodyIndex->nextSame[static_cast<size_t>(at)];
-}
-
-namespace {
-
 bool always(int32_t, bool)
 {
     return true;

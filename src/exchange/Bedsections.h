@@ -169,7 +169,6 @@ private:
     int next_ = 0; // index of the parent's child where the walk goes on
     // The walk by the log body's index, when it runs over the body being
     // read (see Bedsections.cpp): the next position of name_ there.
-    int nextIndexed(int at) const;
     bool indexed_ = false;
     int nextPosition_ = -1;
     int indexedCount_ = 0;
