@@ -16,6 +16,9 @@ namespace quarn {
 // allocator holding a shared pointer to the pool: the shared pointer's
 // copies inside std::allocate_shared cost several atomic operations per
 // node, more than the rest of making it.
+//
+// Cursors of the nodes made here that were last set under an older epoch of
+// its clock count as reset: a whole parsed tree is reset at once.
 class TXmlNodePool : public TXmlCursorClock {
 public:
     TXmlNodePool() = default;
@@ -43,10 +46,6 @@ public:
         if (--holders_ == 0)
             delete this;
     }
-
-    // Cursors of the nodes made here that were last set under an older
-    // epoch (TXmlCursorClock) count as reset: a whole parsed tree is reset
-    // at once.
 
     // The writer of the document while it is written as built, else null.
     TXmlAsBuiltWriter* AsBuilt() const noexcept { return asBuilt_; }
