@@ -773,7 +773,7 @@ TEST(XmlLoad, Utf8ReadAsBytesReadsAsTheDecodedText)
         QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><r>a\nb</r>"),
         QByteArray("<r>a\nb</r>"),
         // U+FEFF inside the file is a character, not a mark.
-        QByteArray("<r>\xE9\xAB\x99<\xEF\xBB\xBF\xEF\xBB\xBFa x='\xEF\xBB\xBF'>\xEF\xBB\xBFt</\xEF\xBB\xBF\xEF\xBB\xBFa></r>"),
+        QByteArray("<r>\xE9\xAB\x99<\xEF\xBB\xBF\xEF\xBB\xBF" "a x='\xEF\xBB\xBF'>\xEF\xBB\xBFt</\xEF\xBB\xBF\xEF\xBB\xBF" "a></r>"),
         // Not well-formed: decoded with replacements.
         QByteArray("<r>\xE9\xAB</r>\n"),
         QByteArray("<r a=\"\xED\xA0\x80\">\xC0\xAF</r>"),

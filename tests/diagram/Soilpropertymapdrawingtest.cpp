@@ -440,7 +440,7 @@ TEST_F(SoilPropertyMapDrawing, KindsDispatchByTheirPlace)
     samples[0].void_ratio = 9.0;
     auto arrows = [&] {
         log.clear();
-        graph.Draw({}, {}, {}, samples, {}, {}, {}, {});
+        graph.Draw(TSoilPropertyHeaderData(), {}, {}, samples, {}, {}, {}, {});
         return Count(QStringLiteral("SetPenWidth(3)"));
     };
     const int asSecond = arrows();
@@ -460,11 +460,11 @@ TEST_F(SoilPropertyMapDrawing, KindsDispatchByTheirPlace)
     column.param1.type = ecColumnType::n_value;
     column.param2.type = ecColumnType::unknown;
     log.clear();
-    graph.Draw({}, {}, points, {}, {}, {}, {}, {});
+    graph.Draw(TSoilPropertyHeaderData(), {}, points, {}, {}, {}, {}, {});
     const int once = Count(QStringLiteral("Circle")); // heading legend and point
     column.param2.type = ecColumnType::n_value;
     log.clear();
-    graph.Draw({}, {}, points, {}, {}, {}, {}, {});
+    graph.Draw(TSoilPropertyHeaderData(), {}, points, {}, {}, {}, {}, {});
     EXPECT_GT(once, 0);
     EXPECT_EQ(Count(QStringLiteral("Circle")), 2 * once);
 }

@@ -301,7 +301,7 @@ TEST(SoilPropertyMapSettings, DamagedCountsAndScalesAreBounded)
         ASSERT_TRUE(Read(graph, Edited(QStringLiteral("<scale>100</scale>"), QStringLiteral("<scale>0</scale>"))));
         EXPECT_EQ(graph.scale.GetValue(), 100);
     }
-    for (const QString count : {QStringLiteral("100000000"), QStringLiteral("-1"), QStringLiteral("21")}) {
+    for (const QString& count : {QStringLiteral("100000000"), QStringLiteral("-1"), QStringLiteral("21")}) {
         TSoilPropertyMapGraph graph;
         const QString text = Edited(QStringLiteral("<line_count>3</line_count>"),
                                     QStringLiteral("<line_count>%1</line_count>").arg(count));
@@ -362,8 +362,9 @@ TEST_F(SoilPropertyMapLayout, ManualAndAutomaticScale)
          {Case{10.3, 100, 11000}, Case{30.2, 150, 20666}, Case{50.0, 250, 20400}, Case{1000.0, 4000, 25037}}) {
         graph.Prepare(quarn::TDepth(c.depth), 29700);
         EXPECT_EQ(graph.scale.GetValue(), c.scale) << c.depth;
-        if (c.depth < 1000.0)
+        if (c.depth < 1000.0) {
             EXPECT_EQ(graph.GetBodyHeight(), c.body) << c.depth;
+        }
         EXPECT_EQ(graph.size.y, 29700);
         EXPECT_EQ(drawIF.GetResolutionRatio(), c.scale);
     }

@@ -26,11 +26,6 @@ QString lugeon(const QString& number, const QString& extra = QString())
                              xmlElement(g + "_ルジオン値", "3.456") + xmlElement(g + "_限界圧力", "0.98") + extra);
 }
 
-QString lugeonWith(const QString& child, const QString& text)
-{
-    return lugeon("1", xmlElement(QStringLiteral("ルジオン試験_") + child, text));
-}
-
 } // namespace
 
 TEST(LugeonSection, ReadsEveryFieldAndMapsItsCodes)
@@ -309,7 +304,7 @@ QString allJudgements(bool version400Names)
         name("変質区分判定表", "熱水変質の程度区分判定表")};
     for (const QString& t : tables)
         body += group(t, {{"_コード", "1"}, {"_記号", "A"}, {"_区分", "x"}, {"_説明", "y"}});
-    for (const QString t : {QStringLiteral("破砕度判定表"), QStringLiteral("岩級区分判定表")})
+    for (const QString& t : {QStringLiteral("破砕度判定表"), QStringLiteral("岩級区分判定表")})
         body +=
             xmlElement(t, xmlElement(t + "_項目名", "i") +
                               xmlElement(t + "_判定", xmlElement(t + "_コード", "1") + xmlElement(t + "_記号", "A")));

@@ -273,8 +273,9 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
         dynamic_cast<organize::TConsolidationTest*>(organize()->GetTestByCode(QStringLiteral("A1217")).get());
     ASSERT_NE(consolidations, nullptr);
     for (int r = 0; r < consolidations->GetDataCount(); ++r) {
-        if (consolidations->GetData(r) == consolidation)
+        if (consolidations->GetData(r) == consolidation) {
             EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.29"));
+        }
     }
     int stages = 0;
     for (int r = 0; r < consolidations->GetDataCount(); ++r)

@@ -205,8 +205,9 @@ void ExpectColumns(const char* code, const std::vector<Column>& expected)
         EXPECT_EQ(column->GetSourceIndex(0), valueIndex);
         const TValiant value = row->GetValue(valueIndex);
         EXPECT_EQ(value.GetType(), e.valueKind);
-        if (e.valueKind == 3 || e.valueKind == 5)
+        if (e.valueKind == 3 || e.valueKind == 5) {
             EXPECT_EQ(value.GetDecimals(), e.valueDigits);
+        }
     }
     EXPECT_EQ(test->GetDataKeys().GetCount(), static_cast<int>(expected.size()) + 7);
     EXPECT_EQ(row->GetValueCount(), static_cast<int>(expected.size()) + 7);

@@ -240,8 +240,9 @@ TEST(PdfCompress, RoundTripsThroughInflate)
         EXPECT_EQ(quint8(compressed.at(0)), 0x78) << "zlib header";
         const QByteArray back = pelorum::test::inflateZlib(compressed);
         EXPECT_EQ(back, input);
-        if (input.isEmpty())
+        if (input.isEmpty()) {
             EXPECT_FALSE(compressed.isEmpty());
+        }
     }
 }
 

@@ -177,10 +177,12 @@ TEST(PdfCidFont, TellingTableRowsAndClasses)
         {&proportional, 0x2014, -1, 200},
     };
     for (const Row& row : rows) {
-        if (row.horizontal >= 0)
+        if (row.horizontal >= 0) {
             EXPECT_EQ(row.set->HorizontalAdvance(row.c), row.horizontal) << std::hex << int(row.c);
-        if (row.vertical >= 0)
+        }
+        if (row.vertical >= 0) {
             EXPECT_EQ(row.set->VerticalAdvance(row.c), row.vertical) << std::hex << int(row.c);
+        }
     }
     // U+FF5E is rotated in the fixed faces and upright in the proportional ones.
     std::vector<TTextRun> runs;

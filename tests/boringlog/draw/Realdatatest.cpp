@@ -133,8 +133,9 @@ TEST(BoringLogDrawRealData, LayersBuildHatchesInsideTheirBands)
             if (drawable && !ok && layer.GetRock(0).Kind >= 1 && layer.GetRock(0).Kind <= 3 &&
                 layer.GetRock(0).GetRockClassCount() > 0)
                 refused << QStringLiteral("%1: %2").arg(files[i].section(u'/', -3), layer.Name);
-            if (!ok && !drawable)
+            if (!ok && !drawable) {
                 EXPECT_EQ(check.calls, before) << "a refused layer draws nothing";
+            }
             top = layer.Depth;
         }
         EXPECT_TRUE(check.outside.isEmpty())

@@ -44,7 +44,9 @@ public:
                  SummarySheet,
                  [this] { log.append("summary"); },
                  {},
-                 [] { return QStringLiteral("総括"); }});
+                 [] { return QStringLiteral("総括"); },
+                 {},
+                 {}});
         AddPage({MethodTab,
                  QStringLiteral("方法B"),
                  MethodSheet,
@@ -56,7 +58,7 @@ public:
                  [] { return QStringLiteral("方法B"); },
                  {},
                  [this] { log.append("printAll:method"); }});
-        AddPage({PlainTab, QStringLiteral("説明"), nullptr, [this] { log.append("plain"); }});
+        AddPage({PlainTab, QStringLiteral("説明"), nullptr, [this] { log.append("plain"); }, {}, {}, {}, {}});
         FinishPages();
         AddAccuracyMenu(QStringLiteral("有効桁数(&A)"),
                         {{QStringLiteral("1"), 7}, {QStringLiteral("2"), 8}, {QStringLiteral("3"), 9}}, 8);

@@ -172,8 +172,9 @@ TEST_F(DeformationWindowTest, OpensByKindWithItsPagesAndOnlyOnce)
         // Only the N-value page is on by default (and the summary/settings).
         EXPECT_TRUE(w->Pages->isTabVisible(w->Pages->indexOf(w->EstimateFromNValueTab)));
         EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->UserInputTab)));
-        if (w->CalcByPoreLoadingTab)
+        if (w->CalcByPoreLoadingTab) {
             EXPECT_FALSE(w->Pages->isTabVisible(w->Pages->indexOf(w->CalcByPoreLoadingTab)));
+        }
     }
 }
 
@@ -513,8 +514,9 @@ TDeformationModulusE0Dialog* openFromList(TPelorumMainForm& form, const QString&
         if (form.CalcSheetList->Button(i)->text() == sheetName)
             QTest::mouseClick(form.CalcSheetList->Button(i), Qt::LeftButton);
     TDeformationModulusE0Dialog* w = TDeformationModulusE0Dialog::Instance();
-    if (w)
+    if (w) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
     return w;
 }
 
@@ -940,10 +942,11 @@ TEST_F(DeformationWindowTest, EdBoreholeGammaRecomputesAtOnce)
             QTest::keyClicks(w->PoreGammaEdit, QString::fromUtf8(c.text));
         EXPECT_EQ(w->PoreGammaEdit->property("valueAccepted").toBool(), c.accepted) << c.text;
         EXPECT_EQ(w->PoreRepresentLabel->text().isEmpty(), !c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_NEAR(column->GetResultValue(),
                         column->GetEx() * 2.5 / TDeformationModulusDialogBase::TextToValue(QString::fromUtf8(c.text)),
                         1e-6);
+        }
         EXPECT_EQ(row->GetResultText(), column->GetValueText()) << "the adopted value follows: " << c.text;
     }
     EXPECT_FALSE(average->text().isEmpty());

@@ -338,7 +338,7 @@ TEST_F(ExplanationWindowTest, AFailedSaveIsToldAndKeepsTheOldFile)
 {
     TExpOfCalcMethodDialog* window = Open();
     ASSERT_NE(window, nullptr);
-    for (const QString name : {QStringLiteral("report.Rtf"), QStringLiteral("report.txt")}) {
+    for (const QString& name : {QStringLiteral("report.Rtf"), QStringLiteral("report.txt")}) {
         const QString path = tempPath(name);
         {
             QFile old(path);

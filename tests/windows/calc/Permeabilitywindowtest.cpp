@@ -783,8 +783,9 @@ TEST_F(PermeabilityWindowTest, OutputTakesTheShownPagesSheetAndTitle)
         clickPage(w->Pages, c.page);
         ASSERT_EQ(w->ActivePage(), c.page);
         EXPECT_EQ(w->GetShownSheet(), c.sheet);
-        if (c.sheet)
+        if (c.sheet) {
             EXPECT_TRUE(w->MakePageOutputName(QString()).contains(QString::fromUtf8(c.title)))
                 << w->MakePageOutputName(QString()).toStdString();
+        }
     }
 }

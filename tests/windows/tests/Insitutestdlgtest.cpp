@@ -209,8 +209,9 @@ TEST_F(InsituListTest, EachKindListsItsRowsWithOnlyRejectCommentAndDetailOpen)
             layers.SetLayers({first});
         }
         window->LayerTabsChange();
-        if (k.folded != 37)
+        if (k.folded != 37) {
             EXPECT_EQ(window->DataIndices().size(), 2u);
+        }
         QTest::mouseClick(window->LayerTabs, Qt::LeftButton, {}, window->LayerTabs->tabRect(0).center());
 
         // Copy-all: captions and data, no column 0.
@@ -438,8 +439,9 @@ TEST_F(InsituEditTest, TypedTextsAreStoredByTheirColumnsKind)
             e.DataSheet->OnCellValidate(e.DataSheet, column, 1, value, valid);
             EXPECT_EQ(valid, c.accepted);
             copy = e.Copy();
-            if (!c.accepted)
+            if (!c.accepted) {
                 EXPECT_EQ(testwindows::StoredFormOf(copy), before);
+            }
             if (c.stored && c.accepted) {
                 // The cell keeps the rewritten form; the copy holds its value.
                 const QString stored = QString::fromUtf16(c.stored);
@@ -451,13 +453,16 @@ TEST_F(InsituEditTest, TypedTextsAreStoredByTheirColumnsKind)
                 else
                     EXPECT_EQ(copy->GetCellText(column, row), stored);
             }
-            if (QString::fromLatin1(c.key) == u"reject" && c.accepted)
+            if (QString::fromLatin1(c.key) == u"reject" && c.accepted) {
                 EXPECT_TRUE(copy->GetCheckCell(column, row));
-            if (QString::fromLatin1(c.key) == u"permeability" && c.accepted)
+            }
+            if (QString::fromLatin1(c.key) == u"permeability" && c.accepted) {
                 EXPECT_FALSE(
                     copy->GetValue(copy->GetDataKeys().FindKey(QStringLiteral("permeability")), row).IsEmpty());
-            if (!c.typed)
+            }
+            if (!c.typed) {
                 EXPECT_EQ(copy->GetCellText(column, row), typed);
+            }
         }));
     }
 }

@@ -377,8 +377,9 @@ TEST_F(SptWindowTest, CommentsLandOnTheirOwnRow)
     EXPECT_EQ(spt->GetSptData(ofOther[0])->GetCorrectComment(), QStringLiteral("first"));
     EXPECT_EQ(spt->GetSptData(ofOther[1])->GetCorrectComment(), QStringLiteral("x"));
     for (int i = 0; i < 4; ++i)
-        if (spt->GetSptData(i)->GetSiteId() != other->GetId())
+        if (spt->GetSptData(i)->GetSiteId() != other->GetId()) {
             EXPECT_TRUE(spt->GetSptData(i)->GetCorrectComment().isEmpty());
+        }
     EXPECT_TRUE(document()->IsModified());
 }
 
