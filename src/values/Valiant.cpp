@@ -117,7 +117,7 @@ TValiant::TValiant(ecValiantType type, int decimals, int exponentDigits) : type_
 
 TValiant::TValiant(int32_t value) : integer_(value), type_(kNumeric) {}
 
-TValiant::TValiant(double value) : real_(value), type_(kFloat) {}
+TValiant::TValiant(double value) : type_(kFloat), real_(value) {}
 
 TValiant::TValiant(const TFixFloat& value)
     : integer_(value.GetRawValue()), decimals_(value.GetDecimals()), type_(kFixFloat)
@@ -129,7 +129,7 @@ TValiant::TValiant(const TExponential& value) : type_(kExp)
     takeExponential(value);
 }
 
-TValiant::TValiant(const QString& text) : text_(text), type_(kText) {}
+TValiant::TValiant(const QString& text) : type_(kText), text_(text) {}
 
 TValiant::~TValiant() = default;
 

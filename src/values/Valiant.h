@@ -110,14 +110,16 @@ private:
     TExponential expValue() const;
     void takeExponential(const TExponential& value);
 
-    // The value area: one form is used according to the kind.
+    // The value area: one form is used according to the kind. The kind
+    // sits with the small fields, in the room before the double, so a
+    // value takes 56 bytes instead of 64 (tables hold hundreds of thousands).
     int32_t integer_ = 0; // integer kinds; raw value of fix_float; mantissa raw of exp
     int32_t exponent_ = 0;
     uint16_t decimals_ = 0;
     int16_t exponentDigits_ = 0;
+    int32_t type_ = 0;
     double real_ = 0.0; // float, date, time
     QString text_;
-    int32_t type_ = 0;
 };
 
 } // namespace quarn
