@@ -446,6 +446,7 @@ int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std
     const TLineScan scan(*this);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (SelectRow(i, withoutRejected) && IsDataOfLayer(i, layerId))
             indices.push_back(i);
     }
@@ -460,6 +461,7 @@ int TBasicTest::GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std
     const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet))
             indices.push_back(i);
     }
@@ -475,6 +477,7 @@ int TBasicTest::GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, boo
     const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet) && IsDataOfLayer(i, layerId))
             indices.push_back(i);
     }
@@ -498,6 +501,7 @@ int TBasicTest::PlaceDataByLayer(int32_t groupId, bool withoutRejected,
     const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (!SelectRow(i, withoutRejected) || !IsDataInGroup(i, dataSet))
             continue;
         const int32_t layerId = GetDataLayerId(i);

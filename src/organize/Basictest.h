@@ -298,6 +298,24 @@ protected:
     // from the first row each time. Nothing by default.
     virtual void BeginLineScan() const {}
     virtual void EndLineScan() const {}
+    // Hints for a selection walk, in two stages some steps apart: the first
+    // (pointees false) asks the processor for the parts of the row at the
+    // index that the selection reads, the second reads the row (brought by
+    // the first) and asks for what it points to. Neither changes anything;
+    // an index without a row is passed by. Nothing by default.
+    virtual void PrefetchData(int rowIndex, bool pointees) const
+    {
+        (void)rowIndex;
+        (void)pointees;
+    }
+    // The hints of step i of a walk over count rows.
+    void PrefetchAhead(int i, int count) const
+    {
+        if (i + 8 < count)
+            PrefetchData(i + 8, false);
+        if (i + 4 < count)
+            PrefetchData(i + 4, true);
+    }
 
 private:
     void SetKindFromCode();

@@ -148,6 +148,21 @@ protected:
         return nullptr;
     }
 
+    // Within a walk the row of a line is found as LineRow finds it, without
+    // moving the row to the line: a hint changes nothing. Outside a walk no
+    // hint is given (finding the row would cost the walk over the rows).
+    void PrefetchData(int line, bool pointees) const override
+    {
+        if (line < 0 || scan_.depth <= 0)
+            return;
+        const auto& rows = this->Rows();
+        const auto& starts = scan_.starts;
+        const auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<int64_t>(line));
+        const size_t index = static_cast<size_t>(after - starts.begin()) - 1;
+        if (index < rows.size())
+            this->PrefetchRow(*rows[index], pointees);
+    }
+
     void BeginLineScan() const override
     {
         if (scan_.depth++ == 0) {

@@ -353,6 +353,15 @@ TSptData* TSpt::RowAt(int rowIndex) const
     return rows_[static_cast<size_t>(rowIndex)].get();
 }
 
+void TSpt::PrefetchData(int rowIndex, bool pointees) const
+{
+    // A site row's selection reads only the row itself.
+    if (pointees)
+        return;
+    if (TSptData* row = RowAt(rowIndex))
+        row->PrefetchSiteSelection();
+}
+
 TBasicData* TSpt::GetData(int rowIndex) const
 {
     return RowAt(rowIndex);

@@ -138,6 +138,9 @@ public:
     static constexpr int kReject = 18;
     static constexpr int kComment = 19;
 
+protected:
+    void PrefetchData(int rowIndex, bool pointees) const override;
+
 private:
     struct TStandInRow {
         int32_t siteId = quarn::NoValueInt;
