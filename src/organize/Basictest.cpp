@@ -502,15 +502,21 @@ int TBasicTest::PlaceDataByLayer(int32_t groupId, bool withoutRejected,
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
         PrefetchAhead(i, count);
-        if (!SelectRow(i, withoutRejected) || !IsDataInGroup(i, dataSet))
-            continue;
-        const int32_t layerId = GetDataLayerId(i);
-        if (layerId == kNoValue)
+        int32_t layerId = kNoValue;
+        if (!SelectDataOfGroup(i, withoutRejected, dataSet, layerId) || layerId == kNoValue)
             continue;
         place(i, layerId);
         ++placed;
     }
     return placed;
+}
+
+bool TBasicTest::SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const
+{
+    if (!SelectRow(rowIndex, withoutRejected) || !IsDataInGroup(rowIndex, dataSet))
+        return false;
+    layerId = GetDataLayerId(rowIndex);
+    return true;
 }
 
 int32_t TBasicTest::GetDataLayerId(int rowIndex) const

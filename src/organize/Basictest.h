@@ -251,6 +251,12 @@ public:
     // The layer id IsDataOfLayer accepts for the row besides the no-value
     // id; the no-value id when it accepts no other.
     virtual int32_t GetDataLayerId(int rowIndex) const;
+    // Whether the row at the index is selected (SelectRow) and in the data
+    // set (IsDataInGroup); when it is, layerId takes GetDataLayerId. Asks
+    // each in turn by default; a test that can find the row once answers
+    // all of them from the row, with the same answers, instead of finding
+    // it again for every question.
+    virtual bool SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const;
     // Ids of the rows at the indices; a row equal to the previous one is
     // not repeated.
     void GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const;

@@ -480,6 +480,15 @@ bool TSpt::IsDataInGroup(int rowIndex, group::TGroup* dataSet) const
     return row && row->IsInGroup(dataSet);
 }
 
+bool TSpt::SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const
+{
+    TSptData* row = RowAt(rowIndex);
+    if (!row || !row->IsEnabled() || (withoutRejected && row->GetReject()) || !row->IsInGroup(dataSet))
+        return false;
+    layerId = row->GetSelectionLayerId();
+    return true;
+}
+
 bool TSpt::IsDataRejected(int rowIndex) const
 {
     TSptData* row = RowAt(rowIndex);
