@@ -131,9 +131,14 @@ public:
     // spans several cache lines, each a wait on memory when it is reached.
     void PrefetchSelection() const
     {
+        PrefetchOwnCells();
+        sampleId_.PrefetchId();
+    }
+    // The cells every row answers from itself: its id, site and flag.
+    void PrefetchOwnCells() const
+    {
         __builtin_prefetch(this);
         siteId_.PrefetchId();
-        sampleId_.PrefetchId();
         __builtin_prefetch(&enabled_.GetValue());
     }
     int32_t GetSiteId() const { return siteId_.GetId(); }
@@ -302,11 +307,11 @@ public:
     void SetEdDepth(const quarn::TDepth& depth) { edDepth_ = depth; }
     bool GetReject() const { return reject_.GetValue(); }
     void SetReject(bool flag) { reject_ = flag; }
-    // The walk's hint for a site row: the cells of every row, its layer
-    // and its reject flag.
+    // The walk's hint for a site row, which selects without its sample:
+    // the cells of every row, its layer and its reject flag.
     void PrefetchSiteSelection() const
     {
-        PrefetchSelection();
+        PrefetchOwnCells();
         layerId_.PrefetchId();
         __builtin_prefetch(&reject_.GetValue());
     }
