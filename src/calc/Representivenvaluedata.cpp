@@ -518,7 +518,13 @@ bool TRepresentiveNValueCalcData::CollectFrom(organize::TSpt* spt, const std::ve
         if (!quarn::IsNoValueDouble(result) && result > top)
             top = std::trunc(result);
     };
-    for (int index : indices) {
+    for (size_t k = 0; k < indices.size(); ++k) {
+        // Each SPT row is read for its id and, for a new entry, computed:
+        // asked for a few rows ahead.
+        if (k + 8 < indices.size())
+            if (organize::TSptData* ahead = spt->GetSptData(indices[k + 8]))
+                ahead->PrefetchNValue();
+        const int index = indices[k];
         organize::TBasicData* record = index >= 0 && index < spt->GetDataCount() ? spt->GetData(index) : nullptr;
         if (!record)
             continue;
@@ -567,8 +573,18 @@ bool TRepresentiveNValueCalcData::CollectFrom(organize::TSpt* spt, const std::ve
 
 bool TRepresentiveNValueCalcData::CalculateColumns(bool)
 {
-    for (const auto& entry : nValues_)
-        entry->Calculate();
+    // Each entry reads its reference, the registry entry it found last and
+    // the SPT row: asked for in stages some entries ahead.
+    const size_t count = nValues_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 12 < count)
+            nValues_[i + 12]->PrefetchSelf();
+        if (i + 8 < count)
+            nValues_[i + 8]->PrefetchEntry();
+        if (i + 4 < count)
+            nValues_[i + 4]->PrefetchRow();
+        nValues_[i]->Calculate();
+    }
     quarn::TStatistics statistics;
     statistics.Values.reserve(nValues_.size());
     for (const auto& entry : nValues_)

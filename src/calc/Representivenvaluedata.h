@@ -91,6 +91,17 @@ public:
     TRepresentiveNValueCalcData* GetOwner() const { return owner_; }
     // A rejected entry or one without value stays out of the statistics.
     bool HasCountedValue() const;
+    // Hints for a walk over many entries, each stage reading only what an
+    // earlier one asked for: the entry, the registry entry of its row, the
+    // row.
+    void PrefetchSelf() const
+    {
+        __builtin_prefetch(this);
+        srcId_.PrefetchSelf();
+        srcId_.PrefetchId();
+    }
+    void PrefetchEntry() const { srcId_.PrefetchEntry(); }
+    void PrefetchRow() const { srcId_.PrefetchObject(); }
 
 private:
     void TellOwner();

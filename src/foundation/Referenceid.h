@@ -80,6 +80,8 @@ public:
     // entry and asks for its object. None changes anything or reads a
     // destroyed entry.
     void PrefetchSelf() const { __builtin_prefetch(&cached_); }
+    // For a walk that reads the id only (GetId).
+    void PrefetchId() const { __builtin_prefetch(&id_); }
     void PrefetchEntry() const
     {
         if (cached_)

@@ -125,6 +125,22 @@ public:
     }
     int32_t GetRejectValueIndex() const { return rejectValueIndex_; }
 
+    // Hints for a walk over many rows (none changes or reads anything):
+    // asks the processor for the parts of the row that a selection reads,
+    // its flags and its site and sample cells. A row of a large document
+    // spans several cache lines, each a wait on memory when it is reached.
+    void PrefetchSelection() const
+    {
+        PrefetchOwnCells();
+        sampleId_.PrefetchId();
+    }
+    // The cells every row answers from itself: its id, site and flag.
+    void PrefetchOwnCells() const
+    {
+        __builtin_prefetch(this);
+        siteId_.PrefetchId();
+        __builtin_prefetch(&enabled_.GetValue());
+    }
     int32_t GetSiteId() const { return siteId_.GetId(); }
     int32_t GetTestId() const { return testId_.GetId(); }
     int32_t GetSampleId() const { return sampleId_.GetId(); }
@@ -240,6 +256,23 @@ public:
         return values_;
     }
     const std::vector<TOValiantParam>& Values() const { return values_; }
+    // The first stage of a walk's hints: the row's cells and its value list.
+    void PrefetchSimpleSelection() const
+    {
+        PrefetchSelection();
+        __builtin_prefetch(&values_);
+    }
+    // The second stage, once the first has brought the row: the values a
+    // selection and a collection read first, and the value at the index
+    // (the reject value; nothing for an index outside the list).
+    void PrefetchValues(int32_t index) const
+    {
+        if (values_.empty())
+            return;
+        __builtin_prefetch(values_.data());
+        if (index >= 0 && static_cast<size_t>(index) < values_.size())
+            __builtin_prefetch(&values_[static_cast<size_t>(index)].GetValue());
+    }
 
 private:
     void AppendValue(const QString& key, const quarn::TValiant& value);
@@ -274,6 +307,14 @@ public:
     void SetEdDepth(const quarn::TDepth& depth) { edDepth_ = depth; }
     bool GetReject() const { return reject_.GetValue(); }
     void SetReject(bool flag) { reject_ = flag; }
+    // The walk's hint for a site row, which selects without its sample:
+    // the cells of every row, its layer and its reject flag.
+    void PrefetchSiteSelection() const
+    {
+        PrefetchOwnCells();
+        layerId_.PrefetchId();
+        __builtin_prefetch(&reject_.GetValue());
+    }
     const QString& GetComment() const { return comment_.GetValue(); }
     void SetComment(const QString& text) { comment_ = text; }
 

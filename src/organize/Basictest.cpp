@@ -446,6 +446,7 @@ int TBasicTest::GetDataIndicesOfLayer(int32_t layerId, bool withoutRejected, std
     const TLineScan scan(*this);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (SelectRow(i, withoutRejected) && IsDataOfLayer(i, layerId))
             indices.push_back(i);
     }
@@ -460,6 +461,7 @@ int TBasicTest::GetDataIndicesOfGroup(int32_t groupId, bool withoutRejected, std
     const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet))
             indices.push_back(i);
     }
@@ -475,6 +477,7 @@ int TBasicTest::GetDataIndicesOfGroupLayer(int32_t groupId, int32_t layerId, boo
     const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         if (SelectRow(i, withoutRejected) && IsDataInGroup(i, dataSet) && IsDataOfLayer(i, layerId))
             indices.push_back(i);
     }
@@ -498,15 +501,22 @@ int TBasicTest::PlaceDataByLayer(int32_t groupId, bool withoutRejected,
     const TSiteLookups lookups(dataSet);
     const int count = GetDataCount();
     for (int i = 0; i < count; ++i) {
-        if (!SelectRow(i, withoutRejected) || !IsDataInGroup(i, dataSet))
-            continue;
-        const int32_t layerId = GetDataLayerId(i);
-        if (layerId == kNoValue)
+        PrefetchAhead(i, count);
+        int32_t layerId = kNoValue;
+        if (!SelectDataOfGroup(i, withoutRejected, dataSet, layerId) || layerId == kNoValue)
             continue;
         place(i, layerId);
         ++placed;
     }
     return placed;
+}
+
+bool TBasicTest::SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const
+{
+    if (!SelectRow(rowIndex, withoutRejected) || !IsDataInGroup(rowIndex, dataSet))
+        return false;
+    layerId = GetDataLayerId(rowIndex);
+    return true;
 }
 
 int32_t TBasicTest::GetDataLayerId(int rowIndex) const

@@ -251,6 +251,12 @@ public:
     // The layer id IsDataOfLayer accepts for the row besides the no-value
     // id; the no-value id when it accepts no other.
     virtual int32_t GetDataLayerId(int rowIndex) const;
+    // Whether the row at the index is selected (SelectRow) and in the data
+    // set (IsDataInGroup); when it is, layerId takes GetDataLayerId. Asks
+    // each in turn by default; a test that can find the row once answers
+    // all of them from the row, with the same answers, instead of finding
+    // it again for every question.
+    virtual bool SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const;
     // Ids of the rows at the indices; a row equal to the previous one is
     // not repeated.
     void GetIdsOfData(const std::vector<int>& indices, std::vector<int32_t>& ids) const;
@@ -298,6 +304,24 @@ protected:
     // from the first row each time. Nothing by default.
     virtual void BeginLineScan() const {}
     virtual void EndLineScan() const {}
+    // Hints for a selection walk, in two stages some steps apart: the first
+    // (pointees false) asks the processor for the parts of the row at the
+    // index that the selection reads, the second reads the row (brought by
+    // the first) and asks for what it points to. Neither changes anything;
+    // an index without a row is passed by. Nothing by default.
+    virtual void PrefetchData(int rowIndex, bool pointees) const
+    {
+        (void)rowIndex;
+        (void)pointees;
+    }
+    // The hints of step i of a walk over count rows.
+    void PrefetchAhead(int i, int count) const
+    {
+        if (i + 8 < count)
+            PrefetchData(i + 8, false);
+        if (i + 4 < count)
+            PrefetchData(i + 4, true);
+    }
 
 private:
     void SetKindFromCode();

@@ -52,7 +52,9 @@ public:
         if (TSimpleData* row = LineRow(line))
             row->SetIntValue(valueIndex, flag ? 1 : 0);
     }
-    bool IsDataEnabled(int line) const override
+    // Final, as IsDataInGroup and IsDataRejected: SelectDataOfGroup answers
+    // them from the row as they do.
+    bool IsDataEnabled(int line) const final
     {
         TSimpleData* row = LineRow(line);
         return row && row->IsEnabled();
@@ -62,10 +64,19 @@ public:
         TSimpleData* row = LineRow(line);
         return row && row->IsOfLayer(layerId);
     }
-    bool IsDataInGroup(int line, group::TGroup* dataSet) const override
+    bool IsDataInGroup(int line, group::TGroup* dataSet) const final
     {
         TSimpleData* row = LineRow(line);
         return row && row->IsInGroup(dataSet);
+    }
+    // The row of the line found once for every question of a walk.
+    bool SelectDataOfGroup(int line, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const override
+    {
+        TSimpleData* row = LineRow(line);
+        if (!row || !row->IsEnabled() || (withoutRejected && row->IsRejected()) || !row->IsInGroup(dataSet))
+            return false;
+        layerId = row->GetSelectionLayerId();
+        return true;
     }
     // A row with a sample record always stays, even with every value
     // emptied: nobody was asked about dropping it. A row without one needs
@@ -103,7 +114,7 @@ public:
     }
 
     // The row's own reject test for the line.
-    bool IsDataRejected(int line) const override
+    bool IsDataRejected(int line) const final
     {
         TSimpleData* row = LineRow(line);
         return row && row->IsRejected();
@@ -148,6 +159,29 @@ protected:
         return nullptr;
     }
 
+    // Within a walk the row of a line is found as LineRow finds it, without
+    // moving the row to the line: a hint changes nothing. Outside a walk no
+    // hint is given (finding the row would cost the walk over the rows).
+    void PrefetchData(int line, bool pointees) const override
+    {
+        if (line < 0 || scan_.depth <= 0)
+            return;
+        const auto& rows = this->Rows();
+        const auto& starts = scan_.starts;
+        // A walk asks for its lines in order: each stage steps on from the
+        // row it found last, and halves only when the line lies elsewhere.
+        size_t& index = scan_.hinted[pointees ? 1 : 0];
+        const int64_t at = line;
+        for (int step = 0; index + 1 < starts.size() && starts[index + 1] <= at && step < 2; ++step)
+            ++index;
+        if (index + 1 >= starts.size() || starts[index] > at || starts[index + 1] <= at) {
+            const auto after = std::upper_bound(starts.begin(), starts.end(), at);
+            index = static_cast<size_t>(after - starts.begin()) - 1;
+        }
+        if (index < rows.size())
+            this->PrefetchRow(*rows[index], pointees);
+    }
+
     void BeginLineScan() const override
     {
         if (scan_.depth++ == 0) {
@@ -162,6 +196,7 @@ protected:
             }
             scan_.starts.push_back(start);
             scan_.lines = start > INT32_MAX ? INT32_MAX : static_cast<int>(start);
+            scan_.hinted[0] = scan_.hinted[1] = 0;
         }
     }
     void EndLineScan() const override
@@ -185,6 +220,8 @@ private:
         // The first line of each row, then the number of lines.
         std::vector<int64_t> starts;
         int lines = 0;
+        // The rows the two stages of the walk's hints found last.
+        size_t hinted[2] = {0, 0};
     };
     mutable TScanPlace scan_;
 };

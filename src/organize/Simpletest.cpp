@@ -250,6 +250,20 @@ void TSimpleTest::DeleteDataOfSite(TSite* site)
     std::erase_if(rows_, [site](const std::shared_ptr<TSimpleData>& row) { return row->GetSite() == site; });
 }
 
+void TSimpleTest::PrefetchRow(const TSimpleData& row, bool pointees) const
+{
+    if (pointees)
+        row.PrefetchValues(rejectValueIndex_);
+    else
+        row.PrefetchSimpleSelection();
+}
+
+void TSimpleTest::PrefetchData(int rowIndex, bool pointees) const
+{
+    if (IsValidRow(rowIndex))
+        PrefetchRow(*rows_[static_cast<size_t>(rowIndex)], pointees);
+}
+
 bool TSimpleTest::IsDataRejected(int rowIndex) const
 {
     if (!IsValidRow(rowIndex))

@@ -107,6 +107,9 @@ protected:
     virtual std::shared_ptr<TSimpleData> MakeRow();
     std::vector<std::shared_ptr<TSimpleData>>& MutableRows();
     bool IsValidRow(int rowIndex) const { return rowIndex >= 0 && rowIndex < static_cast<int>(rows_.size()); }
+    void PrefetchData(int rowIndex, bool pointees) const override;
+    // The hints for a row found by whatever index the test uses.
+    void PrefetchRow(const TSimpleData& row, bool pointees) const;
 
 private:
     std::vector<std::shared_ptr<TSimpleData>> rows_;

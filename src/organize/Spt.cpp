@@ -353,6 +353,15 @@ TSptData* TSpt::RowAt(int rowIndex) const
     return rows_[static_cast<size_t>(rowIndex)].get();
 }
 
+void TSpt::PrefetchData(int rowIndex, bool pointees) const
+{
+    // A site row's selection reads only the row itself.
+    if (pointees)
+        return;
+    if (TSptData* row = RowAt(rowIndex))
+        row->PrefetchSiteSelection();
+}
+
 TBasicData* TSpt::GetData(int rowIndex) const
 {
     return RowAt(rowIndex);
@@ -469,6 +478,15 @@ bool TSpt::IsDataInGroup(int rowIndex, group::TGroup* dataSet) const
 {
     TSptData* row = RowAt(rowIndex);
     return row && row->IsInGroup(dataSet);
+}
+
+bool TSpt::SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const
+{
+    TSptData* row = RowAt(rowIndex);
+    if (!row || !row->IsEnabled() || (withoutRejected && row->GetReject()) || !row->IsInGroup(dataSet))
+        return false;
+    layerId = row->GetSelectionLayerId();
+    return true;
 }
 
 bool TSpt::IsDataRejected(int rowIndex) const

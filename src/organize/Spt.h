@@ -67,9 +67,11 @@ public:
     // The reject is set by every text other than "false" in any case.
     void SetValueText(int valueIndex, int rowIndex, const QString& text) override;
     void SetBoolValue(int valueIndex, int rowIndex, bool flag) override;
-    bool IsDataEnabled(int rowIndex) const override;
+    // Final: SelectDataOfGroup answers them from the row as they do.
+    bool IsDataEnabled(int rowIndex) const final;
     bool IsDataOfLayer(int rowIndex, int32_t layerId) const override;
-    bool IsDataInGroup(int rowIndex, group::TGroup* dataSet) const override;
+    bool IsDataInGroup(int rowIndex, group::TGroup* dataSet) const final;
+    bool SelectDataOfGroup(int rowIndex, bool withoutRejected, group::TGroup* dataSet, int32_t& layerId) const override;
     void OnSiteChanged(int changeKind, int32_t siteId) override;
     std::shared_ptr<TBasicTest> Clone() const override;
     // Empties the rows (the records stay), then columns and keys.
@@ -81,7 +83,7 @@ public:
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
     void DeleteDataOfSite(TSite* site) override;
     void AfterLoad() override;
-    bool IsDataRejected(int rowIndex) const override;
+    bool IsDataRejected(int rowIndex) const final;
     // No value for a sub-line below 0 or not below the row's line count.
     int32_t GetLineIndex(int32_t rowId, int line) const override;
 
@@ -137,6 +139,9 @@ public:
 
     static constexpr int kReject = 18;
     static constexpr int kComment = 19;
+
+protected:
+    void PrefetchData(int rowIndex, bool pointees) const override;
 
 private:
     struct TStandInRow {

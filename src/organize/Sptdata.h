@@ -196,6 +196,16 @@ public:
     uint64_t GetOrderStamp() const { return orderStamp_; }
     void SetOrderStamp(uint64_t stamp) { orderStamp_ = stamp; }
     ecRockSoilType GetRockSoilType() const { return rockSoilType_.GetValue(); }
+    // A walk's hint (changes and reads nothing): the cells a selection and
+    // the N value and type of the row read, each its own cache line in a
+    // large row.
+    void PrefetchNValue() const
+    {
+        PrefetchSiteSelection();
+        PrefetchCell(rockSoilType_);
+        PrefetchCell(correctCount_);
+        PrefetchCell(correctLength_);
+    }
     void SetRockSoilType(ecRockSoilType type) { rockSoilType_ = type; }
     double GetCount() const { return count_.GetValue(); }
     int32_t GetLength() const { return length_.GetValue(); }
@@ -215,6 +225,12 @@ protected:
     void OnSiteIdStored() override;
 
 private:
+    // A setting keeps its value after its key: its last byte is the value's.
+    template <class TCell> static void PrefetchCell(const TCell& cell)
+    {
+        __builtin_prefetch(reinterpret_cast<const char*>(&cell + 1) - 1);
+    }
+
     TSpt* owner_;
     uint64_t orderStamp_ = 0;
     TReferenceId orgTestId_;

@@ -8,6 +8,7 @@
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -27,6 +28,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 using organize::ecAutocorrectGravelSPT;
 using organize::ecCalcLayerSptMethod;
@@ -1337,6 +1340,73 @@ TEST_F(SptTest, TheCorrectionCommentIsStoredAndSaved)
     ASSERT_TRUE(ReadAsLoaded(back, xml.GetRoot()->FindChild(QStringLiteral("spt"))));
     ASSERT_EQ(back.GetDataCount(), 1);
     EXPECT_EQ(back.GetSptData(0)->GetCorrectComment(), QStringLiteral("礫あたり"));
+}
+
+// The one-pass walks place exactly the enabled rows of the data set's sites
+// that have a layer, rejected rows only when asked, in row order; a data set
+// that is not found selects every site.
+TEST_F(SptTest, TheWalksByLayerTakeTheSelectedRowsOfTheDataSet)
+{
+    TSpt* spt = Spt();
+    TSite* a = AddSite(QStringLiteral("A"));
+    TSite* b = AddSite(QStringLiteral("B"));
+    group::TGroup* onlyA = GetCurrentGroupManager()->AddGroup();
+    onlyA->AddSite(a->GetId());
+    group::TGroup* both = GetCurrentGroupManager()->AddGroup();
+    both->AddSite(a->GetId());
+    both->AddSite(b->GetId());
+    const int32_t l1 = 901;
+    const int32_t l2 = 902;
+    const struct {
+        TSite* site;
+        int32_t layer;
+        bool enabled;
+        bool reject;
+    } rows[] = {
+        {a, l1, true, false},                // 0
+        {a, l2, true, true},                 // 1 rejected
+        {b, l1, true, false},                // 2 another site
+        {a, l1, false, false},               // 3 disabled
+        {a, quarn::NoValueInt, true, false}, // 4 without layer
+        {a, l2, true, false},                // 5
+        {b, l2, true, true},                 // 6 rejected, another site
+        {b, l2, false, true},                // 7 disabled and rejected
+    };
+    for (const auto& shape : rows) {
+        auto* row = dynamic_cast<TSptData*>(spt->NewData());
+        ASSERT_NE(row, nullptr);
+        row->SetSiteId(shape.site->GetId());
+        row->SetLayerId(shape.layer);
+        row->SetEnabled(shape.enabled);
+        row->SetReject(shape.reject);
+    }
+    ASSERT_EQ(spt->GetDataCount(), 8);
+    const struct {
+        const char* what;
+        int32_t groupId;
+        bool withoutRejected;
+        std::vector<int> inL1, inL2, inSet;
+    } cases[] = {
+        {"A without rejected", onlyA->GetId(), true, {0}, {5}, {0, 4, 5}},
+        {"A with rejected", onlyA->GetId(), false, {0}, {1, 5}, {0, 1, 4, 5}},
+        {"both without rejected", both->GetId(), true, {0, 2}, {5}, {0, 2, 4, 5}},
+        {"both with rejected", both->GetId(), false, {0, 2}, {1, 5, 6}, {0, 1, 2, 4, 5, 6}},
+        {"no such set", 987654, false, {0, 2}, {1, 5, 6}, {0, 1, 2, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unordered_map<int32_t, std::vector<int>> byLayer;
+        EXPECT_EQ(spt->GetDataIndicesByLayer(c.groupId, c.withoutRejected, byLayer),
+                  static_cast<int>(c.inL1.size() + c.inL2.size()));
+        EXPECT_EQ(byLayer.size(), 2u);
+        EXPECT_EQ(byLayer[l1], c.inL1);
+        EXPECT_EQ(byLayer[l2], c.inL2);
+        std::vector<int> indices;
+        spt->GetDataIndicesOfGroup(c.groupId, c.withoutRejected, indices);
+        EXPECT_EQ(indices, c.inSet);
+        spt->GetDataIndicesOfGroupLayer(c.groupId, l2, c.withoutRejected, indices);
+        EXPECT_EQ(indices, c.inL2);
+    }
 }
 
 } // namespace orgtest
