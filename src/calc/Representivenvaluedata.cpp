@@ -577,12 +577,7 @@ bool TRepresentiveNValueCalcData::CalculateColumns(bool)
     // the SPT row: asked for in stages some entries ahead.
     const size_t count = nValues_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 12 < count)
-            nValues_[i + 12]->PrefetchSelf();
-        if (i + 8 < count)
-            nValues_[i + 8]->PrefetchEntry();
-        if (i + 4 < count)
-            nValues_[i + 4]->PrefetchRow();
+        PrefetchSources(nValues_, i);
         nValues_[i]->Calculate();
     }
     quarn::TStatistics statistics;
