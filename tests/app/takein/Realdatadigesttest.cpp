@@ -157,8 +157,9 @@ TEST(RealDataDigest, EveryFolderGivesTheEntriesItGaveBefore)
     const bool all = !writeTo.isEmpty() || qEnvironmentVariableIsSet("PELORUM_REALDATA_ALL");
     const std::map<QString, QString> reference =
         readReference(pelorum::test::testDataDir() + QStringLiteral("/takein/realdata-digests.txt"));
-    if (writeTo.isEmpty())
+    if (writeTo.isEmpty()) {
         ASSERT_EQ(reference.size(), static_cast<size_t>(names.size()));
+    }
     QTemporaryDir work;
     QStringList lines;
     for (int n = 0; n < names.size(); ++n) {

@@ -277,8 +277,9 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     // Data sheets of folders without a ground-test index may name borings of
     // their own (a folder "BRG...."), which become boring sites too.
     EXPECT_GE(boringSites, static_cast<int>(expected.size()));
-    if (sampleStride() == 1)
+    if (sampleStride() == 1) {
         EXPECT_EQ(expected.size(), 437u);
+    }
     // The stored files byte for byte again, though the load renumbered ids.
     for (const ExpectedSite& site : expected)
         checkSite(document, site);
@@ -403,16 +404,21 @@ TEST_F(RealData, AllEmptyGroupsOfExportedLogsMakeNothing)
             ++emptyWater;
             EXPECT_TRUE(site->GetWaterLevel().IsNoValue());
         }
-        if (lugeon)
+        if (lugeon) {
             EXPECT_FALSE(tests->HasTest(QStringLiteral("B1323")));
-        if (permeability)
+        }
+        if (permeability) {
             EXPECT_FALSE(tests->HasTest(QStringLiteral("B1314")));
-        if (loading)
+        }
+        if (loading) {
             EXPECT_FALSE(tests->HasTest(QStringLiteral("B1531")));
-        if (waves)
+        }
+        if (waves) {
             EXPECT_FALSE(tests->HasTest(QStringLiteral("B1122")));
-        if (units)
+        }
+        if (units) {
             EXPECT_FALSE(messages.service.texts().contains(QStringLiteral("地層岩体区分を層区分して取り込みしますか?")));
+        }
         for (int i = 0; i < site->GetRockClassificationCount(); ++i)
             EXPECT_FALSE(site->GetRockClassification(i).GetLowerDepth().IsNoValue());
     }
