@@ -60,7 +60,8 @@ bool SaveXmlToFile(const QString& path, TXmlData& document, int encoding, bool s
 // line ends joined as CR LF after every line. False for a code outside 1..7.
 bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding);
 // LoadXmlFromStream's reading of UTF-8 content of a megabyte or more (code 3
-// given): decoded and parsed a part at a time (TXmlData::ParseInPieces), each
+// given) that is not well-formed (well-formed content is parsed as its
+// bytes): decoded and parsed a part at a time (TXmlData::ParseInPieces), each
 // part of at least pieceBytes ending after a line feed, so that the text is
 // never held whole; the same tree and messages as the content read whole,
 // which it falls back to where the parts cannot give them.

@@ -712,8 +712,10 @@ TEST(XmlLoad, Utf8InPartsReadsAsTheWholeContent)
     ClearErrorLists();
 }
 
-// A stream of a megabyte and more of UTF-8 is read in parts: the same tree
-// as its text parsed whole, and the same failure for a file cut short.
+// A stream of a megabyte and more of UTF-8 gives the same tree as its text
+// parsed whole, and the same failure for a file cut short; content with a
+// broken sequence after its first megabytes reads as the general decoder
+// reads it.
 TEST(XmlLoad, LargeUtf8StreamReadsAsItsWholeText)
 {
     QByteArray content("\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<test>\r\n  <data>\r\n");
@@ -724,7 +726,8 @@ TEST(XmlLoad, LargeUtf8StreamReadsAsItsWholeText)
                    "\">x\r\n y</note>\r\n    </row>\r\n";
     const QByteArray whole = content + "  </data>\r\n</test>\r\n";
     const QByteArray cut = content.left(content.size() - 9);
-    for (const QByteArray& bytes : {whole, cut}) {
+    const QByteArray broken = content + "  <e>\xE3\x80 cut</e>\r\n  </data>\r\n</test>\r\n";
+    for (const QByteArray& bytes : {whole, cut, broken}) {
         ClearErrorLists();
         TXmlData expected;
         const bool expectedOk = expected.Parse(JoinLinesCrLf(DecodeXmlBytes(bytes, XmlEncodingUtf8)), XmlEncodingUtf8);
