@@ -1296,14 +1296,6 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
         QByteArray bytes;
         if (!readStreamBytes(stream, bytes))
             return false;
-        // Well-formed UTF-8 of any size is parsed as its bytes, without a
-        // decoded copy; only large content that is not goes by parts.
-        if (encoding == XmlEncodingUtf8 && bytes.size() >= kPiecewiseFromBytes) {
-            const TUtf8Survey survey = surveyUtf8(bytes);
-            if (survey.wellFormed)
-                return parseUtf8Content(document, bytes, survey) || parseFailed();
-            return LoadUtf8XmlInPieces(bytes, document, kPieceBytes);
-        }
         int code = encoding;
         if (code == XmlEncodingNone || code == XmlEncodingUtf8) {
             // UTF-8 is parsed as its bytes, without a decoded copy of the
@@ -1328,6 +1320,10 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
                     survey = surveyUtf8(bytes);
                 if (survey.wellFormed)
                     return parseUtf8Content(document, bytes, survey) || parseFailed();
+                // Large content given as UTF-8 is decoded a part at a time
+                // rather than whole.
+                if (encoding == XmlEncodingUtf8 && bytes.size() >= kPiecewiseFromBytes)
+                    return LoadUtf8XmlInPieces(bytes, document, kPieceBytes);
             }
         }
         QString text;
