@@ -54,7 +54,10 @@ public:
     explicit TValiant(const QString& text);       // text
     TValiant(const TValiant&) = default;
     TValiant& operator=(const TValiant&) = default;
-    virtual ~TValiant();
+    // Not virtual: a value is held by value, never deleted through a pointer
+    // to it, and a large document holds a million of them, so a table of
+    // virtual functions per value would cost eight bytes each.
+    ~TValiant();
 
     int32_t GetType() const { return type_; }
     // Stores a different kind and empties the value; the same kind keeps it.
