@@ -8,6 +8,8 @@
 #include "document/Site.h"
 #include "values/Numeric.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,10 +99,16 @@ TSampleId* TSampleIdManager::AddSample(int32_t siteId, const QString& name)
 void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
 {
     const int32_t id = sample->GetId();
-    if (!nameIndexStale_)
-        byName_[TSiteName(sample->GetSiteId(), sample->GetSampleName())].push_back(
-            static_cast<uint32_t>(samples_.size() + 1));
     samples_.push_back(std::move(sample));
+    if (!nameIndexStale_) {
+        try {
+            IndexName(samples_.size() - 1);
+        } catch (...) {
+            // Made again at the next look-up rather than left half in step.
+            nameIndexStale_ = true;
+            throw;
+        }
+    }
     if (!indexStale_) {
         uint32_t& position = index_.ValueOf(id);
         if (position == 0) // the first sample of the id stays
@@ -141,17 +149,43 @@ qint64 TSampleIdManager::NameIndexBuilds()
     return nameIndexBuilds;
 }
 
+uint64_t TSampleIdManager::NameKey(int32_t siteId, const QString& name)
+{
+    return static_cast<uint64_t>(qHashMulti(0, siteId, name));
+}
+
+void TSampleIdManager::IndexName(size_t position) const
+{
+    const TSampleId& sample = *samples_[position];
+    const auto here = static_cast<uint32_t>(position + 1);
+    if (nextSameName_.size() < samples_.size())
+        nextSameName_.resize(samples_.size(), 0);
+    nextSameName_[position] = 0;
+    uint32_t& chain = byName_.ValueOf(NameKey(sample.GetSiteId(), sample.GetSampleName()));
+    if (chain == 0) {
+        nameChains_.push_back(TNameChain{here, here});
+        chain = static_cast<uint32_t>(nameChains_.size());
+        return;
+    }
+    TNameChain& links = nameChains_[chain - 1];
+    nextSameName_[links.last - 1] = here;
+    links.last = here;
+}
+
 void TSampleIdManager::UpdateNameIndex() const
 {
     if (!nameIndexStale_ && nameIndexGeneration_ == TSampleId::NameGeneration() &&
         siteIndexGeneration_ == TSampleId::SiteGeneration())
         return;
     ++nameIndexBuilds;
-    byName_.clear();
-    byName_.reserve(qsizetype(samples_.size()));
+    // Stale until whole: a failure on the way leaves it to be made again.
+    nameIndexStale_ = true;
+    byName_.Clear();
+    byName_.Reserve(samples_.size());
+    nameChains_.clear();
+    nextSameName_.assign(samples_.size(), 0);
     for (size_t i = 0; i < samples_.size(); ++i)
-        byName_[TSiteName(samples_[i]->GetSiteId(), samples_[i]->GetSampleName())].push_back(
-            static_cast<uint32_t>(i + 1));
+        IndexName(i);
     nameIndexStale_ = false;
     nameIndexGeneration_ = TSampleId::NameGeneration();
     siteIndexGeneration_ = TSampleId::SiteGeneration();
@@ -160,10 +194,10 @@ void TSampleIdManager::UpdateNameIndex() const
 TSampleId* TSampleIdManager::FindSampleBySiteAndName(int32_t siteId, const QString& name) const
 {
     UpdateNameIndex();
-    const auto found = byName_.constFind(TSiteName(siteId, name));
-    if (found == byName_.cend())
+    const uint32_t chain = byName_.Find(NameKey(siteId, name));
+    if (chain == 0)
         return nullptr;
-    for (const uint32_t position : found.value()) {
+    for (uint32_t position = nameChains_[chain - 1].first; position != 0; position = nextSameName_[position - 1]) {
         const auto& sample = samples_[position - 1];
         if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
             return sample.get();
@@ -176,10 +210,10 @@ void TSampleIdManager::FindSamplesBySiteAndName(int32_t siteId, const QString& n
 {
     found.clear();
     UpdateNameIndex();
-    const auto list = byName_.constFind(TSiteName(siteId, name));
-    if (list == byName_.cend())
+    const uint32_t chain = byName_.Find(NameKey(siteId, name));
+    if (chain == 0)
         return;
-    for (const uint32_t position : list.value()) {
+    for (uint32_t position = nameChains_[chain - 1].first; position != 0; position = nextSameName_[position - 1]) {
         const auto& sample = samples_[position - 1];
         if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
             found.push_back(sample.get());

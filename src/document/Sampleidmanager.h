@@ -8,7 +8,6 @@
 
 #include "foundation/Flatindex.h"
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -128,10 +127,25 @@ private:
     // of one name at every site (each site's samples tend to bear the same
     // names). Made again after the list changes or any sample's name or site
     // changes (TSampleId::NameGeneration, TSampleId::SiteGeneration);
-    // AddSample keeps it in step.
+    // AddSample keeps it in step. Flat: a key (a hash of site and name) per
+    // slot and one chain per key through an array beside the list, since a
+    // map of lists allocated twice per sample and, for a large document,
+    // spent more time growing than finding. Samples of another site and name
+    // that share a key share its chain; a look-up compares each one's site
+    // and name.
     void UpdateNameIndex() const;
-    using TSiteName = std::pair<int32_t, QString>;
-    mutable QHash<TSiteName, std::vector<uint32_t>> byName_;
+    // Puts the sample at the position at the end of its key's chain.
+    void IndexName(size_t position) const;
+    static uint64_t NameKey(int32_t siteId, const QString& name);
+    struct TNameChain {
+        uint32_t first = 0; // position + 1
+        uint32_t last = 0;
+    };
+    // The key's chain + 1.
+    mutable quarn::TFlatIndex<uint64_t, uint32_t> byName_;
+    mutable std::vector<TNameChain> nameChains_;
+    // Per position, the next position + 1 of the same key (0: the last).
+    mutable std::vector<uint32_t> nextSameName_;
     mutable bool nameIndexStale_ = true;
     mutable uint64_t nameIndexGeneration_ = 0;
     mutable uint64_t siteIndexGeneration_ = 0;

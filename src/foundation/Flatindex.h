@@ -44,6 +44,13 @@ inline size_t HomeHash(const void* address)
     return static_cast<size_t>((a >> 4) + blockStart);
 }
 
+// A key that is itself a hash (of a name, say): its bits are spread
+// already; the high half is folded in for tables of any size.
+inline size_t HomeHash(uint64_t hashed)
+{
+    return static_cast<size_t>(hashed ^ (hashed >> 32));
+}
+
 } // namespace flat_index
 
 template <typename Key, typename Value> class TFlatIndex {
