@@ -1,5 +1,6 @@
 // Building the document of the strength benchmarks through the public calls,
-// for 1,000 sites against 100 in the same run: ten layers, then per site its
+// for 1,000 sites against 100 in the same run, the best of a few passes of
+// each (the first passes' ratio printed beside it): ten layers, then per site its
 // layer boundaries (SetLayerDepths), 10 SPT rows and one triaxial and one
 // unconfined sample per layer; the test data, the representative N value
 // sheet over the one data set, an overburden stress location per site and
@@ -79,19 +80,37 @@ void BM_BuildStrengthDocument(benchmark::State& state)
     double large = 0;
     int smallRows = 0;
     int largeRows = 0;
+    double firstSmall = 0;
+    double firstLarge = 0;
+    // Under the counting run one pass of each is enough: the work does not
+    // depend on what the caches hold.
+    const int passes = bench::CountingInstructions() ? 1 : 3;
     for (auto _ : state) {
-        // The small document is built a few times (the best kept), so that
-        // its figure is not one pass of a cold start.
-        for (int i = 0; i < 3; ++i) {
+        // Each size is built a few times and its best pass kept, so that
+        // neither figure is a pass of a cold start: the first pass of a size
+        // takes its memory fresh from the system (for 1,000 sites a third of
+        // its time goes to the page faults), the later ones reuse what the
+        // pass before gave back, as the small size always did.
+        for (int i = 0; i < passes; ++i) {
             const double elapsed = Build(100, smallRows);
+            if (i == 0)
+                firstSmall = elapsed;
             if (i == 0 || elapsed < small)
                 small = elapsed;
         }
-        large = Build(1000, largeRows);
+        for (int i = 0; i < passes; ++i) {
+            const double elapsed = Build(1000, largeRows);
+            if (i == 0)
+                firstLarge = elapsed;
+            if (i == 0 || elapsed < large)
+                large = elapsed;
+        }
     }
     state.counters["100 sites s"] = small;
     state.counters["1000 sites s"] = large;
     state.counters["spt rows"] = largeRows;
+    state.counters["100 sites first s"] = firstSmall;
+    state.counters["1000 sites first s"] = firstLarge;
     const double ratio = small > 0 ? large / small : 0;
     // A document that lost its rows would build fast for the wrong reason.
     const bool built = smallRows == 100 * 10 && largeRows == 1000 * 10;
@@ -99,6 +118,9 @@ void BM_BuildStrengthDocument(benchmark::State& state)
                 !built          ? "not built"
                 : ratio <= 12.0 ? "ok"
                                 : "over");
+    std::printf("target build of the strength document, first passes on fresh memory, 1,000 / 100 sites: %.2f "
+                "(printed, not a target)\n",
+                firstSmall > 0 ? firstLarge / firstSmall : 0);
     bench::InstructionTarget("build of the strength document, 1,000 / 100 sites", "document build 100",
                              "document build 1000", 12.0);
 }
