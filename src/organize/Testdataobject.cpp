@@ -108,11 +108,11 @@ void TTestDataObject::BuildSampleIndex()
         if (!table)
             continue;
         sampleIndex_[s].table = true;
-        auto& index = sampleIndex_[s].rows;
-        index.reserve(table->Rows().size());
+        TSampleIndex& index = sampleIndex_[s];
+        index.rows.Reserve(table->Rows().size());
         for (const auto& row : table->Rows()) {
             if (row->GetSampleId() != kNoValue)
-                index.emplace(row->GetSampleId(), row.get());
+                index.Add(row->GetSampleId(), row.get());
         }
     }
     indexed_ = true;
@@ -125,9 +125,8 @@ organize::TBasicData* TTestDataObject::FindDataOfSample(int32_t sampleId) const
         if (!test)
             continue;
         if (indexed_ && sampleIndex_[s].table) {
-            const auto& index = sampleIndex_[s].rows;
-            if (auto it = index.find(sampleId); it != index.end())
-                return it->second;
+            if (organize::TBasicData* row = sampleIndex_[s].rows.Find(sampleId))
+                return row;
             continue;
         }
         if (organize::TBasicData* row = test->FindDataOfSample(sampleId))
@@ -297,10 +296,10 @@ bool TTestDataObject::RebuildChanged()
         if (!table)
             continue;
         const auto& rows = table->Rows();
-        auto& index = sampleIndex_[s].rows;
+        TSampleIndex& index = sampleIndex_[s];
         for (size_t r = last_.sources[s].indexedRows; r < rows.size(); ++r) {
             if (rows[r]->GetSampleId() != kNoValue)
-                index.emplace(rows[r]->GetSampleId(), rows[r].get());
+                index.Add(rows[r]->GetSampleId(), rows[r].get());
         }
     }
     indexed_ = true;

@@ -17,6 +17,7 @@
 
 #include "document/Testdatamanager.h"
 #include "document/Testdatatype.h"
+#include "foundation/Flatindex.h"
 #include "foundation/Param.h"
 #include "organize/Testdata.h"
 
@@ -97,10 +98,19 @@ private:
     // While a rebuild runs: per source, the first row of each sample, so
     // that finding a sample's row does not walk every row.
     // A source that is no table of sample rows has no index and asks its
-    // test.
+    // test. Flat: a document of a thousand sites indexes tens of thousands
+    // of rows, and a map node per row was a cache miss to make and another
+    // to find.
     struct TSampleIndex {
         bool table = false;
-        std::unordered_map<int32_t, organize::TBasicData*> rows;
+        quarn::TFlatIndex<int32_t, organize::TBasicData*> rows;
+        // The first row of the sample stays.
+        void Add(int32_t sampleId, organize::TBasicData* row)
+        {
+            organize::TBasicData*& first = rows.ValueOf(sampleId);
+            if (!first)
+                first = row;
+        }
     };
     // Kept between rebuilds, for the rebuild of what changed, and used only
     // while a rebuild runs.
