@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quarn {
@@ -189,6 +190,116 @@ private:
 
     std::vector<TSlot> slots_; // empty, or a power of two in size
     size_t used_ = 0;
+};
+
+// A map from ids to one small value in the same terms as TFlatIndex (Value{}
+// marks an absent id). Ids are issued one above another, so those from 0 up
+// to a few times the count of ids held sit in a plain array at their own
+// place: ids made one after another share cache lines, and a look-up of a
+// recent id finds its line still in the cache (in a hashed table each group
+// of ids sat on a line of its own, all over a table larger than the cache).
+// Any other id (negative, or far above the rest, as a hostile file may give)
+// goes to a TFlatIndex.
+template <typename Value> class TIdIndex {
+public:
+    Value Find(int32_t key) const
+    {
+        if (InDense(key))
+            return dense_[static_cast<size_t>(key)];
+        return sparse_.Find(key);
+    }
+
+    void Prefetch(int32_t key) const
+    {
+        if (InDense(key))
+            __builtin_prefetch(&dense_[static_cast<size_t>(key)]);
+        else
+            sparse_.Prefetch(key);
+    }
+
+    // The value of key; for a new key a Value{} to be set at once. Valid
+    // until the next call that may add a key.
+    Value& ValueOf(int32_t key)
+    {
+        if (!InDense(key) && key >= 0 && static_cast<size_t>(key) < DenseLimit())
+            GrowDense(static_cast<size_t>(key) + 1);
+        if (InDense(key)) {
+            Value& value = dense_[static_cast<size_t>(key)];
+            if (value == Value{})
+                ++denseUsed_;
+            return value;
+        }
+        return sparse_.ValueOf(key);
+    }
+
+    void Erase(int32_t key)
+    {
+        if (!InDense(key)) {
+            sparse_.Erase(key);
+            return;
+        }
+        Value& value = dense_[static_cast<size_t>(key)];
+        if (value != Value{}) {
+            value = Value{};
+            --denseUsed_;
+        }
+    }
+
+    void Clear()
+    {
+        dense_.clear();
+        dense_.shrink_to_fit();
+        denseUsed_ = 0;
+        sparse_.Clear();
+    }
+
+    // Room for count ids issued from 1 up.
+    void Reserve(size_t count) { dense_.reserve(std::min(count + 1, DenseLimitFor(count))); }
+
+    size_t Size() const { return denseUsed_ + sparse_.Size(); }
+
+    // The array's ids in rising order, then the others.
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (size_t i = 0; i < dense_.size(); ++i) {
+            if (dense_[i] != Value{})
+                visit(static_cast<int32_t>(i), dense_[i]);
+        }
+        sparse_.ForEach(visit);
+    }
+
+private:
+    bool InDense(int32_t key) const { return key >= 0 && static_cast<size_t>(key) < dense_.size(); }
+
+    // The array stays within a few times the ids held (and a floor), so
+    // that a few far ids cannot make it large.
+    static size_t DenseLimitFor(size_t held) { return 4 * held + 4096; }
+    size_t DenseLimit() const { return DenseLimitFor(Size()); }
+
+    void GrowDense(size_t atLeast)
+    {
+        const size_t old = dense_.size();
+        const size_t size = std::max(atLeast, std::min(old * 2, DenseLimit()));
+        dense_.resize(size, Value{});
+        if (sparse_.Size() == 0)
+            return;
+        // Ids held aside that the array now covers move into it, so that
+        // each id has one place.
+        std::vector<std::pair<int32_t, Value>> moving;
+        sparse_.ForEach([&](int32_t key, Value value) {
+            if (key >= 0 && static_cast<size_t>(key) >= old && static_cast<size_t>(key) < size)
+                moving.emplace_back(key, value);
+        });
+        for (const auto& [key, value] : moving) {
+            sparse_.Erase(key);
+            dense_[static_cast<size_t>(key)] = value;
+            ++denseUsed_;
+        }
+    }
+
+    std::vector<Value> dense_;
+    size_t denseUsed_ = 0;
+    TFlatIndex<int32_t, Value> sparse_;
 };
 
 } // namespace quarn

@@ -298,7 +298,7 @@ private:
     uint64_t nextOrder_ = 1;
     // Heads of the chains of entries per id and per bound object; a key whose
     // chain empties leaves.
-    quarn::TFlatIndex<int32_t, TInternalIdObject*> byId_;
+    quarn::TIdIndex<TInternalIdObject*> byId_;
     quarn::TFlatIndex<const TBasicIdObject*, TInternalIdObject*> byObject_;
     // Bound entries per tag of their objects, kept in step with binding
     // and, through the tag-change log, with tags set since: a new site's
