@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace idtest;
 
 namespace idtest {
@@ -482,4 +484,58 @@ TEST(FlatIndex, KeysSpanningMoreThanTheTableAreFoundInFewProbes)
         index.Erase(held[i]);
     for (size_t i = 0; i < held.size(); ++i)
         ASSERT_EQ(index.Find(held[i]), i % 2 ? held[i] : 0) << held[i];
+}
+
+// The id index keeps low ids in an array and the rest (negative, far above)
+// hashed; as the array grows over ids first held aside, they must move into
+// it, found once and counted once. Checked against a plain map through
+// issued, far, negative and extreme ids, erasures and growth.
+TEST(IdIndex, AnswersAsAMapWhileTheArrayGrowsOverIdsHeldAside)
+{
+    quarn::TIdIndex<int32_t> index;
+    std::map<int32_t, int32_t> model;
+    auto put = [&](int32_t id, int32_t value) {
+        int32_t& slot = index.ValueOf(id);
+        if (slot == 0)
+            slot = value;
+        model.emplace(id, value);
+    };
+    auto agrees = [&](const char* step) {
+        ASSERT_EQ(index.Size(), model.size()) << step;
+        std::map<int32_t, int32_t> visited;
+        index.ForEach([&](int32_t id, int32_t value) { EXPECT_TRUE(visited.emplace(id, value).second) << step; });
+        ASSERT_EQ(visited, model) << step;
+        for (const auto& [id, value] : model)
+            ASSERT_EQ(index.Find(id), value) << step << ": " << id;
+        for (const int32_t absent : {-7, 0, 3, 70001, 1 << 20, 2147483646})
+            if (!model.count(absent))
+                ASSERT_EQ(index.Find(absent), 0) << step << ": " << absent;
+    };
+    // Far and extreme ids before any low one: they go aside.
+    for (const int32_t id : {2147483647, -2147483647 - 1, -5, 50000, 50001, 9000, 1 << 20})
+        put(id, (id % 1000) + 2000);
+    agrees("far ids first");
+    // Ids issued from 1 up: the array grows over 9000 and 50000 on the way.
+    for (int32_t id = 1; id <= 60000; ++id)
+        put(id, id);
+    agrees("issued ids");
+    // A second put of a held id keeps the first value.
+    put(9000, 1);
+    agrees("held id put again");
+    for (int32_t id = 1; id <= 60000; id += 3) {
+        index.Erase(id);
+        model.erase(id);
+    }
+    index.Erase(-5);
+    model.erase(-5);
+    index.Erase(123456789); // never held
+    agrees("erased");
+    for (int32_t id = 60001; id <= 70000; ++id)
+        put(id, id);
+    agrees("issued after the erasures");
+    index.Clear();
+    model.clear();
+    agrees("cleared");
+    put(1, 11);
+    agrees("after the clear");
 }
