@@ -41,6 +41,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -85,26 +86,24 @@ void BM_BuildStrengthDocument(benchmark::State& state)
     // Under the counting run one pass of each is enough: the work does not
     // depend on what the caches hold.
     const int passes = bench::CountingInstructions() ? 1 : 3;
+    // Each size is built a few times and its best pass kept, so that neither
+    // figure is a pass of a cold start: the first pass of a size takes its
+    // memory fresh from the system (for 1,000 sites a third of its time goes
+    // to the page faults), the later ones reuse what the pass before gave
+    // back, as the small size always did.
+    auto bestOf = [passes](int siteCount, int& rows, double& first) {
+        double best = 0;
+        for (int i = 0; i < passes; ++i) {
+            const double elapsed = Build(siteCount, rows);
+            if (i == 0)
+                first = best = elapsed;
+            best = std::min(best, elapsed);
+        }
+        return best;
+    };
     for (auto _ : state) {
-        // Each size is built a few times and its best pass kept, so that
-        // neither figure is a pass of a cold start: the first pass of a size
-        // takes its memory fresh from the system (for 1,000 sites a third of
-        // its time goes to the page faults), the later ones reuse what the
-        // pass before gave back, as the small size always did.
-        for (int i = 0; i < passes; ++i) {
-            const double elapsed = Build(100, smallRows);
-            if (i == 0)
-                firstSmall = elapsed;
-            if (i == 0 || elapsed < small)
-                small = elapsed;
-        }
-        for (int i = 0; i < passes; ++i) {
-            const double elapsed = Build(1000, largeRows);
-            if (i == 0)
-                firstLarge = elapsed;
-            if (i == 0 || elapsed < large)
-                large = elapsed;
-        }
+        small = bestOf(100, smallRows, firstSmall);
+        large = bestOf(1000, largeRows, firstLarge);
     }
     state.counters["100 sites s"] = small;
     state.counters["1000 sites s"] = large;
