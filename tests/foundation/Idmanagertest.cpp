@@ -507,9 +507,11 @@ TEST(IdIndex, AnswersAsAMapWhileTheArrayGrowsOverIdsHeldAside)
         ASSERT_EQ(visited, model) << step;
         for (const auto& [id, value] : model)
             ASSERT_EQ(index.Find(id), value) << step << ": " << id;
-        for (const int32_t absent : {-7, 0, 3, 70001, 1 << 20, 2147483646})
-            if (!model.count(absent))
+        for (const int32_t absent : {-7, 0, 3, 70001, 1 << 20, 2147483646}) {
+            if (!model.count(absent)) {
                 ASSERT_EQ(index.Find(absent), 0) << step << ": " << absent;
+            }
+        }
     };
     // Far and extreme ids before any low one: they go aside.
     for (const int32_t id : {2147483647, -2147483647 - 1, -5, 50000, 50001, 9000, 1 << 20})
