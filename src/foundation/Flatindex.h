@@ -209,14 +209,6 @@ public:
         return sparse_.Find(key);
     }
 
-    void Prefetch(int32_t key) const
-    {
-        if (InDense(key))
-            __builtin_prefetch(&dense_[static_cast<size_t>(key)]);
-        else
-            sparse_.Prefetch(key);
-    }
-
     // The value of key; for a new key a Value{} to be set at once. Valid
     // until the next call that may add a key.
     Value& ValueOf(int32_t key)
