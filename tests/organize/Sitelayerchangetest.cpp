@@ -9,6 +9,7 @@
 
 #include "common/Savedentries.h"
 #include "document/Layer.h"
+#include "document/Layermanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
@@ -18,8 +19,12 @@
 #include "organize/Testdataobject.h"
 #include "values/Depthrecord.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
+#include <string>
+#include <tuple>
 
 namespace orgtest {
 namespace {
@@ -337,6 +342,310 @@ TEST_F(SiteLayerChangeTest, AChangeMadeAfterARebuildReachesTheNextChangeOfAnothe
         run(c, true, derived);
         const std::map<QString, QByteArray> before = SavedEntries(changed);
         const std::map<QString, QByteArray> after = SavedEntries(derived);
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(before.size(), after.size());
+        for (const auto& [name, bytes] : before) {
+            const auto other = after.find(name);
+            ASSERT_NE(other, after.end()) << name.toStdString();
+            EXPECT_EQ(bytes, other->second) << name.toStdString();
+        }
+    }
+}
+
+// A long run of random user changes (fixed seed), once as it comes and once
+// with every step noted as a change of everything, so that each rebuild and
+// each sample layer is made in full: after every step the samples' layers
+// and every item's entries (ids, samples, rows, values) must agree, and at
+// the end the saved files. Samples of three tests (two feeding the same item
+// through different sources), sites and layers added and removed, hand-set
+// layers and the log of row changes overrun between two rebuilds.
+class SiteLayerChangeRunTest : public SiteLayerChangeTest {
+protected:
+    struct Source {
+        organize::TSimpleTest* test = nullptr;
+        QString key;
+    };
+
+    static std::vector<std::string> Snapshot()
+    {
+        std::vector<std::string> lines;
+        TSampleIdManager* samples = GetCurrentSampleIdManager();
+        for (int i = 0; i < samples->GetSampleCount(); ++i) {
+            const TSampleId* sample = samples->GetSample(i);
+            lines.push_back(QStringLiteral("sample %1 site %2 layer %3")
+                                .arg(sample->GetId())
+                                .arg(sample->GetSiteId())
+                                .arg(sample->GetLayerId())
+                                .toStdString());
+        }
+        TTestDataManager* items = GetCurrentTestDataManager();
+        for (int i = 0; i < items->GetCount(); ++i) {
+            auto* item = dynamic_cast<TTestDataObject*>(items->GetItem(i));
+            if (!item)
+                continue;
+            for (int k = 0; k < item->GetTestDataCount(); ++k) {
+                const TTestData* entry = item->GetTestData(k);
+                lines.push_back(QStringLiteral("item %1 entry %2 sample %3 row %4 value %5 reject %6")
+                                    .arg(item->GetTestDataType())
+                                    .arg(entry->GetId())
+                                    .arg(entry->GetSampleId())
+                                    .arg(entry->GetDataId())
+                                    .arg(entry->GetResult().Format())
+                                    .arg(entry->IsRejected())
+                                    .toStdString());
+            }
+        }
+        return lines;
+    }
+
+    // The run; the snapshot after each step goes to steps, the saved
+    // document to path.
+    void RunRandom(uint32_t seed, int count, bool full, std::vector<std::vector<std::string>>& steps,
+                   std::vector<std::string>& names, const QString& path)
+    {
+        RenewDefaultDocument();
+        document()->Clear();
+        layers.clear();
+        sites.clear();
+        made = 0;
+        SetUp();
+        // Fetched again at every step: a take-in replaces the registries.
+        std::vector<Source> sources;
+        TProjectSiteManager* registry = nullptr;
+        TSampleIdManager* samples = nullptr;
+        TLayerManager* strata = nullptr;
+        const auto bind = [&]() {
+            table = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1216")));
+            sources = {{table, QStringLiteral("unconfined_compression_strength")}};
+            for (const char* code : {"A1203", "A1225"}) {
+                sources.push_back(
+                    {dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QString::fromLatin1(code))),
+                     QStringLiteral("water_content")});
+            }
+            registry = GetCurrentProjectSiteManager();
+            samples = GetCurrentSampleIdManager();
+            strata = &document()->GetStrataRegistry()->GetLayerManager();
+        };
+        bind();
+        for (const Source& source : sources)
+            ASSERT_NE(source.test, nullptr);
+        std::mt19937 random(seed);
+        const auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
+        const auto depth = [](int halfMeters) { return quarn::TDepth(QString::number(0.5 * halfMeters, 'f', 2)); };
+        const auto randomSite = [&]() {
+            return registry->GetSite(static_cast<int>(pick(size_t(registry->GetSiteCount()))));
+        };
+        const auto randomLayer = [&]() {
+            return strata->GetLayerCount()
+                       ? strata->GetLayer(static_cast<int>(pick(size_t(strata->GetLayerCount()))))->GetId()
+                       : kNoValue;
+        };
+        const auto randomSample = [&]() -> TSampleId* {
+            return samples->GetSampleCount()
+                       ? samples->GetSample(static_cast<int>(pick(size_t(samples->GetSampleCount()))))
+                       : nullptr;
+        };
+        const auto setValue = [&](const Source& source, organize::TSimpleData* row, int value) {
+            const int32_t index = row->FindValueIndex(source.key);
+            if (index >= 0)
+                row->SetValueText(index, QString::number(value));
+        };
+        const auto addRow = [&](const Source& source, TSampleId* sample) {
+            organize::TSimpleData* row = AddRow(*source.test, sample);
+            setValue(source, row, int(random() % 90) + 10);
+        };
+        int layerNames = 0;
+        for (int step = 0; step < count; ++step) {
+            bind();
+            if (full) {
+                test_data_changes::NoteEverything();
+                NoteSiteLayersChanged(nullptr);
+            }
+            const uint32_t roll = random() % 100;
+            QString name;
+            if (roll < 25 && registry->GetSiteCount() > 0) {
+                TSite* site = randomSite();
+                std::vector<quarn::TDepthIntObject> bounds;
+                if (random() % 10 == 0) {
+                    // The same boundaries again.
+                    for (int i = 0; i < site->GetLayerDepthCount(); ++i) {
+                        quarn::TDepthIntObject bound;
+                        bound.Value = site->GetLayerDepth(i)->GetLayerId();
+                        bound.Depth = site->GetLayerDepth(i)->GetLowerDepth();
+                        bounds.push_back(bound);
+                    }
+                } else {
+                    int at = 0;
+                    const size_t n = pick(4);
+                    for (size_t i = 0; i < n; ++i) {
+                        at += 1 + int(pick(5));
+                        quarn::TDepthIntObject bound;
+                        bound.Value = randomLayer();
+                        bound.Depth = depth(at);
+                        bounds.push_back(bound);
+                    }
+                }
+                site->SetLayerDepths(bounds);
+                name = QStringLiteral("layers of site %1").arg(site->GetId());
+            } else if (roll < 37 && registry->GetSiteCount() > 0) {
+                TSite* site = randomSite();
+                const int top = int(pick(17));
+                const bool bare = random() % 10 == 0;
+                TSampleId* sample =
+                    AddSample(site, QStringLiteral("T-%1").arg(++made), bare ? QString() : depth(top).GetText(),
+                              bare ? QString() : depth(top + 1 + int(pick(3))).GetText());
+                for (const Source& source : sources) {
+                    if (random() % 2)
+                        addRow(source, sample);
+                }
+                name = QStringLiteral("sample %1 added").arg(sample->GetId());
+            } else if (roll < 43 && samples->GetSampleCount()) {
+                TSampleId* sample = randomSample();
+                const int top = int(pick(17));
+                sample->SetDepthRange(depth(top), depth(top + 1 + int(pick(3))), randomLayer());
+                name = QStringLiteral("depths of sample %1").arg(sample->GetId());
+            } else if (roll < 49 && samples->GetSampleCount()) {
+                TSampleId* sample = randomSample();
+                sample->SetLayerId(random() % 5 ? randomLayer() : kNoValue);
+                name = QStringLiteral("hand layer of sample %1").arg(sample->GetId());
+            } else if (roll < 53 && samples->GetSampleCount() && registry->GetSiteCount()) {
+                TSampleId* sample = randomSample();
+                sample->SetSiteId(randomSite()->GetId());
+                name = QStringLiteral("sample %1 to another site").arg(sample->GetId());
+            } else if (roll < 55 && samples->GetSampleCount()) {
+                TSampleId* sample = randomSample();
+                sample->SetSampleName(QStringLiteral("R-%1").arg(++made));
+                name = QStringLiteral("sample %1 renamed").arg(sample->GetId());
+            } else if (roll < 63 && samples->GetSampleCount()) {
+                TSampleId* sample = randomSample();
+                addRow(sources[pick(sources.size())], sample);
+                name = QStringLiteral("row added to sample %1").arg(sample->GetId());
+            } else if (roll < 80) {
+                const Source& source = sources[pick(sources.size())];
+                const auto& rows = source.test->Rows();
+                if (rows.empty())
+                    continue;
+                const size_t at = pick(rows.size());
+                organize::TSimpleData* row = rows[at].get();
+                const uint32_t what = random() % 10;
+                if (what < 5) {
+                    setValue(source, row, int(random() % 90) + 10);
+                    name = QStringLiteral("value of row %1").arg(row->GetId());
+                } else if (what < 7) {
+                    TSampleId* sample = random() % 4 ? randomSample() : nullptr;
+                    row->SetSampleId(sample ? sample->GetId() : kNoValue);
+                    name = QStringLiteral("row %1 to another sample").arg(row->GetId());
+                } else if (what < 9) {
+                    name = QStringLiteral("row %1 deleted").arg(row->GetId());
+                    source.test->DeleteData(static_cast<int>(at));
+                } else {
+                    const int32_t reject = row->FindValueIndex(QStringLiteral("reject"));
+                    if (reject >= 0)
+                        row->SetIntValue(reject, random() % 2 ? 1 : 0);
+                    name = QStringLiteral("row %1 rejected").arg(row->GetId());
+                }
+            } else if (roll < 84) {
+                TSite* site = AddSite(QStringLiteral("N-%1").arg(++made));
+                name = QStringLiteral("site %1 added").arg(site->GetId());
+            } else if (roll < 85 && registry->GetSiteCount() > 2) {
+                TSite* site = randomSite();
+                name = QStringLiteral("site %1 deleted").arg(site->GetId());
+                registry->DeleteSite(site->GetId());
+            } else if (roll < 86 && registry->GetSiteCount() > 0) {
+                TSite* site = randomSite();
+                name = QStringLiteral("samples of site %1 deleted").arg(site->GetId());
+                samples->DeleteSamplesOfSite(site->GetId());
+            } else if (roll < 89) {
+                TLayer* layer =
+                    document()->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("L%1").arg(++layerNames));
+                name = QStringLiteral("layer %1 added").arg(layer->GetId());
+            } else if (roll < 91 && strata->GetLayerCount() > 1) {
+                std::vector<std::shared_ptr<TLayer>> kept;
+                const size_t gone = pick(size_t(strata->GetLayerCount()));
+                for (int i = 0; i < strata->GetLayerCount(); ++i) {
+                    if (size_t(i) != gone)
+                        kept.push_back(strata->GetSharedLayer(i));
+                }
+                name = QStringLiteral("layer %1 removed").arg(strata->GetLayer(int(gone))->GetId());
+                strata->SetLayers(kept);
+            } else if (roll < 92 && strata->GetLayerCount() > 0) {
+                TLayer* layer = strata->GetLayer(static_cast<int>(pick(size_t(strata->GetLayerCount()))));
+                layer->SetName(QStringLiteral("L%1").arg(++layerNames));
+                name = QStringLiteral("layer %1 renamed").arg(layer->GetId());
+            } else if (roll < 94 && registry->GetSiteCount() > 0) {
+                TSite* site = randomSite();
+                site->SetWaterLevel(depth(int(pick(10))));
+                name = QStringLiteral("water level of site %1").arg(site->GetId());
+            } else if (roll < 95 && registry->GetSiteCount() > 0) {
+                // A take-in: the changes go to a copy, which the document
+                // then takes over.
+                const int site = static_cast<int>(pick(size_t(registry->GetSiteCount())));
+                TDataManagerHolder holder;
+                holder.MakeCopy(*document());
+                TSite* copied = GetCurrentProjectSiteManager()->GetSite(site);
+                std::vector<quarn::TDepthIntObject> bounds(1);
+                bounds[0].Value = randomLayer();
+                bounds[0].Depth = depth(1 + int(pick(12)));
+                copied->SetLayerDepths(bounds);
+                TSampleId* sample =
+                    AddSample(copied, QStringLiteral("C-%1").arg(++made), depth(2).GetText(), depth(3).GetText());
+                organize::TSimpleTest* copiedTable = dynamic_cast<organize::TSimpleTest*>(
+                    GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1216")));
+                setValue(sources[0], AddRow(*copiedTable, sample), int(random() % 90) + 10);
+                copied->SetLayerDepths({});
+                GetCurrentSampleIdManager()->GetSample(0)->SetLayerId(randomLayer());
+                name = QStringLiteral("taken in at site %1").arg(copied->GetId());
+                document()->TakeOver(*holder.Get());
+                holder.Release();
+            } else if (roll < 96 && table->Rows().size() >= 2) {
+                // More row changes between two rebuilds than the log keeps.
+                organize::TSimpleData* first = table->Rows()[0].get();
+                organize::TSimpleData* second = table->Rows()[1].get();
+                const int32_t index = first->FindValueIndex(QStringLiteral("unconfined_compression_strength"));
+                for (int i = 0; i < 70000; ++i)
+                    (i % 2 ? second : first)->SetValue(index, Fix(QString::number(10 + i % 7), 2));
+                name = QStringLiteral("log overrun");
+            } else {
+                continue;
+            }
+            names.push_back(QStringLiteral("step %1: %2").arg(step).arg(name).toStdString());
+            steps.push_back(Snapshot());
+        }
+        ASSERT_TRUE(document()->SaveToFile(path));
+    }
+};
+
+TEST_F(SiteLayerChangeRunTest, ARandomRunAgreesWithFullRebuildsAtEveryStep)
+{
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::vector<std::string>> changed;
+        std::vector<std::vector<std::string>> derived;
+        std::vector<std::string> names;
+        std::vector<std::string> fullNames;
+        const QString changedPath = tempPath(QStringLiteral("changed.gxr"));
+        const QString derivedPath = tempPath(QStringLiteral("derived.gxr"));
+        RunRandom(seed, 300, false, changed, names, changedPath);
+        RunRandom(seed, 300, true, derived, fullNames, derivedPath);
+        ASSERT_EQ(names, fullNames);
+        ASSERT_EQ(changed.size(), derived.size());
+        for (size_t i = 0; i < changed.size(); ++i) {
+            // The lines of either side the other lacks, and the steps that led there.
+            std::string differences;
+            for (const auto& [side, mine, other] : {std::tuple{"as changed: ", &changed[i], &derived[i]},
+                                                    std::tuple{"in full: ", &derived[i], &changed[i]}}) {
+                for (const std::string& line : *mine) {
+                    if (std::find(other->begin(), other->end(), line) == other->end())
+                        differences += side + line + "\n";
+                }
+            }
+            std::string steps;
+            for (size_t j = i > 8 ? i - 8 : 0; j <= i; ++j)
+                steps += names[j] + "\n";
+            ASSERT_EQ(changed[i], derived[i]) << steps << differences;
+        }
+        const std::map<QString, QByteArray> before = SavedEntries(changedPath);
+        const std::map<QString, QByteArray> after = SavedEntries(derivedPath);
         ASSERT_FALSE(before.empty());
         EXPECT_EQ(before.size(), after.size());
         for (const auto& [name, bytes] : before) {
