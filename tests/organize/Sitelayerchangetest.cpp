@@ -527,8 +527,14 @@ protected:
                     continue;
                 const size_t at = pick(rows.size());
                 organize::TSimpleData* row = rows[at].get();
-                const uint32_t what = random() % 10;
-                if (what < 5) {
+                const uint32_t what = random() % 12;
+                if (what == 10) {
+                    row->ClearValues();
+                    name = QStringLiteral("values of row %1 emptied").arg(row->GetId());
+                } else if (what == 11) {
+                    row->RefreshFromSample();
+                    name = QStringLiteral("row %1 refreshed from its sample").arg(row->GetId());
+                } else if (what < 5) {
                     setValue(source, row, int(random() % 90) + 10);
                     name = QStringLiteral("value of row %1").arg(row->GetId());
                 } else if (what < 7) {
@@ -597,7 +603,18 @@ protected:
                 name = QStringLiteral("taken in at site %1").arg(copied->GetId());
                 document()->TakeOver(*holder.Get());
                 holder.Release();
-            } else if (roll < 96 && table->Rows().size() >= 2) {
+            } else if (roll < 96 && registry->GetSiteCount() >= 2 && registry->GetSite(0)->GetLayerDepthCount() &&
+                       registry->GetSite(1)->GetLayerDepthCount()) {
+                // A boundary moved directly, announced by nothing, over and
+                // over on two sites in turn: more site changes than their
+                // log keeps before the next rebuild.
+                TLayerDepth* first = registry->GetSite(0)->GetLayerDepth(0);
+                TLayerDepth* second = registry->GetSite(1)->GetLayerDepth(0);
+                const int count = random() % 2 ? 1 : 70000;
+                for (int i = 0; i < count; ++i)
+                    (i % 2 ? second : first)->SetLowerDepth(depth(1 + i % 3));
+                name = QStringLiteral("boundaries set directly %1 times").arg(count);
+            } else if (roll < 97 && table->Rows().size() >= 2) {
                 // More row changes between two rebuilds than the log keeps.
                 organize::TSimpleData* first = table->Rows()[0].get();
                 organize::TSimpleData* second = table->Rows()[1].get();
