@@ -122,12 +122,12 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
 
 bool TSampleIdManager::IndexCurrent() const
 {
-    return !indexStale_ && indexIdChanges_ == IdChangeCount();
+    return !indexStale_ && indexIdMoves_ == IdMoveCount();
 }
 
 void TSampleIdManager::RebuildIndex() const
 {
-    indexIdChanges_ = IdChangeCount();
+    indexIdMoves_ = IdMoveCount();
     index_.Clear();
     index_.Reserve(samples_.size());
     duplicateIds_ = false;
@@ -258,17 +258,8 @@ TSampleId* TSampleIdManager::FindSample(int32_t id) const
 {
     if (quarn::IsNoValue(id))
         return nullptr;
-    if (!IndexCurrent()) {
-        if (walkedAt_ != IdChangeCount()) {
-            walkedAt_ = IdChangeCount();
-            for (const auto& sample : samples_) {
-                if (sample->GetId() == id)
-                    return sample.get();
-            }
-            return nullptr;
-        }
+    if (!IndexCurrent())
         RebuildIndex();
-    }
     const uint32_t position = index_.Find(id);
     if (position > 0 && position <= samples_.size() && samples_[position - 1]->GetId() == id)
         return samples_[position - 1].get();

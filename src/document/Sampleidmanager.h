@@ -114,17 +114,15 @@ private:
     TDataManager* owner_;
     std::vector<std::shared_ptr<TSampleId>> samples_;
     // Position of the first sample of each id, so that FindSample does not
-    // walk the list: rebuilt after the list changes or any object's id
-    // changes (IdChangeCount), since a sample given the id of a later one
-    // comes first for it while the index still names the later one. The
-    // value is the position + 1 (0 marks a free slot).
+    // walk the list: rebuilt after the list changes or any object's id moves
+    // (IdMoveCount), since a sample given the id of a later one comes first
+    // for it while the index still names the later one. The ids that
+    // objects read from a file take do not count: the rows of a load look
+    // their samples up one by one between them. The value is the position
+    // + 1 (0 marks a free slot).
     mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
-    mutable uint64_t indexIdChanges_ = 0;
-    // The id-change count at the last look-up that walked: ids that change
-    // between look-ups (as while a file is read) are answered by walks, and
-    // the index is made at the next look-up with no change between.
-    mutable uint64_t walkedAt_ = ~uint64_t(0);
+    mutable uint64_t indexIdMoves_ = 0;
     bool IndexCurrent() const;
     // Found while the index was made or kept in step.
     mutable bool duplicateIds_ = false;
