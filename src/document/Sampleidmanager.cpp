@@ -120,8 +120,14 @@ void TSampleIdManager::Append(std::shared_ptr<TSampleId> sample)
     }
 }
 
+bool TSampleIdManager::IndexCurrent() const
+{
+    return !indexStale_ && indexIdMoves_ == IdMoveCount();
+}
+
 void TSampleIdManager::RebuildIndex() const
 {
+    indexIdMoves_ = IdMoveCount();
     index_.Clear();
     index_.Reserve(samples_.size());
     duplicateIds_ = false;
@@ -228,7 +234,7 @@ uint64_t TSampleIdManager::NewListStamp()
 
 bool TSampleIdManager::HasDistinctIds() const
 {
-    if (indexStale_)
+    if (!IndexCurrent())
         RebuildIndex();
     return !duplicateIds_;
 }
@@ -252,7 +258,7 @@ TSampleId* TSampleIdManager::FindSample(int32_t id) const
 {
     if (quarn::IsNoValue(id))
         return nullptr;
-    if (indexStale_)
+    if (!IndexCurrent())
         RebuildIndex();
     const uint32_t position = index_.Find(id);
     if (position > 0 && position <= samples_.size() && samples_[position - 1]->GetId() == id)

@@ -114,12 +114,16 @@ private:
     TDataManager* owner_;
     std::vector<std::shared_ptr<TSampleId>> samples_;
     // Position of the first sample of each id, so that FindSample does not
-    // walk the list: rebuilt after the list changes, and checked against the
-    // sample it names (an id can change under it). A miss still walks the
-    // list, so the answer is always the first sample of the id. The value is
-    // the position + 1 (0 marks a free slot).
+    // walk the list: rebuilt after the list changes or any object's id moves
+    // (IdMoveCount), since a sample given the id of a later one comes first
+    // for it while the index still names the later one. The ids that
+    // objects read from a file take do not count: the rows of a load look
+    // their samples up one by one between them. The value is the position
+    // + 1 (0 marks a free slot).
     mutable quarn::TFlatIndex<int32_t, uint32_t> index_;
     mutable bool indexStale_ = true;
+    mutable uint64_t indexIdMoves_ = 0;
+    bool IndexCurrent() const;
     // Found while the index was made or kept in step.
     mutable bool duplicateIds_ = false;
     // Positions (+ 1) of the samples of each site and name, in list order,

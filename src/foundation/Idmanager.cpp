@@ -765,8 +765,26 @@ void TIdManager::Unregister(TBasicIdObject* object)
     if (closing_)
         return;
     RemovePending(object);
-    if (TEntryPtr e = FirstEntryBoundTo(object))
-        e->Detach();
+    // Every entry that names the object lets it go, not only the first: an
+    // object re-registered under another's id, or bound to the first entry
+    // of an id that a damaged file gave twice, is named twice, and an entry
+    // left naming it would hand a destroyed object to the next broadcast or
+    // look-up. The entries are taken before any reaction runs, in table
+    // order, and each is let go only while it still names the object.
+    TInternalIdObject* head = HeadBoundTo(object);
+    if (!head)
+        return;
+    if (!head->nextSameObject) {
+        head->shared_from_this()->Detach();
+        return;
+    }
+    std::vector<TEntryPtr> naming;
+    for (TInternalIdObject* e = head; e; e = e->nextSameObject)
+        naming.push_back(e->shared_from_this());
+    for (const TEntryPtr& e : naming) {
+        if (e->object == object)
+            e->Detach();
+    }
 }
 
 void TIdManager::ReleaseId(int32_t id, uint64_t cellSerial, TBasicIdObject* lastHolder)

@@ -140,6 +140,7 @@ TBasicIdObject::~TBasicIdObject()
 namespace {
 
 uint64_t g_idChanges = 0;
+uint64_t g_idMoves = 0;
 
 } // namespace
 
@@ -148,9 +149,16 @@ uint64_t IdChangeCount()
     return g_idChanges;
 }
 
+uint64_t IdMoveCount()
+{
+    return g_idMoves;
+}
+
 void TBasicIdObject::SetId(int32_t id)
 {
     if (cell_ && cell_->id != id) {
+        if (cell_->id != kNoId && cell_->id != kPending)
+            ++g_idMoves;
         cell_->id = id;
         ++g_idChanges;
     }

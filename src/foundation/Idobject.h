@@ -143,6 +143,11 @@ uint64_t TagChangeCount();
 // at construction or dropped in destruction is not counted: the object is in
 // no list then.
 uint64_t IdChangeCount();
+// Counts the changes among those that take an id from an object that bore
+// one (renumbered, released, set aside at a load): an index by id of objects
+// that each had their id stays right through every other change, such as
+// the ids that objects read from a file take one by one.
+uint64_t IdMoveCount();
 // The objects whose tags changed from change number from on (they may be
 // gone since: compare them, never use them, unless a registry still binds
 // them); false when the log no longer reaches back that far.

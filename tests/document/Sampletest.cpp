@@ -12,6 +12,7 @@
 #include "document/Site.h"
 
 #include <functional>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -182,6 +183,24 @@ TEST_F(SampleTest, FindSampleAnswersAsTheListThroughAddsRenumberingAndDeletes)
     EXPECT_EQ(samples()->FindSample(ids[0]), nullptr); // a sample of the deleted site
     EXPECT_EQ(samples()->FindSample(ids[1]), walk(ids[1]));
     EXPECT_NE(samples()->FindSample(ids[1]), nullptr);
+}
+
+// A sample given the id of a later sample comes first for that id, though
+// the index made before still names the later one, which keeps the id too;
+// and the two no longer have distinct ids.
+TEST_F(SampleTest, ASampleGivenTheIdOfALaterOneIsFoundFirst)
+{
+    TSampleId* first = samples()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    TSampleId* later = samples()->AddSample(site->GetId(), QStringLiteral("T-2"));
+    const int32_t id = later->GetId();
+    ASSERT_EQ(samples()->FindSample(id), later);
+    ASSERT_EQ(samples()->FindSample(id), later); // made the index
+    ASSERT_TRUE(samples()->HasDistinctIds());
+    first->SetId(id);
+    EXPECT_EQ(samples()->FindSample(id), first);
+    EXPECT_EQ(samples()->FindSample(id), first);
+    EXPECT_EQ(samples()->PositionOf(id), 0);
+    EXPECT_FALSE(samples()->HasDistinctIds());
 }
 
 // The look-up by site and name goes through an index that follows samples
@@ -380,4 +399,107 @@ TEST_F(SampleTest, DeletingTheSamplesOfASiteTakesEveryReferenceToThem)
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetIdAt(0), theirs->GetId());
     EXPECT_EQ(samples()->FindSample(mineId), nullptr);
+}
+
+// A long random run of adds, moves to other sites, renames, renumberings,
+// deletions by site and clears, with look-ups between and document copies
+// (as a take-in makes) now and then. After every step each look-up answers
+// as a walk of the list does: by site and name the first sample and all of
+// them in order, by id the first sample and its position, and an add finds
+// the first sample of its site and name or appends a new one.
+TEST_F(SampleTest, LookUpsAnswerAsAWalkOfTheListThroughARandomRun)
+{
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    std::vector<int32_t> siteIds{site->GetId(), 987654};
+    for (int i = 0; i < 3; ++i)
+        siteIds.push_back(registry->AddSite(registry->GetProject(0)->GetId())->GetId());
+    const QStringList names{QStringLiteral("T-1"), QStringLiteral("t-1"), QStringLiteral("T-1 "), QStringLiteral("T-2"),
+                            QString()};
+    std::mt19937 random(4206);
+    auto walkAll = [](const TSampleIdManager& list, int32_t siteId, const QString& name) {
+        std::vector<TSampleId*> found;
+        for (int i = 0; i < list.GetSampleCount(); ++i) {
+            TSampleId* sample = list.GetSample(i);
+            if (sample->GetSiteId() == siteId && sample->GetSampleName() == name)
+                found.push_back(sample);
+        }
+        return found;
+    };
+    auto walkId = [](const TSampleIdManager& list, int32_t id) {
+        for (int i = 0; i < list.GetSampleCount(); ++i) {
+            if (list.GetSample(i)->GetId() == id)
+                return i;
+        }
+        return -1;
+    };
+    auto agrees = [&](const TSampleIdManager& list, int step) {
+        for (const int32_t siteId : siteIds) {
+            for (const QString& name : names) {
+                const std::vector<TSampleId*> expected = walkAll(list, siteId, name);
+                ASSERT_EQ(list.FindSampleBySiteAndName(siteId, name), expected.empty() ? nullptr : expected[0])
+                    << "step " << step << ", site " << siteId << ", " << name.toStdString();
+                std::vector<TSampleId*> found;
+                list.FindSamplesBySiteAndName(siteId, name, found);
+                ASSERT_EQ(found, expected) << "step " << step << ", site " << siteId << ", " << name.toStdString();
+            }
+        }
+        std::vector<int32_t> ids{0, -1, quarn::NoValueInt};
+        for (int i = 0; i < list.GetSampleCount(); ++i)
+            ids.push_back(list.GetSample(i)->GetId());
+        for (const int32_t id : ids) {
+            const int position = walkId(list, id);
+            ASSERT_EQ(list.FindSample(id), position < 0 ? nullptr : list.GetSample(position))
+                << "step " << step << ", id " << id;
+            ASSERT_EQ(list.PositionOf(id), position) << "step " << step << ", id " << id;
+        }
+    };
+    auto pick = [&]() -> TSampleId* {
+        const int count = samples()->GetSampleCount();
+        return count == 0 ? nullptr : samples()->GetSample(static_cast<int>(random() % static_cast<uint32_t>(count)));
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const int32_t siteId = siteIds[random() % siteIds.size()];
+        const QString& name = names[static_cast<int>(random() % static_cast<uint32_t>(names.size()))];
+        const uint32_t op = random() % 100;
+        if (op < 45) {
+            const std::vector<TSampleId*> before = walkAll(*samples(), siteId, name);
+            const int count = samples()->GetSampleCount();
+            TSampleId* added = samples()->AddSample(siteId, name);
+            if (!name.isEmpty() && !before.empty()) {
+                ASSERT_EQ(added, before[0]) << "step " << step;
+                ASSERT_EQ(samples()->GetSampleCount(), count) << "step " << step;
+            } else {
+                ASSERT_EQ(samples()->GetSampleCount(), count + 1) << "step " << step;
+                ASSERT_EQ(added, samples()->GetSample(count)) << "step " << step;
+            }
+        } else if (op < 60) {
+            if (TSampleId* sample = pick())
+                sample->SetSiteId(siteId);
+        } else if (op < 75) {
+            if (TSampleId* sample = pick())
+                sample->SetSampleName(name);
+        } else if (op < 82) {
+            // Onto a free id, or onto the id of another sample.
+            TSampleId* sample = pick();
+            TSampleId* other = pick();
+            if (sample && other)
+                sample->SetId(random() % 2 ? other->GetId() : document()->GetIdManager()->NewId());
+        } else if (op < 88) {
+            samples()->DeleteSamplesOfSite(siteId);
+        } else if (op < 90) {
+            samples()->Clear();
+        } else if (op < 93) {
+            TDataManagerHolder holder;
+            TDataManager* copy = holder.MakeCopy(*document());
+            ASSERT_NE(copy, nullptr);
+            agrees(*copy->GetSampleIdManager(), step);
+            // The copy's own adds keep its index in step.
+            copy->GetSampleIdManager()->AddSample(siteId, name);
+            agrees(*copy->GetSampleIdManager(), step);
+            holder.Release();
+        }
+        agrees(*samples(), step);
+        if (HasFatalFailure())
+            return;
+    }
 }

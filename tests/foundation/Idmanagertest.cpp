@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <random>
 
 using namespace idtest;
 
@@ -153,6 +155,29 @@ TEST_F(IdRegistry, NamedCopyDestroyedBeforeTheLastSendsFourThenThree)
     ASSERT_EQ(observer.seen.size(), 2u);
     EXPECT_EQ(observer.seen[0].kind, 4);
     EXPECT_EQ(observer.seen[1].kind, 3);
+}
+
+// An object can be named by two entries: re-registered under an id whose
+// first entry is another's, or (in a file that gives two objects one id)
+// bound to the first entry of its id while it still holds its own. When it
+// is destroyed no entry may still name it: a broadcast or a walk of the
+// table would call a destroyed object.
+TEST_F(IdRegistry, ADestroyedObjectLeavesEveryEntryThatNamedIt)
+{
+    auto a = std::make_unique<Thing>();
+    Thing b;
+    Thing holder;
+    holder.ref.SetId(b.GetId());
+    manager->Reregister(b.GetId(), a.get()); // b's entry now names a as well
+    const Thing* gone = a.get();
+    a.reset();
+    for (int i = 0; i < manager->GetCount(); ++i)
+        EXPECT_NE(manager->GetObjectAt(i), gone) << i;
+    EXPECT_EQ(holder.ref.GetObject(), nullptr);
+    ASSERT_FALSE(holder.seen.empty());
+    EXPECT_EQ(holder.seen.back().kind, 4);
+    manager->Broadcast(1, QStringLiteral("x"));
+    EXPECT_TRUE(manager->IsConsistent());
 }
 
 TEST_F(IdRegistry, ACopyOfTheRegistryOmitsUnboundEntries)
@@ -540,4 +565,226 @@ TEST(IdIndex, AnswersAsAMapWhileTheArrayGrowsOverIdsHeldAside)
     agrees("cleared");
     put(1, 11);
     agrees("after the clear");
+}
+
+// Long random runs of puts, erasures, clears and reservations, checked after
+// every step against a plain map: every key held is found with its first
+// value, no key erased is found, the count and the visit agree. The hashed
+// table's keys come from two families whose homes are all the first slot and
+// all the last, whatever the table's size: one run that wraps around the end
+// and that every erasure has to close up. The id index gets low, high,
+// negative and extreme ids, and bursts of low ones that make its array grow
+// over ids held aside.
+namespace {
+
+template <typename Index, typename Key>
+void ExpectAgreesWithMap(const Index& index, const std::map<Key, int32_t>& model, const std::vector<Key>& keys,
+                         int step, bool whole)
+{
+    ASSERT_EQ(index.Size(), model.size()) << "step " << step;
+    for (const Key key : keys) {
+        const auto it = model.find(key);
+        ASSERT_EQ(index.Find(key), it == model.end() ? 0 : it->second) << "step " << step << ", key " << key;
+    }
+    if (!whole)
+        return;
+    std::map<Key, int32_t> visited;
+    index.ForEach([&](Key key, int32_t value) { EXPECT_TRUE(visited.emplace(key, value).second) << "step " << step; });
+    ASSERT_EQ(visited, model) << "step " << step;
+    for (const auto& [key, value] : model)
+        ASSERT_EQ(index.Find(key), value) << "step " << step << ", key " << key;
+}
+
+template <typename Index, typename Key>
+void RunAgainstMap(Index& index, const std::vector<Key>& keys, uint32_t seed, int steps,
+                   const std::function<void(std::mt19937&, std::map<Key, int32_t>&)>& burst = {})
+{
+    std::mt19937 random(seed);
+    std::map<Key, int32_t> model;
+    for (int step = 0; step < steps; ++step) {
+        const Key key = keys[random() % keys.size()];
+        const uint32_t op = random() % 100;
+        if (op < 55) {
+            const auto value = static_cast<int32_t>(random() % 1000 + 1);
+            int32_t& slot = index.ValueOf(key);
+            if (slot == 0)
+                slot = value;
+            model.emplace(key, value);
+        } else if (op < 95) {
+            index.Erase(key);
+            model.erase(key);
+        } else if (op < 97) {
+            index.Reserve(random() % 200);
+        } else if (op < 98) {
+            index.Clear();
+            model.clear();
+        } else if (burst) {
+            burst(random, model);
+        }
+        ExpectAgreesWithMap(index, model, keys, step, step % 50 == 0 || step + 1 == steps);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+} // namespace
+
+TEST(FlatIndex, AnswersAsAMapThroughErasuresInRunsThatWrapAround)
+{
+    std::vector<uint64_t> keys;
+    for (uint64_t j = 1; j <= 40; ++j) {
+        keys.push_back((j << 32) | j);                 // home: the first slot
+        keys.push_back((j << 32) | (j ^ 0xFFFFFFFFu)); // home: the last slot
+    }
+    for (uint64_t k : {0ull, 1ull, 2ull, 0xFFFFFFFFFFFFFFFFull, 0x8000000000000000ull})
+        keys.push_back(k);
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        quarn::TFlatIndex<uint64_t, int32_t> index;
+        RunAgainstMap(index, keys, seed, 2000);
+    }
+}
+
+TEST(IdIndex, AnswersAsAMapThroughRandomPutsErasuresAndGrowth)
+{
+    std::vector<int32_t> keys;
+    for (int32_t id = 0; id < 48; ++id)
+        keys.push_back(id);
+    for (int32_t id : {4095, 4096, 4097, 4200, 5000, 8191, 8192, 20000, 50000, 1 << 20, 2147483646, 2147483647, -1,
+                       -2, -4096, -2147483640, -2147483647 - 1})
+        keys.push_back(id);
+    for (const uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        quarn::TIdIndex<int32_t> index;
+        // A burst of low ids raises the array's bound past the ids held aside.
+        std::function<void(std::mt19937&, std::map<int32_t, int32_t>&)> grow =
+            [&index](std::mt19937& random, std::map<int32_t, int32_t>& model) {
+                const int32_t from = 100 + static_cast<int32_t>(random() % 3000);
+                for (int32_t id = from; id < from + 1200; ++id) {
+                    int32_t& slot = index.ValueOf(id);
+                    if (slot == 0)
+                        slot = id;
+                    model.emplace(id, id);
+                }
+            };
+        RunAgainstMap(index, keys, seed, 1500, grow);
+    }
+}
+
+// A long random run over a registry: objects made (some far above the rest),
+// copied with and without tracking, destroyed in any order and bound again;
+// references and a long reference list moved onto live, gone, far, negative
+// and extreme ids; tags set; renumbering loads, registry copies and clears
+// between. After every step each look-up answers as a walk of the table
+// does: the first entry of an id in table order, its object, the list's
+// membership and the unique tag.
+TEST_F(IdRegistry, LookUpsAnswerAsAWalkOfTheTableThroughARandomRun)
+{
+    std::mt19937 random(20261228);
+    std::vector<std::unique_ptr<Thing>> things;
+    auto holder = std::make_unique<Thing>();
+    const int32_t extremes[] = {0, -1, -2, kNoId, -2147483647 - 1, 2147483647, 2147483646, 1 << 20, 4097};
+    auto walkIndex = [](const TIdManager& registry, int32_t id) {
+        for (int i = 0; i < registry.GetCount(); ++i) {
+            if (registry.GetEntryAt(i)->GetIdValue() == id)
+                return i;
+        }
+        return static_cast<int>(kNoId);
+    };
+    auto walkHasTag = [](const TIdManager& registry, const QString& tag) {
+        for (int i = 0; i < registry.GetCount(); ++i) {
+            const TBasicIdObject* object = registry.GetEntryAt(i)->GetObjectPtr();
+            if (object && object->GetTag() == tag)
+                return true;
+        }
+        return false;
+    };
+    auto agrees = [&](const TIdManager& registry, const std::vector<std::unique_ptr<Thing>>& live, int step) {
+        ASSERT_TRUE(registry.IsConsistent()) << "step " << step;
+        std::vector<int32_t> ids(std::begin(extremes), std::end(extremes));
+        for (int32_t id = 1; id <= registry.GetMaxId() && id < 64; ++id)
+            ids.push_back(id);
+        for (const auto& t : live) {
+            ids.push_back(t->GetId());
+            ids.push_back(t->ref.GetId());
+        }
+        for (const int32_t id : ids) {
+            const int expected = walkIndex(registry, id);
+            ASSERT_EQ(registry.FindEntryIndex(id), expected) << "step " << step << ", id " << id;
+            ASSERT_EQ(registry.FindObject(id), expected == kNoId ? nullptr : registry.GetObjectAt(expected))
+                << "step " << step << ", id " << id;
+        }
+        QString unique = QStringLiteral("A");
+        for (int n = 2; walkHasTag(registry, unique); ++n)
+            unique = QStringLiteral("A(%1)").arg(n);
+        ASSERT_EQ(registry.MakeUniqueTag(QStringLiteral("A")), unique) << "step " << step;
+    };
+    auto pick = [&]() -> Thing* { return things.empty() ? nullptr : things[random() % things.size()].get(); };
+    auto someId = [&]() -> int32_t {
+        const uint32_t which = random() % 4;
+        if (which == 0)
+            return extremes[random() % std::size(extremes)];
+        if (which == 1 && !things.empty())
+            return pick()->GetId();
+        return static_cast<int32_t>(random() % static_cast<uint32_t>(std::max(2, manager->GetMaxId() + 3)));
+    };
+    auto listHolds = [&](int32_t id) {
+        for (int i = 0; i < holder->list.GetCount(); ++i) {
+            if (holder->list.GetIdAt(i) == id)
+                return true;
+        }
+        return false;
+    };
+    const QStringList tags{QString(), QStringLiteral("A"), QStringLiteral("A(2)"), QStringLiteral("A(3)")};
+    for (int step = 0; step < 1000; ++step) {
+        const uint32_t op = random() % 100;
+        if (op < 25) {
+            if (random() % 20 == 0 && manager->GetMaxId() >= 0 && manager->GetMaxId() < 2000000000)
+                manager->SetMaxId(manager->GetMaxId() + static_cast<int32_t>(random() % 100000));
+            things.push_back(std::make_unique<Thing>(tags[static_cast<int>(random() % 4)]));
+        } else if (op < 42) {
+            if (!things.empty())
+                things.erase(things.begin() + static_cast<std::ptrdiff_t>(random() % things.size()));
+        } else if (op < 52) {
+            if (Thing* source = pick()) {
+                const bool tracking = random() % 2 == 0;
+                if (!tracking)
+                    manager->DisableTracking();
+                things.push_back(std::make_unique<Thing>(*source));
+                manager->EnableTracking();
+            }
+        } else if (op < 67) {
+            if (Thing* t = pick())
+                t->ref.SetId(random() % 6 == 0 ? kNoId : someId());
+        } else if (op < 77) {
+            const int32_t id = someId();
+            if (id > 0 && id != kNoId && !listHolds(id))
+                holder->list.Add(id);
+        } else if (op < 83) {
+            if (Thing* t = pick())
+                manager->Reregister(random() % 2 ? t->GetId() : someId(), t);
+        } else if (op < 91) {
+            if (Thing* t = pick())
+                t->SetTag(tags[static_cast<int>(random() % 4)]);
+        } else if (op < 94) {
+            manager->SetLoading(true);
+            manager->SetLoading(false);
+            manager->EndLoading();
+        } else if (op < 98) {
+            TIdManager copy(&owner, *manager);
+            CurrentScope scope(&copy);
+            std::vector<std::unique_ptr<Thing>> copies;
+            for (const auto& t : things)
+                copies.push_back(std::make_unique<Thing>(*t));
+            agrees(copy, copies, step);
+            copy.SetClosing();
+        } else if (random() % 4 == 0) {
+            manager->Clear();
+        }
+        agrees(*manager, things, step);
+        for (const int32_t id : {someId(), someId(), someId()})
+            ASSERT_EQ(holder->list.Contains(id), listHolds(id)) << "step " << step << ", id " << id;
+        if (HasFatalFailure())
+            return;
+    }
 }
