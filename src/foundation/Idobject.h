@@ -145,8 +145,9 @@ uint64_t TagChangeCount();
 uint64_t IdChangeCount();
 // Counts the changes among those that take an id from an object that bore
 // one (renumbered, released, set aside at a load): an index by id of objects
-// that each had their id stays right through every other change, such as
-// the ids that objects read from a file take one by one.
+// that each had their id stays right through every other change that gives
+// no two objects one id, such as the ids that objects read from a file take
+// one by one.
 uint64_t IdMoveCount();
 // The objects whose tags changed from change number from on (they may be
 // gone since: compare them, never use them, unless a registry still binds
