@@ -5,6 +5,7 @@
 // the order the reader asks for them.
 
 #include "Exchangetestutil.h"
+#include "Recorddump.h"
 #include "Sectiontestutil.h"
 
 #include "boringlog/Boringlog.h"
@@ -750,4 +751,91 @@ TEST(RecordChildren, GeologicalAgesAndStrata)
                         {QStringLiteral("地層岩体区分_下端深度は必須です")},
                         [](const TBoringLogRecords& r) { EXPECT_TRUE(r.StrataUnits.empty()); }},
                    });
+}
+
+// Markup that is no element (comments, processing instructions, line breaks,
+// an attribute, an element written empty) stands between and inside the
+// records of a whole body: the records and messages are those of the same
+// body without it. Layers, their rock groups and codes, penetration tests
+// and judgement-table rows, in two runs with other sections between, a
+// layer without its name between two whole ones.
+TEST(RecordChildren, MarkupBetweenChildrenChangesNothing)
+{
+    const QString g = QStringLiteral("岩石土区分");
+    const auto element = [](const QString& name, const QString& content, bool marked) {
+        return marked ? u'<' + name + QStringLiteral(" a=\"1\"><!-- c -->") + content + QStringLiteral("</") + name + u'>'
+                      : xmlElement(name, content);
+    };
+    // The children of one element, with markup between them when marked.
+    const auto join = [](const QStringList& children, bool marked) {
+        return marked ? QStringLiteral("\r\n  <!-- x --><?pi y?>") + children.join(QStringLiteral("\r\n\t<!---->")) +
+                            QStringLiteral("<?pi?>\r\n")
+                      : children.join(QString());
+    };
+    const auto body = [&](bool marked) {
+        const auto code = [&](const char* rock, bool emptyForm) {
+            QStringList codes{xmlElement(g + u"_岩石", QString::fromUtf8(rock))};
+            // Written empty, the facies counts as delivered without a value.
+            codes << (emptyForm ? (marked ? u'<' + g + QStringLiteral("_岩相/>") : xmlElement(g + u"_岩相", QString()))
+                                : xmlElement(g + u"_岩相", QStringLiteral("2")));
+            return xmlElement(g + u"_岩石土コード", join(codes, marked));
+        };
+        const auto layer = [&](const char* depth, const char* name, bool withName) {
+            QStringList children{xmlElement(g + u"_下端深度", QString::fromUtf8(depth))};
+            if (withName)
+                children << element(g + u"_岩石土名", QString::fromUtf8(name), marked);
+            children << xmlElement(g + u"_岩石群",
+                                   join({code("211100000", false), xmlElement(g + u"_岩石群コード", QStringLiteral("2")),
+                                         code("212100000", true)},
+                                        marked));
+            return xmlElement(g, join(children, marked));
+        };
+        const QString spt = xmlElement(
+            QStringLiteral("標準貫入試験"),
+            join({xmlElement(QStringLiteral("標準貫入試験_合計貫入量"), QStringLiteral("30")),
+                  xmlElement(QStringLiteral("標準貫入試験_開始深度"), QStringLiteral("1.15")),
+                  element(QStringLiteral("標準貫入試験_0_10打撃回数"), QStringLiteral("3"), marked),
+                  xmlElement(QStringLiteral("標準貫入試験_合計打撃回数"), QStringLiteral("9"))},
+                 marked));
+        const QString t = QStringLiteral("岩級区分判定表");
+        const QString table = xmlElement(
+            t, join({xmlElement(t + u"_項目名", QStringLiteral("i1")),
+                     xmlElement(t + u"_判定", join({xmlElement(t + u"_説明", QStringLiteral("d1")),
+                                                    xmlElement(t + u"_コード", QStringLiteral("1")),
+                                                    xmlElement(t + u"_記号", QStringLiteral("A")),
+                                                    xmlElement(t + u"_説明", QStringLiteral("d2"))},
+                                                   marked)),
+                     xmlElement(t + u"_項目名", QStringLiteral("i2"))},
+                    marked));
+        return join({layer("1.00", "砂岩", true), spt, table, layer("2.00", "", false), spt,
+                     layer("3.00", "泥岩", true), table},
+                    marked);
+    };
+    TBoringLogRecords plain;
+    readLogBody(body(false), 300, plain);
+    const QStringList plainMessages = errorTexts();
+    TBoringLogRecords marked;
+    readLogBody(body(true), 300, marked);
+    EXPECT_EQ(errorTexts(), plainMessages);
+    EXPECT_EQ(pelorum::test::dumpRecords(marked), pelorum::test::dumpRecords(plain));
+
+    // What both read.
+    EXPECT_EQ(plainMessages, QStringList{g + u"_岩石土名は必須です"});
+    ASSERT_EQ(marked.RockSoils.size(), 2u);
+    EXPECT_EQ(marked.RockSoils[1].Name, QStringLiteral("泥岩"));
+    ASSERT_EQ(marked.RockSoils[0].GetRockCount(), 1);
+    const TRockSoilPart& part = marked.RockSoils[0].Rocks[0];
+    EXPECT_EQ(part.Kind, 2);
+    ASSERT_EQ(part.GetRockClassCount(), 2);
+    EXPECT_EQ(part.Classes[0].Form.GetRawValue(), 2);
+    EXPECT_EQ(part.Classes[1].Rock.GetRawValue(), 212100000);
+    EXPECT_TRUE(part.Classes[1].Form.IsNoValue());
+    EXPECT_EQ(part.Classes[1].Form.Status, 0);
+    ASSERT_EQ(marked.Spts.size(), 2u);
+    EXPECT_EQ(marked.Spts[0].TopDepth.GetRawValue(), 115000);
+    EXPECT_EQ(marked.Spts[0].GetInterval(0).First.GetRawValue(), 3);
+    ASSERT_EQ(marked.RockClassJudgements.size(), 2u);
+    EXPECT_EQ(marked.RockClassJudgements[1].ItemNames, (QStringList{QStringLiteral("i1"), QStringLiteral("i2")}));
+    ASSERT_EQ(marked.RockClassJudgements[1].Rows.size(), 1u);
+    EXPECT_EQ(marked.RockClassJudgements[1].Rows[0].Descriptions, (QStringList{QStringLiteral("d1"), QStringLiteral("d2")}));
 }
