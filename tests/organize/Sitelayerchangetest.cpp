@@ -37,6 +37,23 @@ std::map<QString, QByteArray> SavedEntries(const QString& path)
     return testsupport::SavedEntries(path);
 }
 
+// The two saved projects hold the same entries, byte for byte; skipped: an
+// entry left out of the comparison.
+void ExpectSameSaves(const QString& first, const QString& second, const QString& skipped = QString())
+{
+    const std::map<QString, QByteArray> before = SavedEntries(first);
+    const std::map<QString, QByteArray> after = SavedEntries(second);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.size(), after.size());
+    for (const auto& [name, bytes] : before) {
+        if (!skipped.isEmpty() && name == skipped)
+            continue;
+        const auto other = after.find(name);
+        ASSERT_NE(other, after.end()) << name.toStdString();
+        EXPECT_EQ(bytes, other->second) << name.toStdString();
+    }
+}
+
 // One step of a run: a site's layers replaced (layer index, lower depth),
 // or a sample with its unconfined row added to a site, or a sample's layer
 // set by hand.
@@ -181,19 +198,9 @@ TEST_F(SiteLayerChangeTest, ARunOfChangesSavesAsAFullDerivationDoes)
         GetCurrentSampleIdManager()->UpdateLayers();
         GetCurrentTestDataManager()->Refresh();
         ASSERT_TRUE(document()->SaveToFile(derived));
-        const std::map<QString, QByteArray> before = SavedEntries(changed);
-        const std::map<QString, QByteArray> after = SavedEntries(derived);
-        ASSERT_FALSE(before.empty());
-        EXPECT_EQ(before.size(), after.size());
-        for (const auto& [name, bytes] : before) {
-            // A refresh makes and drops an item for each code that has none,
-            // which moves the highest id; nothing saved refers to those ids.
-            if (name == u"id.xml")
-                continue;
-            const auto other = after.find(name);
-            ASSERT_NE(other, after.end()) << name.toStdString();
-            EXPECT_EQ(bytes, other->second) << name.toStdString();
-        }
+        // A refresh makes and drops an item for each code that has none,
+        // which moves the highest id; nothing saved refers to those ids.
+        ExpectSameSaves(changed, derived, QStringLiteral("id.xml"));
         // The run made entries: a document without them would pass for the
         // wrong reason.
         auto item = GetCurrentTestDataManager()->FindByType(kStrength);
@@ -340,15 +347,7 @@ TEST_F(SiteLayerChangeTest, AChangeMadeAfterARebuildReachesTheNextChangeOfAnothe
         const QString derived = tempPath(QStringLiteral("derived.gxr"));
         run(c, false, changed);
         run(c, true, derived);
-        const std::map<QString, QByteArray> before = SavedEntries(changed);
-        const std::map<QString, QByteArray> after = SavedEntries(derived);
-        ASSERT_FALSE(before.empty());
-        EXPECT_EQ(before.size(), after.size());
-        for (const auto& [name, bytes] : before) {
-            const auto other = after.find(name);
-            ASSERT_NE(other, after.end()) << name.toStdString();
-            EXPECT_EQ(bytes, other->second) << name.toStdString();
-        }
+        ExpectSameSaves(changed, derived);
     }
 }
 
@@ -661,15 +660,7 @@ TEST_F(SiteLayerChangeRunTest, ARandomRunAgreesWithFullRebuildsAtEveryStep)
                 steps += names[j] + "\n";
             ASSERT_EQ(changed[i], derived[i]) << steps << differences;
         }
-        const std::map<QString, QByteArray> before = SavedEntries(changedPath);
-        const std::map<QString, QByteArray> after = SavedEntries(derivedPath);
-        ASSERT_FALSE(before.empty());
-        EXPECT_EQ(before.size(), after.size());
-        for (const auto& [name, bytes] : before) {
-            const auto other = after.find(name);
-            ASSERT_NE(other, after.end()) << name.toStdString();
-            EXPECT_EQ(bytes, other->second) << name.toStdString();
-        }
+        ExpectSameSaves(changedPath, derivedPath);
     }
 }
 
