@@ -55,4 +55,12 @@ inline void InstructionTarget(const char* name, const char* small, const char* l
         std::printf("instruction-target\t%s\t%s\t%s\t%.2f\n", name, small, large, bound);
 }
 
+// The same ratio printed as a figure beside a target on time, without a
+// bound of its own.
+inline void InstructionFigure(const char* name, const char* small, const char* large)
+{
+    if (CountingInstructions())
+        std::printf("instruction-figure\t%s\t%s\t%s\n", name, small, large);
+}
+
 } // namespace bench

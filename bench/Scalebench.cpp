@@ -8,7 +8,14 @@
 // Prints one "target" line per figure with its bound and "ok" or "over";
 // scripts/bench collects those lines. The data come from $PELORUM_REALDATA or
 // ../shared/realdata beside the repository; without them nothing is measured.
+//
+// Under the counting run the load and the read of every file are counted in
+// instructions once each, with no timing, and their ratio is printed beside
+// the time's: it tells the work the read adds from the time it spends
+// waiting on memory.
+// Counted under callgrind: (every file once; the program takes no filter)
 
+#include "Instructioncount.h"
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlfile.h"
@@ -122,6 +129,14 @@ int main()
     }
     std::printf("Scalebench: %lld boring exchange files, %.1f MB\n", static_cast<long long>(files.size()),
                 static_cast<double>(bytes) / 1e6);
+
+    if (bench::CountingInstructions()) {
+        bench::Counted("load of every file", [&] { loadXml(files, files.size()); });
+        bench::Counted("read of every file", [&] { readLogs(files, files.size()); });
+        bench::InstructionFigure("2 read / parse", "load of every file", "read of every file");
+        quarn::platform::setMessageService(nullptr);
+        return 0;
+    }
 
     const int runs = 3;
     // The parse, its baseline and the read in turns, each figure the best of
