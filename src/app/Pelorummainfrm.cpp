@@ -7,6 +7,7 @@
 #include "app/Productnames.h"
 #include "app/Projectdocument.h"
 #include "foundation/Pelorumsetting.h"
+#include "platform/Inputfile.h"
 #include "platform/Messageservice.h"
 #include "platform/Textutil.h"
 #include "platform/widgets/Pehelp.h"
@@ -26,11 +27,22 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 TPelorumMainForm* PelorumMainForm = nullptr;
 
 namespace {
 
 using quarn::platform::messageService;
+
+// The readers' message for a path that exists but is a pipe, a device or a
+// socket (also through a link); empty for anything else.
+QString notRegularMessage(const QString& path)
+{
+    using quarn::platform::InputFileStatus;
+    const InputFileStatus status = quarn::platform::checkInputFile(path, std::numeric_limits<qint64>::max());
+    return status == InputFileStatus::notRegular ? quarn::platform::inputFileMessage(status, path) : QString();
+}
 
 // The history submenu shows this many items, accelerated by these characters.
 constexpr int HistoryMenuCount = 19;
@@ -305,7 +317,11 @@ bool TPelorumMainForm::ParseCommandLine(QString& path)
     }
     const QFileInfo info(file);
     if (!info.isFile()) {
-        messageService().showMessage(QStringLiteral("存在しないファイルを指定しています"));
+        // A pipe or a device exists: it is refused in the words the readers
+        // use for it, not called missing.
+        const QString notRegular = notRegularMessage(file);
+        messageService().showMessage(notRegular.isEmpty() ? QStringLiteral("存在しないファイルを指定しています")
+                                                          : notRegular);
         return false;
     }
     // The history must find the file again from any working folder.
@@ -471,8 +487,13 @@ void TPelorumMainForm::mhAppInfoClick()
 
 bool TPelorumMainForm::OpenProjectFile(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return false;
+    if (!QFileInfo(path).isFile()) {
+        if (const QString notRegular = notRegularMessage(path); !notRegular.isEmpty())
+            messageService().showMessage(notRegular);
+        return false;
+    }
     TProjectDocument& document = GetCurrentProjectDocument();
     if (!document.Open(path)) {
         messageService().showMessage(QStringLiteral("読み込みに失敗しました"));
@@ -481,11 +502,15 @@ bool TPelorumMainForm::OpenProjectFile(const QString& path)
     document.SetModified(false);
     AddHistory(path);
     RefreshAllTabs();
-    const QStringList warnings = document.GetLoadWarnings();
-    if (!warnings.isEmpty())
-        messageService().showMessage(warnings.join(QLatin1Char('\n')));
+    ShowLoadWarnings(document.GetLoadWarnings());
     ShowHistoryWriteFailure();
     return true;
+}
+
+void TPelorumMainForm::ShowLoadWarnings(const QStringList& warnings)
+{
+    if (!warnings.isEmpty())
+        messageService().showMessage(warnings.join(QLatin1Char('\n')));
 }
 
 bool TPelorumMainForm::SaveProjectFile(const QString& path)

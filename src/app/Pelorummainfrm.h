@@ -33,7 +33,8 @@ public:
     void FormShow();
     // At most one non-blank argument, an existing file, optionally in double
     // quotes. True with its path (empty when nothing was named); false after
-    // a message. Blank-only arguments count as none.
+    // a message. Blank-only arguments count as none. A pipe, device or socket
+    // is named as not a regular file, not as missing.
     bool ParseCommandLine(QString& path);
     // The arguments after the program's name, trimmed, blank ones dropped.
     QStringList CollectParameters() const;
@@ -55,8 +56,10 @@ public:
     void mhManualClick();
     void mhAppInfoClick();
 
-    // Opens into the current document. A missing file fails silently; a
-    // load failure shows "読み込みに失敗しました" and changes nothing.
+    // Opens into the current document. A missing file fails silently, a
+    // pipe, device or socket with the readers' message; a load failure shows
+    // "読み込みに失敗しました" and changes nothing. The load warnings are shown
+    // after the open.
     bool OpenProjectFile(const QString& path);
     // A failure shows "保存に失敗しました" and leaves history and caption.
     bool SaveProjectFile(const QString& path);
@@ -212,6 +215,9 @@ private:
     // With unsaved changes: asks, and saves on Yes. True to go on.
     bool AskToSaveChanges();
     void ShowHistoryWriteFailure();
+    // The load warnings of an open or of a take-in, all in one box, after
+    // it; nothing when there are none.
+    void ShowLoadWarnings(const QStringList& warnings);
     void Bind(QAction* action, void (TPelorumMainForm::*handler)());
 
     std::shared_ptr<QStringList> history_;

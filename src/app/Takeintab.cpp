@@ -4,7 +4,9 @@
 
 #include "app/Buttongroup.h"
 #include "app/Pelorummainfrm.h"
+#include "app/Projectdocument.h"
 #include "document/Datamanager.h"
+#include "document/Storedsizerefusals.h"
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
 #include "organize/Testwindowhooks.h"
@@ -51,15 +53,22 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-// Each file in its own transaction; true when at least one succeeded.
-template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn takeIn)
+// Each file in its own transaction; true when at least one succeeded. The
+// files chosen together are one take-in for the user: the load warnings of
+// every transaction that succeeded are gathered in warnings, and the files
+// refused for their size are told in one message at the end.
+template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn takeIn, QStringList& warnings)
 {
+    TStoredSizeRefusals refusals;
     bool any = false;
     for (const QString& file : files) {
         TWaitCursor wait;
-        if (takeIn(GetCurrentDataManager(), file))
+        if (takeIn(GetCurrentDataManager(), file)) {
             any = true;
+            warnings += GetCurrentProjectDocument().GetLoadWarnings();
+        }
     }
+    refusals.Finish();
     return any;
 }
 
@@ -184,8 +193,12 @@ void TPelorumMainForm::UptakeFromBoringFolderButtonClick()
         TWaitCursor wait;
         ok = GetCurrentDataManager()->ImportBoringFolder(path);
     }
-    if (ok)
+    if (ok) {
         RefreshTakeInTab();
+        // What a take-in could only list in part (the skipped sheets), or
+        // not at all, is read here in full, as after an open.
+        ShowLoadWarnings(GetCurrentProjectDocument().GetLoadWarnings());
+    }
 }
 
 void TPelorumMainForm::UptakeTestButtonClick()
@@ -194,8 +207,13 @@ void TPelorumMainForm::UptakeTestButtonClick()
     if (!quarn::platform::messageService().askOpenFileNames(DialogTitle, QStringLiteral("試験データ(*.xml)|*.xml"),
                                                             DefaultSuffix, files))
         return;
-    if (takeInEach(files, [](TDataManager* document, const QString& file) { return document->ImportTestFile(file); }))
+    QStringList warnings;
+    if (takeInEach(
+            files, [](TDataManager* document, const QString& file) { return document->ImportTestFile(file); },
+            warnings)) {
         RefreshTakeInTab();
+        ShowLoadWarnings(warnings);
+    }
 }
 
 void TPelorumMainForm::UptakeBoringLogButtonClick()
@@ -204,9 +222,13 @@ void TPelorumMainForm::UptakeBoringLogButtonClick()
     if (!quarn::platform::messageService().askOpenFileNames(
             DialogTitle, QStringLiteral("ボーリング交換ファイル(*.xml;*.bdf)|*.xml;*.bdf"), DefaultSuffix, files))
         return;
-    if (takeInEach(files,
-                   [](TDataManager* document, const QString& file) { return document->ImportBoringLogFile(file); }))
+    QStringList warnings;
+    if (takeInEach(
+            files, [](TDataManager* document, const QString& file) { return document->ImportBoringLogFile(file); },
+            warnings)) {
         RefreshTakeInTab();
+        ShowLoadWarnings(warnings);
+    }
 }
 
 void TPelorumMainForm::UptakeSoilLaboTestButtonClick()
@@ -223,8 +245,10 @@ void TPelorumMainForm::UptakeSoilLaboTestButtonClick()
         TWaitCursor wait;
         ok = GetCurrentDataManager()->ImportSoilLaboTestLists(files);
     }
-    if (ok)
+    if (ok) {
         RefreshTakeInTab();
+        ShowLoadWarnings(GetCurrentProjectDocument().GetLoadWarnings());
+    }
 }
 
 void TPelorumMainForm::AddTestSheetButtonClick()

@@ -116,8 +116,10 @@ public:
     // is read only up to the ceiling of its kind (Inputlimits.h: XML, PDF,
     // container), and only while what this document has stored so far stays
     // within the take-in's total (a take-in works on a fresh copy, so that is
-    // per take-in). Either refusal names the file by its path in a message
-    // and sets tooLarge when given; the caller skips the file.
+    // per take-in). Either refusal sets tooLarge when given, and names the
+    // file by its path with its reason through TStoredSizeRefusals: in the
+    // one message of the take-in, or at once outside one. The caller skips
+    // the file.
     bool AddFileEntry(const QString& entry, const QString& filePath, bool overwrite, bool* tooLarge = nullptr);
     // The total above for take-ins from now on (tests use a small one);
     // limits::TakeInStoredMaxBytes unless set.

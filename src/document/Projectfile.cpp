@@ -11,6 +11,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
+#include "document/Storedsizerefusals.h"
 #include "document/Testdatamanager.h"
 #include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
@@ -269,13 +270,18 @@ bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, b
     if (!archive_ || entry.isEmpty() || entry.endsWith(u'/'))
         return false;
     // A delivered file above its kind's ceiling, or one that would take the
-    // take-in past its total, is refused before a byte of it is read.
+    // take-in past its total, is refused before a byte of it is read. Once
+    // the total is reached every further file of the delivery is refused:
+    // the take-in tells them all in one message, each with its own reason.
     const qint64 ceiling = deliveredFileCeiling(filePath);
     const quarn::platform::InputFileStatus status = quarn::platform::checkInputFile(filePath, ceiling);
-    if (status == quarn::platform::InputFileStatus::tooLarge ||
-        (status == quarn::platform::InputFileStatus::ok &&
-         storedFileBytes_ + QFileInfo(filePath).size() > g_storedFileBudget)) {
-        quarn::platform::messageService().showMessage(quarn::platform::inputFileMessage(quarn::platform::InputFileStatus::tooLarge, filePath));
+    const bool overCeiling = status == quarn::platform::InputFileStatus::tooLarge;
+    if (overCeiling || (status == quarn::platform::InputFileStatus::ok &&
+                        storedFileBytes_ + QFileInfo(filePath).size() > g_storedFileBudget)) {
+        if (overCeiling)
+            TStoredSizeRefusals::RefuseOverCeiling(filePath);
+        else
+            TStoredSizeRefusals::RefuseOverTotal(filePath);
         if (tooLarge)
             *tooLarge = true;
         return false;

@@ -9,6 +9,7 @@
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Storedsizerefusals.h"
 #include "document/Testdatamanager.h"
 #include "platform/Deliveredpath.h"
 #include "platform/Documentchanging.h"
@@ -72,6 +73,8 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
 {
     // Each delivered folder is listed once for the whole take-in.
     quarn::platform::DeliveredListingScope listings;
+    // Files refused for their size are told once, when the take-in ends.
+    TStoredSizeRefusals refusals;
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*this);
@@ -91,6 +94,7 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
         modified_ = true;
     }
     holder.Release();
+    refusals.Finish();
     return ok;
 }
 
@@ -275,8 +279,12 @@ TSite* TDataManager::FindOrAddBoringSite(int32_t projectId, const QString& name,
 
     bool ok = true;
     if (!xmlPath.isEmpty()) {
-        if (!AddFileEntry(record->GetXmlEntry(), xmlPath, readAgain)) {
-            showMessage(takein::BoringFailedMessage());
+        // A file refused for its size is named in the take-in's one message
+        // of those: a box per boring as well would again be one per file.
+        bool tooLarge = false;
+        if (!AddFileEntry(record->GetXmlEntry(), xmlPath, readAgain, &tooLarge)) {
+            if (!tooLarge)
+                showMessage(takein::BoringFailedMessage());
             ok = false;
         } else if (!pdfPath.isEmpty() && !AddFileEntry(record->GetPdfEntry(), pdfPath, readAgain)) {
             record->SetPdfFile(QString());

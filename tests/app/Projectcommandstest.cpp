@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using apptest::AppTest;
 using apptest::dialogs;
@@ -199,6 +201,16 @@ TEST_F(CommandTest, AFailedOpenKeepsTheProjectAndWritesNoHistory)
     EXPECT_FALSE(window().OpenProjectFile(tempPath(QStringLiteral("gone.gxr"))));
     EXPECT_TRUE(messages().calls().empty());
     EXPECT_FALSE(window().OpenProjectFile(QString()));
+
+    // A pipe exists: it is named as the readers name it, and not opened.
+    const QString fifo = tempPath(QStringLiteral("pipe.gxr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(window().OpenProjectFile(fifo));
+    EXPECT_EQ(messages().messages(),
+              QStringList{QStringLiteral("通常のファイルではないため読み込めません(%1)").arg(fifo)});
+    EXPECT_TRUE(document_.calls.filter(QStringLiteral("pipe.gxr")).isEmpty()) << "never opened";
+    EXPECT_EQ(document_.path, a);
+    EXPECT_EQ(window().GetHistory(), QStringList{a});
 }
 
 TEST_F(CommandTest, TheLoadWarningsFollowASuccessfulOpenInOneMessage)

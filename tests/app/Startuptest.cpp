@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <sys/stat.h>
 
 using apptest::AppTest;
 using apptest::dialogs;
@@ -22,6 +25,7 @@ const QString TooMany = QStringLiteral("コマンドラインの引数はファ�
 const QString LoneQuote = QStringLiteral("コマンドラインの引数が正しくありません");
 const QString Unclosed = QStringLiteral("ファイル名の括りが\"で終わっていません");
 const QString NoFile = QStringLiteral("存在しないファイルを指定しています");
+const QString NotRegular = QStringLiteral("通常のファイルではないため読み込めません(%1)");
 
 } // namespace
 
@@ -29,6 +33,10 @@ TEST_F(AppTest, CommandLineRules)
 {
     const QString project = makeFile(QStringLiteral("現場 A.gxr"));
     const QString q = QStringLiteral("\"");
+    const QString fifo = tempPath(QStringLiteral("pipe.gxr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = tempPath(QStringLiteral("link.gxr"));
+    ASSERT_TRUE(QFile::link(fifo, link));
     struct Case {
         const char* name;
         QStringList arguments;
@@ -53,6 +61,11 @@ TEST_F(AppTest, CommandLineRules)
         {"two quotes name nothing", {q + q}, false, {}, NoFile},
         {"a folder", {dir_.path()}, false, {}, NoFile},
         {"a missing file", {tempPath(QStringLiteral("missing.gxr"))}, false, {}, NoFile},
+        // They exist: named as the readers name them, not as missing.
+        {"a named pipe", {fifo}, false, {}, NotRegular.arg(fifo)},
+        {"a named pipe in quotes", {q + fifo + q}, false, {}, NotRegular.arg(fifo)},
+        {"a device", {QStringLiteral("/dev/null")}, false, {}, NotRegular.arg(QStringLiteral("/dev/null"))},
+        {"a link to a pipe", {link}, false, {}, NotRegular.arg(link)},
     };
     for (const Case& c : cases) {
         messages().clear();

@@ -3,15 +3,22 @@
 
 #include "app/Apptestsupport.h"
 #include "app/Buttongroup.h"
+#include "app/Projectdocument.h"
 #include "app/takein/Takeininstall.h"
+#include "app/takein/Takeintestsupport.h"
 #include "document/Datamanager.h"
+#include "document/Storedsizerefusals.h"
 #include "organize/Basictest.h"
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
 #include "organize/Testwindowhooks.h"
+#include "platform/Inputlimits.h"
+#include "platform/Messagelist.h"
 #include "platform/widgets/Takeintabhooks.h"
 #include "strata/Stratainstall.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -193,6 +200,78 @@ TEST_F(TakeInTab, AWindowForANewTestKindMarksTheDocument)
     form.ShowTestKindWindow(QStringLiteral("A1219"));
     EXPECT_TRUE(GetDefaultDataManager()->IsModified());
     EXPECT_TRUE(GetOrganizeManager(GetDefaultDataManager())->HasTest(QStringLiteral("A1219")));
+}
+
+// A delivery of one boring whose ground-test index lists one sheet that is
+// there and the given number that are not.
+QString writeDeliveryMissingSheets(const QString& root, int missing)
+{
+    using namespace takeintest;
+    writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{"B-1", "BED0001.XML", ""}}));
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"),
+              bedXml(QStringLiteral("調査A"), "B-1", sptGroup(QStringLiteral("1.00"), 10, 300)));
+    GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+    for (int i = 0; i <= missing; ++i) {
+        site.tests.push_back({"A1203", "調査A", "B-1", "BRG0001", QStringLiteral("T-%1").arg(i),
+                              QStringLiteral("%1.00").arg(i + 1), QStringLiteral("%1.50").arg(i + 1)});
+        site.sheetFiles << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    writeFile(root + QStringLiteral("/TEST/BRG0001/") + site.sheetFiles.front(), dataSheetXml(site.tests.front()));
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+    return root + QStringLiteral("/BORING.XML");
+}
+
+// The box of a take-in can show only twenty skipped sheets; the load
+// warnings, shown after the take-in as after an open, name every one, and
+// stay until the next take-in.
+TEST_F(TakeInTab, EverySheetATakeInSkippedIsListedAfterItUntilTheNextTakeIn)
+{
+    const int missing = 45;
+    messages().scriptFile(writeDeliveryMissingSheets(tempPath(QStringLiteral("BORING")), missing));
+    click(window().UptakeFromBoringFolderButton);
+    ASSERT_EQ(takeInRefreshes(), 1);
+
+    QStringList names;
+    for (int i = 1; i <= missing; ++i)
+        names << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+    const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\n");
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u'|'));
+    EXPECT_EQ(shown[0], head + quarn::platform::shortenedList(names, 20));
+    EXPECT_EQ(shown[1], head + names.join(u'\n')) << "the warnings, after the take-in";
+    EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{shown[1]});
+
+    // The next take-in, which skips nothing, has no warnings to show and
+    // leaves none of the last one's.
+    messages().clear();
+    messages().scriptFiles(
+        {makeFile(QStringLiteral("sheet.xml"), sheetXml(QStringLiteral("A1203"), QStringLiteral("P-1")))});
+    click(window().UptakeTestButton);
+    ASSERT_EQ(takeInRefreshes(), 2);
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_TRUE(GetCurrentProjectDocument().GetLoadWarnings().isEmpty());
+}
+
+// Test files chosen together are taken in one by one; those whose PDFs are
+// above the ceiling of their kind (sparse: no disk, never read) are told in
+// one box for all, and the sheets themselves are taken in.
+TEST_F(TakeInTab, PdfsTooLargeAmongFilesChosenTogetherAreToldInOneBox)
+{
+    QStringList sheets;
+    QStringList lines;
+    for (int i = 1; i <= 3; ++i) {
+        sheets << makeFile(QStringLiteral("s%1.xml").arg(i),
+                           sheetXml(QStringLiteral("A1203"), QStringLiteral("P-%1").arg(i)));
+        const QString pdf = makeFile(QStringLiteral("s%1.pdf").arg(i));
+        QFile file(pdf);
+        ASSERT_TRUE(file.resize(quarn::limits::DeliveredPdfMaxBytes + 1));
+        lines << QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(QDir::toNativeSeparators(pdf));
+    }
+    messages().scriptFiles(sheets);
+    click(window().UptakeTestButton);
+    EXPECT_EQ(takeInRefreshes(), 1);
+    EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
+    EXPECT_EQ(GetOrganizeManager(GetDefaultDataManager())->GetTestByCode(QStringLiteral("A1203"))->GetDataCount(), 3);
 }
 
 } // namespace

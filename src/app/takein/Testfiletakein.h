@@ -44,11 +44,13 @@ bool ImportTestFile(const QString& path, TDataManager* document);
 
 // 1 taken in; 0 no test code (message shown); -1 no record, the file could
 // not be stored or no sample; -2 no organized test for the code; -3 the file
-// is too large to be stored (named in a message): skipped, nothing made.
+// is refused for its size (named in the take-in's message of those): skipped,
+// nothing made.
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
                        const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain);
 
-// Null with tooLarge set when the sheet is too large to be stored.
+// Null with tooLarge set when the sheet is refused for its size (above its
+// ceiling, or past the take-in's total).
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
                                        const quarn::TTestDataIndex& summary, bool readAgain,
                                        bool* tooLarge = nullptr);

@@ -7,6 +7,7 @@
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -169,10 +170,9 @@ QString AlreadyReadMessage(const QString& given, const QString& path)
 QString SkippedTestsMessage(const QStringList& skipped, bool all)
 {
     const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n';
-    if (all || skipped.size() <= SkippedTestsShown)
+    if (all)
         return head + skipped.join(u'\n');
-    return head + skipped.mid(0, SkippedTestsShown).join(u'\n') +
-           QStringLiteral("\nほか %1 件").arg(skipped.size() - SkippedTestsShown);
+    return head + quarn::platform::shortenedList(skipped, SkippedTestsShown);
 }
 
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,

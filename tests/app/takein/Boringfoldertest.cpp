@@ -16,6 +16,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Storedsizerefusals.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
@@ -426,13 +427,116 @@ TEST_F(BoringFolder, WhatATakeInStoresInAllIsBounded)
     TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes);
     ASSERT_TRUE(ok);
 
-    EXPECT_EQ(messages().messages().filter(QStringLiteral("ファイルが大きすぎる")), QStringList{tooLargeMessage(pdfs[2])});
+    // The small file is not called too large: the total was reached.
+    EXPECT_EQ(messages().messages().filter(QStringLiteral("読み込めません")),
+              QStringList{TStoredSizeRefusals::OverTotalMessage(pdfs[2])});
+    EXPECT_TRUE(messages().messages().filter(QStringLiteral("大きすぎる")).isEmpty());
     const original::TProject* record = projectRecord(QStringLiteral("調査A"));
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->GetBoringCount(), 3);
     EXPECT_FALSE(record->GetBoring(1)->GetTest(0)->GetPdfFile().isEmpty());
     EXPECT_TRUE(record->GetBoring(2)->GetTest(0)->GetPdfFile().isEmpty());
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-3")), 1);
+}
+
+// The total a take-in may store for this test, restored on every way out.
+struct StoredBudget {
+    explicit StoredBudget(qint64 bytes) { TDataManager::SetStoredFileBudget(bytes); }
+    ~StoredBudget() { TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes); }
+};
+
+// A delivery whose listed sheets pass the take-in's total: 34 large sheets of
+// which 33 fit, then 2,966 small ones, each refused once the total is reached;
+// among the large ones a sheet above the XML ceiling (sparse: refused for the
+// size the file system reports, before a byte is read). The large sheets are
+// 31 KiB against a total of what is stored before them and 33 of them: the
+// shape of 31 MiB sheets against 1 GiB without holding a gigabyte.
+TEST_F(BoringFolder, ADeliveryPastItsTotalGivesOneSizeMessageWithEachFilesReason)
+{
+    writeDelivery(false);
+    const int large = 34;
+    const int small = 2966;
+    const qint64 largeSize = 31 * 1024;
+    const QString folder = root + QStringLiteral("/TEST/BRG0001/");
+    GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+    QStringList paths;
+    auto list = [&](const QString& name, int depth) {
+        SheetFields sheet{"A1203",
+                          "調査A",
+                          "B-1",
+                          "BRG0001",
+                          QStringLiteral("T-%1").arg(depth),
+                          QStringLiteral("%1.00").arg(depth),
+                          QStringLiteral("%1.50").arg(depth)};
+        site.tests.push_back(sheet);
+        site.sheetFiles << name;
+        paths << folder + name;
+        return dataSheetXml(sheet);
+    };
+    int depth = 0;
+    for (int i = 0; i < large; ++i) {
+        if (i == 4) {
+            list(QStringLiteral("TSH00001.XML"), ++depth);
+            makeSparse(paths.back(), quarn::limits::DeliveredXmlMaxBytes + 1);
+        }
+        QByteArray xml = list(QStringLiteral("TSL%1.XML").arg(i, 5, 10, QLatin1Char('0')), ++depth);
+        // Blanks after the root keep the sheet a sheet.
+        xml.append(QByteArray(largeSize - xml.size(), ' '));
+        writeFile(paths.back(), xml);
+    }
+    for (int i = 0; i < small; ++i) {
+        const QByteArray xml = list(QStringLiteral("TSS%1.XML").arg(i, 5, 10, QLatin1Char('0')), ++depth);
+        writeFile(paths.back(), xml);
+    }
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+
+    // Stored before the sheets: the two indexes, the exchange files, the logs.
+    qint64 before = 0;
+    for (const QString& name : {QStringLiteral("BORING.XML"), QStringLiteral("TEST/GRNDTST.XML")})
+        before += QFileInfo(root + u'/' + name).size();
+    for (int i = 1; i <= 3; ++i)
+        before += QFileInfo(root + QStringLiteral("/DATA/BED000%1.XML").arg(i)).size() +
+                  QFileInfo(root + QStringLiteral("/LOG/BRG000%1.PDF").arg(i)).size();
+    const StoredBudget budget(before + 33 * largeSize + 512);
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+
+    // Refused: the sheet above the ceiling, the 34th large one, every small one.
+    QStringList lines{tooLargeMessage(paths[4])};
+    for (int i = large; i < paths.size(); ++i)
+        lines << TStoredSizeRefusals::OverTotalMessage(paths[i]);
+    ASSERT_EQ(lines.size(), small + 2);
+    const QString shown = lines.mid(0, 20).join(u'\n') + QStringLiteral("\nほか %1 件").arg(small + 2 - 20);
+    EXPECT_EQ(messages().messages(), QStringList{shown});
+    // What is stored is what fits, as before.
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 33);
+    const original::TProject* record = projectRecord(QStringLiteral("調査A"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetBoring(0)->GetTestCount(), 33);
+}
+
+// Borings whose exchange files come after the total is reached: named in
+// the one message with the rest, not each in a box of its own as well.
+TEST_F(BoringFolder, BoringsPastTheTotalAreNamedInTheOneMessageOnly)
+{
+    writeDelivery();
+    const QString second = root + QStringLiteral("/DATA/BED0002.XML");
+    const QString third = root + QStringLiteral("/DATA/BED0003.XML");
+    qint64 first = 0;
+    for (const QString& name :
+         {QStringLiteral("BORING.XML"), QStringLiteral("DATA/BED0001.XML"), QStringLiteral("LOG/BRG0001.PDF")})
+        first += QFileInfo(root + u'/' + name).size();
+    const StoredBudget budget(first + 16);
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(shown.filter(QStringLiteral("読み込めません")).size(), 1) << qPrintable(shown.join(u'|'));
+    const QString refusals = shown.filter(QStringLiteral("読み込めません")).front();
+    EXPECT_TRUE(refusals.contains(TStoredSizeRefusals::OverTotalMessage(second))) << qPrintable(refusals);
+    EXPECT_TRUE(refusals.contains(TStoredSizeRefusals::OverTotalMessage(third))) << qPrintable(refusals);
+    EXPECT_FALSE(refusals.contains(QStringLiteral("大きすぎる")));
+    EXPECT_TRUE(shown.filter(QStringLiteral("柱状図の取り込みに失敗しました")).isEmpty())
+        << qPrintable(shown.join(u'|'));
+    EXPECT_EQ(rowsOfSite(document, "A1219", siteNamed(document, "B-1")), 1);
+    EXPECT_EQ(rowsOfSite(document, "A1219", siteNamed(document, "B-2")), 0);
 }
 
 TEST_F(BoringFolder, ANameReachingAFileReadAlreadyOrCaseTwinsIsNamed)

@@ -1,0 +1,43 @@
+#pragma once
+// Delivered files that a take-in refuses to store for their size: one above
+// the ceiling of its kind, or one that would take the take-in past the total
+// it may store. Once the total is reached every further file of a large
+// delivery is refused, so a box per file would give thousands; the refusals
+// are gathered instead and told in one message when the take-in ends.
+//
+// A gathering is open while an object of this class lives. Nested ones
+// (a take-in transaction inside a run of several files chosen together)
+// hand their refusals to the outermost, whose Finish shows them. Without an
+// open gathering a refusal is shown at once.
+
+#include <QString>
+#include <QStringList>
+
+class TStoredSizeRefusals {
+public:
+    TStoredSizeRefusals();
+    // A gathering ended without Finish (an exception) drops what it holds.
+    ~TStoredSizeRefusals();
+    TStoredSizeRefusals(const TStoredSizeRefusals&) = delete;
+    TStoredSizeRefusals& operator=(const TStoredSizeRefusals&) = delete;
+
+    // The outermost gathering shows its refusals in one message, and then
+    // holds none; an inner one leaves them to it.
+    void Finish();
+
+    // A file above the ceiling of its kind, or one refused because the
+    // take-in's total was reached: noted in the open gathering, or shown
+    // now when there is none.
+    static void RefuseOverCeiling(const QString& path);
+    static void RefuseOverTotal(const QString& path);
+
+    // The line of each refusal, naming the file by its path.
+    static QString OverTotalMessage(const QString& path);
+    // The message of several refusals: one line each, at most Shown, then
+    // "ほか N 件".
+    static QString Message(const QStringList& lines);
+    static constexpr int Shown = 20;
+
+private:
+    bool finished_ = false;
+};
