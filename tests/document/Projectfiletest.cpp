@@ -9,6 +9,8 @@
 #include "document/Projectfile.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
+#include "document/Storedsizerefusals.h"
+#include "platform/Inputlimits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -205,6 +207,63 @@ TEST_F(ProjectFileTest, FileEntriesRefuseEmptyAndFolderNames)
     EXPECT_TRUE(document()->AddFileEntry(QStringLiteral("original/x.xml"), source, true));
     document()->GetArchive()->ReadEntry(QStringLiteral("original/x.xml"), bytes, true);
     EXPECT_EQ(bytes, QByteArray("changed"));
+}
+
+// Outside a take-in a refusal is told at once; inside, the outermost
+// gathering tells all of them once, each with its reason, and one ended
+// without finishing (an exception) leaves nothing for the next.
+TEST_F(ProjectFileTest, FilesRefusedForTheirSizeAreToldOnceByTheOutermostGathering)
+{
+    const QString huge = tempPath(QStringLiteral("HUGE.PDF"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(quarn::limits::DeliveredPdfMaxBytes + 1));
+    }
+    const QString small = WriteFile(tempPath(QStringLiteral("S.XML")), QByteArray(100, 'x'));
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(huge);
+    const QString overTotal = TStoredSizeRefusals::OverTotalMessage(small);
+    TDataManager::SetStoredFileBudget(50);
+    struct Restore {
+        ~Restore() { TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes); }
+    } restore;
+    auto refuseBoth = [&] {
+        bool tooLargeFlag = false;
+        EXPECT_FALSE(document()->AddFileEntry(QStringLiteral("original/h.pdf"), huge, true, &tooLargeFlag));
+        EXPECT_TRUE(tooLargeFlag);
+        tooLargeFlag = false;
+        EXPECT_FALSE(document()->AddFileEntry(QStringLiteral("original/s.xml"), small, true, &tooLargeFlag));
+        EXPECT_TRUE(tooLargeFlag);
+    };
+
+    refuseBoth();
+    EXPECT_EQ(messages().messages(), (QStringList{tooLarge, overTotal}));
+
+    messages().clear();
+    {
+        TStoredSizeRefusals outer;
+        {
+            TStoredSizeRefusals inner;
+            refuseBoth();
+            inner.Finish();
+            EXPECT_TRUE(messages().calls().empty()) << "the outer gathering tells them";
+        }
+        refuseBoth();
+        outer.Finish();
+    }
+    const QStringList four{tooLarge, overTotal, tooLarge, overTotal};
+    EXPECT_EQ(messages().messages(), QStringList{four.join(u'\n')});
+
+    messages().clear();
+    {
+        TStoredSizeRefusals unfinished;
+        refuseBoth();
+    }
+    {
+        TStoredSizeRefusals next;
+        next.Finish();
+    }
+    EXPECT_TRUE(messages().calls().empty());
+    EXPECT_TRUE(document()->GetArchive()->Entries().empty());
 }
 
 TEST_F(ProjectFileTest, SaveWhoseSourceIsGoneLeavesTheFolderAsItWas)
