@@ -9,10 +9,12 @@
 namespace {
 
 // Everything runs on the user-interface thread: one gathering for the
-// process, open while its depth is above zero.
+// process, open while its depth is above zero. A hostile delivery may be
+// refused a million files: only the lines shown are kept.
 struct TGathering {
     int depth = 0;
     QStringList lines;
+    qsizetype rest = 0;
 };
 
 TGathering& gathering()
@@ -23,10 +25,13 @@ TGathering& gathering()
 
 void refuse(const QString& line)
 {
-    if (gathering().depth > 0)
-        gathering().lines.append(line);
-    else
+    TGathering& state = gathering();
+    if (state.depth == 0)
         quarn::platform::messageService().showMessage(line);
+    else if (state.lines.size() < TStoredSizeRefusals::Shown)
+        state.lines.append(line);
+    else
+        ++state.rest;
 }
 
 } // namespace
@@ -39,8 +44,10 @@ TStoredSizeRefusals::TStoredSizeRefusals()
 TStoredSizeRefusals::~TStoredSizeRefusals()
 {
     TGathering& state = gathering();
-    if (--state.depth == 0)
+    if (--state.depth == 0) {
         state.lines.clear();
+        state.rest = 0;
+    }
 }
 
 void TStoredSizeRefusals::Finish()
@@ -51,8 +58,9 @@ void TStoredSizeRefusals::Finish()
     finished_ = true;
     if (state.lines.isEmpty())
         return;
-    const QString text = Message(state.lines);
+    const QString text = quarn::platform::listWithRest(state.lines, state.rest);
     state.lines.clear();
+    state.rest = 0;
     quarn::platform::messageService().showMessage(text);
 }
 
@@ -70,9 +78,4 @@ QString TStoredSizeRefusals::OverTotalMessage(const QString& path)
 {
     return QStringLiteral("この取り込みで保存できる合計の大きさに達したため読み込めません(%1)")
         .arg(QDir::toNativeSeparators(path));
-}
-
-QString TStoredSizeRefusals::Message(const QStringList& lines)
-{
-    return quarn::platform::shortenedList(lines, Shown);
 }

@@ -31,11 +31,11 @@ public:
     static void RefuseOverCeiling(const QString& path);
     static void RefuseOverTotal(const QString& path);
 
-    // The line of each refusal, naming the file by its path.
+    // The line of a refusal by the total, naming the file by its path (one
+    // above its ceiling has the readers' line for a file too large).
     static QString OverTotalMessage(const QString& path);
-    // The message of several refusals: one line each, at most Shown, then
-    // "ほか N 件".
-    static QString Message(const QStringList& lines);
+    // The message names the first Shown refusals, one a line, then
+    // "ほか N 件"; only those are kept, the rest counted.
     static constexpr int Shown = 20;
 
 private:

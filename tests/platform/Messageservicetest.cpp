@@ -2,8 +2,12 @@
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 #include "platform/widgets/Pelorumapplication.h"
+#include "platform/widgets/Qtmessageservice.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -90,4 +94,47 @@ TEST(JapaneseQtTexts, StandardButtonsSpeakJapanese)
     QCoreApplication::removeTranslator(texts);
     delete texts;
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+// The load warnings of a take-in can name thousands of skipped sheets: the
+// box keeps to its first lines, so that it fits the screen and its button
+// can be reached, and holds every line in its details, which scroll.
+TEST(QtMessageService, ALongTextKeepsTheBoxShortAndEveryLineInItsDetails)
+{
+    struct Case {
+        const char* what;
+        int lines;
+        bool cut;
+    };
+    for (const Case& c : {Case{"as many lines as fit", MessageBoxLines, false}, Case{"thousands", 3000, true}}) {
+        SCOPED_TRACE(c.what);
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+        const QString text = lines.join(u'\n');
+        QString shown;
+        QString details;
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                found = true;
+                shown = box->text();
+                details = box->detailedText();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        QtMessageService().showMessage(text, {}, MessageIcon::None);
+        ASSERT_TRUE(found);
+        if (c.cut) {
+            EXPECT_EQ(shown, lines.mid(0, MessageBoxLines).join(u'\n') +
+                                 QStringLiteral("\nほか %1 件").arg(c.lines - MessageBoxLines));
+            EXPECT_EQ(details, text);
+        } else {
+            EXPECT_EQ(shown, text);
+            EXPECT_TRUE(details.isEmpty());
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/Qtmessageservice.h"
 
 #include "platform/Filedialogfilter.h"
+#include "platform/Messagelist.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -37,6 +38,15 @@ int run(const QString& text, const QString& caption, MessageIcon icon, QMessageB
         QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(toQt(icon), captionOr(caption), text, buttons, QApplication::activeWindow());
+    // A list of thousands (the sheets a take-in skipped, in the load
+    // warnings) would make the box taller than the screen, its buttons out
+    // of reach and the rest unread: the box shows the first lines, and every
+    // line in its details, which scroll.
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() > MessageBoxLines) {
+        box.setText(shortenedList(lines, MessageBoxLines));
+        box.setDetailedText(text);
+    }
     box.setDefaultButton(defaultButton);
     return box.exec();
 }

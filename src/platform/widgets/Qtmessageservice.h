@@ -5,6 +5,10 @@
 
 namespace quarn::platform {
 
+// A box shows at most this many lines of its text, then "ほか N 件"; the
+// whole text is in the box's details, which scroll.
+inline constexpr int MessageBoxLines = 40;
+
 class QtMessageService final : public MessageService {
 public:
     void showMessage(const QString& text, const QString& caption, MessageIcon icon) override;
