@@ -60,6 +60,19 @@ int32_t storedInteger(const quarn::TValiant& value)
 
 } // namespace
 
+bool IsFilledValue(const QString& key, const quarn::TValiant& value)
+{
+    // The flag as the test's truth value reads it.
+    if (key == u"reject")
+        return value.GetType() != static_cast<int32_t>(quarn::ecValiantType::unknown) && value.GetRaw() != 0;
+    return !value.IsEmpty();
+}
+
+bool TBasicData::HoldsValue(int) const
+{
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 
 TBasicData::TBasicData(const QString& elementName, const QString& tag)
@@ -399,6 +412,11 @@ void TSimpleData::SetValue(int valueIndex, const quarn::TValiant& value)
         return;
     values_[static_cast<size_t>(valueIndex)].SetValue(value);
     NoteValuesChanged();
+}
+
+bool TSimpleData::HoldsValue(int valueIndex) const
+{
+    return valueIndex >= 0 && valueIndex < GetValueCount();
 }
 
 void TSimpleData::AppendValue(const QString& key, const quarn::TValiant& value)

@@ -50,6 +50,12 @@ namespace organize {
 
 class TBasicTest;
 
+// Whether the value of the key makes a row more than its depths: the one
+// rule of the edit windows' blank rows and of the write-back's completeness.
+// An empty value does not; nor does an unticked "reject", which every new
+// row carries as 0.
+bool IsFilledValue(const QString& key, const quarn::TValiant& value);
+
 class TBasicData : public TBasicIdParamedData, public TBasicDocumentRow {
 public:
     TBasicData(const QString& elementName, const QString& tag);
@@ -71,6 +77,10 @@ public:
     virtual QString GetValueKey(int valueIndex) const = 0;
     virtual int GetValueCount() const = 0;
     virtual void SetValue(int valueIndex, const quarn::TValiant& value) = 0;
+    // Whether the row has a place for the value at the index, so that
+    // SetValue keeps it; rows that map every index to a member of their own
+    // always have.
+    virtual bool HoldsValue(int valueIndex) const;
     virtual void RefreshFromSample() = 0;
     virtual int32_t FindValueIndex(const QString& key) const = 0;
     // sample_id takes the id; site_id follows the sample when it exists.
@@ -219,6 +229,12 @@ public:
     int GetValueCount() const override;
     // Replaces the value, kind and digits included; nothing off line 0.
     void SetValue(int valueIndex, const quarn::TValiant& value) override;
+    // Only inside the value list: a row refreshed without a site has none.
+    bool HoldsValue(int valueIndex) const override;
+    // Whether the row holds data outside its value list (the points of a
+    // curve, loading stages, specimens, further lines): such a row is never
+    // dropped as holding nothing.
+    virtual bool HoldsOtherData() const { return false; }
     void RefreshFromSample() override;
     int32_t FindValueIndex(const QString& key) const override;
     void SetSampleId(int32_t id) override;

@@ -122,10 +122,16 @@ bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QStrin
     text = text.trimmed();
     if (!column)
         return false;
+    // A row without a place for the value would keep nothing: the text is
+    // refused rather than reported stored.
+    auto holds = [this, rowIndex](int32_t index) {
+        const TBasicData* row = GetDataAt(rowIndex);
+        return index != kNoValue && row && row->HoldsValue(index);
+    };
     quarn::TValiant value;
     if (column->ReadOwnText(text, value)) {
         const int32_t own = column->GetSourceIndex(0);
-        if (own == kNoValue)
+        if (!holds(own))
             return false;
         SetValue(own, rowIndex, value);
         text = column->FormatValue(value);
@@ -192,7 +198,7 @@ bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QStrin
     }
     // A column whose key names no value of the rows has nowhere to store.
     const int32_t index = column->GetSourceIndex(0);
-    if (index == kNoValue)
+    if (!holds(index))
         return false;
     SetValue(index, rowIndex, value);
     return true;

@@ -60,6 +60,7 @@ public:
     // Ascending water content; equal ones keep their order.
     void SortMeasurements();
     int GetMeasurementCount() const { return static_cast<int>(measurements_.size()); }
+    bool HoldsOtherData() const override { return !measurements_.empty(); }
     // Null for an index out of range.
     const TCompactionMeasurement* GetMeasurement(int index) const;
 

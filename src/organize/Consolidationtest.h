@@ -57,6 +57,7 @@ public:
     void ClearLoadingStages() { stages_.clear(); }
     void AddLoadingStage(const TLoadingStage& stage) { stages_.push_back(stage); }
     int GetLoadingStageCount() const { return static_cast<int>(stages_.size()); }
+    bool HoldsOtherData() const override { return !stages_.empty(); }
     // Null for an index out of range.
     const TLoadingStage* GetLoadingStage(int index) const;
 

@@ -96,8 +96,12 @@ public:
             }
             if (!row->HasValues(top, bottom))
                 continue;
+            if (row->HoldsOtherData()) {
+                kept.push_back(row);
+                continue;
+            }
             for (int i = 1; i < row->GetValueCount(); ++i) {
-                if (i != name && i != top && i != bottom && !row->GetValue(i).IsEmpty()) {
+                if (i != name && i != top && i != bottom && IsFilledValue(row->GetValueKey(i), row->GetValue(i))) {
                     kept.push_back(row);
                     break;
                 }

@@ -62,6 +62,7 @@ public:
     // Ascending size; equal sizes keep their order.
     void SortParticles();
     int GetParticleCount() const { return static_cast<int>(particles_.size()); }
+    bool HoldsOtherData() const override { return !particles_.empty(); }
     // Null for an index out of range.
     const TParticle* GetParticle(int index) const;
 

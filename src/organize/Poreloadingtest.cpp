@@ -387,9 +387,9 @@ bool TPoreLoadingTest::RemoveIncompleteData()
         auto* row = dynamic_cast<TPoreLoadingData*>(simple.get());
         if (!row || row->GetTestDepth().IsNoValue())
             continue;
-        bool any = false;
+        bool any = row->HoldsOtherData();
         for (int v = 2; v < row->GetValueCount() && !any; ++v)
-            any = !row->GetValue(v).IsEmpty();
+            any = IsFilledValue(row->GetValueKey(v), row->GetValue(v));
         if (any)
             kept.push_back(simple);
     }

@@ -332,13 +332,17 @@ bool TSimpleTest::RemoveIncompleteData()
     std::vector<std::shared_ptr<TSimpleData>> kept;
     for (const auto& row : rows_) {
         // The same rule as the completeness check the editor asks by: a row
-        // with a sample record stays even when a depth is empty, so no row
-        // is dropped without the question.
-        if (!row->GetSample() && !row->HasValues(top, bottom))
+        // with a sample record stays, even when a depth or every value is
+        // empty, so no row is dropped without the question.
+        if (row->GetSample()) {
+            kept.push_back(row);
             continue;
-        bool hasValue = false;
+        }
+        if (!row->HasValues(top, bottom))
+            continue;
+        bool hasValue = row->HoldsOtherData();
         for (int i = 1; i < row->GetValueCount() && !hasValue; ++i) {
-            if (i != name && i != top && i != bottom && !row->GetValue(i).IsEmpty())
+            if (i != name && i != top && i != bottom && IsFilledValue(row->GetValueKey(i), row->GetValue(i)))
                 hasValue = true;
         }
         if (hasValue)

@@ -194,6 +194,11 @@ void TSiteTestData::SetSiteId(int32_t id)
     // The base row carries the same site, so that every look-up by site of
     // the framework finds the row.
     SetSiteReference(id);
+    // A row made before it had a site has no value list (the refresh found
+    // no site); it takes its site's list now, or a typed value would land
+    // nowhere.
+    if (Values().empty() && GetSite())
+        RefreshFromSample();
 }
 
 TSite* TSiteTestData::GetSite() const

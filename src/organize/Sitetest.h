@@ -58,6 +58,8 @@ public:
     bool WriteXml(quarn::TXmlNode* element) override;
     // The value list anew: nothing without a site found.
     void RefreshFromSample() override;
+    // A row still without a value list takes the list of the site, when
+    // found; a list already made stays as it is.
     void SetSiteId(int32_t id) override;
     TSite* GetSite() const override;
     TLayer* GetLayer() const override;

@@ -10,6 +10,9 @@
 #include "foundation/Referenceid.h"
 #include "organize/Organizemanager.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
@@ -56,10 +59,63 @@ public:
         it->second.erase(it->second.begin());
         return row;
     }
+    // The rows no segment took.
+    template <class TVisit> void ForEachLeft(TVisit visit) const
+    {
+        for (const auto& [key, rows] : rows_)
+            for (const auto& row : rows)
+                visit(row);
+    }
 
 private:
     std::map<TRowKey, std::vector<std::shared_ptr<TSptData>>> rows_;
 };
+
+// A row made new by a division takes what the user wrote on the dropped
+// rows of its record that overlap it: the remark and the comment of the
+// correction, each the texts top down, each text once. Moving a layer
+// boundary must not lose them. The steps' rejections live in the record
+// and need no carrying.
+void takeOverComments(const std::vector<TSptData*>& made, const TRowPool& pool)
+{
+    if (made.empty())
+        return;
+    std::unordered_map<int32_t, std::vector<TSptData*>> dropped;
+    pool.ForEachLeft([&dropped](const std::shared_ptr<TSptData>& row) {
+        if (!row->GetComment().isEmpty() || !row->GetCorrectComment().isEmpty())
+            dropped[row->GetOrgTestId()].push_back(row.get());
+    });
+    if (dropped.empty())
+        return;
+    for (auto& [record, rows] : dropped) {
+        std::stable_sort(rows.begin(), rows.end(), [](const TSptData* a, const TSptData* b) {
+            if (!sameDepth(a->GetStDepth(), b->GetStDepth()))
+                return quarn::TFixFloat::Less(a->GetStDepth(), b->GetStDepth());
+            return quarn::TFixFloat::Less(a->GetEdDepth(), b->GetEdDepth());
+        });
+    }
+    for (TSptData* row : made) {
+        const auto it = dropped.find(row->GetOrgTestId());
+        if (it == dropped.end())
+            continue;
+        QStringList comments;
+        QStringList corrections;
+        for (const TSptData* old : it->second) {
+            const bool overlaps = quarn::TFixFloat::Less(old->GetStDepth(), row->GetEdDepth()) &&
+                                  quarn::TFixFloat::Less(row->GetStDepth(), old->GetEdDepth());
+            if (!overlaps)
+                continue;
+            if (!old->GetComment().isEmpty() && !comments.contains(old->GetComment()))
+                comments.append(old->GetComment());
+            if (!old->GetCorrectComment().isEmpty() && !corrections.contains(old->GetCorrectComment()))
+                corrections.append(old->GetCorrectComment());
+        }
+        if (!comments.isEmpty())
+            row->SetComment(comments.join(QStringLiteral("、")));
+        if (!corrections.isEmpty())
+            row->SetCorrectComment(corrections.join(QStringLiteral("、")));
+    }
+}
 
 int32_t rawOf(const quarn::TBasicNumeric& value)
 {
@@ -824,6 +880,7 @@ bool TSpt::TakeInFromOriginals()
         pool.Add(keyOf(row->GetOrgTestId(), row->GetSiteId(), row->GetStDepth(), row->GetEdDepth(), 0), row);
     std::vector<std::shared_ptr<TSptData>> rows;
     rows.reserve(segments.size());
+    std::vector<TSptData*> made;
     for (const TSptRowSource& segment : segments) {
         std::shared_ptr<TSptData> row =
             pool.Take(keyOf(segment.record->GetId(), segment.siteId, segment.top, segment.bottom, 0));
@@ -832,8 +889,10 @@ bool TSpt::TakeInFromOriginals()
             rows.push_back(row);
         } else {
             rows.push_back(NewDataFromSource(segment));
+            made.push_back(rows.back().get());
         }
     }
+    takeOverComments(made, pool);
     ForgetRowOrder();
     rows_.swap(rows);
     return true;
@@ -857,11 +916,17 @@ void TSpt::OnSiteChanged(int, int32_t siteId)
             if (record->GetSiteId() == id)
                 DivideTestData(site, record, segments);
         }
+        std::vector<TSptData*> made;
         for (const TSptRowSource& segment : segments) {
             std::shared_ptr<TSptData> row =
                 pool.Take(keyOf(segment.record->GetId(), id, segment.top, segment.bottom, segment.layerId));
-            rows.push_back(row ? row : NewDataFromSource(segment));
+            if (!row) {
+                row = NewDataFromSource(segment);
+                made.push_back(row.get());
+            }
+            rows.push_back(std::move(row));
         }
+        takeOverComments(made, pool);
     };
 
     // Once the rows stand in the order of the sites, each site's together

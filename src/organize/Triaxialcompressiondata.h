@@ -123,6 +123,7 @@ public:
     void ClearValues() override;
 
     int GetPeaceCount() const { return static_cast<int>(peaces_.size()); }
+    bool HoldsOtherData() const override { return !peaces_.empty() || GetRowCount() > 1; }
     // Null for an index out of range.
     TTriaxialCompressionPeaceData* GetPeace(int index) const;
     void AddPeace(const std::shared_ptr<TTriaxialCompressionPeaceData>& peace);

@@ -104,6 +104,7 @@ public:
     TCompressionProcessData* AddProcessData();
     void ClearProcessDatas() { curves_.clear(); }
     int GetProcessDataCount() const { return static_cast<int>(curves_.size()); }
+    bool HoldsOtherData() const override { return !curves_.empty() || GetRowCount() > 1; }
     // Null for an index out of range.
     const TCompressionProcessData* GetProcessData(int index) const;
 

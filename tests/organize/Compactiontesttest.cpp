@@ -278,11 +278,18 @@ TEST_F(CurveEditTest, CompletenessTidyingAndAssign)
     Type(1, QStringLiteral("U"));
     Type(2, QStringLiteral("1.0"));
     Type(3, QStringLiteral("2.0"));
+    // Its points alone make it a row of data.
+    static_cast<TCompactionData*>(both)->AddMeasurement(TCompactionMeasurement(1, 2, 3));
+    // Both depths and nothing more: the unticked reject is no value.
+    test->AppendData()->SetSiteId(site->GetId());
+    Type(1, QStringLiteral("W"));
+    Type(2, QStringLiteral("3.0"));
+    Type(3, QStringLiteral("4.0"));
     AddRow(*test, AddSample(site, QStringLiteral("V"), QStringLiteral("0.5"), QStringLiteral("0.8")));
     ASSERT_TRUE(test->RemoveIncompleteData());
     SCOPED_TRACE(Names().toStdString());
-    // The typed row without bottom depth goes; the sample row without depths
-    // stays; rows by top depth.
+    // The typed rows without bottom depth or without any data go; the
+    // sample row without depths stays; rows by top depth.
     ASSERT_EQ(test->GetDataCount(), 3);
     EXPECT_EQ(Names(), QStringLiteral("VUS"));
     EXPECT_NE(test->GetRow(1)->GetSample(), nullptr);

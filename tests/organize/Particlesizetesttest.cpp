@@ -104,6 +104,27 @@ TEST_F(ParticleSizeTest, TheTableAndItsKeys)
     EXPECT_EQ(row->GetValue(22).GetType(), 4);
 }
 
+// A typed row with both depths keeps its place at the write-back by its
+// curve alone; with neither a curve nor a value (the unticked reject is no
+// value) it is dropped.
+TEST_F(ParticleSizeTest, ACurveAloneKeepsATypedRowAtTheTidy)
+{
+    auto typed = [this](organize::TParticleSizeData* row, const char* top, const char* bottom) {
+        row->SetSiteId(site->GetId());
+        for (const auto& [key, text] : {std::pair{"st_depth", top}, std::pair{"ed_depth", bottom}}) {
+            QString value = QString::fromLatin1(text);
+            ASSERT_TRUE(
+                Test()->SetCellText(Test()->FindColumn(QString::fromLatin1(key)), Test()->GetDataCount() - 1, value));
+        }
+    };
+    typed(Curve(Reference()), "1.00", "1.50");
+    typed(Curve({}), "2.00", "2.50");
+    ASSERT_EQ(Test()->GetDataCount(), 2);
+    ASSERT_TRUE(Test()->RemoveIncompleteData());
+    ASSERT_EQ(Test()->GetDataCount(), 1);
+    EXPECT_EQ(static_cast<organize::TParticleSizeData*>(Test()->GetData(0))->GetParticleCount(), 6);
+}
+
 TEST_F(ParticleSizeTest, TheReferenceCurve)
 {
     TParticleSizeData* row = Curve(Reference());

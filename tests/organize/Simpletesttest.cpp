@@ -139,7 +139,8 @@ TEST_F(SimpleTestTest, TidyingKeepsRowsWithSamplesAndSortsBySiteAndDepth)
     TSite* b = AddSite(QStringLiteral("B"));
     TSite* a = AddSite(QStringLiteral("A"));
     TSampleId* existing = AddSample(a, QStringLiteral("A2"), QStringLiteral("3.0"), QStringLiteral("4.0"));
-    const auto typedRow = [&](TSite* site, const char* name, const char* top, const char* bottom) {
+    const auto typedRow = [&](TSite* site, const char* name, const char* top, const char* bottom,
+                              const char* water = "12.5") {
         TSimpleData* row = test.AppendData();
         row->SetSiteId(site->GetId());
         row->SetValue(1, TValiant(QString::fromLatin1(name)));
@@ -147,6 +148,8 @@ TEST_F(SimpleTestTest, TidyingKeepsRowsWithSamplesAndSortsBySiteAndDepth)
             row->SetValue(2, Fix(QString::fromLatin1(top), 5));
         if (*bottom)
             row->SetValue(3, Fix(QString::fromLatin1(bottom), 5));
+        if (*water)
+            row->SetValue(WaterShapeTest::kWater, Fix(QString::fromLatin1(water), 1));
         return row;
     };
     AddRow(test, AddSample(a, QStringLiteral("A1"), QStringLiteral("1.0"), QStringLiteral("2.0")));
@@ -156,19 +159,33 @@ TEST_F(SimpleTestTest, TidyingKeepsRowsWithSamplesAndSortsBySiteAndDepth)
     typedRow(a, "X", "1.5", "");
     TSimpleData* typed = typedRow(a, "A2", "3.0", "4.0");
     typedRow(a, "N", "5.0", "6.0");
+    // Both depths and nothing more (the unticked reject is nothing): dropped,
+    // as is a ticked row without depths.
+    typedRow(a, "E", "7.0", "8.0", "");
+    test.SetBoolValue(WaterShapeTest::kReject, test.GetDataCount() - 1, false);
+    typedRow(b, "T", "", "", "");
+    test.SetBoolValue(WaterShapeTest::kReject, test.GetDataCount() - 1, true);
+    // A sample's row with no value at all stays: nobody was asked.
+    AddRow(test, AddSample(b, QStringLiteral("B5"), QString(), QString()));
+    // A tick is a value.
+    typedRow(b, "R", "5.0", "6.0", "");
+    test.SetBoolValue(WaterShapeTest::kReject, test.GetDataCount() - 1, true);
 
     EXPECT_FALSE(test.IsAllDataComplete());
     ASSERT_TRUE(test.RemoveIncompleteData());
     EXPECT_TRUE(test.IsAllDataComplete());
-    EXPECT_EQ(SampleNames(test), (QStringList{QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B0"),
-                                              QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("N")}));
+    EXPECT_EQ(SampleNames(test),
+              (QStringList{QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("R"), QStringLiteral("B0"),
+                           QStringLiteral("B5"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("N")}));
     // The sample without depths kept its row and values.
-    EXPECT_EQ(test.GetData(2)->GetSample()->GetSampleName(), QStringLiteral("B0"));
+    EXPECT_EQ(test.GetData(3)->GetSample()->GetSampleName(), QStringLiteral("B0"));
     // The typed row took the existing sample; the new name made a sample.
     EXPECT_EQ(typed->GetSample(), existing);
-    EXPECT_EQ(test.GetData(5)->GetSample()->GetSampleName(), QStringLiteral("N"));
-    EXPECT_EQ(GetCurrentSampleIdManager()->GetSampleCount(), 6);
-    EXPECT_EQ(GetCurrentSampleIdManager()->FindSampleBySiteAndName(a->GetId(), QStringLiteral("X")), nullptr);
+    EXPECT_EQ(test.GetData(7)->GetSample()->GetSampleName(), QStringLiteral("N"));
+    EXPECT_EQ(GetCurrentSampleIdManager()->GetSampleCount(), 8);
+    for (const char* gone : {"X", "E"})
+        EXPECT_EQ(GetCurrentSampleIdManager()->FindSampleBySiteAndName(a->GetId(), QString::fromLatin1(gone)), nullptr);
+    EXPECT_EQ(GetCurrentSampleIdManager()->FindSampleBySiteAndName(b->GetId(), QStringLiteral("T")), nullptr);
 }
 
 TEST_F(SimpleTestTest, DeletingTheRowsOfASite)

@@ -576,6 +576,137 @@ TEST_F(SptTest, RebuildsKeepRowsThatStillMatchAndReDivideOneSite)
     EXPECT_EQ(spt->GetDataCount(), 2);
 }
 
+// What the user wrote on rows that a layer change drops goes to the new rows
+// of the same record that overlap them; rows that still match keep theirs,
+// and the steps' rejections stay in the record.
+TEST_F(SptTest, ALayerChangeHandsTheDroppedRowsCommentsToTheRowsThatOverlapThem)
+{
+    TLayer* a = layerNamed(QStringLiteral("A"));
+    TLayer* b = layerNamed(QStringLiteral("B"));
+    TLayer* c = layerNamed(QStringLiteral("C"));
+    using TBounds = std::vector<std::pair<TLayer*, const char*>>;
+    struct Row {
+        const char* top;
+        const char* bottom;
+        const char* comment;
+        const char* correction;
+    };
+    struct Case {
+        const char* what;
+        TBounds before;
+        std::vector<const char*> comments; // per row before, "" for none
+        TBounds after;
+        std::vector<Row> rows; // the record 1.15-1.45's rows after
+    };
+    const Case cases[] = {
+        {"two rows merged, in depth order",
+         {{a, "1.40"}, {b, "5.00"}},
+         {"上", "下"},
+         {{a, "5.00"}},
+         {{"1.15", "1.45", "上、下", "上c、下c"}}},
+        {"the same text once",
+         {{a, "1.40"}, {b, "5.00"}},
+         {"同", "同"},
+         {{a, "5.00"}},
+         {{"1.15", "1.45", "同", "同c"}}},
+        {"only the lower row written",
+         {{a, "1.40"}, {b, "5.00"}},
+         {"", "下"},
+         {{a, "5.00"}},
+         {{"1.15", "1.45", "下", "下c"}}},
+        {"one row split in two",
+         {{a, "5.00"}},
+         {"全"},
+         {{a, "1.30"}, {b, "5.00"}},
+         {{"1.15", "1.30", "全", "全c"}, {"1.30", "1.45", "全", "全c"}}},
+        {"a moved boundary: the row past it only touches the old row",
+         {{a, "1.30"}, {b, "5.00"}},
+         {"上", "下"},
+         {{a, "1.40"}, {b, "5.00"}},
+         {{"1.15", "1.40", "上、下", "上c、下c"}, {"1.40", "1.45", "下", "下c"}}},
+        {"the same range in another layer", {{a, "5.00"}}, {"全"}, {{c, "5.00"}}, {{"1.15", "1.45", "全", "全c"}}},
+    };
+    auto boundsOf = [](const TBounds& bounds) {
+        std::vector<quarn::TDepthIntObject> records;
+        for (const auto& [layer, lower] : bounds) {
+            quarn::TDepthIntObject record;
+            record.Value = layer->GetId();
+            record.Depth = D(lower);
+            records.push_back(record);
+        }
+        return records;
+    };
+    for (const Case& k : cases) {
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (rebuild ? ", by a rebuild" : ", by the site's change"));
+            TSite* site = AddSite(QString::fromUtf8(k.what) + (rebuild ? u"R" : u"S"));
+            ASSERT_TRUE(site->SetLayerDepths(boundsOf(k.before)));
+            // A test of its own: the document's notice of the change does not
+            // reach it, so each road is taken alone.
+            TSpt own;
+            TSpt* spt = &own;
+            auto record = makeRecord(spt, site->GetId(), "1.15", "1.45", {{4, 100}, {6, 100}, {8, 100}});
+            spt->AddTestData(record);
+            spt->AddTestData(makeRecord(spt, site->GetId(), "0.15", "0.45", {{4, 100}, {6, 100}, {8, 100}}));
+            ASSERT_TRUE(spt->TakeInFromOriginals());
+            std::vector<TSptData*> ofRecord;
+            TSptData* other = nullptr;
+            for (int i = 0; i < spt->GetDataCount(); ++i) {
+                TSptData* row = spt->GetSptData(i);
+                if (row->GetSiteId() != site->GetId())
+                    continue;
+                if (row->GetOrgTestId() == record->GetId())
+                    ofRecord.push_back(row);
+                else
+                    other = row;
+            }
+            ASSERT_EQ(ofRecord.size(), k.comments.size());
+            ASSERT_NE(other, nullptr);
+            for (size_t i = 0; i < ofRecord.size(); ++i) {
+                const QString text = QString::fromUtf8(k.comments[i]);
+                ofRecord[i]->SetComment(text);
+                ofRecord[i]->SetCorrectComment(text.isEmpty() ? text : text + u"c");
+            }
+            other->SetComment(QStringLiteral("別"));
+            const void* const otherBefore = other;
+            const int32_t otherLayer = other->GetLayerId();
+            ASSERT_FALSE(spt->ApplyReject(*record, 2, true).empty());
+
+            ASSERT_TRUE(site->SetLayerDepths(boundsOf(k.after)));
+            if (rebuild)
+                ASSERT_TRUE(spt->TakeInFromOriginals());
+            else
+                spt->OnSiteChanged(2, site->GetId());
+            std::vector<const TSptData*> now;
+            const TSptData* otherNow = nullptr;
+            for (int i = 0; i < spt->GetDataCount(); ++i) {
+                const TSptData* row = spt->GetSptData(i);
+                if (row->GetSiteId() != site->GetId())
+                    continue;
+                if (row->GetOrgTestId() == record->GetId())
+                    now.push_back(row);
+                else
+                    otherNow = row;
+            }
+            ASSERT_EQ(now.size(), k.rows.size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                EXPECT_EQ(now[i]->GetStDepth().GetText(), QString::fromLatin1(k.rows[i].top));
+                EXPECT_EQ(now[i]->GetEdDepth().GetText(), QString::fromLatin1(k.rows[i].bottom));
+                EXPECT_EQ(now[i]->GetComment().toStdString(), k.rows[i].comment);
+                EXPECT_EQ(now[i]->GetCorrectComment().toStdString(), k.rows[i].correction);
+            }
+            // The row of the other record, kept (or, in another layer, made
+            // again), has its own comment only; the rejected step stays
+            // rejected.
+            ASSERT_NE(otherNow, nullptr);
+            if (rebuild || otherNow->GetLayerId() == otherLayer)
+                EXPECT_EQ(static_cast<const void*>(otherNow), otherBefore);
+            EXPECT_EQ(otherNow->GetComment(), QStringLiteral("別"));
+            EXPECT_TRUE(record->details[2].reject.GetValue());
+        }
+    }
+}
+
 // The re-division of one site keeps every other row, grouped by site in the
 // registry's order, and drops rows of no listed site. Rows that already stand
 // in that order take a shorter way there; every arrangement must come out as

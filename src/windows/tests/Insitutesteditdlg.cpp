@@ -91,12 +91,8 @@ template <class TTest> bool TInsituTestEditDialog<TTest>::MakeCopy(organize::TBa
 
 template <class TTest> int TInsituTestEditDialog<TTest>::NewRowForSite(int32_t siteId)
 {
-    auto* row = holder_->AppendData();
-    row->SetSiteId(siteId);
-    // A site-test row takes its value list from its site: only now is
-    // there one.
-    if constexpr (std::is_base_of_v<organize::TSimpleTest, TTest>)
-        row->RefreshFromSample();
+    // A site-test row takes its value list from the site it is given.
+    holder_->AppendData()->SetSiteId(siteId);
     return holder_->GetDataCount() - 1;
 }
 
@@ -160,12 +156,7 @@ template <class TTest> bool TInsituTestEditDialog<TTest>::IsBlankRow(int rowInde
         const organize::TTestDataDefine& keys = holder_->GetDataKeys();
         const int32_t depth = keys.FindKey(QStringLiteral("depth"));
         for (int v = depth == quarn::NoValueInt ? 0 : depth + 1; v < keys.GetCount(); ++v) {
-            if (keys.GetKey(v) == u"reject") {
-                if (holder_->GetBoolValue(v, rowIndex))
-                    return false;
-                continue;
-            }
-            if (!holder_->GetValue(v, rowIndex).IsEmpty())
+            if (organize::IsFilledValue(keys.GetKey(v), holder_->GetValue(v, rowIndex)))
                 return false;
         }
         return true;

@@ -181,8 +181,14 @@ void TTestEditDialog::bindGrid()
             format = QStringLiteral("%.2f");
             return;
         }
-        // The other kinds show the text the copy formats (marks like "NP"
-        // included), already in the column's decimals.
+        // A real column keeps every digit typed, so it is shown in one
+        // pattern of five decimals. The other kinds show the text the copy
+        // formats (marks like "NP" included), already in the column's
+        // decimals.
+        if (column->kind == organize::ColumnReal) {
+            isFloat = true;
+            format = QStringLiteral("%.5f");
+        }
     };
     grid->OnCellValidate = [this](QObject*, int col, int row, QString& value, bool& valid) {
         if (replaying_)
@@ -303,15 +309,9 @@ bool TTestEditDialog::IsBlankRow(int rowIndex) const
     const int32_t bottom = copy->GetDataKeys().FindKey(QStringLiteral("ed_depth"));
     const int count = copy->GetDataKeys().GetCount();
     const int first = bottom == quarn::NoValueInt ? 0 : bottom + 1;
-    // The values after the depths; "reject" counts as empty when off.
+    // The values after the depths, by the rule the write-back keeps rows by.
     for (int v = first; v < count; ++v) {
-        const quarn::TValiant value = copy->GetValue(v, rowIndex);
-        if (copy->GetDataKeys().GetKey(v) == u"reject") {
-            if (copy->GetBoolValue(v, rowIndex))
-                return false;
-            continue;
-        }
-        if (!value.IsEmpty())
+        if (organize::IsFilledValue(copy->GetDataKeys().GetKey(v), copy->GetValue(v, rowIndex)))
             return false;
     }
     return true;

@@ -8,6 +8,10 @@
 
 #include "app/takein/Takeininstall.h"
 #include "common/Savedentries.h"
+#include "document/Layer.h"
+#include "document/Projectsitemanager.h"
+#include "document/Registryseam.h"
+#include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Columninfo.h"
 #include "organize/Organizemanager.h"
@@ -15,6 +19,7 @@
 #include "organize/Sptdata.h"
 #include "organize/Testwindowhooks.h"
 #include "platform/Messageservice.h"
+#include "values/Depthrecord.h"
 #include "windows/tests/Insitutestdlg.h"
 #include "windows/tests/Sptdetaildlg.h"
 #include "windows/tests/Sptdlg.h"
@@ -23,7 +28,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <map>
@@ -165,6 +172,168 @@ TEST_F(InsituRealDataTest, ATickAndARejectedStepAreSavedAndTheOtherListsShowRows
         InsituTestDialogOfKind(folded)->close();
         Settle();
     }
+}
+
+// The SPT row elements of a saved project, each with its depth range.
+struct SavedSptRow {
+    double top;
+    double bottom;
+    QByteArray bytes;
+};
+std::vector<SavedSptRow> savedSptRows(const std::map<QString, QByteArray>& entries)
+{
+    std::vector<SavedSptRow> rows;
+    static const QRegularExpression element(QStringLiteral("<spt_data>.*?</spt_data>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression top(QStringLiteral("<st_depth>([^<]*)</st_depth>"));
+    static const QRegularExpression bottom(QStringLiteral("<ed_depth>([^<]*)</ed_depth>"));
+    for (const auto& [name, content] : entries) {
+        const QString text = QString::fromUtf8(content);
+        if (!text.contains(u"<spt_data>"))
+            continue;
+        for (auto it = element.globalMatch(text); it.hasNext();) {
+            const QString row = it.next().captured(0);
+            rows.push_back(
+                {top.match(row).captured(1).toDouble(), bottom.match(row).captured(1).toDouble(), row.toUtf8()});
+        }
+    }
+    return rows;
+}
+
+// A layer change that divides an SPT record anew hands what was written on
+// the rows it drops to the new rows over them: the remark typed into "備考"
+// and the comment typed in "詳細", kept after a save; a later change that
+// leaves the rows alone changes none of their saved bytes.
+TEST_F(InsituRealDataTest, CommentsOfSptRowsMergedByALayerChangeAreKept)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, "18000103101301603"));
+    auto sptOf = [] {
+        return dynamic_cast<organize::TSpt*>(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1219")).get());
+    };
+    organize::TSpt* spt = sptOf();
+    ASSERT_NE(spt, nullptr);
+    auto rowAt = [](organize::TSpt* test, const char* top, const char* bottom) {
+        for (int i = 0; i < test->GetDataCount(); ++i) {
+            const organize::TSptData* row = test->GetSptData(i);
+            if (row->GetStDepth().GetText() == QLatin1String(top) &&
+                row->GetEdDepth().GetText() == QLatin1String(bottom))
+                return i;
+        }
+        return -1;
+    };
+    const int upper = rowAt(spt, "1.15", "1.40");
+    const int lower = rowAt(spt, "1.40", "1.45");
+    ASSERT_GE(upper, 0);
+    ASSERT_GE(lower, 0);
+    const int32_t record = spt->GetSptData(upper)->GetOrgTestId();
+    ASSERT_EQ(spt->GetSptData(lower)->GetOrgTestId(), record);
+
+    // "備考" typed on both rows, the comment in "詳細" on the upper one.
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));
+    TTestListDialog* list = InsituTestDialogOfKind(36);
+    ASSERT_NE(list, nullptr);
+    list->activateWindow();
+    (void)QTest::qWaitForWindowActive(list);
+    const int comment = columnOf(*spt, QStringLiteral("comment"));
+    const int button = columnOf(*spt, QString(), organize::ColumnButton);
+    ASSERT_GE(comment, 0);
+    ASSERT_GE(button, 0);
+    auto gridRowOf = [&list](int dataIndex) {
+        const std::vector<int>& indices = list->DataIndices();
+        const auto it = std::find(indices.begin(), indices.end(), dataIndex);
+        return it == indices.end() ? -1 : static_cast<int>(it - indices.begin()) + 1;
+    };
+    ASSERT_GT(gridRowOf(upper), 0);
+    ASSERT_GT(gridRowOf(lower), 0);
+    TypeIntoCell(list->DataSheet, comment + 1, gridRowOf(upper), QStringLiteral("upper"));
+    TypeIntoCell(list->DataSheet, comment + 1, gridRowOf(lower), QStringLiteral("lower"));
+    runner.script([](QDialog& dialog) {
+        auto& d = dynamic_cast<TSptDetailDialog&>(dialog);
+        d.show();
+        d.CommentEdit->setFocus();
+        QTest::keyClicks(d.CommentEdit, QStringLiteral("memo"));
+        d.CloseButton->click();
+        return d.result();
+    });
+    list->DataSheet->OnButtonClick(list->DataSheet, button + 1, gridRowOf(upper));
+    ASSERT_EQ(spt->GetSptData(upper)->GetComment(), QStringLiteral("upper"));
+    ASSERT_EQ(spt->GetSptData(upper)->GetCorrectComment(), QStringLiteral("memo"));
+    list->mfCloseClick();
+    Settle();
+
+    // Layers that put 1.15-1.45 wholly in one.
+    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
+    const int32_t siteId = spt->FindTestData(record)->GetSiteId();
+    TSite* site = sites->FindSite(siteId);
+    ASSERT_NE(site, nullptr);
+    auto bounds = [](const std::vector<std::pair<const char*, double>>& layers) {
+        std::vector<quarn::TDepthIntObject> records;
+        for (const auto& [name, lower] : layers) {
+            quarn::TDepthIntObject bound;
+            bound.Value =
+                GetCurrentDataManager()->GetStrataRegistry()->FindOrAddLayerByName(QString::fromLatin1(name))->GetId();
+            bound.Depth = quarn::TDepth(lower);
+            records.push_back(bound);
+        }
+        return records;
+    };
+    ASSERT_TRUE(site->SetLayerDepths(bounds({{"L1", 3.0}, {"L2", 100.0}})));
+    const int merged = rowAt(spt, "1.15", "1.45");
+    ASSERT_GE(merged, 0);
+    EXPECT_EQ(rowAt(spt, "1.15", "1.40"), -1);
+    EXPECT_EQ(spt->GetSptData(merged)->GetComment(), QStringLiteral("upper、lower"));
+    EXPECT_EQ(spt->GetSptData(merged)->GetCorrectComment(), QStringLiteral("memo"));
+
+    // The list shows it; so does the project opened again.
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));
+    list = InsituTestDialogOfKind(36);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(gridRowOf(merged), 0);
+    EXPECT_EQ(list->DataSheet->Cells(comment + 1, gridRowOf(merged)), QStringLiteral("upper、lower"));
+    list->close();
+    Settle();
+    QTemporaryDir dir;
+    const QString before = dir.filePath(QStringLiteral("merged.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(before));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(before));
+    spt = sptOf();
+    ASSERT_NE(spt, nullptr);
+    const int reopened = rowAt(spt, "1.15", "1.45");
+    ASSERT_GE(reopened, 0);
+    EXPECT_EQ(spt->GetSptData(reopened)->GetComment(), QStringLiteral("upper、lower"));
+    EXPECT_EQ(spt->GetSptData(reopened)->GetCorrectComment(), QStringLiteral("memo"));
+
+    // The first boundary moved from 3.00 to 3.50: the rows above 3.00 and
+    // below 3.50 are saved byte for byte as they were.
+    // A load numbers the ids anew: the bytes are compared between two saves
+    // of the project as opened.
+    const QString opened = dir.filePath(QStringLiteral("opened.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(opened));
+    site = GetCurrentProjectSiteManager()->FindSite(siteId);
+    ASSERT_NE(site, nullptr);
+    ASSERT_TRUE(site->SetLayerDepths(bounds({{"L1", 3.5}, {"L2", 100.0}})));
+    EXPECT_EQ(spt->GetSptData(rowAt(spt, "1.15", "1.45"))->GetComment(), QStringLiteral("upper、lower"));
+    const QString after = dir.filePath(QStringLiteral("moved.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(after));
+    const std::vector<SavedSptRow> first = savedSptRows(archiveEntries(opened));
+    const std::vector<SavedSptRow> second = savedSptRows(archiveEntries(after));
+    ASSERT_FALSE(first.empty());
+    QSet<QByteArray> kept;
+    for (const SavedSptRow& row : second)
+        kept.insert(row.bytes);
+    int untouched = 0;
+    for (const SavedSptRow& row : first) {
+        if (row.bottom <= 3.0 + 1e-9 || row.top >= 3.5 - 1e-9) {
+            ++untouched;
+            EXPECT_TRUE(kept.contains(row.bytes)) << row.top << "-" << row.bottom;
+        }
+    }
+    EXPECT_GT(untouched, 1);
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const SavedSptRow& row) {
+        return row.bytes.contains("upper、lower") && row.bytes.contains("memo");
+    }));
 }
 
 TEST_F(InsituRealDataTest, ThePsListShowsPAndSAndTheLugeonListRows)

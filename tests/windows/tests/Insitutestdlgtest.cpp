@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <functional>
 #include <iostream>
 
@@ -464,6 +465,75 @@ TEST_F(InsituEditTest, TypedTextsAreStoredByTheirColumnsKind)
                 EXPECT_EQ(copy->GetCellText(column, row), typed);
             }
         }));
+    }
+}
+
+// A site-test row made before it has a site has nowhere to keep a value: a
+// text is refused there, never reported stored. Given its site, the row takes
+// the site's values; typed in the window, the value stays across tab changes
+// and a save.
+TEST_F(InsituEditTest, ARowGivenItsSiteAfterItWasMadeKeepsTheValueTypedIntoIt)
+{
+    struct Case {
+        const char16_t* code;
+        bool (*show)(QWidget*, organize::TBasicTest*);
+        const char* key;
+        const char16_t* typed;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"B1323", ShowLugeonTestEditDialog, "lugeon_value", u"3.45", u"3.5"},
+        {u"B1314", ShowPermeabilityTestEditDialog, "eq_waterlevel", u"2.5", u"2.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        document()->Clear();
+        TSite* b1 = AddSite(QStringLiteral("B-1"));
+        AddSite(QStringLiteral("B-2"));
+        const QString code = QString::fromUtf16(c.code);
+        auto* test = dynamic_cast<organize::TSimpleTest*>(AnyTest(code));
+        ASSERT_NE(test, nullptr);
+        const int column = columnOf(*test, QString::fromLatin1(c.key));
+        ASSERT_GE(column, 0);
+
+        // The model: no site, no place; the site given, a place.
+        organize::TSimpleData* loose = test->AppendData();
+        const int row = test->GetDataCount() - 1;
+        QString text = QString::fromUtf16(c.typed);
+        EXPECT_FALSE(test->SetCellText(column, row, text));
+        EXPECT_TRUE(test->GetCellText(column, row).isEmpty());
+        loose->SetSiteId(b1->GetId());
+        text = QString::fromUtf16(c.typed);
+        EXPECT_TRUE(test->SetCellText(column, row, text));
+        EXPECT_EQ(test->GetCellText(column, row), QString::fromUtf16(c.shown));
+        test->DeleteData(row);
+
+        // The window: typed into the blank row of B-1.
+        messages().scriptAnswer(Answer::Yes);
+        EXPECT_TRUE(Edit(c.show, test, [&](TTestEditDialog& e) {
+            ASSERT_EQ(e.DataIndices().size(), 1u);
+            TypeIntoCell(e.DataSheet, columnOf(*e.Copy(), QStringLiteral("st_depth")), 1, QStringLiteral("1.00"));
+            TypeIntoCell(e.DataSheet, columnOf(*e.Copy(), QStringLiteral("ed_depth")), 1, QStringLiteral("2.00"));
+            TypeIntoCell(e.DataSheet, column, 1, QString::fromUtf16(c.typed));
+            EXPECT_EQ(e.DataSheet->Cells(column, 1), QString::fromUtf16(c.shown));
+            QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+            EXPECT_EQ(e.DataSheet->Cells(column, 1), QString());
+            QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(0).center());
+            EXPECT_EQ(e.DataSheet->Cells(column, 1), QString::fromUtf16(c.shown));
+            EXPECT_EQ(e.Copy()->GetCellText(column, e.DataIndices()[0]), QString::fromUtf16(c.shown));
+        }));
+        ASSERT_EQ(test->GetDataCount(), 1);
+        EXPECT_EQ(test->GetCellText(column, 0), QString::fromUtf16(c.shown));
+
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("typed.gxr"));
+        ASSERT_TRUE(document()->SaveToFile(project));
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(project));
+        organize::TBasicTest* reopened = AnyTest(code);
+        ASSERT_EQ(reopened->GetDataCount(), 1);
+        EXPECT_EQ(reopened->GetCellText(column, 0), QString::fromUtf16(c.shown));
+        EXPECT_EQ(reopened->GetDataAt(0)->GetSite()->GetName(), QStringLiteral("B-1"));
     }
 }
 

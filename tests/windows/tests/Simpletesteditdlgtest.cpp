@@ -9,9 +9,18 @@
 #include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Basicdata.h"
+#include "organize/Columninfo.h"
 #include "organize/Simpletest.h"
+#include "organize/Testcodes.h"
 #include "platform/widgets/Takeintabhooks.h"
+#include "windows/tests/Compactiondlg.h"
+#include "windows/tests/Consolidationdlg.h"
+#include "windows/tests/Insitutesteditdlg.h"
+#include "windows/tests/Particlesizedlg.h"
+#include "windows/tests/Sheardlg.h"
 #include "windows/tests/Simpletesteditdlg.h"
+#include "windows/tests/Triaxialcompressiondlg.h"
+#include "windows/tests/Uniaxialcompressiondlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,6 +172,135 @@ TEST_F(SimpleEditTest, InsertedRowsBelongToTheTabsSiteAndDeleteRemovesOnlyThose)
     ASSERT_EQ(test->GetDataCount(), 2);
     EXPECT_EQ(test->GetCellText(1, 0), QStringLiteral("1"));
     EXPECT_EQ(test->GetCellText(1, 1), QStringLiteral("2"));
+}
+
+// The write-back keeps the rows with both depths and a value, whatever the
+// unticked "棄却" box of every new row holds, and sorts them by site and top
+// depth: the same rule as the window's own blank rows.
+TEST_F(SimpleEditTest, TypedRowsWithoutAValueOrADepthAreDroppedAtTheWriteBack)
+{
+    AddSite(QStringLiteral("S1"));
+    AddSite(QStringLiteral("S2"));
+    struct Typed {
+        int tab;
+        const char16_t* top;
+        const char16_t* bottom;
+        const char16_t* water;
+    };
+    const Typed typed[] = {
+        {1, u"2.00", u"2.50", u"30"}, {0, u"1.00", u"1.45", u"20"}, {0, u"0.00", u"0.45", u"10"},
+        {0, u"3.00", u"3.45", u""},   {0, u"", u"", u"40"},
+    };
+    messages().scriptAnswer(Answer::Yes); // the question about incomplete rows
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        for (const Typed& t : typed) {
+            if (e.SiteTabs->currentIndex() != t.tab)
+                QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(t.tab).center());
+            // The blank last row takes the row; arrow down then adds the next.
+            const int row = e.DataSheet->RowCount() - 1;
+            for (const auto& [col, text] :
+                 {std::pair{kTopCol, t.top}, std::pair{kBottomCol, t.bottom}, std::pair{kWaterCol, t.water}})
+                if (*text)
+                    TypeIntoCell(e.DataSheet, col, row, QString::fromUtf16(text));
+            e.DataSheet->setFocus();
+            e.DataSheet->FocusCell(kTopCol, row);
+            QTest::keyClick(e.DataSheet, Qt::Key_Down);
+            ASSERT_EQ(e.DataSheet->RowCount(), row + 2);
+        }
+        // The window's own check: the row without a value shows as blank
+        // like the new ones, a tick would make it a row.
+        bool state = true;
+        ASSERT_TRUE(e.DataSheet->GetCheckBoxState(kRejectCol, 3, state));
+        EXPECT_FALSE(state);
+    }));
+    QStringList rows;
+    for (int r = 0; r < test->GetDataCount(); ++r)
+        rows << test->GetData(r)->GetSite()->GetName() + u' ' + test->GetCellText(2, r) + u' ' +
+                    test->GetCellText(4, r);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("S1 0.00 10.0"), QStringLiteral("S1 1.00 20.0"),
+                                 QStringLiteral("S2 2.00 30.0")}));
+}
+
+// Every edit window shows its real-number columns in five decimals, its depth
+// columns in two, and other columns as their text.
+TEST_F(SimpleEditTest, RealColumnsOfEveryEditWindowShowFiveDecimals)
+{
+    struct Window {
+        const char* what;
+        std::function<bool(QWidget*, organize::TBasicTest*)> show;
+        const char16_t* code;
+    };
+    std::vector<Window> windows;
+    for (int kind : {2, 3, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 34, 35})
+        windows.push_back({"simple",
+                           [kind](QWidget* o, organize::TBasicTest* t) { return ShowSimpleTestEditDialog(o, t, kind); },
+                           nullptr});
+    const std::pair<const char16_t*, bool (*)(QWidget*, organize::TBasicTest*)> others[] = {
+        {u"A1210", ShowCompactionTestEditDialog},
+        {u"A1217", ShowConsolidationTestEditDialog},
+        {u"A1204", ShowParticleSizeTestEditDialog},
+        {u"A1216", ShowUniaxialCompressionTestEditDialog},
+        {u"B0521", ShowTriaxialCompressionTestEditDialog},
+        {u"B0560", ShowShearTestEditDialog},
+        {u"B1323", ShowLugeonTestEditDialog},
+        {u"B1314", ShowPermeabilityTestEditDialog},
+        {u"B1521", ShowPlateLoadingTestEditDialog},
+        {u"B1531", ShowPoreLoadingTestEditDialog},
+        {u"B1122", ShowPSLoggingTestEditDialog},
+    };
+    for (const auto& [code, show] : others)
+        windows.push_back({"own", show, code});
+    const int simpleKinds[] = {2, 3, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 34, 35};
+    QStringList shown; // "key typed shown" of every real column met
+    for (size_t w = 0; w < windows.size(); ++w) {
+        const Window& window = windows[w];
+        const QString code = window.code ? QString::fromUtf16(window.code) : organize::CodeOfKind(simpleKinds[w]);
+        SCOPED_TRACE(code.toStdString());
+        document()->Clear();
+        AddSite(QStringLiteral("B-1"));
+        organize::TBasicTest* doc = AnyTest(code);
+        ASSERT_NE(doc, nullptr);
+        const QString typed = code == u"B1521" ? QStringLiteral("1.5") : QStringLiteral("0.5");
+        messages().scriptAnswer(Answer::Yes);
+        runner.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<TTestEditDialog&>(dialog);
+            e.show();
+            e.activateWindow();
+            (void)QTest::qWaitForWindowActive(&e);
+            organize::TBasicTest* copy = e.Copy();
+            // The first data row, under the caption rows.
+            const int row = e.DataSheet->FixedRows();
+            for (int col = 1; col < e.DataSheet->ColCount(); ++col) {
+                const int c = e.TestColumnOfGridColumn(col);
+                if (c < 0)
+                    continue;
+                const organize::TBasicColumnInfo* column = copy->GetColumn(c);
+                bool isFloat = false;
+                QString format;
+                e.DataSheet->OnGetFloatFormat(e.DataSheet, col, row, isFloat, format);
+                if (column->key == u"st_depth" || column->key == u"ed_depth" || column->key == u"depth") {
+                    EXPECT_EQ(format, QStringLiteral("%.2f")) << column->key.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(isFloat, column->kind == organize::ColumnReal) << column->key.toStdString();
+                if (column->kind != organize::ColumnReal)
+                    continue;
+                TypeIntoCell(e.DataSheet, col, row, typed);
+                shown << column->key + u' ' + e.DataSheet->DisplayText(col, row);
+            }
+            e.mfCloseClick();
+            return e.result();
+        });
+        EXPECT_TRUE(window.show(owner.get(), doc));
+    }
+    for (const QString& expected : {QStringLiteral("fine_fraction_content 0.50000"), QStringLiteral("na 0.50000"),
+                                    QStringLiteral("cone_index 0.50000"), QStringLiteral("area 1.50000"),
+                                    QStringLiteral("deformation_modulus 1.50000")})
+        EXPECT_TRUE(shown.contains(expected)) << expected.toStdString();
+    // Every real column shows the pattern.
+    for (const QString& entry : shown) {
+        EXPECT_TRUE(entry.endsWith(u" 0.50000") || entry.endsWith(u" 1.50000")) << entry.toStdString();
+    }
 }
 
 TEST_F(SimpleEditTest, NoToAddingASiteReturnsToTheTabLeft)
