@@ -243,7 +243,8 @@ TEST_F(DepthTest, NewFigureDepthAxisFollowsTheDeepestSample)
         }
         GetCurrentTestDataManager()->Refresh();
         TDepthDiagram* d = graphs()->AddDepthDiagram(QStringLiteral("含水比"));
-        d->SetXData(test_data::ecTestDataType::water_content_ratio, GetCurrentTestDataManager()->FindByType(4)->GetId());
+        d->SetXData(test_data::ecTestDataType::water_content_ratio,
+                    GetCurrentTestDataManager()->FindByType(4)->GetId());
         auto made = std::make_shared<TDepthDiagramObject>(d);
         made->Refresh();
         d->AddObject(made);

@@ -126,8 +126,7 @@ std::vector<AxisPage> ValueAxisPages(graph_::TDepthDiagramGraph& depth, graph_::
          [](quarn::graph::TBasicGraph& g) -> quarn::graph::TAxis& { return g.horz_axis_scale.right_bottom_axis; },
          true},
         {"dispersion Y", dispersionSheet, 2,
-         [](quarn::graph::TBasicGraph& g) -> quarn::graph::TAxis& { return g.vert_axis_scale.left_top_axis; },
-         false},
+         [](quarn::graph::TBasicGraph& g) -> quarn::graph::TAxis& { return g.vert_axis_scale.left_top_axis; }, false},
     };
 }
 

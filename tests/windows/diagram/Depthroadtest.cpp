@@ -93,38 +93,38 @@ QString DxfCirclesInsideFrame(const QString& path)
     probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
     if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
         return QString();
-    const QString script = QStringLiteral(
-        "import sys, ezdxf\n"
-        "d = ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
-        "def colour(e):\n"
-        "    try:\n"
-        "        if e.rgb is not None:\n"
-        "            return tuple(e.rgb)\n"
-        "    except Exception:\n"
-        "        pass\n"
-        "    return {1: (255, 0, 0), 3: (0, 255, 0)}.get(e.dxf.color)\n"
-        "xs, ys, circles = [], [], []\n"
-        "for e in d.modelspace():\n"
-        "    kind = e.dxftype()\n"
-        "    if kind == 'CIRCLE' and colour(e) == (255, 0, 0):\n"
-        "        circles.append((e.dxf.center.x, e.dxf.center.y))\n"
-        "    elif colour(e) == (0, 255, 0):\n"
-        "        if kind == 'LINE':\n"
-        "            pts = [e.dxf.start, e.dxf.end]\n"
-        "        elif kind == 'LWPOLYLINE':\n"
-        "            pts = [p[:2] for p in e.get_points()]\n"
-        "        elif kind == 'POLYLINE':\n"
-        "            pts = [v.dxf.location for v in e.vertices]\n"
-        "        else:\n"
-        "            pts = []\n"
-        "        for p in pts:\n"
-        "            xs.append(p[0]); ys.append(p[1])\n"
-        "if not xs:\n"
-        "    print('no frame'); sys.exit(1)\n"
-        "l, r, b, t = min(xs), max(xs), min(ys), max(ys)\n"
-        "e = 1e-6 * max(r - l, t - b)\n"
-        "inside = sum(1 for x, y in circles if l - e <= x <= r + e and b - e <= y <= t + e)\n"
-        "print(len(circles), inside)\n");
+    const QString script =
+        QStringLiteral("import sys, ezdxf\n"
+                       "d = ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
+                       "def colour(e):\n"
+                       "    try:\n"
+                       "        if e.rgb is not None:\n"
+                       "            return tuple(e.rgb)\n"
+                       "    except Exception:\n"
+                       "        pass\n"
+                       "    return {1: (255, 0, 0), 3: (0, 255, 0)}.get(e.dxf.color)\n"
+                       "xs, ys, circles = [], [], []\n"
+                       "for e in d.modelspace():\n"
+                       "    kind = e.dxftype()\n"
+                       "    if kind == 'CIRCLE' and colour(e) == (255, 0, 0):\n"
+                       "        circles.append((e.dxf.center.x, e.dxf.center.y))\n"
+                       "    elif colour(e) == (0, 255, 0):\n"
+                       "        if kind == 'LINE':\n"
+                       "            pts = [e.dxf.start, e.dxf.end]\n"
+                       "        elif kind == 'LWPOLYLINE':\n"
+                       "            pts = [p[:2] for p in e.get_points()]\n"
+                       "        elif kind == 'POLYLINE':\n"
+                       "            pts = [v.dxf.location for v in e.vertices]\n"
+                       "        else:\n"
+                       "            pts = []\n"
+                       "        for p in pts:\n"
+                       "            xs.append(p[0]); ys.append(p[1])\n"
+                       "if not xs:\n"
+                       "    print('no frame'); sys.exit(1)\n"
+                       "l, r, b, t = min(xs), max(xs), min(ys), max(ys)\n"
+                       "e = 1e-6 * max(r - l, t - b)\n"
+                       "inside = sum(1 for x, y in circles if l - e <= x <= r + e and b - e <= y <= t + e)\n"
+                       "print(len(circles), inside)\n");
     QProcess reader;
     reader.start(python, {QStringLiteral("-c"), script, path});
     if (!reader.waitForFinished(120000))
@@ -267,9 +267,9 @@ protected:
             return;
         }
         const QString stem = tempPath(QStringLiteral("page"));
-        EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                                                 QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                                 pdf, stem}),
+        EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, stem}),
                   0);
         const QImage page(stem + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
