@@ -179,6 +179,22 @@ void ApplyAxisDefaults(quarn::graph::TAxis& axis, int32_t type)
     }
 }
 
+bool InsidePlotFrame(const quarn::graph::TBasicGraph& graph, double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    // The frame as the axes are drawn: graph_org is its lower left corner.
+    const double left = double(graph.org.x) + double(graph.graph_org.x);
+    const double bottom = double(graph.org.y) + double(graph.graph_org.y);
+    const double right = left + double(graph.graph_size.x);
+    const double top = bottom - double(graph.graph_size.y);
+    // Half a drawing unit of slack: a point on an end of the range is placed
+    // on the frame line up to rounding.
+    constexpr double slack = 0.5;
+    return x >= std::min(left, right) - slack && x <= std::max(left, right) + slack &&
+           y >= std::min(top, bottom) - slack && y <= std::max(top, bottom) + slack;
+}
+
 TSymbolData::~TSymbolData() = default;
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,11 @@ bool RoundLogRange(double& min, double& max, const std::vector<double>& values);
 void AutoScaleAxis(quarn::graph::TAxis& axis, bool percent, const std::vector<double>& values);
 // The default range of an item type on an axis.
 void ApplyAxisDefaults(quarn::graph::TAxis& axis, int32_t type);
+// Whether a drawing position lies inside the graph's plot frame, edges
+// included. The figures leave out every point outside it: the devices do not
+// clip, and a point beyond the frame would land on the axis labels, the
+// title or off the paper.
+bool InsidePlotFrame(const quarn::graph::TBasicGraph& graph, double x, double y);
 
 class TSymbolData : public TPairData {
 public:

@@ -12,6 +12,8 @@
 #include "organize/Testdataobject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace graph_ {
@@ -165,6 +167,8 @@ TDepthDiagramObject::TDepthDiagramObject(TDoBasicGraph* owner)
       site_id(this, QStringLiteral("site_id")), owner_(dynamic_cast<TDepthDiagram*>(owner)),
       graph_(std::make_shared<TDepthDiagramGraph>())
 {
+    // A figure read from a file turns this off again in ReadXml.
+    graph_->SetDepthRangeAuto(true);
     SetupAxes();
 }
 
@@ -199,6 +203,9 @@ bool TDepthDiagramObject::WriteXml(quarn::TXmlNode* element)
 
 bool TDepthDiagramObject::ReadXml(quarn::TXmlNode* element)
 {
+    // The stored depth range is kept, whatever it is: files do not say
+    // whether the user set it.
+    graph_->SetDepthRangeAuto(false);
     if (!TDoBasicGraphObject::ReadXml(element))
         return false;
     if (quarn::TXmlNode* list = element->FindChild(QStringLiteral("datas"))) {
@@ -333,6 +340,7 @@ void TDepthDiagramObject::Refresh()
         }
     }
     AutoScaleAxis();
+    AutoScaleDepthAxis();
 }
 
 void TDepthDiagramObject::Reload()
@@ -358,6 +366,8 @@ void TDepthDiagramObject::Reload()
         kept.push_back(std::move(series));
     }
     datas = std::move(kept);
+    // A sample whose depths were edited, or series a take-in added.
+    AutoScaleDepthAxis();
 }
 
 double TDepthDiagramObject::UnitScale(test_data::ecTestDataType kind, const QString& unit)
@@ -412,6 +422,68 @@ void TDepthDiagramObject::AutoScaleAxis()
             values.push_back(real);
     }
     graph_::AutoScaleAxis(graph_->horz_axis_scale.left_top_axis, percent, values);
+}
+
+namespace {
+
+// The next step of the 1-2-5 series above step.
+double CoarserStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    const double mantissa = step / power;
+    if (mantissa < 1.999)
+        return 2.0 * power;
+    if (mantissa < 4.999)
+        return 5.0 * power;
+    return 10.0 * power;
+}
+
+} // namespace
+
+void TDepthDiagramObject::AutoScaleDepthAxis()
+{
+    if (!owner_ || !graph_->IsDepthRangeAuto())
+        return;
+    const int32_t type = static_cast<int32_t>(owner_->x_adapter.GetDataType());
+    double shallowest = std::numeric_limits<double>::infinity();
+    double deepest = -std::numeric_limits<double>::infinity();
+    for (const auto& series : datas) {
+        double value = 0.0;
+        if (!IsPlottedValue(series.x.data, type, value))
+            continue;
+        const double depth = series.GetMiddleDepthValue();
+        if (quarn::IsNoValueDouble(depth) || !std::isfinite(depth))
+            continue;
+        shallowest = std::min(shallowest, depth);
+        deepest = std::max(deepest, depth);
+    }
+    if (!(shallowest <= deepest))
+        return;
+    quarn::graph::TAxis& axis = graph_->vert_axis_scale.left_top_axis;
+    double step = axis.primary_step.GetValue();
+    if (!(step > 0.0) || !std::isfinite(step))
+        step = 5.0;
+    const double lowest = std::min(shallowest, TDepthDiagramGraph::DefaultDepthMin);
+    const double highest = std::max(deepest, TDepthDiagramGraph::DefaultDepthMax);
+    // A deep boring on the default step would crowd the axis with labels.
+    const double initialStep = step;
+    while ((highest - lowest) / step > 20.0)
+        step = CoarserStep(step);
+    // Quotients rounded to a few digits first, so that 40.0 / 5 is 8 and not
+    // 8.0000001.
+    const auto quotient = [step](double v) { return std::round(v / step * 1e9) / 1e9; };
+    double min = TDepthDiagramGraph::DefaultDepthMin;
+    double max = TDepthDiagramGraph::DefaultDepthMax;
+    if (shallowest < min)
+        min = std::floor(quotient(shallowest)) * step;
+    if (deepest > max)
+        max = std::ceil(quotient(deepest)) * step;
+    if (step != initialStep) {
+        axis.primary_step = step;
+        axis.auxiliary_step = step / 5.0;
+    }
+    axis.SetMinValue(min);
+    axis.SetMaxValue(max);
 }
 
 bool TDepthDiagramObject::Draw(quarn::TDrawIF* drawIF)

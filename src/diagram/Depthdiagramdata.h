@@ -7,6 +7,10 @@
 // names, looks and check marks), then its renderer ("depth_diagram_graph");
 // "datas" is optional on reading. Refresh keeps a series whose entry is
 // still there, whatever the figure read or the user set on it.
+//
+// The depth axis of a figure made new follows the deepest plotted sample
+// (AutoScaleDepthAxis) until the user sets its range; a figure read from a
+// file keeps the range it stored.
 
 #include "diagram/Basicgraphdata.h"
 #include "diagram/Depthdiagramgraph.h"
@@ -86,6 +90,11 @@ public:
     static double UnitScale(test_data::ecTestDataType kind, const QString& unit);
     void SetupAxes();
     void AutoScaleAxis();
+    // While the renderer's depth range follows the data: the default range
+    // widened to the shallowest and deepest plotted depths, each end rounded
+    // out to a whole primary step (a coarser step of 1, 2 or 5 times a power
+    // of ten when more than 20 steps would be needed). Nothing otherwise.
+    void AutoScaleDepthAxis();
     // The whole figure in the depth window's order; false when the
     // interface is null.
     bool Draw(quarn::TDrawIF* drawIF);

@@ -42,7 +42,7 @@ TDepthDiagramGraph::TDepthDiagramGraph() : TBasicGraph(QStringLiteral("depth_dia
     depth.label = QStringLiteral("深度");
     depth.unit = QStringLiteral("m");
     depth.invert_axis = true;
-    SetAxis(depth, 20.0, 5.0, 1.0);
+    SetAxis(depth, DefaultDepthMax, 5.0, 1.0);
     SetAxis(vert_axis_scale.right_bottom_axis, 100.0, 10.0, 2.0);
     horz_axis_scale.left_top_axis.show = true;
     SetAxis(horz_axis_scale.left_top_axis, 100.0, 10.0, 1.0);
@@ -64,7 +64,7 @@ bool TDepthDiagramGraph::Place(const TSingleData& series, double& x, double& y) 
     const double depth = series.GetMiddleDepthValue();
     if (quarn::IsNoValueDouble(depth) || !std::isfinite(depth))
         return false;
-    return ValueToX(value * valueScale_, x) && ValueToY(depth, y);
+    return ValueToX(value * valueScale_, x) && ValueToY(depth, y) && InsidePlotFrame(*this, x, y);
 }
 
 void TDepthDiagramGraph::DrawSeries(const TSingleData& series)

@@ -57,7 +57,7 @@ bool PlaceSymbolPoint(const quarn::graph::TBasicGraph& graph, const TSymbolData&
     double xv = 0.0, yv = 0.0;
     if (!IsPlottedValue(series.x.data, xType, xv) || !IsPlottedValue(series.y.data, yType, yv))
         return false;
-    return graph.ValueToX(xv * xScale, x) && graph.ValueToY(yv * yScale, y);
+    return graph.ValueToX(xv * xScale, x) && graph.ValueToY(yv * yScale, y) && InsidePlotFrame(graph, x, y);
 }
 
 void DrawGreySymbolPoint(quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType, int32_t yType,

@@ -4,7 +4,7 @@
 // optionally as small grey circles; a legend of the selected ones. Values are
 // multiplied by the value scales (not stored) before they are placed; a
 // value that is not drawn (empty, or the -1.0 of a non-plastic consistency
-// limit) is left out.
+// limit) is left out, and so is a point outside the plot frame.
 
 #include "graph/Basicgraph.h"
 
@@ -14,7 +14,7 @@ class TSymbolData;
 
 // What both symbol renderers (dispersion, plasticity) do with one point.
 // The drawing position of the point, the values times the scales; false when
-// a value is not drawn or cannot be placed.
+// a value is not drawn, cannot be placed or lies outside the plot frame.
 bool PlaceSymbolPoint(const quarn::graph::TBasicGraph& graph, const TSymbolData& series, int32_t xType,
                       int32_t yType, double xScale, double yScale, double& x, double& y);
 // The grey open circle of size 50 of a deselected point (nothing for symbol

@@ -5,6 +5,7 @@
 #include "draw/Quarndrawif.h"
 #include "graph/Graphlayoutparam.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace graph_ {
@@ -41,7 +42,65 @@ void SetRules(quarn::graph::TScale& scale)
     scale.auxiliary_pen.Color = 0xD8D8D8;
 }
 
+// The part of the segment a-b inside [x0, x1] x [y0, y1] (Liang-Barsky);
+// false when none of it is.
+bool ClipSegment(double& ax, double& ay, double& bx, double& by, double x0, double x1, double y0, double y1)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double sx = ax, sy = ay;
+    ax = sx + t0 * dx;
+    ay = sy + t0 * dy;
+    bx = sx + t1 * dx;
+    by = sy + t1 * dy;
+    return true;
+}
+
 } // namespace
+
+void TPlasticityDiagramGraph::LineInFrame(const std::vector<std::pair<double, double>>& points)
+{
+    if (points.size() < 2)
+        return;
+    const quarn::graph::TAxis& x = horz_axis_scale.right_bottom_axis;
+    const quarn::graph::TAxis& y = vert_axis_scale.left_top_axis;
+    const double x0 = std::min(x.effective_min, x.effective_max), x1 = std::max(x.effective_min, x.effective_max);
+    const double y0 = std::min(y.effective_min, y.effective_max), y1 = std::max(y.effective_min, y.effective_max);
+    const auto inside = [&](const std::pair<double, double>& p) {
+        return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
+    };
+    if (std::all_of(points.begin(), points.end(), inside)) {
+        MoveToValue(points.front().first, points.front().second);
+        for (size_t i = 1; i < points.size(); ++i)
+            LineToValue(points[i].first, points[i].second);
+        return;
+    }
+    // Narrowed axes: only the part of each segment inside the frame.
+    for (size_t i = 1; i < points.size(); ++i) {
+        double ax = points[i - 1].first, ay = points[i - 1].second;
+        double bx = points[i].first, by = points[i].second;
+        if (!ClipSegment(ax, ay, bx, by, x0, x1, y0, y1))
+            continue;
+        MoveToValue(ax, ay);
+        LineToValue(bx, by);
+    }
+}
 
 TPlasticityDiagramGraph::TPlasticityDiagramGraph() : TBasicGraph(QStringLiteral("plasticity_diagram_graph"))
 {
@@ -138,8 +197,7 @@ bool TPlasticityDiagramGraph::DrawBackground()
     if (with45) {
         drawIF->SetPen(line_45, 100);
         const double m = std::min(xMax, yMax);
-        MoveToValue(0, 0);
-        LineToValue(m, m);
+        LineInFrame({{0.0, 0.0}, {m, m}});
     }
     drawIF->SetPen(ab_line, 100);
     double endX = xMax;
@@ -148,11 +206,8 @@ bool TPlasticityDiagramGraph::DrawBackground()
         endX = yMax / 0.73 + 20.0;
         endY = yMax;
     }
-    MoveToValue(with45 ? 6.0 : 0.0, 6.0);
-    LineToValue(28.21917808219178, 6.0);
-    LineToValue(endX, endY);
-    MoveToValue(50, 0);
-    LineToValue(50, 50);
+    LineInFrame({{with45 ? 6.0 : 0.0, 6.0}, {28.21917808219178, 6.0}, {endX, endY}});
+    LineInFrame({{50.0, 0.0}, {50.0, 50.0}});
     if (show_ab_label.GetValue()) {
         drawIF->SetFontAngle(36);
         TextOutValue(0.9 * endX, 0.9 * endY, 36, QStringLiteral("A線"));

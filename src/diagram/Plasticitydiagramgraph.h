@@ -2,11 +2,15 @@
 // The renderer of a plasticity chart figure: liquid limit w_L (bottom axis)
 // against plasticity index I_p (left axis) with the A line, the B line, the
 // 45-degree line, their labels and the soil-class area labels. With the
-// 45-degree line shown the rules stop at it. The five own settings are
+// 45-degree line shown the rules stop at it. Lines never run past the frame
+// of axes narrowed by the user. The five own settings are
 // stored after the graph's members ("ab_line", "45_line", "show_ab_label",
 // "show_45_line", "show_area_label"), each optional on reading.
 
 #include "graph/Basicgraph.h"
+
+#include <utility>
+#include <vector>
 
 namespace graph_ {
 
@@ -37,6 +41,9 @@ public:
 private:
     // The rules v = step, 2 step ... below max cut at the 45-degree line.
     void DrawCutRules(double step, double max, bool vertical);
+    // A polyline in data values; where the axes are narrowed so that part
+    // of it falls outside the frame, only the parts inside are drawn.
+    void LineInFrame(const std::vector<std::pair<double, double>>& points);
 };
 
 } // namespace graph_

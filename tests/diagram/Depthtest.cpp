@@ -214,5 +214,119 @@ TEST_F(DepthTest, CopiesOwnTheirSeriesAndShareTheRenderer)
     EXPECT_EQ(diagram->GetObjectCount(), 1);
 }
 
+// Depths of added samples (top; each 0.70 m long) and the depth axis a new
+// figure then shows.
+TEST_F(DepthTest, NewFigureDepthAxisFollowsTheDeepestSample)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> tops;
+        double min, max, step, auxiliary;
+    };
+    const Case cases[] = {
+        {"shallow keeps the default", {}, 0.0, 20.0, 5.0, 1.0},
+        {"deepest on the frame line", {"19.65"}, 0.0, 20.0, 5.0, 1.0},
+        {"rounded out to a whole step", {"20.45", "38.35"}, 0.0, 40.0, 5.0, 1.0},
+        {"a deep boring takes a coarser step", {"149.65"}, 0.0, 150.0, 10.0, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenewDefaultDocument();
+        TSite* s = AddSite(QStringLiteral("No.1"));
+        std::vector<QString> tops{QStringLiteral("3.00")};
+        for (const char* top : c.tops)
+            tops.push_back(QString::fromLatin1(top));
+        for (size_t i = 0; i < tops.size(); ++i) {
+            const QString bottom = QString::number(tops[i].toDouble() + 0.7, 'f', 2);
+            TSampleId* sample = AddSample(s, QStringLiteral("T-%1").arg(i + 1), tops[i], bottom);
+            AddRow(QStringLiteral("A1203"), sample, {{QStringLiteral("water_content"), QStringLiteral("30.0")}});
+        }
+        GetCurrentTestDataManager()->Refresh();
+        TDepthDiagram* d = graphs()->AddDepthDiagram(QStringLiteral("含水比"));
+        d->SetXData(test_data::ecTestDataType::water_content_ratio,
+                    GetCurrentTestDataManager()->FindByType(4)->GetId());
+        auto made = std::make_shared<TDepthDiagramObject>(d);
+        made->Refresh();
+        d->AddObject(made);
+        const quarn::graph::TAxis& depth = made->GetGraph()->vert_axis_scale.left_top_axis;
+        EXPECT_TRUE(made->GetGraph()->IsDepthRangeAuto());
+        EXPECT_DOUBLE_EQ(depth.min_value.GetValue(), c.min);
+        EXPECT_DOUBLE_EQ(depth.max_value.GetValue(), c.max);
+        EXPECT_DOUBLE_EQ(depth.primary_step.GetValue(), c.step);
+        EXPECT_DOUBLE_EQ(depth.auxiliary_step.GetValue(), c.auxiliary);
+        // Every sample is drawn.
+        QStringList log;
+        pelorum::test::TRecordingDevice device(2, &log);
+        quarn::TDrawIF draw(2, false);
+        ASSERT_TRUE(made->Draw(&draw));
+        EXPECT_EQ(log.filter(QStringLiteral("Circle")).size(), static_cast<int>(tops.size()));
+    }
+}
+
+// A figure read from a file keeps its depth range, even the default 0 to 20
+// m, and one whose range the user set keeps that; neither draws a sample
+// that lies outside the frame, while the series stay for the data sheet.
+TEST_F(DepthTest, StoredOrSetDepthRangeIsKeptAndNothingIsDrawnOutsideTheFrame)
+{
+    TSampleId* deep = AddSample(site, QStringLiteral("T-4"), QStringLiteral("26.00"), QStringLiteral("26.70"));
+    AddRow(QStringLiteral("A1203"), deep, {{QStringLiteral("water_content"), QStringLiteral("33.0")}});
+    GetCurrentTestDataManager()->Refresh();
+    // Saved before the deep sample reached the figure: stored as 0 to 20.
+    ASSERT_TRUE(SaveAndReopen());
+    auto* back = dynamic_cast<TDepthDiagram*>(graphs()->GetGraph(0));
+    ASSERT_NE(back, nullptr);
+    TDepthDiagramObject* read = back->GetObject(0);
+    EXPECT_FALSE(read->GetGraph()->IsDepthRangeAuto());
+    read->Refresh();
+    ASSERT_EQ(read->GetDataCount(), 4);
+    const quarn::graph::TAxis& depth = read->GetGraph()->vert_axis_scale.left_top_axis;
+    EXPECT_DOUBLE_EQ(depth.max_value.GetValue(), 20.0);
+
+    // And a new figure whose range the user then narrowed to 0 to 4 m.
+    auto narrowed = std::make_shared<TDepthDiagramObject>(back);
+    narrowed->Refresh();
+    back->AddObject(narrowed);
+    EXPECT_DOUBLE_EQ(narrowed->GetGraph()->vert_axis_scale.left_top_axis.max_value.GetValue(), 30.0);
+    narrowed->GetGraph()->SetDepthRangeAuto(false);
+    narrowed->GetGraph()->vert_axis_scale.left_top_axis.SetMaxValue(4.0);
+    narrowed->Refresh();
+    EXPECT_DOUBLE_EQ(narrowed->GetGraph()->vert_axis_scale.left_top_axis.max_value.GetValue(), 4.0);
+
+    struct Case {
+        const char* name;
+        TDepthDiagramObject* figure;
+        int drawn;
+    };
+    const Case cases[] = {{"stored 0-20", read, 3}, {"set 0-4", narrowed.get(), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool grey : {false, true}) {
+            c.figure->draw_disable = grey;
+            for (int i = 0; i < c.figure->GetDataCount(); ++i)
+                c.figure->SetDataEnabled(i, !grey);
+            QStringList log;
+            pelorum::test::TRecordingDevice device(2, &log);
+            quarn::TDrawIF draw(2, false);
+            ASSERT_TRUE(c.figure->Draw(&draw));
+            const TDepthDiagramGraph& graph = *c.figure->GetGraph();
+            const double left = graph.org.x + graph.graph_org.x;
+            const double bottom = graph.org.y + graph.graph_org.y;
+            const QStringList circles = log.filter(QStringLiteral("Circle("));
+            EXPECT_EQ(circles.size(), c.drawn) << (grey ? "grey" : "own colours");
+            for (const QString& circle : circles) {
+                const QStringList args = circle.mid(7).chopped(1).split(u',');
+                ASSERT_GE(args.size(), 2);
+                const double x = args[0].toDouble();
+                const double y = args[1].toDouble();
+                EXPECT_GE(x, left);
+                EXPECT_LE(x, left + graph.graph_size.x);
+                EXPECT_GE(y, bottom - graph.graph_size.y);
+                EXPECT_LE(y, bottom);
+            }
+        }
+        EXPECT_EQ(c.figure->GetDataCount(), 4) << "the sheet still lists every sample";
+    }
+}
+
 } // namespace
 } // namespace diagramtest

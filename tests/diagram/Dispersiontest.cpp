@@ -230,5 +230,43 @@ TEST_F(DispersionTest, ACopySharesItsRendererButOwnsItsPoints)
     EXPECT_EQ(bare.GetDispersionGraph()->title.text.GetValue(), QStringLiteral("分散図"));
 }
 
+// Axes the user narrowed leave points outside the frame: those are not
+// drawn, in their own colours or in grey, while the figure keeps them.
+TEST_F(DispersionTest, PointsOutsideNarrowedAxesAreNotDrawn)
+{
+    struct Case {
+        const char* name;
+        double xMin, xMax, yMin, yMax;
+        int drawn;
+    };
+    // The points are (20, 40), (30, 45), (40, 50).
+    const Case cases[] = {
+        {"all inside", 0, 100, 0, 70, 3},   {"x narrowed", 0, 25, 0, 70, 1},
+        {"y narrowed", 0, 100, 42, 70, 2},  {"on the frame lines", 20, 40, 40, 50, 3},
+        {"none inside", 50, 100, 0, 70, 0},
+    };
+    graph_::TDispersionDiagramGraph& graph = *figure->GetDispersionGraph();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph.horz_axis_scale.right_bottom_axis.SetMinValue(c.xMin);
+        graph.horz_axis_scale.right_bottom_axis.SetMaxValue(c.xMax);
+        graph.vert_axis_scale.left_top_axis.SetMinValue(c.yMin);
+        graph.vert_axis_scale.left_top_axis.SetMaxValue(c.yMax);
+        for (bool grey : {false, true}) {
+            figure->draw_disable = grey;
+            for (int i = 0; i < figure->GetPointCount(); ++i) {
+                figure->GetPoint(i).symbol = 1;
+                figure->GetPoint(i).enable = !grey;
+            }
+            QStringList log;
+            pelorum::test::TRecordingDevice device(2, &log);
+            quarn::TDrawIF draw(2, false);
+            ASSERT_TRUE(figure->Draw(&draw));
+            EXPECT_EQ(Matching(log, QStringLiteral("Circle(")).size(), c.drawn) << (grey ? "grey" : "own colours");
+        }
+        EXPECT_EQ(figure->GetPointCount(), 3);
+    }
+}
+
 } // namespace
 } // namespace diagramtest

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace diagramtest {
 namespace {
 
@@ -182,6 +184,22 @@ TEST_F(ChartDrawing, ALineBLineAndTheirLabels)
     chart.vert_axis_scale.left_top_axis.SetMaxValue(40);
     ASSERT_TRUE(chart.DrawBackground());
     EXPECT_EQ(chart.calls.value(2), QStringLiteral("L(74.795,40)"));
+    // The B line stops at the frame of the narrowed axis.
+    EXPECT_EQ(Lines().mid(3, 2), (QStringList{"M(50,0)", "L(50,40)"}));
+
+    // Both axes narrowed: the A line ends at the top of the frame, the B
+    // line lies right of it and is left out; the 45-degree line stops at
+    // the frame's corner.
+    chart.calls.clear();
+    chart.show_45_line = true;
+    chart.horz_axis_scale.right_bottom_axis.SetMinValue(5);
+    chart.horz_axis_scale.right_bottom_axis.SetMaxValue(45);
+    chart.vert_axis_scale.left_top_axis.SetMaxValue(10);
+    ASSERT_TRUE(chart.DrawBackground());
+    QStringList lines = Lines();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& c) { return c.startsWith(u'T'); }),
+                lines.end());
+    EXPECT_EQ(lines, (QStringList{"M(5,5)", "L(10,10)", "M(6,6)", "L(28.219,6)", "L(33.699,10)"}));
 }
 
 TEST_F(ChartDrawing, FortyFiveDegreeLineAndAreaLabels)

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
+#include <cmath>
+#include <functional>
 
 namespace graph_ {
 
@@ -27,6 +29,66 @@ constexpr TColor kLegendTop = 0xE4CCB8;
 const QString kWidthHint = QStringLiteral("線幅を選択します");
 const QString kColorHint = QStringLiteral("線色を選択します");
 const QString kStyleHint = QStringLiteral("線の種類を選択します");
+
+// One end of an axis's range that refuses an axis of no height or an
+// upside-down one (the inverted axis has its own row), as the length rows
+// refuse a paper of no size; then tells the caller, if asked.
+class TAxisRangeIo : public quarn::graph::TBasicAxisMinMaxIo {
+public:
+    TAxisRangeIo(quarn::graph::TAxis* axis, bool upper, std::function<void()> stored)
+        : TBasicAxisMinMaxIo(axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0), upper_(upper),
+          stored_(std::move(stored))
+    {
+    }
+    double GetValue() override
+    {
+        if (!axis_)
+            return GetDefault();
+        return upper_ ? axis_->max_value.GetValue() : axis_->min_value.GetValue();
+    }
+    bool SetValue(double value) override
+    {
+        if (!axis_ || !std::isfinite(value))
+            return false;
+        const double min = upper_ ? axis_->min_value.GetValue() : value;
+        const double max = upper_ ? value : axis_->max_value.GetValue();
+        if (!(max > min))
+            return false;
+        if (upper_)
+            axis_->SetMaxValue(value);
+        else
+            axis_->SetMinValue(value);
+        if (stored_)
+            stored_();
+        return true;
+    }
+
+private:
+    bool upper_;
+    std::function<void()> stored_;
+};
+
+// A boolean through getter and setter on the yes/no list: "する" (index 0)
+// is on.
+class TYesNoFuncIo : public quarn::graph::TBasicSelItemIo {
+public:
+    TYesNoFuncIo(std::function<bool()> getter, std::function<void(bool)> setter)
+        : TBasicSelItemIo(quarn::diagram::MakeYesNoList()), getter_(std::move(getter)), setter_(std::move(setter))
+    {
+    }
+    int GetIndex() override { return getter_() ? 0 : 1; }
+    bool SetIndex(int index) override
+    {
+        if (index != 0 && index != 1)
+            return false;
+        setter_(index == 0);
+        return true;
+    }
+
+private:
+    std::function<bool()> getter_;
+    std::function<void(bool)> setter_;
+};
 
 } // namespace
 
@@ -213,7 +275,7 @@ void TDiagramSettingManager::AddGeneralRows(quarn::graph::TItemList titlePositio
                  &graph->background_color.value, colorChoicesWithWhite);
 }
 
-void TDiagramSettingManager::AddAxisPage(quarn::graph::TAxis& axis, AxisRows rows)
+void TDiagramSettingManager::AddAxisPage(quarn::graph::TAxis& axis, AxisRows rows, std::function<void()> rangeSet)
 {
     const bool valueAxis = rows == AxisRows::Full;
     const auto yesNo = quarn::diagram::MakeYesNoList();
@@ -226,22 +288,23 @@ void TDiagramSettingManager::AddAxisPage(quarn::graph::TAxis& axis, AxisRows row
         AddTextItem(2, QStringLiteral("テキスト"), QStringLiteral("単位を設定します"), kGreen, axis.unit, false);
     if (rows == AxisRows::Plasticity) {
         AddFloatIoItem(0, QStringLiteral("最大値"), QStringLiteral("最大値を設定します"), kGreyBlueNode,
-                       quarn::graph::MakeAxisMaxIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+                       std::make_shared<TAxisRangeIo>(&axis, true, rangeSet));
     } else {
         AddNode(0, QStringLiteral("範囲"), kGreyBlueNode);
         AddFloatIoItem(1, QStringLiteral("最小値"), QStringLiteral("最小値を設定します"), kGreyBlue,
-                       quarn::graph::MakeAxisMinIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+                       std::make_shared<TAxisRangeIo>(&axis, false, rangeSet));
         AddFloatIoItem(1, QStringLiteral("最大値"), QStringLiteral("最大値を設定します"), kGreyBlue,
-                       quarn::graph::MakeAxisMaxIo(&axis, -1.7976931348623157e308, 1.7976931348623157e308, 0.0));
+                       std::make_shared<TAxisRangeIo>(&axis, true, rangeSet));
     }
     if (valueAxis) {
         AddListItem(1, QStringLiteral("小数点下桁数"), QStringLiteral("小数点以下の桁数を設定します"), kGreyBlue,
                     MakeAxisDecimalsIo(&axis, quarn::diagram::MakeDecimalsList()), false);
         AddBoolItem(1, QStringLiteral("指数表記"), QStringLiteral("指数表示するか設定します"), kGreyBlue,
                     axis.exponential, yesNo);
+        // Through the axis's setter, which renormalises the drawn range.
         AddBoolIoItem(1, QStringLiteral("対数目盛"), QStringLiteral("対数目盛にするか設定します"), kGreyBlue,
-                      quarn::graph::MakeFuncFalseTrueSelItemIo([&axis]() { return axis.log_scale.GetValue(); },
-                                                              [&axis](bool on) { axis.SetLogScale(on); }));
+                      std::make_shared<TYesNoFuncIo>([&axis]() { return axis.log_scale.GetValue(); },
+                                                     [&axis](bool on) { axis.SetLogScale(on); }));
         AddBoolItem(1, QStringLiteral("逆転"), QStringLiteral("目盛りを逆転するか設定します"), kGreyBlue,
                     axis.invert_axis, yesNo);
     }
@@ -363,7 +426,13 @@ void TDepthDiagramGraphSettingManager::BuildXAxisPage()
 
 void TDepthDiagramGraphSettingManager::BuildYAxisPage()
 {
-    AddAxisPage(Graph()->vert_axis_scale.left_top_axis, AxisRows::Depth);
+    // A range the user sets holds from then on: the axis no longer follows
+    // the deepest sample.
+    TDepthDiagramGraph* graph = DepthGraph();
+    AddAxisPage(Graph()->vert_axis_scale.left_top_axis, AxisRows::Depth, [graph]() {
+        if (graph)
+            graph->SetDepthRangeAuto(false);
+    });
 }
 
 void TDepthDiagramGraphSettingManager::BuildGridPage()

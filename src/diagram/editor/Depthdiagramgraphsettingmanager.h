@@ -3,13 +3,15 @@
 // "全般", "X軸" (the value axis along the top), "Y軸" (the depth axis),
 // "罫線" and "凡例", each rebuilt when its tab is chosen. Every accepted edit
 // goes straight into the renderer, which then lays out its legend and its
-// automatic plot area again. A paper size of 0 or less and a negative tick
-// length are refused (the cell shows the old value again); the legend is not
+// automatic plot area again. A paper size of 0 or less, a negative tick
+// length and an axis range of no height (or upside down) are refused (the
+// cell shows the old value again); the legend is not
 // placed by hand while the paper or the preview has no width.
 
 #include "graph/Quarngraphadapter.h"
 #include "graph/editor/Graphsettingmanager.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -62,9 +64,11 @@ protected:
                        int32_t* target, bool positive);
     // The rows of an axis page: every row, the depth axis's (no unit text,
     // no decimals, exponent, log or invert rows) or the plasticity chart's
-    // (no minimum either, the maximum as a top row).
+    // (no minimum either, the maximum as a top row). A range of no height or
+    // upside down is refused; rangeSet, when given, runs after each end the
+    // user stores.
     enum class AxisRows { Full, Depth, Plasticity };
-    void AddAxisPage(quarn::graph::TAxis& axis, AxisRows rows);
+    void AddAxisPage(quarn::graph::TAxis& axis, AxisRows rows, std::function<void()> rangeSet = {});
     void AddGridPage();
     void AddLegendPage(quarn::graph::TItemList positions, quarn::graph::TColor buttonColor);
     void AddGeneralRows(quarn::graph::TItemList titlePositions);

@@ -47,7 +47,7 @@ TSymbolSeriesWindow::TSeriesItem TDepthDiagramDialog::ItemAt(int index)
 QStringList TDepthDiagramDialog::ValueHeaders()
 {
     Figure()->UpdateValueScale();
-    return {Figure()->GetGraph()->horz_axis_scale.left_top_axis.label.GetValue()};
+    return {AxisColumnHeader(Figure()->GetGraph()->horz_axis_scale.left_top_axis, ValueType(), false)};
 }
 
 QStringList TDepthDiagramDialog::ValueTexts(int index)
@@ -58,9 +58,17 @@ QStringList TDepthDiagramDialog::ValueTexts(int index)
     return {quarn::FormatFloatDecimals(value.ToDouble() * Figure()->GetGraph()->GetValueScale(), -1, true)};
 }
 
+// Under the label of the axis the values are plotted on, the top one: the
+// bottom axis is hidden and its label never set.
 QStringList TDepthDiagramDialog::ExportValueHeaders()
 {
-    return {Figure()->GetGraph()->horz_axis_scale.right_bottom_axis.label.GetValue()};
+    return {AxisColumnHeader(Figure()->GetGraph()->horz_axis_scale.left_top_axis, ValueType(), true)};
+}
+
+int32_t TDepthDiagramDialog::ValueType()
+{
+    graph_::TDepthDiagram* diagram = Figure()->GetOwner();
+    return diagram ? static_cast<int32_t>(diagram->x_adapter.GetDataType()) : 0;
 }
 
 QStringList TDepthDiagramDialog::ExportValueTexts(int index)

@@ -25,7 +25,8 @@ protected:
     bool FigureNumberInParentheses() const override { return true; }
 
     // The sheet shows the value times the unit factor under the top axis's
-    // label; the export writes the stored value under the bottom axis's.
+    // label; the export writes the stored value under that label with its
+    // unit.
     TSeriesItem ItemAt(int index) override;
     QStringList ValueHeaders() override;
     QStringList ValueTexts(int index) override;
@@ -35,6 +36,8 @@ protected:
 
 private:
     graph_::TDepthDiagramObject* Figure() const { return static_cast<graph_::TDepthDiagramObject*>(CurrentObject); }
+    // The plotted item's type (0 without a diagram).
+    int32_t ValueType();
 };
 
 // Shows the diagram's window, made and bound first when it has none. With

@@ -77,10 +77,32 @@ TSymbolSeriesWindow::TSeriesItem TDispersionDiagramDialog::ItemAt(int index)
     return SingleItem(Figure()->GetPoint(index));
 }
 
+namespace {
+
+// The plotted item types of the two axes.
+std::pair<int32_t, int32_t> ItemTypes(const graph_::TDispersionDiagramObject* figure)
+{
+    const graph_::TBasicDiagram* diagram = figure->GetOwner();
+    if (!diagram)
+        return {0, 0};
+    return {static_cast<int32_t>(diagram->x_adapter.GetDataType()),
+            static_cast<int32_t>(diagram->y_adapter.GetDataType())};
+}
+
+QStringList AxisHeaders(const graph_::TDispersionDiagramObject* figure, bool forExport)
+{
+    const graph_::TDispersionDiagramGraph* graph = figure->GetDispersionGraph();
+    const auto [xType, yType] = ItemTypes(figure);
+    return {TSymbolSeriesWindow::AxisColumnHeader(graph->horz_axis_scale.right_bottom_axis, xType, forExport),
+            TSymbolSeriesWindow::AxisColumnHeader(graph->vert_axis_scale.left_top_axis, yType, forExport)};
+}
+
+} // namespace
+
 QStringList TDispersionDiagramDialog::ValueHeaders()
 {
     Figure()->UpdateValueScales();
-    return ExportValueHeaders();
+    return AxisHeaders(Figure(), false);
 }
 
 QStringList TDispersionDiagramDialog::ValueTexts(int index)
@@ -92,9 +114,7 @@ QStringList TDispersionDiagramDialog::ValueTexts(int index)
 
 QStringList TDispersionDiagramDialog::ExportValueHeaders()
 {
-    const graph_::TDispersionDiagramGraph* graph = Figure()->GetDispersionGraph();
-    return {graph->horz_axis_scale.right_bottom_axis.label.GetValue(),
-            graph->vert_axis_scale.left_top_axis.label.GetValue()};
+    return AxisHeaders(Figure(), true);
 }
 
 QStringList TDispersionDiagramDialog::ExportValueTexts(int index)

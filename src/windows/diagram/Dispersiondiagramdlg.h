@@ -30,7 +30,8 @@ protected:
     bool FigureNumberInParentheses() const override { return true; }
 
     // X under the bottom axis's label, Y under the left axis's; the sheet
-    // shows them times their unit factors, the export as stored.
+    // shows them times their unit factors, the export as stored under the
+    // labels with their units.
     TSeriesItem ItemAt(int index) override;
     QStringList ValueHeaders() override;
     QStringList ValueTexts(int index) override;

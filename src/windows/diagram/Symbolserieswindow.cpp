@@ -3,9 +3,11 @@
 #include "diagram/Basicgraphdata.h"
 #include "diagram/Graphobjectdefine.h"
 #include "diagram/Settinglists.h"
+#include "graph/Graphlayoutparam.h"
 #include "grid/Advstringgrid.h"
-#include "grid/Quarncolorpick.h"
 #include "grid/Quarnadvstringgridhelper.h"
+#include "grid/Quarncolorpick.h"
+#include "organize/Testdatadef.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "sheet/Quarntextsheet.h"
@@ -462,8 +464,9 @@ void TSymbolSeriesWindow::mfExportClick()
     table.SetCellText(k, 0, QStringLiteral("地点・孔番"));
     table.SetCellText(k + 1, 0, QStringLiteral("深度"));
     table.SetCellText(k + 2, 0, QStringLiteral("データ名・試料番号"));
+    // A reader of the file finds every column named.
     for (int c = 0; c < valueHeaders.size(); ++c)
-        table.SetCellText(k + 3 + c, 0, valueHeaders.at(c));
+        table.SetCellText(k + 3 + c, 0, valueHeaders.at(c).isEmpty() ? QStringLiteral("値") : valueHeaders.at(c));
     int line = 1;
     for (int i : rows) {
         TSeriesItem item = ItemAt(i);
@@ -480,6 +483,29 @@ void TSymbolSeriesWindow::mfExportClick()
     const int format = QFileInfo(path).suffix().toLower() == QLatin1String("csv") ? 1 : 0;
     if (!table.SaveToFile(path, format))
         quarn::platform::messageService().showMessage(QStringLiteral("保存に失敗しました"));
+}
+
+QString TSymbolSeriesWindow::AxisColumnHeader(const quarn::graph::TAxis& axis, int32_t itemType, bool forExport)
+{
+    // A file gets the texts as the figure shows them: the label markup
+    // ("^", "_", "~") is never drawn, so "wn", not "w_n".
+    const auto shown = [forExport](QString text) {
+        if (forExport)
+            text.remove(u'^').remove(u'_').remove(u'~');
+        return text.trimmed();
+    };
+    QString header = shown(axis.label.GetValue());
+    if (header.isEmpty()) {
+        TTestDataItemDefinition definition;
+        if (GetTestDataDefinition(definition, itemType))
+            header = shown(definition.name);
+    }
+    if (header.isEmpty())
+        header = QStringLiteral("値");
+    const QString unit = shown(axis.unit.GetValue());
+    if (forExport && !unit.isEmpty())
+        header += QStringLiteral(" (") + unit + u')';
+    return header;
 }
 
 void TSymbolSeriesWindow::closeEvent(QCloseEvent* event)

@@ -23,6 +23,10 @@ class QPushButton;
 class TAdvStringGrid;
 struct TSymbolBatchParam;
 
+namespace quarn::graph {
+class TAxis;
+}
+
 namespace graph_ {
 class TBasicGraphData;
 class TSingleData;
@@ -43,6 +47,13 @@ public:
     void BatchSetSymbols();
     // "データをエクスポート(&E)".
     void mfExportClick();
+
+    // The header of a value column over an axis's values: the axis's label;
+    // for an export also its unit in brackets, and both without the label
+    // markup the figure does not draw. A label left empty (a figure not yet
+    // set up, or cleared by the user) gives the plotted item's name, and
+    // failing that "値": no column goes without a header.
+    static QString AxisColumnHeader(const quarn::graph::TAxis& axis, int32_t itemType, bool forExport);
 
     TAdvStringGrid* Sheet = nullptr;
     QWidget* SheetButtonPanel = nullptr;

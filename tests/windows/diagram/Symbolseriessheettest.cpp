@@ -20,6 +20,7 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 #include "organize/Uniaxialcompressiondata.h"
+#include "platform/Codepage.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Diagramwindowhooks.h"
 #include "platform/widgets/Modaldialog.h"
@@ -371,7 +372,9 @@ TEST_F(SeriesSheetTest, ExportWritesTheChosenRowsInTheFileType)
     // The file's lines for a kind and separator: a name holding the comma
     // is quoted in a comma file and bare in a tab file.
     auto expected = [&](int kind, QChar separator) {
-        QStringList header{"地点・孔番", "深度", "データ名・試料番号", "E50 stored"};
+        // The value column under the plotted (top) axis's label and unit,
+        // never the hidden bottom axis's.
+        QStringList header{"地点・孔番", "深度", "データ名・試料番号", "E50 shown (kN/m2)"};
         if (kind == 2)
             header.prepend(QStringLiteral("選択"));
         QStringList lines{header.join(separator)};
@@ -444,6 +447,62 @@ TEST_F(SeriesSheetTest, ExportWritesTheChosenRowsInTheFileType)
     window->mfExport->trigger();
     ASSERT_FALSE(pelorum::test::messages().texts().isEmpty());
     EXPECT_EQ(pelorum::test::messages().texts().last(), QStringLiteral("保存に失敗しました"));
+}
+
+// Every window's export names every column, whatever the figure's axis
+// labels: the value columns take the plotted axes' labels with their units,
+// or the item's name where a label was cleared.
+TEST_F(SeriesSheetTest, ExportHasAHeaderOverEveryColumn)
+{
+    struct Case {
+        const char* window;
+        std::function<TSymbolSeriesWindow*()> open;
+        QStringList values;
+        QStringList unlabelled; // after the axis labels are cleared; none: not tried
+    };
+    auto clear = [](quarn::graph::TBasicGraph* graph) {
+        for (quarn::graph::TAxisScale* scale : {&graph->horz_axis_scale, &graph->vert_axis_scale})
+            for (quarn::graph::TAxis* axis : {&scale->left_top_axis, &scale->right_bottom_axis})
+                axis->label = QString();
+    };
+    const Case cases[] = {
+        {"depth", [this] { return OpenDepth(); }, {"E50 shown (kN/m2)"}, {"変形係数E50 (kN/m2)"}},
+        // As drawn: "w_n" shows as w with a subscript n.
+        {"dispersion",
+         [this] { return OpenDispersion(); },
+         {"含水比 wn (%)", "液性限界 wL (%)"},
+         {"含水比 (%)", "液性限界 (%)"}},
+        {"plasticity", [this] { return OpenPlasticity(); }, {"液性限界", "塑性指数"}, {}},
+        {"sensitivity", [this] { return OpenSensitivity(); }, {"液性指数", "非排水せん断強さ"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TSymbolSeriesWindow* window = c.open();
+        ASSERT_NE(window, nullptr);
+        auto expectHeader = [&](const QStringList& values, const QString& file) {
+            const QString path = tempPath(file);
+            pelorum::test::messages().scriptFile(path);
+            ChooseExport(2);
+            window->mfExport->trigger();
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QStringList header = QStringList({"選択", "地点・孔番", "深度", "データ名・試料番号"}) + values;
+            const QByteArray bytes = written.readAll();
+            EXPECT_TRUE(bytes.startsWith(quarn::TextLinesFileBytes(header.join(u','))))
+                << quarn::platform::decodeBytes(bytes.left(bytes.indexOf('\r')), quarn::platform::Codepage::Cp932)
+                       .toStdString();
+        };
+        expectHeader(c.values, QStringLiteral("%1.csv").arg(QString::fromLatin1(c.window)));
+        if (!c.unlabelled.isEmpty()) {
+            graph_::TDoBasicGraphObject* figure = window->GetCurrentObject();
+            if (auto* depth = dynamic_cast<graph_::TDepthDiagramObject*>(figure))
+                clear(depth->GetGraph());
+            if (auto* dispersion = dynamic_cast<graph_::TDispersionDiagramObject*>(figure))
+                clear(dispersion->GetGraph());
+            expectHeader(c.unlabelled, QStringLiteral("%1-unlabelled.csv").arg(QString::fromLatin1(c.window)));
+        }
+        window->close();
+    }
 }
 
 TEST_F(SeriesSheetTest, SensitivityShowsRoundedValuesAndExportsThemWhole)
