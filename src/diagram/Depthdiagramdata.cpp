@@ -52,6 +52,8 @@ bool TDepthDiagram::WriteXml(quarn::TXmlNode* element)
 
 bool TDepthDiagram::ReadXml(quarn::TXmlNode* element)
 {
+    // See TOBasicGraph::ReadXml.
+    const quarn::param::TStrictReading strict;
     if (element->FindChild(x_adapter.GetElementName()) && !x_adapter.Load(element))
         return false;
     if (!TDoBasicGraph::ReadXml(element))
@@ -62,8 +64,11 @@ bool TDepthDiagram::ReadXml(quarn::TXmlNode* element)
             quarn::TXmlNode* child = list->GetChild(i);
             if (child->kind != quarn::XmlKindElement)
                 continue;
+            const int damaged = strict.UnreadableCount();
             if (auto object = std::dynamic_pointer_cast<TDepthDiagramObject>(ReadObject(child)))
                 objects_.push_back(std::move(object));
+            else if (strict.UnreadableCount() > damaged)
+                return false;
         }
     }
     return true;
@@ -176,9 +181,10 @@ TDepthDiagramObject::TDepthDiagramObject(TDoBasicGraph* owner, const TDepthDiagr
 
 TDepthDiagramObject::~TDepthDiagramObject() = default;
 
-bool TDepthDiagramObject::OnChange(int kind, int, TBaseIdRefObject*)
+bool TDepthDiagramObject::OnChange(int, int detail, TBaseIdRefObject*)
 {
-    if (kind != 2)
+    // Tested on the detail, as every figure does (see TBasicDiagramObject).
+    if (detail != 2)
         Refresh();
     if (owner_)
         return owner_->Change(2, 2, this);
@@ -199,6 +205,9 @@ bool TDepthDiagramObject::WriteXml(quarn::TXmlNode* element)
 
 bool TDepthDiagramObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!TDoBasicGraphObject::ReadXml(element))
         return false;
     if (quarn::TXmlNode* list = element->FindChild(QStringLiteral("datas"))) {
