@@ -237,6 +237,9 @@ bool TBasicDiagram::WriteXml(quarn::TXmlNode* element)
 
 bool TBasicDiagram::ReadXml(quarn::TXmlNode* element)
 {
+    // See TOBasicGraph::ReadXml: a figure lost to a damaged value fails the
+    // diagram, so that the load names it; other unreadable figures drop out.
+    const quarn::param::TStrictReading strict;
     if (!x_adapter.Load(element) || !y_adapter.Load(element) || !TDoBasicGraph::ReadXml(element))
         return false;
     objects_.clear();
@@ -247,8 +250,11 @@ bool TBasicDiagram::ReadXml(quarn::TXmlNode* element)
         quarn::TXmlNode* child = list->GetChild(i);
         if (child->kind != quarn::XmlKindElement)
             continue;
+        const int damaged = strict.UnreadableCount();
         if (auto object = std::dynamic_pointer_cast<TBasicDiagramObject>(ReadObject(child)))
             objects_.push_back(std::move(object));
+        else if (strict.UnreadableCount() > damaged)
+            return false;
     }
     return true;
 }
@@ -354,8 +360,9 @@ int TBasicDiagram::CollectDataPairs(std::vector<TTestDataPair>& pairs, const std
 {
     TTestDataObject* xItem = x_adapter.GetItem();
     TTestDataObject* yItem = y_adapter.GetItem();
+    // The early exits add nothing and say so: no pair came of this call.
     if (!xItem || !yItem)
-        return static_cast<int>(pairs.size());
+        return 0;
 
     struct Candidate {
         TTestData* x;
@@ -368,7 +375,7 @@ int TBasicDiagram::CollectDataPairs(std::vector<TTestDataPair>& pairs, const std
             work.push_back(Candidate{entry});
     }
     if (work.empty())
-        return static_cast<int>(pairs.size());
+        return 0;
 
     // The first candidate of each sample.
     std::unordered_map<int32_t, size_t> bySample;
@@ -451,9 +458,12 @@ TBasicDiagramObject::TBasicDiagramObject(TDoBasicGraph* owner, const TBasicDiagr
 
 TBasicDiagramObject::~TBasicDiagramObject() = default;
 
-bool TBasicDiagramObject::OnChange(int kind, int, TBaseIdRefObject*)
+bool TBasicDiagramObject::OnChange(int, int detail, TBaseIdRefObject*)
 {
-    if (kind != 2)
+    // The detail, not the kind: 2 is a change handed up by an owned part,
+    // which the figure already shows; a referenced object's change comes with
+    // 1 whatever its kind.
+    if (detail != 2)
         Refresh();
     if (owner_)
         return owner_->Change(2, 2, this);
@@ -476,6 +486,9 @@ bool TBasicDiagramObject::WriteXml(quarn::TXmlNode* element)
 
 bool TBasicDiagramObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!ReadFilterXml(element, false))
         return false;
     quarn::TXmlNode* list = element->FindChild(QStringLiteral("datas"));

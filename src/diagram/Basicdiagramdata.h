@@ -99,7 +99,8 @@ public:
     void SetDataAdapters(test_data::ecTestDataType xKind, int32_t xId, test_data::ecTestDataType yKind, int32_t yId);
     void SwapAxes();
     // Appends the pairs; the count the list holds afterwards. With ids only
-    // entries whose own id is listed take part.
+    // entries whose own id is listed take part. Without both items resolved,
+    // or without an x entry that is not rejected, 0 and the list untouched.
     int CollectDataPairs(std::vector<TTestDataPair>& pairs, const std::vector<int32_t>* ids = nullptr);
 
     TDataAdapter x_adapter{QStringLiteral("x_adapter")};

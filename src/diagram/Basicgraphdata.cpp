@@ -294,6 +294,9 @@ TBasicGraphData::~TBasicGraphData() = default;
 
 bool TBasicGraphData::ReadXml(quarn::TXmlNode* element)
 {
+    // A damaged colour (of the pen here, the fill below) fails the series,
+    // and with it the figure, rather than coming back as another colour.
+    const quarn::param::TStrictReading strict;
     if (!name.Load(element, false) || !enable.Load(element, false) || !pen.Load(element, false) ||
         !symbol.Load(element, false))
         return false;
@@ -330,6 +333,7 @@ TSingleData::~TSingleData() = default;
 
 bool TSingleData::ReadXml(quarn::TXmlNode* element)
 {
+    const quarn::param::TStrictReading strict;
     return TBasicGraphData::ReadXml(element) && x.Load(element) && fill_color.Load(element, false) &&
            size.Load(element, false);
 }

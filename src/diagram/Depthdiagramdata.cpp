@@ -54,6 +54,8 @@ bool TDepthDiagram::WriteXml(quarn::TXmlNode* element)
 
 bool TDepthDiagram::ReadXml(quarn::TXmlNode* element)
 {
+    // See TOBasicGraph::ReadXml.
+    const quarn::param::TStrictReading strict;
     if (element->FindChild(x_adapter.GetElementName()) && !x_adapter.Load(element))
         return false;
     if (!TDoBasicGraph::ReadXml(element))
@@ -64,8 +66,11 @@ bool TDepthDiagram::ReadXml(quarn::TXmlNode* element)
             quarn::TXmlNode* child = list->GetChild(i);
             if (child->kind != quarn::XmlKindElement)
                 continue;
+            const int damaged = strict.UnreadableCount();
             if (auto object = std::dynamic_pointer_cast<TDepthDiagramObject>(ReadObject(child)))
                 objects_.push_back(std::move(object));
+            else if (strict.UnreadableCount() > damaged)
+                return false;
         }
     }
     return true;
@@ -180,9 +185,10 @@ TDepthDiagramObject::TDepthDiagramObject(TDoBasicGraph* owner, const TDepthDiagr
 
 TDepthDiagramObject::~TDepthDiagramObject() = default;
 
-bool TDepthDiagramObject::OnChange(int kind, int, TBaseIdRefObject*)
+bool TDepthDiagramObject::OnChange(int, int detail, TBaseIdRefObject*)
 {
-    if (kind != 2)
+    // Tested on the detail, as every figure does (see TBasicDiagramObject).
+    if (detail != 2)
         Refresh();
     if (owner_)
         return owner_->Change(2, 2, this);
@@ -206,6 +212,9 @@ bool TDepthDiagramObject::ReadXml(quarn::TXmlNode* element)
     // The stored depth range is kept, whatever it is: files do not say
     // whether the user set it.
     graph_->SetDepthRangeAuto(false);
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!TDoBasicGraphObject::ReadXml(element))
         return false;
     if (quarn::TXmlNode* list = element->FindChild(QStringLiteral("datas"))) {

@@ -81,6 +81,9 @@ TDispersionDiagramObject::~TDispersionDiagramObject() = default;
 
 bool TDispersionDiagramObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!TBasicDiagramObject::ReadXml(element))
         return false;
     return graph_->Load(element, false);

@@ -504,9 +504,11 @@ void TGrainSizeAdditionCurveObject::LinkAdapter(TGrainSizeAdditionCurveParamAdap
         series.SetAdapter(adapter);
 }
 
-bool TGrainSizeAdditionCurveObject::OnChange(int kind, int, TBaseIdRefObject*)
+bool TGrainSizeAdditionCurveObject::OnChange(int, int detail, TBaseIdRefObject*)
 {
-    if (kind == 2)
+    // Tested on the detail, as every figure does (see TBasicDiagramObject);
+    // this one refuses a change handed up by a part.
+    if (detail == 2)
         return false;
     Refresh();
     if (TOBasicGraph* owner = GetOwner())
@@ -516,6 +518,9 @@ bool TGrainSizeAdditionCurveObject::OnChange(int kind, int, TBaseIdRefObject*)
 
 bool TGrainSizeAdditionCurveObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!TOBasicGraphObject::ReadXml(element))
         return false;
     quarn::TXmlNode* list = element->FindChild(QStringLiteral("datas"));

@@ -76,8 +76,14 @@ bool TGraphManager::Load()
             QStringLiteral("%1%2 の %3 番目の図は filename または root_name がないため読み飛ばしました")
                 .arg(kFolder, kListName, QString::number(position)));
     for (const TListFileItem& item : items) {
-        if (auto graph = LoadGraphFile(item.fileName, item.rootName))
+        QStringList unreadable;
+        QString name;
+        if (auto graph = LoadGraphFile(item.fileName, item.rootName, &unreadable, &name))
             graphs_.push_back(std::move(graph));
+        else if (!unreadable.isEmpty())
+            loadWarnings_.append(
+                QStringLiteral("%1%2 (%3) の図「%4」は %5 の値を読み取れないため読み飛ばしました")
+                    .arg(kFolder, item.fileName, item.rootName, name, unreadable.join(QStringLiteral("、"))));
         else
             loadWarnings_.append(QStringLiteral("%1%2 (%3) を図として読み込めないため読み飛ばしました")
                                      .arg(kFolder, item.fileName, item.rootName));
@@ -85,7 +91,8 @@ bool TGraphManager::Load()
     return true;
 }
 
-std::shared_ptr<graph_::TDoBasicGraph> TGraphManager::LoadGraphFile(const QString& fileName, const QString& rootName)
+std::shared_ptr<graph_::TDoBasicGraph> TGraphManager::LoadGraphFile(const QString& fileName, const QString& rootName,
+                                                                    QStringList* unreadable, QString* name)
 {
     if (!owner_)
         return nullptr;
@@ -93,6 +100,17 @@ std::shared_ptr<graph_::TDoBasicGraph> TGraphManager::LoadGraphFile(const QStrin
     quarn::TXmlNode* top = owner_->ReadXmlEntry(kFolder, fileName, xml, rootName);
     if (!top)
         return nullptr;
+    if (name) {
+        quarn::TXmlNode* nameNode = top->FindChild(QStringLiteral("name"));
+        *name = nameNode ? nameNode->text : QString();
+    }
+    // The diagram's reader notes the values that did not read; the guard
+    // here keeps the notes until they are handed on.
+    const quarn::param::TStrictReading strict;
+    const auto hand = [&] {
+        if (unreadable)
+            *unreadable = strict.Unreadable();
+    };
     quarn::TXmlNode* typeNode = top->FindChild(QStringLiteral("graph_type"));
     if (!typeNode)
         return nullptr;
@@ -101,8 +119,10 @@ std::shared_ptr<graph_::TDoBasicGraph> TGraphManager::LoadGraphFile(const QStrin
     std::shared_ptr<graph_::TDoBasicGraph> graph = CreateByKind(kind);
     if (!graph)
         return nullptr;
-    if (!graph->LoadElement(top))
+    if (!graph->LoadElement(top)) {
+        hand();
         return nullptr;
+    }
     return graph;
 }
 

@@ -9,7 +9,9 @@
 // ones "<element>_2.xml", "<element>_3.xml" ... in registry order, so two
 // diagrams of one class never share an entry; a reader takes the file name
 // from the list row. A row that yields no diagram is skipped and named in
-// GetLoadWarnings(); the list keeps no trace of it after the next save.
+// GetLoadWarnings(); the list keeps no trace of it after the next save. A
+// diagram one of whose figures holds a stored colour or choice that does not
+// read is such a row; its warning also names the diagram and the keys.
 //
 // The registry is the diagrams' only lasting owner. Before it lets one go
 // (Clear, Load, SetOrder, its own destruction) it calls the released hook
@@ -48,7 +50,11 @@ public:
     // False (the list as it was) when the list entry is missing, unreadable
     // or not rooted in "root".
     bool Load() override;
-    std::shared_ptr<graph_::TDoBasicGraph> LoadGraphFile(const QString& fileName, const QString& rootName);
+    // One diagram entry, or null. unreadable, when given, receives the keys
+    // of stored values that did not read (a damaged colour or choice), and
+    // name the diagram's stored name.
+    std::shared_ptr<graph_::TDoBasicGraph> LoadGraphFile(const QString& fileName, const QString& rootName,
+                                                         QStringList* unreadable = nullptr, QString* name = nullptr);
     void ResolveReferences() override;
     bool Save() override;
     void ApplyIdChanges(const std::vector<int32_t>& ids) override;

@@ -398,6 +398,10 @@ TOBasicGraph::~TOBasicGraph() = default;
 
 bool TOBasicGraph::ReadXml(quarn::TXmlNode* element)
 {
+    // A figure lost to a stored value that does not read fails the diagram,
+    // so that the load skips the diagram and names it; a figure unreadable
+    // for another reason is left out as before.
+    const quarn::param::TStrictReading strict;
     if (!TDoBasicGraph::ReadXml(element))
         return false;
     ClearObjects();
@@ -408,8 +412,11 @@ bool TOBasicGraph::ReadXml(quarn::TXmlNode* element)
         quarn::TXmlNode* child = list->GetChild(i);
         if (child->kind != quarn::XmlKindElement)
             continue;
+        const int damaged = strict.UnreadableCount();
         if (auto object = std::dynamic_pointer_cast<TOBasicGraphObject>(ReadObject(child)))
             objects_.push_back(std::move(object));
+        else if (strict.UnreadableCount() > damaged)
+            return false;
     }
     return true;
 }

@@ -76,6 +76,9 @@ TPlasticityDiagramObject::~TPlasticityDiagramObject() = default;
 
 bool TPlasticityDiagramObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     return TBasicDiagramObject::ReadXml(element) && graph_->Load(element, false);
 }
 

@@ -117,6 +117,8 @@ TSensitivityRatioData::~TSensitivityRatioData() = default;
 
 bool TSensitivityRatioData::ReadXml(quarn::TXmlNode* element)
 {
+    // A present "fill_color" or "size" that does not read fails the point set.
+    const quarn::param::TStrictReading strict;
     if (!TBasicGraphData::ReadXml(element) || !uniaxial_id.Load(element) || !liquid_plastic_id.Load(element) ||
         !water_content_id.Load(element))
         return false;
@@ -329,9 +331,10 @@ TSensitivityRatio* TSensitivityRatioObject::GetSensitivityRatio() const
     return dynamic_cast<TSensitivityRatio*>(GetOwner());
 }
 
-bool TSensitivityRatioObject::OnChange(int kind, int, TBaseIdRefObject*)
+bool TSensitivityRatioObject::OnChange(int, int detail, TBaseIdRefObject*)
 {
-    if (kind != 2)
+    // Tested on the detail, as every figure does (see TBasicDiagramObject).
+    if (detail != 2)
         Refresh();
     if (TOBasicGraph* owner = GetOwner())
         return owner->Change(2, 2, this);
@@ -340,6 +343,9 @@ bool TSensitivityRatioObject::OnChange(int kind, int, TBaseIdRefObject*)
 
 bool TSensitivityRatioObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!TOBasicGraphObject::ReadXml(element))
         return false;
     quarn::TXmlNode* list = element->FindChild(QStringLiteral("datas"));

@@ -81,6 +81,8 @@ double TSensitivityRatioGraph::Liquidity(double k, double strength)
 
 bool TSensitivityRatioGraph::LoadBody(quarn::TXmlNode* element)
 {
+    // A present setting that does not read, a colour too, fails the read.
+    const quarn::param::TStrictReading strict;
     return TBasicGraph::LoadBody(element) && LoadStrictBool(element, show_clay_division) &&
            LoadStrictBool(element, show_st_lines) && LoadStrictBool(element, fill_sensitive_part) &&
            sensitive_clay_color.Load(element, false) && very_sensitive_clay_color.Load(element, false);

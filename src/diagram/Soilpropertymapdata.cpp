@@ -196,9 +196,10 @@ std::shared_ptr<TDoBasicGraphObject> TSoilPropertyMapObject::Clone(TDoBasicGraph
     return std::make_shared<TSoilPropertyMapObject>(owner, *this);
 }
 
-bool TSoilPropertyMapObject::OnChange(int kind, int, TBaseIdRefObject*)
+bool TSoilPropertyMapObject::OnChange(int, int detail, TBaseIdRefObject*)
 {
-    if (kind != 2)
+    // Tested on the detail, as every figure does (see TBasicDiagramObject).
+    if (detail != 2)
         Refresh();
     if (GetOwner())
         return GetOwner()->Change(2, 2, this);
@@ -224,6 +225,9 @@ bool TSoilPropertyMapObject::WriteXml(quarn::TXmlNode* element)
 
 bool TSoilPropertyMapObject::ReadXml(quarn::TXmlNode* element)
 {
+    // Its points, series and renderer settings are read strictly: a stored
+    // colour or choice that does not read fails the figure.
+    const quarn::param::TStrictReading strict;
     if (!TDoBasicGraphObject::ReadXml(element) || !graph_->Load(element, true) || !site_id.Load(element) ||
         !sample_ids.Load(element))
         return false;

@@ -101,6 +101,12 @@ namespace graph_ {
 
 namespace {
 
+// How far a heading scale's end labels keep from their column's edges. The
+// last label keeps the same room from the right edge as the first from the
+// left: with the last one right on the edge, the end labels of neighbouring
+// columns stood half a millimetre apart and read as one number ("2.80.0").
+constexpr int32_t kScaleEndInset = 50;
+
 struct TPaperConstants {
     int32_t title_size;
     int32_t text_size;
@@ -775,7 +781,7 @@ void TSoilPropertyMapGraph::DrawHeadingScale(const TColumnParam& p, double fontS
     const int32_t n = std::clamp(p.GetStepCount(), 1, soil_property_map_graph::MaxRuleDivisions);
     const int32_t dx = width / n;
     const int32_t b = top + height - 50;
-    TextOutValue(50, b, 33, ScaleValueText(p.GetMin(), mode));
+    TextOutValue(kScaleEndInset, b, 33, ScaleValueText(p.GetMin(), mode));
     const bool onStep = p.max.GetValue() == p.step_max.GetValue();
     const double low = p.GetMin().GetValue();
     const double high = p.GetMax().GetValue();
@@ -792,7 +798,7 @@ void TSoilPropertyMapGraph::DrawHeadingScale(const TColumnParam& p, double fontS
         }
         TextOutValue(j * dx, b, 34, text);
     }
-    TextOutValue(width, b, 36, ScaleValueText(onStep ? p.GetScaleValue(n) : p.GetMax(), mode));
+    TextOutValue(width - kScaleEndInset, b, 36, ScaleValueText(onStep ? p.GetScaleValue(n) : p.GetMax(), mode));
     draw_if->SetFontWidthRatio(100);
 }
 
@@ -828,7 +834,7 @@ void TSoilPropertyMapGraph::DrawGrainCompositionHeading(const TColumn& column, d
         const int32_t m = std::clamp(p.GetStepCount(), 1, soil_property_map_graph::MaxRuleDivisions);
         const int32_t dx = w / m;
         const int32_t b = t + h - 100;
-        TextOutValue(50, b, 33, p.GetMin().GetText());
+        TextOutValue(kScaleEndInset, b, 33, p.GetMin().GetText());
         for (int32_t j = 1; j < m; ++j) {
             const quarn::TFixFloat v = p.GetScaleValue(j);
             if (v.GetRawValue() > 100)
@@ -838,7 +844,7 @@ void TSoilPropertyMapGraph::DrawGrainCompositionHeading(const TColumn& column, d
         }
         const quarn::TFixFloat last = p.GetScaleValue(m);
         if (last.GetRawValue() == 100)
-            TextOutValue(w, b, 36, last.GetText());
+            TextOutValue(w - kScaleEndInset, b, 36, last.GetText());
     }
     draw_if->SetFontWidthRatio(100);
 }
@@ -1210,12 +1216,12 @@ void TSoilPropertyMapGraph::DrawPermeabilityHeading(const TColumn& column, doubl
         const int64_t v = int64_t(e) + shift;
         return QStringLiteral("E") + (v > 0 ? QStringLiteral("+%1").arg(v) : QString::number(v));
     };
-    TextOutValue(50, b, 33, label(p.GetMin().GetRawValue()));
+    TextOutValue(kScaleEndInset, b, 33, label(p.GetMin().GetRawValue()));
     for (int32_t j = 1; j < n; ++j) {
         LineValue2(j * dx, b, 50);
         TextOutValue(j * dx, b, 34, label(p.GetScaleValue(j).GetRawValue()));
     }
-    TextOutValue(w, b, 36, label(p.GetMax().GetRawValue()));
+    TextOutValue(w - kScaleEndInset, b, 36, label(p.GetMax().GetRawValue()));
     draw_if->SetFontWidthRatio(100);
 }
 

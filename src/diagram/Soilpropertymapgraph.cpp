@@ -563,6 +563,9 @@ bool TSoilPropertyMapGraph::ReadParticleSizeColors(quarn::TXmlNode* element)
 
 bool TSoilPropertyMapGraph::LoadBody(quarn::TXmlNode* element)
 {
+    // A present setting that does not read, a colour or a size too, fails the
+    // read (the particle-size colours and priorities keep their own rules).
+    const quarn::param::TStrictReading strict;
     if (!paper_size_a3.Load(element, false) || !auto_scale.Load(element, false) || !scale.Load(element, false))
         return false;
     // The layout divides by the scale.

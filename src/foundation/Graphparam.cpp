@@ -70,6 +70,8 @@ bool TColorParam::Load(TXmlNode* parent, bool demanded)
         QString text;
         if (!ReadXmlText(parent, text))
             return ResultWhenMissing(demanded);
+        if (quarn::param::TStrictReading::IsDamagedInt(GetKey(), text))
+            return false;
         ParseIntText(text, value);
         return true;
     });
@@ -79,7 +81,7 @@ bool TColorParam::LoadNode(TXmlNode* element)
 {
     return guarded([&] {
         QString text;
-        if (!ReadNodeText(element, text))
+        if (!ReadNodeText(element, text) || quarn::param::TStrictReading::IsDamagedInt(GetKey(), text))
             return false;
         ParseIntText(text, value);
         return true;
@@ -211,6 +213,13 @@ bool TPenParam::LoadBody(TXmlNode* element)
 {
     if (!element)
         return false;
+    // Under a strict reading a damaged width or colour fails the pen; the
+    // style keeps its lenient reading.
+    for (const QString& name : {QStringLiteral("width"), QStringLiteral("color")}) {
+        if (TXmlNode* child = element->FindChild(name);
+            child && quarn::param::TStrictReading::IsDamagedInt(GetKey() + u'/' + name, child->text))
+            return false;
+    }
     Width = quarn::param::ReadChildInt(element, QStringLiteral("width"), Width);
     Color = quarn::param::ReadChildInt(element, QStringLiteral("color"), 0);
     Style = TextToStyle(quarn::param::ReadChildText(element, QStringLiteral("style"), QString()));

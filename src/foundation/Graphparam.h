@@ -4,13 +4,15 @@
 // system (foundation/Param.h).
 //
 // - TColorParam: a colour 0x00BBGGRR, stored as a decimal integer. A text
-//   that is no integer keeps the colour and succeeds.
+//   that is no integer keeps the colour and succeeds, but fails under a
+//   strict reading (TStrictReading, Param.h); an empty text never fails.
 // - TSymbolParam: a plot symbol code, stored by name. An unknown name (in any
 //   letter case, or empty) reads as circle; a code without a name is written
 //   "undefined".
 // - TPenParam: a TPenSet written as the group "width", "color", "style". A
 //   missing width keeps the width, a missing colour gives black, a missing or
-//   unknown style gives solid. Reading a body never fails.
+//   unknown style gives solid. Reading a body fails only under a strict
+//   reading, for a width or colour text that is neither empty nor a number.
 //
 // The colour and symbol parameters catch every failure of the layer below
 // while they read and then keep their value and return false.

@@ -10,6 +10,70 @@
 
 namespace quarn::param {
 
+// ---------------------------------------------------------------------------
+// Strict reading
+
+namespace {
+
+struct TStrictState {
+    int depth = 0;
+    QStringList notes;
+};
+
+TStrictState& strictState()
+{
+    thread_local TStrictState state;
+    return state;
+}
+
+} // namespace
+
+TStrictReading::TStrictReading() : start_(static_cast<int>(strictState().notes.size()))
+{
+    ++strictState().depth;
+}
+
+TStrictReading::~TStrictReading()
+{
+    TStrictState& state = strictState();
+    if (--state.depth == 0)
+        state.notes.clear();
+}
+
+QStringList TStrictReading::Unreadable() const
+{
+    return strictState().notes.mid(start_);
+}
+
+int TStrictReading::UnreadableCount() const
+{
+    return static_cast<int>(strictState().notes.size()) - start_;
+}
+
+bool TStrictReading::Active()
+{
+    return strictState().depth > 0;
+}
+
+void TStrictReading::NoteUnreadable(const QString& key)
+{
+    if (Active())
+        strictState().notes.append(key);
+}
+
+bool TStrictReading::IsDamagedInt(const QString& key, const QString& text)
+{
+    if (!Active())
+        return false;
+    const QString trimmed = platform::trimControl(text);
+    if (trimmed.isEmpty() || platform::toInt32(trimmed))
+        return false;
+    NoteUnreadable(key);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
 TBasicParam::~TBasicParam() = default;
 
 // ---------------------------------------------------------------------------
@@ -212,7 +276,7 @@ bool TBasicParam::ReadNodeBool(TXmlNode* element, bool& value) const
 bool TBasicParam::ReadNodeInt(TXmlNode* element, int32_t& value) const
 {
     QString text;
-    if (!ReadNodeText(element, text))
+    if (!ReadNodeText(element, text) || TStrictReading::IsDamagedInt(key_, text))
         return false;
     ParseIntText(text, value);
     return true;
@@ -281,12 +345,16 @@ template <typename T> bool TParam<T>::SaveJsonValue(TBasicJsonArray* container)
 template <typename T> bool TParam<T>::Load(TXmlNode* parent, bool demanded)
 {
     bool found;
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (std::is_same_v<T, bool>) {
         found = ReadXmlBool(parent, value_);
-    else if constexpr (std::is_same_v<T, int32_t>)
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        const QString* text = FindXmlText(parent);
+        if (text && TStrictReading::IsDamagedInt(GetKey(), *text))
+            return false;
         found = ReadXmlInt(parent, value_);
-    else
+    } else {
         found = ReadXmlText(parent, value_);
+    }
     return found || ResultWhenMissing(demanded);
 }
 

@@ -18,11 +18,13 @@
 // conversion ends as false with the value as it was. A missing key fails only
 // when demanded; then the float and fixed-decimal parameters are left without
 // value. A malformed integer text keeps the value and succeeds; a malformed
-// float or fixed-decimal text gives no value and succeeds.
+// float or fixed-decimal text gives no value and succeeds. While a
+// TStrictReading lives, a malformed integer (or colour) XML text fails.
 
 #include "values/Numeric.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace quarn {
@@ -33,6 +35,38 @@ class TJsonObject;
 } // namespace quarn
 
 namespace quarn::param {
+
+// A strict reading of stored XML, for readers whose stored objects must not
+// come back with a value silently lost (the diagrams' figures). While a guard
+// lives on the reading thread, an integer or colour text that is neither
+// empty nor a decimal integer fails its parameter's read, the value kept, in
+// place of reading as success; an empty text (how no value is written) still
+// keeps the value. Every text that fails to read meanwhile, an enumeration
+// name outside its table too, is noted by its key, so that the reader of a
+// whole object can tell a damaged value from a part that is merely absent.
+// Guards nest; the notes are dropped when the outermost one ends. JSON and
+// reads without a guard are unchanged.
+class TStrictReading {
+public:
+    TStrictReading();
+    ~TStrictReading();
+    TStrictReading(const TStrictReading&) = delete;
+    TStrictReading& operator=(const TStrictReading&) = delete;
+
+    // The keys noted since this guard began, in reading order.
+    QStringList Unreadable() const;
+    int UnreadableCount() const;
+
+    static bool Active();
+    // Notes a key whose text did not read; nothing without a guard.
+    static void NoteUnreadable(const QString& key);
+    // Under a guard: a text that is neither empty nor an integer is noted
+    // under the key and true comes back; false otherwise.
+    static bool IsDamagedInt(const QString& key, const QString& text);
+
+private:
+    int start_;
+};
 
 class TBasicParam {
 public:
@@ -188,12 +222,12 @@ public:
         QString text;
         if (!ReadXmlText(parent, text))
             return ResultWhenMissing(demanded);
-        return F().FromText(text, value_);
+        return FromStoredText(text);
     }
     bool LoadNode(TXmlNode* element) override
     {
         QString text;
-        return ReadNodeText(element, text) && F().FromText(text, value_);
+        return ReadNodeText(element, text) && FromStoredText(text);
     }
     bool Save(TXmlNode* parent) override
     {
@@ -202,6 +236,14 @@ public:
     }
 
 private:
+    bool FromStoredText(const QString& text)
+    {
+        if (F().FromText(text, value_))
+            return true;
+        TStrictReading::NoteUnreadable(GetKey());
+        return false;
+    }
+
     E value_;
 };
 

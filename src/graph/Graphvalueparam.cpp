@@ -56,6 +56,10 @@ bool TFontParam::LoadBody(TXmlNode* element)
 {
     if (!element)
         return false;
+    // Under a strict reading a damaged colour fails the font.
+    if (TXmlNode* child = element->FindChild(QStringLiteral("color"));
+        child && quarn::param::TStrictReading::IsDamagedInt(GetKey() + QStringLiteral("/color"), child->text))
+        return false;
     FaceName = ReadChildText(element, QStringLiteral("face_name"), FaceName);
     SetSize(quarn::param::ReadChildDouble(element, QStringLiteral("point"), GetSize()));
     Color = ReadChildInt(element, QStringLiteral("color"), 0);

@@ -6,7 +6,9 @@
 //   "italic", "under_line". Type, width ratio and angle are not stored; the
 //   height follows the size. A missing colour reads black, every other
 //   missing member keeps its value. XML booleans: "0" and "false" in any
-//   letter case are false, every other text (the empty one too) true.
+//   letter case are false, every other text (the empty one too) true. Under
+//   a strict reading (Param.h) a colour text that is neither empty nor a
+//   number fails the font.
 // - TPointParam: two integers "x" and "y" in 1/100 mm. A missing or
 //   unreadable coordinate becomes the no-value integer, not the old value.
 //

@@ -10,10 +10,14 @@
 #include "document/Testdatamanager.h"
 #include "graph/Basicgraph.h"
 #include "graph/Graphlayoutparam.h"
+#include "organize/Basicdata.h"
+#include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
 #include "organize/Testdata.h"
 #include "organize/Testdataobject.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace diagramtest {
@@ -128,10 +132,61 @@ TEST_F(PairingTest, TheLaterStandInStays)
     Liquid(c, "41.0");
     Build();
     EXPECT_EQ(Pairs(), (std::vector<std::pair<TSampleId*, TSampleId*>>{{a, c}}));
-    // Without a resolved item no pairs, and the list is left alone.
+}
+
+TEST_F(PairingTest, EarlyExitsGiveNoPairsAndLeaveTheList)
+{
+    TSite* s = AddSite(QStringLiteral("S"));
+    TSampleId* a = AddSample(s, QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("2.00"));
+    TSampleId* b = AddSample(s, QStringLiteral("B"), QStringLiteral("2.00"), QStringLiteral("3.00"));
+    Water(a, "30.0");
+    Liquid(a, "40.0");
+    Liquid(b, "41.0");
+    Build();
+    const TTestDataPair held{EntryOf(xItem, a), EntryOf(yItem, a)};
+    TTwoAxisDiagram unresolved;
+    TTwoAxisDiagram onlyY;
+    onlyY.SetDataAdapters(test_data::ecTestDataType::water_content_ratio, quarn::NoValueInt,
+                          test_data::ecTestDataType::liquid_limit, yItem->GetId());
+    const std::vector<int32_t> yIdsOnly{EntryOf(yItem, a)->GetId(), EntryOf(yItem, b)->GetId()};
+    struct Case {
+        const char* name;
+        std::function<int(std::vector<TTestDataPair>&)> collect;
+    };
+    const Case cases[] = {
+        {"no item resolved", [&](auto& pairs) { return unresolved.CollectDataPairs(pairs); }},
+        {"no x item", [&](auto& pairs) { return onlyY.CollectDataPairs(pairs); }},
+        {"ids of no x entry", [&](auto& pairs) { return diagram.CollectDataPairs(pairs, &yIdsOnly); }},
+        {"the only x entry rejected",
+         [&](auto& pairs) {
+             auto* water = dynamic_cast<organize::TSimpleTest*>(
+                 GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1203")).get());
+             organize::TBasicData* row = water->GetSimpleData(0);
+             row->SetBoolValue(row->FindValueIndex(QStringLiteral("reject")), true);
+             Build();
+             EXPECT_TRUE(xItem->GetTestData(0)->IsRejected());
+             return diagram.CollectDataPairs(pairs);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TTestDataPair> pairs{held, held};
+        EXPECT_EQ(c.collect(pairs), 0);
+        ASSERT_EQ(pairs.size(), 2u);
+        EXPECT_EQ(pairs[1].x, held.x);
+        EXPECT_EQ(pairs[1].y, held.y);
+    }
+}
+
+TEST_F(PairingTest, APairingThatAddsCountsTheWholeList)
+{
+    TSite* s = AddSite(QStringLiteral("S"));
+    TSampleId* a = AddSample(s, QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("2.00"));
+    Water(a, "30.0");
+    Liquid(a, "40.0");
+    Build();
     std::vector<TTestDataPair> pairs{TTestDataPair{}};
-    TTwoAxisDiagram empty;
-    EXPECT_EQ(empty.CollectDataPairs(pairs), 1);
+    EXPECT_EQ(diagram.CollectDataPairs(pairs), 2);
 }
 
 TEST_F(PairingTest, UnsetSitesNeverStandIn)

@@ -225,9 +225,11 @@ TEST_F(SoilPropertyMapDrawing, HeadingHelpers)
         if (line.startsWith(QStringLiteral("TextOut(")))
             labels << line;
     }
+    // The last label keeps 50 from the right edge, as the first from the
+    // left, so that it does not run into the next column's first label.
     EXPECT_EQ(labels,
               (QStringList{"TextOut(50,2050,33,0)", "TextOut(500,2050,34,10)", "TextOut(1000,2050,34,20)",
-                           "TextOut(1500,2050,34,30)", "TextOut(2000,2050,34,40)", "TextOut(2500,2050,36,50)"}));
+                           "TextOut(1500,2050,34,30)", "TextOut(2000,2050,34,40)", "TextOut(2450,2050,36,50)"}));
 
     TColumn& permeability = *graph.FindColumn(ecColumnType::permeability);
     for (const auto& [unit, expected] :

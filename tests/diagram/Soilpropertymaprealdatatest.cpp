@@ -10,6 +10,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "draw/Quarndrawif.h"
+#include "draw/Quarndrawmetafile.h"
 #include "draw/Quarnsavegraphics.h"
 #include "pdf/Pdfcheck.h"
 #include "pdf/Quarndrawpdf.h"
@@ -48,6 +49,38 @@ protected:
     }
 };
 
+// The metafile back-end, measuring as it does, with every text it is given
+// recorded with its extent (device units, y downward).
+struct TPlacedText {
+    QString text;
+    int32_t left, right, top, bottom;
+};
+
+class TTextRecordingMetafile : public quarn::draw::TDrawMetafile {
+public:
+    explicit TTextRecordingMetafile(std::vector<TPlacedText>* texts) : texts_(texts) {}
+    void TextOut(int32_t x, int32_t y, uint8_t code, const QString& text) override
+    {
+        int32_t w = 0, h = 0;
+        TextExtent(text, w, h);
+        int32_t left = x;
+        if ((code & 7) == 2)
+            left = x - w / 2;
+        else if ((code & 7) == 4)
+            left = x - w;
+        int32_t top = y;
+        if ((code & 0x38) == 16)
+            top = y - h / 2;
+        else if ((code & 0x38) == 32)
+            top = y - h;
+        texts_->push_back(TPlacedText{text, left, left + w, top, top + h});
+        TDrawMetafile::TextOut(x, y, code, text);
+    }
+
+private:
+    std::vector<TPlacedText>* texts_;
+};
+
 // Blue pixels (the clear-water mark) within the box around (x, y).
 int bluePixels(const QImage& image, int x, int y, int radius)
 {
@@ -58,6 +91,76 @@ int bluePixels(const QImage& image, int x, int y, int radius)
             blue += c.blue() > 180 && c.red() < 90 && c.green() < 90;
         }
     return blue;
+}
+
+// The scale labels along the bottom of the heading row: the numbers
+// ("2.8", "0.0", "500", "E-5") the headings draw over their columns' rules.
+bool isScaleLabel(const QString& text)
+{
+    bool number = false;
+    text.toDouble(&number);
+    return number || (text.startsWith(QStringLiteral("E-")) && text.size() <= 4);
+}
+
+TEST_F(SoilPropertyMapRealData, AxisLabelsOfNeighbouringColumnsKeepApart)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML");
+    if (!QFile::exists(index))
+        GTEST_SKIP() << "the boring folder 18000210451704803 is not in shared/realdata";
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(index));
+    TSite* site = nullptr;
+    TProjectSiteManager* sites = GetCurrentProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        if (sites->GetSite(i)->GetName() == QStringLiteral("B.No.2"))
+            site = sites->GetSite(i);
+    }
+    ASSERT_NE(site, nullptr);
+    auto* map = dynamic_cast<graph_::TSoilPropertyMap*>(graphs()->FindOrAddGraphOfKind(5));
+    ASSERT_NE(map, nullptr);
+    auto figure = std::make_shared<graph_::TSoilPropertyMapObject>(map);
+    map->AddObject(figure);
+    figure->SetSiteId(site->GetId());
+    Sheet sheet;
+    sheet.deepest = figure->BuildDrawingData(sheet.title, sheet.rocks, sheet.points, sheet.samples, sheet.stress1,
+                                             sheet.stress2, sheet.levels, sheet.permeabilities);
+
+    for (const bool a3 : {false, true}) {
+        SCOPED_TRACE(a3 ? "A3" : "A4");
+        graph_::TSoilPropertyMapGraph& graph = *figure->GetGraph();
+        graph.paper_size_a3 = a3;
+        graph.UpdatePaperIndex();
+        graph.CreateDefaultColumns();
+        std::vector<TPlacedText> texts;
+        const auto previous = quarn::draw::SetBackEndFactory(
+            2, [&texts](int32_t) { return std::make_unique<TTextRecordingMetafile>(&texts); });
+        quarn::TDrawIF metafile(2, false);
+        DrawSheet(graph, sheet, metafile);
+        quarn::draw::SetBackEndFactory(2, previous);
+
+        std::vector<TPlacedText> labels;
+        for (const TPlacedText& text : texts) {
+            if (isScaleLabel(text.text))
+                labels.push_back(text);
+        }
+        // The density, void-ratio, strength and angle columns each bring
+        // two end labels and the inner ones.
+        ASSERT_GT(labels.size(), 40u);
+        // Labels on one line keep at least 0.9 mm apart; the end labels at a
+        // column joint stood 0.5 mm apart and read as one number.
+        const int32_t room = 90;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const TPlacedText& a = labels[i];
+                const TPlacedText& b = labels[j];
+                const bool apart =
+                    a.right + room <= b.left || b.right + room <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+                EXPECT_TRUE(apart) << a.text.toStdString() << " [" << a.left << "," << a.right << "] and "
+                                   << b.text.toStdString() << " [" << b.left << "," << b.right << "] at y " << a.bottom;
+            }
+        }
+    }
 }
 
 TEST_F(SoilPropertyMapRealData, MapOfBoringNo2)

@@ -6,8 +6,11 @@
 
 #include "dataio/Jsonfile.h"
 #include "foundation/Graphparam.h"
+#include "foundation/Param.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace quarn;
 using namespace quarn::graph;
@@ -250,4 +253,74 @@ TEST(PenParam, MissingRuleCopyAndJson)
     other = TPenSet(1, 2, 3);
     EXPECT_EQ(other.GetKey(), u"other"_qs);
     EXPECT_EQ(other.GetPen(), TPenSet(1, 2, 3));
+}
+
+TEST(StrictReading, DamagedNumbersFailAndAreNotedWhileAGuardLives)
+{
+    // Read once without a guard (lenient, as ever) and once under one.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<param::TBasicParam>()> make;
+        QString text;
+        bool strictReads; // under a guard
+    };
+    const auto colour = [] { return std::make_unique<TColorParam>(u"c"_qs, 255); };
+    const auto integer = [] { return std::make_unique<param::TParam<int32_t>>(u"c"_qs, 7); };
+    const Case cases[] = {
+        {"colour word", colour, u"abc"_qs, false},
+        {"colour with a tail", colour, u"12ab"_qs, false},
+        {"empty colour (no value)", colour, QString(), true},
+        {"colour number", colour, u" 65280 "_qs, true},
+        {"integer word", integer, u"big"_qs, false},
+        {"empty integer (no value)", integer, QString(), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WithChild d(u"c"_qs, k.text);
+        auto lenient = k.make();
+        EXPECT_TRUE(lenient->Load(d.parent, true));
+        EXPECT_TRUE(lenient->LoadNode(d.child));
+        param::TStrictReading strict;
+        auto p = k.make();
+        EXPECT_EQ(p->Load(d.parent, true), k.strictReads);
+        EXPECT_EQ(p->LoadNode(d.child), k.strictReads);
+        EXPECT_EQ(strict.Unreadable(), k.strictReads ? QStringList() : (QStringList{u"c"_qs, u"c"_qs}));
+    }
+    // A pen with a damaged colour or width fails only under a guard; its
+    // style keeps its lenient reading.
+    for (const QString& body : {u"<width>3</width><color>red</color>"_qs, u"<width>w</width><color>0</color>"_qs}) {
+        TXmlData xml;
+        ASSERT_TRUE(xml.Parse(u"<owner><pen>"_qs + body + u"</pen></owner>"_qs, XmlEncodingUtf8));
+        TXmlNode* owner = xml.GetRoot()->FindChild(u"owner"_qs);
+        TPenParam pen(u"pen"_qs);
+        EXPECT_TRUE(pen.Load(owner, true));
+        param::TStrictReading strict;
+        EXPECT_FALSE(pen.Load(owner, true));
+        EXPECT_EQ(strict.UnreadableCount(), 1);
+    }
+    {
+        TXmlData xml;
+        ASSERT_TRUE(xml.Parse(u"<owner><pen><width>3</width><color>0</color><style>wavy</style></pen></owner>"_qs,
+                              XmlEncodingUtf8));
+        param::TStrictReading strict;
+        TPenParam pen(u"pen"_qs);
+        EXPECT_TRUE(pen.Load(xml.GetRoot()->FindChild(u"owner"_qs), true));
+        EXPECT_EQ(pen.Style, TPenSet::StyleSolid);
+    }
+    // Guards nest: an inner guard sees only its own notes, and the notes go
+    // with the outermost guard.
+    EXPECT_FALSE(param::TStrictReading::Active());
+    {
+        param::TStrictReading outer;
+        param::TStrictReading::NoteUnreadable(u"first"_qs);
+        {
+            param::TStrictReading inner;
+            param::TStrictReading::NoteUnreadable(u"second"_qs);
+            EXPECT_EQ(inner.Unreadable(), QStringList{u"second"_qs});
+        }
+        EXPECT_EQ(outer.Unreadable(), (QStringList{u"first"_qs, u"second"_qs}));
+    }
+    param::TStrictReading::NoteUnreadable(u"unguarded"_qs);
+    param::TStrictReading later;
+    EXPECT_EQ(later.UnreadableCount(), 0);
 }

@@ -1,0 +1,221 @@
+// What every kind of figure shares: the change notices it reacts to (a
+// notice's detail 2, a change handed up by an owned part, refreshes nothing;
+// a referenced object's change, detail 1, refreshes whatever its kind), and
+// a stored colour or choice that does not read, which fails the figure's
+// read and makes the project's load skip and name the diagram.
+
+#include "Diagramtestsupport.h"
+
+#include "diagram/Depthdiagramdata.h"
+#include "diagram/Dispersiondiagramdata.h"
+#include "diagram/Grainsizeadditioncurvedata.h"
+#include "diagram/Sensitivityratiodata.h"
+#include "diagram/Soilpropertymapdata.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "document/Testdatamanager.h"
+#include "organize/Organizemanager.h"
+#include "organize/Particlesizetest.h"
+#include "organize/Uniaxialcompressiondata.h"
+
+#include <QRegularExpression>
+#include <functional>
+
+namespace diagramtest {
+namespace {
+
+class FigureKindsTest : public DiagramTest {
+protected:
+    void SetUp() override
+    {
+        site = AddSite(QStringLiteral("No.1"));
+        site->SetType(ecSiteType::boring);
+        sample = AddSample(site, QStringLiteral("T-1"), QStringLiteral("1.00"), QStringLiteral("1.80"));
+        AddRow(QStringLiteral("A1203"), sample, {{QStringLiteral("water_content"), QStringLiteral("22.8")}});
+        AddRow(QStringLiteral("A1205"), sample,
+               {{QStringLiteral("liquid_limit"), QStringLiteral("31.0")},
+                {QStringLiteral("plastic_limit"), QStringLiteral("19.1")}});
+        auto* uniaxial = dynamic_cast<organize::TUniaxialCompressionData*>(
+            GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1216"))->NewData());
+        uniaxial->SetSampleId(sample->GetId());
+        uniaxial->RefreshFromSample();
+        uniaxial->SetNumber(5, 145.4);
+        auto* particles = static_cast<organize::TParticleSizeData*>(
+            GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1204"))->NewData());
+        particles->SetSampleId(sample->GetId());
+        particles->RefreshFromSample();
+        particles->AddParticle(organize::TParticle(0.075, 20.0));
+        particles->AddParticle(organize::TParticle(2.0, 90.0));
+        particles->SortParticles();
+        GetCurrentTestDataManager()->Refresh();
+    }
+
+    // One figure of every kind, none refreshed yet (the soil-property map's
+    // made for the site and then emptied), with the count of what it shows.
+    struct Figure {
+        const char* kind;
+        graph_::TDoBasicGraphObject* figure;
+        std::function<int()> count;
+        bool refusesOwnPartsChange; // OnChange with detail 2 answers false
+    };
+    std::vector<Figure> MakeFigures()
+    {
+        std::vector<Figure> figures;
+        auto* grain = dynamic_cast<graph_::TGrainSizeAdditionCurve*>(graphs()->FindOrAddGraphOfKind(3));
+        auto* g = grain->AddFigure();
+        figures.push_back({"grain size", g, [g] { return g->GetDataCount(); }, true});
+
+        auto* sensitivity = dynamic_cast<graph_::TSensitivityRatio*>(graphs()->FindOrAddGraphOfKind(6));
+        auto* s = sensitivity->AddFigure();
+        figures.push_back({"sensitivity ratio", s, [s] { return s->GetDataCount(); }, false});
+
+        auto* map = dynamic_cast<graph_::TSoilPropertyMap*>(graphs()->FindOrAddGraphOfKind(5));
+        auto madeMap = std::make_shared<graph_::TSoilPropertyMapObject>(map);
+        auto* m = madeMap.get();
+        map->AddObject(madeMap);
+        m->SetSiteId(site->GetId());
+        m->sample_ids.Clear();
+        m->rejects.clear();
+        figures.push_back({"soil-property map", m, [m] { return m->GetDataCount(); }, false});
+
+        graph_::TDepthDiagram* depth = graphs()->AddDepthDiagram(QStringLiteral("含水比"));
+        depth->SetXData(test_data::ecTestDataType::water_content_ratio,
+                        GetCurrentTestDataManager()->FindByType(4)->GetId());
+        auto madeDepth = std::make_shared<graph_::TDepthDiagramObject>(depth);
+        auto* d = madeDepth.get();
+        depth->AddObject(madeDepth);
+        figures.push_back({"depth distribution", d, [d] { return d->GetDataCount(); }, false});
+
+        graph_::TDispersionDiagram* dispersion = graphs()->AddDispersionDiagram(QStringLiteral("w-wL"));
+        dispersion->SetDataAdapters(
+            test_data::ecTestDataType::water_content_ratio, GetCurrentTestDataManager()->FindByType(4)->GetId(),
+            test_data::ecTestDataType::liquid_limit, GetCurrentTestDataManager()->FindByType(14)->GetId());
+        auto madeDispersion = std::make_shared<graph_::TDispersionDiagramObject>(dispersion);
+        auto* p = madeDispersion.get();
+        dispersion->AddObject(madeDispersion);
+        figures.push_back({"dispersion", p, [p] { return p->GetPointCount(); }, false});
+        return figures;
+    }
+
+    TSite* site = nullptr;
+    TSampleId* sample = nullptr;
+};
+
+TEST_F(FigureKindsTest, ANoticeRefreshesByItsDetailNotItsKind)
+{
+    for (const Figure& f : MakeFigures()) {
+        SCOPED_TRACE(f.kind);
+        ASSERT_EQ(f.count(), 0);
+        // A change of kind 1 handed up by a part (detail 2): no refresh.
+        EXPECT_EQ(f.figure->OnChange(1, 2, nullptr), !f.refusesOwnPartsChange);
+        EXPECT_EQ(f.count(), 0);
+        // A change of kind 2 (data changed) through a reference: refresh.
+        EXPECT_TRUE(f.figure->OnChange(2, 1, nullptr));
+        EXPECT_EQ(f.count(), 1);
+    }
+}
+
+TEST_F(FigureKindsTest, AChangeOfAReferencedSiteRefreshesTheFigure)
+{
+    // The map's site reference tells the figure of a change of data (kind 2),
+    // which a figure used to pass over.
+    auto* map = dynamic_cast<graph_::TSoilPropertyMap*>(graphs()->FindOrAddGraphOfKind(5));
+    auto figure = std::make_shared<graph_::TSoilPropertyMapObject>(map);
+    map->AddObject(figure);
+    figure->SetSiteId(site->GetId());
+    ASSERT_EQ(figure->GetDataCount(), 1);
+    figure->sample_ids.Clear();
+    site->SetElevation(quarn::TMeter(12.5));
+    EXPECT_EQ(figure->GetDataCount(), 1);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(FigureKindsTest, ADamagedStoredColourOrSizeFailsThePointSet)
+{
+    struct Case {
+        const char* key;
+        const char* text;
+        bool reads;
+        int32_t fill; // when it reads
+    };
+    for (const Case c :
+         {Case{"fill_color", "abc", false, 0}, Case{"fill_color", "12ab", false, 0}, Case{"size", "abc", false, 0},
+          Case{"fill_color", "", true, 0xE4CCB8}, Case{"fill_color", " 255 ", true, 255}}) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        graph_::TSensitivityRatioData point;
+        quarn::TXmlData xml;
+        ASSERT_TRUE(point.Save(xml.GetRoot()));
+        quarn::TXmlNode* element = xml.GetRoot()->GetChild(0);
+        element->FindChild(QString::fromLatin1(c.key))->text = QString::fromLatin1(c.text);
+        graph_::TSensitivityRatioData read;
+        read.fill_color = 0xE4CCB8;
+        EXPECT_EQ(read.LoadElement(element), c.reads);
+        if (c.reads)
+            EXPECT_EQ(read.fill_color.GetValue(), c.fill);
+    }
+}
+
+TEST_F(FigureKindsTest, AProjectWithADamagedColourOrChoiceSkipsAndNamesTheDiagram)
+{
+    for (Figure& f : MakeFigures())
+        f.figure->Refresh();
+    ASSERT_TRUE(document()->SaveToFile(ProjectPath()));
+    struct Case {
+        const char* what;
+        QString entry;
+        QString pattern; // the first match is replaced by replacement
+        QString replacement;
+        QString diagram;
+        QString key;
+    };
+    const QString penColour = QStringLiteral("(<pen>\\s*<width>[^<]*</width>\\s*<color>)\\d+");
+    const Case cases[] = {
+        {"point fill", "graph/sensitivity_ratio.xml", "<fill_color>\\d+</fill_color>", "<fill_color>abc</fill_color>",
+         "鋭敏比", "fill_color"},
+        {"point size", "graph/sensitivity_ratio.xml", "<size>\\d+</size>", "<size>big</size>", "鋭敏比", "size"},
+        {"chart colour", "graph/sensitivity_ratio.xml", "<sensitive_clay_color>\\d+", "<sensitive_clay_color>pink",
+         "鋭敏比", "sensitive_clay_color"},
+        {"two-axis point fill", "graph/dispersion_diagram.xml", "<fill_color>\\d+</fill_color>",
+         "<fill_color>white</fill_color>", "w-wL", "fill_color"},
+        {"depth series pen", "graph/depth_diagram.xml", penColour, "\\1red", "含水比", "pen/color"},
+        {"grain-size axis choice", "graph/grain_size_addition_curve.xml", "<type>inner</type>", "<type>sideways</type>",
+         "粒径加積曲線グラフ", "type"},
+        {"map rule pen", "graph/soil_property_map.xml", "(<scale_pen>\\s*<width>[^<]*</width>\\s*<color>)\\d+",
+         "\\1black", "土性図", "scale_pen/color"},
+        {"map column choice", "graph/soil_property_map.xml", "<type>density</type>", "<type>densty</type>", "土性図",
+         "type"},
+    };
+    const QByteArray list = SavedEntry(QStringLiteral("graph/_graph_list.xml"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(document()->SaveToFile(ProjectPath()));
+        const QString stored = QString::fromUtf8(SavedEntry(c.entry));
+        ASSERT_FALSE(stored.isEmpty()) << c.entry.toStdString();
+        const QRegularExpression pattern(c.pattern);
+        const QRegularExpressionMatch match = pattern.match(stored);
+        ASSERT_TRUE(match.hasMatch()) << stored.left(3000).toStdString();
+        QString damaged = stored;
+        damaged.replace(match.capturedStart(), match.capturedLength(),
+                        QString(match.captured(0)).replace(pattern, c.replacement));
+        ReplaceSavedEntry(c.entry, damaged.toUtf8());
+        const int before = graphs()->GetCount();
+        ASSERT_TRUE(document()->Open(ProjectPath()));
+        EXPECT_EQ(graphs()->GetCount(), before - 1);
+        EXPECT_EQ(graphs()->FindByName(c.diagram), nullptr);
+        const QStringList warnings = graphs()->GetLoadWarnings();
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(c.entry)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("「%1」").arg(c.diagram))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(c.key)) << warnings[0].toStdString();
+        // Put the entry back for the next case: the project opens whole.
+        ReplaceSavedEntry(c.entry, stored.toUtf8());
+        ASSERT_TRUE(document()->Open(ProjectPath()));
+        EXPECT_EQ(graphs()->GetCount(), before);
+        EXPECT_TRUE(graphs()->GetLoadWarnings().isEmpty());
+    }
+    EXPECT_EQ(SavedEntry(QStringLiteral("graph/_graph_list.xml")), list);
+}
+
+} // namespace
+} // namespace diagramtest
