@@ -177,7 +177,8 @@ void TPelorumMainForm::UptakeFromBoringFolderButtonClick()
 {
     QString path;
     if (!quarn::platform::messageService().askOpenFileName(DialogTitle, QStringLiteral("BORING.XML|BORING.XML"),
-                                                           DefaultSuffix, path))
+                                                           DefaultSuffix, path,
+                                                           quarn::platform::FileDialogKind::Delivered))
         return;
     bool ok = false;
     {
@@ -192,7 +193,8 @@ void TPelorumMainForm::UptakeTestButtonClick()
 {
     QStringList files;
     if (!quarn::platform::messageService().askOpenFileNames(DialogTitle, QStringLiteral("試験データ(*.xml)|*.xml"),
-                                                            DefaultSuffix, files))
+                                                            DefaultSuffix, files,
+                                                            quarn::platform::FileDialogKind::Delivered))
         return;
     if (takeInEach(files, [](TDataManager* document, const QString& file) { return document->ImportTestFile(file); }))
         RefreshTakeInTab();
@@ -202,7 +204,8 @@ void TPelorumMainForm::UptakeBoringLogButtonClick()
 {
     QStringList files;
     if (!quarn::platform::messageService().askOpenFileNames(
-            DialogTitle, QStringLiteral("ボーリング交換ファイル(*.xml;*.bdf)|*.xml;*.bdf"), DefaultSuffix, files))
+            DialogTitle, QStringLiteral("ボーリング交換ファイル(*.xml;*.bdf)|*.xml;*.bdf"), DefaultSuffix, files,
+            quarn::platform::FileDialogKind::Delivered))
         return;
     if (takeInEach(files,
                    [](TDataManager* document, const QString& file) { return document->ImportBoringLogFile(file); }))
@@ -215,7 +218,8 @@ void TPelorumMainForm::UptakeSoilLaboTestButtonClick()
         return;
     QStringList files;
     if (!quarn::platform::messageService().askOpenFileNames(DialogTitle, QStringLiteral("室内試験データ|ST?????.xml"),
-                                                            DefaultSuffix, files) ||
+                                                            DefaultSuffix, files,
+                                                            quarn::platform::FileDialogKind::Delivered) ||
         files.isEmpty())
         return;
     bool ok = false;
