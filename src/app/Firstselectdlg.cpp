@@ -112,7 +112,7 @@ void TFirstSelectDialog::SelectFileButtonClick()
 {
     QString file;
     if (!quarn::platform::messageService().askOpenFileName(OpenDataDialogTitle(), openFilter_, QStringLiteral("gxr"),
-                                                           file))
+                                                           file, quarn::platform::FileDialogKind::Project))
         return;
     path_ = file;
     accept();

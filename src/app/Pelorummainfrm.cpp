@@ -7,6 +7,9 @@
 #include "app/Productnames.h"
 #include "app/Projectdocument.h"
 #include "foundation/Pelorumsetting.h"
+#include "foundation/Programcache.h"
+#include "foundation/Systemsetting.h"
+#include "platform/Filedialogfolder.h"
 #include "platform/Inputfile.h"
 #include "platform/Messageservice.h"
 #include "platform/Textutil.h"
@@ -50,6 +53,37 @@ const QString HistoryAccelerators = QStringLiteral("123456789ABCDEFGHIJK");
 
 const QString UnsavedChangesQuestion = QStringLiteral("編集中のデータは保存されていません。保存しますか?");
 
+// The program cache's key, below the program's own, of the last folders of
+// the file dialogs.
+const QString FileDialogCacheKey = QStringLiteral("\\FileDialog");
+
+// File dialogs start beside the open project; the last folder of each kind
+// of file is kept in the program cache for the next start.
+void InstallFileDialogFolders()
+{
+    quarn::platform::FileDialogFolderHooks hooks;
+    hooks.projectFile = [] { return GetCurrentProjectDocument().GetPath(); };
+    hooks.readFolder = [](const QString& key) {
+        std::shared_ptr<quarn::TProgramCache> cache;
+        QString keyPath;
+        quarn::GetSystemSetting()->PrepareProgramCache(cache, 3, keyPath);
+        QString folder;
+        if (cache->OpenRead(keyPath + FileDialogCacheKey))
+            folder = cache->ReadString(key, QString());
+        cache->Close();
+        return folder;
+    };
+    hooks.writeFolder = [](const QString& key, const QString& folder) {
+        std::shared_ptr<quarn::TProgramCache> cache;
+        QString keyPath;
+        quarn::GetSystemSetting()->PrepareProgramCache(cache, 3, keyPath);
+        if (cache->OpenWrite(keyPath + FileDialogCacheKey))
+            cache->WriteString(key, folder);
+        cache->Close();
+    };
+    quarn::platform::SetFileDialogFolderHooks(hooks);
+}
+
 QPushButton* PanelButton(const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -69,6 +103,7 @@ TPelorumMainForm::TPelorumMainForm(QWidget* owner) : QMainWindow(owner)
 
     history_ = std::make_shared<QStringList>();
     GetPelorumSetting();
+    InstallFileDialogFolders();
     JobTabs->setCurrentIndex(0);
 
     QStringList arguments = QCoreApplication::arguments();
@@ -413,7 +448,8 @@ void TPelorumMainForm::mfOpenClick()
     if (!AskToSaveChanges())
         return;
     QString file;
-    if (!messageService().askOpenFileName(OpenDataDialogTitle(), ProjectOpenFilter(), QStringLiteral("gxr"), file))
+    if (!messageService().askOpenFileName(OpenDataDialogTitle(), ProjectOpenFilter(), QStringLiteral("gxr"), file,
+                                          quarn::platform::FileDialogKind::Project))
         return;
     OpenProjectFile(file);
 }
@@ -440,7 +476,7 @@ bool TPelorumMainForm::SaveAs()
 {
     QString file;
     if (!messageService().askSaveFileName(QStringLiteral("名前を付けて保存"), ProjectSaveFilter(),
-                                          QStringLiteral("zip"), file))
+                                          QStringLiteral("zip"), file, quarn::platform::FileDialogKind::Project))
         return false;
     return SaveProjectFile(file);
 }
@@ -500,6 +536,7 @@ bool TPelorumMainForm::OpenProjectFile(const QString& path)
         return false;
     }
     document.SetModified(false);
+    quarn::platform::rememberFileDialogFolder(quarn::platform::FileDialogKind::Project, path);
     AddHistory(path);
     RefreshAllTabs();
     ShowLoadWarnings(document.GetLoadWarnings());
@@ -521,6 +558,7 @@ bool TPelorumMainForm::SaveProjectFile(const QString& path)
         return false;
     }
     document.SetModified(false);
+    quarn::platform::rememberFileDialogFolder(quarn::platform::FileDialogKind::Project, path);
     AddHistory(path);
     ShowHistoryWriteFailure();
     return true;

@@ -186,7 +186,8 @@ void TPelorumMainForm::UptakeFromBoringFolderButtonClick()
 {
     QString path;
     if (!quarn::platform::messageService().askOpenFileName(DialogTitle, QStringLiteral("BORING.XML|BORING.XML"),
-                                                           DefaultSuffix, path))
+                                                           DefaultSuffix, path,
+                                                           quarn::platform::FileDialogKind::Delivered))
         return;
     bool ok = false;
     {
@@ -205,7 +206,8 @@ void TPelorumMainForm::UptakeTestButtonClick()
 {
     QStringList files;
     if (!quarn::platform::messageService().askOpenFileNames(DialogTitle, QStringLiteral("試験データ(*.xml)|*.xml"),
-                                                            DefaultSuffix, files))
+                                                            DefaultSuffix, files,
+                                                            quarn::platform::FileDialogKind::Delivered))
         return;
     QStringList warnings;
     if (takeInEach(
@@ -220,7 +222,8 @@ void TPelorumMainForm::UptakeBoringLogButtonClick()
 {
     QStringList files;
     if (!quarn::platform::messageService().askOpenFileNames(
-            DialogTitle, QStringLiteral("ボーリング交換ファイル(*.xml;*.bdf)|*.xml;*.bdf"), DefaultSuffix, files))
+            DialogTitle, QStringLiteral("ボーリング交換ファイル(*.xml;*.bdf)|*.xml;*.bdf"), DefaultSuffix, files,
+            quarn::platform::FileDialogKind::Delivered))
         return;
     QStringList warnings;
     if (takeInEach(
@@ -237,7 +240,8 @@ void TPelorumMainForm::UptakeSoilLaboTestButtonClick()
         return;
     QStringList files;
     if (!quarn::platform::messageService().askOpenFileNames(DialogTitle, QStringLiteral("室内試験データ|ST?????.xml"),
-                                                            DefaultSuffix, files) ||
+                                                            DefaultSuffix, files,
+                                                            quarn::platform::FileDialogKind::Delivered) ||
         files.isEmpty())
         return;
     bool ok = false;

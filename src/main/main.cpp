@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
 
     quarn::platform::installJapaneseQtTexts(app);
+    quarn::platform::installUnitGlyphFallback();
 
     quarn::platform::QtMessageService messages;
     quarn::platform::setMessageService(&messages);

@@ -6,17 +6,44 @@ namespace quarn::platform {
 
 MessageService::~MessageService() = default;
 
-bool MessageService::askOpenFileName(const QString&, const QString&, const QString&, QString&)
+bool MessageService::askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                     QString& path, FileDialogKind kind)
+{
+    if (!runOpenFileDialog(title, filter, defaultSuffix, fileDialogStartFolder(kind), path))
+        return false;
+    rememberFileDialogFolder(kind, path);
+    return true;
+}
+
+bool MessageService::askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                      QStringList& paths, FileDialogKind kind)
+{
+    if (!runOpenFilesDialog(title, filter, defaultSuffix, fileDialogStartFolder(kind), paths))
+        return false;
+    rememberFileDialogFolder(kind, paths.value(0));
+    return true;
+}
+
+bool MessageService::askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                     QString& path, FileDialogKind kind)
+{
+    if (!runSaveFileDialog(title, filter, defaultSuffix, fileDialogStartFolder(kind), path))
+        return false;
+    rememberFileDialogFolder(kind, path);
+    return true;
+}
+
+bool MessageService::runOpenFileDialog(const QString&, const QString&, const QString&, const QString&, QString&)
 {
     return false;
 }
 
-bool MessageService::askOpenFileNames(const QString&, const QString&, const QString&, QStringList&)
+bool MessageService::runOpenFilesDialog(const QString&, const QString&, const QString&, const QString&, QStringList&)
 {
     return false;
 }
 
-bool MessageService::askSaveFileName(const QString&, const QString&, const QString&, QString&)
+bool MessageService::runSaveFileDialog(const QString&, const QString&, const QString&, const QString&, QString&)
 {
     return false;
 }
@@ -140,10 +167,10 @@ QStringList RecordingMessageService::nextFiles()
     return files;
 }
 
-bool RecordingMessageService::askOpenFileName(const QString& title, const QString& filter,
-                                              const QString& defaultSuffix, QString& path)
+bool RecordingMessageService::runOpenFileDialog(const QString& title, const QString& filter,
+                                                const QString& defaultSuffix, const QString& startFolder, QString& path)
 {
-    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix});
+    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;
@@ -151,10 +178,11 @@ bool RecordingMessageService::askOpenFileName(const QString& title, const QStrin
     return true;
 }
 
-bool RecordingMessageService::askOpenFileNames(const QString& title, const QString& filter,
-                                               const QString& defaultSuffix, QStringList& paths)
+bool RecordingMessageService::runOpenFilesDialog(const QString& title, const QString& filter,
+                                                 const QString& defaultSuffix, const QString& startFolder,
+                                                 QStringList& paths)
 {
-    calls_.push_back({Kind::OpenFiles, title, {}, MessageIcon::None, filter, defaultSuffix});
+    calls_.push_back({Kind::OpenFiles, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;
@@ -162,10 +190,10 @@ bool RecordingMessageService::askOpenFileNames(const QString& title, const QStri
     return true;
 }
 
-bool RecordingMessageService::askSaveFileName(const QString& title, const QString& filter,
-                                              const QString& defaultSuffix, QString& path)
+bool RecordingMessageService::runSaveFileDialog(const QString& title, const QString& filter,
+                                                const QString& defaultSuffix, const QString& startFolder, QString& path)
 {
-    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix});
+    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;

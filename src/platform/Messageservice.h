@@ -5,6 +5,8 @@
 // The program installs the Qt implementation at start; tests install the
 // recording implementation, which answers from a script.
 
+#include "platform/Filedialogfolder.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -40,15 +42,27 @@ public:
     // Filedialogfilter.h); defaultSuffix (without the dot) is given to a name
     // typed without an extension. On entry path holds the proposed file, or
     // is empty; on exit the chosen one. False when the user cancelled (path
-    // unchanged then). The base implementation cancels.
-    virtual bool askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                 QString& path);
+    // unchanged then). The dialog starts in the folder that kind gives
+    // (Filedialogfolder.h), and a choice is kept as that kind's last folder.
+    bool askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix, QString& path,
+                         FileDialogKind kind = FileDialogKind::Output);
     // Several existing files; paths holds them in the dialog's order.
-    virtual bool askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                  QStringList& paths);
+    bool askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix, QStringList& paths,
+                          FileDialogKind kind = FileDialogKind::Output);
     // A file to write; asks before an existing file is overwritten.
-    virtual bool askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                 QString& path);
+    bool askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix, QString& path,
+                         FileDialogKind kind = FileDialogKind::Output);
+
+protected:
+    // The dialogs themselves, started in startFolder (an existing folder);
+    // a proposal without a folder is a name in it. The base implementation
+    // cancels.
+    virtual bool runOpenFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                   const QString& startFolder, QString& path);
+    virtual bool runOpenFilesDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                    const QString& startFolder, QStringList& paths);
+    virtual bool runSaveFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                   const QString& startFolder, QString& path);
 };
 
 // The installed service. Without one installed, a fallback writes messages to
@@ -74,6 +88,7 @@ public:
         MessageIcon icon;
         QString filter = {};         // file dialogs only
         QString defaultSuffix = {};  // file dialogs only
+        QString startFolder = {};    // file dialogs only
     };
 
     void showMessage(const QString& text, const QString& caption = {},
@@ -85,13 +100,6 @@ public:
     bool askOkCancel(const QString& text, const QString& caption = {},
                      MessageIcon icon = MessageIcon::Question) override;
     bool askText(const QString& caption, const QString& prompt, QString& value) override;
-    bool askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                         QString& path) override;
-    bool askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix,
-                          QStringList& paths) override;
-    bool askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                         QString& path) override;
-
     // Script: answers are taken in order by the questions asked.
     void scriptAnswer(Answer answer) { answers_.push_back(answer); }
     // Texts typed into input boxes, in order; an empty script cancels.
@@ -110,6 +118,14 @@ public:
     QStringList messages() const;
     int unscriptedQuestions() const { return unscripted_; }
     void clear();
+
+protected:
+    bool runOpenFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                           const QString& startFolder, QString& path) override;
+    bool runOpenFilesDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                            const QString& startFolder, QStringList& paths) override;
+    bool runSaveFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                           const QString& startFolder, QString& path) override;
 
 private:
     Answer nextAnswer(Answer fallback);

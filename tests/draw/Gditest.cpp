@@ -336,7 +336,8 @@ TEST(GdiBadInput, ExtremeValuesDrawWithoutFailing)
         draw.BezierTo(max, max, min, max, max, min);
         draw.LineTo(max, max);
         draw.FlushPath(true, true, true);
-        const QImage image(4, 4, QImage::Format_RGB32);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
         draw.DrawImage(0, 0, max, max, &image, 0, 0, QString());
         draw.EndDraw();
         if (kind == 2) {

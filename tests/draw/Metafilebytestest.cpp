@@ -154,7 +154,13 @@ void canvasCalls(TMetafile& m)
     m.DeleteObject(f2);
     m.SelectObject(quarn::draw::TGdiCanvas::OwnPen);
     m.DeleteObject(p2);
-    m.StretchDraw(QRect(4000, 4000, 1000, 800), QImage(3, 2, QImage::Format_RGB32));
+    // Every pixel set: the records carry them, so unset ones would make the
+    // files depend on what the heap held.
+    QImage picture(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 80, y * 120, 40 + x * y * 60));
+    m.StretchDraw(QRect(4000, 4000, 1000, 800), picture);
 }
 
 // A paper whose screen-pixel size in 1/100 mm overflows 32 bits: the
@@ -247,8 +253,8 @@ TEST(MetafileBytes, CanvasRecordsWriteTheSameFilesAsBefore)
 {
     TMetafile metafile;
     canvasCalls(metafile);
-    EXPECT_EQ(digest(metafile.SaveToStream(TMetafile::TFormat::Emf)), std::string("8c2a2043d3dfb1e011f867ee7a935c1d"));
-    EXPECT_EQ(digest(metafile.SaveToStream(TMetafile::TFormat::Wmf)), std::string("5d1a8efd4232581a9a3d6a125ad2d337"));
+    EXPECT_EQ(digest(metafile.SaveToStream(TMetafile::TFormat::Emf)), std::string("30719c6ae3d94912a6472328569acb5d"));
+    EXPECT_EQ(digest(metafile.SaveToStream(TMetafile::TFormat::Wmf)), std::string("8bfcacd04533035653b3ee5bac041978"));
     // An empty frame: header and end record only.
     TMetafile empty;
     empty.SetSize(0, 500);

@@ -3,6 +3,7 @@
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,6 +22,25 @@ QTranslator* installJapaneseQtTexts(QCoreApplication& app)
     }
     QCoreApplication::installTranslator(texts);
     return texts;
+}
+
+QString installUnitGlyphFallback()
+{
+    const QString fallback = QStringLiteral("Droid Sans Fallback");
+    for (const char* family : {"IPAGothic", "IPAPGothic", "IPAMincho", "IPAPMincho"})
+        QFont::insertSubstitution(QString::fromLatin1(family), fallback);
+    QFont font = QApplication::font();
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    // Japanese text keeps the IPA face; only what it lacks comes from the fallback.
+    for (const QString& family : {QStringLiteral("IPAPGothic"), fallback}) {
+        if (!families.contains(family))
+            families << family;
+    }
+    font.setFamilies(families);
+    QApplication::setFont(font);
+    return fallback;
 }
 
 bool PelorumApplication::notify(QObject* receiver, QEvent* event)

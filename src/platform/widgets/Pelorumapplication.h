@@ -22,6 +22,13 @@ public:
 // not installed and the English texts stay.
 QTranslator* installJapaneseQtTexts(QCoreApplication& app);
 
+// The squared units of the unit texts ("㎥", "㎤") are missing from the IPA
+// fonts that stand for the Japanese faces; Droid Sans Fallback
+// (fonts-droid-fallback) has them. Makes it the fallback of those faces and
+// of the user-interface font, so that no unit shows a missing-glyph box.
+// Returns the fallback's family name.
+QString installUnitGlyphFallback();
+
 // Shows an exception the way the application object does: the message of
 // the system's own error, the what() text of any other standard exception.
 // Used by main() for what escapes before or after the event loop.

@@ -4,7 +4,9 @@
 #include "platform/Messagelist.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -54,10 +56,10 @@ int run(const QString& text, const QString& caption, MessageIcon icon, QMessageB
 // Qt's own dialog rather than the desktop's: only it applies the default
 // suffix to a typed name before it asks about overwriting, on every desktop.
 bool runFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
-                   QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, const QString& proposal,
-                   QStringList& chosen)
+                   QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, const QString& startFolder,
+                   const QString& proposal, QStringList& chosen)
 {
-    QFileDialog dialog(QApplication::activeWindow(), captionOr(title));
+    QFileDialog dialog(QApplication::activeWindow(), captionOr(title), startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
@@ -65,8 +67,9 @@ bool runFileDialog(const QString& title, const QString& filter, const QString& d
     if (!filters.isEmpty())
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(defaultSuffix);
+    // A proposed name alone is a name in the start folder.
     if (!proposal.isEmpty())
-        dialog.selectFile(proposal);
+        dialog.selectFile(QFileInfo(proposal).isAbsolute() ? proposal : QDir(startFolder).filePath(proposal));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     chosen = dialog.selectedFiles();
@@ -111,33 +114,34 @@ bool QtMessageService::askText(const QString& caption, const QString& prompt, QS
     return ok;
 }
 
-bool QtMessageService::askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                       QString& path)
+bool QtMessageService::runOpenFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                         const QString& startFolder, QString& path)
 {
     QStringList chosen;
-    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, path,
-                       chosen))
+    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, startFolder,
+                       path, chosen))
         return false;
     path = chosen.front();
     return true;
 }
 
-bool QtMessageService::askOpenFileNames(const QString& title, const QString& filter,
-                                        const QString& defaultSuffix, QStringList& paths)
+bool QtMessageService::runOpenFilesDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                          const QString& startFolder, QStringList& paths)
 {
     QStringList chosen;
-    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen,
+    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen, startFolder,
                        paths.value(0), chosen))
         return false;
     paths = chosen;
     return true;
 }
 
-bool QtMessageService::askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                       QString& path)
+bool QtMessageService::runSaveFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                         const QString& startFolder, QString& path)
 {
     QStringList chosen;
-    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::AnyFile, QFileDialog::AcceptSave, path, chosen))
+    if (!runFileDialog(title, filter, defaultSuffix, QFileDialog::AnyFile, QFileDialog::AcceptSave, startFolder, path,
+                       chosen))
         return false;
     path = chosen.front();
     return true;

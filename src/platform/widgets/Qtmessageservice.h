@@ -16,12 +16,14 @@ public:
     Answer askYesNoCancel(const QString& text, const QString& caption, MessageIcon icon) override;
     bool askOkCancel(const QString& text, const QString& caption, MessageIcon icon) override;
     bool askText(const QString& caption, const QString& prompt, QString& value) override;
-    bool askOpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                         QString& path) override;
-    bool askOpenFileNames(const QString& title, const QString& filter, const QString& defaultSuffix,
-                          QStringList& paths) override;
-    bool askSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                         QString& path) override;
+
+protected:
+    bool runOpenFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                           const QString& startFolder, QString& path) override;
+    bool runOpenFilesDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                            const QString& startFolder, QStringList& paths) override;
+    bool runSaveFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
+                           const QString& startFolder, QString& path) override;
 };
 
 }  // namespace quarn::platform

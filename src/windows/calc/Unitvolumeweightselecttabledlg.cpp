@@ -324,7 +324,8 @@ void TUnitVolumeWeightSelectTableDialog::mfLoadClick()
 {
     QString path;
     if (!quarn::platform::messageService().askOpenFileName(
-            QStringLiteral("読み込み"), QStringLiteral("設定ファイル(xnu)|*.xnu"), QStringLiteral("xnu"), path))
+            QStringLiteral("読み込み"), QStringLiteral("設定ファイル(xnu)|*.xnu"), QStringLiteral("xnu"), path,
+            quarn::platform::FileDialogKind::Setting))
         return;
     if (!working_.LoadFromFile(path)) {
         quarn::platform::messageService().showMessage(QStringLiteral("読み込み失敗"));
@@ -337,7 +338,8 @@ void TUnitVolumeWeightSelectTableDialog::mfSaveClick()
 {
     QString path;
     if (!quarn::platform::messageService().askSaveFileName(
-            QStringLiteral("名前を付けて保存"), QStringLiteral("設定ファイル(xnu)|*.xnu"), QStringLiteral("xnu"), path))
+            QStringLiteral("名前を付けて保存"), QStringLiteral("設定ファイル(xnu)|*.xnu"), QStringLiteral("xnu"), path,
+            quarn::platform::FileDialogKind::Setting))
         return;
     CollectTables();
     if (!working_.SaveToFile(path))
