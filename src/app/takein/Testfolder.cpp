@@ -7,6 +7,8 @@
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -201,7 +203,12 @@ void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroun
 bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document)
 {
     bool any = false;
-    for (const QFileInfo& file : sortedEntries(folder, QDir::Files)) {
+    // With QDir::System: a pipe or a device of a sheet's name is refused
+    // with its message by the reader rather than passed over unseen. The
+    // ground-test index lying beside the sheets is no sheet.
+    for (const QFileInfo& file : sortedEntries(folder, QDir::Files | QDir::System)) {
+        if (file.isDir() || file.fileName().toUpper() == u"GRNDTST.XML")
+            continue;
         if (file.suffix().toUpper() == u"XML" && ImportTestFile(file.absoluteFilePath(), document))
             any = true;
     }
@@ -213,7 +220,12 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
 {
     const QString indexPath = quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML"));
     TGroundTestData index;
-    if (!indexPath.isEmpty() && QFileInfo(indexPath).isFile() && quarn::LoadGroundTestIndex(indexPath, index)) {
+    // An index that is no regular file (a pipe, a device) is named before
+    // the folder is read without it, as one that does not read is.
+    const bool indexIsFile = !indexPath.isEmpty() && QFileInfo(indexPath).isFile();
+    if (!indexPath.isEmpty() && !indexIsFile && !QFileInfo(indexPath).isDir())
+        quarn::platform::checkInputFileOrTell(indexPath, quarn::limits::DeliveredXmlMaxBytes);
+    if (indexIsFile && quarn::LoadGroundTestIndex(indexPath, index)) {
         original::TProject* project = document->GetOriginalManager()->FindProject(projectId);
         if (!project)
             return false;
