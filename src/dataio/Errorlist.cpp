@@ -29,6 +29,8 @@ std::vector<TErrorObject>& errors()
 // takes every record from the start.
 std::size_t clearCount = 0;
 
+TRefusalGathering* gathering = nullptr;
+
 } // namespace
 
 TErrorObject::TErrorObject(const QString& message, const QString& detail, const QString& place)
@@ -93,9 +95,23 @@ bool TRefusalNotice::Tell(bool ok)
     take(xmlErrors(), xmlFrom_);
     take(errors(), from_);
     const QString message = RefusalMessage(path_, records);
-    if (!message.isEmpty())
+    if (message.isEmpty())
+        return ok;
+    if (gathering)
+        gathering->gathered_.append(message);
+    else
         ShowErrorMessage(message);
     return ok;
+}
+
+TRefusalGathering::TRefusalGathering() : outer_(gathering)
+{
+    gathering = this;
+}
+
+TRefusalGathering::~TRefusalGathering()
+{
+    gathering = outer_;
 }
 
 QString RefusalMessage(const QString& path, const std::vector<TErrorObject>& records)

@@ -14,6 +14,7 @@
 // Used on the user-interface thread only; no locks.
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <vector>
 
@@ -67,6 +68,25 @@ private:
     std::size_t clears_;
     std::size_t xmlFrom_;
     std::size_t from_;
+};
+
+// While one lives, what TRefusalNotice would show is gathered here instead,
+// so that a caller trying many files shows one message for all of them.
+// Gatherings nest; the innermost gathers.
+class TRefusalGathering {
+public:
+    TRefusalGathering();
+    ~TRefusalGathering();
+    TRefusalGathering(const TRefusalGathering&) = delete;
+    TRefusalGathering& operator=(const TRefusalGathering&) = delete;
+
+    // Each refusal's message, in the order told.
+    const QStringList& Gathered() const { return gathered_; }
+
+private:
+    friend class TRefusalNotice;
+    TRefusalGathering* outer_;
+    QStringList gathered_;
 };
 
 // "ファイルの内容が正しくないため読み込めません(path)" followed by the given

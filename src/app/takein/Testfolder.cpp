@@ -2,6 +2,7 @@
 
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Site.h"
@@ -177,6 +178,18 @@ QString SkippedTestsMessage(const QStringList& skipped, bool all)
            QStringLiteral("\nほか %1 件").arg(skipped.size() - SkippedTestsShown);
 }
 
+QString RefusedFilesMessage(const QStringList& refusals)
+{
+    QStringList lines;
+    for (const QString& refusal : refusals)
+        lines.append(refusal.section(u'\n', 0, 0));
+    const QString head = QStringLiteral("TESTフォルダーの次のファイルは読み込めませんでした") + u'\n';
+    if (lines.size() <= SkippedTestsShown)
+        return head + lines.join(u'\n');
+    return head + lines.mid(0, SkippedTestsShown).join(u'\n') +
+           QStringLiteral("\nほか %1 件").arg(lines.size() - SkippedTestsShown);
+}
+
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
                                     const TGroundTestRecord& test)
 {
@@ -240,12 +253,17 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
         return true;
     }
     bool any = false;
+    // Every XML file is tried as a sheet: those refused are told in one
+    // message after the scan, not in one box each.
+    quarn::TRefusalGathering refused;
     for (const QFileInfo& entry : sortedEntries(testFolder, QDir::Dirs)) {
         if (ImportTestFilesOfFolder(entry.absoluteFilePath(), document))
             any = true;
     }
     if (!any)
         ImportTestFilesOfFolder(testFolder, document);
+    if (!refused.Gathered().isEmpty())
+        showMessage(RefusedFilesMessage(refused.Gathered()));
     return true;
 }
 

@@ -382,3 +382,30 @@ TEST_F(HostileTakeIn, TheRefusalSaysWhatWasWrong)
                   QStringList{QString::fromUtf8(kContent) + QDir::toNativeSeparators(path) + u")\n"_s + row.detail});
     }
 }
+
+// Without its index the TEST folder is scanned and every XML file tried as a
+// sheet: those refused are named in one message after the scan, at most 20
+// of them and "ほか N 件" for the rest, and the good sheets are taken in.
+TEST_F(HostileTakeIn, RefusedFilesOfAScanAreNamedInOneMessage)
+{
+    const QString root = dir.filePath(u"BORING"_s);
+    writeBoringFolder(root);
+    writeFile(root + u"/TEST/BRG0001/TS001001.XML"_s,
+              dataSheetXml({u"A1203"_s, u"調査A"_s, u"B-1"_s, u"BRG0001"_s, u"1"_s, u"1.00"_s, u"1.50"_s}));
+    QStringList refused;
+    for (int i = 0; i < 25; ++i) {
+        const QString path = root + u"/TEST/BRG0001/TS9%1.XML"_s.arg(i, 2, 10, QChar(u'0'));
+        writeFile(path, i % 2 ? nulOnly({}) : manyAttributes(dataSheet()));
+        refused << QString::fromUtf8(kContent) + QDir::toNativeSeparators(path) + u')';
+    }
+    pelorum::test::messages().clear();
+    ASSERT_TRUE(document->ImportBoringFolder(root + u"/BORING.XML"_s));
+    QStringList expected = refused.mid(0, 20);
+    expected << u"ほか 5 件"_s;
+    EXPECT_EQ(pelorum::test::messages().messages(),
+              QStringList{u"TESTフォルダーの次のファイルは読み込めませんでした\n"_s + expected.join(u'\n')});
+    int stored = 0;
+    for (const QString& entry : archiveNames(document))
+        stored += entry.endsWith(u"TS001001.XML"_s) ? 1 : 0;
+    EXPECT_EQ(stored, 1);
+}
