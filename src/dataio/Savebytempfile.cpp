@@ -160,14 +160,25 @@ TSaveByTempFile::~TSaveByTempFile() = default;
 
 int TSaveByTempFile::RemoveLeftoverTemps(const QString& targetPath)
 {
-    const QString head = TSaveByTempFile().prefix.left(3);
-    const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(head) + QStringLiteral("[0-9A-F]{1,4}\\.TMP$"));
+    const QString head = QRegularExpression::escape(TSaveByTempFile().prefix.left(3));
+    const QString fileName = targetPath.mid(folderPartOf(targetPath).size());
+    // libzip closes an archive by writing "<archive>.XXXXXX" beside it (six
+    // of [0-9a-z], as its mkstemp replacement fills them) and renaming that
+    // over the archive, so a kill inside zip_close leaves one of those: of the
+    // saver's temporary, or of the project file where libzip wrote it
+    // directly. Nothing wider is matched, so that no file of the user's goes.
+    const QString libzipTail = QStringLiteral("(\\.[0-9a-z]{6})?");
+    QString pattern = QStringLiteral("(") + head + QStringLiteral("[0-9A-F]{1,4}\\.TMP") + libzipTail;
+    if (!fileName.isEmpty())
+        pattern += QStringLiteral("|") + QRegularExpression::escape(fileName) + QStringLiteral("\\.[0-9a-z]{6}");
+    pattern += QStringLiteral(")");
+    // Anchored as a whole: "$" would also let a name end in a line feed.
+    const QRegularExpression form(QRegularExpression::anchoredPattern(pattern));
     QString folder = folderPartOf(targetPath);
     if (folder.isEmpty())
         folder = QStringLiteral(".");
     QDir dir(folder);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setNameFilters({head + QStringLiteral("*.TMP")});
     int removed = 0;
     for (const QString& name : dir.entryList()) {
         if (!form.match(name).hasMatch())

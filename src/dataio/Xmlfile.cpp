@@ -1286,7 +1286,7 @@ bool LoadUtf8XmlInPieces(const QByteArray& bytes, TXmlData& document, qsizetype 
         return document.Parse(text, XmlEncodingUtf8) || parseFailed();
     } catch (const std::bad_alloc&) {
         // Content too large to hold decoded: a failed load, not a crash.
-        return false;
+        return AddErrorMessage(QStringLiteral("ファイルが大きすぎます"));
     }
 }
 
@@ -1327,25 +1327,29 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
             }
         }
         QString text;
+        // No encoding fits (content of NUL bytes only, say): nothing to
+        // parse. Recorded (in the error list: the XML error list is the
+        // parser's), so that whoever names the file can say why.
         if (!decodeStreamBytes(stream, std::move(bytes), text, code))
-            return false;
+            return AddErrorMessage(QStringLiteral("文字コードを判別できません"));
         if (!document.Parse(text, code))
             return parseFailed();
         return true;
     } catch (const std::bad_alloc&) {
         // A file too large to hold decoded: a failed load, not a crash.
-        return false;
+        return AddErrorMessage(QStringLiteral("ファイルが大きすぎます"));
     }
 }
 
 bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding)
 {
+    TRefusalNotice notice(path);
     QByteArray bytes;
     if (!platform::readInputFileOrTell(path, limits::DeliveredXmlMaxBytes, bytes))
-        return false;
+        return notice.Tell(false);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return LoadXmlFromStream(buffer, document, encoding);
+    return notice.Tell(LoadXmlFromStream(buffer, document, encoding));
 }
 
 namespace {

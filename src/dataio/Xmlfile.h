@@ -33,12 +33,15 @@ class TXmlData;
 // Reads the whole content of stream from its start, whatever its position.
 // For codes 6 and 7 an in-memory stream (QBuffer) has its content replaced by
 // the converted Shift_JIS bytes. On success the document holds the tree and
-// the code used.
+// the code used. A text that does not parse shows "XMLファイルの解析に失敗しました";
+// content no encoding fits, or too large to decode, fails with its reason in
+// the error list only (the stream has no name to tell).
 bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding);
-// Reads the whole file and continues as LoadXmlFromStream; false without a
-// message when the file cannot be read. Only a regular file up to the
-// ceiling of delivered XML files (Inputlimits.h) is read: anything else is
-// refused before reading, with a message naming it.
+// Reads the whole file and continues as LoadXmlFromStream. Only a regular
+// file up to the ceiling of delivered XML files (Inputlimits.h) is read:
+// anything else is refused before reading, with a message naming it. Every
+// refusal is told: one the reading left unsaid gets TRefusalNotice's message
+// naming the file.
 bool LoadXmlFromFile(const QString& path, TXmlData& document, int encoding);
 // Writes at the stream's current position.
 bool SaveXmlToStream(QIODevice& stream, TXmlData& document, int encoding, bool shortEmptyElements = true);

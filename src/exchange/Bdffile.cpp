@@ -1,5 +1,6 @@
 #include "exchange/Bdffile.h"
 
+#include "dataio/Errorlist.h"
 #include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
@@ -196,25 +197,30 @@ bool TBdfFile::readIndex()
     const QString header = utf16TextAt(stream_, 0, kHeaderBytes);
     const int64_t dataOffset = platform::toInt32Def(platform::trimControl(header), -1);
     const int64_t indexLength = dataOffset - kHeaderBytes;
+    // The reasons go to the error list: the readers that open a container
+    // tell them when they name the refused file.
     if (indexLength < 0)
-        return false;
+        return AddErrorMessage(QStringLiteral("BDFファイルのヘッダーが正しくありません"));
     // The header may claim up to 99,999,999 bytes; only what the stream holds
     // is read, and the missing rest ends the text like a zero unit.
     const QString index = utf16TextAt(stream_, kHeaderBytes, indexLength);
     const QStringList lines = splitLines(index);
     if (lines.isEmpty() || platform::toInt32Def(platform::trimControl(lines[0]), -1) != kIndexFormat)
-        return false;
+        return AddErrorMessage(QStringLiteral("BDFファイルの索引の形式が正しくありません"));
 
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u',');
+        const auto badLine = [i] {
+            return AddErrorMessage(QStringLiteral("BDFファイルの索引の%1行目が正しくありません").arg(i + 1));
+        };
         if (fields.size() < kMinimumFields)
-            return false;
+            return badLine();
         TBdfEntry entry;
         entry.id = platform::toInt32Def(platform::trimControl(fields[0]), -1);
         entry.offset = ParseBdfHex(fields[1]);
         entry.length = ParseBdfHex(fields[2]);
         if (!ParseBdfDateTime(fields[3], entry.date_time))
-            return false;
+            return badLine();
         const int32_t kind = platform::toInt32Def(platform::trimControl(fields[4]), -1);
         entry.kind = (kind >= 1 && kind <= 3) ? kind : -1;
         for (int d = 0; d < 4; ++d) {

@@ -153,17 +153,18 @@ bool loadXml(const QString& path, TXmlData& document, bool& fromContainer, bool 
 bool LoadNewestContainerEntry(const QString& path, TXmlData& document, bool& fromContainer)
 {
     fromContainer = false;
+    TRefusalNotice notice(path);
     TBdfFile container;
     if (!container.OpenFile(path))
-        return false;
+        return notice.Tell(false);
     fromContainer = true;
     if (container.newest < 0)
-        return false;
+        return notice.Tell(AddErrorMessage(QStringLiteral("BDFファイルに日付のあるデータがありません")));
     QBuffer text;
     text.open(QIODevice::ReadWrite);
     if (!readNewestEntry(container, text))
-        return false;
-    return LoadXmlFromStream(text, document, XmlEncodingNone);
+        return notice.Tell(AddErrorMessage(QStringLiteral("BDFファイルのデータが壊れています")));
+    return notice.Tell(LoadXmlFromStream(text, document, XmlEncodingNone));
 }
 
 TBasicBedState::~TBasicBedState() = default;
@@ -177,7 +178,8 @@ QString BedFileExtension(const QString& path)
 
 bool LoadBedXml(const QString& path, TXmlData& document, bool& fromContainer, bool asXml)
 {
-    return guarded([&] { return loadXml(path, document, fromContainer, asXml); });
+    TRefusalNotice notice(path);
+    return notice.Tell(guarded([&] { return loadXml(path, document, fromContainer, asXml); }));
 }
 
 bool LoadBedXmlFile(const QString& path, TXmlData& document, bool& fromContainer)
@@ -241,7 +243,9 @@ QString ResolveCorePhotoLink(const QString& containerPath, const QString& link)
 
 bool LinkCorePhotoFile(const QString& path, TBoringLog& log, bool headerOnly, const TBasicBedState* state)
 {
-    return guarded([&] {
+    // A section reader's refusal goes to the error list only.
+    TRefusalNotice notice(path);
+    return notice.Tell(guarded([&] {
         bool asXml = false;
         if (state && state->version == 100) {
             if (const auto* state100 = dynamic_cast<const TBedState100*>(state))
@@ -260,7 +264,7 @@ bool LinkCorePhotoFile(const QString& path, TBoringLog& log, bool headerOnly, co
                 log.CorePhotoFile = ResolveCorePhotoLink(path, link->text);
         }
         return true;
-    });
+    }));
 }
 
 bool LoadBedFile(const QString& path, TBoringLog& log)

@@ -266,10 +266,11 @@ bool LoadBmdFile(const QString& path, TXmlData& document, bool& fromContainer)
 
 bool LoadBoringXml(const QString& path, TBedManagerSubData& index)
 {
+    TRefusalNotice notice(path);
     try {
-        return loadBoringXml(path, index);
+        return notice.Tell(loadBoringXml(path, index));
     } catch (...) {
-        return false;
+        return notice.Tell(false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "boringlog/Coodinate.h"
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlfile.h"
@@ -38,10 +39,10 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
         return false;
     TXmlNode* root = document.GetRoot()->FindChild(QStringLiteral("GRNDTEST"));
     if (!root)
-        return false;
+        return AddErrorMessage(QStringLiteral("'GRNDTEST'がありません"));
     TDoctypeVersion declared;
     if (!ReadDoctypeVersion(document, declared))
-        return false;
+        return AddErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
     int32_t agency = 0;
     switch (declared.number) {
     case 100:
@@ -58,7 +59,7 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
         break;
     }
     if (agency == 0)
-        return false;
+        return AddErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
     data.agency = agency;
     data.version = declared.number;
     root->ResetCursor();
@@ -69,20 +70,23 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
 
 bool LoadGroundTestIndex(const QString& path, TGroundTestData& data)
 {
+    // The index's own refusals say nothing: the take-in goes on without it,
+    // but the user is told why.
+    TRefusalNotice notice(path);
     try {
         QByteArray bytes;
         if (!platform::readInputFileOrTell(path, limits::DeliveredXmlMaxBytes, bytes))
-            return false;
+            return notice.Tell(false);
         QBuffer stream;
         stream.setData(bytes);
         stream.open(QIODevice::ReadWrite);
         if (!readIndex(stream, data))
-            return false;
+            return notice.Tell(false);
         if (data.version < 200)
             ResolveSiteFiles(QFileInfo(path).absolutePath(), data);
         return true;
     } catch (...) {
-        return false;
+        return notice.Tell(false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "boringlog/Coodinate.h"
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
 #include "dataio/Xmlfile.h"
@@ -217,15 +218,19 @@ bool ReadTestDataListSummary(TXmlData& document, TTestDataIndex& summary)
 
 bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary)
 {
-    return guarded([&] {
+    // A missing element fails the reading without a word of its own.
+    TRefusalNotice notice(path);
+    return notice.Tell(guarded([&] {
         TXmlData document;
         return loadDocument(path, document) && readSummary(document, summary, true);
-    });
+    }));
 }
 
 bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlData& document)
 {
-    return guarded([&] { return loadDocument(path, document) && readSummary(document, summary, false); });
+    TRefusalNotice notice(path);
+    return notice.Tell(
+        guarded([&] { return loadDocument(path, document) && readSummary(document, summary, false); }));
 }
 
 } // namespace quarn

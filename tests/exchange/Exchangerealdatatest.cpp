@@ -442,7 +442,10 @@ TEST(ExchangeRealData, EveryDeliveredFileReads)
     EXPECT_EQ(sheets, 2358);
     EXPECT_EQ(lists, 130);
     EXPECT_EQ(oldLists, 11);
-    EXPECT_TRUE(boxes.messages().isEmpty());
+    // Only the refusals of the old lists are told, each naming its file.
+    EXPECT_EQ(boxes.messages().size(), oldLists);
+    for (const QString& text : boxes.messages())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("ファイルの内容が正しくないため読み込めません("))) << qPrintable(text);
     boxes.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "app/takein/Testfolder.h"
 #include "boringlog/Bedmanagerdata.h"
 #include "boringlog/Boringlog.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
@@ -86,8 +87,13 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         return false;
     ResetLayerDivisionQuestion();
     quarn::TBedManagerSubData index;
-    if (!quarn::LoadBoringXml(indexPath, index) || index.GetBoringCount() == 0)
+    if (!quarn::LoadBoringXml(indexPath, index))
         return false;
+    // An index that lists no boring is refused, and said to be.
+    if (index.GetBoringCount() == 0) {
+        quarn::TRefusalNotice notice(indexPath);
+        return notice.Tell(quarn::AddErrorMessage(QStringLiteral("ボーリングの記載がありません")));
+    }
     const QFileInfo indexInfo(indexPath);
     const QString folder = indexInfo.absolutePath();
     const bool namedBoringXml = indexInfo.fileName().toUpper() == u"BORING.XML";

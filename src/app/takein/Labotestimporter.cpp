@@ -2,6 +2,7 @@
 
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -280,9 +281,13 @@ bool TLaboTestImporter::Load(const QString& path)
     records_.clear();
     if (!document_ || !ReadHeader(path))
         return false;
+    // A list the header was read from but whose tests cannot be is refused
+    // with the file named (the wizard may have spoken before: the notice
+    // starts after it).
+    quarn::TRefusalNotice notice(path);
     quarn::TXmlNode* list = firstChild(xml_.GetRoot(), QStringLiteral("SOILTESTLIST"));
     if (!list)
-        return false;
+        return notice.Tell(quarn::AddErrorMessage(QStringLiteral("'SOILTESTLIST'がありません")));
     for (int i = 0; i < list->GetCount(); ++i) {
         quarn::TXmlNode* testElement = list->GetChild(i);
         if (testElement->kind != quarn::XmlKindElement || testElement->name != u"試験情報")
@@ -290,13 +295,13 @@ bool TLaboTestImporter::Load(const QString& path)
         TLaboTestState record;
         if (!ReadSampleInfo(testElement, record)) {
             records_.clear();
-            return false;
+            return notice.Tell(quarn::AddErrorMessage(QStringLiteral("試料情報は必須です")));
         }
         ReadItems(testElement, record);
         records_.push_back(std::move(record));
     }
     if (records_.empty())
-        return false;
+        return notice.Tell(quarn::AddErrorMessage(QStringLiteral("'試験情報'がありません")));
     const auto& check = runners().CheckLaboTest;
     // A copy goes to the dialog, so that a cancel leaves the records whole.
     std::vector<TLaboTestState> checked = records_;

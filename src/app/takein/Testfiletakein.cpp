@@ -18,6 +18,8 @@
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
 #include <QFile>
@@ -113,8 +115,12 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
     kind.clear();
     code.clear();
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.isFile()) {
+        // A pipe or a device chosen is named; a missing file has its own way.
+        if (info.exists() && !info.isDir())
+            quarn::platform::checkInputFileOrTell(path, quarn::limits::DeliveredXmlMaxBytes);
         return false;
+    }
     const QString extension = u'.' + info.suffix().toUpper();
     if (extension == u".BDF") {
         kind = kBoringLogKind;

@@ -2,11 +2,14 @@
 
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Inputfile.h"
+#include "platform/Inputlimits.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
 
@@ -175,6 +178,15 @@ QString SkippedTestsMessage(const QStringList& skipped, bool all)
     return head + quarn::platform::shortenedList(skipped, SkippedTestsShown);
 }
 
+QString RefusedFilesMessage(const QStringList& refusals)
+{
+    QStringList lines;
+    for (const QString& refusal : refusals)
+        lines.append(refusal.section(u'\n', 0, 0));
+    const QString head = QStringLiteral("TESTフォルダーの次のファイルは読み込めませんでした") + u'\n';
+    return head + quarn::platform::shortenedList(lines, SkippedTestsShown);
+}
+
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
                                     const TGroundTestRecord& test)
 {
@@ -201,7 +213,12 @@ void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroun
 bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document)
 {
     bool any = false;
-    for (const QFileInfo& file : sortedEntries(folder, QDir::Files)) {
+    // With QDir::System: a pipe or a device of a sheet's name is refused
+    // with its message by the reader rather than passed over unseen. The
+    // ground-test index lying beside the sheets is no sheet.
+    for (const QFileInfo& file : sortedEntries(folder, QDir::Files | QDir::System)) {
+        if (file.isDir() || file.fileName().toUpper() == u"GRNDTST.XML")
+            continue;
         if (file.suffix().toUpper() == u"XML" && ImportTestFile(file.absoluteFilePath(), document))
             any = true;
     }
@@ -213,7 +230,12 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
 {
     const QString indexPath = quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML"));
     TGroundTestData index;
-    if (!indexPath.isEmpty() && QFileInfo(indexPath).isFile() && quarn::LoadGroundTestIndex(indexPath, index)) {
+    // An index that is no regular file (a pipe, a device) is named before
+    // the folder is read without it, as one that does not read is.
+    const bool indexIsFile = !indexPath.isEmpty() && QFileInfo(indexPath).isFile();
+    if (!indexPath.isEmpty() && !indexIsFile && !QFileInfo(indexPath).isDir())
+        quarn::platform::checkInputFileOrTell(indexPath, quarn::limits::DeliveredXmlMaxBytes);
+    if (indexIsFile && quarn::LoadGroundTestIndex(indexPath, index)) {
         original::TProject* project = document->GetOriginalManager()->FindProject(projectId);
         if (!project)
             return false;
@@ -228,12 +250,17 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
         return true;
     }
     bool any = false;
+    // Every XML file is tried as a sheet: those refused are told in one
+    // message after the scan, not in one box each.
+    quarn::TRefusalGathering refused;
     for (const QFileInfo& entry : sortedEntries(testFolder, QDir::Dirs)) {
         if (ImportTestFilesOfFolder(entry.absoluteFilePath(), document))
             any = true;
     }
     if (!any)
         ImportTestFilesOfFolder(testFolder, document);
+    if (!refused.Gathered().isEmpty())
+        showMessage(RefusedFilesMessage(refused.Gathered()));
     return true;
 }
 

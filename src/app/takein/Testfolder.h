@@ -51,4 +51,9 @@ void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroun
 inline constexpr int SkippedTestsShown = 20;
 QString SkippedTestsMessage(const QStringList& skipped, bool all = false);
 
+// "TESTフォルダーの次のファイルは読み込めませんでした" and the first line of each
+// refusal (the one naming the file) gathered while the folder was scanned
+// without its index: at most SkippedTestsShown, then "ほか N 件".
+QString RefusedFilesMessage(const QStringList& refusals);
+
 } // namespace takein

@@ -17,6 +17,7 @@
 #include "organize/Organizemanager.h"
 #include "platform/Messageservice.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -266,13 +267,27 @@ TEST_F(LaboTestList, FilesThatFailBeforeTheDialog)
         write(QStringLiteral("STLIST.XML"), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOILTESTLIST "
                                                        "DTD_version=\"2.10\"><標題情報><調査名>A</調査名></標題情報>"
                                                        "</SOILTESTLIST>"));
-    for (const QString& path : {noInfo, noSample, broken, oldLayout}) {
+    // Each refusal names the file and says what was wrong (the broken one
+    // gets the parser's message).
+    const std::pair<QString, QString> refusals[] = {
+        {noInfo, QStringLiteral("試料情報は必須です")},
+        {noSample, QStringLiteral("'試験情報'がありません")},
+        {oldLayout, QString()},
+    };
+    for (const auto& [path, detail] : refusals) {
         pelorum::test::messages().clear();
         EXPECT_FALSE(document->ImportSoilLaboTestLists({path})) << qPrintable(path);
-        if (path != broken) {
-            EXPECT_TRUE(pelorum::test::messages().messages().isEmpty()) << qPrintable(path);
+        const QStringList shown = pelorum::test::messages().messages();
+        ASSERT_EQ(shown.size(), 1) << qPrintable(path);
+        const QString named = QStringLiteral("ファイルの内容が正しくないため読み込めません(") +
+                              QDir::toNativeSeparators(path) + u')';
+        EXPECT_TRUE(shown[0].startsWith(named)) << qPrintable(shown[0]);
+        if (!detail.isEmpty()) {
+            EXPECT_EQ(shown[0], named + u'\n' + detail);
         }
     }
+    pelorum::test::messages().clear();
+    EXPECT_FALSE(document->ImportSoilLaboTestLists({broken}));
     EXPECT_EQ(checkRuns, 0);
     EXPECT_EQ(wizardRuns, 0);
     EXPECT_FALSE(document->IsModified());

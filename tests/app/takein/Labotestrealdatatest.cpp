@@ -18,6 +18,7 @@
 #include "organize/Organizemanager.h"
 #include "platform/Messageservice.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -196,8 +197,13 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
         const QString version = firstElement(xml.GetRoot(), QStringLiteral("SOILTESTLIST"))
                                     ->attributes.GetValue(QStringLiteral("DTD_version"));
         if (version == u"2.10") {
+            // The old layout is refused, and the user told which file.
             EXPECT_FALSE(ok);
-            EXPECT_TRUE(pelorum::test::messages().calls().empty());
+            const QStringList shown = pelorum::test::messages().messages();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ファイルの内容が正しくないため読み込めません(") +
+                                            QDir::toNativeSeparators(path) + u')'))
+                << qPrintable(shown[0]);
             ++oldLayout;
             continue;
         }
