@@ -503,10 +503,13 @@ TBasicByUserColumn::TBasicByUserColumn(TBasicCalcData* owner, const TBasicByUser
 {
 }
 
-bool TBasicByUserColumn::OnChange(int, int, TBaseIdRefObject*)
+bool TBasicByUserColumn::OnChange(int kind, int detail, TBaseIdRefObject*)
 {
     const double before = result_.GetValue();
-    if (!EnsureCalculated(false))
+    // The only reference is the row whose value this column takes over: a
+    // change there is taken over now, whether or not the column was
+    // calculated since it was read.
+    if (!EnsureCalculated(kind == 2 && detail == 1))
         return false;
     if (sameReal(result_.GetValue(), before))
         return true;

@@ -311,6 +311,54 @@ TBasicLayerReferenceCalcData::TBasicLayerReferenceCalcData(TBasicCalcObject* par
 {
 }
 
+bool TBasicLayerReferenceCalcData::OnChange(int kind, int detail, TBaseIdRefObject* sender)
+{
+    if (IsReferredChange(kind, detail, sender))
+        return FollowReference();
+    return TBasicLayerCalcData::OnChange(kind, detail, sender);
+}
+
+bool TBasicLayerReferenceCalcData::IsReferredChange(int kind, int detail, TBaseIdRefObject* sender) const
+{
+    if (kind != 2 || detail != 1 || !sender || !reference_.IsSet())
+        return false;
+    const TBasicCalcObject* own = GetParent();
+    if (!own)
+        return false;
+    // The sender is compared, never read: a recorded report may name one
+    // that is gone by its delivery.
+    const auto isRowOrColumn = [sender](const TBasicCalcData* row) {
+        if (!row)
+            return false;
+        if (static_cast<const TBaseIdRefObject*>(row) == sender)
+            return true;
+        for (int i = 0; i < row->GetColumnCount(); ++i)
+            if (static_cast<const TBaseIdRefObject*>(row->GetColumn(i)) == sender)
+                return true;
+        return false;
+    };
+    const int32_t id = reference_.GetId();
+    if (const TBasicCalcData* row = own->FindDataById(id))
+        return row != this && isRowOrColumn(row);
+    const TBasicCalc* sheet = own->GetParent();
+    const TBasicCalcObject* other = sheet ? sheet->FindObjectById(id) : nullptr;
+    if (!other || other == own)
+        return false;
+    if (static_cast<const TBaseIdRefObject*>(other) == sender)
+        return true;
+    for (int i = 0; i < other->GetDataCount(); ++i)
+        if (isRowOrColumn(other->GetData(i)))
+            return true;
+    return false;
+}
+
+bool TBasicLayerReferenceCalcData::FollowReference()
+{
+    if (!RecalculateAndNotify())
+        return true;
+    return NotifyParent(2);
+}
+
 bool TBasicLayerReferenceCalcData::ReadXml(quarn::TXmlNode* element)
 {
     return TBasicLayerCalcData::ReadXml(element) && reference_.Load(element);

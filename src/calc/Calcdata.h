@@ -136,6 +136,9 @@ public:
     TBasicLayerReferenceCalcData(TBasicCalcObject* parent, const QString& elementName, const QString& tag);
     TBasicLayerReferenceCalcData(TBasicCalcObject* parent, const TBasicLayerReferenceCalcData& source);
 
+    // A change of the referred row (or of a row of the referred data set)
+    // recalculates this row, which passes its own change on.
+    bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
 
@@ -147,6 +150,15 @@ public:
     bool CollectReferenceChoices(TLayerReferenceChoice& choice) const;
     bool ApplyReference(const TLayerReferenceChoice& choice);
     void ClearReferencesTo();
+
+protected:
+    // Whether a report (kind, detail, sender) is a change of what this row
+    // refers to: the referred row, one of its columns or, for a reference to
+    // another data set, one of that data set's rows.
+    bool IsReferredChange(int kind, int detail, TBaseIdRefObject* sender) const;
+    // Takes over the referred value: the row recalculates and tells its data
+    // set when that succeeds.
+    bool FollowReference();
 
 private:
     TReferenceId reference_;

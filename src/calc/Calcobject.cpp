@@ -166,8 +166,12 @@ QString TBasicCalcObject::GetColumnName(int index)
     return columnNames_->at(index);
 }
 
-int32_t TBasicCalcObject::IndexOfColumnName(const QString& name) const
+int32_t TBasicCalcObject::IndexOfColumnName(const QString& name)
 {
+    // The list follows the kind's settings (methods switched on or off), so
+    // it is built afresh for every look-up, as the count and name do.
+    if (!BuildColumnNames())
+        return quarn::NoValueInt;
     const qsizetype index = columnNames_->indexOf(name);
     return index < 0 ? quarn::NoValueInt : static_cast<int32_t>(index);
 }

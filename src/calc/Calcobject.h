@@ -66,9 +66,11 @@ public:
     group::TGroup* GetGroup() const;
     TBasicCalcData* FindDataById(int32_t rowId) const;
     TBasicCalcData* FindDataByLayer(int32_t layerId) const;
+    // Each builds the column-name list first (BuildColumnNames).
     int GetColumnNameCount();
     QString GetColumnName(int index);
-    int32_t IndexOfColumnName(const QString& name) const;
+    // The no-value integer when the name is absent or the list can't be built.
+    int32_t IndexOfColumnName(const QString& name);
     bool IsBefore(const TBasicCalcObject& other) const;
     const std::shared_ptr<QStringList>& GetColumnNames() const { return columnNames_; }
 

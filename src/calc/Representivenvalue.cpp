@@ -166,8 +166,11 @@ bool TRepresentiveNValueCalcObject::WriteXml(quarn::TXmlNode* element)
 
 bool TRepresentiveNValueCalcObject::BuildColumnNames()
 {
-    TRepresentiveNValueCalcData row(nullptr, GetDefaultMethod(), QString());
-    return row.ListColumnNames(*GetColumnNames());
+    // Every row has the same columns: a throwaway row would only take an id,
+    // and each look-up (every showing of the summary) would leave the saved
+    // project changed by it.
+    *GetColumnNames() = TRepresentiveNValueCalcData::ColumnNames();
+    return true;
 }
 
 TBasicCalcData* TRepresentiveNValueCalcObject::GetData(int index) const

@@ -340,6 +340,12 @@ TRepresentiveNValueCalcData::TRepresentiveNValueCalcData(TBasicCalcObject* paren
 
 TRepresentiveNValueCalcData::~TRepresentiveNValueCalcData() = default;
 
+const QStringList& TRepresentiveNValueCalcData::ColumnNames()
+{
+    static const QStringList names{kCountName, kMeanName, kMinName, kMaxName, kStdDevName, kVariationName, kResultName};
+    return names;
+}
+
 std::shared_ptr<TRepresentiveNValueCalcData> TRepresentiveNValueCalcData::CloneForObject(TBasicCalcObject* parent) const
 {
     return std::make_shared<TRepresentiveNValueCalcData>(parent, *this);
@@ -376,7 +382,7 @@ bool TRepresentiveNValueCalcData::OnChange(int kind, int detail, TBaseIdRefObjec
     return TBasicLayerReferenceCalcData::OnChange(kind, detail, sender);
 }
 
-bool TRepresentiveNValueCalcData::OnRecordedChange(int kind, int detail, TBaseIdRefObject*)
+bool TRepresentiveNValueCalcData::OnRecordedChange(int kind, int detail, TBaseIdRefObject* sender)
 {
     if (kind == 3 && detail == 2) {
         CollectSources();
@@ -388,6 +394,8 @@ bool TRepresentiveNValueCalcData::OnRecordedChange(int kind, int detail, TBaseId
             return NotifyParent(3);
         return true;
     }
+    if (IsReferredChange(kind, detail, sender))
+        return FollowReference();
     return NotifyParent(2);
 }
 

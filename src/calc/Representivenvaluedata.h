@@ -32,6 +32,7 @@
 #include "foundation/Referenceid.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -201,6 +202,8 @@ public:
     ~TRepresentiveNValueCalcData() override;
 
     std::shared_ptr<TRepresentiveNValueCalcData> CloneForObject(TBasicCalcObject* parent) const;
+    // The names of the seven columns a new row has, in column order.
+    static const QStringList& ColumnNames();
 
     // Recorded while the registry records; (3, 2) always goes to the record.
     bool OnChange(int kind, int detail, TBaseIdRefObject* sender) override;

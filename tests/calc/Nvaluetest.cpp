@@ -498,4 +498,73 @@ TEST_F(NValueRowTest, RowReadSkipsDamagedEntriesAndSteps)
 }
 
 } // namespace
+// A row that takes its value from another follows every change of it at
+// once: another layer of its data set, or its layer in another data set.
+TEST_F(NValueRowTest, ARowThatRefersFollowsTheRowItRefersTo)
+{
+    ValuesInA({10, 20});
+    group::TGroup* other = AddGroup(QStringLiteral("G2"));
+    other->AddSite(site->GetId());
+    TRepresentiveNValueCalcObject* second = AddDataSet(other);
+    ASSERT_NE(second, nullptr);
+    TRepresentiveNValueCalcData* from = rowA();
+    TRepresentiveNValueCalcData* sameSet = rowB();
+    TRepresentiveNValueCalcData* otherSet = RowOf(second, a);
+    ASSERT_NE(otherSet, nullptr);
+    sameSet->SetCalcMethod(ecCalcMethod::altanative);
+    sameSet->SetReference(from->GetId());
+    otherSet->SetCalcMethod(ecCalcMethod::altanative);
+    otherSet->SetReference(object->GetId());
+    EXPECT_DOUBLE_EQ(sameSet->GetResult(), 15);
+    EXPECT_DOUBLE_EQ(otherSet->GetResult(), 15);
+    const auto followed = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_DOUBLE_EQ(sameSet->GetResult(), from->GetResult());
+        EXPECT_DOUBLE_EQ(otherSet->GetResult(), from->GetResult());
+    };
+
+    from->SetCalcMethod(ecCalcMethod::average_minus_half_s_dev);
+    EXPECT_NEAR(from->GetResult(), 15 - 7.0710678 / 2, 1e-6);
+    followed("method");
+    ASSERT_TRUE(from->GetNValue(0)->ChangeReject(true));
+    followed("reject");
+    from->SetCalcMethod(ecCalcMethod::mode);
+    EXPECT_TRUE(quarn::IsNoValueDouble(from->GetResult()));
+    followed("a method without value");
+    from->SetCalcMethod(ecCalcMethod::average);
+    EXPECT_DOUBLE_EQ(from->GetResult(), 20);
+    followed("back to a value");
+
+    // Kept by a save and a reopen.
+    const QString path = tempPath(QStringLiteral("n-reference.gxr"));
+    from->SetCalcMethod(ecCalcMethod::mode);
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    auto* sheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(calcs()->FindByKind(1));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TLayer* layer = Layer(i == 0 ? QStringLiteral("B") : QStringLiteral("A"));
+        TRepresentiveNValueCalcData* row = RowOf(sheet->GetNValueObject(i), layer);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetCalcMethod(), ecCalcMethod::altanative);
+        EXPECT_TRUE(quarn::IsNoValueDouble(row->GetResult())) << i;
+    }
+}
+
+// The data set names the columns of its rows without making one: a look-up
+// takes no id, so showing a summary leaves the saved project as it was.
+TEST_F(NValueRowTest, ColumnNamesAreTheRowsAndTakeNoId)
+{
+    QStringList names;
+    ASSERT_TRUE(rowA()->ListColumnNames(names));
+    const int32_t before = GetCurrentIdManager()->GetMaxId();
+    EXPECT_EQ(object->GetColumnNameCount(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(object->IndexOfColumnName(names[i]), i) << names[i].toStdString();
+    EXPECT_TRUE(quarn::IsNoValue(object->IndexOfColumnName(QStringLiteral("最小値"))));
+    EXPECT_EQ(GetCurrentIdManager()->GetMaxId(), before);
+}
+
 } // namespace calctest

@@ -12,6 +12,8 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 
+#include <functional>
+
 using namespace calctest;
 
 namespace {
@@ -469,4 +471,46 @@ TEST_F(RowTest, DirectValues)
     column.SetUserValue(1.0);
     column.SetUserValue(1.0);
     EXPECT_EQ(probe.changes, 2);
+}
+
+// A direct value taken from another row follows that row's adopted value at
+// once, and so does the adopted value of the row that takes it: from a row
+// of the same data set, through a second row that takes the first one's,
+// and into the same layer of another data set.
+TEST_F(RowTest, DirectValuesTakenFromAnotherRowFollowIt)
+{
+    TTestObject* other = AddObject(sheet, AddGroup(QStringLiteral("B")), {l1, l2, l3});
+    row(0)->User()->SetUserValue(6.0);
+    row(0)->Result()->SetSelectedIndex(1);
+    row(1)->User()->SetReference(row(0)->GetId());
+    row(1)->Result()->SetSelectedIndex(1);
+    row(2)->User()->SetReference(row(1)->GetId());
+    row(2)->Result()->SetSelectedIndex(1);
+    other->GetRow(2)->User()->SetReference(object->GetId());
+    other->GetRow(2)->Result()->SetSelectedIndex(1);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double expected;
+    };
+    const Case cases[] = {
+        {"taken over", [] {}, 6.0},
+        {"a typed value", [&] { row(0)->User()->SetUserValue(9.0); }, 9.0},
+        {"a method without value", [&] { row(0)->Result()->SetSelectedIndex(0); }, quarn::NoValueDouble},
+        {"back to the direct value", [&] { row(0)->Result()->SetSelectedIndex(1); }, 9.0},
+        {"the value cleared", [&] { row(0)->User()->SetUserValue(quarn::NoValueDouble); }, quarn::NoValueDouble},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        for (TTestRow* taker : {row(1), row(2), other->GetRow(2)}) {
+            if (quarn::IsNoValueDouble(c.expected)) {
+                EXPECT_TRUE(quarn::IsNoValueDouble(taker->User()->GetFloat()));
+                EXPECT_TRUE(quarn::IsNoValueDouble(taker->Result()->GetFloat()));
+            } else {
+                EXPECT_DOUBLE_EQ(taker->User()->GetFloat(), c.expected);
+                EXPECT_DOUBLE_EQ(taker->Result()->GetFloat(), c.expected);
+            }
+        }
+    }
 }

@@ -474,8 +474,6 @@ int32_t TCalcFormUtilBase::FindColumnIndex(const QString& name) const
     calc::TBasicCalcObject* object = GetCurrentObject();
     if (!object)
         return quarn::NoValueInt;
-    // The kinds build their name list on demand.
-    object->GetColumnNameCount();
     const int32_t index = object->IndexOfColumnName(name);
     return index < 0 ? quarn::NoValueInt : index;
 }

@@ -166,6 +166,9 @@ public:
         QLineEdit* commentEdit = nullptr;
     };
     bool FillUserSheet(TAdvStringGrid* grid, int32_t accuracy);
+    // Rewrites every row of the page's grid: after an edit of one row, the
+    // rows that take their value from it show the value they follow.
+    void RefreshUserRows(TAdvStringGrid* grid, int32_t accuracy);
     virtual void SetUserInputRow(TAdvStringGrid* grid, int gridRow, calc::TBasicLayerCalcData* row,
                                  calc::TBasicByUserColumn* column, int32_t accuracy);
     // Loads the controls, the comment edit with the row's comment included.

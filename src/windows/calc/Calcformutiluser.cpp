@@ -67,6 +67,20 @@ bool TCalcFormUtilBase::FillUserSheet(TAdvStringGrid* grid, int32_t accuracy)
     return true;
 }
 
+void TCalcFormUtilBase::RefreshUserRows(TAdvStringGrid* grid, int32_t accuracy)
+{
+    calc::TBasicCalcObject* object = GetCurrentObject();
+    if (!object || !grid)
+        return;
+    for (int i = 0; i < object->GetDataCount(); ++i) {
+        const int gridRow = grid->FixedRows() + i;
+        if (gridRow >= grid->RowCount())
+            break;
+        calc::TBasicLayerCalcData* row = GetLayerData(i);
+        SetUserInputRow(grid, gridRow, row, GetUserColumn(row), accuracy);
+    }
+}
+
 void TCalcFormUtilBase::SetUserInputRow(TAdvStringGrid* grid, int gridRow, calc::TBasicLayerCalcData* row,
                                         calc::TBasicByUserColumn* column, int32_t accuracy)
 {
@@ -229,7 +243,7 @@ void TCalcFormUtilBase::SetDirectInput(TAdvStringGrid* grid, QLineEdit* valueEdi
     MarkModified();
     if (valueEdit)
         valueEdit->clear();
-    SetUserInputRow(grid, grid->Row(), row, column, accuracy);
+    RefreshUserRows(grid, accuracy);
 }
 
 void TCalcFormUtilBase::ApplyUserValue(TAdvStringGrid* grid, QLineEdit* valueEdit, int32_t accuracy)
@@ -245,7 +259,7 @@ void TCalcFormUtilBase::ApplyUserValue(TAdvStringGrid* grid, QLineEdit* valueEdi
     column->SetUserValue(value);
     row->RecalculateAndNotify();
     MarkModified();
-    SetUserInputRow(grid, grid->Row(), row, column, accuracy);
+    RefreshUserRows(grid, accuracy);
 }
 
 void TCalcFormUtilBase::RefOtherLayerChange(TAdvStringGrid* grid, QComboBox* combo, int32_t accuracy)
@@ -262,7 +276,7 @@ void TCalcFormUtilBase::RefOtherLayerChange(TAdvStringGrid* grid, QComboBox* com
     column->SetReference(id);
     row->RecalculateAndNotify();
     MarkModified();
-    SetUserInputRow(grid, grid->Row(), row, column, accuracy);
+    RefreshUserRows(grid, accuracy);
 }
 
 void TCalcFormUtilBase::RefOtherGroupChange(TAdvStringGrid* grid, QComboBox* combo, int32_t accuracy)
@@ -279,7 +293,7 @@ void TCalcFormUtilBase::RefOtherGroupChange(TAdvStringGrid* grid, QComboBox* com
     column->SetReference(id);
     row->RecalculateAndNotify();
     MarkModified();
-    SetUserInputRow(grid, grid->Row(), row, column, accuracy);
+    RefreshUserRows(grid, accuracy);
 }
 
 void TCalcFormUtilBase::UserCommentChange(TAdvStringGrid* grid, QLineEdit* commentEdit, int32_t accuracy)

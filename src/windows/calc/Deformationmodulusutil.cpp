@@ -78,7 +78,7 @@ void TDeformationModulusCalcFormUtilBase::ApplyUserValue(TAdvStringGrid* grid, Q
         row->RecalculateAndNotify();
         calc::deformation_modulus::MarkDocumentModified();
     }
-    SetUserInputRow(grid, grid->Row(), row, column, accuracy);
+    RefreshUserRows(grid, accuracy);
 }
 
 void TDeformationModulusCalcFormUtilBase::SetFactorColumnText(TAdvStringGrid* grid, int gridCol, int gridRow,

@@ -84,5 +84,5 @@ void TRepresentivePermeabilityCalcFormUtilBase::ApplyUserValue(TAdvStringGrid* g
         if (TDataManager* document = GetDefaultDataManager())
             document->SetModified(true);
     }
-    SetUserInputRow(grid, grid->Row(), row, column, accuracy);
+    RefreshUserRows(grid, accuracy);
 }

@@ -664,6 +664,136 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
 
 // Every edit of the windows marks the document exactly when it changed a
 // value; the same edit again leaves the mark alone.
+// Layer B takes its direct value from layer A on the direct-value page and
+// adopts it; A then switches to a method without value. B's direct value
+// and adopted value follow at once, in the summary, on the direct-value
+// page and in the model, and stay empty after a save and a reopen. Every
+// deformation window, each with a method that has no value here.
+TEST_F(DeformationWindowTest, ARowReferringToAnotherFollowsItsMethodChange)
+{
+    struct Case {
+        int kind;
+        const char* empty; // a method of layer A without value
+    };
+    const Case cases[] = {
+        {6, "平板載荷試験より"}, {7, "平板載荷試験より"}, {8, "平板載荷試験より"}, {9, "直接指定-参照値"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        calc::TBasicDeformationModulusCalcObject* object = AddSet(c.kind);
+        ASSERT_NE(object, nullptr);
+        if (auto* e0 = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(object))
+            e0->SetMethods(ecCompliantStandard::construction, true, false, false, false, true, true, false, false);
+        else if (auto* ed = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(object))
+            ed->SetMethods(ecCompliantStandard::construction, true, false, false, false, true, true);
+        else if (auto* es = dynamic_cast<calc::TDeformationModulusEsCalcObject*>(object))
+            // Es has no N coefficient under construction.
+            es->SetMethods(ecCompliantStandard::road_bridge, false, true, false, false, true, true, false, false);
+        else if (auto* e = dynamic_cast<calc::TDeformationModulusECalcObject*>(object))
+            e->SetMethods(ecCompliantStandard::construction, true, true, e->GetNValueCoefficient(),
+                          e->GetNValueAddition(), false);
+        TDeformationModulusDialogBase* w = Open(c.kind);
+        ASSERT_NE(w, nullptr);
+        const QString userName = w->Traits().userColumnName;
+        clickPage(w, w->SummaryTab);
+        ASSERT_GE(w->SummarySelectCol, 0);
+        TAdvStringGrid* summary = w->SummarySheet;
+        ASSERT_TRUE(chooseInCell(summary, w->SummarySelectCol, 2, QStringLiteral("代表N値より")));
+        const QString fromA = summary->Cells(w->SummaryResultCol, 2);
+        ASSERT_FALSE(fromA.isEmpty());
+
+        // B refers to A on the direct-value page and adopts that value.
+        clickPage(w, w->UserInputTab);
+        TAdvStringGrid* users = w->UserSheet;
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          users->viewport()->mapFrom(users, users->CellRect(1, 2).center()));
+        ASSERT_EQ(users->Row(), 2);
+        ASSERT_TRUE(w->UserInputTab->RefOtherLayerRadio->isEnabled());
+        QTest::mouseClick(w->UserInputTab->RefOtherLayerRadio, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(6, w->UserInputTab->RefOtherLayerRadio->height() / 2));
+        calc::TBasicDeformationModulusCalcData* rowA = w->GetCalcData(0);
+        calc::TBasicDeformationModulusCalcData* rowB = w->GetCalcData(1);
+        calc::TBasicByUserColumn* userB = w->DeformationUtil()->GetUserColumnOfRow(1);
+        ASSERT_NE(userB, nullptr);
+        ASSERT_EQ(userB->GetReferenceId(), rowA->GetId());
+        clickPage(w, w->SummaryTab);
+        ASSERT_TRUE(chooseInCell(summary, w->SummarySelectCol, 3, userName));
+        const int userCol = w->SummaryResultCol - 2; // the direct value stands before 選択 and 採用値
+        ASSERT_EQ(summary->Cells(userCol, 1), userName);
+        EXPECT_EQ(summary->Cells(userCol, 3), fromA);
+        EXPECT_EQ(summary->Cells(w->SummaryResultCol, 3), fromA);
+
+        // A switches to a method without value: B follows at once.
+        ASSERT_TRUE(chooseInCell(summary, w->SummarySelectCol, 2, QString::fromUtf8(c.empty)));
+        EXPECT_EQ(summary->Cells(w->SummaryResultCol, 2), QString());
+        EXPECT_EQ(summary->Cells(userCol, 3), QString());
+        EXPECT_EQ(summary->Cells(w->SummaryResultCol, 3), QString());
+        EXPECT_EQ(summary->Cells(w->SummarySelectCol, 3), userName);
+        EXPECT_TRUE(quarn::IsNoValueDouble(userB->GetFloat()));
+        EXPECT_TRUE(rowB->GetResultText().isEmpty());
+        EXPECT_TRUE(quarn::IsNoValueDouble(rowB->GetResultColumn()->GetFloat()));
+        clickPage(w, w->UserInputTab);
+        EXPECT_EQ(users->Cells(3, 2), QStringLiteral("他の層を参照"));
+        EXPECT_EQ(users->Cells(4, 2), QString());
+
+        // And back: B takes A's value again.
+        clickPage(w, w->SummaryTab);
+        ASSERT_TRUE(chooseInCell(summary, w->SummarySelectCol, 2, QStringLiteral("代表N値より")));
+        EXPECT_EQ(summary->Cells(userCol, 3), fromA);
+        EXPECT_EQ(summary->Cells(w->SummaryResultCol, 3), fromA);
+
+        // A adopts its own direct value, typed on the direct-value page: B's
+        // line there shows it at once, and so does the summary.
+        ASSERT_TRUE(chooseInCell(summary, w->SummarySelectCol, 2, userName));
+        EXPECT_EQ(summary->Cells(userCol, 3), QString());
+        clickPage(w, w->UserInputTab);
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          users->viewport()->mapFrom(users, users->CellRect(1, 1).center()));
+        ASSERT_EQ(users->Row(), 1);
+        QLineEdit* edit = w->UserInputTab->UserInputEdit;
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        ASSERT_FALSE(users->Cells(4, 1).isEmpty());
+        EXPECT_EQ(users->Cells(4, 2), users->Cells(4, 1));
+        clickPage(w, w->SummaryTab);
+        EXPECT_EQ(summary->Cells(userCol, 3), users->Cells(4, 1));
+        EXPECT_EQ(summary->Cells(w->SummaryResultCol, 3), users->Cells(4, 1));
+        clickPage(w, w->UserInputTab);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        EXPECT_EQ(users->Cells(4, 2), QString());
+        clickPage(w, w->SummaryTab);
+        ASSERT_TRUE(chooseInCell(summary, w->SummarySelectCol, 2, QString::fromUtf8(c.empty)));
+        EXPECT_EQ(summary->Cells(w->SummaryResultCol, 3), QString());
+
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Kept by a save and a reopen, in the model and in the windows.
+    const QString path = tempPath(QStringLiteral("reference.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        calc::TBasicCalc* sheet = calcs()->FindByKind(c.kind);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetObjectCount(), 1);
+        auto* rowB = dynamic_cast<calc::TBasicDeformationModulusCalcData*>(
+            sheet->GetObject(0)->FindDataByLayer(Layer(QStringLiteral("B"))->GetId()));
+        ASSERT_NE(rowB, nullptr);
+        EXPECT_TRUE(quarn::IsNoValueDouble(rowB->GetResultColumn()->GetFloat()));
+        TDeformationModulusDialogBase* w = Open(c.kind);
+        ASSERT_NE(w, nullptr);
+        clickPage(w, w->SummaryTab);
+        EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol - 2, 3), QString());
+        EXPECT_EQ(w->SummarySheet->Cells(w->SummaryResultCol, 3), QString());
+        EXPECT_EQ(w->SummarySheet->Cells(w->SummarySelectCol, 3), w->Traits().userColumnName);
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(DeformationWindowTest, EditsMarkTheDocumentOnlyWhenAValueChanged)
 {
     auto* e0 = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));

@@ -26,6 +26,8 @@
 #include "windows/calc/Selectlayergroupdlg.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <iostream>
 
 #include <QAction>
 #include <QClipboard>
@@ -743,6 +745,145 @@ TEST_F(RepresentiveNValueRoadTest, DeliveredBoringThroughTheExaminationPage)
     const std::map<QString, QByteArray> saved = entries(control);
     EXPECT_FALSE(saved.empty());
     EXPECT_TRUE(saved == entries(again)) << "the project changed";
+}
+
+// The summary's statistics on the delivered boring: for every layer the
+// count, average, minimum, maximum, standard deviation and coefficient of
+// variation that the examination page shows (each page rounds by its own
+// rule), at either accuracy; and a workbook saved from the summary holds
+// the same cells, read back by openpyxl.
+TEST_F(RepresentiveNValueRoadTest, SummaryStatisticsAreTheExaminationPagesAndReachTheWorkbook)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML")));
+    ASSERT_EQ(document()->GetProjectSiteManager()->GetSiteCount(), 1);
+    TSite* s = document()->GetProjectSiteManager()->GetSite(0);
+    TLayer* a = Layer(QStringLiteral("A"));
+    TLayer* b = Layer(QStringLiteral("B"));
+    quarn::TDepthIntObject upper;
+    upper.Value = a->GetId();
+    upper.Depth = quarn::TDepth(QStringLiteral("23.80"));
+    quarn::TDepthIntObject lower;
+    lower.Value = b->GetId();
+    lower.Depth = quarn::TDepth(QStringLiteral("40.30"));
+    ASSERT_TRUE(s->SetLayerDepths({upper, lower}));
+    calc::TRepresentiveNValueCalcObject* object = AddDataSet();
+    ASSERT_NE(object, nullptr);
+    ASSERT_GE(object->GetDataCount(), 2);
+
+    ASSERT_TRUE(calc::ShowCalcDialog(nullptr, NSheet()));
+    TRepresentiveNValueDialog* w = TRepresentiveNValueDialog::Instance();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    TAdvStringGrid* g = w->SummarySheet;
+    const int fixed = g->FixedRows();
+    const auto number = [](const QString& text, bool* ok) { return text.toDouble(ok); };
+
+    struct Accuracy {
+        QAction* item;
+        const char* name;
+    };
+    for (const Accuracy& accuracy :
+         {Accuracy{w->maDigit2, "sig_degit_2"}, Accuracy{w->maSubDecimal1, "sub_decimal_1"}}) {
+        SCOPED_TRACE(accuracy.name);
+        accuracy.item->trigger();
+        clickPage(w->Pages, w->ExaminationTab);
+        clickPage(w->Pages, w->SummaryTab);
+        ASSERT_EQ(w->Pages->currentWidget(), w->SummaryTab);
+        ASSERT_EQ(g->RowCount(), fixed + object->GetDataCount());
+        std::map<QString, QStringList> summary;
+        for (int line = fixed; line < g->RowCount(); ++line) {
+            QStringList cells;
+            for (int c = 3; c <= 8; ++c)
+                cells.append(g->Cells(c, line));
+            summary[g->Cells(1, line)] = cells;
+        }
+
+        clickPage(w->Pages, w->ExaminationTab);
+        ASSERT_EQ(w->LayerTabs->count(), object->GetDataCount());
+        int withValues = 0;
+        for (int t = 0; t < w->LayerTabs->count(); ++t) {
+            clickTab(w->LayerTabs, t);
+            const QString layer = w->LayerTabs->tabText(t);
+            SCOPED_TRACE(layer.toStdString());
+            ASSERT_EQ(summary.count(layer), 1u);
+            const QStringList& cells = summary[layer];
+            EXPECT_EQ(cells[0], w->CountEdit->text());
+            if (w->CountEdit->text().toInt() <= 0)
+                continue;
+            ++withValues;
+            // Average, minimum, maximum and deviation to one decimal on the
+            // examination page, the coefficient to two.
+            const QLabel* shown[] = {w->AverageEdit, w->MinEdit, w->MaxEdit, w->StdDevEdit, w->CoVarEdit};
+            for (int k = 0; k < 5; ++k) {
+                bool okSummary = false;
+                bool okShown = false;
+                const double inSummary = number(cells[k + 1], &okSummary);
+                const double onPage = number(shown[k]->text(), &okShown);
+                ASSERT_TRUE(okSummary) << "summary column " << k + 4 << ": \"" << cells[k + 1].toStdString() << '"';
+                ASSERT_TRUE(okShown) << shown[k]->objectName().toStdString();
+                // Two significant digits round within 5 % of the value; one
+                // decimal within 0.05.
+                const double tolerance = (k == 4 ? 0.005 : 0.05) + 0.05 * std::abs(onPage) + 1e-9;
+                EXPECT_NEAR(inSummary, onPage, tolerance) << "summary column " << k + 4;
+            }
+            if (std::string(accuracy.name) == "sub_decimal_1") {
+                // The same rounding on both pages: the same texts.
+                EXPECT_EQ(cells.mid(1, 4), (QStringList{w->AverageEdit->text(), w->MinEdit->text(), w->MaxEdit->text(),
+                                                        w->StdDevEdit->text()}));
+            }
+        }
+        EXPECT_GE(withValues, 2);
+    }
+
+    // Saved from the summary as a workbook; openpyxl reads the same cells.
+    clickPage(w->Pages, w->SummaryTab);
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+        std::cout << "openpyxl not installed (python3-openpyxl): the workbook is not read back\n";
+        return;
+    }
+    const QString path = tempPath(QStringLiteral("summary-n.xlsx"));
+    messages().clear();
+    messages().scriptFile(path);
+    w->mfSave->trigger();
+    ASSERT_TRUE(QFile::exists(path));
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import sys, openpyxl\n"
+                                         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                         "for row in ws.iter_rows(values_only=True):\n"
+                                         "    print('\\t'.join('' if v is None else str(v) for v in row))\n"),
+                          path});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n');
+    int found = 0;
+    for (int line = fixed; line < g->RowCount(); ++line) {
+        const QString layer = g->Cells(1, line);
+        SCOPED_TRACE(layer.toStdString());
+        for (const QString& text : lines) {
+            const QStringList cells = text.split(u'\t');
+            if (cells.size() < 9 || cells[1] != layer)
+                continue;
+            ++found;
+            for (int c = 3; c <= 8; ++c) {
+                const QString grid = g->Cells(c, line);
+                if (grid.isEmpty()) {
+                    EXPECT_TRUE(cells[c].isEmpty()) << c;
+                    continue;
+                }
+                EXPECT_FALSE(cells[c].isEmpty()) << "workbook column " << c;
+                EXPECT_DOUBLE_EQ(cells[c].toDouble(), grid.toDouble()) << "workbook column " << c;
+            }
+        }
+    }
+    EXPECT_EQ(found, g->RowCount() - fixed);
 }
 
 TEST_F(RepresentiveNValueWindowTest, ClearingTheDocumentEndsThePendingWaitWithTheWindow)
