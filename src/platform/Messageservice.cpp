@@ -143,7 +143,7 @@ QStringList RecordingMessageService::nextFiles()
 bool RecordingMessageService::askOpenFileName(const QString& title, const QString& filter,
                                               const QString& defaultSuffix, QString& path)
 {
-    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix});
+    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix, path});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;
@@ -165,7 +165,7 @@ bool RecordingMessageService::askOpenFileNames(const QString& title, const QStri
 bool RecordingMessageService::askSaveFileName(const QString& title, const QString& filter,
                                               const QString& defaultSuffix, QString& path)
 {
-    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix});
+    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix, path});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;

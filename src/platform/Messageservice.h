@@ -74,6 +74,7 @@ public:
         MessageIcon icon;
         QString filter = {};         // file dialogs only
         QString defaultSuffix = {};  // file dialogs only
+        QString proposal = {};       // file dialogs only: the file proposed on entry
     };
 
     void showMessage(const QString& text, const QString& caption = {},

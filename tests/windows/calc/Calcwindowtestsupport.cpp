@@ -1,10 +1,16 @@
 #include "windows/calc/Calcwindowtestsupport.h"
 
+#include "common/Testsupport.h"
 #include "document/Groupmanager.h"
+#include "grid/Advstringgrid.h"
+#include "platform/Messageservice.h"
 #include "windows/calc/Calcwindowsinstall.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace calcwindowtest {
@@ -52,6 +58,55 @@ QStringList Texts(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
+}
+
+void ClickBarTab(QTabBar* bar, int index)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+void ClickPageTab(QTabWidget* pages, QWidget* page)
+{
+    ClickBarTab(pages->tabBar(), pages->indexOf(page));
+}
+
+TOutputNames ObserveOutput(QAction* save, QAction* print)
+{
+    using Kind = quarn::platform::RecordingMessageService::Kind;
+    auto& messages = pelorum::test::messages();
+    TOutputNames seen;
+    messages.clear();
+    messages.scriptFileCancel();
+    save->trigger();
+    for (const auto& call : messages.calls())
+        if (call.kind == Kind::SaveFile)
+            seen.saveProposal = call.proposal;
+
+    const auto runner = TAdvStringGrid::PrintRunner();
+    TAdvStringGrid::PrintRunner() = [&seen](TAdvStringGrid* grid) {
+        seen.printTitles << grid->PrintSettings.TitleText;
+        seen.jobNames << grid->PrintSettings.JobName;
+        return true;
+    };
+    messages.clear();
+    messages.scriptAnswer(quarn::platform::Answer::Ok);
+    print->trigger();
+    TAdvStringGrid::PrintRunner() = runner;
+    for (const auto& call : messages.calls())
+        if (call.kind == Kind::OkCancel)
+            seen.printQuestion = call.text;
+    messages.clear();
+    return seen;
+}
+
+TNoPrinter::TNoPrinter() : saved_(TAdvStringGrid::DefaultPrinterPresent())
+{
+    TAdvStringGrid::DefaultPrinterPresent() = [] { return false; };
+}
+
+TNoPrinter::~TNoPrinter()
+{
+    TAdvStringGrid::DefaultPrinterPresent() = saved_;
 }
 
 void CalcWindowTest::SetUp()
