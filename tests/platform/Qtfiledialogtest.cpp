@@ -72,6 +72,6 @@ TEST(QtFileDialog, ATypedNameTakesTheChosenFiltersExtension)
         QString path = dir.filePath(QStringLiteral("proposed"));
         AnswerNextDialog(c.filterSteps, c.typed);
         ASSERT_TRUE(service.askSaveFileName(QStringLiteral("シートを保存"), filter, QStringLiteral("txt"), path));
-        EXPECT_EQ(path, dir.filePath(c.expected));
+        EXPECT_EQ(path.toStdString(), dir.filePath(c.expected).toStdString());
     }
 }

@@ -1,5 +1,7 @@
 #include "windows/calc/Calcwindowtestsupport.h"
 
+#include "../../pdf/Pdfcheck.h"
+
 #include "common/Testsupport.h"
 #include "document/Groupmanager.h"
 #include "grid/Advstringgrid.h"
@@ -8,10 +10,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
+#include <QImage>
 #include <QListWidget>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <iostream>
 
 namespace calcwindowtest {
 
@@ -97,6 +103,30 @@ TOutputNames ObserveOutput(QAction* save, QAction* print)
             seen.printQuestion = call.text;
     messages.clear();
     return seen;
+}
+
+void ExpectPdfShows(const QString& pdf, const QStringList& texts)
+{
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(pelorum::test::passesQpdfCheck(pdf));
+    if (!pelorum::test::haveProgram(QStringLiteral("pdftotext")) ||
+        !pelorum::test::haveProgram(QStringLiteral("pdftoppm"))) {
+        std::cout << "poppler-utils not installed: the PDF's pages are not read back\n";
+        return;
+    }
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(120000) && process.exitCode() == 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& t : texts)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not in: " << text.toStdString();
+    const QImage page = pelorum::test::renderFirstPage(pdf, 40);
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20);
 }
 
 TNoPrinter::TNoPrinter() : saved_(TAdvStringGrid::DefaultPrinterPresent())

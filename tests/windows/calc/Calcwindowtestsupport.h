@@ -50,6 +50,11 @@ struct TOutputNames {
 };
 TOutputNames ObserveOutput(QAction* save, QAction* print);
 
+// The PDF passes qpdf --check and, where poppler's tools are installed, its
+// text holds every one of texts and its first page, drawn by pdftoppm, is not
+// blank.
+void ExpectPdfShows(const QString& pdf, const QStringList& texts);
+
 // The program's own print runner on a machine without a printer, whatever
 // this one has, for the life of the object.
 class TNoPrinter {

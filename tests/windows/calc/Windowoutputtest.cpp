@@ -7,7 +7,6 @@
 
 #include "windows/calc/Calcwindowtestsupport.h"
 
-#include "../../pdf/Pdfcheck.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calckind.h"
 #include "calc/Shearresistanceanglecalc.h"
@@ -41,10 +40,6 @@
 using namespace calcwindowtest;
 
 namespace {
-
-using pelorum::test::haveProgram;
-using pelorum::test::passesQpdfCheck;
-using pelorum::test::renderFirstPage;
 
 // A page's expected texts. {L} stands for the shown layer tab's caption and
 // {W} for the shown wave tab's ("S波" or "P波").
@@ -96,19 +91,6 @@ QString Output(const QString& program, const QStringList& arguments, bool* ok)
     process.start(program, arguments);
     *ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Dark pixels of the PDF's first page as pdftoppm draws it; -1 when it cannot.
-int DarkPixels(const QString& pdf)
-{
-    const QImage page = renderFirstPage(pdf, 40);
-    if (page.isNull())
-        return -1;
-    int dark = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-    return dark;
 }
 
 } // namespace
@@ -352,14 +334,16 @@ TEST_F(WindowOutputTest, ProposedNamesAndPrintTitlesPerPageAndLayer)
                     const QString name = Fill(names->name, layer, wave);
                     const QString print = names->print ? Fill(names->print, layer, wave) : name;
                     const TOutputNames seen = ObserveOutput(w->mfSave, w->mfPrint);
-                    EXPECT_EQ(seen.saveProposal, QStringLiteral("G1") + name);
-                    EXPECT_EQ(seen.printQuestion, QStringLiteral("G1の") + name + QStringLiteral("を印刷します"));
-                    EXPECT_EQ(seen.printTitles, QStringList{print});
-                    EXPECT_EQ(seen.jobNames, QStringList{QStringLiteral("G1") + print});
+                    EXPECT_EQ(seen.saveProposal.toStdString(), QString(QStringLiteral("G1") + name).toStdString());
+                    EXPECT_EQ(seen.printQuestion.toStdString(),
+                              QString(QStringLiteral("G1の") + name + QStringLiteral("を印刷します")).toStdString());
+                    EXPECT_EQ(seen.printTitles.join(u'|').toStdString(), print.toStdString());
+                    EXPECT_EQ(seen.jobNames.join(u'|').toStdString(),
+                              QString(QStringLiteral("G1") + print).toStdString());
                 }
             }
         }
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString());
         CloseWindows();
     }
 }
@@ -370,9 +354,6 @@ TEST_F(WindowOutputTest, ProposedNamesAndPrintTitlesPerPageAndLayer)
 TEST_F(WindowOutputTest, NoPrinterPrintsTheShownSheetIntoTheChosenPdf)
 {
     const TNoPrinter noPrinter;
-    const bool readers = haveProgram(QStringLiteral("pdftotext")) && haveProgram(QStringLiteral("pdftoppm"));
-    if (!readers)
-        std::cout << "poppler-utils not installed: the PDF pages are not read back\n";
     struct Case {
         int32_t kind;
         const char* title; // of the summary
@@ -406,20 +387,10 @@ TEST_F(WindowOutputTest, NoPrinterPrintsTheShownSheetIntoTheChosenPdf)
         messages().scriptFile(pdf);
         w->mfPrint->trigger();
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'|').toStdString();
-        ASSERT_TRUE(QFile::exists(pdf));
-        EXPECT_TRUE(passesQpdfCheck(pdf));
         // Nothing is left beside it.
         EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
-        if (readers) {
-            bool ok = false;
-            const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &ok);
-            ASSERT_TRUE(ok);
-            EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("層名"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("As"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("Ac"))) << text.toStdString();
-            EXPECT_GT(DarkPixels(pdf), 20);
-        }
+        ExpectPdfShows(
+            pdf, {QString::fromUtf8(c.title), QStringLiteral("層名"), QStringLiteral("As"), QStringLiteral("Ac")});
         CloseWindows();
     }
 }
