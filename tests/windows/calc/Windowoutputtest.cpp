@@ -7,6 +7,7 @@
 
 #include "windows/calc/Calcwindowtestsupport.h"
 
+#include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calckind.h"
 #include "calc/Shearresistanceanglecalc.h"
@@ -431,4 +432,61 @@ TEST_F(WindowOutputTest, SaveDialogOffersTheWorkbookAndWritesIt)
     EXPECT_TRUE(rows.contains(QStringLiteral("層名"))) << rows.toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("As"))) << rows.toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("Ac"))) << rows.toStdString();
+}
+
+// The delivered boring of the road: on the field-permeability page with the
+// layer tab As, the save dialog proposes the layer's name, and with no
+// printer the page's print writes the layer's field tests into the PDF.
+TEST_F(WindowOutputTest, DeliveredFieldTestsPageNamesItsLayerAndPrintsWithoutAPrinter)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    document()->Clear();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML")));
+    WholeGroup()->SetName(QStringLiteral("G1"));
+    TLayer* as = Layer(QStringLiteral("As"));
+    TLayer* ac = Layer(QStringLiteral("Ac"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    ASSERT_EQ(sites->GetSiteCount(), 1);
+    TSite* site = sites->GetSite(0);
+    if (!WholeGroup()->ContainsSite(site->GetId()))
+        WholeGroup()->AddSite(site->GetId());
+    quarn::TDepthIntObject upper;
+    upper.Value = as->GetId();
+    upper.Depth = quarn::TDepth(QStringLiteral("23.80"));
+    quarn::TDepthIntObject lower;
+    lower.Value = ac->GetId();
+    lower.Depth = quarn::TDepth(QStringLiteral("40.30"));
+    ASSERT_TRUE(site->SetLayerDepths({upper, lower}));
+
+    TCalcWindowFrame* w = Open(10);
+    ASSERT_NE(w, nullptr);
+    SwitchEveryMethodOn(w);
+    QWidget* field = w->findChild<QWidget*>(QStringLiteral("CalcBySitePermeabilityTab"));
+    ASSERT_NE(field, nullptr);
+    ClickPageTab(w->Pages, field);
+    auto* layers = field->findChild<QTabBar*>(QStringLiteral("SpLayerTabs"));
+    ASSERT_NE(layers, nullptr);
+    ASSERT_EQ(layers->tabText(0), QStringLiteral("As"));
+    ClickBarTab(layers, 0);
+    const TOutputNames seen = ObserveOutput(w->mfSave, w->mfPrint);
+    EXPECT_EQ(seen.saveProposal.toStdString(), "G1代表透水係数(As層_現場透水試験による)層別検討結果一覧表");
+    EXPECT_EQ(seen.printQuestion.toStdString(),
+              "G1の代表透水係数(As層_現場透水試験による)層別検討結果一覧表を印刷します");
+
+    auto* sheet = w->GetShownSheet();
+    ASSERT_NE(sheet, nullptr);
+    const QString firstSite = sheet->Cells(0, sheet->FixedRows());
+    const TNoPrinter noPrinter;
+    const QString pdf = tempPath(QStringLiteral("field.pdf"));
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    messages().scriptFile(pdf);
+    w->mfPrint->trigger();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'|').toStdString();
+    QStringList texts{QStringLiteral("As層_現場透水試験による"), QStringLiteral("地点・孔番")};
+    if (!firstSite.isEmpty())
+        texts << firstSite;
+    ExpectPdfShows(pdf, texts);
 }
