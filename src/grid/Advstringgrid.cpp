@@ -2353,6 +2353,24 @@ std::function<bool()>& TAdvStringGrid::DefaultPrinterPresent()
 
 namespace {
 
+int printBatchDepth = 0;
+bool printBatchCancelled = false;
+
+} // namespace
+
+TAdvStringGrid::TPrintBatch::TPrintBatch()
+{
+    if (printBatchDepth++ == 0)
+        printBatchCancelled = false;
+}
+
+TAdvStringGrid::TPrintBatch::~TPrintBatch()
+{
+    --printBatchDepth;
+}
+
+namespace {
+
 // The job name as a file name: characters no file name may hold become "_".
 QString PdfProposalOf(const TPrintSettings& settings)
 {
@@ -2368,11 +2386,15 @@ QString PdfProposalOf(const TPrintSettings& settings)
 // leaves neither a partial file nor a damaged earlier one.
 bool PrintToChosenPdf(TAdvStringGrid* grid)
 {
+    if (printBatchDepth > 0 && printBatchCancelled)
+        return false;
     auto& messages = quarn::platform::messageService();
     QString path = PdfProposalOf(grid->PrintSettings);
     if (!messages.askSaveFileName(QStringLiteral("PDF ファイルに印刷"), QStringLiteral("PDF ファイル (*.pdf)|*.pdf"),
-                                  QStringLiteral("pdf"), path))
+                                  QStringLiteral("pdf"), path)) {
+        printBatchCancelled = printBatchDepth > 0;
         return false;
+    }
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     quarn::TSaveByTempFile saver;

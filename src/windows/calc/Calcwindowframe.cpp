@@ -596,6 +596,8 @@ void TCalcWindowFrame::mfPrintClick()
 
 void TCalcWindowFrame::mfPrintAllClick()
 {
+    // One command: a PDF file refused for one sheet stops the rest.
+    const TAdvStringGrid::TPrintBatch batch;
     QWidget* remembered = ActivePage();
     // The entries may switch pages: the table is copied first.
     const std::vector<TPage> pages = pages_;

@@ -7,6 +7,7 @@
 
 #include "windows/calc/Calcwindowtestsupport.h"
 
+#include "../../pdf/Pdfcheck.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calckind.h"
@@ -394,6 +395,59 @@ TEST_F(WindowOutputTest, NoPrinterPrintsTheShownSheetIntoTheChosenPdf)
             pdf, {QString::fromUtf8(c.title), QStringLiteral("層名"), QStringLiteral("As"), QStringLiteral("Ac")});
         CloseWindows();
     }
+}
+
+// "全て印刷" with no printer asks for one PDF file per sheet and layer; a
+// file refused for one of them ends the command, saying nothing.
+TEST_F(WindowOutputTest, PrintAllWithoutAPrinterAsksPerSheetAndACancelEndsIt)
+{
+    const TNoPrinter noPrinter;
+    TCalcWindowFrame* w = Open(10);
+    ASSERT_NE(w, nullptr);
+    SwitchEveryMethodOn(w);
+    ClickPageTab(w->Pages, w->Pages->widget(0));
+    using Kind = quarn::platform::RecordingMessageService::Kind;
+    const auto proposals = [this] {
+        QStringList names;
+        for (const auto& call : messages().calls())
+            if (call.kind == Kind::SaveFile)
+                names << call.proposal;
+        return names;
+    };
+    // The summary, both layers of the three method pages, the direct values.
+    const QStringList all = {QStringLiteral("G1代表透水係数総括表.pdf"),
+                             QStringLiteral("G1代表透水係数(As層_現場透水試験による)層別検討結果一覧表.pdf"),
+                             QStringLiteral("G1代表透水係数(Ac層_現場透水試験による)層別検討結果一覧表.pdf"),
+                             QStringLiteral("G1代表透水係数(As層_室内透水試験による)層別検討結果一覧表.pdf"),
+                             QStringLiteral("G1代表透水係数(Ac層_室内透水試験による)層別検討結果一覧表.pdf"),
+                             QStringLiteral("G1代表透水係数(As層_粒度による)層別検討結果一覧表.pdf"),
+                             QStringLiteral("G1代表透水係数(Ac層_粒度による)層別検討結果一覧表.pdf"),
+                             QStringLiteral("G1代表透水係数(指定値による)検討結果一覧表.pdf")};
+    messages().clear();
+    for (int i = 0; i < all.size(); ++i)
+        messages().scriptFile(tempPath(QStringLiteral("all%1.pdf").arg(i)));
+    w->mfPrintAll->trigger();
+    EXPECT_EQ(proposals().join(u'|').toStdString(), all.join(u'|').toStdString());
+    EXPECT_TRUE(messages().messages().isEmpty());
+    for (int i = 0; i < all.size(); ++i)
+        EXPECT_TRUE(pelorum::test::passesQpdfCheck(tempPath(QStringLiteral("all%1.pdf").arg(i)))) << i;
+    EXPECT_EQ(w->ActivePage(), w->Pages->widget(0));
+
+    messages().clear();
+    messages().scriptFile(tempPath(QStringLiteral("again0.pdf")));
+    messages().scriptFileCancel();
+    w->mfPrintAll->trigger();
+    EXPECT_EQ(proposals().size(), 2) << "nothing asked after the cancel";
+    EXPECT_TRUE(messages().messages().isEmpty());
+    EXPECT_TRUE(QFile::exists(tempPath(QStringLiteral("again0.pdf"))));
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("again1.pdf"))));
+
+    // A later command asks again.
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    messages().scriptFileCancel();
+    w->mfPrint->trigger();
+    EXPECT_EQ(proposals().size(), 1);
 }
 
 // The save dialog lists the workbook; choosing it writes one that openpyxl
