@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -2343,11 +2345,84 @@ bool TAdvStringGrid::Print(QPrinter& printer)
     return painter.end();
 }
 
+std::function<bool()>& TAdvStringGrid::DefaultPrinterPresent()
+{
+    static std::function<bool()> present = [] { return !QPrinterInfo::defaultPrinter().isNull(); };
+    return present;
+}
+
+namespace {
+
+int printBatchDepth = 0;
+bool printBatchCancelled = false;
+
+} // namespace
+
+TAdvStringGrid::TPrintBatch::TPrintBatch()
+{
+    if (printBatchDepth++ == 0)
+        printBatchCancelled = false;
+}
+
+TAdvStringGrid::TPrintBatch::~TPrintBatch()
+{
+    --printBatchDepth;
+}
+
+namespace {
+
+// The job name as a file name: characters no file name may hold become "_".
+QString PdfProposalOf(const TPrintSettings& settings)
+{
+    QString name = settings.JobName.isEmpty() ? settings.TitleText : settings.JobName;
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(forbidden, QStringLiteral("_"));
+    return name.trimmed().isEmpty() ? QString() : name + QStringLiteral(".pdf");
+}
+
+// The pages into a PDF file the user names: what a machine without a printer
+// offers in place of the printer. The file is written beside the target under
+// a temporary name and only then takes the chosen name, so a failed print
+// leaves neither a partial file nor a damaged earlier one.
+bool PrintToChosenPdf(TAdvStringGrid* grid)
+{
+    if (printBatchDepth > 0 && printBatchCancelled)
+        return false;
+    auto& messages = quarn::platform::messageService();
+    QString path = PdfProposalOf(grid->PrintSettings);
+    if (!messages.askSaveFileName(QStringLiteral("PDF ファイルに印刷"), QStringLiteral("PDF ファイル (*.pdf)|*.pdf"),
+                                  QStringLiteral("pdf"), path)) {
+        printBatchCancelled = printBatchDepth > 0;
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    quarn::TSaveByTempFile saver;
+    bool ok = saver.Begin(path, false);
+    if (ok) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(saver.tempName);
+        ok = grid->Print(printer);
+        ok = ok && saver.Commit(false);
+        if (!ok)
+            saver.DiscardTemp();
+    }
+    if (!ok)
+        messages.showMessage(QStringLiteral("印刷に失敗しました"));
+    return ok;
+}
+
+} // namespace
+
 std::function<bool(TAdvStringGrid*)>& TAdvStringGrid::PrintRunner()
 {
     static std::function<bool(TAdvStringGrid*)> runner = [](TAdvStringGrid* grid) {
-        // The default printer, as a print command without a dialog does; a
-        // machine without one gets a message instead of a silent nothing.
+        // The default printer, as a print command without a dialog does.
+        // Without one Qt would fall back to a PDF file it has no name for:
+        // the user names it instead (a cancelled choice prints nothing).
+        if (!DefaultPrinterPresent() || !DefaultPrinterPresent()())
+            return PrintToChosenPdf(grid);
         QPrinter printer(QPrinter::HighResolution);
         const bool ok = printer.isValid() && grid->Print(printer);
         if (!ok)

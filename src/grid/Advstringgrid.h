@@ -320,8 +320,23 @@ public:
     // the program's prints to the default printer without a dialog (one job
     // per call, named by PrintSettings.JobName); tests print into PDF files.
     // Returns what the runner returns.
+    // With no default printer installed the program's runner asks for a PDF
+    // file (through the message service) and writes the pages there.
     bool Print();
     static std::function<bool(TAdvStringGrid*)>& PrintRunner();
+    // Whether a default printer is installed; replaceable, so that tests
+    // take the road of a machine without one whatever this one has.
+    static std::function<bool()>& DefaultPrinterPresent();
+    // Prints made while one lives are one command's (print all): once the
+    // user cancels the PDF file of a machine without a printer, the later
+    // prints of the batch ask nothing and print nothing.
+    class TPrintBatch {
+    public:
+        TPrintBatch();
+        ~TPrintBatch();
+        TPrintBatch(const TPrintBatch&) = delete;
+        TPrintBatch& operator=(const TPrintBatch&) = delete;
+    };
     // Shows a print preview; the runner is replaceable (tests print without a
     // dialog). Returns what the runner returns.
     bool PrintPreview();

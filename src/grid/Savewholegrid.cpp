@@ -4,6 +4,7 @@
 #include "grid/Gridworkbook.h"
 
 #include <QFileInfo>
+#include <QString>
 
 namespace quarn::advstringgrid {
 
@@ -20,6 +21,12 @@ bool SaveWholeGridByExtension(const TAdvStringGrid& grid, const QString& fileNam
     if (suffix == QLatin1String("XLSX"))
         return SaveGridToWorkbook(grid, fileName);
     return writable.SaveToASCII(fileName);
+}
+
+QString WholeGridSaveFilter()
+{
+    return QStringLiteral("テキスト (*.txt)|*.txt|CSV ファイル (*.csv)|*.csv|Htmlファイル (*.html)|*.html|"
+                          "Excel ブック (*.xlsx)|*.xlsx|全てのファイル (*.*)|*.*");
 }
 
 } // namespace quarn::advstringgrid

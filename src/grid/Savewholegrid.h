@@ -13,4 +13,8 @@ namespace quarn::advstringgrid {
 
 bool SaveWholeGridByExtension(const TAdvStringGrid& grid, const QString& fileName);
 
+// The save dialog's filter of the sheets saved through it: the text, CSV and
+// HTML forms and the workbook it also writes.
+QString WholeGridSaveFilter();
+
 } // namespace quarn::advstringgrid

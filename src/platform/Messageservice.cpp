@@ -170,7 +170,7 @@ QStringList RecordingMessageService::nextFiles()
 bool RecordingMessageService::runOpenFileDialog(const QString& title, const QString& filter,
                                                 const QString& defaultSuffix, const QString& startFolder, QString& path)
 {
-    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder});
+    calls_.push_back({Kind::OpenFile, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder, path});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;
@@ -193,7 +193,7 @@ bool RecordingMessageService::runOpenFilesDialog(const QString& title, const QSt
 bool RecordingMessageService::runSaveFileDialog(const QString& title, const QString& filter,
                                                 const QString& defaultSuffix, const QString& startFolder, QString& path)
 {
-    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder});
+    calls_.push_back({Kind::SaveFile, title, {}, MessageIcon::None, filter, defaultSuffix, startFolder, path});
     const QStringList files = nextFiles();
     if (files.isEmpty())
         return false;

@@ -89,6 +89,7 @@ public:
         QString filter = {};         // file dialogs only
         QString defaultSuffix = {};  // file dialogs only
         QString startFolder = {};    // file dialogs only
+        QString proposal = {};       // file dialogs only: the file proposed on entry
     };
 
     void showMessage(const QString& text, const QString& caption = {},

@@ -1,11 +1,17 @@
 // Output titles from tab captions, and grid printing into PDF files through
-// the grid's print runner, read back with poppler's tools where installed.
+// the grid's print runner (and, with no printer installed, through the
+// program's own runner into the file the user names), read back with qpdf and
+// poppler's tools where installed.
 
+#include "../pdf/Pdfcheck.h"
 #include "Gridtestsupport.h"
+#include "common/Testsupport.h"
 #include "grid/Peoutpututil.h"
 #include "grid/Peutil.h"
+#include "platform/Messageservice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -326,4 +332,127 @@ TEST(GridPrinting, AHandlerThatThrowsStillGetsItsLayerBack)
     EXPECT_EQ(layers->currentIndex(), 2);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(jobs.files.size(), 1);
+}
+
+namespace {
+
+// The program's own print runner on a machine without a printer (or with
+// one), whatever this one has.
+class TPrinterPresent {
+public:
+    explicit TPrinterPresent(bool present) : saved_(TAdvStringGrid::DefaultPrinterPresent())
+    {
+        TAdvStringGrid::DefaultPrinterPresent() = [present] { return present; };
+    }
+    ~TPrinterPresent() { TAdvStringGrid::DefaultPrinterPresent() = saved_; }
+
+private:
+    std::function<bool()> saved_;
+};
+
+// A grid of more rows than a page holds, with marker texts.
+std::unique_ptr<TAdvStringGrid> longGrid()
+{
+    auto grid = makeGrid(3, 2, 1, 1);
+    grid->PrintSettings.Title = ppTopCenter;
+    grid->PrintSettings.HeaderSize = 50;
+    grid->PrintSettings.FooterSize = 50;
+    grid->SetCells(1, 0, QStringLiteral("GRIDHEAD"));
+    grid->SetRowCount(160);
+    for (int r = 1; r < 160; ++r)
+        grid->SetCells(1, r, QStringLiteral("CELL%1").arg(r));
+    return grid;
+}
+
+} // namespace
+
+// No default printer: the grid print asks for a PDF file, proposing the job
+// name, and writes the pages there through a temporary file.
+TEST(GridPrinting, WithoutAPrinterThePagesGoToTheChosenPdf)
+{
+    using Kind = quarn::platform::RecordingMessageService::Kind;
+    const TPrinterPresent none(false);
+    QTemporaryDir dir;
+    auto grid = longGrid();
+    const auto groups = tabBar({"全体", "A/B地区"}, 1);
+    auto& messages = pelorum::test::messages();
+
+    // Cancelled: nothing printed, nothing said.
+    messages.clear();
+    messages.scriptFileCancel();
+    PrintGridWithTitle(groups.get(), QStringLiteral("PRINTTITLE 一覧表"), grid.get());
+    ASSERT_EQ(messages.calls().size(), 1u);
+    EXPECT_EQ(messages.calls()[0].kind, Kind::SaveFile);
+    EXPECT_EQ(messages.calls()[0].filter, QStringLiteral("PDF ファイル (*.pdf)|*.pdf"));
+    EXPECT_EQ(messages.calls()[0].defaultSuffix, QStringLiteral("pdf"));
+    // The job name as a file name: a slash cannot stand in one.
+    EXPECT_EQ(messages.calls()[0].proposal, QStringLiteral("A_B地区PRINTTITLE 一覧表.pdf"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    // Chosen: the file holds the pages, and nothing else is left beside it;
+    // an earlier file of the name is replaced.
+    const QString pdf = dir.filePath(QStringLiteral("grid.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    messages.clear();
+    messages.scriptFile(pdf);
+    PrintGridWithTitle(groups.get(), QStringLiteral("PRINTTITLE 一覧表"), grid.get());
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().join(u'|').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("grid.pdf")});
+    EXPECT_TRUE(pelorum::test::passesQpdfCheck(pdf));
+
+    const auto info = runTool("pdfinfo", {pdf});
+    if (!info)
+        GTEST_SKIP() << "pdfinfo not found: install the Debian package poppler-utils";
+    const int pages = pdfInfoField(*info, "Pages").toInt();
+    EXPECT_GE(pages, 1) << info->toStdString();
+    EXPECT_EQ(pdfInfoField(*info, "Title"), QStringLiteral("A/B地区PRINTTITLE 一覧表"));
+    const auto text = runTool("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->count(QStringLiteral("PRINTTITLE")), pages) << "the title on every page";
+    EXPECT_TRUE(text->contains(QStringLiteral("GRIDHEAD")));
+    EXPECT_TRUE(text->contains(QStringLiteral("CELL1\n")) || text->contains(QStringLiteral("CELL1 ")));
+    EXPECT_TRUE(text->contains(QStringLiteral("CELL159")));
+    const QImage page = pelorum::test::renderFirstPage(pdf, 40);
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20);
+}
+
+// A PDF that cannot be written says so and leaves no file, partial or
+// temporary; a machine with a printer is asked for no file.
+TEST(GridPrinting, AnUnwritablePdfSaysSoAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("not a folder"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto grid = longGrid();
+    auto& messages = pelorum::test::messages();
+    {
+        const TPrinterPresent none(false);
+        messages.clear();
+        messages.scriptFile(blocker + QStringLiteral("/grid.pdf"));
+        EXPECT_FALSE(grid->Print());
+        EXPECT_EQ(messages.messages(), QStringList{QStringLiteral("印刷に失敗しました")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("not a folder")});
+    }
+    {
+        // The printer road asks for no file.
+        const TPrinterPresent present(true);
+        messages.clear();
+        grid->Print();
+        for (const auto& call : messages.calls())
+            EXPECT_NE(call.kind, quarn::platform::RecordingMessageService::Kind::SaveFile);
+    }
 }

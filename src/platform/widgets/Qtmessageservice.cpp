@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace quarn::platform {
 
@@ -53,6 +54,24 @@ int run(const QString& text, const QString& caption, MessageIcon icon, QMessageB
     return box.exec();
 }
 
+// The extension a save dialog gives a name typed without one while the
+// filter is chosen: the filter's first pattern when it names one extension
+// ("*.xlsx"), else the dialog's own default (for "*.*").
+QString suffixOfFilter(const QString& qtFilter, const QString& fallback)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = patterns.match(qtFilter);
+    if (!m.hasMatch())
+        return fallback;
+    const QString first = m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return fallback;
+    const QString suffix = first.mid(2);
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
+        return fallback;
+    return suffix.toLower();
+}
+
 // Qt's own dialog rather than the desktop's: only it applies the default
 // suffix to a typed name before it asks about overwriting, on every desktop.
 bool runFileDialog(const QString& title, const QString& filter, const QString& defaultSuffix,
@@ -67,6 +86,12 @@ bool runFileDialog(const QString& title, const QString& filter, const QString& d
     if (!filters.isEmpty())
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed while another format's filter is chosen is saved in that
+    // format, not under the dialog's first extension.
+    if (accept == QFileDialog::AcceptSave)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& f) {
+            dialog.setDefaultSuffix(suffixOfFilter(f, defaultSuffix));
+        });
     // A proposed name alone is a name in the start folder.
     if (!proposal.isEmpty())
         dialog.selectFile(QFileInfo(proposal).isAbsolute() ? proposal : QDir(startFolder).filePath(proposal));

@@ -59,10 +59,7 @@ bool AskAndSaveSheet(TAdvStringGrid& grid, const QString& baseName)
 {
     QString path = baseName;
     if (!quarn::platform::messageService().askSaveFileName(
-            QStringLiteral("シートを保存"),
-            QStringLiteral("テキスト (*.txt)|*.txt|CSV ファイル (*.csv)|*.csv|Htmlファイル "
-                           "(*.html)|*.html|全てのファイル (*.*)|*.*"),
-            QStringLiteral("txt"), path))
+            QStringLiteral("シートを保存"), quarn::advstringgrid::WholeGridSaveFilter(), QStringLiteral("txt"), path))
         return false;
     grid.HideInplaceEdit();
     if (SaveSheetByExtension(grid, path))

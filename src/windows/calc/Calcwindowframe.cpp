@@ -10,6 +10,7 @@
 #include "grid/Peoutpututil.h"
 #include "grid/Peutil.h"
 #include "grid/Quarnadvstringgrid.h"
+#include "grid/Savewholegrid.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pehelp.h"
 #include "platform/widgets/Pelorumapplication.h"
@@ -567,11 +568,7 @@ void TCalcWindowFrame::mfSaveClick()
         return;
     QString path = MakePageOutputName(QString());
     if (!quarn::platform::messageService().askSaveFileName(
-            QStringLiteral("シートを保存"),
-            QStringLiteral(
-                "テキスト (*.txt)|*.txt|CSV ファイル (*.csv)|*.csv|Htmlファイル (*.html)|*.html|全てのファイル "
-                "(*.*)|*.*"),
-            QStringLiteral("txt"), path))
+            QStringLiteral("シートを保存"), quarn::advstringgrid::WholeGridSaveFilter(), QStringLiteral("txt"), path))
         return;
     // The dialog's default extension, for a name typed without one.
     if (QFileInfo(path).suffix().isEmpty())
@@ -599,6 +596,8 @@ void TCalcWindowFrame::mfPrintClick()
 
 void TCalcWindowFrame::mfPrintAllClick()
 {
+    // One command: a PDF file refused for one sheet stops the rest.
+    const TAdvStringGrid::TPrintBatch batch;
     QWidget* remembered = ActivePage();
     // The entries may switch pages: the table is copied first.
     const std::vector<TPage> pages = pages_;

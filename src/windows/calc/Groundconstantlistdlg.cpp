@@ -15,6 +15,7 @@
 #include "grid/Peoutpututil.h"
 #include "grid/Peutil.h"
 #include "grid/Quarnadvstringgridhelper.h"
+#include "grid/Savewholegrid.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Calcsheetlisthook.h"
 #include "platform/widgets/Pehelp.h"
@@ -356,10 +357,7 @@ void TGroundConstantListDialog::mfSaveClick()
 {
     QString path = MakeOutputFileName(Title(), GroupTabs, -1);
     if (!quarn::platform::messageService().askSaveFileName(
-            QStringLiteral("シートを保存"),
-            QStringLiteral("テキスト (*.txt)|*.txt|CSV ファイル (*.csv)|*.csv|Htmlファイル (*.html)|*.html|全てのファイル "
-                           "(*.*)|*.*"),
-            QStringLiteral("txt"), path))
+            QStringLiteral("シートを保存"), quarn::advstringgrid::WholeGridSaveFilter(), QStringLiteral("txt"), path))
         return;
     // The dialog's default extension, for a name typed without one.
     if (QFileInfo(path).suffix().isEmpty())

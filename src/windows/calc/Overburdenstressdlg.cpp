@@ -13,6 +13,7 @@
 #include "grid/Quarnadvstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "grid/Quarnadvstringgridundo2.h"
+#include "grid/Savewholegrid.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pehelp.h"
 #include "platform/widgets/Pelorumapplication.h"
@@ -1379,11 +1380,7 @@ void TOverburdenStressDialog::mfSaveClick()
         return;
     QString path = MakeOutputName(QString());
     if (!quarn::platform::messageService().askSaveFileName(
-            QStringLiteral("シートを保存"),
-            QStringLiteral(
-                "テキスト (*.txt)|*.txt|CSV ファイル (*.csv)|*.csv|Htmlファイル (*.html)|*.html|全てのファイル "
-                "(*.*)|*.*"),
-            QStringLiteral("txt"), path))
+            QStringLiteral("シートを保存"), quarn::advstringgrid::WholeGridSaveFilter(), QStringLiteral("txt"), path))
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");

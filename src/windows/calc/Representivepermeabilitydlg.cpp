@@ -443,7 +443,7 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
     };
     const auto layerPage = [this](TStrengthLayerPage* page, const QString& caption, const QString& title,
                                   std::function<bool(calc::TBasicCalcObject*)> used, std::function<void()> refresh) {
-        AddPage({page, caption, page->Sheet, refresh, used, [title] { return title; },
+        AddPage({page, caption, page->Sheet, refresh, used, [page, title] { return page->OutputTitle(title); },
                  [this, page, title] { page->Print(GroupTabs, title); },
                  [this, page, title, refresh] {
                      refresh();

@@ -402,7 +402,8 @@ TShearResistanceAngleDialog::TShearResistanceAngleDialog(QWidget* owner)
         kCaption, QStringLiteral("上載圧を加味した補正N値による"), QStringLiteral("検討結果一覧表"));
     const auto n1Used = uses(&calc::TShearResistanceAngleCalcObject::IsN1Value);
     AddPage({EstimateFromN1ValueTab, QStringLiteral("補正N値"), EstimateFromN1ValueTab->Sheet,
-             [this] { ShowN1ValuePage(); }, n1Used, [n1Title] { return n1Title; },
+             [this] { ShowN1ValuePage(); }, n1Used,
+             [this, n1Title] { return EstimateFromN1ValueTab->OutputTitle(n1Title); },
              [this, n1Title] { EstimateFromN1ValueTab->Print(GroupTabs, n1Title); },
              [this, n1Title, n1Used] {
                  if (n1Used(GetCurrentObject()))

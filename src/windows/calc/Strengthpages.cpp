@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Peoutpututil.h"
+#include "grid/Peutil.h"
 #include "grid/Quarnadvstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "platform/widgets/Pelorumapplication.h"
@@ -259,6 +260,11 @@ void TStrengthLayerPage::SetHeads(const QStringList& heads)
     Sheet->SetRowCount(Sheet->FixedRows());
     WriteHeads(Sheet, heads_);
     ResetRows(Sheet, 0);
+}
+
+QString TStrengthLayerPage::OutputTitle(const QString& title) const
+{
+    return MakeOutputTitle(title, LayerTabs, -1);
 }
 
 void TStrengthLayerPage::Print(QTabBar* groupTabs, const QString& title)

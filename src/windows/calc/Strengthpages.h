@@ -68,6 +68,9 @@ public:
     // selected again (else the first), its layer shown.
     void Refresh();
     void ShowLayer();
+    // The title completed by the selected layer: the page's output title,
+    // which the default file name and the print question carry.
+    QString OutputTitle(const QString& title) const;
     // The selected layer's sheet under the title completed by the layer.
     void Print(QTabBar* groupTabs, const QString& title);
     // Every layer in turn, this page made the current one of pages.

@@ -222,7 +222,8 @@ TUnitVolumeWeightDialog::TUnitVolumeWeightDialog(QWidget* owner) : TCalcWindowFr
                                                                  QStringLiteral("検討結果一覧表"));
     const auto wetUsed = typedUse([](calc::TUnitVolumeWeightCalcObject* o) { return o->GetCalcByWetDensity(); });
     AddPage({CalcByWetDensityTab, QStringLiteral("湿潤密度"), CalcByWetDensityTab->Sheet,
-             [this] { CalcByWetDensityTab->Refresh(); }, wetUsed, [wetTitle] { return wetTitle; },
+             [this] { CalcByWetDensityTab->Refresh(); }, wetUsed,
+             [this, wetTitle] { return CalcByWetDensityTab->OutputTitle(wetTitle); },
              [this, wetTitle] { CalcByWetDensityTab->Print(GroupTabs, wetTitle); },
              [this, wetTitle, wetUsed] {
                  if (wetUsed(GetCurrentObject()))

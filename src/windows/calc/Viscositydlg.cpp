@@ -310,7 +310,8 @@ TViscosityDialog::TViscosityDialog(QWidget* owner) : TCalcWindowFrame(owner, kCa
         TStrengthLayerPage* page = entry.page;
         const QString title = LayerTitleOf(QString::fromUtf8(entry.words));
         AddPage({page, QString::fromUtf8(entry.caption), page->Sheet, [page] { page->Refresh(); }, uses(entry.method),
-                 [title] { return title; }, [this, page, title] { page->Print(GroupTabs, title); },
+                 [page, title] { return page->OutputTitle(title); },
+                 [this, page, title] { page->Print(GroupTabs, title); },
                  [this, page, title, used = uses(entry.method)] {
                      // Only a page the data set uses prints, each layer
                      // filled for the current data set.

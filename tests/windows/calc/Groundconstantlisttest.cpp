@@ -233,3 +233,33 @@ TEST_F(GroundConstantListTest, ClosesWhenTheDataSetsChangeAndBeforeTheDocumentIs
     EXPECT_FALSE(window);
     EXPECT_EQ(TGroundConstantListDialog::Instance(), nullptr);
 }
+
+// Its names as the calculation windows' table checks them: the save proposal
+// and, printed without a question, the title and job; with no printer the
+// list goes to the PDF the user names, and the save dialog offers a workbook.
+TEST_F(GroundConstantListTest, OutputNamesAPdfWithoutAPrinterAndTheWorkbookFilter)
+{
+    Layer(QStringLiteral("LAYERONE"));
+    WholeGroup()->SetName(QStringLiteral("G1"));
+    TGroundConstantListDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    const TOutputNames seen = ObserveOutput(window->mfSave, window->mfPrint);
+    EXPECT_EQ(seen.saveProposal.toStdString(), "G1土質定数一覧表");
+    EXPECT_TRUE(seen.printQuestion.isEmpty());
+    EXPECT_EQ(seen.printTitles.join(u'|').toStdString(), "土質定数一覧表");
+    EXPECT_EQ(seen.jobNames.join(u'|').toStdString(), "G1土質定数一覧表");
+
+    messages().clear();
+    messages().scriptFileCancel();
+    window->mfSave->trigger();
+    ASSERT_EQ(messages().calls().size(), 1u);
+    EXPECT_TRUE(messages().calls()[0].filter.contains(QStringLiteral("|Excel ブック (*.xlsx)|*.xlsx|")));
+
+    const TNoPrinter noPrinter;
+    const QString pdf = tempPath(QStringLiteral("list.pdf"));
+    messages().clear();
+    messages().scriptFile(pdf);
+    window->mfPrint->trigger();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'|').toStdString();
+    ExpectPdfShows(pdf, {QStringLiteral("土質定数一覧表"), QStringLiteral("LAYERONE")});
+}

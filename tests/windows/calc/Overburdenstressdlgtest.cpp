@@ -825,3 +825,29 @@ TEST_F(OverburdenWindowTest, CancellingTheDataSetChoiceLeavesNoWindow)
 }
 
 } // namespace
+
+// With no printer installed the shown sheet goes to the PDF the user names;
+// the save dialog offers a workbook.
+TEST_F(OverburdenWindowTest, NoPrinterPrintsIntoTheChosenPdfAndTheSaveOffersAWorkbook)
+{
+    TOverburdenStressCalcObject* object = AddStressSet();
+    Position(object, QStringLiteral("POINTP"), 10.0, {{2.0, 18.0}});
+    TOverburdenStressDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    messages().clear();
+    messages().scriptFileCancel();
+    w->mfSave->trigger();
+    ASSERT_EQ(messages().calls().size(), 1u);
+    EXPECT_TRUE(messages().calls()[0].filter.contains(QStringLiteral("|Excel ブック (*.xlsx)|*.xlsx|")));
+
+    const calcwindowtest::TNoPrinter noPrinter;
+    const QString pdf = tempPath(QStringLiteral("stress.pdf"));
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Ok);
+    messages().scriptFile(pdf);
+    w->mfPrint->trigger();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'|').toStdString();
+    ASSERT_EQ(messages().calls().size(), 2u);
+    EXPECT_EQ(messages().calls()[1].proposal.toStdString(), "(全体)POINTP 層別上載圧計算表.pdf");
+    calcwindowtest::ExpectPdfShows(pdf, {QStringLiteral("POINTP 層別上載圧計算表")});
+}

@@ -756,8 +756,8 @@ TEST_F(PermeabilityWindowTest, DigitMenuMarksTheStoredAccuracy)
     }
 }
 
-// Save, copy and print take the shown page's sheet under its title; the
-// settings page has none.
+// Save, copy and print take the shown page's sheet under its title (a layer
+// page's names its shown layer); the settings page has none.
 TEST_F(PermeabilityWindowTest, OutputTakesTheShownPagesSheetAndTitle)
 {
     AddField(site, a, QStringLiteral("1.0E-04"));
@@ -772,9 +772,9 @@ TEST_F(PermeabilityWindowTest, OutputTakesTheShownPagesSheetAndTitle)
     const Case cases[] = {
         {w->SummaryTab, w->SummarySheet, "代表透水係数総括表"},
         {w->CalcBySitePermeabilityTab, w->CalcBySitePermeabilityTab->Sheet,
-         "代表透水係数(現場透水試験による)層別検討結果一覧表"},
+         "代表透水係数(A層_現場透水試験による)層別検討結果一覧表"},
         {w->EstimateFromParticleSizeTab, w->EstimateFromParticleSizeTab->Sheet,
-         "代表透水係数(粒度による)層別検討結果一覧表"},
+         "代表透水係数(A層_粒度による)層別検討結果一覧表"},
         {w->UserInputTab, w->UserInputTab->UserSheet, "代表透水係数(指定値による)検討結果一覧表"},
         {w->SetupTab, nullptr, ""},
     };
