@@ -6,6 +6,7 @@
 #include "app/Pelorummainfrm.h"
 #include "app/Projectdocument.h"
 #include "document/Datamanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Storedsizerefusals.h"
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
@@ -56,10 +57,12 @@ public:
 // Each file in its own transaction; true when at least one succeeded. The
 // files chosen together are one take-in for the user: the load warnings of
 // every transaction that succeeded are gathered in warnings, and the files
-// refused for their size are told in one message at the end.
+// refused for their size are told in one message at the end, as are the
+// messages about single files past the first few.
 template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn takeIn, QStringList& warnings)
 {
     TStoredSizeRefusals refusals;
+    TPerFileMessages perFile;
     bool any = false;
     for (const QString& file : files) {
         TWaitCursor wait;
@@ -68,6 +71,8 @@ template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn take
             warnings += GetCurrentProjectDocument().GetLoadWarnings();
         }
     }
+    if (const QString warning = perFile.Finish(); !warning.isEmpty())
+        warnings += warning;
     refusals.Finish();
     return any;
 }

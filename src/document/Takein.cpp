@@ -4,6 +4,7 @@
 #include "document/Datamanager.h"
 #include "document/Importseam.h"
 #include "document/Originalmanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
@@ -75,6 +76,8 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     quarn::platform::DeliveredListingScope listings;
     // Files refused for their size are told once, when the take-in ends.
     TStoredSizeRefusals refusals;
+    // So are messages about single files past the first few.
+    TPerFileMessages perFile;
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*this);
@@ -88,7 +91,10 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     } hold{copy->archive_};
     hold.archive->HoldArchiveOpen(true);
     const bool ok = importer(copy);
+    const QString perFileWarning = perFile.Finish();
     if (ok) {
+        if (!perFileWarning.isEmpty())
+            copy->AddLoadWarning(perFileWarning);
         copy->Rebuild();
         TakeOver(*copy);
         modified_ = true;
@@ -134,7 +140,7 @@ bool TDataManager::ImportTestFile(const QString& path)
     if (!GetImportHooks().ClassifyImportFile(path, kind, code))
         return false;
     if (!organizeManager_->IsKnownCode(code)) {
-        showMessage(takein::UnknownKindMessage());
+        TPerFileMessages::Show(takein::UnknownKindMessage());
         return false;
     }
     return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportTestFile(path, copy); });

@@ -7,6 +7,7 @@
 #include "app/takein/Takeininstall.h"
 #include "app/takein/Takeintestsupport.h"
 #include "document/Datamanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Storedsizerefusals.h"
 #include "organize/Basictest.h"
 #include "organize/Organizeinstall.h"
@@ -272,6 +273,29 @@ TEST_F(TakeInTab, PdfsTooLargeAmongFilesChosenTogetherAreToldInOneBox)
     EXPECT_EQ(takeInRefreshes(), 1);
     EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
     EXPECT_EQ(GetOrganizeManager(GetDefaultDataManager())->GetTestByCode(QStringLiteral("A1203"))->GetDataCount(), 3);
+}
+
+// Files chosen together are one take-in: the messages about single files
+// past the first ten are told in one box, and all of them are listed in the
+// warnings shown after it.
+TEST_F(TakeInTab, MessagesAboutManyFilesChosenTogetherAreToldInOneBoxAfterTen)
+{
+    QStringList files{makeFile(QStringLiteral("good.xml"), sheetXml(QStringLiteral("A1203"), QStringLiteral("P-1")))};
+    const int unknown = 40;
+    for (int i = 0; i < unknown; ++i)
+        files << makeFile(QStringLiteral("unknown%1.xml").arg(i),
+                          sheetXml(QStringLiteral("B1221"), QStringLiteral("Q-%1").arg(i)));
+    messages().scriptFiles(files);
+    click(window().UptakeTestButton);
+    EXPECT_EQ(takeInRefreshes(), 1);
+    const QStringList shown = messages().messages();
+    // Ten boxes, the one for the rest, and the warnings.
+    ASSERT_EQ(shown.size(), 12) << qPrintable(shown.mid(0, 14).join(u'|'));
+    const QString perFile = shown[0];
+    EXPECT_EQ(shown.mid(0, 10), QStringList(10, perFile));
+    EXPECT_EQ(shown[10], TPerFileMessages::RestHeading() + u'\n' +
+                             quarn::platform::listWithRest(QStringList(20, perFile), unknown - 30));
+    EXPECT_EQ(shown[11], TPerFileMessages::WarningHeading() + u'\n' + QStringList(unknown, perFile).join(u'\n'));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
@@ -123,17 +124,17 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {
-            showMessage(given + QStringLiteral("が見つかりませんでした"));
+            TPerFileMessages::Show(given + QStringLiteral("が見つかりませんでした"));
             continue;
         }
         const QString canonical = QFileInfo(exchange).canonicalFilePath();
         if (read.contains(canonical)) {
-            showMessage(AlreadyReadMessage(given, exchange));
+            TPerFileMessages::Show(AlreadyReadMessage(given, exchange));
             continue;
         }
         read.insert(canonical);
         if (const QString twins = CaseTwinsMessage(given, exchange); !twins.isEmpty())
-            showMessage(twins);
+            TPerFileMessages::Show(twins);
         QString pdf;
         if (!entry.LogFileName.isEmpty() && quarn::platform::isContainedRelativePath(entry.LogFileName)) {
             pdf = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("LOG/") + entry.LogFileName);

@@ -4,6 +4,7 @@
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
@@ -224,9 +225,8 @@ bool ImportSoilLaboTestList(const QString& path, TDataManager* document)
     TLaboTestImporter importer(document);
     const bool ok = importer.Import(path);
     if (!importer.NotTakenIn().isEmpty()) {
-        quarn::platform::messageService().showMessage(QFileInfo(path).fileName() +
-                                                      QStringLiteral("の次の試験は取り込まれませんでした\n") +
-                                                      importer.NotTakenIn().join(u'\n'));
+        TPerFileMessages::Show(QFileInfo(path).fileName() + QStringLiteral("の次の試験は取り込まれませんでした\n") +
+                               importer.NotTakenIn().join(u'\n'));
     }
     return ok;
 }

@@ -6,6 +6,7 @@
 #include "dataio/Xmlfile.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -31,9 +32,10 @@ namespace {
 
 const QString kBoringLogKind = QStringLiteral("ボーリング情報");
 
+// Said of one sheet, which a folder or index may list by the thousand.
 void showMessage(const QString& text)
 {
-    quarn::platform::messageService().showMessage(text);
+    TPerFileMessages::Show(text);
 }
 
 bool hasNoDepths(const quarn::TTestDataIndex& summary)

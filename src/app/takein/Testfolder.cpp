@@ -5,6 +5,7 @@
 #include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "platform/Deliveredpath.h"
@@ -136,12 +137,12 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         // One sheet listed twice would be stored twice, under a second name.
         const QString canonical = QFileInfo(file).canonicalFilePath();
         if (read.contains(canonical)) {
-            showMessage(AlreadyReadMessage(listed.exchange_file_name, file));
+            TPerFileMessages::Show(AlreadyReadMessage(listed.exchange_file_name, file));
             continue;
         }
         read.insert(canonical);
         if (const QString twins = CaseTwinsMessage(listed.exchange_file_name, file); !twins.isEmpty())
-            showMessage(twins);
+            TPerFileMessages::Show(twins);
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
         organize::TBasicTest* test = nullptr;

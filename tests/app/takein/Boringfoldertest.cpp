@@ -10,6 +10,7 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
+#include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
@@ -24,6 +25,7 @@
 #include "organize/Sptdata.h"
 #include "platform/Deliveredpath.h"
 #include "platform/Inputlimits.h"
+#include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -581,6 +583,97 @@ TEST_F(BoringFolder, ANameReachingAFileReadAlreadyOrCaseTwinsIsNamed)
     }
     ASSERT_NE(b4, nullptr);
     EXPECT_EQ(storedBytes(document, b4->GetXmlEntry()), readFile(root + QStringLiteral("/DATA/") + match.captured(2)));
+}
+
+// An index whose entries each draw a message about their file (missing, or
+// naming a file read already): the first ten are shown one by one, the rest
+// in one box at the end naming twenty and counting the others, and every
+// one is kept in the load warnings. A delivery of a few such entries gives
+// its boxes as before, and no warning.
+TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInElevenBoxes)
+{
+    struct Case {
+        const char* what;
+        int entries;
+        bool withRealBoring;
+        bool sameFile; // every further entry names the real boring's file
+    };
+    const Case cases[] = {
+        {"3,000 missing borings and one real", 3000, true, false},
+        {"3,000 missing borings and none real", 3000, false, false},
+        {"one file named 3,001 times", 3000, true, true},
+        {"two missing borings and one real", 2, true, false},
+    };
+    const QString realFile = root + QStringLiteral("/DATA/BED0001.XML");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->Clear();
+        messages().clear();
+        QDir(root).removeRecursively();
+        std::vector<IndexEntry> entries;
+        QStringList expected;
+        if (c.withRealBoring) {
+            writeFile(realFile, bedXml(QStringLiteral("調査A"), "B-1", boringBody(1)));
+            entries.push_back({"B-1", "BED0001.XML", ""});
+        }
+        for (int i = 0; i < c.entries; ++i) {
+            const QString given = c.sameFile ? QStringLiteral("Bed0001.xml")
+                                             : QStringLiteral("BEDX%1.XML").arg(i, 4, 10, QLatin1Char('0'));
+            entries.push_back({QStringLiteral("M-%1").arg(i), given, ""});
+            expected << (c.sameFile ? given + QStringLiteral("は、この取り込みですでに読み込んだファイル(%1)と同じため読み込みませんでした")
+                                              .arg(QDir::toNativeSeparators(realFile))
+                                    : given + QStringLiteral("が見つかりませんでした"));
+        }
+        writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
+        EXPECT_EQ(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")), c.withRealBoring);
+
+        const std::vector<quarn::platform::RecordingMessageService::Call>& calls = messages().calls();
+        const QStringList shown = messages().messages();
+        if (c.entries <= TPerFileMessages::ShownAtOnce) {
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(calls.size(), expected.size());
+            EXPECT_TRUE(document->GetLoadWarnings().isEmpty()) << qPrintable(document->GetLoadWarnings().join(u'|'));
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 11u) << qPrintable(shown.mid(0, 15).join(u'|'));
+        EXPECT_EQ(shown.mid(0, 10), expected.mid(0, 10));
+        QStringList rest{TPerFileMessages::RestHeading()};
+        rest += expected.mid(10, 20);
+        rest << QStringLiteral("ほか %1 件").arg(c.entries - 30);
+        EXPECT_EQ(shown[10], rest.join(u'\n'));
+        if (!c.withRealBoring)
+            continue;
+        EXPECT_NE(siteNamed(document, "B-1"), nullptr);
+        // Every message, those shown one by one included, in the warnings.
+        const QStringList warnings = document->GetLoadWarnings();
+        const QString listing = TPerFileMessages::WarningHeading() + u'\n' + expected.join(u'\n');
+        EXPECT_EQ(warnings.filter(TPerFileMessages::WarningHeading()), QStringList{listing});
+    }
+}
+
+// A ground-test index naming one sheet thousands of times: the sheet is
+// taken in once, and the repeats are told in ten boxes and one for the rest.
+TEST_F(BoringFolder, ASheetListedThousandsOfTimesIsToldInElevenBoxes)
+{
+    writeDelivery();
+    const int repeats = 3000;
+    SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+    GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
+    for (int i = 0; i <= repeats; ++i) {
+        site.tests.push_back(sheet);
+        site.sheetFiles << sheetName(1);
+    }
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QString repeat = QStringLiteral("%1は、この取り込みですでに読み込んだファイル(%2)と同じため読み込みませんでした")
+                               .arg(sheetName(1), QDir::toNativeSeparators(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1)));
+    const QStringList shown = messages().messages();
+    ASSERT_EQ(messages().calls().size(), 11u) << qPrintable(shown.mid(0, 15).join(u'|'));
+    EXPECT_EQ(shown.mid(0, 10), QStringList(10, repeat));
+    EXPECT_EQ(shown[10], TPerFileMessages::RestHeading() + u'\n' +
+                             quarn::platform::listWithRest(QStringList(20, repeat), repeats - 30));
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
+    EXPECT_EQ(document->GetLoadWarnings().filter(TPerFileMessages::WarningHeading()).size(), 1);
 }
 
 // A TEST folder of many sheets whose PDFs carry another letter case, as
