@@ -620,9 +620,12 @@ TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInElevenBoxes)
             const QString given = c.sameFile ? QStringLiteral("Bed0001.xml")
                                              : QStringLiteral("BEDX%1.XML").arg(i, 4, 10, QLatin1Char('0'));
             entries.push_back({QStringLiteral("M-%1").arg(i), given, ""});
-            expected << (c.sameFile ? given + QStringLiteral("は、この取り込みですでに読み込んだファイル(%1)と同じため読み込みませんでした")
-                                              .arg(QDir::toNativeSeparators(realFile))
-                                    : given + QStringLiteral("が見つかりませんでした"));
+            expected << (c.sameFile
+                             ? given +
+                                   QStringLiteral(
+                                       "は、この取り込みですでに読み込んだファイル(%1)と同じため読み込みませんでした")
+                                       .arg(QDir::toNativeSeparators(realFile))
+                             : given + QStringLiteral("が見つかりませんでした"));
         }
         writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
         EXPECT_EQ(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")), c.withRealBoring);
@@ -665,8 +668,9 @@ TEST_F(BoringFolder, ASheetListedThousandsOfTimesIsToldInElevenBoxes)
     }
     writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
     ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
-    const QString repeat = QStringLiteral("%1は、この取り込みですでに読み込んだファイル(%2)と同じため読み込みませんでした")
-                               .arg(sheetName(1), QDir::toNativeSeparators(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1)));
+    const QString repeat =
+        QStringLiteral("%1は、この取り込みですでに読み込んだファイル(%2)と同じため読み込みませんでした")
+            .arg(sheetName(1), QDir::toNativeSeparators(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1)));
     const QStringList shown = messages().messages();
     ASSERT_EQ(messages().calls().size(), 11u) << qPrintable(shown.mid(0, 15).join(u'|'));
     EXPECT_EQ(shown.mid(0, 10), QStringList(10, repeat));
