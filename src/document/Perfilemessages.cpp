@@ -5,44 +5,11 @@
 
 #include <utility>
 
-namespace {
-
-// Everything runs on the user-interface thread: one gathering for the
-// process, open while its depth is above zero. The load warning must list
-// every message, so all are kept; there is one per entry of an index that
-// is itself held whole while it is read.
-struct TGathering {
-    int depth = 0;
-    QStringList all;
-};
-
-TGathering& gathering()
-{
-    static TGathering state;
-    return state;
-}
-
-} // namespace
-
-TPerFileMessages::TPerFileMessages()
-{
-    ++gathering().depth;
-}
-
-TPerFileMessages::~TPerFileMessages()
-{
-    TGathering& state = gathering();
-    if (--state.depth == 0)
-        state.all.clear();
-}
-
 QString TPerFileMessages::Finish()
 {
-    TGathering& state = gathering();
-    if (finished_ || state.depth != 1)
+    if (!BeginFinish())
         return QString();
-    finished_ = true;
-    const QStringList all = std::exchange(state.all, QStringList());
+    const QStringList all = std::exchange(State(), QStringList());
     if (all.size() <= ShownAtOnce)
         return QString();
     QStringList lines;
@@ -55,14 +22,14 @@ QString TPerFileMessages::Finish()
 
 void TPerFileMessages::Show(const QString& text)
 {
-    TGathering& state = gathering();
-    if (state.depth == 0) {
+    if (!IsOpen()) {
         quarn::platform::messageService().showMessage(text);
         return;
     }
-    if (state.all.size() < ShownAtOnce)
+    QStringList& all = State();
+    if (all.size() < ShownAtOnce)
         quarn::platform::messageService().showMessage(text);
-    state.all.append(text);
+    all.append(text);
 }
 
 QString TPerFileMessages::RestHeading()

@@ -11,17 +11,15 @@
 // their messages to the outermost, whose Finish shows them. Without an open
 // gathering a message is shown at once.
 
+#include "document/Takeingathering.h"
+
 #include <QString>
 #include <QStringList>
 
-class TPerFileMessages {
+// The load warning must list every message, so all are kept; there is one
+// per entry of an index that is itself held whole while it is read.
+class TPerFileMessages : private TTakeInGathering<QStringList> {
 public:
-    TPerFileMessages();
-    // A gathering ended without Finish (an exception) drops what it holds.
-    ~TPerFileMessages();
-    TPerFileMessages(const TPerFileMessages&) = delete;
-    TPerFileMessages& operator=(const TPerFileMessages&) = delete;
-
     // The outermost gathering shows the messages it held back in one box.
     // It returns the load warning that lists every message of the take-in
     // when some were held back, otherwise (and in an inner one) nothing.
@@ -36,7 +34,4 @@ public:
     static constexpr int Listed = 20;
     static QString RestHeading();
     static QString WarningHeading();
-
-private:
-    bool finished_ = false;
 };

@@ -6,72 +6,38 @@
 
 #include <QDir>
 
-namespace {
+#include <utility>
 
-// Everything runs on the user-interface thread: one gathering for the
-// process, open while its depth is above zero. A hostile delivery may be
-// refused a million files: only the lines shown are kept.
-struct TGathering {
-    int depth = 0;
-    QStringList lines;
-    qsizetype rest = 0;
-};
-
-TGathering& gathering()
+void TStoredSizeRefusals::Refuse(const QString& line)
 {
-    static TGathering state;
-    return state;
-}
-
-void refuse(const QString& line)
-{
-    TGathering& state = gathering();
-    if (state.depth == 0)
+    if (!IsOpen()) {
         quarn::platform::messageService().showMessage(line);
-    else if (state.lines.size() < TStoredSizeRefusals::Shown)
+        return;
+    }
+    storedsize::TLines& state = State();
+    if (state.lines.size() < Shown)
         state.lines.append(line);
     else
         ++state.rest;
 }
 
-} // namespace
-
-TStoredSizeRefusals::TStoredSizeRefusals()
-{
-    ++gathering().depth;
-}
-
-TStoredSizeRefusals::~TStoredSizeRefusals()
-{
-    TGathering& state = gathering();
-    if (--state.depth == 0) {
-        state.lines.clear();
-        state.rest = 0;
-    }
-}
-
 void TStoredSizeRefusals::Finish()
 {
-    TGathering& state = gathering();
-    if (finished_ || state.depth != 1)
+    if (!BeginFinish())
         return;
-    finished_ = true;
-    if (state.lines.isEmpty())
-        return;
-    const QString text = quarn::platform::listWithRest(state.lines, state.rest);
-    state.lines.clear();
-    state.rest = 0;
-    quarn::platform::messageService().showMessage(text);
+    storedsize::TLines state = std::exchange(State(), storedsize::TLines());
+    if (!state.lines.isEmpty())
+        quarn::platform::messageService().showMessage(quarn::platform::listWithRest(state.lines, state.rest));
 }
 
 void TStoredSizeRefusals::RefuseOverCeiling(const QString& path)
 {
-    refuse(quarn::platform::inputFileMessage(quarn::platform::InputFileStatus::tooLarge, path));
+    Refuse(quarn::platform::inputFileMessage(quarn::platform::InputFileStatus::tooLarge, path));
 }
 
 void TStoredSizeRefusals::RefuseOverTotal(const QString& path)
 {
-    refuse(OverTotalMessage(path));
+    Refuse(OverTotalMessage(path));
 }
 
 QString TStoredSizeRefusals::OverTotalMessage(const QString& path)

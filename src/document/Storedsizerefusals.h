@@ -10,17 +10,22 @@
 // hand their refusals to the outermost, whose Finish shows them. Without an
 // open gathering a refusal is shown at once.
 
+#include "document/Takeingathering.h"
+
 #include <QString>
 #include <QStringList>
 
-class TStoredSizeRefusals {
-public:
-    TStoredSizeRefusals();
-    // A gathering ended without Finish (an exception) drops what it holds.
-    ~TStoredSizeRefusals();
-    TStoredSizeRefusals(const TStoredSizeRefusals&) = delete;
-    TStoredSizeRefusals& operator=(const TStoredSizeRefusals&) = delete;
+namespace storedsize {
+// A hostile delivery may be refused a million files: only the lines shown
+// are kept, the rest counted.
+struct TLines {
+    QStringList lines;
+    qsizetype rest = 0;
+};
+} // namespace storedsize
 
+class TStoredSizeRefusals : private TTakeInGathering<storedsize::TLines> {
+public:
     // The outermost gathering shows its refusals in one message, and then
     // holds none; an inner one leaves them to it.
     void Finish();
@@ -39,5 +44,5 @@ public:
     static constexpr int Shown = 20;
 
 private:
-    bool finished_ = false;
+    static void Refuse(const QString& line);
 };

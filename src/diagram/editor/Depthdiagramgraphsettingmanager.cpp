@@ -70,11 +70,12 @@ private:
 
 // A boolean through getter and setter on the yes/no list: "する" (index 0)
 // is on.
-class TYesNoFuncIo : public quarn::graph::TBasicSelItemIo {
+class TYesNoFuncIo : public quarn::graph::TBasicFuncBoolSelItemIo {
 public:
-    TYesNoFuncIo(std::function<bool()> getter, std::function<void(bool)> setter)
-        : TBasicSelItemIo(quarn::diagram::MakeYesNoList()), getter_(std::move(getter)), setter_(std::move(setter))
+    TYesNoFuncIo(quarn::graph::TBoolGetter getter, quarn::graph::TBoolSetter setter)
+        : TBasicFuncBoolSelItemIo(std::move(getter), std::move(setter))
     {
+        AssignItems(*quarn::diagram::MakeYesNoList());
     }
     int GetIndex() override { return getter_() ? 0 : 1; }
     bool SetIndex(int index) override
@@ -84,10 +85,6 @@ public:
         setter_(index == 0);
         return true;
     }
-
-private:
-    std::function<bool()> getter_;
-    std::function<void(bool)> setter_;
 };
 
 } // namespace
