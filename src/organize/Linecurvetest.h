@@ -78,10 +78,16 @@ public:
         layerId = row->GetSelectionLayerId();
         return true;
     }
-    // A row with a sample record always stays, even with every value
-    // emptied: nobody was asked about dropping it. A row without one needs
-    // both depths and some other value. The rest are linked to their
-    // samples and sorted by site order and top depth (stable).
+    // The framework's rule, read on the row's first line.
+    bool IsDataComplete(TSimpleData& row) const override
+    {
+        row.SetSubLine(0);
+        return TSimpleTest::IsDataComplete(row);
+    }
+    // The rows IsDataComplete keeps (a row with a sample record always
+    // stays, even with every value emptied: nobody was asked about dropping
+    // it) are linked to their samples and sorted by site order and top depth
+    // (stable).
     bool RemoveIncompleteData() override
     {
         const int32_t name = SourceOf(QStringLiteral("sample_name"));
@@ -89,23 +95,8 @@ public:
         const int32_t bottom = SourceOf(QStringLiteral("ed_depth"));
         std::vector<std::shared_ptr<TSimpleData>> kept;
         for (const auto& row : this->Rows()) {
-            row->SetSubLine(0);
-            if (row->GetSample()) {
+            if (this->IsDataComplete(*row))
                 kept.push_back(row);
-                continue;
-            }
-            if (!row->HasValues(top, bottom))
-                continue;
-            if (row->HoldsOtherData()) {
-                kept.push_back(row);
-                continue;
-            }
-            for (int i = 1; i < row->GetValueCount(); ++i) {
-                if (i != name && i != top && i != bottom && IsFilledValue(row->GetValueKey(i), row->GetValue(i))) {
-                    kept.push_back(row);
-                    break;
-                }
-            }
         }
         for (const auto& row : kept)
             row->LinkSample(name, top, bottom);

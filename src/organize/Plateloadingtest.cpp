@@ -628,10 +628,17 @@ bool TPlateLoadingTest::Assign(const TPlateLoadingTest& other)
     return true;
 }
 
+bool TPlateLoadingTest::IsDataComplete(const TPlateLoadingData& row) const
+{
+    // Both depths, whatever else: a sample record alone does not keep a
+    // site row, so the check asks for it too.
+    return !row.GetStDepth().IsNoValue() && !row.GetEdDepth().IsNoValue();
+}
+
 bool TPlateLoadingTest::IsAllDataComplete() const
 {
     for (const auto& row : rows_) {
-        if (!row->GetSample() && (row->GetStDepth().IsNoValue() || row->GetEdDepth().IsNoValue()))
+        if (!IsDataComplete(*row))
             return false;
     }
     return true;
@@ -660,7 +667,7 @@ bool TPlateLoadingTest::RemoveIncompleteData()
 {
     std::vector<std::shared_ptr<TPlateLoadingData>> kept;
     for (const auto& row : rows_) {
-        if (!row->GetStDepth().IsNoValue() && !row->GetEdDepth().IsNoValue())
+        if (IsDataComplete(*row))
             kept.push_back(row);
     }
     TProjectSiteManager* sites = GetCurrentProjectSiteManager();

@@ -370,27 +370,27 @@ void TPoreLoadingTest::OnSiteChanged(int, int32_t siteId)
     }
 }
 
-bool TPoreLoadingTest::IsAllDataComplete() const
+bool TPoreLoadingTest::IsDataComplete(TSimpleData& simple) const
 {
-    for (int i = 0; i < GetDataCount(); ++i) {
-        TPoreLoadingData* row = GetPoreLoadingData(i);
-        if (row && row->GetTestDepth().IsNoValue())
-            return false;
+    // One depth, then the values from the test method on: a delivered row
+    // with its depth and nothing else is dropped, so the window asks first.
+    auto* row = dynamic_cast<TPoreLoadingData*>(&simple);
+    if (!row || row->GetTestDepth().IsNoValue())
+        return false;
+    if (row->HoldsOtherData())
+        return true;
+    for (int v = 2; v < row->GetValueCount(); ++v) {
+        if (IsFilledValue(row->GetValueKey(v), row->GetValue(v)))
+            return true;
     }
-    return true;
+    return false;
 }
 
 bool TPoreLoadingTest::RemoveIncompleteData()
 {
     std::vector<std::shared_ptr<TSimpleData>> kept;
     for (const auto& simple : Rows()) {
-        auto* row = dynamic_cast<TPoreLoadingData*>(simple.get());
-        if (!row || row->GetTestDepth().IsNoValue())
-            continue;
-        bool any = row->HoldsOtherData();
-        for (int v = 2; v < row->GetValueCount() && !any; ++v)
-            any = IsFilledValue(row->GetValueKey(v), row->GetValue(v));
-        if (any)
+        if (IsDataComplete(*simple))
             kept.push_back(simple);
     }
     TProjectSiteManager* sites = GetCurrentProjectSiteManager();

@@ -74,9 +74,11 @@ public:
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
     void AfterLoad() override;
     void OnSiteChanged(int changeKind, int32_t siteId) override;
-    // False while a row has no test depth.
-    bool IsAllDataComplete() const override;
-    // Drops rows without depth or values, then sorts by site and depth.
+    // A row is kept with its test depth and a further value (or data
+    // outside its values); the completeness check asks by the same rule.
+    bool IsDataComplete(TSimpleData& row) const override;
+    // Drops the rows IsDataComplete does not keep, then sorts by site and
+    // depth.
     bool RemoveIncompleteData() override;
 
     // The row the take-in makes for a record: NewData with its test depth,

@@ -513,10 +513,17 @@ int32_t TPSLoggingTest::GetLineIndex(int32_t rowId, int line) const
     return kNoValue;
 }
 
+bool TPSLoggingTest::IsDataComplete(const TPSLoggingData& row) const
+{
+    // Both depths, whatever else: a sample record alone does not keep a
+    // site row, so the check asks for it too.
+    return !row.GetStDepth().IsNoValue() && !row.GetEdDepth().IsNoValue();
+}
+
 bool TPSLoggingTest::IsAllDataComplete() const
 {
     for (const auto& row : originals_) {
-        if (!row->GetSample() && (row->GetStDepth().IsNoValue() || row->GetEdDepth().IsNoValue()))
+        if (!IsDataComplete(*row))
             return false;
     }
     return true;
@@ -545,7 +552,7 @@ bool TPSLoggingTest::RemoveIncompleteData()
 {
     TRows kept;
     for (const auto& row : originals_) {
-        if (!row->GetStDepth().IsNoValue() && !row->GetEdDepth().IsNoValue())
+        if (IsDataComplete(*row))
             kept.push_back(row);
     }
     SortRows(kept);

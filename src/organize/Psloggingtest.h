@@ -114,9 +114,15 @@ public:
     // --- edit window (delivered rows) --------------------------------------
     TPSLoggingData* AppendData();
     void DeleteData(int rowIndex);
+    // Whether RemoveIncompleteData keeps the row: it has both depths. The
+    // one rule of the completeness check and the write-back, so that no row
+    // is dropped without the window's question.
+    bool IsDataComplete(const TPSLoggingData& row) const;
+    // False while RemoveIncompleteData would drop a row.
     bool IsAllDataComplete() const;
     // False, and nothing changes, for a repeated or unknown index.
     bool MoveDataToEnd(const std::vector<int>& rowIndices);
+    // Keeps the rows IsDataComplete keeps, sorted by site and top depth.
     bool RemoveIncompleteData();
     // Copies of the other's rows (registered under their ids), then the
     // division; the mode stays.

@@ -313,12 +313,30 @@ void TSimpleTest::ClearDataList()
     rows_.clear();
 }
 
-bool TSimpleTest::IsAllDataComplete() const
+bool TSimpleTest::IsDataComplete(TSimpleData& row) const
 {
+    // A row with a sample record stays, even when a depth or every value is
+    // empty: the sample is the user's, not the window's.
+    if (row.GetSample())
+        return true;
+    const int32_t name = sourceOfColumn(*this, QStringLiteral("sample_name"));
     const int32_t top = sourceOfColumn(*this, QStringLiteral("st_depth"));
     const int32_t bottom = sourceOfColumn(*this, QStringLiteral("ed_depth"));
+    if (!row.HasValues(top, bottom))
+        return false;
+    if (row.HoldsOtherData())
+        return true;
+    for (int i = 1; i < row.GetValueCount(); ++i) {
+        if (i != name && i != top && i != bottom && IsFilledValue(row.GetValueKey(i), row.GetValue(i)))
+            return true;
+    }
+    return false;
+}
+
+bool TSimpleTest::IsAllDataComplete() const
+{
     for (const auto& row : rows_) {
-        if (!row->GetSample() && !row->HasValues(top, bottom))
+        if (!IsDataComplete(*row))
             return false;
     }
     return true;
@@ -331,21 +349,7 @@ bool TSimpleTest::RemoveIncompleteData()
     const int32_t bottom = sourceOfColumn(*this, QStringLiteral("ed_depth"));
     std::vector<std::shared_ptr<TSimpleData>> kept;
     for (const auto& row : rows_) {
-        // The same rule as the completeness check the editor asks by: a row
-        // with a sample record stays, even when a depth or every value is
-        // empty, so no row is dropped without the question.
-        if (row->GetSample()) {
-            kept.push_back(row);
-            continue;
-        }
-        if (!row->HasValues(top, bottom))
-            continue;
-        bool hasValue = row->HoldsOtherData();
-        for (int i = 1; i < row->GetValueCount() && !hasValue; ++i) {
-            if (i != name && i != top && i != bottom && IsFilledValue(row->GetValueKey(i), row->GetValue(i)))
-                hasValue = true;
-        }
-        if (hasValue)
+        if (IsDataComplete(*row))
             kept.push_back(row);
     }
     for (const auto& row : kept)

@@ -76,10 +76,15 @@ public:
     virtual TSimpleData* AppendData();
     virtual void DeleteData(int rowIndex);
     virtual void ClearDataList();
-    // False when a row without a sample lacks either depth.
+    // Whether RemoveIncompleteData keeps the row: it has a sample record, or
+    // both depths and a further value (IsFilledValue) or data outside its
+    // values. The one rule of the completeness check and the write-back, so
+    // that the edit window asks before any row is dropped.
+    virtual bool IsDataComplete(TSimpleData& row) const;
+    // False while RemoveIncompleteData would drop a row.
     virtual bool IsAllDataComplete() const;
-    // Keeps the rows with a sample or with both depths (and some value),
-    // links them to their samples and sorts them by site and top depth.
+    // Keeps the rows IsDataComplete keeps, links them to their samples and
+    // sorts them by site and top depth.
     virtual bool RemoveIncompleteData();
     // The values the test's DefineValueFormats gives a row, in order.
     virtual std::vector<TValueFormat> GetValueFormats() const;

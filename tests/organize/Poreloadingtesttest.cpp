@@ -100,6 +100,10 @@ TEST_F(PoreLoadingTest, ATypedDepthIsTheTestDepth)
     ASSERT_TRUE(test->SetCellText(1, 0, text));
     auto* pore = test->GetPoreLoadingData(0);
     EXPECT_EQ(pore->GetTestDepth().GetText(), QStringLiteral("4.50"));
+    // A depth alone is a row the write-back drops: the window must ask.
+    EXPECT_FALSE(test->IsAllDataComplete());
+    text = QStringLiteral("46.7");
+    ASSERT_TRUE(test->SetCellText(4, 0, text));
     EXPECT_TRUE(test->IsAllDataComplete());
     test->TakeInFromOriginals();
     EXPECT_EQ(pore->GetValue(1).ToDepth().GetText(), QStringLiteral("4.50"));

@@ -109,11 +109,9 @@ template <class TTest> void TInsituTestEditDialog<TTest>::DeleteCopyRows(std::ve
 
 template <class TTest> bool TInsituTestEditDialog<TTest>::AreRowsComplete() const
 {
-    // A borehole loading row has one depth; its window never asks.
-    if constexpr (std::is_same_v<TTest, organize::TPoreLoadingTest>)
-        return true;
-    else
-        return holder_->IsAllDataComplete();
+    // By the rule the write-back drops rows by, the borehole loading test's
+    // too: a delivered row with its depth and no value is asked about.
+    return holder_->IsAllDataComplete();
 }
 
 template <class TTest> void TInsituTestEditDialog<TTest>::CopyRowsBack(organize::TBasicTest* test)

@@ -101,6 +101,8 @@ protected:
     virtual int NewRowForSite(int32_t siteId) = 0;
     virtual void DeleteCopyRows(std::vector<int> rows) = 0;
     virtual void MoveRowsToEnd(const std::vector<int>& rows) = 0;
+    // False whenever CopyRowsBack would drop a row: the closing question is
+    // asked first.
     virtual bool AreRowsComplete() const = 0;
     // Drops the incomplete rows and replaces the test's rows.
     virtual void CopyRowsBack(organize::TBasicTest* test) = 0;

@@ -661,12 +661,71 @@ TEST_F(InsituEditTest, ABlankRowIsDroppedAfterTheQuestionAndNoSiteMeansNoWindow)
         QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか")));
     EXPECT_EQ(test->GetDataCount(), 0);
 
-    // The borehole loading window never asks.
+    // The borehole loading window asks about its blank row as the others do.
     organize::TBasicTest* pore = AnyTest(QStringLiteral("B1531"));
     messages().clear();
+    messages().scriptAnswer(Answer::Yes);
     EXPECT_TRUE(Edit(ShowPoreLoadingTestEditDialog, pore, [](TTestEditDialog&) {}));
     EXPECT_EQ(messages().unscriptedQuestions(), 0);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか")});
     EXPECT_EQ(pore->GetDataCount(), 0);
+}
+
+// Two delivered borehole loading rows with their depths and no value: the
+// write-back would drop them, so the close asks; No keeps the window and both
+// rows, which then take their values and stay. Yes lets go only what the
+// question was about.
+TEST_F(InsituEditTest, DeliveredBoreholeRowsWithoutAValueAreAskedAboutBeforeTheyGo)
+{
+    const QString question =
+        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか");
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    auto* pore = dynamic_cast<organize::TPoreLoadingTest*>(AnyTest(QStringLiteral("B1531")));
+    ASSERT_NE(pore, nullptr);
+    pore->AddTakenInData(site->GetId(), D("1.00"));
+    pore->AddTakenInData(site->GetId(), D("3.00"));
+    const int depth = columnOf(*pore, QStringLiteral("depth"));
+    const int initial = columnOf(*pore, QStringLiteral("initial_pressure"));
+    ASSERT_GE(initial, 0);
+
+    messages().scriptAnswer(Answer::No);
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(Edit(ShowPoreLoadingTestEditDialog, pore, [&](TTestEditDialog& e) {
+        // The rows end the sheet: no blank row is added after them, so they
+        // alone make the check fail.
+        ASSERT_EQ(e.DataIndices().size(), 2u);
+        e.mfCloseClick();
+        EXPECT_EQ(messages().texts(), QStringList{question});
+        EXPECT_TRUE(e.isVisible());
+        ASSERT_EQ(e.Copy()->GetDataCount(), 2);
+        EXPECT_EQ(e.DataSheet->Cells(depth, 1), QStringLiteral("1.00"));
+        EXPECT_EQ(e.DataSheet->Cells(depth, 2), QStringLiteral("3.00"));
+        TypeIntoCell(e.DataSheet, initial, 1, QStringLiteral("46.7"));
+        // Enter on the last row appends a blank one: asked about that.
+        TypeIntoCell(e.DataSheet, initial, 2, QStringLiteral("52.1"));
+        ASSERT_EQ(e.Copy()->GetDataCount(), 3);
+        e.mfCloseClick();
+        EXPECT_EQ(messages().texts(), (QStringList{question, question}));
+        EXPECT_FALSE(e.isVisible());
+    }));
+    EXPECT_EQ(messages().unscriptedQuestions(), 0);
+    ASSERT_EQ(pore->GetDataCount(), 2);
+    EXPECT_EQ(pore->GetCellText(depth, 0), QStringLiteral("1.00"));
+    EXPECT_EQ(pore->GetCellText(initial, 0), QStringLiteral("46.7"));
+    EXPECT_EQ(pore->GetCellText(depth, 1), QStringLiteral("3.00"));
+    EXPECT_EQ(pore->GetCellText(initial, 1), QStringLiteral("52.1"));
+
+    // A third delivered row without a value: Yes drops it, and only it.
+    pore->AddTakenInData(site->GetId(), D("5.00"));
+    messages().clear();
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(
+        Edit(ShowPoreLoadingTestEditDialog, pore, [](TTestEditDialog& e) { ASSERT_EQ(e.DataIndices().size(), 3u); }));
+    EXPECT_EQ(messages().texts(), QStringList{question});
+    ASSERT_EQ(pore->GetDataCount(), 2);
+    EXPECT_EQ(pore->GetCellText(depth, 1), QStringLiteral("3.00"));
 }
 
 } // namespace

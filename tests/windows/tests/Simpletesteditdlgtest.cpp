@@ -10,6 +10,8 @@
 #include "grid/Advstringgrid.h"
 #include "organize/Basicdata.h"
 #include "organize/Columninfo.h"
+#include "organize/Plateloadingtest.h"
+#include "organize/Psloggingtest.h"
 #include "organize/Simpletest.h"
 #include "organize/Testcodes.h"
 #include "platform/widgets/Takeintabhooks.h"
@@ -300,6 +302,106 @@ TEST_F(SimpleEditTest, RealColumnsOfEveryEditWindowShowFiveDecimals)
     // Every real column shows the pattern.
     for (const QString& entry : shown) {
         EXPECT_TRUE(entry.endsWith(u" 0.50000") || entry.endsWith(u" 1.50000")) << entry.toStdString();
+    }
+}
+
+// Every edit window, laboratory and in-situ, over a row as a delivery may
+// leave it: its depths and no value. The close asks whenever the write-back
+// would drop a row (that one, or the blank row a window adds); No keeps the
+// window and every row, and only after Yes do the rows the question named go.
+// The site tests that keep a row on its depths keep it.
+TEST_F(SimpleEditTest, EveryEditWindowAsksBeforeItsWriteBackDropsARow)
+{
+    const QString question =
+        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか");
+    struct Window {
+        QString code;
+        std::function<bool(QWidget*, organize::TBasicTest*)> show;
+        bool keepsDepthsAlone;
+    };
+    std::vector<Window> windows;
+    for (int kind : {2, 3, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 34, 35})
+        windows.push_back({organize::CodeOfKind(kind),
+                           [kind](QWidget* o, organize::TBasicTest* t) { return ShowSimpleTestEditDialog(o, t, kind); },
+                           false});
+    const std::tuple<const char16_t*, bool (*)(QWidget*, organize::TBasicTest*), bool> others[] = {
+        {u"A1210", ShowCompactionTestEditDialog, false},
+        {u"A1217", ShowConsolidationTestEditDialog, false},
+        {u"A1204", ShowParticleSizeTestEditDialog, false},
+        {u"A1216", ShowUniaxialCompressionTestEditDialog, false},
+        {u"B0521", ShowTriaxialCompressionTestEditDialog, false},
+        {u"B0560", ShowShearTestEditDialog, false},
+        {u"B1323", ShowLugeonTestEditDialog, false},
+        {u"B1314", ShowPermeabilityTestEditDialog, false},
+        {u"B1531", ShowPoreLoadingTestEditDialog, false},
+        {u"B1521", ShowPlateLoadingTestEditDialog, true},
+        {u"B1122", ShowPSLoggingTestEditDialog, true},
+    };
+    for (const auto& [code, show, keeps] : others)
+        windows.push_back({QString::fromUtf16(code), show, keeps});
+
+    const auto countAsked = [&] {
+        int asked = 0;
+        for (const auto& call : messages().calls())
+            asked += call.text == question ? 1 : 0;
+        return asked;
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.code.toStdString());
+        document()->Clear();
+        TSite* site = AddSite(QStringLiteral("B-1"));
+        organize::TBasicTest* doc = AnyTest(window.code);
+        ASSERT_NE(doc, nullptr);
+        // The row: its site and depths, nothing more.
+        organize::TBasicData* row = nullptr;
+        if (auto* simple = dynamic_cast<organize::TSimpleTest*>(doc))
+            row = simple->AppendData();
+        else if (auto* plate = dynamic_cast<organize::TPlateLoadingTest*>(doc))
+            row = plate->AppendData();
+        else if (auto* ps = dynamic_cast<organize::TPSLoggingTest*>(doc))
+            row = ps->AppendData();
+        ASSERT_NE(row, nullptr);
+        row->SetSiteId(site->GetId());
+        for (const auto& [key, depth] : {std::pair{"st_depth", "1.00"}, {"depth", "1.00"}, {"ed_depth", "2.00"}}) {
+            const int32_t c = doc->FindColumn(QString::fromLatin1(key));
+            QString text = QString::fromLatin1(depth);
+            if (c != quarn::NoValueInt)
+                ASSERT_TRUE(doc->SetCellText(c, 0, text)) << key;
+        }
+        ASSERT_EQ(doc->GetDataCount(), 1);
+
+        messages().clear();
+        messages().scriptAnswer(Answer::No);
+        messages().scriptAnswer(Answer::Yes);
+        int opened = 0;
+        runner.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<TTestEditDialog&>(dialog);
+            e.show();
+            e.activateWindow();
+            (void)QTest::qWaitForWindowActive(&e);
+            opened = e.Copy()->GetDataCount();
+            const int rows = opened;
+            const int depthCol = e.Copy()->FindColumn(QStringLiteral("depth")) != quarn::NoValueInt
+                                     ? e.Copy()->FindColumn(QStringLiteral("depth"))
+                                     : e.Copy()->FindColumn(QStringLiteral("st_depth"));
+            e.mfCloseClick();
+            if (countAsked() == 0)
+                return e.result();
+            // No: the window stays with every row as it was.
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.Copy()->GetDataCount(), rows);
+            EXPECT_EQ(e.Copy()->GetCellText(depthCol, e.DataIndices().at(0)), QStringLiteral("1.00"));
+            e.mfCloseClick();
+            EXPECT_FALSE(e.isVisible());
+            return e.result();
+        });
+        EXPECT_TRUE(window.show(owner.get(), doc));
+        // Asked exactly when the write-back dropped a row of the copy.
+        const int kept = window.keepsDepthsAlone ? 1 : 0;
+        EXPECT_EQ(doc->GetDataCount(), kept);
+        EXPECT_EQ(countAsked() > 0, kept < opened);
+        EXPECT_EQ(countAsked(), kept < opened ? 2 : 0);
+        EXPECT_EQ(messages().unscriptedQuestions(), 0);
     }
 }
 
