@@ -585,7 +585,16 @@ TOverburdenStressCalcData::TOsLayer* TOverburdenStressCalcData::FindUpperLayer(i
 
 bool TOverburdenStressCalcData::IsCalculable() const
 {
-    return enable_ && std::none_of(layers_.begin(), layers_.end(), [](const auto& layer) { return layer->IsEmpty(); });
+    if (!enable_ || std::any_of(layers_.begin(), layers_.end(),
+                                [](const auto& layer) { return layer->IsEmpty() || layer->IsWeightMissing(); }))
+        return false;
+    if (layers_.empty())
+        return true;
+    // Below the last entry the ground goes on with its weights, down past
+    // the water level.
+    const TOsLayer& last = *layers_.back();
+    return last.GetLowerDepth().IsNoValue() || (hasValue(last.GetUnitWeight()) && hasValue(last.GetSaturatedWeight()) &&
+                                                hasValue(last.GetSubmergedWeight()));
 }
 
 double TOverburdenStressCalcData::TopStress(bool effective) const
@@ -624,6 +633,9 @@ double TOverburdenStressCalcData::StressAtDepth(const quarn::TDepth& depth, bool
     // nothing.
     bool allAboveTop = true;
     for (const auto& layer : layers_) {
+        // The recalculation passes over an empty entry; so does the query.
+        if (layer->IsEmpty())
+            continue;
         if (quarn::TFixFloat::LessOrEqual(depth, layer->GetLowerDepth())) {
             if (!hasValue(kept)) {
                 if (!allAboveTop)
@@ -655,7 +667,7 @@ double TOverburdenStressCalcData::StressAtDepth(const quarn::TDepth& depth, bool
     const double h = quarn::TDepth::Difference(depth, from).GetValue();
     const double increment = IntervalStress(from, depth, GetWaterLevel(), h, last.GetUnitWeight(),
                                             effective ? last.GetSubmergedWeight() : last.GetSaturatedWeight());
-    return hasValue(increment) ? kept + increment : kept;
+    return hasValue(increment) ? kept + increment : quarn::NoValueDouble;
 }
 
 double TOverburdenStressCalcData::GetWholeStressAtDepth(const quarn::TDepth& depth) const

@@ -130,7 +130,8 @@ public:
     // not empty, when its lower depth lies below the top depth; null when
     // one with a lower depth at or above the top comes first, or none is left.
     TOsLayer* FindUpperLayer(int index) const;
-    // Enabled and no empty entry.
+    // Enabled, no empty entry and no entry without a weight its stresses
+    // need (the last one's weights carry on below it).
     bool IsCalculable() const;
 
     double GetTopWholeStress() const;
@@ -138,7 +139,8 @@ public:
     double GetWholeStressAtDepth(const quarn::TDepth& depth) const;
     double GetValidStressAtDepth(const quarn::TDepth& depth) const;
     // The effective stress at the depth (what the strength calculations
-    // read); no value when the location cannot give one.
+    // read); no value when the location cannot give one, as below an entry
+    // without a weight it needs.
     double GetStressAtDepth(const quarn::TDepth& depth) const { return GetValidStressAtDepth(depth); }
 
     // Every weight and stress of the location as one text, to tell whether

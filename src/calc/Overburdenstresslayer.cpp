@@ -566,6 +566,24 @@ bool TOsLayer::IsEmpty() const
     return GetLowerDepth().IsNoValue() && !hasValue(GetUnitWeight()) && !hasValue(GetSaturatedWeight());
 }
 
+bool TOsLayer::IsWeightMissing() const
+{
+    if (!owner_ || IsEmpty())
+        return false;
+    const quarn::TDepth& lower = GetLowerDepth();
+    // An entry at or above the top depth adds nothing by design.
+    if (lower.IsNoValue() || quarn::TFixFloat::LessOrEqual(lower, owner_->GetTopDepth()))
+        return false;
+    // A depth inside the entry always needs the wet weight.
+    if (!hasValue(GetUnitWeight()))
+        return true;
+    const quarn::TDepth upper = GetTopDepth();
+    const quarn::TDepth& water = owner_->GetWaterLevel();
+    const double h = quarn::TDepth::Difference(lower, upper).GetValue();
+    return !hasValue(IntervalStress(upper, lower, water, h, GetUnitWeight(), GetSaturatedWeight())) ||
+           !hasValue(IntervalStress(upper, lower, water, h, GetUnitWeight(), GetSubmergedWeight()));
+}
+
 double TOsLayer::StressInLayer(double upperStress, const quarn::TDepth& depth, bool effective) const
 {
     if (!hasValue(upperStress) || !hasValue(GetUnitWeight()))
@@ -577,7 +595,7 @@ double TOsLayer::StressInLayer(double upperStress, const quarn::TDepth& depth, b
     const double h = quarn::TDepth::Difference(depth, upper).GetValue();
     const double increment = IntervalStress(upper, depth, water, h, GetUnitWeight(),
                                             effective ? GetSubmergedWeight() : GetSaturatedWeight());
-    return hasValue(increment) ? upperStress + increment : upperStress;
+    return hasValue(increment) ? upperStress + increment : quarn::NoValueDouble;
 }
 
 double TOsLayer::GetWholeStressInLayer(double upperStress, const quarn::TDepth& depth) const
@@ -640,12 +658,14 @@ void TOsLayer::RecalculateEntry(TOsLayer* previous)
     if (hasValue(upperWhole)) {
         const double increment =
             IntervalStress(upper, GetLowerDepth(), water, h, GetUnitWeight(), GetSaturatedWeight());
-        wholeStress_ = hasValue(increment) ? upperWhole + increment : upperWhole;
+        if (hasValue(increment))
+            wholeStress_ = upperWhole + increment;
     }
     if (hasValue(upperValid)) {
         const double increment =
             IntervalStress(upper, GetLowerDepth(), water, h, GetUnitWeight(), GetSubmergedWeight());
-        validStress_ = hasValue(increment) ? upperValid + increment : upperValid;
+        if (hasValue(increment))
+            validStress_ = upperValid + increment;
     }
 }
 

@@ -117,14 +117,19 @@ public:
     quarn::TDepth GetTopDepth() const;
     // No lower depth, no wet and no saturated weight.
     bool IsEmpty() const;
+    // The entry reaches below the location's top depth and a weight its
+    // stresses need is empty: from here down the location has no stress.
+    bool IsWeightMissing() const;
 
     // The stress at a depth inside the entry, from the stress at its upper
-    // depth; no value without a weight or an upper depth.
+    // depth; no value without the stress above, a weight it needs or an
+    // upper depth.
     double GetWholeStressInLayer(double upperStress, const quarn::TDepth& depth) const;
     double GetValidStressInLayer(double upperStress, const quarn::TDepth& depth) const;
 
     // Weight by method, thickness and the two stresses at the lower depth,
-    // from the entry above (null for the first).
+    // from the entry above (null for the first). A stress whose increment
+    // lacks a weight stays empty: a layer without weight is not weightless.
     void RecalculateEntry(TOsLayer* previous);
 
 private:

@@ -38,6 +38,48 @@ protected:
         return root ? ElementText(root) : QString();
     }
 
+    // The delivery taken in, its one boring's layers, made after the take-in,
+    // set to the boundaries (layer name, lower depth), the unit volume weight
+    // data set built from its wet densities, and a location built for the
+    // boring. The layers go to layers in order.
+    bool TakeInWithLocation(const QString& realData, const std::vector<std::pair<const char*, const char*>>& bounds,
+                            std::vector<TLayer*>& layers)
+    {
+        takein::InstallTakeIn();
+        const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML");
+        if (!document()->ImportBoringFolder(index) || document()->GetProjectSiteManager()->GetSiteCount() != 1)
+            return false;
+        TSite* site = document()->GetProjectSiteManager()->GetSite(0);
+        std::vector<quarn::TDepthIntObject> records;
+        layers.clear();
+        for (const auto& [name, depth] : bounds) {
+            TLayer* layer = Layer(QString::fromLatin1(name));
+            layers.push_back(layer);
+            quarn::TDepthIntObject record;
+            record.Value = layer->GetId();
+            record.Depth = quarn::TDepth(QString::fromLatin1(depth));
+            records.push_back(record);
+        }
+        if (!site || !site->SetLayerDepths(records))
+            return false;
+        auto* weights = dynamic_cast<calc::TUnitVolumeWeightCalc*>(calcs()->GetOrCreate(2));
+        if (!weights)
+            return false;
+        auto weightSet = std::make_shared<calc::TUnitVolumeWeightCalcObject>(weights);
+        weightSet->SetGroup(WholeGroup()->GetId());
+        weightSet->RebuildDatas();
+        weightSet->Recalculate();
+        weights->AddObject(weightSet);
+        auto* stresses = dynamic_cast<calc::TOverburdenStressCalc*>(calcs()->GetOrCreate(101));
+        if (!stresses)
+            return false;
+        auto stressSet = std::make_shared<calc::TOverburdenStressCalcObject>(stresses);
+        stressSet->SetGroup(WholeGroup()->GetId());
+        stresses->AddObject(stressSet);
+        return stresses->GetObjectCount() == 1 &&
+               !quarn::IsNoValue(stresses->GetStressObject(0)->BuildLayersFromSite(site->GetId()));
+    }
+
     calc::TOverburdenStressCalcData* Location()
     {
         auto* sheet = dynamic_cast<calc::TOverburdenStressCalc*>(calcs()->FindByKind(101));
@@ -89,32 +131,14 @@ private:
 TEST_F(OverburdenRealData, WetDensitiesGiveTheWeightsAndTheStresses)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    takein::InstallTakeIn();
-    const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML");
-    ASSERT_TRUE(document()->ImportBoringFolder(index));
-    ASSERT_EQ(document()->GetProjectSiteManager()->GetSiteCount(), 1);
+    std::vector<TLayer*> layers;
+    ASSERT_TRUE(TakeInWithLocation(realData, {{"A", "23.80"}, {"B", "40.30"}}, layers));
+    TLayer* a = layers[0];
+    TLayer* b = layers[1];
     TSite* site = document()->GetProjectSiteManager()->GetSite(0);
     ASSERT_NE(site, nullptr);
     ASSERT_EQ(site->GetName(), QStringLiteral("No.1"));
-
-    TLayer* a = Layer(QStringLiteral("A"));
-    TLayer* b = Layer(QStringLiteral("B"));
-    quarn::TDepthIntObject upper;
-    upper.Value = a->GetId();
-    upper.Depth = quarn::TDepth(QStringLiteral("23.80"));
-    quarn::TDepthIntObject lower;
-    lower.Value = b->GetId();
-    lower.Depth = quarn::TDepth(QStringLiteral("40.30"));
-    ASSERT_TRUE(site->SetLayerDepths({upper, lower}));
-
-    auto* weights = dynamic_cast<calc::TUnitVolumeWeightCalc*>(calcs()->GetOrCreate(2));
-    ASSERT_NE(weights, nullptr);
-    auto weightSet = std::make_shared<calc::TUnitVolumeWeightCalcObject>(weights);
-    weightSet->SetGroup(WholeGroup()->GetId());
-    weightSet->RebuildDatas();
-    weightSet->Recalculate();
-    weights->AddObject(weightSet);
-    calc::TBasicCalcObject* weightObject = weights->FindObjectByGroup(WholeGroup()->GetId());
+    calc::TBasicCalcObject* weightObject = calcs()->FindByKind(2)->FindObjectByGroup(WholeGroup()->GetId());
     ASSERT_NE(weightObject, nullptr);
     auto* rowA = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(weightObject->FindDataByLayer(a->GetId()));
     auto* rowB = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(weightObject->FindDataByLayer(b->GetId()));
@@ -124,14 +148,6 @@ TEST_F(OverburdenRealData, WetDensitiesGiveTheWeightsAndTheStresses)
     EXPECT_EQ(rowA->GetResultText(), QStringLiteral("17.4"));
     EXPECT_DOUBLE_EQ(rowB->GetResult(), 18.6);
     EXPECT_EQ(rowB->GetResultText(), QStringLiteral("18.6"));
-
-    auto* stresses = dynamic_cast<calc::TOverburdenStressCalc*>(calcs()->GetOrCreate(101));
-    ASSERT_NE(stresses, nullptr);
-    auto stressSet = std::make_shared<calc::TOverburdenStressCalcObject>(stresses);
-    stressSet->SetGroup(WholeGroup()->GetId());
-    stresses->AddObject(stressSet);
-    ASSERT_EQ(stresses->GetObjectCount(), 1);
-    ASSERT_FALSE(quarn::IsNoValue(stresses->GetStressObject(0)->BuildLayersFromSite(site->GetId())));
     ExpectStresses(Location());
 
     const QString path = tempPath(QStringLiteral("fukui.gxr"));
@@ -150,6 +166,61 @@ TEST_F(OverburdenRealData, WetDensitiesGiveTheWeightsAndTheStresses)
     ExpectStresses(Location());
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("third.gxr"))));
     EXPECT_EQ(StressEntryText(), second);
+}
+
+TEST_F(OverburdenRealData, LayerWithoutUnitWeightLeavesTheStressesBelowItEmpty)
+{
+    // A clay layer over the first 3 m, given no unit weight; the water at
+    // 0.90 m lies inside it.
+    PELORUM_REQUIRE_REALDATA(realData);
+    std::vector<TLayer*> layers;
+    ASSERT_TRUE(TakeInWithLocation(realData, {{"C", "3.00"}, {"A", "23.80"}, {"B", "40.30"}}, layers));
+    calc::TOverburdenStressCalcData* location = Location();
+    ASSERT_NE(location, nullptr);
+    ASSERT_EQ(location->GetLayerCount(), 3);
+    calc::overburden_stress::TOsLayer* clay = location->GetLayer(0);
+    clay->SetUserUnitWeight(quarn::NoValueDouble);
+    location->AddOutputDepth(quarn::TDepth(10.0));
+    location->CalculateColumns(true);
+
+    const auto expectEmpty = [](double value, const char* what) {
+        EXPECT_TRUE(quarn::IsNoValueDouble(value)) << what << " " << value;
+    };
+    EXPECT_FALSE(location->IsCalculable());
+    for (int i = 0; i < 3; ++i) {
+        expectEmpty(location->GetLayer(i)->GetWholeStress(), "whole stress of an entry");
+        expectEmpty(location->GetLayer(i)->GetValidStress(), "valid stress of an entry");
+    }
+    const double subA = location->GetLayer(1)->GetSubmergedWeight();
+    const double subB = location->GetLayer(2)->GetSubmergedWeight();
+    ASSERT_FALSE(quarn::IsNoValueDouble(subA)) << "the layers below keep their weights";
+    ASSERT_FALSE(quarn::IsNoValueDouble(subB));
+    for (const char* depth : {"2.00", "4.30", "10.00", "30.00", "45.00"}) {
+        expectEmpty(location->GetWholeStressAtDepth(quarn::TDepth(QString::fromLatin1(depth))), depth);
+        expectEmpty(location->GetStressAtDepth(quarn::TDepth(QString::fromLatin1(depth))), depth);
+    }
+    expectEmpty(location->GetEntry(0)->GetValidStress(), "output depth");
+
+    // Saved and reopened it stays empty and not calculable.
+    const QString path = tempPath(QStringLiteral("weightless.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    location = Location();
+    ASSERT_NE(location, nullptr);
+    location->CalculateColumns(true);
+    EXPECT_FALSE(location->IsCalculable());
+    expectEmpty(location->GetStressAtDepth(quarn::TDepth(10.0)), "after the reopen");
+
+    // Given 17.0: 17.0 × 0.9 + 8.0 × 2.1 = 32.1 at 3 m, then A's and B's
+    // submerged weights below.
+    location->GetLayer(0)->SetUserUnitWeight(17.0);
+    location->CalculateColumns(true);
+    EXPECT_TRUE(location->IsCalculable());
+    EXPECT_NEAR(location->GetLayer(0)->GetValidStress(), 32.1, 1e-9);
+    EXPECT_NEAR(location->GetStressAtDepth(quarn::TDepth(10.0)), 32.1 + subA * 7, 1e-9);
+    EXPECT_NEAR(location->GetEntry(0)->GetValidStress(), 32.1 + subA * 7, 1e-9);
+    EXPECT_NEAR(location->GetLayer(2)->GetValidStress(), 32.1 + subA * 20.8 + subB * 16.5, 1e-9);
 }
 
 } // namespace

@@ -374,6 +374,48 @@ TEST_F(SoilPropertyMapTest, BuildGathersTheSheet)
     EXPECT_TRUE(permeabilities.empty());
 }
 
+TEST_F(SoilPropertyMapTest, StressCurveHasNoValueBelowALayerWithoutWeight)
+{
+    // Ac1 0–3 m without a unit weight over As1 3–10 m (17.9), the water at
+    // 0.9 m: below the top the curve has no stress rather than a low one.
+    TSite* site = AddBoring(QStringLiteral("B-1"));
+    auto row = std::make_shared<calc::TOverburdenStressCalcData>(nullptr, QStringLiteral("overburden_stress_data"));
+    row->SetSite(site->GetId());
+    row->SetTopDepth(quarn::TDepth(0.0));
+    row->SetWaterLevel(quarn::TDepth(0.9));
+    for (const auto& [lower, weight] : {std::pair{3.0, quarn::NoValueDouble}, std::pair{10.0, 17.9}}) {
+        auto layer = std::make_shared<calc::overburden_stress::TOsLayer>(row.get());
+        layer->SetUserUnitWeight(weight);
+        layer->SetUserLowerDepth(nullptr, quarn::TDepth(lower));
+        row->AddLayer(layer);
+    }
+    row->CalculateColumns(true);
+    auto map = MakeMap();
+    TSoilPropertyMapObject* figure = AddFigure(*map, site);
+    figure->SetOverburdenStress1Id(row->GetId());
+
+    const auto curve = [&] {
+        TSoilPropertyHeaderData title;
+        std::vector<quarn::TRockSoil> rockSoils;
+        quarn::draw::TSPTGraphPoints points;
+        std::vector<TSoilPropertySampleData> samples;
+        std::vector<TOverburdenStressPoint> stress1, stress2;
+        std::vector<quarn::TBoreholeWaterLevel> levels;
+        std::vector<quarn::TPermeability> permeabilities;
+        figure->BuildDrawingData(title, rockSoils, points, samples, stress1, stress2, levels, permeabilities);
+        QStringList texts;
+        for (const TOverburdenStressPoint& point : stress1)
+            texts.append(point.depth.GetText() + u'=' +
+                         (quarn::IsNoValueDouble(point.stress) ? QString() : QString::number(point.stress, 'f', 2)));
+        return texts;
+    };
+    EXPECT_EQ(curve(), (QStringList{"0.00=0.00", "0.90=", "3.00=", "10.00="}));
+
+    row->GetLayer(0)->SetUserUnitWeight(17.5);
+    row->CalculateColumns(true);
+    EXPECT_EQ(curve(), (QStringList{"0.00=0.00", "0.90=15.75", "3.00=33.60", "10.00=95.90"}));
+}
+
 TEST_F(SoilPropertyMapTest, ShallowSiteShowsOneMetre)
 {
     TSite* site = AddBoring(QStringLiteral("B-1"));

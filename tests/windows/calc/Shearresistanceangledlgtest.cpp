@@ -9,10 +9,16 @@
 #include "calc/Calcmanager.h"
 #include "calc/Overburdenstress.h"
 #include "calc/Overburdenstressdata.h"
+#include "calc/Tablecalcmethod.h"
+#include "calc/Unitvolumeweight.h"
+#include "calc/Unitvolumeweightdata.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
+#include "document/Layer.h"
+#include "foundation/Idmanager.h"
 #include "grid/Advstringgrid.h"
+#include "organize/Sptdata.h"
 #include "windows/calc/Selectsitedatadlg.h"
 #include "windows/calc/Shearresistanceangledlg.h"
 
@@ -210,6 +216,122 @@ TEST_F(ShearWindowTest, NewSheetsForTwoSitesAndAnEntryWithoutChoice)
         StressObject()->FindDataById(object->GetOverburdenStressIds().GetIdAt(0)));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetSiteId(), second->GetId());
+}
+
+// Ac1 (clay, 0–3 m) over As1 (sand, 3–10 m) at No.1, the water at 0.9 m,
+// a penetration test of N 5 around 4.3 m; the unit volume weight sheet
+// adopts 17.9 for As1 and nothing for Ac1.
+class ShearWindowMissingWeightTest : public ShearWindowTest {
+protected:
+    ShearWindowMissingWeightTest()
+        : realWeights_(std::vector<int32_t>{2}, [](int32_t) { return calc::MakeUnitVolumeWeightCalc(); })
+    {
+    }
+    void SetUp() override
+    {
+        ShearWindowTest::SetUp();
+        ac1 = Layer(QStringLiteral("Ac1"));
+        ac1->SetSoilType(ecRockSoilType::cray);
+        as1 = Layer(QStringLiteral("As1"));
+        as1->SetSoilType(ecRockSoilType::sand);
+        site = SiteWithLayers(QStringLiteral("No.1"), {{ac1, 3.0}, {as1, 10.0}});
+        site->SetWaterLevel(quarn::TDepth(0.9));
+        organize::TSptData* spt = AddRow(site, as1, 5, 300);
+        spt->SetStDepth(quarn::TDepth(QStringLiteral("4.15")));
+        spt->SetEdDepth(quarn::TDepth(QStringLiteral("4.45")));
+
+        auto* weights = dynamic_cast<calc::TUnitVolumeWeightCalc*>(calcs()->GetOrCreate(2));
+        ASSERT_NE(weights, nullptr);
+        auto weightSet = std::make_shared<calc::TUnitVolumeWeightCalcObject>(weights);
+        weightSet->SetGroup(WholeGroup()->GetId());
+        weightSet->SetMethods(false, calc::by_table::ecCalcMethod::undefined, true, false, false, false);
+        weightSet->RebuildDatas();
+        weights->AddObject(weightSet);
+        weightObject = weights->FindObjectByGroup(WholeGroup()->GetId());
+        ASSERT_NE(weightObject, nullptr);
+        SetWeight(as1, 17.9);
+    }
+    void SetWeight(TLayer* layer, double weight)
+    {
+        auto* row = dynamic_cast<calc::TUnitVolumeWeightCalcData*>(weightObject->FindDataByLayer(layer->GetId()));
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->GetUserColumn(), nullptr);
+        row->GetUserColumn()->SetUserValue(weight);
+        row->Recalculate();
+        GetCurrentIdManager()->NotifyChange(row->GetId(), 2, row);
+    }
+    // The choice of sheets accepted with No.1 alone: the other sites get none.
+    void ChooseNo1Only(TShearResistanceAngleDialog* w)
+    {
+        calcwindowtest::dialogs().script([](QDialog& dialog) {
+            auto* select = dynamic_cast<TSelectSiteDataDialog*>(&dialog);
+            EXPECT_NE(select, nullptr);
+            if (select)
+                for (int r = 1; r < select->Sheet->RowCount(); ++r)
+                    if (select->Sheet->Cells(0, r) != QStringLiteral("No.1"))
+                        select->Sheet->OnComboChange(select->Sheet, 1, r, -1, QString());
+            return int(QDialog::Accepted);
+        });
+        messages().clear();
+        ShowPage(w, w->SetupTab);
+        ClickSetting(w, w->SetupOverburdenStressReferenceButton);
+    }
+    // The corrected-N sheet of As1: depth, σ'v and φ of its one test.
+    QStringList As1Cells(TShearResistanceAngleDialog* w)
+    {
+        ShowPage(w, w->SummaryTab);
+        ShowPage(w, w->EstimateFromN1ValueTab);
+        QTabBar* tabs = w->EstimateFromN1ValueTab->LayerTabs;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).contains(QStringLiteral("As1")))
+                ClickTab(tabs, i);
+        EXPECT_TRUE(tabs->tabText(tabs->currentIndex()).contains(QStringLiteral("As1")));
+        TAdvStringGrid* sheet = w->EstimateFromN1ValueTab->Sheet;
+        return {sheet->Cells(1, 1), sheet->Cells(3, 1), sheet->Cells(5, 1)};
+    }
+
+    TLayer* ac1 = nullptr;
+    TLayer* as1 = nullptr;
+    TSite* site = nullptr;
+    calc::TBasicCalcObject* weightObject = nullptr;
+
+private:
+    calc::TScopedCalcMaker realWeights_;
+};
+
+TEST_F(ShearWindowMissingWeightTest, LayerWithoutWeightRaisesThePanelAndLeavesTheAngleEmpty)
+{
+    calc::TShearResistanceAngleCalcObject* object = AddShearDataSet(nullptr, [](auto& o) {
+        o.SetMethods(false, false, true, false, false, false);
+        o.SetN1ValueCalcMethod(ecN1ValueCalcMethod::construction);
+    });
+    TShearResistanceAngleDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString notCalculable = QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください");
+
+    ChooseNo1Only(w);
+    ASSERT_EQ(object->GetOverburdenStressIds().GetCount(), 1);
+    auto* location = dynamic_cast<calc::TOverburdenStressCalcData*>(
+        StressObject()->FindDataById(object->GetOverburdenStressIds().GetIdAt(0)));
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->GetSiteId(), site->GetId());
+    EXPECT_FALSE(location->IsCalculable());
+    EXPECT_TRUE(w->NoAvailableOverburdenStressSheetMsgPanel->isVisibleTo(w->EstimateFromN1ValueTab));
+    EXPECT_EQ(messages().messages().count(notCalculable), 1);
+    EXPECT_EQ(As1Cells(w), (QStringList{"4.30", "", ""})) << "no low stress and no high angle";
+    EXPECT_TRUE(w->NoAvailableOverburdenStressSheetMsgPanel->isVisible());
+
+    // Ac1 given its weight and the sheet chosen again: the panel goes and
+    // the stress is the full one.
+    SetWeight(ac1, 17.5);
+    ChooseNo1Only(w);
+    EXPECT_TRUE(location->IsCalculable());
+    EXPECT_FALSE(w->NoAvailableOverburdenStressSheetMsgPanel->isVisibleTo(w->EstimateFromN1ValueTab));
+    EXPECT_FALSE(messages().messages().contains(notCalculable));
+    const QStringList cells = As1Cells(w);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[1], QStringLiteral("45.17"));
+    EXPECT_TRUE(cells[2].startsWith(QStringLiteral("32"))) << cells[2].toStdString();
 }
 
 TEST(SelectSiteDataDialog, ChoicesGoBackByPositionAndCancelKeepsThem)
