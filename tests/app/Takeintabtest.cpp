@@ -258,8 +258,7 @@ TEST_F(TakeInTab, EverySheetATakeInSkippedIsListedOnceAfterItUntilTheNextTakeIn)
 TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    messages().scriptFile(realData +
-                          QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML"));
+    messages().scriptFile(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML"));
     click(window().UptakeFromBoringFolderButton);
     ASSERT_EQ(takeInRefreshes(), 1);
     const auto group = [](const QString& line, const QStringList& files) {
@@ -270,8 +269,8 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
     };
     QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした")};
     lines += group(QStringLiteral("B.No.2: 試験ファイル 1 件が見つかりません"), {"TS002003"});
-    lines += group(QStringLiteral("B.No.3: 柱状図(BED0003.XML)がないため、試験 2 件を読みません"),
-                   {"TS001002", "TS001003"});
+    lines +=
+        group(QStringLiteral("B.No.3: 柱状図(BED0003.XML)がないため、試験 2 件を読みません"), {"TS001002", "TS001003"});
     lines += group(QStringLiteral("B.No.3: 試験ファイル 1 件が見つかりません"), {"TS001001"});
     lines += group(QStringLiteral("B.No.4: 試験ファイル 3 件が見つかりません"), {"TS001002", "TS001003", "TS001005"});
     lines += group(QStringLiteral("B.No.5: 柱状図(BED0005.XML)がないため、試験 5 件を読みません"),

@@ -83,9 +83,8 @@ bool WasTakenInBefore(TDataManager* document, const QString& projectName, const 
     const quarn::TZipFileIo* archive = document->GetArchive();
     if (!record || !archive)
         return false;
-    const QString entry =
-        quarn::JoinArchivePath(quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")),
-                               QFileInfo(indexPath).fileName());
+    const QString entry = quarn::JoinArchivePath(
+        quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), QFileInfo(indexPath).fileName());
     const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
     return stored && stored->state != quarn::TZipFileIo::deleted;
 }

@@ -55,8 +55,7 @@ const TSkipList::TGroup* TSkipList::findMissingLog(const QString& siteName, cons
     return nullptr;
 }
 
-bool TSkipList::FindMissingLog(const QString& siteName, const QString& exchange, QString& boring,
-                               QString& reason) const
+bool TSkipList::FindMissingLog(const QString& siteName, const QString& exchange, QString& boring, QString& reason) const
 {
     const TGroup* group = findMissingLog(siteName, exchange);
     if (!group)
@@ -68,9 +67,8 @@ bool TSkipList::FindMissingLog(const QString& siteName, const QString& exchange,
 
 void TSkipList::AddNotRead(const QString& site, const QString& reason, const QStringList& files)
 {
-    const QString line = files.isEmpty()
-                             ? reason + QStringLiteral("読みません")
-                             : reason + QStringLiteral("、試験 %1 件を読みません").arg(files.size());
+    const QString line = files.isEmpty() ? reason + QStringLiteral("読みません")
+                                         : reason + QStringLiteral("、試験 %1 件を読みません").arg(files.size());
     // A boring skipped for its log keeps its place and gains its tests.
     for (TGroup& group : groups_) {
         if (group.site == site && group.missingLogReason == reason && group.files.isEmpty()) {
@@ -104,8 +102,7 @@ QStringList TSkipList::Lines() const
         const qsizetype at = order_.indexOf(groups_[i].site);
         sorted.emplace_back(at < 0 ? order_.size() : at, &groups_[i]);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList lines;
     for (const auto& [at, group] : sorted) {
         lines.append(group->line);

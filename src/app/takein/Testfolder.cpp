@@ -77,8 +77,8 @@ original::TBoring* findBoringRecord(const original::TProject* project, const TGr
 
 // A result table lying in the test folder into the record, or none.
 template <typename Set, typename Get>
-void storeResultTable(TDataManager* document, original::TSite* record, const QString& testFolder,
-                      const QString& name, bool readAgain, Set set, Get get)
+void storeResultTable(TDataManager* document, original::TSite* record, const QString& testFolder, const QString& name,
+                      bool readAgain, Set set, Get get)
 {
     const QString path = name.isEmpty() ? QString() : quarn::platform::resolveDeliveredPath(testFolder, name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {

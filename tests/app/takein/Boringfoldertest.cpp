@@ -328,12 +328,12 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     // boring or site with the reason, borings in index order.
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
     EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{skipWarning({QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"),
-                                       QStringLiteral("  TS00X.XML"),
-                                       QStringLiteral("B-3: 柱状図(BED0003.XML)がないため、試験 1 件を読みません"),
-                                       QStringLiteral("  TS003001.XML"),
-                                       QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
-                                       QStringLiteral("  TS009001.XML")})});
+              QStringList{
+                  skipWarning({QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
+                               QStringLiteral("B-3: 柱状図(BED0003.XML)がないため、試験 1 件を読みません"),
+                               QStringLiteral("  TS003001.XML"),
+                               QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
+                               QStringLiteral("  TS009001.XML")})});
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
     TSite* testSite = siteNamed(document, "P-1");
