@@ -86,6 +86,12 @@ void TSkipList::AddMissingFiles(const QString& site, const QStringList& files)
         add(site, QStringLiteral("試験ファイル %1 件が見つかりません").arg(files.size()), files);
 }
 
+void TSkipList::AddUnsupported(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site, QStringLiteral("対応していない種類の試験 %1 件を読みません").arg(files.size()), files);
+}
+
 void TSkipList::AddUnnamed(const QString& site, int count)
 {
     if (count > 0)

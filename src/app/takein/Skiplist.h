@@ -41,6 +41,8 @@ public:
     void AddNotRead(const QString& site, const QString& reason, const QStringList& files);
     // Listed tests whose files are not in the delivery.
     void AddMissingFiles(const QString& site, const QStringList& files);
+    // Listed sheets of a test kind the program does not organize.
+    void AddUnsupported(const QString& site, const QStringList& files);
     // Listed tests that name no file.
     void AddUnnamed(const QString& site, int count);
 

@@ -177,6 +177,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         return 1;
     }
     QStringList missing;
+    QStringList unsupported;
     int unnamed = 0;
     for (const TGroundTestRecord& listed : entry.tests) {
         if (listed.exchange_file_name.isEmpty()) {
@@ -200,11 +201,17 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
         organize::TBasicTest* test = nullptr;
-        // A sheet too large to store (-3) has been named and is skipped.
-        if (ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain) == -1)
+        // A sheet too large to store (-3) has been named and is skipped; one
+        // of a kind no organized test takes (-2) is left out silently by the
+        // reader, so it is named here.
+        const int taken = ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain);
+        if (taken == -1)
             return -1;
+        if (taken == -2)
+            unsupported.append(listed.exchange_file_name);
     }
     skips.AddMissingFiles(site, missing);
+    skips.AddUnsupported(site, unsupported);
     skips.AddUnnamed(site, unnamed);
     return 1;
 }

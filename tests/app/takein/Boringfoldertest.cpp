@@ -315,7 +315,16 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     SheetFields sheet{"A1203", "調査A", "BNo.1", "BRG0001", "T-1", "1.00", "1.50"};
     // 地点名 differs from the index's boring name: found by its exchange file.
     sites.push_back({"BNo.1", "BRG0001", "BED0001.XML", "", "", {sheet}, {"TS001001.XML"}});
-    sites.push_back({"B-2", "BRG0002", "BED0002.XML", "", "", {sheet, sheet}, {"TS002001.XML", "TS00X.XML"}});
+    // A sheet of a kind no organized test takes is named, not passed over.
+    SheetFields setUp{"B0520", "調査A", "B-2", "BRG0002", "T-2", "2.00", "2.50"};
+    writeFile(root + QStringLiteral("/TEST/BRG0002/TS002002.XML"), dataSheetXml(setUp));
+    sites.push_back({"B-2",
+                     "BRG0002",
+                     "BED0002.XML",
+                     "",
+                     "",
+                     {sheet, sheet, setUp},
+                     {"TS002001.XML", "TS00X.XML", "TS002002.XML"}});
     sites.push_back({"B-3", "BRG0003", "BED0003.XML", "", "", {sheet}, {"TS003001.XML"}});
     sites.push_back({"B-9", "BRG0009", "", "", "", {sheet}, {"TS009001.XML"}});
     SheetFields siteSheet{"A1203", "調査A", "P-1", "SIT0001", "S-1", "2.00", "2.50"};
@@ -328,12 +337,13 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     // boring or site with the reason, borings in index order.
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
     EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{
-                  skipWarning({QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
-                               QStringLiteral("B-3: 柱状図(BED0003.XML)がないため、試験 1 件を読みません"),
-                               QStringLiteral("  TS003001.XML"),
-                               QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
-                               QStringLiteral("  TS009001.XML")})});
+              QStringList{skipWarning(
+                  {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
+                   QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
+                   QStringLiteral("B-3: 柱状図(BED0003.XML)がないため、試験 1 件を読みません"),
+                   QStringLiteral("  TS003001.XML"),
+                   QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
+                   QStringLiteral("  TS009001.XML")})});
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
     TSite* testSite = siteNamed(document, "P-1");

@@ -298,7 +298,8 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
 
 // A real delivery without BED0002.XML: boring R2B-11 is named as skipped
 // with the 40 sheets of it that are there, and every sheet the delivery
-// lacks stands under its own boring, R2B-12's under R2B-12.
+// lacks, or holds of a kind no organized test takes, stands under its own
+// boring, R2B-12's under R2B-12.
 TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBoring)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -325,7 +326,10 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
                    "009005");
     lines << QStringLiteral("R2B-12: 試験ファイル 10 件が見つかりません");
     lines += names("001005 002004 003001 004003 005002 005003 005005 005006 006004 008007");
-    EXPECT_EQ(document->GetLoadWarnings(), QStringList{lines.join(u'\n')});
+    // Two specimen set-up sheets (B0520) of a kind no organized test takes.
+    lines << QStringLiteral("R2B-12: 対応していない種類の試験 2 件を読みません");
+    lines += names("001008 005007");
+    EXPECT_EQ(document->GetLoadWarnings().join(u'|').toStdString(), lines.join(u'\n').toStdString());
 
     // R2B-11 has no record to take sheets; the other two have theirs.
     const original::TProject* record = nullptr;
