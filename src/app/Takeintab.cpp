@@ -201,8 +201,8 @@ void TPelorumMainForm::UptakeFromBoringFolderButtonClick()
     }
     if (ok) {
         RefreshTakeInTab();
-        // What a take-in could only list in part (the skipped sheets), or
-        // not at all, is read here in full, as after an open.
+        // What the take-in left out, and why, is told here once, in full,
+        // as after an open; the take-in itself shows no list of it.
         ShowLoadWarnings(GetCurrentProjectDocument().GetLoadWarnings());
     }
 }

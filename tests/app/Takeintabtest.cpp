@@ -8,6 +8,7 @@
 #include "app/takein/Takeintestsupport.h"
 #include "document/Datamanager.h"
 #include "document/Perfilemessages.h"
+#include "document/Projectsitemanager.h"
 #include "document/Storedsizerefusals.h"
 #include "organize/Basictest.h"
 #include "organize/Organizeinstall.h"
@@ -222,25 +223,23 @@ QString writeDeliveryMissingSheets(const QString& root, int missing)
     return root + QStringLiteral("/BORING.XML");
 }
 
-// The box of a take-in can show only twenty skipped sheets; the load
-// warnings, shown after the take-in as after an open, name every one, and
-// stay until the next take-in.
-TEST_F(TakeInTab, EverySheetATakeInSkippedIsListedAfterItUntilTheNextTakeIn)
+// What a take-in left out is shown once, after it, among the load warnings
+// as after an open, every sheet under its boring; nothing of it is shown
+// during the take-in. The warnings stay until the next take-in.
+TEST_F(TakeInTab, EverySheetATakeInSkippedIsListedOnceAfterItUntilTheNextTakeIn)
 {
     const int missing = 45;
     messages().scriptFile(writeDeliveryMissingSheets(tempPath(QStringLiteral("BORING")), missing));
     click(window().UptakeFromBoringFolderButton);
     ASSERT_EQ(takeInRefreshes(), 1);
 
-    QStringList names;
+    QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした"),
+                      QStringLiteral("B-1: 試験ファイル 45 件が見つかりません")};
     for (int i = 1; i <= missing; ++i)
-        names << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
-    const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\n");
+        lines << QStringLiteral("  TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
     const QStringList shown = messages().messages();
-    ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u'|'));
-    EXPECT_EQ(shown[0], head + quarn::platform::shortenedList(names, 20));
-    EXPECT_EQ(shown[1], head + names.join(u'\n')) << "the warnings, after the take-in";
-    EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{shown[1]});
+    ASSERT_EQ(shown, QStringList{lines.join(u'\n')}) << "once, after the take-in";
+    EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), shown);
 
     // The next take-in, which skips nothing, has no warnings to show and
     // leaves none of the last one's.
@@ -251,6 +250,36 @@ TEST_F(TakeInTab, EverySheetATakeInSkippedIsListedAfterItUntilTheNextTakeIn)
     ASSERT_EQ(takeInRefreshes(), 2);
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
     EXPECT_TRUE(GetCurrentProjectDocument().GetLoadWarnings().isEmpty());
+}
+
+// A real delivery lacking two logs (BED0003, BED0005) and some sheets: what
+// it left out is shown once, after the take-in, each line with its reason
+// and every sheet under its own boring.
+TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    messages().scriptFile(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML"));
+    click(window().UptakeFromBoringFolderButton);
+    ASSERT_EQ(takeInRefreshes(), 1);
+    const auto group = [](const QString& line, const QStringList& files) {
+        QStringList lines{line};
+        for (const QString& file : files)
+            lines << QStringLiteral("  ") + file + QStringLiteral(".XML");
+        return lines;
+    };
+    QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした")};
+    lines += group(QStringLiteral("B.No.2: 試験ファイル 1 件が見つかりません"), {"TS002003"});
+    lines +=
+        group(QStringLiteral("B.No.3: 柱状図(BED0003.XML)がないため、試験 2 件を読みません"), {"TS001002", "TS001003"});
+    lines += group(QStringLiteral("B.No.3: 試験ファイル 1 件が見つかりません"), {"TS001001"});
+    lines += group(QStringLiteral("B.No.4: 試験ファイル 3 件が見つかりません"), {"TS001002", "TS001003", "TS001005"});
+    lines += group(QStringLiteral("B.No.5: 柱状図(BED0005.XML)がないため、試験 5 件を読みません"),
+                   {"TS001002", "TS001003", "TS001004", "TS001005", "TS001007"});
+    lines += group(QStringLiteral("B.No.5: 試験ファイル 3 件が見つかりません"), {"TS001001", "TS001006", "TS001008"});
+    EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
+    EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{lines.join(u'\n')});
+    // The four borings whose logs are there.
+    EXPECT_EQ(GetDefaultDataManager()->GetProjectSiteManager()->GetSiteCount(), 4);
 }
 
 // Test files chosen together are taken in one by one; those whose PDFs are

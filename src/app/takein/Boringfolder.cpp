@@ -1,6 +1,7 @@
 #include "app/takein/Boringfolder.h"
 
 #include "app/takein/Boringlogtakein.h"
+#include "app/takein/Skiplist.h"
 #include "app/takein/Testfolder.h"
 #include "boringlog/Bedmanagerdata.h"
 #include "boringlog/Boringlog.h"
@@ -15,6 +16,7 @@
 #include "exchange/Beddocument.h"
 #include "exchange/Boringxml.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -66,6 +68,12 @@ QString ResolveExchangeFile(const QString& indexFolder, const QString& name)
     return isFile(inData) ? inData : QString();
 }
 
+QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped)
+{
+    return indexName + QStringLiteral("のボーリングを1本も読み込めませんでした") + u'\n' +
+           quarn::platform::shortenedList(skipped, SkippedTestsShown);
+}
+
 bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath)
 {
     TProject* project = document->GetProjectSiteManager()->FindProjectByName(projectName);
@@ -75,9 +83,8 @@ bool WasTakenInBefore(TDataManager* document, const QString& projectName, const 
     const quarn::TZipFileIo* archive = document->GetArchive();
     if (!record || !archive)
         return false;
-    const QString entry =
-        quarn::JoinArchivePath(quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")),
-                               QFileInfo(indexPath).fileName());
+    const QString entry = quarn::JoinArchivePath(
+        quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), QFileInfo(indexPath).fileName());
     const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
     return stored && stored->state != quarn::TZipFileIo::deleted;
 }
@@ -117,6 +124,14 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // index that reach one file (in another letter case, or through another
     // folder) would make two sites of one stored log.
     QSet<QString> read;
+    // What is left out is told once, after the take-in, among the load
+    // warnings: a box per missing log and one more for the tests would tell
+    // it twice, and neither would say what went with a skipped boring.
+    TSkipList skips;
+    QStringList boringNames;
+    for (int i = 0; i < index.GetBoringCount(); ++i)
+        boringNames.append(index.GetBoring(i).Name);
+    skips.SetBoringOrder(boringNames);
     for (int i = 0; i < index.GetBoringCount(); ++i) {
         const quarn::TBedManagerData& entry = index.GetBoring(i);
         const QString given = entry.FileName.isEmpty() ? entry.ExchangeFileName : entry.FileName;
@@ -124,7 +139,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {
-            TPerFileMessages::Show(given + QStringLiteral("が見つかりませんでした"));
+            skips.AddMissingLog(entry.Name.isEmpty() ? given : entry.Name, given);
             continue;
         }
         const QString canonical = QFileInfo(exchange).canonicalFilePath();
@@ -170,23 +185,21 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     }
 
     if (namedBoringXml) {
-        // Without a boring read there is no project to attach tests to; each
-        // missing file has been named already.
-        if (!project)
+        // Without a boring read there is no project to attach tests to: the
+        // take-in fails, and its one message says which logs were missing.
+        if (!project) {
+            showMessage(NoBoringReadMessage(indexInfo.fileName(), skips.Lines()));
             return false;
+        }
         const QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
-        if (!testFolder.isEmpty() && QFileInfo(testFolder).isDir()) {
-            QStringList skipped;
-            if (!ImportTestFolder(document, testFolder, projectId, readAgain, skipped)) {
-                showMessage(QStringLiteral("TESTフォルダーの試験の読み込みに失敗しました"));
-                return false;
-            }
-            if (!skipped.isEmpty()) {
-                showMessage(SkippedTestsMessage(skipped));
-                document->AddLoadWarning(SkippedTestsMessage(skipped, true));
-            }
+        if (!testFolder.isEmpty() && QFileInfo(testFolder).isDir() &&
+            !ImportTestFolder(document, testFolder, projectId, readAgain, skips)) {
+            showMessage(QStringLiteral("TESTフォルダーの試験の読み込みに失敗しました"));
+            return false;
         }
     }
+    if (!skips.IsEmpty())
+        document->AddLoadWarning(skips.Warning());
     document->NotifyTestsAfterImport();
     document->AfterLoad();
     return true;

@@ -16,13 +16,22 @@
 // re-read question asked, once for the whole delivery.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class TDataManager;
 
 namespace takein {
 
+// What was left out (missing logs and what went with them, tests whose files
+// are missing) is told once, after the take-in, in the load warnings
+// (Skiplist.h). An index named BORING.XML none of whose logs could be found
+// fails with NoBoringReadMessage.
 bool ImportBoringFolder(const QString& indexPath, TDataManager* document);
+
+// The index's file name + "のボーリングを1本も読み込めませんでした" and the
+// skip list's lines, at most SkippedTestsShown of them, then "ほか N 件".
+QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped);
 
 // Whether the document holds, not deleted, the stored index of the project
 // of that name for an index file of that name.

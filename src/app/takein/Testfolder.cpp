@@ -1,5 +1,6 @@
 #include "app/takein/Testfolder.h"
 
+#include "app/takein/Skiplist.h"
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
@@ -76,8 +77,8 @@ original::TBoring* findBoringRecord(const original::TProject* project, const TGr
 
 // A result table lying in the test folder into the record, or none.
 template <typename Set, typename Get>
-void storeResultTable(TDataManager* document, original::TSite* record, const QString& testFolder,
-                      const QString& name, bool readAgain, Set set, Get get)
+void storeResultTable(TDataManager* document, original::TSite* record, const QString& testFolder, const QString& name,
+                      bool readAgain, Set set, Get get)
 {
     const QString path = name.isEmpty() ? QString() : quarn::platform::resolveDeliveredPath(testFolder, name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -89,10 +90,52 @@ void storeResultTable(TDataManager* document, original::TSite* record, const QSt
         (record->*set)(QString());
 }
 
-// -1 when a sheet could not be stored; otherwise 1, with what could not be
-// found named in skipped.
+// The listed file of a test inside the site folder, or empty when the
+// listing names none or the folder is unknown.
+QString listedFile(const QString& siteFolder, const TGroundTestRecord& listed)
+{
+    if (siteFolder.isEmpty() || listed.exchange_file_name.isEmpty())
+        return QString();
+    return quarn::platform::resolveDeliveredPath(siteFolder, listed.exchange_file_name);
+}
+
+// Every test of a site entry left out for one reason: the files there are
+// counted under the reason, those the delivery lacks are named as missing.
+void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, const TGroundTestSite& entry,
+                 const QString& siteFolder)
+{
+    QStringList there;
+    QStringList missing;
+    int unnamed = 0;
+    for (const TGroundTestRecord& listed : entry.tests) {
+        if (listed.exchange_file_name.isEmpty()) {
+            ++unnamed;
+            continue;
+        }
+        const QString file = listedFile(siteFolder, listed);
+        // Without its folder no file can be looked at: all count as left out.
+        if (siteFolder.isEmpty() || (!file.isEmpty() && QFileInfo(file).isFile()))
+            there.append(listed.exchange_file_name);
+        else
+            missing.append(listed.exchange_file_name);
+    }
+    skips.AddNotRead(site, reason, there);
+    skips.AddMissingFiles(site, missing);
+    skips.AddUnnamed(site, unnamed);
+}
+
+QString siteFolderOf(const QString& testFolder, const TGroundTestSite& entry)
+{
+    if (!IsPlainFolderName(entry.folder_name))
+        return QString();
+    const QString folder = quarn::platform::resolveDeliveredPath(testFolder, entry.folder_name);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// -1 when a sheet could not be stored; otherwise 1, with what was left out
+// and why in skips.
 int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
-                         const QString& testFolder, bool readAgain, QStringList& skipped, QSet<QString>& read)
+                         const QString& testFolder, bool readAgain, TSkipList& skips, QSet<QString>& read)
 {
     const bool testSite = entry.no_boring_file == 1 || entry.boring_file_name.trimmed().isEmpty();
     original::TSite* record = nullptr;
@@ -107,9 +150,17 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         record = findBoringRecord(project, entry);
     }
     if (!record) {
-        skipped.append(entry.name);
+        QString site = entry.name;
+        QString reason;
+        if (testSite)
+            reason = QStringLiteral("地点を登録できないため");
+        else if (!skips.FindMissingLog(entry.name, entry.boring_file_name, site, reason))
+            reason = QStringLiteral("ボーリング(") + entry.boring_file_name + QStringLiteral(")を取り込んでいないため");
+        tellNotRead(skips, site, reason, entry, siteFolderOf(testFolder, entry));
         return 1;
     }
+    // The boring's name in the document, under which the user knows it.
+    const QString site = !testSite && !record->GetName().isEmpty() ? record->GetName() : entry.name;
     // "土質試験結果一覧表データファイル名" is the table's XML, "電子土質試験結果一覧表ファイル名" its PDF.
     storeResultTable(document, record, testFolder, entry.result_list_data_file_name, readAgain,
                      &original::TSite::SetResultTableXml, &original::TSite::GetResultTableXmlEntry);
@@ -118,20 +169,24 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     if (record->GetTestFolder().isEmpty())
         record->SetTestFolder(TestFolderFor(entry.folder_name, record->GetSiteId()));
 
-    const QString siteFolder = IsPlainFolderName(entry.folder_name)
-                                   ? quarn::platform::resolveDeliveredPath(testFolder, entry.folder_name)
-                                   : QString();
-    if (siteFolder.isEmpty() || !QFileInfo(siteFolder).isDir()) {
+    const QString siteFolder = siteFolderOf(testFolder, entry);
+    if (siteFolder.isEmpty()) {
         if (entry.GetTestCount() > 0)
-            skipped.append(entry.name);
+            tellNotRead(skips, site, QStringLiteral("フォルダー(") + entry.folder_name + QStringLiteral(")がないため"),
+                        entry, siteFolder);
         return 1;
     }
+    QStringList missing;
+    QStringList unsupported;
+    int unnamed = 0;
     for (const TGroundTestRecord& listed : entry.tests) {
-        const QString file = listed.exchange_file_name.isEmpty()
-                                 ? QString()
-                                 : quarn::platform::resolveDeliveredPath(siteFolder, listed.exchange_file_name);
+        if (listed.exchange_file_name.isEmpty()) {
+            ++unnamed;
+            continue;
+        }
+        const QString file = listedFile(siteFolder, listed);
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            skipped.append(listed.exchange_file_name.isEmpty() ? entry.name : listed.exchange_file_name);
+            missing.append(listed.exchange_file_name);
             continue;
         }
         // One sheet listed twice would be stored twice, under a second name.
@@ -146,10 +201,18 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
         organize::TBasicTest* test = nullptr;
-        // A sheet too large to store (-3) has been named and is skipped.
-        if (ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain) == -1)
+        // A sheet too large to store (-3) has been named and is skipped; one
+        // of a kind no organized test takes (-2) is left out silently by the
+        // reader, so it is named here.
+        const int taken = ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain);
+        if (taken == -1)
             return -1;
+        if (taken == -2)
+            unsupported.append(listed.exchange_file_name);
     }
+    skips.AddMissingFiles(site, missing);
+    skips.AddUnsupported(site, unsupported);
+    skips.AddUnnamed(site, unnamed);
     return 1;
 }
 
@@ -169,14 +232,6 @@ QString AlreadyReadMessage(const QString& given, const QString& path)
 {
     return given + QStringLiteral("は、この取り込みですでに読み込んだファイル(") + QDir::toNativeSeparators(path) +
            QStringLiteral(")と同じため読み込みませんでした");
-}
-
-QString SkippedTestsMessage(const QStringList& skipped, bool all)
-{
-    const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした") + u'\n';
-    if (all)
-        return head + skipped.join(u'\n');
-    return head + quarn::platform::shortenedList(skipped, SkippedTestsShown);
 }
 
 QString RefusedFilesMessage(const QStringList& refusals)
@@ -227,7 +282,7 @@ bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document)
 }
 
 bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t projectId, bool readAgain,
-                      QStringList& skipped)
+                      TSkipList& skips)
 {
     const QString indexPath = quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML"));
     TGroundTestData index;
@@ -245,7 +300,7 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
             project->SetGroundTestFile(QString());
         QSet<QString> read;
         for (const TGroundTestSite& entry : index.sites) {
-            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skipped, read) < 0)
+            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skips, read) < 0)
                 return false;
         }
         return true;

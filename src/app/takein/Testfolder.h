@@ -2,8 +2,9 @@
 // The "TEST" folder of a BORING folder. With its index "GRNDTST.XML" every
 // listed test is attached to the original record of its site in the
 // folder's project; a site entry or test that cannot be found (a boring that
-// was not taken in, a missing sub-folder or data sheet) is skipped and named
-// in skipped, and only a sheet that cannot be stored fails the folder.
+// was not taken in, a missing sub-folder or data sheet) is skipped and told,
+// with its reason, in the take-in's skip list, and only a sheet that cannot
+// be stored fails the folder.
 // Without a usable index every XML file of the folder's sub-folders is
 // taken in on its own, and those lying directly in the folder only when no
 // sub-folder gave one.
@@ -22,8 +23,10 @@ class TTestDataIndex;
 
 namespace takein {
 
+class TSkipList;
+
 bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t projectId, bool readAgain,
-                      QStringList& skipped);
+                      TSkipList& skips);
 
 // Every file of the folder matching "*.xml" (any letter case, in name order)
 // through ImportTestFile; true when at least one was taken in.
@@ -44,12 +47,8 @@ QString AlreadyReadMessage(const QString& given, const QString& path);
 void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroundTestSite& site,
                                     const TGroundTestRecord& test);
 
-// "TESTフォルダーの次の試験は読み込めませんでした" and one line per name: at
-// most SkippedTestsShown names, then "ほか N 件" for the rest, so that a
-// delivery of thousands of missing sheets still gives a box that fits the
-// screen. With all, every name.
+// At most this many lines of a list are shown in a box, then "ほか N 件".
 inline constexpr int SkippedTestsShown = 20;
-QString SkippedTestsMessage(const QStringList& skipped, bool all = false);
 
 // "TESTフォルダーの次のファイルは読み込めませんでした" and the first line of each
 // refusal (the one naming the file) gathered while the folder was scanned

@@ -62,6 +62,12 @@ QString sheetName(int index)
     return QStringLiteral("TS00") + QString::number(index) + QStringLiteral("001.XML");
 }
 
+// The load warning of a take-in that left out what the lines say.
+QString skipWarning(const QStringList& lines)
+{
+    return QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした\n") + lines.join(u'\n');
+}
+
 QString boringBody(int index)
 {
     return sptGroup(QStringLiteral("%1.00").arg(index), 10 + index, 300) +
@@ -227,10 +233,13 @@ TEST_F(BoringFolder, ExchangeFilesAreFoundOnlyInsideTheDelivery)
     EXPECT_NE(siteNamed(document, "B-2"), nullptr);
     for (const char* missing : {"X", "Y", "Z", "W"})
         EXPECT_EQ(siteNamed(document, missing), nullptr) << missing;
-    EXPECT_EQ(messages().messages(), (QStringList{QStringLiteral("..\\x.xmlが見つかりませんでした"),
-                                                  outside + QStringLiteral("が見つかりませんでした"),
-                                                  cwdName + QStringLiteral("が見つかりませんでした"),
-                                                  QStringLiteral("BED0009.XMLが見つかりませんでした")}));
+    // Told once, after the take-in, each boring with the file it lacks.
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{skipWarning({QStringLiteral("X: 柱状図(..\\x.xml)がないため読みません"),
+                                       QStringLiteral("Y: 柱状図(") + outside + QStringLiteral(")がないため読みません"),
+                                       QStringLiteral("Z: 柱状図(") + cwdName + QStringLiteral(")がないため読みません"),
+                                       QStringLiteral("W: 柱状図(BED0009.XML)がないため読みません")})});
     const original::TProject* record = projectRecord(QStringLiteral("調査B"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(storedBytes(document, record->GetBoring(0)->GetXmlEntry()), readFile(root + "/DATA/BED0001.XML"));
@@ -274,9 +283,10 @@ TEST_F(BoringFolder, AnExtendedIndexNameNotFoundInsideCountsAsMissing)
     EXPECT_NE(siteNamed(document, "B-1"), nullptr);
     for (const char* missing : {"Y", "Z", "V"})
         EXPECT_EQ(siteNamed(document, missing), nullptr) << missing;
+    const QString warnings = document->GetLoadWarnings().join(u'\n');
     for (int i = 1; i < given.size(); ++i)
-        EXPECT_TRUE(messages().messages().contains(given[i] + QStringLiteral("が見つかりませんでした")))
-            << qPrintable(given[i]) << " in " << qPrintable(messages().messages().join(u'|'));
+        EXPECT_TRUE(warnings.contains(QStringLiteral("柱状図(") + given[i] + QStringLiteral(")がないため読みません")))
+            << qPrintable(given[i]) << " in " << qPrintable(warnings);
 }
 
 TEST_F(BoringFolder, AnUnreadableExchangeFileFailsTheWholeFolder)
@@ -305,7 +315,16 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     SheetFields sheet{"A1203", "調査A", "BNo.1", "BRG0001", "T-1", "1.00", "1.50"};
     // 地点名 differs from the index's boring name: found by its exchange file.
     sites.push_back({"BNo.1", "BRG0001", "BED0001.XML", "", "", {sheet}, {"TS001001.XML"}});
-    sites.push_back({"B-2", "BRG0002", "BED0002.XML", "", "", {sheet, sheet}, {"TS002001.XML", "TS00X.XML"}});
+    // A sheet of a kind no organized test takes is named, not passed over.
+    SheetFields setUp{"B0520", "調査A", "B-2", "BRG0002", "T-2", "2.00", "2.50"};
+    writeFile(root + QStringLiteral("/TEST/BRG0002/TS002002.XML"), dataSheetXml(setUp));
+    sites.push_back({"B-2",
+                     "BRG0002",
+                     "BED0002.XML",
+                     "",
+                     "",
+                     {sheet, sheet, setUp},
+                     {"TS002001.XML", "TS00X.XML", "TS002002.XML"}});
     sites.push_back({"B-3", "BRG0003", "BED0003.XML", "", "", {sheet}, {"TS003001.XML"}});
     sites.push_back({"B-9", "BRG0009", "", "", "", {sheet}, {"TS009001.XML"}});
     SheetFields siteSheet{"A1203", "調査A", "P-1", "SIT0001", "S-1", "2.00", "2.50"};
@@ -314,10 +333,17 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml(sites));
 
     ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
-    EXPECT_TRUE(messages().messages().contains(QStringLiteral("BED0003.XMLが見つかりませんでした")));
-    EXPECT_TRUE(messages().messages().contains(
-        QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\nTS00X.XML\nB-3\nB-9")))
-        << qPrintable(messages().messages().join(u'|'));
+    // Nothing during the take-in; after it, each left-out test under its
+    // boring or site with the reason, borings in index order.
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{skipWarning(
+                  {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
+                   QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
+                   QStringLiteral("B-3: 柱状図(BED0003.XML)がないため、試験 1 件を読みません"),
+                   QStringLiteral("  TS003001.XML"),
+                   QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
+                   QStringLiteral("  TS009001.XML")})});
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
     TSite* testSite = siteNamed(document, "P-1");
@@ -330,32 +356,27 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     EXPECT_TRUE(record->GetBoring(0)->GetResultTableXml().isEmpty());
 }
 
-TEST_F(BoringFolder, ThousandsOfMissingSheetsGiveAShortMessageAndTheWholeListAsWarning)
+// However many sheets are missing, none is told in a box during the
+// take-in: every one is listed once, under its boring, in the load warning.
+TEST_F(BoringFolder, ThousandsOfMissingSheetsAreListedOnceInTheWarningsAndInNoBox)
 {
     writeDelivery();
     SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
-    struct Case {
-        const char* what;
-        int missing;
-    };
-    for (const Case& c : {Case{"twenty fit", 20}, Case{"twenty-one", 21}, Case{"thousands", 3000}}) {
-        SCOPED_TRACE(c.what);
+    for (int missing : {1, 3000}) {
+        SCOPED_TRACE(missing);
         document->Clear();
         messages().clear();
         GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
-        QStringList names;
-        for (int i = 0; i < c.missing; ++i) {
-            names << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+        QStringList lines{QStringLiteral("B-1: 試験ファイル %1 件が見つかりません").arg(missing)};
+        for (int i = 0; i < missing; ++i) {
             site.tests.push_back(sheet);
-            site.sheetFiles << names.back();
+            site.sheetFiles << QStringLiteral("TSM%1.XML").arg(i, 5, 10, QLatin1Char('0'));
+            lines << QStringLiteral("  ") + site.sheetFiles.back();
         }
         writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"), groundTestXml({site}));
         ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
-        const QString head = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした\n");
-        const QString shown = head + names.mid(0, 20).join(u'\n') +
-                              (c.missing > 20 ? QStringLiteral("\nほか %1 件").arg(c.missing - 20) : QString());
-        EXPECT_EQ(messages().messages().filter(QStringLiteral("TESTフォルダー")), QStringList{shown});
-        EXPECT_TRUE(document->GetLoadWarnings().contains(head + names.join(u'\n')));
+        EXPECT_TRUE(messages().calls().empty()) << qPrintable(messages().messages().mid(0, 3).join(u'|'));
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning(lines)});
     }
 }
 
@@ -585,12 +606,13 @@ TEST_F(BoringFolder, ANameReachingAFileReadAlreadyOrCaseTwinsIsNamed)
     EXPECT_EQ(storedBytes(document, b4->GetXmlEntry()), readFile(root + QStringLiteral("/DATA/") + match.captured(2)));
 }
 
-// An index whose entries each draw a message about their file (missing, or
-// naming a file read already): the first ten are shown one by one, the rest
-// in one box at the end naming twenty and counting the others, and every
-// one is kept in the load warnings. A delivery of a few such entries gives
-// its boxes as before, and no warning.
-TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInElevenBoxes)
+// An index whose entries each name a file read already: the first ten
+// messages are shown one by one, the rest in one box at the end naming
+// twenty and counting the others, and every one is kept in the load
+// warnings. Entries whose files are missing draw no box: the borings are
+// listed once, after the take-in, in the load warnings, or, when none could
+// be read, in the one message of the failed take-in, shortened.
+TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInAtMostElevenBoxes)
 {
     struct Case {
         const char* what;
@@ -602,6 +624,7 @@ TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInElevenBoxes)
         {"3,000 missing borings and one real", 3000, true, false},
         {"3,000 missing borings and none real", 3000, false, false},
         {"one file named 3,001 times", 3000, true, true},
+        {"one file named three times", 2, true, true},
         {"two missing borings and one real", 2, true, false},
     };
     const QString realFile = root + QStringLiteral("/DATA/BED0001.XML");
@@ -625,13 +648,25 @@ TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInElevenBoxes)
                                    QStringLiteral(
                                        "は、この取り込みですでに読み込んだファイル(%1)と同じため読み込みませんでした")
                                        .arg(QDir::toNativeSeparators(realFile))
-                             : given + QStringLiteral("が見つかりませんでした"));
+                             : QStringLiteral("M-%1: 柱状図(%2)がないため読みません").arg(i).arg(given));
         }
         writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
+        const Snapshot before = snapshot(document);
         EXPECT_EQ(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")), c.withRealBoring);
 
         const std::vector<quarn::platform::RecordingMessageService::Call>& calls = messages().calls();
         const QStringList shown = messages().messages();
+        if (!c.sameFile) {
+            if (!c.withRealBoring) {
+                EXPECT_EQ(shown, QStringList{QStringLiteral("BORING.XMLのボーリングを1本も読み込めませんでした\n") +
+                                             quarn::platform::shortenedList(expected, 20)});
+                EXPECT_EQ(snapshot(document), before);
+                continue;
+            }
+            EXPECT_TRUE(calls.empty()) << qPrintable(shown.mid(0, 3).join(u'|'));
+            EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning(expected)});
+            continue;
+        }
         if (c.entries <= TPerFileMessages::ShownAtOnce) {
             EXPECT_EQ(shown, expected);
             EXPECT_EQ(calls.size(), expected.size());
@@ -644,8 +679,6 @@ TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInElevenBoxes)
         rest += expected.mid(10, 20);
         rest << QStringLiteral("ほか %1 件").arg(c.entries - 30);
         EXPECT_EQ(shown[10], rest.join(u'\n'));
-        if (!c.withRealBoring)
-            continue;
         EXPECT_NE(siteNamed(document, "B-1"), nullptr);
         // Every message, those shown one by one included, in the warnings.
         const QStringList warnings = document->GetLoadWarnings();

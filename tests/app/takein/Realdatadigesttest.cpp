@@ -2,8 +2,7 @@
 // saved, compared entry by entry with digests recorded before the take-in's
 // hostile-input mends: what a real delivery gives must not change.
 //
-// Messages are compared too, a shortened list of skipped tests by the whole
-// list it leaves among the load warnings.
+// Messages are compared too, with the load warnings the take-in leaves.
 //
 // With PELORUM_TAKEIN_DIGESTS_WRITE=<file> the digests are written there
 // instead of compared (how tests/data/takein/realdata-digests.txt was made).
@@ -95,16 +94,9 @@ QString digestOfFolder(TDataManager* document, YesService& messages, const QStri
     document->Clear();
     messages.clear();
     const bool ok = takeInFolder(document, folder);
-    // A list of skipped tests is shown shortened where it is long; whole, it
-    // is among the load warnings, and the two together must give what was
-    // shown before.
-    const QString skippedHead = QStringLiteral("TESTフォルダーの次の試験は読み込めませんでした");
-    const QStringList skippedWhole = document->GetLoadWarnings().filter(skippedHead);
-    QStringList texts = messages.texts();
-    for (QString& text : texts) {
-        if (text.startsWith(skippedHead) && skippedWhole.size() == 1)
-            text = skippedWhole.front();
-    }
+    // What the user is told: the messages of the take-in, then the load
+    // warnings shown after it (what the take-in left out, and why).
+    const QStringList texts = messages.texts() + document->GetLoadWarnings();
     const QString project = work + QStringLiteral("/digest.gxr");
     QFile::remove(project);
     if (!document->SaveToFile(project))

@@ -241,12 +241,15 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
         ++folders;
         SCOPED_TRACE(qPrintable(names[n]));
         int missing = 0;
-        const int before = messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size();
+        const qsizetype before = messages.service.messages().size();
         const bool ok = takeInFolder(folder, expected, missing);
         if (!hasIndex)
             continue;
         EXPECT_EQ(ok, !fails);
-        EXPECT_EQ(messages.service.messages().filter(QStringLiteral("が見つかりませんでした")).size() - before, missing);
+        // Each missing log is named once: after a take-in in its load
+        // warnings, for one that failed in its one message.
+        const QStringList told = ok ? document->GetLoadWarnings() : messages.service.messages().mid(before);
+        EXPECT_EQ(told.join(u'\n').count(QStringLiteral(": 柱状図(")), missing);
     }
     // What the public set holds: 145 of 161 folders with an index, 8 of
     // them whose one listed exchange file was never published.
@@ -259,8 +262,10 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     messages.service.clear();
     const QStringList entriesBefore = archiveNames(document);
     EXPECT_FALSE(document->ImportBoringFolder(realData + QStringLiteral("/1tokan_xmlviewerfile/BORING.XML")));
-    EXPECT_EQ(messages.service.messages(), (QStringList{QStringLiteral("BED0001.XMLが見つかりませんでした"),
-                                                        QStringLiteral("BED0002.XMLが見つかりませんでした")}));
+    EXPECT_EQ(messages.service.messages(),
+              QStringList{QStringLiteral("BORING.XMLのボーリングを1本も読み込めませんでした\n"
+                                         "BV-1: 柱状図(BED0001.XML)がないため読みません\n"
+                                         "BV-2: 柱状図(BED0002.XML)がないため読みません")});
     EXPECT_EQ(archiveNames(document), entriesBefore);
 
     // The stored files byte for byte in the document that took them in.
@@ -289,6 +294,55 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     for (int p = 0; p < originals->GetProjectCount(); ++p)
         borings += originals->GetProject(p)->GetBoringCount();
     EXPECT_EQ(borings, boringSites);
+}
+
+// A real delivery without BED0002.XML: boring R2B-11 is named as skipped
+// with the 40 sheets of it that are there, and every sheet the delivery
+// lacks, or holds of a kind no organized test takes, stands under its own
+// boring, R2B-12's under R2B-12.
+TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBoring)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230752003839");
+    ASSERT_TRUE(document->ImportBoringFolder(folder + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages.service.messages().isEmpty()) << qPrintable(messages.service.messages().join(u'|'));
+    const auto names = [](const char* list) {
+        QStringList files;
+        for (const QString& number : QString::fromLatin1(list).split(u' '))
+            files << QStringLiteral("  TS") + number + QStringLiteral(".XML");
+        return files;
+    };
+    QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした"),
+                      QStringLiteral("R2B-10: 試験ファイル 8 件が見つかりません")};
+    lines += names("001002 002001 003003 004002 004004 006003 006005 007004");
+    lines << QStringLiteral("R2B-11: 柱状図(BED0002.XML)がないため、試験 40 件を読みません");
+    lines += names("001002 001004 001006 001007 001008 002001 002003 002004 002005 003001 003002 003004 004002 "
+                   "004003 004004 004006 004007 004008 005001 005002 005005 006001 006002 006003 006004 006005 "
+                   "007001 007002 007003 007004 007005 008001 008003 008005 008006 008007 009001 009002 009003 "
+                   "009004");
+    lines << QStringLiteral("R2B-11: 試験ファイル 14 件が見つかりません");
+    lines += names("001001 001003 001005 001009 002002 003003 004001 004005 005003 005004 008002 008004 008008 "
+                   "009005");
+    lines << QStringLiteral("R2B-12: 試験ファイル 10 件が見つかりません");
+    lines += names("001005 002004 003001 004003 005002 005003 005005 005006 006004 008007");
+    // Two specimen set-up sheets (B0520) of a kind no organized test takes.
+    lines << QStringLiteral("R2B-12: 対応していない種類の試験 2 件を読みません");
+    lines += names("001008 005007");
+    EXPECT_EQ(document->GetLoadWarnings().join(u'|').toStdString(), lines.join(u'\n').toStdString());
+
+    // R2B-11 has no record to take sheets; the other two have theirs.
+    const original::TProject* record = nullptr;
+    for (int i = 0; i < document->GetOriginalManager()->GetProjectCount(); ++i) {
+        if (document->GetOriginalManager()->GetProject(i)->GetBoringCount() > 0)
+            record = document->GetOriginalManager()->GetProject(i);
+    }
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetBoringCount(), 2);
+    EXPECT_EQ(record->GetBoring(0)->GetName(), QStringLiteral("R2B-10"));
+    EXPECT_GT(record->GetBoring(0)->GetTestCount(), 0);
+    EXPECT_EQ(record->GetBoring(1)->GetName(), QStringLiteral("R2B-12"));
+    EXPECT_GT(record->GetBoring(1)->GetTestCount(), 0);
 }
 
 TEST_F(RealData, OneDeliveryTakenInTwiceKeepsItsCounts)

@@ -1,0 +1,136 @@
+#include "app/takein/Skiplist.h"
+
+#include "platform/Deliveredpath.h"
+
+#include <algorithm>
+
+namespace takein {
+
+namespace {
+
+QString missingLogReason(const QString& exchange)
+{
+    return QStringLiteral("柱状図(") + exchange + QStringLiteral(")がないため");
+}
+
+QString exchangeKey(const QString& exchange)
+{
+    return quarn::platform::deliveredFileName(exchange).toUpper();
+}
+
+} // namespace
+
+void TSkipList::SetBoringOrder(const QStringList& names)
+{
+    order_ = names;
+}
+
+TSkipList::TGroup& TSkipList::add(const QString& site, const QString& line, const QStringList& files)
+{
+    groups_.push_back(TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString()});
+    return groups_.back();
+}
+
+void TSkipList::AddMissingLog(const QString& boring, const QString& exchange)
+{
+    const QString reason = missingLogReason(exchange);
+    TGroup& group = add(boring, reason + QStringLiteral("読みません"), {});
+    group.exchangeKey = exchangeKey(exchange);
+    group.missingLogReason = reason;
+}
+
+const TSkipList::TGroup* TSkipList::findMissingLog(const QString& siteName, const QString& exchange) const
+{
+    const QString key = exchangeKey(exchange);
+    if (!key.isEmpty()) {
+        for (const TGroup& group : groups_) {
+            if (!group.missingLogReason.isEmpty() && group.exchangeKey == key)
+                return &group;
+        }
+    }
+    for (const TGroup& group : groups_) {
+        if (!group.missingLogReason.isEmpty() && group.site == siteName)
+            return &group;
+    }
+    return nullptr;
+}
+
+bool TSkipList::FindMissingLog(const QString& siteName, const QString& exchange, QString& boring, QString& reason) const
+{
+    const TGroup* group = findMissingLog(siteName, exchange);
+    if (!group)
+        return false;
+    boring = group->site;
+    reason = group->missingLogReason;
+    return true;
+}
+
+void TSkipList::AddNotRead(const QString& site, const QString& reason, const QStringList& files)
+{
+    const QString line = files.isEmpty() ? reason + QStringLiteral("読みません")
+                                         : reason + QStringLiteral("、試験 %1 件を読みません").arg(files.size());
+    // A boring skipped for its log keeps its place and gains its tests.
+    for (TGroup& group : groups_) {
+        if (group.site == site && group.missingLogReason == reason && group.files.isEmpty()) {
+            group.line = site + QStringLiteral(": ") + line;
+            group.files = files;
+            return;
+        }
+    }
+    add(site, line, files);
+}
+
+void TSkipList::AddMissingFiles(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site, QStringLiteral("試験ファイル %1 件が見つかりません").arg(files.size()), files);
+}
+
+void TSkipList::AddUnsupported(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site, QStringLiteral("対応していない種類の試験 %1 件を読みません").arg(files.size()), files);
+}
+
+void TSkipList::AddUnnamed(const QString& site, int count)
+{
+    if (count > 0)
+        add(site, QStringLiteral("ファイル名のない試験 %1 件を読みません").arg(count), {});
+}
+
+QStringList TSkipList::Lines() const
+{
+    // Borings in index order, other sites after them; within one, in the
+    // order the groups were made.
+    std::vector<std::pair<qsizetype, const TGroup*>> sorted;
+    sorted.reserve(groups_.size());
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const qsizetype at = order_.indexOf(groups_[i].site);
+        sorted.emplace_back(at < 0 ? order_.size() : at, &groups_[i]);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList lines;
+    for (const auto& [at, group] : sorted) {
+        lines.append(group->line);
+        for (const QString& file : group->files)
+            lines.append(FileIndent() + file);
+    }
+    return lines;
+}
+
+QString TSkipList::Warning() const
+{
+    return Heading() + u'\n' + Lines().join(u'\n');
+}
+
+QString TSkipList::Heading()
+{
+    return QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした");
+}
+
+QString TSkipList::FileIndent()
+{
+    return QStringLiteral("  ");
+}
+
+} // namespace takein

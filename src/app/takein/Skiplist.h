@@ -1,0 +1,76 @@
+#pragma once
+// What a BORING-folder take-in left out, told once, after the take-in, among
+// the load warnings: per boring or test site a line naming it and why
+// something of it was not read, then the files that line concerns, one a
+// line and indented, so that every file stands under its own boring:
+//
+//   R2B-11: 柱状図(BED0002.XML)がないため、試験 40 件を読みません
+//     TS001001.XML
+//     ...
+//   R2B-12: 試験ファイル 10 件が見つかりません
+//     TS001005.XML
+//
+// Groups are listed in the order of the borings in the index, test sites
+// after them in the order they were met.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace takein {
+
+class TSkipList {
+public:
+    // The borings of the index in index order: the order of the list.
+    void SetBoringOrder(const QStringList& names);
+
+    // A boring of the index whose exchange file exists neither where the
+    // index says nor in "DATA"; exchange is the name as the index gives it.
+    void AddMissingLog(const QString& boring, const QString& exchange);
+
+    // A boring skipped for its missing exchange file, found by a
+    // ground-test index entry's exchange-file name, else by its site name:
+    // its name in the index and the reason phrase
+    // ("柱状図(BED0002.XML)がないため"). False when there is none.
+    bool FindMissingLog(const QString& siteName, const QString& exchange, QString& boring, QString& reason) const;
+
+    // The tests of a site that are not read, all for one reason (a phrase
+    // ending in "ため"): one line with the count and every file under it; a
+    // skipped boring's own line is replaced by it.
+    void AddNotRead(const QString& site, const QString& reason, const QStringList& files);
+    // Listed tests whose files are not in the delivery.
+    void AddMissingFiles(const QString& site, const QStringList& files);
+    // Listed sheets of a test kind the program does not organize.
+    void AddUnsupported(const QString& site, const QStringList& files);
+    // Listed tests that name no file.
+    void AddUnnamed(const QString& site, int count);
+
+    bool IsEmpty() const { return groups_.empty(); }
+    // The lines of the list, groups in order.
+    QStringList Lines() const;
+    // Heading and every line: the load warning.
+    QString Warning() const;
+
+    static QString Heading();
+    // Indent of the file lines under their boring's line.
+    static QString FileIndent();
+
+private:
+    struct TGroup {
+        QString site;
+        QString line;
+        QStringList files;
+        // A boring skipped for its log: the upper-cased file name of its
+        // exchange file and the reason phrase; empty otherwise.
+        QString exchangeKey;
+        QString missingLogReason;
+    };
+    TGroup& add(const QString& site, const QString& line, const QStringList& files);
+    const TGroup* findMissingLog(const QString& siteName, const QString& exchange) const;
+
+    QStringList order_;
+    std::vector<TGroup> groups_;
+};
+
+} // namespace takein
