@@ -161,17 +161,13 @@ TSaveByTempFile::~TSaveByTempFile() = default;
 int TSaveByTempFile::RemoveLeftoverTemps(const QString& targetPath)
 {
     const QString head = QRegularExpression::escape(TSaveByTempFile().prefix.left(3));
-    const QString fileName = targetPath.mid(folderPartOf(targetPath).size());
-    // libzip closes an archive by writing "<archive>.XXXXXX" beside it (six
-    // of [0-9a-z], as its mkstemp replacement fills them) and renaming that
-    // over the archive, so a kill inside zip_close leaves one of those: of the
-    // saver's temporary, or of the project file where libzip wrote it
-    // directly. Nothing wider is matched, so that no file of the user's goes.
-    const QString libzipTail = QStringLiteral("(\\.[0-9a-z]{6})?");
-    QString pattern = QStringLiteral("(") + head + QStringLiteral("[0-9A-F]{1,4}\\.TMP") + libzipTail;
-    if (!fileName.isEmpty())
-        pattern += QStringLiteral("|") + QRegularExpression::escape(fileName) + QStringLiteral("\\.[0-9a-z]{6}");
-    pattern += QStringLiteral(")");
+    // The archive is only ever written through the saver's temporary, so a
+    // kill inside zip_close leaves libzip's "<temporary>.xxxxxx" (six of
+    // [0-9a-z], as its mkstemp replacement fills them) beside it. No name is
+    // built from the project file's or any other file's name: "<name>." plus
+    // six letters or digits is the form of the user's own copies
+    // ("site.gxr.backup", "site.gxr.202612").
+    const QString pattern = head + QStringLiteral("[0-9A-F]{1,4}\\.TMP(\\.[0-9a-z]{6})?");
     // Anchored as a whole: "$" would also let a name end in a line feed.
     const QRegularExpression form(QRegularExpression::anchoredPattern(pattern));
     QString folder = folderPartOf(targetPath);

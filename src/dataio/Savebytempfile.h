@@ -50,11 +50,12 @@ public:
     // Removes, without a word, what saves of earlier processes left beside
     // targetPath when they were killed mid-save: regular files of the
     // default prefix's name form (its three characters, one to four upper
-    // case hexadecimal digits, ".TMP"), libzip's temporaries of such a file
-    // or of targetPath itself (the name, "." and six of [0-9a-z]), last
-    // written before this process started, so a save under way in another
-    // program is never touched. Anything else in the folder, of another name
-    // or a link, stays. The number of files removed.
+    // case hexadecimal digits, ".TMP") and libzip's temporaries of such a
+    // file (that name, "." and six of [0-9a-z]), last written before this
+    // process started, so a save under way in another program is never
+    // touched. Only targetPath's folder is used: no name is built from it or
+    // any other file's name. Anything else in the folder, of another name or
+    // a folder or a link, stays. The number of files removed.
     static int RemoveLeftoverTemps(const QString& targetPath);
 
     QString prefix;

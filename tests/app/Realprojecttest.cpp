@@ -5,6 +5,7 @@
 #include "app/Globalsettingdlg.h"
 #include "app/Radiogroup.h"
 #include "calc/Calcinstall.h"
+#include "common/Usersfiles.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -18,6 +19,7 @@
 #include "strata/Stratainstall.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -255,7 +257,8 @@ TEST_F(RealDocumentTest, ADamagedLayerBlockIsNamedAfterTheOpenAndTheRestOfItsLay
     const QByteArray colors = "<colors><color><upper_depth>0.00</upper_depth><lower_depth>1.00</lower_depth>"
                               "<text>褐</text></color></colors>";
     const QByteArray block = "<block_collection><site_id>7</site_id><st_depth>0.00</st_depth>"
-                             "<ed_depth>1.00</ed_depth>" + colors + "<observed_articles/></block_collection>";
+                             "<ed_depth>1.00</ed_depth>" +
+                             colors + "<observed_articles/></block_collection>";
     // The second block has no "colors".
     const QByteArray broken = "<block_collection><site_id>7</site_id><st_depth>1.00</st_depth>"
                               "<ed_depth>2.00</ed_depth><observed_articles/></block_collection>";
@@ -294,4 +297,40 @@ TEST_F(RealDocumentTest, ADamagedLayerBlockIsNamedAfterTheOpenAndTheRestOfItsLay
     EXPECT_EQ(data->GetMajorSoils(), QStringLiteral("利用者の土"));
     EXPECT_EQ(data->GetMajorColors(), QStringLiteral("利用者の色"));
     EXPECT_EQ(data->GetObservedArticles(), QStringLiteral("利用者の記事"));
+}
+
+// The user's own files beside a project, named after it ("site.gxr.backup",
+// "site.gxr.202612", a folder "site.gxr.backup2"), and dated a day back,
+// survive opening the project in the window, saving it and saving it under
+// another name into another folder; what killed saves of an earlier process
+// left there goes. The save's own backup is "site.bak": "site.gxr.bak" is the
+// user's and stays as it was.
+TEST_F(RealDocumentTest, OpenAndSavesInTheWindowLeaveTheUsersFilesBesideTheProject)
+{
+    const QString site = tempPath(QStringLiteral("site.gxr"));
+    messages().scriptFile(site);
+    window().mfSave->trigger();
+    ASSERT_TRUE(QFileInfo(site).isFile()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    GetDefaultDataManager()->Clear();
+
+    auto planted = pelorum::test::plantUsersFiles(dir_.path(), QStringLiteral("site.gxr"));
+    messages().scriptFile(site);
+    window().aOpen->trigger();
+    ASSERT_EQ(GetDefaultDataManager()->GetPath(), site) << messages().texts().join(QLatin1Char('|')).toStdString();
+    pelorum::test::expectUsersFilesKept(planted, "open in the window");
+
+    planted = pelorum::test::plantUsersFiles(dir_.path(), QStringLiteral("site.gxr"));
+    window().mfSave->trigger();
+    pelorum::test::expectUsersFilesKept(planted, "save in the window");
+    EXPECT_TRUE(QFileInfo(tempPath(QStringLiteral("site.bak"))).isFile());
+
+    const QString elsewhere = tempPath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const auto there = pelorum::test::plantUsersFiles(elsewhere, QStringLiteral("report.gxr"));
+    const QString report = elsewhere + QStringLiteral("/report.gxr");
+    messages().scriptFile(report);
+    window().mfSaveAs->trigger();
+    ASSERT_EQ(GetDefaultDataManager()->GetPath(), report) << messages().texts().join(QLatin1Char('|')).toStdString();
+    pelorum::test::expectUsersFilesKept(there, "save as in the window");
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(QLatin1Char('|')).toStdString();
 }

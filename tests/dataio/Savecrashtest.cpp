@@ -30,7 +30,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
 
 using pelorum::test::checkZipFile;
 using pelorum::test::TraceMode;
@@ -257,26 +256,6 @@ bool age(const QString& path)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A writer that lets libzip replace the archive itself, killed right at its
-// rename: libzip's temporary of the project file stays beside it.
-bool killedDirectLibzipSave(const QString& target)
-{
-    const TraceResult result = traceNameAndFlushCalls(
-        [&target] {
-            int error = 0;
-            zip_t* archive = zip_open(QFile::encodeName(target).constData(), 0, &error);
-            if (!archive)
-                return false;
-            static const char text[] = "<options />";
-            zip_source_t* source = zip_source_buffer(archive, text, sizeof text - 1, 0);
-            if (zip_file_add(archive, "options.xml", source, ZIP_FL_OVERWRITE) < 0)
-                return false;
-            return zip_close(archive) == 0;
-        },
-        TraceMode::kill, 0);
-    return result.stops >= 0 && !result.finished;
-}
-
 QStringList namesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -285,11 +264,11 @@ QStringList namesIn(const QString& folder)
 } // namespace
 
 // Saves killed at every step leave the saver's temporaries and libzip's
-// temporaries of them ("QU~XXXX.TMP.xxxxxx"), and a direct libzip writer
-// killed at its rename leaves "project.gxr.xxxxxx". The next open removes all
-// of them once they are older than the process, and nothing else: not a
-// fresh one, not a folder or a link of the same form, not a name one
-// character off the form.
+// temporaries of them ("QU~XXXX.TMP.xxxxxx"). The next open removes all of
+// them once they are older than the process, and nothing else: not a fresh
+// one, not a folder or a link of the same form, not a name one character off
+// the form, and never a name made of the project file's name (the archive is
+// never written beside it under such a name, so those are the user's).
 TEST(ProjectSaveCrash, NextOpenRemovesTheLeftoversOfKilledSavesAndNothingElse)
 {
     QTemporaryDir dir;
@@ -302,29 +281,23 @@ TEST(ProjectSaveCrash, NextOpenRemovesTheLeftoversOfKilledSavesAndNothingElse)
 
     for (int killAt = 0; killAt < clean.stops; ++killAt)
         EXPECT_FALSE(tracedSave(target, TraceMode::kill, killAt).saved) << "stop " << killAt;
-    ASSERT_TRUE(killedDirectLibzipSave(target));
 
     const QRegularExpression saverForm(QStringLiteral("^QU~[0-9A-F]{1,4}\\.TMP$"));
     const QRegularExpression libzipOfSaverForm(QStringLiteral("^QU~[0-9A-F]{1,4}\\.TMP\\.[0-9a-z]{6}$"));
-    const QRegularExpression libzipOfTargetForm(QStringLiteral("^project\\.gxr\\.[0-9a-z]{6}$"));
     QStringList killedLeft;
     int saverLeft = 0;
     int libzipOfSaverLeft = 0;
-    int libzipOfTargetLeft = 0;
     for (const QString& name : namesIn(dir.path())) {
         if (name == QStringLiteral("project.gxr") || name == QStringLiteral("project.bak"))
             continue;
         saverLeft += saverForm.match(name).hasMatch();
         libzipOfSaverLeft += libzipOfSaverForm.match(name).hasMatch();
-        libzipOfTargetLeft += libzipOfTargetForm.match(name).hasMatch();
         killedLeft << name;
         ASSERT_TRUE(age(dir.filePath(name))) << name.toStdString();
     }
     ASSERT_GT(saverLeft, 0) << killedLeft.join(u' ').toStdString();
     ASSERT_GT(libzipOfSaverLeft, 0) << killedLeft.join(u' ').toStdString();
-    ASSERT_EQ(libzipOfTargetLeft, 1) << killedLeft.join(u' ').toStdString();
-    ASSERT_EQ(saverLeft + libzipOfSaverLeft + libzipOfTargetLeft, killedLeft.size())
-        << killedLeft.join(u' ').toStdString();
+    ASSERT_EQ(saverLeft + libzipOfSaverLeft, killedLeft.size()) << killedLeft.join(u' ').toStdString();
 
     enum Kind { file, folder, link };
     struct Planted {
@@ -334,33 +307,20 @@ TEST(ProjectSaveCrash, NextOpenRemovesTheLeftoversOfKilledSavesAndNothingElse)
         bool removed;
     };
     const Planted planted[] = {
-        {"QU~00C1.TMP.a1b2c3", file, true, true},
-        {"project.gxr.zz0099", file, true, true},
-        {"QU~00C2.TMP.a1b2c3", file, false, false},
-        {"project.gxr.fresh0", file, false, false},
-        {"QU~00C3.TMP.a1b2c", file, true, false},
-        {"QU~00C4.TMP.a1b2c3d", file, true, false},
-        {"QU~00C5.TMP.A1B2C3", file, true, false},
-        {"QU~00C6.TMP.a1-2c3", file, true, false},
-        {"QU~00C7.TMP..a1b2c", file, true, false},
-        {"QU~12345.TMP.a1b2c3", file, true, false},
-        {"qu~00c8.tmp.a1b2c3", file, true, false},
-        {"project.gxr.abcde", file, true, false},
-        {"project.gxr.abcdefg", file, true, false},
-        {"project.gxr.ABCDEF", file, true, false},
-        {"project.gxr.abc_ef", file, true, false},
-        {"project.gxr.abcdef.bak", file, true, false},
-        {"project.bak.abcdef", file, true, false},
-        {"other.gxr.abcdef", file, true, false},
-        {"xproject.gxr.abcdef", file, true, false},
-        {"projectAgxr.abcdef", file, true, false},
-        {"project.gxr.abcde\n", file, true, false},
-        {"QU~00C9.TMP\n", file, true, false},
-        {"keep.txt", file, true, false},
-        {"QU~00D1.TMP.a1b2c3", folder, true, false},
-        {"project.gxr.dir000", folder, true, false},
-        {"QU~00D2.TMP.a1b2c3", link, true, false},
-        {"project.gxr.link00", link, true, false},
+        {"QU~00C1.TMP.a1b2c3", file, true, true},      {"project.gxr.zz0099", file, true, false},
+        {"project.gxr.backup", file, true, false},     {"QU~00C2.TMP.a1b2c3", file, false, false},
+        {"project.gxr.fresh0", file, false, false},    {"QU~00C3.TMP.a1b2c", file, true, false},
+        {"QU~00C4.TMP.a1b2c3d", file, true, false},    {"QU~00C5.TMP.A1B2C3", file, true, false},
+        {"QU~00C6.TMP.a1-2c3", file, true, false},     {"QU~00C7.TMP..a1b2c", file, true, false},
+        {"QU~12345.TMP.a1b2c3", file, true, false},    {"qu~00c8.tmp.a1b2c3", file, true, false},
+        {"project.gxr.abcde", file, true, false},      {"project.gxr.abcdefg", file, true, false},
+        {"project.gxr.ABCDEF", file, true, false},     {"project.gxr.abc_ef", file, true, false},
+        {"project.gxr.abcdef.bak", file, true, false}, {"project.bak.abcdef", file, true, false},
+        {"other.gxr.abcdef", file, true, false},       {"xproject.gxr.abcdef", file, true, false},
+        {"projectAgxr.abcdef", file, true, false},     {"project.gxr.abcde\n", file, true, false},
+        {"QU~00C9.TMP\n", file, true, false},          {"keep.txt", file, true, false},
+        {"QU~00D1.TMP.a1b2c3", folder, true, false},   {"project.gxr.dir000", folder, true, false},
+        {"QU~00D2.TMP.a1b2c3", link, true, false},     {"project.gxr.link00", link, true, false},
     };
     const QString pointedAt = dir.filePath(QStringLiteral("keep.txt"));
     for (const Planted& p : planted) {

@@ -1,6 +1,7 @@
 #include "dataio/Zipfileio.h"
 
 #include "Zipcheck.h"
+#include "common/Usersfiles.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,8 +12,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <iterator>
 
 #include <zlib.h>
@@ -668,9 +669,9 @@ TEST_F(ZipFileIo, OpenAndSaveRemoveOnlyTheSaversOwnOldLeftovers)
         bool removed;
     };
     const Leftover leftovers[] = {
-        {"QU~1A2B.TMP", true, true},    {"QU~F.TMP", true, true},        {"QU~1A2C.TMP", false, false},
-        {"QU~12345.TMP", true, false},  {"QU~XYZ.TMP", true, false},     {"qu~1a2b.tmp", true, false},
-        {"QU~1A2B.TMP.x", true, false}, {"XQU~1A2B.TMP", true, false},   {"QU~.TMP", true, false},
+        {"QU~1A2B.TMP", true, true},    {"QU~F.TMP", true, true},      {"QU~1A2C.TMP", false, false},
+        {"QU~12345.TMP", true, false},  {"QU~XYZ.TMP", true, false},   {"qu~1a2b.tmp", true, false},
+        {"QU~1A2B.TMP.x", true, false}, {"XQU~1A2B.TMP", true, false}, {"QU~.TMP", true, false},
     };
     const auto plant = [&] {
         for (const Leftover& l : leftovers) {
@@ -708,6 +709,51 @@ TEST_F(ZipFileIo, OpenAndSaveRemoveOnlyTheSaversOwnOldLeftovers)
     ASSERT_TRUE(reopened.Open(path("p.gxr"), 0));
     check("open");
     EXPECT_EQ(read(reopened, QStringLiteral("a.xml")), QByteArray("a"));
+}
+
+// The user's copies named after the project ("site.gxr.backup",
+// "site.gxr.202612": the project's name, a dot and six letters or digits)
+// survive an open, a save and a save under a new name into another folder;
+// the killed saves' leftovers beside either file go. The save's own backup
+// is "site.bak", so "site.gxr.bak" is the user's too.
+TEST_F(ZipFileIo, OpenAndSavesLeaveTheUsersFilesNamedAfterTheProject)
+{
+    const QString site = path("site.gxr");
+    {
+        TZipFileIo first;
+        ASSERT_TRUE(first.WriteEntry(QStringLiteral("a.xml"), QByteArray("a"), false));
+        ASSERT_TRUE(first.Save(site, true));
+    }
+    TZipFileIo zip;
+    auto planted = pelorum::test::plantUsersFiles(dir.path(), QStringLiteral("site.gxr"));
+    ASSERT_TRUE(zip.Open(site, 0));
+    zip.Close(false);
+    pelorum::test::expectUsersFilesKept(planted, "open");
+
+    planted = pelorum::test::plantUsersFiles(dir.path(), QStringLiteral("site.gxr"));
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("b.xml"), QByteArray("b"), false));
+    ASSERT_TRUE(zip.Save(site, true));
+    zip.Close(false);
+    pelorum::test::expectUsersFilesKept(planted, "save");
+    EXPECT_TRUE(QFileInfo::exists(path("site.bak")));
+
+    const QString elsewhere = path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    planted = pelorum::test::plantUsersFiles(dir.path(), QStringLiteral("site.gxr"));
+    const auto plantedThere = pelorum::test::plantUsersFiles(elsewhere, QStringLiteral("report.gxr"));
+    const QString report = elsewhere + QStringLiteral("/report.gxr");
+    ASSERT_TRUE(zip.Save(report, true));
+    zip.Close(false);
+    pelorum::test::expectUsersFilesKept(plantedThere, "save as, new folder");
+    EXPECT_EQ(zip.FileName(), report);
+    EXPECT_EQ(read(zip, QStringLiteral("a.xml")), QByteArray("a"));
+
+    // The folder of the previous file is the user's alone after the save
+    // under a new name: nothing there is touched, not even leftovers.
+    for (const auto& [name, content] : planted.files)
+        EXPECT_EQ(readFileBytes(dir.filePath(name)), content) << name.toStdString();
+    for (const QString& name : planted.leftovers)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
 }
 
 namespace {

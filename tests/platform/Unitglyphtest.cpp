@@ -18,8 +18,8 @@ namespace {
 
 // Texts the global setting and the sheets show, whatever the sources hold.
 const QStringList kUnitTexts{QStringLiteral("Mg/㎥"), QStringLiteral("g/C㎥"),     QStringLiteral("MN/㎡"),
-                             QStringLiteral("kN/㎡"), QStringLiteral("kN/㎥"),     QStringLiteral("Mg/㎤"),
-                             QStringLiteral("㎤/kN"), QStringLiteral("㎡/s"),      QStringLiteral("m/秒"),
+                             QStringLiteral("kN/㎡"), QStringLiteral("kN/㎥"),     QStringLiteral("㎤"),
+                             QStringLiteral("㎡/kN"), QStringLiteral("cm²/d"),     QStringLiteral("m/秒"),
                              QStringLiteral("cm/秒"), QStringLiteral("ρt σa Δ γ"), QStringLiteral("℃")};
 
 // The string literals of the sources that hold a squared unit (U+3300 to

@@ -4,6 +4,7 @@
 
 #include "sheet/Excelfile.h"
 #include "common/Testsupport.h"
+#include "common/Usersfiles.h"
 #include "dataio/Savebytempfile.h"
 #include "dataio/Zipcheck.h"
 #include "dataio/Zipfileio.h"
@@ -473,5 +474,34 @@ TEST_F(ExcelPackage, SaveTableToWorkbookAnswersTheFailedStep)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->contains("<c r=\"A1\" t=\"str\">"));
     EXPECT_TRUE(sheet->contains("<dimension ref=\"A1:B2\" />"));
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+// Saving a sheet as a workbook goes through the project archive's save: the
+// user's files named after the workbook ("book.xlsx.backup",
+// "book.xlsx.202612", a folder "book.xlsx.backup2"), dated a day back, stay
+// beside it, and so do such names beside the template it is made from; the
+// killed saves' leftovers beside the workbook go. The save's own backup is
+// "book.bak": "book.xlsx.bak" stays as it was.
+TEST_F(ExcelPackage, SavingAWorkbookLeavesTheUsersFilesBesideIt)
+{
+    quarn::TSheetTable table;
+    table.SetColumnCount(1);
+    table.SetRowCount(1);
+    table.GetCell(0, 0).text = QStringLiteral("x");
+    const QString templates = path("templates");
+    ASSERT_TRUE(QDir().mkpath(templates));
+    ASSERT_TRUE(QFile::copy(exceltest::templatePath(), templates + QStringLiteral("/src.xlsx")));
+    useTemplateFolder(templates);
+    const QString target = path("book.xlsx");
+    for (const char* after : {"first save", "save over the workbook"}) {
+        const auto planted = pelorum::test::plantUsersFiles(dir.path(), QStringLiteral("book.xlsx"));
+        const auto besideTemplate = pelorum::test::plantUsersFiles(templates, QStringLiteral("src.xlsx"));
+        ASSERT_EQ(SaveTableToWorkbook(table, target), wsSaved) << after;
+        pelorum::test::expectUsersFilesKept(planted, after);
+        for (const auto& [name, content] : besideTemplate.files)
+            EXPECT_EQ(pelorum::test::readFileBytes(templates + u'/' + name), content) << name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(path("book.bak")));
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
 }

@@ -135,7 +135,8 @@ TCompactionDetailDialog::TCompactionDetailDialog(QWidget* owner) : QDialog(owner
     DataSheet->SetFixedCols(1);
     DataSheet->SetFixedRows(1);
     const int widths[] = {20, 124, 108, 128};
-    const char16_t* headers[] = {u"", u"湿潤密度ρt(Mg/㎤)", u"平均含水比w(%)", u"乾燥密度ρd(Mg/㎤)"};
+    // The densities are the delivered sheet's, in Mg/m³ (g/cm³).
+    const char16_t* headers[] = {u"", u"湿潤密度ρt(Mg/㎥)", u"平均含水比w(%)", u"乾燥密度ρd(Mg/㎥)"};
     for (int c = 0; c < 4; ++c) {
         DataSheet->SetColWidths(c, widths[c]);
         DataSheet->SetCells(c, 0, QString::fromUtf16(headers[c]));

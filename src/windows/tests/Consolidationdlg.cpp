@@ -154,9 +154,12 @@ TConsolidationDetailDialog::TConsolidationDetailDialog(QWidget* owner) : QDialog
     layout->setContentsMargins(3, 3, 3, 3);
     EpSheet = makeSheet(this, QStringLiteral("EpSheet"), {20, 64, 64}, {u"", u"圧密圧力P(kN/㎡)", u"間隙比e"});
     EpSheet->setFixedWidth(171);
+    // The stages hold the delivered sheet's values as they are: mv in m²/kN,
+    // cv and cv' in cm²/d (k = mv·cv·γw checks it), so that is what the
+    // headers say.
     MCvSheet = makeSheet(
         this, QStringLiteral("MCvSheet"), {20, 144, 154, 120, 148},
-        {u"", u"平均圧密圧力P(kN/㎡)", u"体積圧縮係数mv(㎤/kN)", u"圧密係数Cv(㎡/s)", u"補正圧密係数Cc'(㎡/s)"});
+        {u"", u"平均圧密圧力P(kN/㎡)", u"体積圧縮係数mv(㎡/kN)", u"圧密係数Cv(cm²/d)", u"補正圧密係数Cc'(cm²/d)"});
     layout->addWidget(EpSheet);
     layout->addWidget(MCvSheet, 1);
     quarn::advstringgrid::SetStandardLook(EpSheet, font());

@@ -66,7 +66,7 @@ TEST_F(CompactionWindowsTest, DetailTableOfOneRow)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("突固めによる締固め試験詳細データ"));
         TAdvStringGrid* grid = dialog.DataSheet;
         ASSERT_EQ(grid->RowCount(), 1 + c.dataRows);
-        EXPECT_EQ(grid->Cells(1, 0), QStringLiteral("湿潤密度ρt(Mg/㎤)"));
+        EXPECT_EQ(grid->Cells(1, 0), QStringLiteral("湿潤密度ρt(Mg/㎥)"));
         if (c.dataRows == 1) {
             EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("(無し)"));
             EXPECT_EQ(grid->Cells(0, 1), QString());

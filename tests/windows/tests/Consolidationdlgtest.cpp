@@ -74,7 +74,7 @@ TEST_F(ConsolidationWindowsTest, DetailTablesOfOneRow)
         EXPECT_TRUE(dialog.MCvSheet->Cells(2, 2).contains(u'E')) << dialog.MCvSheet->Cells(2, 2).toStdString();
         EXPECT_EQ(dialog.MCvSheet->Cells(2, 3), QStringLiteral("0"));
         EXPECT_EQ(dialog.MCvSheet->Cells(4, 2), QString());
-        EXPECT_EQ(dialog.MCvSheet->Cells(2, 0), QStringLiteral("体積圧縮係数mv(㎤/kN)"));
+        EXPECT_EQ(dialog.MCvSheet->Cells(2, 0), QStringLiteral("体積圧縮係数mv(㎡/kN)"));
     }
     for (int index : {1, 5}) {
         TConsolidationDetailDialog dialog(nullptr);
