@@ -11,6 +11,8 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -1083,34 +1086,62 @@ void TAdvStringGrid::ClearNormalCells()
 
 void TAdvStringGrid::AutoSizeColumns(bool fixedColsToo, int margin)
 {
-    for (int c = fixedColsToo ? 0 : fixedCols_; c < colCount_; ++c) {
+    AutoSizeColumnRange(fixedColsToo ? 0 : fixedCols_, colCount_ - 1, margin, 8);
+}
+
+void TAdvStringGrid::AutoSizeColumnRange(int first, int last, int margin, int minWidth)
+{
+    first = std::max(0, first);
+    last = std::min(last, colCount_ - 1);
+    if (first > last)
+        return;
+    for (int c = first; c <= last; ++c) {
         int width = 0;
         for (int r = 0; r < RowCount(); ++r) {
             const Cell& cell = rows_[size_t(r)].cells[size_t(c)];
-            if (cell.baseCol >= 0 && cell.spanX > 0)
+            // Covered cells are not painted; areas over several columns
+            // come below.
+            if (cell.baseCol >= 0 && (cell.baseCol != c || cell.baseRow != r || cell.spanX > 0))
                 continue;
-            if (cell.baseCol >= 0 && (cell.baseCol != c || cell.baseRow != r))
-                continue;
-            const QFontMetrics fm(r < fixedRows_ || c < fixedCols_ ? FixedFont : Font);
-            int w = 0;
-            for (const QString& line : DisplayText(c, r).split(u'\n'))
-                w = std::max(w, fm.horizontalAdvance(line));
-            if (cell.check >= 0)
-                w += 18;
-            width = std::max(width, w);
+            width = std::max(width, CellContentWidth(c, r));
         }
-        SetColWidths(c, std::max(8, width + margin));
+        SetColWidths(c, std::max(minWidth, width + margin));
+    }
+    // Narrow areas first, so that a wide one sees what the narrow ones added.
+    std::vector<QRect> wide;
+    for (const QRect& m : merges_)
+        if (m.width() > 1 && m.right() >= first && m.left() <= last)
+            wide.push_back(m);
+    std::stable_sort(wide.begin(), wide.end(), [](const QRect& a, const QRect& b) { return a.width() < b.width(); });
+    for (const QRect& m : wide) {
+        int have = 0;
+        for (int c = m.left(); c <= m.right(); ++c)
+            have += colWidths_[size_t(c)];
+        const int lack = CellContentWidth(m.left(), m.top()) + margin - have;
+        if (lack <= 0)
+            continue;
+        const int from = std::max(first, m.left());
+        const int to = std::min(last, m.right());
+        const int n = to - from + 1;
+        for (int c = from; c <= to; ++c) {
+            // The remainder goes to the first columns, one pixel each.
+            const int share = lack / n + ((c - from) < lack % n ? 1 : 0);
+            SetColWidths(c, colWidths_[size_t(c)] + share);
+        }
     }
 }
 
 void TAdvStringGrid::AutoSizeRows(bool fixedRowsToo, int margin)
 {
+    const QRect probe(0, 0, 1000, 1000);
     for (int r = fixedRowsToo ? 0 : fixedRows_; r < RowCount(); ++r) {
-        int lines = 1;
-        for (int c = 0; c < colCount_; ++c)
-            lines = std::max<int>(lines, int(DisplayText(c, r).count(u'\n')) + 1);
-        const QFontMetrics fm(r < fixedRows_ ? FixedFont : Font);
-        SetRowHeights(r, std::max(8, lines * fm.lineSpacing() + margin));
+        int height = 0;
+        for (int c = 0; c < colCount_; ++c) {
+            const int lines = int(DisplayText(c, r).count(u'\n')) + 1;
+            const QFontMetrics fm(CellFont(c, r), viewport());
+            height = std::max(height, lines * fm.lineSpacing() + probe.height() - CellTextRect(c, r, probe).height());
+        }
+        SetRowHeights(r, std::max(8, height + margin));
     }
 }
 
@@ -1516,6 +1547,45 @@ void TAdvStringGrid::PickColor(int col, int row, int color)
 QRect TAdvStringGrid::CheckBoxRect(const QRect& cellRect) const
 {
     return QRect(cellRect.left() + 3, cellRect.top() + (cellRect.height() - 13) / 2, 13, 13);
+}
+
+QFont TAdvStringGrid::CellFont(int col, int row) const
+{
+    return IsFixedCellAt(col, row) ? FixedFont : Font;
+}
+
+QRect TAdvStringGrid::CellTextRect(int col, int row, const QRect& cellRect) const
+{
+    // Clear of the grid lines on the right and bottom edge.
+    QRect content = cellRect.adjusted(2, 1, -3, -2);
+    const Cell* cell = cellAt(col, row);
+    if (cell && cell->check >= 0)
+        content.setLeft(CheckBoxRect(cellRect).right() + 4);
+    return content;
+}
+
+int TAdvStringGrid::CellContentWidth(int col, int row) const
+{
+    const Cell* cell = cellAt(col, row);
+    if (!cell)
+        return 0;
+    const QString text = DisplayText(col, row);
+    int width = 0;
+    if (!text.isEmpty() || cell->check >= 0) {
+        // Measured on the device the painter draws on, in its font.
+        const QFont font = CellFont(col, row);
+        const QFontMetricsF exact(font, viewport());
+        const QFontMetrics whole(font, viewport());
+        int widest = 0;
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max({widest, int(std::ceil(exact.horizontalAdvance(line))), whole.horizontalAdvance(line)});
+        // The inset is what the text rectangle leaves of a cell.
+        const QRect probe(0, 0, 10000, 100);
+        width = widest + probe.width() - CellTextRect(col, row, probe).width();
+    }
+    if (cell->button)
+        width = std::max(width, cell->button->width + 2);
+    return width;
 }
 
 QRect TAdvStringGrid::ButtonRect(int col, int row, const QRect& cellRect) const
@@ -2060,16 +2130,14 @@ void TAdvStringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& 
     painter.drawLine(rect.topRight(), rect.bottomRight());
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    QRect content = rect.adjusted(2, 1, -3, -2);
+    const QRect content = CellTextRect(col, row, rect);
     if (cell->check >= 0) {
-        const QRect box = CheckBoxRect(rect);
         QStyleOptionButton option;
-        option.rect = box;
+        option.rect = CheckBoxRect(rect);
         option.state = QStyle::State_Enabled | (cell->check == 1 ? QStyle::State_On : QStyle::State_Off);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
-        content.setLeft(box.right() + 4);
     }
-    QFont f = fixed ? (printing_ ? PrintSettings.FixedFont : FixedFont) : (printing_ ? PrintSettings.Font : Font);
+    QFont f = printing_ ? (fixed ? PrintSettings.FixedFont : PrintSettings.Font) : CellFont(col, row);
     if (printing_ && f.pointSizeF() > 0)
         f.setPixelSize(std::max(1, qRound(f.pointSizeF() * 96.0 / 72.0)));
     painter.setFont(f);

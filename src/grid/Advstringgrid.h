@@ -219,8 +219,14 @@ public:
     // rows from row); comments, check boxes, colours and buttons stay.
     void ClearNormalRows(int row, int count);
     void ClearNormalCells();
-    // Column widths and row heights to the contents plus margin pixels.
+    // Column widths and row heights to the contents plus margin pixels: every
+    // cell's text lines whole, as the painter draws them (its font and inset),
+    // with room for its check box and its button; a merged area over several
+    // columns spreads what it lacks over its columns.
     void AutoSizeColumns(bool fixedColsToo, int margin);
+    // The same for the columns first to last, none narrower than minWidth; a
+    // merged area reaching outside widens only the columns inside.
+    void AutoSizeColumnRange(int first, int last, int margin, int minWidth);
     void AutoSizeRows(bool fixedRowsToo, int margin);
 
     // ---- merged cells ----
@@ -396,6 +402,16 @@ public:
     // Picks a colour for an edColorPickerDropDown cell.
     void PickColor(int col, int row, int color);
     QRect CheckBoxRect(const QRect& cellRect) const;
+    // The font a cell's text is drawn with on screen: the fixed font for a
+    // fixed cell (OnIsFixedCell included).
+    QFont CellFont(int col, int row) const;
+    // Where the painter draws a cell's text inside the cell's rectangle: the
+    // inset on every side, and right of the check box when there is one.
+    QRect CellTextRect(int col, int row, const QRect& cellRect) const;
+    // The width the cell (its merged area, given its base cell) needs so
+    // that its text lines, its check box and its button show whole; 0 for an
+    // empty cell.
+    int CellContentWidth(int col, int row) const;
     QRect ButtonRect(int col, int row, const QRect& cellRect) const;
     // The colour pop-up of the open colour editor, or null.
     QWidget* ColorPopup() const;

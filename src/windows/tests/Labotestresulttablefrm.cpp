@@ -374,9 +374,11 @@ void TLaboTestResultTableForm::DataTabsChange()
     BuildItemRows(static_cast<int>(samples.size()));
     FillValues(samples);
     DataSheet->AutoSizeColumns(true, 4);
+    // The heading columns keep their widths unless a heading would be cut
+    // (each step sees the columns left of it final).
     const int widths[] = {64, 72, 84, 50};
     for (int c = 1; c <= 4; ++c)
-        DataSheet->SetColWidths(c, widths[c - 1]);
+        DataSheet->AutoSizeColumnRange(c, c, 0, widths[c - 1]);
 }
 
 void TLaboTestResultTableForm::MergeHeadingAcross(int row, int count)

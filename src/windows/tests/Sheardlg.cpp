@@ -49,8 +49,9 @@ void LayoutStrengthHeader(TAdvStringGrid* grid, int firstColumn)
         for (int k = 0; k < 4; ++k)
             grid->SetCells(first + k, 2, QString::fromUtf16(k % 2 == 0 ? g.c : g.phi));
     }
-    for (int k = 0; k < kStrengthColumns; ++k)
-        grid->SetColWidths(firstColumn + k, kStrengthWidth);
+    // Back to the default width, wider only where a value or a caption over
+    // the block would be cut.
+    grid->AutoSizeColumnRange(firstColumn, firstColumn + kStrengthColumns - 1, 0, kStrengthWidth);
 }
 
 } // namespace testwindows

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QTabBar>
+#include <algorithm>
 
 namespace wintest {
 namespace {
@@ -40,7 +41,11 @@ protected:
         const QStringList symbols{"c", "φ", "c", "φ", "c'", "φ'", "c'", "φ'"};
         for (int k = 0; k < 8; ++k) {
             EXPECT_EQ(grid->Cells(first + k, 2), symbols[k]) << k;
-            EXPECT_EQ(grid->ColWidths(first + k), 40) << k;
+            // The default width, wider only for a text it would cut.
+            int content = 0;
+            for (int r = 2; r < grid->RowCount(); ++r)
+                content = std::max(content, grid->CellContentWidth(first + k, r));
+            EXPECT_EQ(grid->ColWidths(first + k), std::max(40, content)) << k;
         }
         EXPECT_EQ(grid->Cells(first - 1, 0), QStringLiteral("試験方法"));
         EXPECT_EQ(grid->CellSpan(first - 1, 0), QPoint(0, 2));
@@ -64,6 +69,9 @@ TEST_F(ShearWindowsTest, ListHeaderAndTheFirstShownRowUnderIt)
     (void)QTest::qWaitForWindowActive(window);
     EXPECT_EQ(window->windowTitle(), test->GetName());
     ExpectHeader(window->DataSheet, 6);
+    // The long cohesion widens its column only.
+    EXPECT_GT(window->DataSheet->ColWidths(6), 40);
+    EXPECT_EQ(window->DataSheet->ColWidths(7), 40);
     EXPECT_EQ(window->DataSheet->Cells(2, 3), QStringLiteral("T1"));
 
     ClickCell(window->DataSheet, 14, 3);

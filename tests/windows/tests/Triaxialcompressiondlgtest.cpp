@@ -14,6 +14,7 @@
 #include "windows/tests/Triaxialcompressiondlg.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -62,8 +63,13 @@ protected:
         EXPECT_EQ(grid->Cells(first + 4, 0), QStringLiteral("有効応力"));
         EXPECT_EQ(grid->Cells(first + 2, 1), QStringLiteral("過圧密"));
         EXPECT_EQ(grid->Cells(first + 5, 2), QStringLiteral("φ'"));
-        for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(grid->ColWidths(first + k), 40) << k;
+        for (int k = 0; k < 8; ++k) {
+            // The default width, wider only for a text it would cut.
+            int content = 0;
+            for (int r = 2; r < grid->RowCount(); ++r)
+                content = std::max(content, grid->CellContentWidth(first + k, r));
+            EXPECT_EQ(grid->ColWidths(first + k), std::max(40, content)) << k;
+        }
     }
 
     organize::TTriaxialCompressionTest* test = nullptr;
