@@ -177,7 +177,11 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(container), container.size());
         }
-        const QStringList expected = c.loads ? QStringList() : QStringList{u"ファイルが大きすぎます"_s};
+        // Past what the reader handles, not wrong: the refusal says so.
+        const QStringList expected = c.loads
+                                         ? QStringList()
+                                         : QStringList{u"ファイルが読み込める大きさを超えているため読み込めません("_s +
+                                                       QDir::toNativeSeparators(path) + u")\nファイルが大きすぎます"_s};
         messages().clear();
         TXmlData document;
         bool fromContainer = false;
@@ -185,9 +189,16 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
         EXPECT_TRUE(fromContainer);
         EXPECT_EQ(messages().messages(), expected);
 
+        // A stored log has no file to name: the limit is recorded, and the
+        // open names the log in its warnings.
         messages().clear();
+        ClearErrorLists();
         TBoringLog log;
         LoadBedDocument(container, log, true);
-        EXPECT_EQ(messages().messages().count(u"ファイルが大きすぎます"_s), c.loads ? 0 : 1);
+        EXPECT_TRUE(messages().messages().isEmpty());
+        EXPECT_EQ(ErrorList().size(), c.loads ? 0u : 1u);
+        if (!c.loads)
+            EXPECT_EQ(ErrorList()[0].kind, TErrorKind::limit);
+        ClearErrorLists();
     }
 }
