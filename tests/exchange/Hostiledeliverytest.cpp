@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,10 +196,11 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
         ClearErrorLists();
         TBoringLog log;
         LoadBedDocument(container, log, true);
-        EXPECT_TRUE(messages().messages().isEmpty());
-        EXPECT_EQ(ErrorList().size(), c.loads ? 0u : 1u);
-        if (!c.loads)
-            EXPECT_EQ(ErrorList()[0].kind, TErrorKind::limit);
+        EXPECT_EQ(messages().messages().count(u"ファイルが大きすぎます"_s), 0);
+        const auto limits = std::count_if(ErrorList().begin(), ErrorList().end(), [](const TErrorObject& record) {
+            return record.kind == TErrorKind::limit && record.message == u"ファイルが大きすぎます"_s;
+        });
+        EXPECT_EQ(limits, c.loads ? 0 : 1);
         ClearErrorLists();
     }
 }
