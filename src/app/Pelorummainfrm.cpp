@@ -6,6 +6,7 @@
 #include "app/Historyfile.h"
 #include "app/Productnames.h"
 #include "app/Projectdocument.h"
+#include "dataio/Errorlist.h"
 #include "foundation/Pelorumsetting.h"
 #include "foundation/Programcache.h"
 #include "foundation/Systemsetting.h"
@@ -531,9 +532,11 @@ bool TPelorumMainForm::OpenProjectFile(const QString& path)
         return false;
     }
     TProjectDocument& document = GetCurrentProjectDocument();
-    if (!document.Open(path)) {
-        messageService().showMessage(QStringLiteral("読み込みに失敗しました"));
-        return false;
+    {
+        // What the readers said of a failed open goes under the one message.
+        quarn::TRefusalTakeOver takeOver;
+        if (!document.Open(path))
+            return takeOver.Report(QStringLiteral("読み込みに失敗しました"));
     }
     document.SetModified(false);
     quarn::platform::rememberFileDialogFolder(quarn::platform::FileDialogKind::Project, path);

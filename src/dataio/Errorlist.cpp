@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quarn {
 
@@ -31,11 +32,12 @@ std::vector<TErrorObject>& errors()
 std::size_t clearCount = 0;
 
 TRefusalGathering* gathering = nullptr;
+TRefusalTakeOver* takeOver = nullptr;
 
 } // namespace
 
-TErrorObject::TErrorObject(const QString& message, const QString& detail, const QString& place)
-    : message(message), detail(detail), place(place)
+TErrorObject::TErrorObject(const QString& message, const QString& detail, const QString& place, TErrorKind kind)
+    : message(message), detail(detail), place(place), kind(kind)
 {
 }
 
@@ -43,6 +45,12 @@ TErrorObject::~TErrorObject() = default;
 
 bool ShowErrorMessage(const QString& text)
 {
+    if (takeOver) {
+        // A reason of the refusal to come, which names the file with it.
+        AddErrorMessage(text);
+        takeOver->said_.append(text);
+        return false;
+    }
     // No owner window, the default caption, no icon, one OK button.
     platform::messageService().showMessage(text, QString(), platform::MessageIcon::None);
     return false;
@@ -57,6 +65,38 @@ bool AddXmlErrorMessage(const QString& message, const QString& detail, const QSt
 bool AddErrorMessage(const QString& message, const QString& detail, const QString& place)
 {
     errors().emplace_back(message, detail, place);
+    return false;
+}
+
+bool AddXmlLimitMessage(const QString& message)
+{
+    xmlErrors().emplace_back(message, QString(), QString(), TErrorKind::limit);
+    return false;
+}
+
+bool AddLimitMessage(const QString& message)
+{
+    errors().emplace_back(message, QString(), QString(), TErrorKind::limit);
+    return false;
+}
+
+bool AddFormRefusal(const QString& what, const QString& version)
+{
+    // The path is put in when the refusal is told.
+    errors().emplace_back(QStringLiteral("%1の形式(DTD %2)は読み込めません").arg(what, version), QString(), QString(),
+                          TErrorKind::form);
+    return false;
+}
+
+bool AddXmlErrorRecord(const TErrorObject& record)
+{
+    xmlErrors().push_back(record);
+    return false;
+}
+
+bool AddErrorRecord(const TErrorObject& record)
+{
+    errors().push_back(record);
     return false;
 }
 
@@ -98,6 +138,9 @@ bool TRefusalNotice::Tell(bool ok)
     const QString message = RefusalMessage(path_, records);
     if (message.isEmpty())
         return ok;
+    // The reader's own words are among the reasons now.
+    if (takeOver)
+        takeOver->said_.clear();
     if (gathering)
         gathering->gathered_.append(message);
     else
@@ -113,6 +156,94 @@ TRefusalGathering::TRefusalGathering() : outer_(gathering)
 TRefusalGathering::~TRefusalGathering()
 {
     gathering = outer_;
+}
+
+// Holds message boxes and hands questions on to the service it replaced.
+class TRefusalTakeOver::TService final : public platform::MessageService {
+public:
+    TService() : previous_(platform::setMessageService(this)) {}
+    ~TService() override { platform::setMessageService(previous_); }
+    TService(const TService&) = delete;
+    TService& operator=(const TService&) = delete;
+
+    void showMessage(const QString& text, const QString&, platform::MessageIcon) override { held.append(text); }
+    bool askYesNo(const QString& text, const QString& caption, platform::MessageIcon icon) override
+    {
+        return outer().askYesNo(text, caption, icon);
+    }
+    platform::Answer askYesNoCancel(const QString& text, const QString& caption, platform::MessageIcon icon) override
+    {
+        return outer().askYesNoCancel(text, caption, icon);
+    }
+    bool askOkCancel(const QString& text, const QString& caption, platform::MessageIcon icon) override
+    {
+        return outer().askOkCancel(text, caption, icon);
+    }
+    bool askText(const QString& caption, const QString& prompt, QString& value) override
+    {
+        return outer().askText(caption, prompt, value);
+    }
+
+    // The service that was installed before: the fallback when there was
+    // none.
+    platform::MessageService& outer()
+    {
+        if (previous_)
+            return *previous_;
+        // Restored for the call only, so that the fallback answers.
+        platform::setMessageService(nullptr);
+        platform::MessageService& fallback = platform::messageService();
+        platform::setMessageService(this);
+        return fallback;
+    }
+
+    QStringList held;
+
+private:
+    platform::MessageService* previous_;
+};
+
+TRefusalTakeOver::TRefusalTakeOver() : service_(std::make_unique<TService>()), suspended_(gathering), outer_(takeOver)
+{
+    takeOver = this;
+    // The caller speaks for the reading: an outer gathering would take the
+    // notice's message past it.
+    gathering = nullptr;
+}
+
+TRefusalTakeOver::~TRefusalTakeOver()
+{
+    takeOver = outer_;
+    gathering = suspended_;
+    const QStringList held = std::exchange(service_->held, QStringList()) + std::exchange(said_, QStringList());
+    // The service is put back before anything held is shown through it.
+    service_.reset();
+    try {
+        for (const QString& text : held)
+            platform::messageService().showMessage(text);
+    } catch (...) {
+        // A box that cannot be shown must not end the program while the
+        // stack unwinds.
+    }
+}
+
+QStringList TRefusalTakeOver::Held() const
+{
+    return service_->held + said_;
+}
+
+QStringList TRefusalTakeOver::Take()
+{
+    return std::exchange(service_->held, QStringList()) + std::exchange(said_, QStringList());
+}
+
+bool TRefusalTakeOver::Report(const QString& text)
+{
+    QStringList lines{text};
+    lines += std::exchange(service_->held, QStringList());
+    lines += std::exchange(said_, QStringList());
+    service_->outer().showMessage(lines.join(u'\n'));
+    return false;
 }
 
 QString RefusalMessage(const QString& path, const std::vector<TErrorObject>& records)
@@ -132,10 +263,20 @@ QString RefusalMessage(const QString& path, const std::vector<TErrorObject>& rec
     case platform::InputFileStatus::ok:
         break;
     }
-    QString text = QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)").arg(name);
+    // A form not read says so in place of the content, and so does a limit:
+    // the content may be right.
+    const auto form = std::find_if(records.begin(), records.end(),
+                                   [](const TErrorObject& record) { return record.kind == TErrorKind::form; });
+    const bool limit = std::any_of(records.begin(), records.end(),
+                                   [](const TErrorObject& record) { return record.kind == TErrorKind::limit; });
+    QString text = form != records.end() ? form->message + QStringLiteral("(%1)").arg(name)
+                   : limit ? QStringLiteral("ファイルが読み込める大きさを超えているため読み込めません(%1)").arg(name)
+                           : QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)").arg(name);
     QStringList reasons;
-    for (const auto& record : records)
-        reasons.append(record.message);
+    for (const auto& record : records) {
+        if (record.kind != TErrorKind::form)
+            reasons.append(record.message);
+    }
     if (!reasons.isEmpty())
         text += u'\n' + platform::shortenedList(reasons, RefusalDetailsShown);
     return text;

@@ -1286,7 +1286,7 @@ bool LoadUtf8XmlInPieces(const QByteArray& bytes, TXmlData& document, qsizetype 
         return document.Parse(text, XmlEncodingUtf8) || parseFailed();
     } catch (const std::bad_alloc&) {
         // Content too large to hold decoded: a failed load, not a crash.
-        return AddErrorMessage(QStringLiteral("ファイルが大きすぎます"));
+        return AddLimitMessage(QStringLiteral("ファイルが大きすぎます"));
     }
 }
 
@@ -1337,7 +1337,7 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
         return true;
     } catch (const std::bad_alloc&) {
         // A file too large to hold decoded: a failed load, not a crash.
-        return AddErrorMessage(QStringLiteral("ファイルが大きすぎます"));
+        return AddLimitMessage(QStringLiteral("ファイルが大きすぎます"));
     }
 }
 

@@ -815,7 +815,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
         if (++state.nodes > state.nodeBudget) {
             if (!state.nodeBudgetFinal)
                 return stop(TRun::BeyondBudget);
-            AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
+            AddXmlLimitMessage(QStringLiteral("XMLファイルが大きすぎます"));
             return stop(TRun::Failed);
         }
         if (marker == u'?') {
@@ -845,7 +845,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
                 child->attributes.SetText(attributes.toString());
         } else {
             if (depth >= XmlMaxNestingDepth) {
-                AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
+                AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
                 return stop(TRun::Failed);
             }
             TXmlNode* child = addChild(open, state.names, name);
@@ -1065,7 +1065,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             budgetFinal = true;
         }
         if (nodes > nodeBudget) {
-            AddXmlErrorMessage(QStringLiteral("XMLファイルが大きすぎます"));
+            AddXmlLimitMessage(QStringLiteral("XMLファイルが大きすぎます"));
             return false;
         }
         if (marker == '?') {
@@ -1097,7 +1097,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
                 child->attributes.SetText(decodeStretch(attributes));
         } else {
             if (qsizetype(openNames.size()) >= XmlMaxNestingDepth) {
-                AddXmlErrorMessage(QStringLiteral("XMLのネストが深すぎます"));
+                AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
                 return false;
             }
             TXmlNode* child = addChild(open, names, name);

@@ -207,6 +207,7 @@ private:
     // Bytes AddFileEntry stored in this document (not copied with it).
     qint64 storedFileBytes_ = 0;
     void warnUnnamedEntries();
+    void warnUnreadableBoringLogs();
     // Set only while LoadFromFile runs.
     std::unique_ptr<QSet<QString>> namedEntries_;
     TDocumentOptions options_;

@@ -22,9 +22,9 @@ bool TReadReport::Finish()
 void TReadReport::Replay() const
 {
     for (const quarn::TErrorObject& record : xmlRecords_)
-        quarn::AddXmlErrorMessage(record.message, record.detail, record.place);
+        quarn::AddXmlErrorRecord(record);
     for (const quarn::TErrorObject& record : records_)
-        quarn::AddErrorMessage(record.message, record.detail, record.place);
+        quarn::AddErrorRecord(record);
 }
 
 template <typename T>

@@ -1,5 +1,7 @@
 #include "document/Projectfile.h"
 
+#include "boringlog/Boringlog.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlfile.h"
 #include "dataio/Zipfileio.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -114,6 +117,8 @@ bool TDataManager::LoadFromFile(const QString& path)
     ok = stratagraphyManager_->ReadXml() && ok;
     ok = calcManager_->LoadAll() && ok;
     warnUnnamedEntries();
+    if (ok)
+        warnUnreadableBoringLogs();
 
     archive_->Close(false);
     idManager_->SetLoading(false);
@@ -160,6 +165,60 @@ void TDataManager::warnUnnamedEntries()
         loadWarnings_.append(
             QStringLiteral("プロジェクトファイルに使われていない項目が %1 個ありました(保存してもそのまま残ります)")
                 .arg(unnamed));
+}
+
+void TDataManager::warnUnreadableBoringLogs()
+{
+    // Every use of a stored log (layer information, water levels, the tests'
+    // refresh, the maps) passes over one that does not read, without a word:
+    // it is named once here instead. Without the reader (a document on its
+    // own) nothing can be told.
+    const TImportHooks& hooks = GetImportHooks();
+    if (!hooks.ReadBoringLogBytes)
+        return;
+    for (int p = 0; p < originalManager_->GetProjectCount(); ++p) {
+        const original::TProject* project = originalManager_->GetProject(p);
+        for (int b = 0; b < project->GetBoringCount(); ++b) {
+            const original::TBoring* boring = project->GetBoring(b);
+            const QString entry = boring->GetXmlEntry();
+            const quarn::TZipFileIo::TArchiveFile* stored = entry.isEmpty() ? nullptr : archive_->FindEntry(entry);
+            // A missing entry is the file list's to tell.
+            if (!stored || stored->state == quarn::TZipFileIo::deleted)
+                continue;
+            const std::size_t xmlFrom = quarn::XmlErrorList().size();
+            const std::size_t from = quarn::ErrorList().size();
+            bool read = false;
+            QStringList said;
+            {
+                // What the reader would show goes into the warning.
+                quarn::TRefusalTakeOver quiet;
+                QByteArray bytes;
+                quarn::TBoringLog log;
+                read = archive_->ReadEntry(entry, bytes, true) && hooks.ReadBoringLogBytes(entry, bytes, log);
+                said = quiet.Take();
+            }
+            if (read)
+                continue;
+            QStringList reasons;
+            const auto take = [&](const std::vector<quarn::TErrorObject>& list, std::size_t start) {
+                for (std::size_t i = std::min(start, list.size()); i < list.size(); ++i) {
+                    if (!reasons.contains(list[i].message))
+                        reasons.append(list[i].message);
+                }
+            };
+            take(quarn::XmlErrorList(), xmlFrom);
+            take(quarn::ErrorList(), from);
+            for (const QString& text : said) {
+                if (!reasons.contains(text))
+                    reasons.append(text);
+            }
+            QString warning = QStringLiteral("ボーリング「%1」の保存されている柱状図 %2 を読み込めません")
+                                  .arg(boring->GetName(), entry);
+            if (!reasons.isEmpty())
+                warning += u'(' + reasons.join(QStringLiteral("、")) + u')';
+            loadWarnings_.append(warning);
+        }
+    }
 }
 
 bool TDataManager::SaveToFile(const QString& path)

@@ -11,14 +11,18 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Storedsizerefusals.h"
+#include "document/Takeingathering.h"
 #include "document/Testdatamanager.h"
 #include "platform/Deliveredpath.h"
 #include "platform/Documentchanging.h"
 #include "platform/Messageservice.h"
+#include "values/Numeric.h"
 
 #include <QFileInfo>
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace takein {
@@ -62,6 +66,29 @@ bool askYesNo(const QString& text)
     return quarn::platform::messageService().askYesNo(text);
 }
 
+// The answers to the read-again question in one take-in: an index that names
+// one boring again and again is asked about it once, and the answer holds for
+// every repeat. Keyed by what is asked about: a project (by name) or a site
+// (by its project and name).
+using TReadAgainKey = std::tuple<bool, int32_t, QString>;
+
+class TReadAgainAnswers : private TTakeInGathering<std::map<TReadAgainKey, bool>> {
+public:
+    // The remembered answer, else the user's, remembered while a take-in is
+    // open.
+    static bool Ask(const TReadAgainKey& key, const QString& name)
+    {
+        if (IsOpen()) {
+            if (const auto found = State().find(key); found != State().end())
+                return found->second;
+        }
+        const bool yes = askYesNo(takein::ReadAgainQuestion(name));
+        if (IsOpen())
+            State().emplace(key, yes);
+        return yes;
+    }
+};
+
 // The name of a delivered file, as stored in a record.
 QString fileNameOf(const QString& path)
 {
@@ -78,6 +105,8 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     TStoredSizeRefusals refusals;
     // So are messages about single files past the first few.
     TPerFileMessages perFile;
+    // A name asked about once is not asked about again.
+    TReadAgainAnswers answers;
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*this);
@@ -207,7 +236,7 @@ TProject* TDataManager::FindOrAddProject(const QString& name, const QString& ind
         record->SetIndexFile(fileNameOf(indexPath));
         readAgain = false;
     } else {
-        if (readAgain && !askYesNo(takein::ReadAgainQuestion(name))) {
+        if (readAgain && !TReadAgainAnswers::Ask({false, quarn::NoValueInt, name}, name)) {
             readAgain = false;
             return nullptr;
         }
@@ -242,7 +271,7 @@ TSite* TDataManager::FindOrAddBoringSite(int32_t projectId, const QString& name,
     original::TBoring* record = nullptr;
     if (site) {
         if (!readAgain) {
-            if (!askYesNo(takein::ReadAgainQuestion(name)))
+            if (!TReadAgainAnswers::Ask({true, projectId, name}, name))
                 return site;
             readAgain = true;
         }

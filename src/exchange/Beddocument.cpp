@@ -129,14 +129,16 @@ bool readDocument(TBoringLog& log, TXmlData& document, bool expanded, bool heade
 
 // An entry that inflates past the ceiling is told apart: its parse would
 // take gigabytes, and the user should know why the log is not read.
+// Recorded as a limit, so that the refusal says the file is past what the
+// reader handles rather than wrong.
 bool readNewestEntry(const TBdfFile& container, QIODevice& text)
 {
     bool tooLarge = false;
     if (container.ReadEntry(container.newest, text, &tooLarge))
         return true;
     if (tooLarge)
-        platform::messageService().showMessage(QStringLiteral("ファイルが大きすぎます"));
-    return false;
+        return AddLimitMessage(QStringLiteral("ファイルが大きすぎます"));
+    return AddErrorMessage(QStringLiteral("BDFファイルのデータが壊れています"));
 }
 
 bool loadXml(const QString& path, TXmlData& document, bool& fromContainer, bool asXml)
@@ -163,7 +165,7 @@ bool LoadNewestContainerEntry(const QString& path, TXmlData& document, bool& fro
     QBuffer text;
     text.open(QIODevice::ReadWrite);
     if (!readNewestEntry(container, text))
-        return notice.Tell(AddErrorMessage(QStringLiteral("BDFファイルのデータが壊れています")));
+        return notice.Tell(false);
     return notice.Tell(LoadXmlFromStream(text, document, XmlEncodingNone));
 }
 

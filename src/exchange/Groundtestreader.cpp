@@ -103,8 +103,9 @@ bool ReadGroundTestRoot(TXmlNode* root, TGroundTestData& data)
 {
     if (!root)
         return false;
+    // Said, so that a refusal names what the index lacks.
     if (data.version >= 120 && !root->FindChild(QStringLiteral("基礎情報")))
-        return false;
+        return AddErrorMessage(QStringLiteral("'基礎情報'がありません"));
     TXmlElementReader reader(root);
     bool any = false;
     while (reader.FindChild(QStringLiteral("試験情報"))) {
@@ -113,7 +114,7 @@ bool ReadGroundTestRoot(TXmlNode* root, TGroundTestData& data)
         any = true;
     }
     if (!any)
-        return false;
+        return AddErrorMessage(QStringLiteral("'試験情報'がありません"));
     ReadTextLines(root, QStringLiteral("コメント"), *data.comments);
     ReadTextLines(root, QStringLiteral("ソフトメーカ用TAG"), *data.maker_tags);
     return true;

@@ -49,14 +49,15 @@ bool loadDocument(const QString& path, TXmlData& document)
 // Title, then the site; withSample adds the sample rows (full form).
 bool readSummary(TXmlData& document, TTestDataIndex& summary, bool fullForm)
 {
+    // The parts whose absence refuses a file are named in the refusal.
     TXmlNode* titleNode = FindSummaryTitle(document.GetRoot(), summary);
     if (!titleNode)
-        return false;
+        return AddErrorMessage(QStringLiteral("'標題情報'がありません"));
     TXmlElementReader title(titleNode);
     if (!(fullForm ? ReadDataSheetTitle(title, summary) : ReadListTitle(title, summary)))
         return false;
     if (!title.ReadChild(QStringLiteral("位置情報")))
-        return false;
+        return AddErrorMessage(QStringLiteral("'位置情報'がありません"));
     TXmlElementReader position(title.GetCurrent());
     if (!ReadSummaryPosition(position, summary))
         return false;
@@ -229,8 +230,32 @@ bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary)
 bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlData& document)
 {
     TRefusalNotice notice(path);
-    return notice.Tell(
-        guarded([&] { return loadDocument(path, document) && readSummary(document, summary, false); }));
+    return notice.Tell(guarded([&] {
+        if (!loadDocument(path, document))
+            return false;
+        if (const QString older = OlderSoilTestListVersion(document); !older.isEmpty())
+            return AddFormRefusal(QStringLiteral("土質試験一覧"), older);
+        return readSummary(document, summary, false);
+    }));
+}
+
+QString OlderSoilTestListVersion(TXmlData& document)
+{
+    // Looked up by index: the walking cursors are the body reader's.
+    const TXmlNode* top = document.GetRoot();
+    const TXmlNode* root = nullptr;
+    for (int i = 0; top && i < top->GetCount() && !root; ++i) {
+        const TXmlNode* node = top->GetChild(i);
+        if (node->kind == XmlKindElement && node->name == u"SOILTESTLIST")
+            root = node;
+    }
+    if (!root)
+        return QString();
+    const QString version = root->attributes.GetValue(QStringLiteral("DTD_version")).trimmed();
+    // The major number before the point: "2.10" gives 2.
+    bool number = false;
+    const int major = version.section(u'.', 0, 0).toInt(&number);
+    return number && major < 3 ? version : QString();
 }
 
 } // namespace quarn

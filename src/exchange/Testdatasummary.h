@@ -27,7 +27,13 @@ bool ReadTestDataSummary(TXmlData& document, TTestDataIndex& summary);
 bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary);
 // Loads and parses the file into the caller's document, then the list form
 // (title and site only; "調査名" in place of the data sheets' title rows).
+// A soil-test list of the older form (OlderSoilTestListVersion) is refused
+// as one: "土質試験一覧の形式(DTD 2.10)は読み込めません(path)".
 bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlData& document);
+// The "DTD_version" of a "SOILTESTLIST" root of a form before 3 (the 2.10
+// lists keep the site and sample under each "試験情報", which the list reader
+// does not read); empty for any other document.
+QString OlderSoilTestListVersion(TXmlData& document);
 // The list form on a parsed document.
 bool ReadTestDataListSummary(TXmlData& document, TTestDataIndex& summary);
 

@@ -431,8 +431,12 @@ TEST(ExchangeRealData, EveryDeliveredFileReads)
             const bool ok = LoadTestDataSummaryXml(row.path, summary, document);
             if (row.version == u"2.10") {
                 ++oldLists;
-                // Their title holds no "位置情報".
+                // Their sites stand under each "試験情報": a form of its own,
+                // refused as one.
                 EXPECT_FALSE(ok) << row.path.toStdString();
+                EXPECT_EQ(boxes.messages().value(boxes.messages().size() - 1),
+                          QStringLiteral("土質試験一覧の形式(DTD 2.10)は読み込めません(") +
+                              QDir::toNativeSeparators(row.path) + u')');
             } else {
                 ++lists;
                 EXPECT_TRUE(ok) << row.path.toStdString();
@@ -444,8 +448,6 @@ TEST(ExchangeRealData, EveryDeliveredFileReads)
     EXPECT_EQ(oldLists, 11);
     // Only the refusals of the old lists are told, each naming its file.
     EXPECT_EQ(boxes.messages().size(), oldLists);
-    for (const QString& text : boxes.messages())
-        EXPECT_TRUE(text.startsWith(QStringLiteral("ファイルの内容が正しくないため読み込めません("))) << qPrintable(text);
     boxes.clear();
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,7 +178,11 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(container), container.size());
         }
-        const QStringList expected = c.loads ? QStringList() : QStringList{u"ファイルが大きすぎます"_s};
+        // Past what the reader handles, not wrong: the refusal says so.
+        const QStringList expected = c.loads
+                                         ? QStringList()
+                                         : QStringList{u"ファイルが読み込める大きさを超えているため読み込めません("_s +
+                                                       QDir::toNativeSeparators(path) + u")\nファイルが大きすぎます"_s};
         messages().clear();
         TXmlData document;
         bool fromContainer = false;
@@ -185,9 +190,17 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
         EXPECT_TRUE(fromContainer);
         EXPECT_EQ(messages().messages(), expected);
 
+        // A stored log has no file to name: the limit is recorded, and the
+        // open names the log in its warnings.
         messages().clear();
+        ClearErrorLists();
         TBoringLog log;
         LoadBedDocument(container, log, true);
-        EXPECT_EQ(messages().messages().count(u"ファイルが大きすぎます"_s), c.loads ? 0 : 1);
+        EXPECT_EQ(messages().messages().count(u"ファイルが大きすぎます"_s), 0);
+        const auto limits = std::count_if(ErrorList().begin(), ErrorList().end(), [](const TErrorObject& record) {
+            return record.kind == TErrorKind::limit && record.message == u"ファイルが大きすぎます"_s;
+        });
+        EXPECT_EQ(limits, c.loads ? 0 : 1);
+        ClearErrorLists();
     }
 }

@@ -161,9 +161,11 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
                 pdf.clear();
         }
         quarn::TBoringLog log;
-        if (!quarn::LoadBedFile(exchange, log)) {
-            showMessage(given + QStringLiteral("の読み込みに失敗しました"));
-            return false;
+        {
+            // One box for the failure: the take-in's words, then the reader's.
+            quarn::TRefusalTakeOver takeOver;
+            if (!quarn::LoadBedFile(exchange, log))
+                return takeOver.Report(given + QStringLiteral("の読み込みに失敗しました"));
         }
         if (!project) {
             projectName = log.Information.survey_name.trimmed();

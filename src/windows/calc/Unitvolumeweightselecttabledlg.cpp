@@ -1,5 +1,6 @@
 #include "windows/calc/Unitvolumeweightselecttabledlg.h"
 
+#include "dataio/Errorlist.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "platform/Messageservice.h"
@@ -327,8 +328,11 @@ void TUnitVolumeWeightSelectTableDialog::mfLoadClick()
             QStringLiteral("読み込み"), QStringLiteral("設定ファイル(xnu)|*.xnu"), QStringLiteral("xnu"), path,
             quarn::platform::FileDialogKind::Setting))
         return;
+    // The dialog's own words say the loading failed; the reader's reason
+    // (naming the file) goes in the same box rather than one of its own.
+    quarn::TRefusalTakeOver takeOver;
     if (!working_.LoadFromFile(path)) {
-        quarn::platform::messageService().showMessage(QStringLiteral("読み込み失敗"));
+        takeOver.Report(QStringLiteral("読み込み失敗"));
         return;
     }
     FillAllFrames();

@@ -302,7 +302,11 @@ TEST_F(BoringFolder, AnUnreadableExchangeFileFailsTheWholeFolder)
     writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
     const Snapshot before = snapshot(document);
     EXPECT_FALSE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
-    EXPECT_TRUE(messages().messages().contains(QStringLiteral("BED0003.XMLの読み込みに失敗しました")));
+    // One box: the take-in's words, then the reader's naming the file.
+    ASSERT_EQ(messages().messages().size(), 1) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(messages().messages()[0].section(u'\n', 0, 1),
+              QStringLiteral("BED0003.XMLの読み込みに失敗しました\nファイルの内容が正しくないため読み込めません(") +
+                  QDir::toNativeSeparators(root + QStringLiteral("/DATA/BED0003.XML")) + u')');
     EXPECT_EQ(snapshot(document), before);
 }
 
@@ -1185,3 +1189,68 @@ TEST_F(BoringFolder, StoredFilesAreFoundAfterTheReopenRenumbersTheProject)
 }
 
 } // namespace
+
+// An index that names one boring again and again asks the read-again
+// question once; the answer holds for every repeat.
+TEST_F(BoringFolder, ARepeatedBoringNameIsAskedAboutOnce)
+{
+    struct Case {
+        const char* label;
+        int repeats;
+        Answer answer;
+        int stored; // the repeat whose exchange file the boring keeps
+    };
+    for (const Case& c : {Case{"declined, 3,000 repeats", 3000, Answer::No, 1}, Case{"accepted", 4, Answer::Yes, 4}}) {
+        SCOPED_TRACE(c.label);
+        document->Clear();
+        messages().clear();
+        QDir(root).removeRecursively();
+        std::vector<IndexEntry> entries;
+        for (int i = 1; i <= c.repeats; ++i) {
+            const QString file = QStringLiteral("BED%1.XML").arg(i, 4, 10, QChar(u'0'));
+            entries.push_back({QStringLiteral("B-1"), file, {}});
+            writeFile(root + QStringLiteral("/DATA/") + file,
+                      bedXml(QStringLiteral("調査R"), QStringLiteral("B-1"),
+                             sptGroup(QStringLiteral("%1.00").arg(i), 10, 300)));
+        }
+        writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml(entries));
+        messages().scriptAnswer(c.answer);
+        ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("'B-1'はすでに読み込まれています。再度読み込みますか?")});
+        EXPECT_EQ(messages().unscriptedQuestions(), 0);
+        TSite* site = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(site, nullptr);
+        const original::TBoring* boring = document->GetOriginalManager()->FindBoring(site->GetId());
+        ASSERT_NE(boring, nullptr);
+        EXPECT_EQ(storedBytes(document, boring->GetXmlEntry()),
+                  readFile(root + QStringLiteral("/DATA/BED%1.XML").arg(c.stored, 4, 10, QChar(u'0'))));
+    }
+}
+
+// A stored boring log that does not read is named once, in the warnings of
+// the open, with what was wrong; the project opens with everything else.
+TEST_F(BoringFolder, ADamagedStoredLogIsNamedOnceInTheOpensWarnings)
+{
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査S"), "B-1", boringBody(1)));
+    writeFile(root + QStringLiteral("/DATA/BED0002.XML"), bedXml(QStringLiteral("調査S"), "B-2", boringBody(2)));
+    writeFile(root + QStringLiteral("/BORING.XML"),
+              boringIndexXml({{"B-1", "BED0001.XML", ""}, {"B-2", "BED0002.XML", ""}}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QString project = dir.path() + QStringLiteral("/damaged.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    const original::TBoring* boring = document->GetOriginalManager()->FindBoring(siteNamed(document, "B-2")->GetId());
+    ASSERT_NE(boring, nullptr);
+    const QString entry = boring->GetXmlEntry();
+    editArchive(project, [&](quarn::TZipFileIo& archive) { archive.WriteEntry(entry, QByteArray(64, '\0'), true); });
+
+    document->Clear();
+    messages().clear();
+    ASSERT_TRUE(document->Open(project));
+    EXPECT_TRUE(messages().calls().empty());
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{QStringLiteral(
+                              "ボーリング「B-2」の保存されている柱状図 %1 を読み込めません(文字コードを判別できません)")
+                              .arg(entry)});
+    EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 2);
+}

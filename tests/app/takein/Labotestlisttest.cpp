@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace takeintest;
 using takein::TLaboTestState;
 
@@ -268,23 +270,18 @@ TEST_F(LaboTestList, FilesThatFailBeforeTheDialog)
                                                        "DTD_version=\"2.10\"><標題情報><調査名>A</調査名></標題情報>"
                                                        "</SOILTESTLIST>"));
     // Each refusal names the file and says what was wrong (the broken one
-    // gets the parser's message).
-    const std::pair<QString, QString> refusals[] = {
-        {noInfo, QStringLiteral("試料情報は必須です")},
-        {noSample, QStringLiteral("'試験情報'がありません")},
-        {oldLayout, QString()},
+    // gets the parser's message); the older form is refused as a form.
+    const QString content = QStringLiteral("ファイルの内容が正しくないため読み込めません(");
+    const std::tuple<QString, QString, QString> refusals[] = {
+        {noInfo, content, QStringLiteral("\n試料情報は必須です")},
+        {noSample, content, QStringLiteral("\n'試験情報'がありません")},
+        {oldLayout, QStringLiteral("土質試験一覧の形式(DTD 2.10)は読み込めません("), QString()},
     };
-    for (const auto& [path, detail] : refusals) {
+    for (const auto& [path, heading, detail] : refusals) {
         pelorum::test::messages().clear();
         EXPECT_FALSE(document->ImportSoilLaboTestLists({path})) << qPrintable(path);
-        const QStringList shown = pelorum::test::messages().messages();
-        ASSERT_EQ(shown.size(), 1) << qPrintable(path);
-        const QString named = QStringLiteral("ファイルの内容が正しくないため読み込めません(") +
-                              QDir::toNativeSeparators(path) + u')';
-        EXPECT_TRUE(shown[0].startsWith(named)) << qPrintable(shown[0]);
-        if (!detail.isEmpty()) {
-            EXPECT_EQ(shown[0], named + u'\n' + detail);
-        }
+        EXPECT_EQ(pelorum::test::messages().messages(),
+                  QStringList{heading + QDir::toNativeSeparators(path) + u')' + detail});
     }
     pelorum::test::messages().clear();
     EXPECT_FALSE(document->ImportSoilLaboTestLists({broken}));

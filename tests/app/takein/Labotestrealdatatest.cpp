@@ -197,13 +197,11 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
         const QString version = firstElement(xml.GetRoot(), QStringLiteral("SOILTESTLIST"))
                                     ->attributes.GetValue(QStringLiteral("DTD_version"));
         if (version == u"2.10") {
-            // The old layout is refused, and the user told which file.
+            // The old form is refused as one, naming the file.
             EXPECT_FALSE(ok);
-            const QStringList shown = pelorum::test::messages().messages();
-            ASSERT_EQ(shown.size(), 1);
-            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ファイルの内容が正しくないため読み込めません(") +
-                                            QDir::toNativeSeparators(path) + u')'))
-                << qPrintable(shown[0]);
+            EXPECT_EQ(pelorum::test::messages().messages(),
+                      QStringList{QStringLiteral("土質試験一覧の形式(DTD 2.10)は読み込めません(") +
+                                  QDir::toNativeSeparators(path) + u')'});
             ++oldLayout;
             continue;
         }

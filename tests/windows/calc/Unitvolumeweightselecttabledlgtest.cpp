@@ -10,6 +10,7 @@
 #include "windows/calc/Unitvolumeweightselecttabledlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -166,12 +167,26 @@ TEST_F(UvwTableDialogTest, EditsReachTheCallerAndTheFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<?xml version=\"1.0\"?><something/>");
     file.close();
-    Script([&other](TUnitVolumeWeightSelectTableDialog& d) {
+    // A damaged file: one box, the dialog's words and then the reader's
+    // naming the file and why.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.xnu"));
+    QFile bad(damaged);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(64, '\0'));
+    bad.close();
+    Script([&other, &damaged](TUnitVolumeWeightSelectTableDialog& d) {
         const QString before = d.frames[0][0]->UvwTable->Cells(1, 1);
         pelorum::test::messages().clear();
         pelorum::test::messages().scriptFile(other);
         d.mfLoadClick();
         EXPECT_EQ(pelorum::test::messages().messages(), QStringList{"読み込み失敗"});
+        EXPECT_EQ(d.frames[0][0]->UvwTable->Cells(1, 1), before);
+        pelorum::test::messages().clear();
+        pelorum::test::messages().scriptFile(damaged);
+        d.mfLoadClick();
+        EXPECT_EQ(pelorum::test::messages().messages(),
+                  QStringList{QStringLiteral("読み込み失敗\nファイルの内容が正しくないため読み込めません(") +
+                              QDir::toNativeSeparators(damaged) + QStringLiteral(")\n文字コードを判別できません")});
         EXPECT_EQ(d.frames[0][0]->UvwTable->Cells(1, 1), before);
         return int(QDialog::Rejected);
     });
