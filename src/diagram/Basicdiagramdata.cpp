@@ -24,10 +24,13 @@ bool IsPlottedValue(const quarn::TValiant& value, int32_t type, double& real)
     real = value.ToDouble();
     if (quarn::IsNoValueDouble(real) || !std::isfinite(real))
         return false;
+    return !IsNonPlasticValue(value, type);
+}
+
+bool IsNonPlasticValue(const quarn::TValiant& value, int32_t type)
+{
     // "NP" (non-plastic) is kept as -1.0 in the consistency limits.
-    if (type >= 14 && type <= 16 && real == -1.0)
-        return false;
-    return true;
+    return type >= 14 && type <= 16 && !value.IsEmpty() && value.ToDouble() == -1.0;
 }
 
 bool GetValueRange(double& min, double& max, const std::vector<double>& values)

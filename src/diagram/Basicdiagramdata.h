@@ -40,6 +40,10 @@ struct TTestDataPair {
 // liquid limit, plastic limit and plasticity index, not -1.0. value gets
 // the real.
 bool IsPlottedValue(const quarn::TValiant& value, int32_t type, double& real);
+// Whether the value of an item of the type is the non-plastic marker: -1.0
+// of the liquid limit, plastic limit or plasticity index. Sheets show it as
+// "NP", never as the number.
+bool IsNonPlasticValue(const quarn::TValiant& value, int32_t type);
 
 // Widen min and max to the values (only the drawn ones, disabled points
 // included); true when either moved.

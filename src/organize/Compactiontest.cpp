@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "organize/Deliveredvalue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,9 +221,10 @@ bool TCompactionTest::TakeInDataSheet(TCompactionData* row, quarn::TXmlNode* ele
     for (quarn::TXmlNode* measured = info->FindChild(QStringLiteral("測定")); measured;
          measured = info->FindNextSibling()) {
         quarn::TXmlElementReader reader(measured);
-        const double wet = readReal(reader, QStringLiteral("湿潤密度"));
-        const double water = readReal(reader, QStringLiteral("平均含水比"));
-        const double dry = readReal(reader, QStringLiteral("乾燥密度"));
+        // Densities and water contents are never negative: -1 is none.
+        const double wet = NonNegativeOrNone(readReal(reader, QStringLiteral("湿潤密度")));
+        const double water = NonNegativeOrNone(readReal(reader, QStringLiteral("平均含水比")));
+        const double dry = NonNegativeOrNone(readReal(reader, QStringLiteral("乾燥密度")));
         if (!quarn::IsNoValueDouble(wet) && !quarn::IsNoValueDouble(water) && !quarn::IsNoValueDouble(dry))
             row->AddMeasurement(TCompactionMeasurement(wet, water, dry));
     }
@@ -231,8 +233,8 @@ bool TCompactionTest::TakeInDataSheet(TCompactionData* row, quarn::TXmlNode* ele
     if (!results)
         return false;
     quarn::TXmlElementReader reader(results);
-    row->SetNumber(kMaxDryDensity, readReal(reader, QStringLiteral("最大乾燥密度")));
-    row->SetNumber(kOptimumWaterContent, readReal(reader, QStringLiteral("最適含水比")));
+    row->SetNumber(kMaxDryDensity, NonNegativeOrNone(readReal(reader, QStringLiteral("最大乾燥密度"))));
+    row->SetNumber(kOptimumWaterContent, NonNegativeOrNone(readReal(reader, QStringLiteral("最適含水比"))));
     return true;
 }
 

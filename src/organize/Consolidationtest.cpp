@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "organize/Deliveredvalue.h"
 #include "organize/Simpletesttable.h"
 #include "values/Numeric.h"
 
@@ -25,9 +26,7 @@ double readReal(quarn::TXmlElementReader& reader, const QString& name)
 // The sheets write -1 and below for a coefficient they do not give.
 double coefficient(double value)
 {
-    if (quarn::IsNoValueDouble(value) || value + 1.0 <= quarn::DoubleEpsilon())
-        return quarn::NoValueDouble;
-    return value;
+    return NonNegativeOrNone(value);
 }
 
 } // namespace
@@ -185,8 +184,9 @@ bool TConsolidationTest::TakeInResults(TConsolidationData* row, quarn::TXmlNode*
         return false;
     quarn::TXmlElementReader reader(results);
     // Stored as reals, whatever the kind the value had.
-    row->SetValue(kCompressionIndex, quarn::TValiant(readReal(reader, QStringLiteral("圧縮指数"))));
-    row->SetValue(kYieldStress, quarn::TValiant(readReal(reader, QStringLiteral("圧密降伏応力"))));
+    // Neither can be negative: a -1 is the sheet's way to give none.
+    row->SetValue(kCompressionIndex, quarn::TValiant(NonNegativeOrNone(readReal(reader, QStringLiteral("圧縮指数")))));
+    row->SetValue(kYieldStress, quarn::TValiant(NonNegativeOrNone(readReal(reader, QStringLiteral("圧密降伏応力")))));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "organize/Deliveredvalue.h"
 #include "organize/Simpletesttable.h"
 #include "values/Numeric.h"
 #include "values/Numformat.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace organize {
 
@@ -116,14 +118,14 @@ bool isValue(double value)
 }
 
 // The points of every child of the group with the name, each from its two
-// items; a child without both numbers gives no point.
+// items; a child without both numbers (-1 is none) gives no point.
 void readPoints(TParticleSizeData& row, quarn::TXmlNode* group, const QString& name, const QString& sizeItem,
                 const QString& percentItem)
 {
     for (quarn::TXmlNode* child = group->FindChild(name); child; child = group->FindNextSibling()) {
         quarn::TXmlElementReader reader(child);
-        const double size = readReal(reader, sizeItem);
-        const double percent = readReal(reader, percentItem);
+        const double size = NonNegativeOrNone(readReal(reader, sizeItem));
+        const double percent = NonNegativeOrNone(readReal(reader, percentItem));
         if (isValue(size) && isValue(percent))
             row.AddParticle(TParticle(size, percent));
     }
@@ -298,23 +300,26 @@ void TParticleSizeData::ComputeDiameterAt(int valueIndex, double percent)
     SetNumber(valueIndex, diameter);
 }
 
-void TParticleSizeData::ComputeFractions()
+void TParticleSizeData::ComputeFractions(uint32_t undetermined)
 {
+    const auto open = [undetermined](int valueIndex) { return (undetermined & (1u << valueIndex)) == 0; };
     for (const TFractionBounds& bounds : kFractions)
         ComputeFraction(bounds.valueIndex, bounds.lower, bounds.upper);
-    ComputeDiameterAt(TParticleSizeTest::kD60, 60);
-    ComputeDiameterAt(TParticleSizeTest::kD50, 50);
-    ComputeDiameterAt(TParticleSizeTest::kD30, 30);
-    ComputeDiameterAt(TParticleSizeTest::kD20, 20);
-    ComputeDiameterAt(TParticleSizeTest::kD10, 10);
+    for (const auto& [index, percent] :
+         {std::pair{TParticleSizeTest::kD60, 60.0}, std::pair{TParticleSizeTest::kD50, 50.0},
+          std::pair{TParticleSizeTest::kD30, 30.0}, std::pair{TParticleSizeTest::kD20, 20.0},
+          std::pair{TParticleSizeTest::kD10, 10.0}}) {
+        if (open(index))
+            ComputeDiameterAt(index, percent);
+    }
     const quarn::TValiant d10 = GetValue(TParticleSizeTest::kD10);
     const quarn::TValiant d60 = GetValue(TParticleSizeTest::kD60);
     const quarn::TValiant d30 = GetValue(TParticleSizeTest::kD30);
-    if (GetValue(TParticleSizeTest::kUc).IsEmpty()) {
+    if (open(TParticleSizeTest::kUc) && GetValue(TParticleSizeTest::kUc).IsEmpty()) {
         const bool known = !d10.IsEmpty() && d10.ToDouble() != 0.0 && !d60.IsEmpty();
         SetNumber(TParticleSizeTest::kUc, known ? d60.ToDouble() / d10.ToDouble() : quarn::NoValueDouble);
     }
-    if (GetValue(TParticleSizeTest::kUcDash).IsEmpty()) {
+    if (open(TParticleSizeTest::kUcDash) && GetValue(TParticleSizeTest::kUcDash).IsEmpty()) {
         // Without D30 the coefficient is unknown, not 0.
         const bool known =
             !d10.IsEmpty() && d10.ToDouble() != 0.0 && !d60.IsEmpty() && d60.ToDouble() != 0.0 && !d30.IsEmpty();
@@ -475,12 +480,21 @@ bool TParticleSizeTest::TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode
     if (!results)
         return false;
     quarn::TXmlElementReader reader(results);
-    for (const TSheetItem& item : kSheetItems)
-        row->SetNumber(item.valueIndex, readReal(reader, QString::fromUtf16(item.item)));
+    // A -1 says that the laboratory could not determine the value (the curve
+    // does not reach 10 %, say): no value, and none made up from the curve
+    // either, where the extrapolation through the origin would invent one.
+    uint32_t undetermined = 0;
+    for (const TSheetItem& item : kSheetItems) {
+        const double value = readReal(reader, QString::fromUtf16(item.item));
+        const double kept = NonNegativeOrNone(value);
+        if (!quarn::IsNoValueDouble(value) && quarn::IsNoValueDouble(kept))
+            undetermined |= 1u << item.valueIndex;
+        row->SetNumber(item.valueIndex, kept);
+    }
     // The sheet never gives D20: one computed from an earlier curve must
     // not outlive it.
     row->SetNumber(kD20, quarn::NoValueDouble);
-    row->ComputeFractions();
+    row->ComputeFractions(undetermined);
     return true;
 }
 
@@ -495,9 +509,9 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
     row->ClearParticles();
     {
         quarn::TXmlElementReader reader(general);
-        row->SetNumber(kMaxSize, readReal(reader, QStringLiteral("試料最大粒径")));
-        row->SetNumber(kBoulder, readReal(reader, QStringLiteral("巨石分")));
-        row->SetNumber(kCobble, readReal(reader, QStringLiteral("粗石分")));
+        row->SetNumber(kMaxSize, NonNegativeOrNone(readReal(reader, QStringLiteral("試料最大粒径"))));
+        row->SetNumber(kBoulder, NonNegativeOrNone(readReal(reader, QStringLiteral("巨石分"))));
+        row->SetNumber(kCobble, NonNegativeOrNone(readReal(reader, QStringLiteral("粗石分"))));
     }
     readPoints(*row, info, QStringLiteral("粒径75mm以上石分ふるい分析"), QStringLiteral("ふるい分析_ふるい"),
                QStringLiteral("ふるい分析_通過質量百分率"));

@@ -16,6 +16,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Curvetest.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,10 @@ public:
     // An empty diameter at the value index takes the size at which the
     // curve passes the percentage (4 decimals).
     void ComputeDiameterAt(int valueIndex, double percent);
-    // Every fraction, then the empty diameters, then the empty coefficients.
-    void ComputeFractions();
+    // Every fraction, then the empty diameters, then the empty coefficients;
+    // the values whose bit (1 << value index) is set in undetermined stay as
+    // they are (a delivered sheet said that they cannot be determined).
+    void ComputeFractions(uint32_t undetermined = 0);
     // The passing percentage at the size, or the no-value real.
     double InterpolateCurve(double size) const;
 

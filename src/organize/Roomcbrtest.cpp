@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "organize/Basicdata.h"
+#include "organize/Deliveredvalue.h"
 
 #include <array>
 
@@ -85,6 +86,15 @@ QString childText(quarn::TXmlNode* parent, const QString& name)
     return child ? child->text : QString();
 }
 
+// CBR values and degrees of compaction are never negative: a -1 on the
+// sheet is no value. (The swelling dial readings, which may be negative,
+// are not read.)
+QString givenText(quarn::TXmlNode* parent, const QString& name)
+{
+    const QString text = childText(parent, name);
+    return IsDeliveredNoValueText(text) ? QString() : text;
+}
+
 } // namespace
 
 bool TRoomCBRTest::TakeInFromOriginals()
@@ -123,17 +133,17 @@ bool TRoomCBRTest::ReadSheetValues(TSimpleData* row, quarn::TXmlNode* element)
         quarn::TXmlNode* average = cbr->FindChild(QStringLiteral("平均値"));
         if (!average)
             return false;
-        row->SetValueText(kCbr25, childText(average, QStringLiteral("貫入量2.5mmCBR平均値")));
-        row->SetValueText(kCbr25 + 1, childText(average, QStringLiteral("貫入量5.0mmCBR平均値")));
-        row->SetValueText(kCbr25 + 2, childText(average, QStringLiteral("平均CBR")));
+        row->SetValueText(kCbr25, givenText(average, QStringLiteral("貫入量2.5mmCBR平均値")));
+        row->SetValueText(kCbr25 + 1, givenText(average, QStringLiteral("貫入量5.0mmCBR平均値")));
+        row->SetValueText(kCbr25 + 2, givenText(average, QStringLiteral("平均CBR")));
     }
     int group = 0;
     for (quarn::TXmlNode* modified = info->FindChild(QStringLiteral("修正CBR試験")); modified && group < 2;
          modified = info->FindNextSibling(), ++group) {
         // Read the texts first: the look-ups below move the group's cursor,
         // not the one that walks the groups.
-        const QString compactness = childText(modified, QStringLiteral("締固め度"));
-        const QString value = childText(modified, QStringLiteral("修正CBR"));
+        const QString compactness = givenText(modified, QStringLiteral("締固め度"));
+        const QString value = givenText(modified, QStringLiteral("修正CBR"));
         row->SetValueText(kCompactness1 + 2 * group, compactness);
         row->SetValueText(kCompactness1 + 2 * group + 1, value);
     }

@@ -7,6 +7,8 @@
 #include "document/Testdatamanager.h"
 #include "foundation/Idmanager.h"
 #include "organize/Basicdata.h"
+#include "organize/Deliveredvalue.h"
+#include "organize/Liquidplasticcolumninfo.h"
 #include "platform/Quarnerror.h"
 
 #include <algorithm>
@@ -37,13 +39,52 @@ const original::TTest* originalTestOf(const TSimpleData& row)
     return originals->FindTest(sample->GetSiteId(), row.GetId());
 }
 
+bool isNumberKind(int32_t type)
+{
+    using K = quarn::ecValiantType;
+    switch (static_cast<K>(type)) {
+    case K::numeric:
+    case K::positive_numeric:
+    case K::fix_float:
+    case K::float_:
+    case K::exp:
+    case K::currency:
+    case K::percent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a delivered -1 is a number at the value position: the consistency
+// limits keep it as the non-plastic marker, and the few quantities that may
+// be negative keep it as a measurement. Everywhere else it is no value.
+bool keepsMinusOne(const TBasicTest& test, int valueIndex)
+{
+    static const QStringList kMayBeNegative{QStringLiteral("water_potential"), QStringLiteral("relative_density")};
+    for (int c = 0; c < test.GetColumnCount(); ++c) {
+        TBasicColumnInfo* column = test.GetColumn(c);
+        if (!column || column->GetSourceIndex(0) != valueIndex)
+            continue;
+        if (dynamic_cast<const TLiquidPlasticColumnInfo*>(column) || kMayBeNegative.contains(column->key))
+            return true;
+    }
+    return false;
+}
+
 // The text parsed by the value's own kind into the row; a text that is empty
-// or that the kind refuses leaves the value as it was.
-void storeDeliveredText(TSimpleData& row, int valueIndex, const QString& text)
+// or that the kind refuses leaves the value as it was. A number of -1 or
+// below, the sheets' way to say that there is no value, empties it.
+void storeDeliveredText(const TBasicTest& test, TSimpleData& row, int valueIndex, const QString& text)
 {
     if (text.isEmpty())
         return;
     quarn::TValiant value = row.GetValue(valueIndex);
+    if (isNumberKind(value.GetType()) && IsDeliveredNoValueText(text) && !keepsMinusOne(test, valueIndex)) {
+        value.SetNoValue();
+        row.SetValue(valueIndex, value);
+        return;
+    }
     if (!value.SetText(text))
         return;
     row.SetValue(valueIndex, value);
@@ -454,7 +495,7 @@ bool TSimpleTest::TakeInValueFromOriginals(const QString& itemName, int valueInd
         QString text;
         // An element or file that gives no text must not blank the value.
         if (originals->ReadTestElementText(record, itemName, text))
-            storeDeliveredText(*row, valueIndex, text);
+            storeDeliveredText(*this, *row, valueIndex, text);
     }
     return true;
 }
@@ -472,7 +513,7 @@ bool TSimpleTest::TakeInValuesFromOriginals(const QStringList& itemNames, int fi
         if (!originals->ReadTestList(record, itemNames, texts))
             continue;
         for (int k = 0; k < texts.size(); ++k)
-            storeDeliveredText(*row, firstValueIndex + k, texts[k]);
+            storeDeliveredText(*this, *row, firstValueIndex + k, texts[k]);
     }
     return true;
 }

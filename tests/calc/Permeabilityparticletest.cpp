@@ -233,6 +233,46 @@ TEST_F(ParticleSizeTest, AMissingSizeOrCLeavesTheCellOutWithoutRejectingIt)
     EXPECT_TRUE(column->GetCell(0)->GetReject());
 }
 
+TEST_F(ParticleSizeTest, ANonPositiveDiameterIsNoDiameter)
+{
+    // -1 is how a delivered sheet says that it has no D10; 0 and below are no
+    // diameter either: none of them may enter k = C (0.7 + 0.03 t) D10^2.
+    organize::TParticleSizeData* good =
+        AddParticle(site, a, {QStringLiteral("0.2"), QString(), QString(), QString(), QStringLiteral("3.0")});
+    for (const char* d10 : {"-1", "0", "-0.5"})
+        AddParticle(site, a, {QString::fromLatin1(d10), QString(), QString(), QString(), QStringLiteral("-1")});
+    const struct {
+        ecMethod method;
+        const char* formula;
+        double expected;
+    } cases[] = {{ecMethod::simple_hazen, "", 1000.0 * 0.04},
+                 {ecMethod::hazen, "", 0.046},
+                 {ecMethod::user_define, "$D10*$D10*100", 4.0},
+                 {ecMethod::user_define, "$UC*0.001", 0.003}};
+    auto* object = ParticleOnly(ecMethod::simple_hazen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        object->SetMethods(false, false, c.method, false);
+        if (c.method == ecMethod::user_define)
+            object->SetUserFormula(QString::fromLatin1(c.formula));
+        TByParticleSizeColumn* column = Column(object);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(CellRows(column), (std::vector<int32_t>{good->GetId()}));
+        ASSERT_TRUE(column->EnsureCalculated(true));
+        EXPECT_NEAR(column->GetResult(), c.expected, c.expected * 1e-9);
+    }
+
+    // A cell whose diameter turns to -1 after the cells were collected gives
+    // no estimate rather than one from (-1)^2.
+    object->SetMethods(false, false, ecMethod::hazen, false);
+    TByParticleSizeColumn* column = Column(object);
+    ASSERT_EQ(column->GetCellCount(), 1);
+    good->SetValueText(organize::TParticleSizeTest::kD10, QStringLiteral("-1"));
+    column->EnsureCalculated(true);
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetCell(0)->GetResult()));
+    EXPECT_TRUE(quarn::IsNoValueDouble(column->GetResult()));
+}
+
 TEST_F(ParticleSizeTest, MissingCoefficientsFailThePass)
 {
     AddParticle(site, a, {QStringLiteral("0.2"), QStringLiteral("1.0")});

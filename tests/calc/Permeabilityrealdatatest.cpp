@@ -8,6 +8,7 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Particlesizetest.h"
@@ -154,6 +155,60 @@ TEST_F(PermeabilityRealData, FieldLaboratoryAndParticleSizeOfATestSite)
     // The cells still find their rows.
     for (int i = 0; i < particle->GetCellCount(); ++i)
         EXPECT_NE(particle->GetCell(i)->GetParticleSizeData(), nullptr) << i;
+}
+
+// The laboratory could not determine D10 and Uc of four samples (their
+// curves end above 10 %; a fifth sheet belongs to a boring without a log)
+// and wrote -1: the grain-size list shows nothing, and the Hazen estimate
+// leaves the samples out.
+TEST_F(PermeabilityRealData, AnUndeterminedD10GivesNoHazenEstimate)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    TRepresentivePermeabilityCalcData* row = TakeIn(realData, "18000230752003839");
+    ASSERT_NE(row, nullptr);
+    auto* particles = dynamic_cast<organize::TParticleSizeTest*>(ParticleTest());
+    ASSERT_NE(particles, nullptr);
+    const int ucColumn = particles->FindColumn(QStringLiteral("uc"));
+    ASSERT_GE(ucColumn, 0);
+    const QStringList undetermined{QStringLiteral("P10-8"), QStringLiteral("D12-1"), QStringLiteral("D12-2"),
+                                   QStringLiteral("D12-3")};
+    std::vector<int32_t> ids;
+    int others = 0;
+    for (int r = 0; r < particles->GetDataCount(); ++r) {
+        organize::TParticleSizeData* data = particles->GetRow(r);
+        TSampleId* sample = data->GetSample();
+        ASSERT_NE(sample, nullptr);
+        if (!undetermined.contains(sample->GetSampleName())) {
+            others += !data->GetValue(organize::TParticleSizeTest::kD10).IsEmpty();
+            continue;
+        }
+        SCOPED_TRACE(sample->GetSampleName().toStdString());
+        ids.push_back(data->GetId());
+        EXPECT_TRUE(data->GetValue(organize::TParticleSizeTest::kD10).IsEmpty());
+        EXPECT_TRUE(data->GetValue(organize::TParticleSizeTest::kUc).IsEmpty());
+        EXPECT_TRUE(data->GetValue(organize::TParticleSizeTest::kUcDash).IsEmpty());
+        EXPECT_EQ(particles->GetCellText(ucColumn, r), QString());
+        // D30 is given and stays.
+        EXPECT_FALSE(data->GetValue(organize::TParticleSizeTest::kD30).IsEmpty());
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_GT(others, 0);
+
+    for (ecMethod method : {ecMethod::hazen, ecMethod::simple_hazen}) {
+        object->SetMethods(true, true, method, true);
+        row = RowOf(object, layer);
+        ASSERT_NE(row, nullptr);
+        auto* particle = row->GetParticleSizeColumn();
+        ASSERT_NE(particle, nullptr);
+        ASSERT_TRUE(particle->EnsureCalculated(true));
+        EXPECT_EQ(particle->GetCellCount(), others);
+        for (int i = 0; i < particle->GetCellCount(); ++i) {
+            const int32_t source = particle->GetCell(i)->GetSourceId();
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), source), 0) << i;
+            const double estimate = particle->GetCell(i)->GetResult();
+            EXPECT_TRUE(quarn::IsNoValueDouble(estimate) || (std::isfinite(estimate) && estimate > 0.0)) << i;
+        }
+    }
 }
 
 // A sample of the delivered folders: every value a column holds is a

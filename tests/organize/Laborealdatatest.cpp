@@ -6,6 +6,8 @@
 #include "Labotestsupport.h"
 
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Xmldocument.h"
+#include "dataio/Xmlfile.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -135,6 +137,25 @@ void ExpectSameCells(const QStringList& cells, const QStringList& expected)
             return;
         }
     }
+}
+
+// The names of the elements of a sheet whose text is -1, once each.
+QStringList MinusOneElements(const QString& path)
+{
+    quarn::TXmlData sheet;
+    if (!quarn::LoadXmlFromFile(path, sheet, 0) || !sheet.GetDocumentElement())
+        return {};
+    QStringList names;
+    std::vector<quarn::TXmlNode*> open{sheet.GetDocumentElement()};
+    while (!open.empty()) {
+        quarn::TXmlNode* node = open.back();
+        open.pop_back();
+        if (node->text.trimmed() == u"-1" && !names.contains(node->name))
+            names.append(node->name);
+        for (int i = 0; i < node->GetCount(); ++i)
+            open.push_back(node->GetChild(i));
+    }
+    return names;
 }
 
 QStringList Texts(TSimpleData* row, int first, int count)
@@ -293,6 +314,76 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
             EXPECT_LE(row->GetParticle(i - 1)->size.GetValue(), row->GetParticle(i)->size.GetValue());
     }
     EXPECT_EQ(points, 6112);
+
+    // What every delivered -1 becomes, by sheet kind and element: no value
+    // where the quantity cannot be negative, the non-plastic marker in the
+    // consistency limits, untouched where nothing reads the element.
+    struct MinusOne {
+        const char* code;
+        const char* element;
+        const char* key; // null: no value of the row reads the element
+        bool nonPlastic;
+        int sheets;
+    };
+    const MinusOne kinds[] = {
+        {"A1204", "粒径加積曲線_粒径10", "D10", false, 238},
+        {"A1204", "粒径加積曲線_粒径30", "D30", false, 52},
+        {"A1204", "粒径加積曲線_粒径50", "D50", false, 13},
+        {"A1204", "粒径加積曲線_粒径60", "D60", false, 6},
+        {"A1204", "粒径加積曲線_均等係数", "uc", false, 238},
+        {"A1204", "粒径加積曲線_曲率係数", "uc_dash", false, 238},
+        {"A1204", "塑性指数", nullptr, false, 54},
+        {"A1205", "液性限界", "liquid_limit", true, 35},
+        {"A1205", "塑性限界", "plastic_limit", true, 35},
+        {"A1205", "塑性指数", "plasticity_index", true, 35},
+        {"B0051", "均等係数", "uc", false, 71},
+        {"B0051", "液性限界", "liquid_limit", true, 38},
+        {"B0051", "塑性限界", "plastic_limit", true, 38},
+        {"B0051", "塑性指数", "plasticity_index", true, 38},
+        {"A1211", "変位計の読み", nullptr, false, 12},
+        {"A1217", "圧密係数", nullptr, false, 21},
+    };
+    std::map<std::pair<QString, QString>, int> seen;
+    for (const auto& [relative, id] : rows) {
+        const QStringList elements = MinusOneElements(root + u'/' + relative);
+        if (elements.isEmpty())
+            continue;
+        for (const MinusOne& kind : kinds) {
+            const QString code = QString::fromLatin1(kind.code);
+            const QString element = QString::fromUtf8(kind.element);
+            TSimpleData* row = RowOf(relative, code);
+            if (!row || !elements.contains(element))
+                continue;
+            ++seen[{code, element}];
+            SCOPED_TRACE(relative.toStdString() + " " + kind.element);
+            if (kind.key) {
+                const quarn::TValiant value = row->GetValue(row->FindValueIndex(QString::fromLatin1(kind.key)));
+                if (kind.nonPlastic)
+                    EXPECT_EQ(value.ToDouble(), -1.0);
+                else
+                    EXPECT_TRUE(value.IsEmpty()) << value.ToDouble();
+            }
+            // Whatever the row holds, no value of it is a -1 taken as a
+            // number, but the marker of the limits.
+            for (int v = 5; v < row->GetValueCount(); ++v) {
+                const quarn::TValiant value = row->GetValue(v);
+                const bool limit = row->GetValueKey(v).contains(u"limit") || row->GetValueKey(v) == u"plasticity_index";
+                if (!value.IsEmpty() && !limit && value.GetType() != static_cast<int32_t>(quarn::ecValiantType::text))
+                    EXPECT_NE(value.ToDouble(), -1.0) << row->GetValueKey(v).toStdString();
+            }
+            if (auto* consolidation = dynamic_cast<organize::TConsolidationData*>(row))
+                for (int s = 0; s < consolidation->GetLoadingStageCount(); ++s) {
+                    const double cv = consolidation->GetLoadingStage(s)->cv.GetValue();
+                    EXPECT_TRUE(quarn::IsNoValueDouble(cv) || cv > 0.0) << s;
+                }
+        }
+    }
+    for (const MinusOne& kind : kinds)
+        EXPECT_EQ((seen[{QString::fromLatin1(kind.code), QString::fromUtf8(kind.element)}]), kind.sheets)
+            << kind.code << " " << kind.element;
+    // The grain-size list shows nothing for those sheets' Uc.
+    for (int r = 0; r < sizes->GetDataCount(); ++r)
+        EXPECT_NE(sizes->GetCellText(sizes->FindColumn(QStringLiteral("uc")), r), QStringLiteral("-1")) << r;
 
     // A second take-in changes nothing; the project saves and reopens with
     // the same tables.

@@ -1,5 +1,6 @@
 #include "windows/diagram/Depthdiagramdlg.h"
 
+#include "diagram/Basicdiagramdata.h"
 #include "document/Layer.h"
 #include "document/Site.h"
 #include "values/Numformat.h"
@@ -55,6 +56,9 @@ QStringList TDepthDiagramDialog::ValueTexts(int index)
     const quarn::TValiant& value = Figure()->GetData(index)->x.data;
     if (value.IsEmpty())
         return {QString()};
+    // The non-plastic marker is no number to scale.
+    if (graph_::IsNonPlasticValue(value, ValueType()))
+        return {QStringLiteral("NP")};
     return {quarn::FormatFloatDecimals(value.ToDouble() * Figure()->GetGraph()->GetValueScale(), -1, true)};
 }
 
@@ -74,6 +78,8 @@ int32_t TDepthDiagramDialog::ValueType()
 QStringList TDepthDiagramDialog::ExportValueTexts(int index)
 {
     const quarn::TValiant& value = Figure()->GetData(index)->x.data;
+    if (graph_::IsNonPlasticValue(value, ValueType()))
+        return {QStringLiteral("NP")};
     return {value.IsEmpty() ? QString() : value.Format()};
 }
 

@@ -1,5 +1,6 @@
 #include "windows/diagram/Dispersiondiagramdlg.h"
 
+#include "diagram/Basicdiagramdata.h"
 #include "document/Layer.h"
 #include "document/Site.h"
 #include "platform/Messageservice.h"
@@ -60,13 +61,19 @@ TDispersionDiagramDialog* TDispersionDiagramDialog::FindWindow(const graph_::TDo
 
 namespace {
 
-QString ScaledText(const quarn::TValiant& value, double scale)
+// The non-plastic marker of the consistency limits is no number to scale or
+// to write: it shows as "NP".
+QString ScaledText(const quarn::TValiant& value, int32_t type, double scale)
 {
+    if (graph_::IsNonPlasticValue(value, type))
+        return QStringLiteral("NP");
     return value.IsEmpty() ? QString() : quarn::FormatFloatDecimals(value.ToDouble() * scale, -1, true);
 }
 
-QString StoredText(const quarn::TValiant& value)
+QString StoredText(const quarn::TValiant& value, int32_t type)
 {
+    if (graph_::IsNonPlasticValue(value, type))
+        return QStringLiteral("NP");
     return value.IsEmpty() ? QString() : value.Format();
 }
 
@@ -109,7 +116,9 @@ QStringList TDispersionDiagramDialog::ValueTexts(int index)
 {
     const graph_::TSymbolData& point = Figure()->GetPoint(index);
     const graph_::TDispersionDiagramGraph* graph = Figure()->GetDispersionGraph();
-    return {ScaledText(point.x.data, graph->GetXValueScale()), ScaledText(point.y.data, graph->GetYValueScale())};
+    const auto [xType, yType] = ItemTypes(Figure());
+    return {ScaledText(point.x.data, xType, graph->GetXValueScale()),
+            ScaledText(point.y.data, yType, graph->GetYValueScale())};
 }
 
 QStringList TDispersionDiagramDialog::ExportValueHeaders()
@@ -120,7 +129,8 @@ QStringList TDispersionDiagramDialog::ExportValueHeaders()
 QStringList TDispersionDiagramDialog::ExportValueTexts(int index)
 {
     const graph_::TSymbolData& point = Figure()->GetPoint(index);
-    return {StoredText(point.x.data), StoredText(point.y.data)};
+    const auto [xType, yType] = ItemTypes(Figure());
+    return {StoredText(point.x.data, xType), StoredText(point.y.data, yType)};
 }
 
 bool TDispersionDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

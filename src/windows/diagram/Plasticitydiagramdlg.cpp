@@ -1,7 +1,9 @@
 #include "windows/diagram/Plasticitydiagramdlg.h"
 
+#include "diagram/Basicdiagramdata.h"
 #include "diagram/Plasticitydiagramdata.h"
 #include "document/Sampleid.h"
+#include "document/Testdatatype.h"
 
 namespace {
 
@@ -78,9 +80,14 @@ QStringList TPlasticityDiagramDialog::ValueHeaders()
 QStringList TPlasticityDiagramDialog::ValueTexts(int index)
 {
     const graph_::TSymbolData& point = static_cast<graph_::TPlasticityDiagramObject*>(CurrentObject)->GetPoint(index);
-    const quarn::TValiant& x = point.x.data;
-    const quarn::TValiant& y = point.y.data;
-    return {x.IsEmpty() ? QString() : x.Format(), y.IsEmpty() ? QString() : y.Format()};
+    // A non-plastic soil has neither number: its marker shows as "NP".
+    const auto text = [](const quarn::TValiant& value, int32_t type) {
+        if (graph_::IsNonPlasticValue(value, type))
+            return QStringLiteral("NP");
+        return value.IsEmpty() ? QString() : value.Format();
+    };
+    return {text(point.x.data, static_cast<int32_t>(test_data::ecTestDataType::liquid_limit)),
+            text(point.y.data, static_cast<int32_t>(test_data::ecTestDataType::plasticity_index))};
 }
 
 bool TPlasticityDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

@@ -34,6 +34,12 @@ QString RealText(double value, int decimals)
     return quarn::IsNoValueDouble(value) ? QString() : quarn::FormatFloatDecimals(value, decimals, decimals < 0);
 }
 
+// A consistency limit of -1.0 is the non-plastic marker, not a number.
+QString ConsistencyText(double value)
+{
+    return value == -1.0 ? QStringLiteral("NP") : RealText(value, 1);
+}
+
 } // namespace
 
 TSymbolSeriesWindow::TSeriesItem TSensitivityRatioDialog::ItemAt(int index)
@@ -61,9 +67,9 @@ QStringList TSensitivityRatioDialog::ValueTexts(int index)
     return {RealText(point->GetMeanCompressionStrength(), -1),
             RealText(point->sL.GetValue(), -1),
             RealText(point->GetWaterContentValue(water), 1),
-            RealText(point->GetLiquidPlasticValue(liquid), 1),
-            RealText(point->GetLiquidPlasticValue(plastic), 1),
-            RealText(point->GetLiquidPlasticValue(plasticity), 1),
+            ConsistencyText(point->GetLiquidPlasticValue(liquid)),
+            ConsistencyText(point->GetLiquidPlasticValue(plastic)),
+            ConsistencyText(point->GetLiquidPlasticValue(plasticity)),
             RealText(point->li.GetValue(), 1)};
 }
 

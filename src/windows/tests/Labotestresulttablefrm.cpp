@@ -178,7 +178,18 @@ public:
         }
         return true;
     }
-    QString Text(const organize::TBasicData& row, size_t k) const { return row.GetValueText(indices_[k]); }
+    // The consistency limits show their non-plastic marker (-1.0) as "NP",
+    // as their columns do, never as the number.
+    QString Text(const organize::TBasicData& row, size_t k) const
+    {
+        const QString& key = keys_[k];
+        if (key == u"liquid_limit" || key == u"plastic_limit" || key == u"plasticity_index") {
+            const quarn::TValiant value = row.GetValue(indices_[k]);
+            if (!value.IsEmpty() && value.ToDouble() == -1.0)
+                return QStringLiteral("NP");
+        }
+        return row.GetValueText(indices_[k]);
+    }
 
 private:
     std::vector<QString> keys_;

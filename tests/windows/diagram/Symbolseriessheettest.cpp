@@ -784,5 +784,55 @@ TEST_F(SeriesSheetTest, SheetAndBatchStylesOutliveActivationAndReopen)
     }
 }
 
+// The non-plastic marker is no number in any sheet: the chart, the
+// dispersion diagram and the sensitivity diagram show "NP".
+TEST_F(SeriesSheetTest, TheNonPlasticMarkerShowsAsNpInTheSheets)
+{
+    organize::TBasicTest* limits = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1205")).get();
+    ASSERT_NE(limits, nullptr);
+    organize::TBasicData* row = limits->FindDataOfSample(samples_[0]->GetId());
+    ASSERT_NE(row, nullptr);
+    for (const char* key : {"liquid_limit", "plastic_limit", "plasticity_index"})
+        row->SetValueText(row->FindValueIndex(QString::fromLatin1(key)), QStringLiteral("-1.0"));
+    GetCurrentTestDataManager()->Refresh();
+    const auto rowOf = [](TSymbolSeriesWindow* window, const QString& name) {
+        for (int r = 1; r < window->Sheet->RowCount(); ++r) {
+            if (window->Sheet->Cells(3, r) == name)
+                return r;
+        }
+        return -1;
+    };
+
+    TPlasticityDiagramDialog* plasticity = OpenPlasticity();
+    ASSERT_NE(plasticity, nullptr);
+    ClickBox(plasticity->ShowValueCheck);
+    int r = rowOf(plasticity, QStringLiteral("T-1"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(plasticity->Sheet->Cells(4, r), QStringLiteral("NP"));
+    EXPECT_EQ(plasticity->Sheet->Cells(5, r), QStringLiteral("NP"));
+    EXPECT_EQ(plasticity->Sheet->Cells(4, rowOf(plasticity, QStringLiteral("T-2"))), QStringLiteral("50.0"));
+    plasticity->close();
+
+    TDispersionDiagramDialog* dispersion = OpenDispersion();
+    ASSERT_NE(dispersion, nullptr);
+    ClickBox(dispersion->ShowValueCheck);
+    r = rowOf(dispersion, QStringLiteral("T-1"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(dispersion->Sheet->Cells(5, r), QStringLiteral("NP"));
+    EXPECT_EQ(dispersion->Sheet->Cells(5, rowOf(dispersion, QStringLiteral("T-2"))), QStringLiteral("50"));
+    dispersion->close();
+
+    TSensitivityRatioDialog* sensitivity = OpenSensitivity();
+    ASSERT_NE(sensitivity, nullptr);
+    ClickBox(sensitivity->ShowValueCheck);
+    r = rowOf(sensitivity, QStringLiteral("T-1"));
+    ASSERT_GT(r, 0);
+    for (int c = 7; c <= 9; ++c)
+        EXPECT_EQ(sensitivity->Sheet->Cells(c, r), QStringLiteral("NP")) << c;
+    // No liquidity index from a limit that is not there.
+    EXPECT_EQ(sensitivity->Sheet->Cells(10, r), QString());
+    sensitivity->close();
+}
+
 } // namespace
 } // namespace diagramtest

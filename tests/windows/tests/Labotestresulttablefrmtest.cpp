@@ -210,6 +210,23 @@ TEST_F(ResultTableTest, ParticleSizeFinesAsOneTotalShowInOneMergedCell)
     EXPECT_EQ(grid->CellSpan(6, 5), QPoint(0, 0));
 }
 
+TEST_F(ResultTableTest, ANonPlasticSoilShowsNpNotMinusOne)
+{
+    ShowOnly({Consistency});
+    TSampleId* a = AddSample(site, QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("1.40"));
+    TSampleId* b = AddSample(site, QStringLiteral("B"), QStringLiteral("2.00"), QStringLiteral("2.40"));
+    Row(QStringLiteral("A1205"), a,
+        {{"liquid_limit", "35.0"}, {"plastic_limit", "-1.0"}, {"plasticity_index", "-1.0"}});
+    Row(QStringLiteral("A1205"), b,
+        {{"liquid_limit", "45.0"}, {"plastic_limit", "20.0"}, {"plasticity_index", "25.0"}});
+    auto form = Open();
+    TAdvStringGrid* grid = form->DataSheet;
+    EXPECT_EQ((QStringList{grid->Cells(5, 2), grid->Cells(5, 3), grid->Cells(5, 4)}),
+              (QStringList{QStringLiteral("35.0"), QStringLiteral("NP"), QStringLiteral("NP")}));
+    EXPECT_EQ((QStringList{grid->Cells(6, 2), grid->Cells(6, 3), grid->Cells(6, 4)}),
+              (QStringList{QStringLiteral("45.0"), QStringLiteral("20.0"), QStringLiteral("25.0")}));
+}
+
 TEST_F(ResultTableTest, UnconfinedShowsTheSecondLineOnlyWhenThereIsOne)
 {
     ShowOnly({Uniaxial});

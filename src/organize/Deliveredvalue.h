@@ -1,0 +1,32 @@
+#pragma once
+// Delivered laboratory data sheets, like the soil-test lists, write -1 where
+// a quantity that cannot be negative has no value (a diameter the curve does
+// not reach, a coefficient that was not determined). The readers of such
+// quantities take -1, and every number below it, as no value. The
+// non-plastic marker of the consistency limits (-1.0, shown "NP") is the one
+// -1 that carries information; its readers keep it.
+
+#include "values/Numeric.h"
+
+#include <QString>
+
+namespace organize {
+
+// The no-value real for a number v with v + 1 <= 2^-52 (-1 and below), else
+// the number as it is.
+inline double NonNegativeOrNone(double value)
+{
+    if (quarn::IsNoValueDouble(value) || value + 1.0 <= quarn::DoubleEpsilon())
+        return quarn::NoValueDouble;
+    return value;
+}
+
+// Whether a delivered text is a number of -1 or below ("-1", " -1.0 ").
+inline bool IsDeliveredNoValueText(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && quarn::IsNoValueDouble(NonNegativeOrNone(value));
+}
+
+} // namespace organize
