@@ -7,8 +7,9 @@
 //   (deflate, libzip's default level), in the same folder.
 // - Open (TDataManager::Open on the default document, emptied first) against
 //   unzipping the XML entries the registries read (every entry outside
-//   "original/", and its "file_list.xml") and parsing each from memory with
-//   LoadXmlFromStream, as the open itself does.
+//   "original/", and its "file_list.xml", and the stored boring logs, which
+//   the open reads to name one that does not read) and parsing each from
+//   memory with LoadXmlFromStream, as the open itself does.
 // - The growth of peak resident memory over the open against the uncompressed
 //   bytes of all entries of the file: ru_maxrss (getrusage) after the open
 //   minus ru_maxrss before it, in a process forked at start that does
@@ -46,6 +47,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -198,8 +200,10 @@ bool writeWithLibzip(const QString& path, const std::vector<Entry>& entries)
 }
 
 // The baseline of the open: the entries the registries read, unzipped and
-// parsed from memory as the open parses them.
-bool unzipAndParse(const QString& path, const QList<QByteArray>& names)
+// parsed from memory as the open parses them: the registries' own entries as
+// UTF-8, the stored boring logs (which the open reads to name one that does
+// not read) with their encoding found, as the log reader finds it.
+bool unzipAndParse(const QString& path, const QList<QByteArray>& names, const QSet<QByteArray>& detected = {})
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
@@ -224,7 +228,8 @@ bool unzipAndParse(const QString& path, const QList<QByteArray>& names)
         QBuffer stream(&bytes);
         quarn::TXmlData document;
         ok = ok && stream.open(QIODevice::ReadOnly) &&
-             quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8);
+             quarn::LoadXmlFromStream(stream, document,
+                                      detected.contains(name) ? quarn::XmlEncodingNone : quarn::XmlEncodingUtf8);
         if (!ok)
             break;
     }
@@ -410,12 +415,30 @@ void BM_ProjectSave(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-QList<QByteArray> namesParsedAtOpen(const std::vector<Entry>& entries, qint64& bytes)
+// The stored boring logs of the document, as XML entries: a container log,
+// inflated before it is read, stays out of the baseline, which leans against
+// the program.
+QSet<QByteArray> storedLogEntries(const TDataManager& document)
+{
+    QSet<QByteArray> names;
+    const TOriginalManager* originals = document.GetOriginalManager();
+    for (int p = 0; originals && p < originals->GetProjectCount(); ++p) {
+        const original::TProject* project = originals->GetProject(p);
+        for (int b = 0; b < project->GetBoringCount(); ++b) {
+            const QString entry = project->GetBoring(b)->GetXmlEntry();
+            if (entry.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+                names.insert(entry.toUtf8());
+        }
+    }
+    return names;
+}
+
+QList<QByteArray> namesParsedAtOpen(const std::vector<Entry>& entries, qint64& bytes, const QSet<QByteArray>& logs = {})
 {
     QList<QByteArray> names;
     bytes = 0;
     for (const Entry& entry : entries) {
-        if (parsedAtOpen(QString::fromUtf8(entry.name))) {
+        if (parsedAtOpen(QString::fromUtf8(entry.name)) || logs.contains(entry.name)) {
             names.append(entry.name);
             bytes += entry.data.size();
         }
@@ -430,7 +453,8 @@ void BM_ProjectOpen(benchmark::State& state)
         return;
     Project& project = Project::get();
     qint64 parsedBytes = 0;
-    const QList<QByteArray> names = namesParsedAtOpen(entries, parsedBytes);
+    const QSet<QByteArray> logs = storedLogEntries(*GetDefaultDataManager());
+    const QList<QByteArray> names = namesParsedAtOpen(entries, parsedBytes, logs);
     entries.clear();
     std::printf("parsed at open: %lld XML entries, %.1f MB\n", static_cast<long long>(names.size()),
                 double(parsedBytes) / 1e6);
@@ -442,7 +466,7 @@ void BM_ProjectOpen(benchmark::State& state)
         // the file, not dropping what the document held before.
         const auto [open, plain] = bestOfInTurns(
             7, [&] { opened = document->Open(project.path) && opened; },
-            [&] { parsed = unzipAndParse(project.path, names) && parsed; }, [&] { document->Clear(); });
+            [&] { parsed = unzipAndParse(project.path, names, logs) && parsed; }, [&] { document->Clear(); });
         if (!opened || !parsed) {
             state.SkipWithError(!opened ? "an open failed" : "the unzip and parse baseline failed");
             return;
