@@ -314,8 +314,8 @@ bool TBasicGraphData::WriteXml(quarn::TXmlNode* element)
 // ---------------------------------------------------------------------------
 
 TSingleData::TSingleData(TBasicParamAdapter* xAdapter, const QString& elementName)
-    : TBasicGraphData(elementName), x(xAdapter, QStringLiteral("x")), fill_color(QStringLiteral("fill_color"), 0xE4CCB8),
-      size(QStringLiteral("size"), 150)
+    : TBasicGraphData(elementName), x(xAdapter, QStringLiteral("x")),
+      fill_color(QStringLiteral("fill_color"), 0xE4CCB8), size(QStringLiteral("size"), 150)
 {
 }
 
@@ -522,6 +522,10 @@ bool TLineData::ReadXml(quarn::TXmlNode* element)
         quarn::TXmlNode* px = point->FindChild(QStringLiteral("x"));
         quarn::TXmlNode* py = point->FindChild(QStringLiteral("y"));
         if (!px || !py)
+            return false;
+        // Under a strict reading a damaged coordinate fails the series.
+        if (quarn::param::TStrictReading::IsDamagedFloat(QStringLiteral("points/point/x"), px->text) ||
+            quarn::param::TStrictReading::IsDamagedFloat(QStringLiteral("points/point/y"), py->text))
             return false;
         auto narrow = [](const QString& text) {
             const double value = quarn::TextToFloatDef(text, quarn::NoValueDouble);

@@ -3,12 +3,12 @@
 #include "dataio/Xmldocument.h"
 #include "diagram/Grainsizeadditioncurvegraph.h"
 #include "document/Datamanager.h"
+#include "document/Layer.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "draw/Quarndrawif.h"
 #include "foundation/Idmanager.h"
 #include "organize/Organizemanager.h"
-#include "document/Layer.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 
@@ -448,6 +448,10 @@ bool TCompositeCurveRefData::ReadXml(quarn::TXmlNode* element)
         quarn::TXmlNode* py = point->FindChild(QStringLiteral("y"));
         if (!px || !py)
             return false;
+        // Under a strict reading a damaged coordinate fails the series.
+        if (quarn::param::TStrictReading::IsDamagedFloat(QStringLiteral("points/point/x"), px->text) ||
+            quarn::param::TStrictReading::IsDamagedFloat(QStringLiteral("points/point/y"), py->text))
+            return false;
         points.emplace_back(static_cast<float>(quarn::TextToFloatDef(px->text, quarn::NoValueDouble)),
                             static_cast<float>(quarn::TextToFloatDef(py->text, quarn::NoValueDouble)));
     }
@@ -597,8 +601,8 @@ void TGrainSizeAdditionCurveObject::AddSeriesForRow(organize::TParticleSizeData*
     if (!row)
         return;
     TSampleIdManager* samples = GetCurrentSampleIdManager();
-    TSampleId* sample = samples && !quarn::IsNoValue(row->GetSampleId()) ? samples->FindSample(row->GetSampleId())
-                                                                          : nullptr;
+    TSampleId* sample =
+        samples && !quarn::IsNoValue(row->GetSampleId()) ? samples->FindSample(row->GetSampleId()) : nullptr;
     if (choose.GetValue() && !AcceptSample(sample))
         return;
     TLineData& series = datas.emplace_back(Adapter());

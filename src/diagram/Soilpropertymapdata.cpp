@@ -235,8 +235,15 @@ bool TSoilPropertyMapObject::ReadXml(quarn::TXmlNode* element)
     if (quarn::TXmlNode* list = element->FindChild(QStringLiteral("rejects"))) {
         for (int i = 0; i < list->GetCount(); ++i) {
             quarn::TXmlNode* child = list->GetChild(i);
-            if (child->kind == quarn::XmlKindElement && child->name == u"reject")
-                rejects.push_back(child->text == u"0" ? 0 : 1);
+            if (child->kind != quarn::XmlKindElement || child->name != u"reject")
+                continue;
+            // Flags were written as numbers and as "true"/"false"; any other
+            // text is damaged and fails under the strict reading.
+            const QString flag = child->text.trimmed();
+            if (flag.compare(u"true", Qt::CaseInsensitive) != 0 && flag.compare(u"false", Qt::CaseInsensitive) != 0 &&
+                quarn::param::TStrictReading::IsDamagedInt(QStringLiteral("rejects/reject"), flag))
+                return false;
+            rejects.push_back(child->text == u"0" ? 0 : 1);
         }
     }
     rejects.resize(static_cast<size_t>(sample_ids.GetCount()), 0);

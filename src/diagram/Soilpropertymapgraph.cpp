@@ -193,8 +193,9 @@ bool TColumnParam::LoadBody(quarn::TXmlNode* element)
     if (!type.Load(element, false) || !subdecimals.Load(element, false) || !min.Load(element, false) ||
         !max.Load(element, false))
         return false;
-    step_max.Load(element, false);
-    return step.Load(element, false);
+    // The steps are computed again after the read, but a damaged stored
+    // one is still a damaged value.
+    return step_max.Load(element, false) && step.Load(element, false);
 }
 
 bool TColumnParam::SaveBody(quarn::TXmlNode* element)
@@ -280,6 +281,8 @@ bool TextToSPTMaxN(const QString& text, ecSPTMaxN& value)
         value = smn50;
     else if (text == u"smn60")
         value = smn60;
+    else
+        return !quarn::param::TStrictReading::Active();
     return true;
 }
 
@@ -510,7 +513,7 @@ bool TSoilPropertyMapGraph::ReadColumns(quarn::TXmlNode* element)
     return true;
 }
 
-void TSoilPropertyMapGraph::ReadPriorities(quarn::TXmlNode* element)
+bool TSoilPropertyMapGraph::ReadPriorities(quarn::TXmlNode* element)
 {
     priorities.clear();
     bool repeated = false;
@@ -519,6 +522,10 @@ void TSoilPropertyMapGraph::ReadPriorities(quarn::TXmlNode* element)
             quarn::TXmlNode* child = list->GetChild(i);
             if (child->name != u"priority")
                 continue;
+            // A number outside 1 to 4 is passed over; a damaged text is not a
+            // number at all and fails under the strict reading.
+            if (quarn::param::TStrictReading::IsDamagedInt(QStringLiteral("priorities/priority"), child->text))
+                return false;
             int32_t value = 0;
             if (!ReadIntText(child->text, value) || value < 1 || value > 4)
                 continue;
@@ -536,6 +543,7 @@ void TSoilPropertyMapGraph::ReadPriorities(quarn::TXmlNode* element)
         if (std::find(priorities.begin(), priorities.end(), code) == priorities.end())
             priorities.push_back(code);
     }
+    return true;
 }
 
 bool TSoilPropertyMapGraph::ReadParticleSizeColors(quarn::TXmlNode* element)
@@ -548,6 +556,10 @@ bool TSoilPropertyMapGraph::ReadParticleSizeColors(quarn::TXmlNode* element)
         quarn::TXmlNode* child = list->GetChild(i);
         if (child->name != u"particle_size_color")
             continue;
+        // An empty text gives white; a damaged one fails under the strict
+        // reading the map is read with.
+        if (quarn::param::TStrictReading::IsDamagedInt(child->name, child->text))
+            return false;
         int32_t color = 0xFFFFFF;
         if (!ReadIntText(child->text, color))
             color = 0xFFFFFF;
@@ -564,7 +576,7 @@ bool TSoilPropertyMapGraph::ReadParticleSizeColors(quarn::TXmlNode* element)
 bool TSoilPropertyMapGraph::LoadBody(quarn::TXmlNode* element)
 {
     // A present setting that does not read, a colour or a size too, fails the
-    // read (the particle-size colours and priorities keep their own rules).
+    // read (a priority outside 1 to 4 is passed over).
     const quarn::param::TStrictReading strict;
     if (!paper_size_a3.Load(element, false) || !auto_scale.Load(element, false) || !scale.Load(element, false))
         return false;
@@ -579,7 +591,8 @@ bool TSoilPropertyMapGraph::LoadBody(quarn::TXmlNode* element)
         return false;
     if (!hach_size.Load(element, false) || !hach_coloring.Load(element, false))
         return false;
-    ReadPriorities(element);
+    if (!ReadPriorities(element))
+        return false;
     if (!engineer_style.Load(element, false) || !particle_size_type.Load(element, false) ||
         !particle_size_coloring.Load(element, false))
         return false;
@@ -607,16 +620,15 @@ bool TSoilPropertyMapGraph::LoadBody(quarn::TXmlNode* element)
         !compression_index.Load(element, false) || !shear_resistance_angle.Load(element, false) ||
         !viscosity.Load(element, false))
         return false;
-    shear_total_angle.Load(element, false);
-    shear_total_strength.Load(element, false);
-    shear_effect_angle.Load(element, false);
-    shear_effect_strength.Load(element, false);
-    permeability_mesurement.Load(element, false);
-    permeability_estimate.Load(element, false);
-    if (!pressure_unit.Load(element, false))
+    // Absent (older files) they keep their values; present and damaged they
+    // fail like every other setting.
+    if (!shear_total_angle.Load(element, false) || !shear_total_strength.Load(element, false) ||
+        !shear_effect_angle.Load(element, false) || !shear_effect_strength.Load(element, false) ||
+        !permeability_mesurement.Load(element, false) || !permeability_estimate.Load(element, false))
         return false;
-    permeability_unit.Load(element, true);
-    show_number.Load(element, false);
+    if (!pressure_unit.Load(element, false) || !permeability_unit.Load(element, false) ||
+        !show_number.Load(element, false))
+        return false;
     UpdatePaperIndex();
     return true;
 }

@@ -94,8 +94,8 @@ bool LiquidPlasticTypeToText(ecLiquidPlasticType value, QString& text);
 
 } // namespace graph_::soil_property_map_graph
 
-// An unknown text keeps the value and succeeds; every value but 60 writes
-// "smn50".
+// An unknown text keeps the value and succeeds (fails under a strict
+// reading); every value but 60 writes "smn50".
 bool TextToSPTMaxN(const QString& text, ecSPTMaxN& value);
 bool SPTMaxNToText(ecSPTMaxN value, QString& text);
 
@@ -488,7 +488,9 @@ public:
 
 private:
     bool ReadColumns(quarn::TXmlNode* element);
-    void ReadPriorities(quarn::TXmlNode* element);
+    // Out-of-range entries are passed over; false only for a damaged text
+    // under a strict reading.
+    bool ReadPriorities(quarn::TXmlNode* element);
     bool ReadParticleSizeColors(quarn::TXmlNode* element);
 
     int paper_index = 0;

@@ -2,7 +2,8 @@
 // Stored names of the document's enumerations. Each enumeration is stored by
 // its value names; a text that is none of them (compared exactly, letter case
 // included) reads as a fixed fallback value, and a value outside the table is
-// written with a fixed fallback name. So no stored text ever fails a read and
+// written with a fixed fallback name. So no stored text fails a read, except
+// under a strict reading (Param.h), where a text outside the table fails it;
 // every listed value survives a write and a read.
 
 #include "foundation/Param.h"
@@ -27,7 +28,7 @@ template <typename E, int N> struct TFallbackNameTable {
             }
         }
         value = static_cast<E>(readFallback);
-        return true;
+        return !TStrictReading::Active();
     }
     bool ToText(E value, QString& text) const
     {

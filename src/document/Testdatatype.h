@@ -78,8 +78,10 @@ namespace quarn::param {
 template <> struct TSetParamFuncObject<test_data::ecTestDataType, QString> {
     bool FromText(const QString& text, test_data::ecTestDataType& value) const
     {
-        value = static_cast<test_data::ecTestDataType>(test_data::TestDataTypeFromText(text));
-        return true;
+        // An unknown name reads as undefined; under a strict reading it fails.
+        const int32_t type = test_data::TestDataTypeFromText(text);
+        value = static_cast<test_data::ecTestDataType>(type);
+        return type != 0 || text == test_data::TestDataTypeToText(0) || !TStrictReading::Active();
     }
     bool ToText(test_data::ecTestDataType value, QString& text) const
     {

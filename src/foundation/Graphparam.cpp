@@ -26,6 +26,22 @@ template <typename F> bool guarded(F&& step)
     }
 }
 
+// Under a strict reading a stored name outside its table is a damaged value:
+// noted under the key, and true comes back. The empty text keeps its lenient
+// reading.
+template <size_t N>
+bool isDamagedName(const std::array<const char16_t*, N>& names, const QString& key, const QString& text)
+{
+    if (!quarn::param::TStrictReading::Active() || text.isEmpty())
+        return false;
+    for (const char16_t* name : names) {
+        if (text == QStringView(name))
+            return false;
+    }
+    quarn::param::TStrictReading::NoteUnreadable(key);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -150,6 +166,8 @@ bool TSymbolParam::Load(TXmlNode* parent, bool demanded)
         QString text;
         if (!ReadXmlText(parent, text))
             return ResultWhenMissing(demanded);
+        if (isDamagedName(kSymbolNames, GetKey(), text))
+            return false;
         value = TextToSymbol(text);
         return true;
     });
@@ -159,7 +177,7 @@ bool TSymbolParam::LoadNode(TXmlNode* element)
 {
     return guarded([&] {
         QString text;
-        if (!ReadNodeText(element, text))
+        if (!ReadNodeText(element, text) || isDamagedName(kSymbolNames, GetKey(), text))
             return false;
         value = TextToSymbol(text);
         return true;
@@ -213,13 +231,16 @@ bool TPenParam::LoadBody(TXmlNode* element)
 {
     if (!element)
         return false;
-    // Under a strict reading a damaged width or colour fails the pen; the
-    // style keeps its lenient reading.
+    // Under a strict reading a damaged width or colour, or a style name
+    // outside the table, fails the pen; an empty or missing style is solid.
     for (const QString& name : {QStringLiteral("width"), QStringLiteral("color")}) {
         if (TXmlNode* child = element->FindChild(name);
             child && quarn::param::TStrictReading::IsDamagedInt(GetKey() + u'/' + name, child->text))
             return false;
     }
+    if (TXmlNode* child = element->FindChild(QStringLiteral("style"));
+        child && isDamagedName(kStyleNames, GetKey() + QStringLiteral("/style"), child->text))
+        return false;
     Width = quarn::param::ReadChildInt(element, QStringLiteral("width"), Width);
     Color = quarn::param::ReadChildInt(element, QStringLiteral("color"), 0);
     Style = TextToStyle(quarn::param::ReadChildText(element, QStringLiteral("style"), QString()));

@@ -8,11 +8,13 @@
 //   strict reading (TStrictReading, Param.h); an empty text never fails.
 // - TSymbolParam: a plot symbol code, stored by name. An unknown name (in any
 //   letter case, or empty) reads as circle; a code without a name is written
-//   "undefined".
+//   "undefined". Under a strict reading a name outside the table (the empty
+//   one aside) fails, the code kept.
 // - TPenParam: a TPenSet written as the group "width", "color", "style". A
 //   missing width keeps the width, a missing colour gives black, a missing or
 //   unknown style gives solid. Reading a body fails only under a strict
-//   reading, for a width or colour text that is neither empty nor a number.
+//   reading, for a width or colour text that is neither empty nor a number
+//   or a style name outside the table (the empty one aside).
 //
 // The colour and symbol parameters catch every failure of the layer below
 // while they read and then keep their value and return false.

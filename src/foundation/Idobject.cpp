@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "foundation/Idmanager.h"
+#include "foundation/Param.h"
 #include "platform/Messageservice.h"
 #include "values/Numformat.h"
 
@@ -193,6 +194,11 @@ void TBasicIdObject::Reregister()
 bool TBasicIdObject::ReadIdTag(quarn::TXmlNode* element)
 {
     if (!element)
+        return false;
+    // Under a strict reading a damaged id fails: what refers to the object
+    // would be lost with it.
+    if (quarn::TXmlNode* stored = element->FindChild(QStringLiteral("id"));
+        stored && quarn::param::TStrictReading::IsDamagedInt(stored->name, stored->text))
         return false;
     const int32_t id = GetId();
     if (id != kNoId && id != kPending) {

@@ -105,6 +105,8 @@ bool TDepthParam::Load(TXmlNode* parent, bool demanded)
     const QString* text = FindXmlText(parent);
     if (!text)
         return ResultWhenMissing(demanded);
+    if (TStrictReading::IsDamagedFloat(GetKey(), *text))
+        return false;
     value_ = TDepth(*text);
     return true;
 }
@@ -112,7 +114,7 @@ bool TDepthParam::Load(TXmlNode* parent, bool demanded)
 bool TDepthParam::LoadNode(TXmlNode* element)
 {
     QString text;
-    if (!ReadNodeText(element, text))
+    if (!ReadNodeText(element, text) || TStrictReading::IsDamagedFloat(GetKey(), text))
         return false;
     value_ = TDepth(text);
     return true;

@@ -72,6 +72,20 @@ bool TStrictReading::IsDamagedInt(const QString& key, const QString& text)
     return true;
 }
 
+bool TStrictReading::IsDamagedFloat(const QString& key, const QString& text)
+{
+    if (!Active())
+        return false;
+    const QString trimmed = platform::trimControl(text);
+    if (trimmed.isEmpty())
+        return false;
+    // A text that is no number gives back whichever fallback it is handed.
+    if (TextToFloat(trimmed, 1.0) != 1.0 || TextToFloat(trimmed, 2.0) != 2.0)
+        return false;
+    NoteUnreadable(key);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 
 TBasicParam::~TBasicParam() = default;
@@ -435,12 +449,16 @@ bool TFloatParam::Load(TXmlNode* parent, bool demanded)
             value_ = NoValueDouble;
         return ResultWhenMissing(demanded);
     }
+    if (TStrictReading::IsDamagedFloat(GetKey(), *text))
+        return false;
     value_ = FromStoredText(*text);
     return true;
 }
 
 bool TFloatParam::LoadNode(TXmlNode* element)
 {
+    if (IsKeyOf(element) && TStrictReading::IsDamagedFloat(GetKey(), element->text))
+        return false;
     value_ = NoValueDouble;
     if (IsKeyOf(element) && !element->text.isEmpty())
         value_ = FromStoredText(element->text);
@@ -514,12 +532,16 @@ bool TFixFloatParam::Load(TXmlNode* parent, bool demanded)
             value_.SetNoValue();
         return ResultWhenMissing(demanded);
     }
+    if (TStrictReading::IsDamagedFloat(GetKey(), *text))
+        return false;
     SetFromText(*text);
     return true;
 }
 
 bool TFixFloatParam::LoadNode(TXmlNode* element)
 {
+    if (IsKeyOf(element) && TStrictReading::IsDamagedFloat(GetKey(), element->text))
+        return false;
     value_.SetNoValue();
     if (IsKeyOf(element) && !element->text.isEmpty())
         SetFromText(element->text);

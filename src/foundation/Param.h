@@ -19,7 +19,8 @@
 // when demanded; then the float and fixed-decimal parameters are left without
 // value. A malformed integer text keeps the value and succeeds; a malformed
 // float or fixed-decimal text gives no value and succeeds. While a
-// TStrictReading lives, a malformed integer (or colour) XML text fails.
+// TStrictReading lives, a malformed integer, colour, float or fixed-decimal
+// XML text fails, the value kept.
 
 #include "values/Numeric.h"
 
@@ -39,7 +40,8 @@ namespace quarn::param {
 // A strict reading of stored XML, for readers whose stored objects must not
 // come back with a value silently lost (the diagrams' figures). While a guard
 // lives on the reading thread, an integer or colour text that is neither
-// empty nor a decimal integer fails its parameter's read, the value kept, in
+// empty nor a decimal integer (a real's text that is neither empty nor a
+// number) fails its parameter's read, the value kept, in
 // place of reading as success; an empty text (how no value is written) still
 // keeps the value. Every text that fails to read meanwhile, an enumeration
 // name outside its table too, is noted by its key, so that the reader of a
@@ -63,6 +65,8 @@ public:
     // Under a guard: a text that is neither empty nor an integer is noted
     // under the key and true comes back; false otherwise.
     static bool IsDamagedInt(const QString& key, const QString& text);
+    // The same for a real's text: neither empty nor a number.
+    static bool IsDamagedFloat(const QString& key, const QString& text);
 
 private:
     int start_;

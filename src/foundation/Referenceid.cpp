@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "foundation/Idmanager.h"
+#include "foundation/Param.h"
 #include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 #include "values/Numformat.h"
@@ -336,6 +337,9 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
 {
     if (!element)
         return false;
+    // Under a strict reading a damaged id fails, the reference kept.
+    if (quarn::param::TStrictReading::IsDamagedInt(key_, element->text))
+        return false;
     if (TIdManager* manager = GetCurrentIdManager()) {
         manager->SetReference(this, element);
     } else {
@@ -405,6 +409,10 @@ bool TReferenceIds::Load(quarn::TXmlNode* parent)
         quarn::TXmlNode* child = element->GetChild(i);
         if (child->kind != quarn::XmlKindElement || child->name != itemName)
             continue;
+        // Under a strict reading a damaged id fails the list, not only the
+        // item, so that no reference is lost unnoticed.
+        if (quarn::param::TStrictReading::IsDamagedInt(key_ + u'/' + itemName, child->text))
+            return false;
         auto item = std::make_unique<TIReferenceId>(this, kNoId, false);
         if (item->LoadElement(child))
             items_.push_back(std::move(item));

@@ -1,7 +1,8 @@
 #pragma once
 // The three enumerations of the standard penetration test graph setting and
-// their stored names. An unknown name read leaves the value and succeeds; a
-// value without a name is written with the first name of its table.
+// their stored names. An unknown name read leaves the value and succeeds (and
+// fails under a strict reading, Param.h); a value without a name is written
+// with the first name of its table.
 
 #include "foundation/Param.h"
 
@@ -28,7 +29,7 @@ template <typename E, int N> struct TNameTable {
                 return true;
             }
         }
-        return true; // an unknown name keeps the value
+        return !TStrictReading::Active(); // an unknown name keeps the value
     }
     bool ToText(E value, QString& text) const
     {

@@ -69,6 +69,31 @@ void setReal(TValiant& value, double real)
     value.SetDouble(value.GetType() == kTime ? real * kSecondsPerDay : real);
 }
 
+// Under a strict reading: whether the stored text of a value of the kind is
+// damaged (noted under the key): a number kind's text that is neither empty
+// nor a number, or a decimals mark after ";" that is not one digit.
+bool isDamagedStorageText(int32_t kind, const QString& key, const QString& text)
+{
+    if (!param::TStrictReading::Active())
+        return false;
+    if (isIntegerType(kind))
+        return param::TStrictReading::IsDamagedInt(key, text);
+    if (kind == kFloat || kind == kDate || kind == kTime)
+        return param::TStrictReading::IsDamagedFloat(key, text);
+    if (kind != kFixFloat && kind != kExp)
+        return false;
+    const qsizetype semicolon = text.indexOf(u';');
+    const QString number = semicolon < 0 ? text : text.left(semicolon);
+    if (semicolon >= 0) {
+        const QStringView mark = QStringView(text).mid(semicolon + 1);
+        if (mark.size() != 1 || mark[0] < u'0' || mark[0] > u'9') {
+            param::TStrictReading::NoteUnreadable(key);
+            return true;
+        }
+    }
+    return param::TStrictReading::IsDamagedFloat(key, number);
+}
+
 } // namespace
 
 QString TValiantParam::StorageText(const TValiant& value)
@@ -156,7 +181,11 @@ bool TValiantParam::LoadBody(TXmlNode* element)
     const QString name = param::ReadChildText(element, QStringLiteral("type"), QStringLiteral("unknown"));
     const QString data = param::ReadChildText(element, QStringLiteral("data"), QString());
     const int32_t kind = kindOfName(name);
-    if (kind < 0)
+    if (kind < 0) {
+        param::TStrictReading::NoteUnreadable(GetKey() + QStringLiteral("/type"));
+        return false;
+    }
+    if (isDamagedStorageText(kind, GetKey() + QStringLiteral("/data"), data))
         return false;
     SetType(kind);
     ReadStorageText(*this, data);
@@ -238,8 +267,10 @@ bool TOValiantParam::LoadBody(TXmlNode* element)
     if (!typeNode)
         return false;
     const int32_t kind = kindOfName(typeNode->text);
-    if (kind < 0)
+    if (kind < 0) {
+        param::TStrictReading::NoteUnreadable(GetKey() + QStringLiteral("/data_type"));
         return false;
+    }
     int decimals = 1;
     int exponentDigits = 2;
     if (kind == kFixFloat || kind == kExp) {

@@ -143,6 +143,10 @@ public:
     static bool UseExponentForm(const std::vector<TAxisTick>& primary, bool exponential);
     // The text of one tick label.
     static QString TickLabel(double value, int32_t subDecimals, bool exponentForm);
+    // The text of one primary tick of the axis: a logarithmic axis's decade
+    // ticks (0.01, 0.1, 1, 10 ...) get the decimals each needs, whatever the
+    // axis's decimals for linear ticks; otherwise TickLabel.
+    static QString AxisTickLabel(const TAxis& axis, double value, bool exponentForm);
     void DrawGridLine(int32_t x, int32_t y, int32_t pos, int32_t length, bool vertical);
     static int32_t TickStart(int32_t& start, int32_t side, ecAxisType type, int32_t length);
     static int32_t LabelBase(int32_t base, int32_t side, const TAxis& axis, int32_t gap);

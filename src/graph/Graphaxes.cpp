@@ -161,6 +161,16 @@ QString TBasicGraph::TickLabel(double value, int32_t subDecimals, bool exponentF
     return FormatFloat(pattern + QStringLiteral("E+00"), value);
 }
 
+QString TBasicGraph::AxisTickLabel(const TAxis& axis, double value, bool exponentForm)
+{
+    if (!axis.log_scale.GetValue() || exponentForm || !(value > 0.0))
+        return TickLabel(value, axis.sub_decimals.GetValue(), exponentForm);
+    // With the linear decimals (often 0) a decade below 1 would read "0".
+    const double exponent = std::round(std::log10(value));
+    const int32_t decimals = std::isfinite(exponent) && exponent < 0.0 ? int32_t(std::min(-exponent, 15.0)) : 0;
+    return FormatFloatDecimals(value, decimals, false);
+}
+
 // ---------------------------------------------------------------------------
 // Grid and axes
 
@@ -316,7 +326,7 @@ bool TBasicGraph::DrawAxis(TAxis& axis, int32_t side, int32_t ox, int32_t oy, bo
     const bool exponent = UseExponentForm(primary, axis.exponential.GetValue());
     int32_t widest = 0;
     for (const TAxisTick& t : primary) {
-        const QString text = TickLabel(t.value, axis.sub_decimals.GetValue(), exponent);
+        const QString text = AxisTickLabel(axis, t.value, exponent);
         if (vertical) {
             draw_if->TextOut(labelLine, tr(t.pos), code, text);
             widest = std::max(widest, draw_if->TextWidth(text));
@@ -393,8 +403,7 @@ int32_t TBasicGraph::MaxLabelWidth(quarn::TFontService& service, TAxis& axis, in
     const int32_t decimals = axis.sub_decimals.GetValue();
     int32_t widest = 0;
     for (const TAxisTick& v : values) {
-        const QString text =
-            exponent ? FormatFloatSignificant(v.value, decimals) : FormatFloatDecimals(v.value, decimals, false);
+        const QString text = exponent ? FormatFloatSignificant(v.value, decimals) : AxisTickLabel(axis, v.value, false);
         widest = std::max(widest, service.GetTextWidth(text));
     }
     const int32_t lineHeight = service.GetLineHeight();

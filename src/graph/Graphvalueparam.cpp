@@ -56,9 +56,12 @@ bool TFontParam::LoadBody(TXmlNode* element)
 {
     if (!element)
         return false;
-    // Under a strict reading a damaged colour fails the font.
+    // Under a strict reading a damaged colour or size fails the font.
     if (TXmlNode* child = element->FindChild(QStringLiteral("color"));
         child && quarn::param::TStrictReading::IsDamagedInt(GetKey() + QStringLiteral("/color"), child->text))
+        return false;
+    if (TXmlNode* child = element->FindChild(QStringLiteral("point"));
+        child && quarn::param::TStrictReading::IsDamagedFloat(GetKey() + QStringLiteral("/point"), child->text))
         return false;
     FaceName = ReadChildText(element, QStringLiteral("face_name"), FaceName);
     SetSize(quarn::param::ReadChildDouble(element, QStringLiteral("point"), GetSize()));
@@ -102,6 +105,12 @@ bool TPointParam::LoadBody(TXmlNode* element)
 {
     if (!element)
         return false;
+    // Under a strict reading a damaged coordinate fails the point.
+    for (const QString& name : {QStringLiteral("x"), QStringLiteral("y")}) {
+        if (TXmlNode* child = element->FindChild(name);
+            child && quarn::param::TStrictReading::IsDamagedInt(GetKey() + u'/' + name, child->text))
+            return false;
+    }
     x = ReadChildInt(element, QStringLiteral("x"), NoValueInt);
     y = ReadChildInt(element, QStringLiteral("y"), NoValueInt);
     return true;

@@ -7,10 +7,12 @@
 //   height follows the size. A missing colour reads black, every other
 //   missing member keeps its value. XML booleans: "0" and "false" in any
 //   letter case are false, every other text (the empty one too) true. Under
-//   a strict reading (Param.h) a colour text that is neither empty nor a
-//   number fails the font.
+//   a strict reading (Param.h) a colour or size text that is neither empty
+//   nor a number fails the font.
 // - TPointParam: two integers "x" and "y" in 1/100 mm. A missing or
-//   unreadable coordinate becomes the no-value integer, not the old value.
+//   unreadable coordinate becomes the no-value integer, not the old value;
+//   under a strict reading a coordinate text that is neither empty nor an
+//   integer fails the point, the point kept.
 //
 // Reading a body never fails; exceptions of the JSON layer (a member of the
 // wrong kind) pass to the caller.

@@ -71,11 +71,14 @@ TEST_F(SeriesTest, NewSingleSeriesDefaultsAndWrittenOrder)
     EXPECT_EQ(ChildNames(element), (QStringList{"name", "enable", "pen", "symbol", "user", "x", "fill_color", "size"}));
     EXPECT_EQ(ChildNames(element->FindChild(QStringLiteral("x"))), (QStringList{"src_id", "data"}));
 
-    // Without "x" a series does not read; an unreadable "symbol" reads as
-    // circle; a value without kind comes back empty.
+    // Without "x" a series does not read; a "symbol" name outside the table
+    // fails it (a series is read strictly); a value without kind comes back
+    // empty.
     graph_::TSingleData back(nullptr, QStringLiteral("s_data"));
-    back.x.data = quarn::TValiant(4.5);
     element->FindChild(QStringLiteral("symbol"))->text = QStringLiteral("Circle");
+    EXPECT_FALSE(back.LoadElement(element));
+    element->FindChild(QStringLiteral("symbol"))->text = QStringLiteral("circle");
+    back.x.data = quarn::TValiant(4.5);
     back.symbol = 3;
     EXPECT_TRUE(back.LoadElement(element));
     EXPECT_EQ(back.symbol.GetValue(), 1);
@@ -276,9 +279,9 @@ TEST_F(FilterTest, ListDiagramStoresItsFiguresAndReloadsOnRemoval)
     ASSERT_TRUE(diagram->Save(xml.GetRoot()));
     quarn::TXmlNode* element = xml.GetRoot()->GetChild(0);
     EXPECT_EQ(ChildNames(element), (QStringList{"name", "graph_type", "graph_objects", "x_adapter"}));
-    EXPECT_EQ(ChildNames(element->FindChild(QStringLiteral("graph_objects"))->GetChild(0)),
-              (QStringList{"id", "tag", "name", "sheet_tab", "choose", "draw_disable", "group", "layers", "sites",
-                           "datas"}));
+    EXPECT_EQ(
+        ChildNames(element->FindChild(QStringLiteral("graph_objects"))->GetChild(0)),
+        (QStringList{"id", "tag", "name", "sheet_tab", "choose", "draw_disable", "group", "layers", "sites", "datas"}));
 
     ASSERT_TRUE(SaveAndReopen());
     auto* back = static_cast<TTestDiagram*>(graphs()->GetGraph(0));

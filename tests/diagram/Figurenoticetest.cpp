@@ -1,14 +1,16 @@
 // What every kind of figure shares: the change notices it reacts to (a
 // notice's detail 2, a change handed up by an owned part, refreshes nothing;
 // a referenced object's change, detail 1, refreshes whatever its kind), and
-// a stored colour or choice that does not read, which fails the figure's
-// read and makes the project's load skip and name the diagram.
+// a stored value that does not read, which fails the figure's read and makes
+// the project's load skip and name the diagram: a table of chosen cases, and
+// every stored number and choice of a project with a diagram of each kind.
 
 #include "Diagramtestsupport.h"
 
 #include "diagram/Depthdiagramdata.h"
 #include "diagram/Dispersiondiagramdata.h"
 #include "diagram/Grainsizeadditioncurvedata.h"
+#include "diagram/Plasticitydiagramdata.h"
 #include "diagram/Sensitivityratiodata.h"
 #include "diagram/Soilpropertymapdata.h"
 #include "document/Sampleid.h"
@@ -19,7 +21,9 @@
 #include "organize/Uniaxialcompressiondata.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <functional>
+#include <map>
 
 namespace diagramtest {
 namespace {
@@ -34,7 +38,8 @@ protected:
         AddRow(QStringLiteral("A1203"), sample, {{QStringLiteral("water_content"), QStringLiteral("22.8")}});
         AddRow(QStringLiteral("A1205"), sample,
                {{QStringLiteral("liquid_limit"), QStringLiteral("31.0")},
-                {QStringLiteral("plastic_limit"), QStringLiteral("19.1")}});
+                {QStringLiteral("plastic_limit"), QStringLiteral("19.1")},
+                {QStringLiteral("plasticity_index"), QStringLiteral("11.9")}});
         auto* uniaxial = dynamic_cast<organize::TUniaxialCompressionData*>(
             GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("A1216"))->NewData());
         uniaxial->SetSampleId(sample->GetId());
@@ -215,6 +220,116 @@ TEST_F(FigureKindsTest, AProjectWithADamagedColourOrChoiceSkipsAndNamesTheDiagra
         EXPECT_TRUE(graphs()->GetLoadWarnings().isEmpty());
     }
     EXPECT_EQ(SavedEntry(QStringLiteral("graph/_graph_list.xml")), list);
+}
+
+// One stored leaf value of a diagram's entry: its element path (names from
+// the entry's top, without positions) and where its text lies.
+struct StoredLeaf {
+    QString path;
+    QString key;
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+std::vector<StoredLeaf> StoredLeaves(const QString& text)
+{
+    std::vector<StoredLeaf> leaves;
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z_][\\w.-]*)[^>]*?(/?)>"));
+    QStringList open;
+    qsizetype lastOpenEnd = -1;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(2);
+        if (!m.captured(3).isEmpty()) { // an empty element holds no value
+            lastOpenEnd = -1;
+            continue;
+        }
+        if (m.captured(1).isEmpty()) {
+            open.append(name);
+            lastOpenEnd = m.capturedEnd();
+            continue;
+        }
+        if (lastOpenEnd >= 0 && !open.isEmpty() && open.last() == name)
+            leaves.push_back({open.join(u'/'), name, lastOpenEnd, m.capturedStart() - lastOpenEnd});
+        if (!open.isEmpty())
+            open.removeLast();
+        lastOpenEnd = -1;
+    }
+    return leaves;
+}
+
+TEST_F(FigureKindsTest, EveryStoredValueThatDoesNotReadSkipsAndNamesTheDiagram)
+{
+    for (Figure& f : MakeFigures())
+        f.figure->Refresh();
+    auto* plasticity = dynamic_cast<graph_::TPlasticityDiagram*>(graphs()->FindOrAddGraphOfKind(4));
+    ASSERT_NE(plasticity, nullptr);
+    auto chart = std::make_shared<graph_::TPlasticityDiagramObject>(plasticity);
+    plasticity->AddObject(chart);
+    chart->Refresh();
+    ASSERT_TRUE(document()->SaveToFile(ProjectPath()));
+    const int diagrams = graphs()->GetCount();
+    ASSERT_EQ(diagrams, 6);
+
+    // Texts that any text is: names, captions and faces. A boolean reads
+    // every text by its rule ("true" or not), so it has no damaged form.
+    const QSet<QString> freeTexts{QStringLiteral("name"),       QStringLiteral("text"),
+                                  QStringLiteral("face_name"),  QStringLiteral("graph_type"),
+                                  QStringLiteral("label"),      QStringLiteral("unit"),
+                                  QStringLiteral("tag"),        QStringLiteral("sheet_tab"),
+                                  QStringLiteral("level_text"), QStringLiteral("sample_name")};
+    static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
+    static const QRegularExpression real(QStringLiteral("^-?\\d*\\.?\\d+([eE][-+]?\\d+)?$"));
+
+    QStringList silent;
+    int tried = 0;
+    QSet<QString> seenShared;
+    for (const QString& entry : graphs()->EntryNames()) {
+        const QString path = QStringLiteral("graph/") + entry;
+        const QString stored = QString::fromUtf8(SavedEntry(path));
+        ASSERT_FALSE(stored.isEmpty()) << path.toStdString();
+        QSet<QString> seen;
+        for (const StoredLeaf& leaf : StoredLeaves(stored)) {
+            const QString value = stored.mid(leaf.start, leaf.length);
+            const QString trimmed = value.trimmed();
+            if (trimmed.isEmpty() || freeTexts.contains(leaf.key) || trimmed == u"true" || trimmed == u"false")
+                continue;
+            // One value per element path: the elements of a list are read by
+            // one reader; so are the members every renderer shares (frame,
+            // title, fonts, axes), tried in the first entry that has them.
+            QString shape = leaf.path;
+            const qsizetype renderer = shape.indexOf(QStringLiteral("_graph/"));
+            if (renderer >= 0)
+                shape = shape.mid(renderer + 7);
+            if (seen.contains(shape) || (renderer >= 0 && seenShared.contains(shape)))
+                continue;
+            (renderer >= 0 ? seenShared : seen).insert(shape);
+            const bool number = integer.match(trimmed).hasMatch() || real.match(trimmed).hasMatch();
+            // A number with a letter after it, or a name outside every table.
+            const QString damaged = number ? trimmed + QStringLiteral("x") : trimmed + QStringLiteral("_x");
+            QString text = stored;
+            text.replace(leaf.start, leaf.length, damaged);
+            ReplaceSavedEntry(path, text.toUtf8());
+            ++tried;
+            const QString what = QStringLiteral("%1 %2 = %3").arg(entry, leaf.path, damaged);
+            if (!document()->Open(ProjectPath())) {
+                silent.append(what + QStringLiteral(": the project did not open"));
+            } else {
+                const QStringList warnings = graphs()->GetLoadWarnings();
+                if (graphs()->GetCount() != diagrams - 1 || warnings.size() != 1 || !warnings[0].contains(path) ||
+                    !warnings[0].contains(leaf.key))
+                    silent.append(QStringLiteral("%1: %2 diagrams; %3")
+                                      .arg(what, QString::number(graphs()->GetCount()), warnings.join(u' ')));
+            }
+            ReplaceSavedEntry(path, stored.toUtf8());
+        }
+    }
+    EXPECT_GT(tried, 100);
+    EXPECT_TRUE(silent.isEmpty()) << silent.size() << " of " << tried << " read silently:\n"
+                                  << silent.join(u'\n').toStdString();
+    ASSERT_TRUE(document()->Open(ProjectPath()));
+    EXPECT_EQ(graphs()->GetCount(), diagrams);
+    EXPECT_TRUE(graphs()->GetLoadWarnings().isEmpty());
 }
 
 } // namespace

@@ -186,7 +186,7 @@ TEST(SoilPropertyMapSettings, PrioritiesAreRepaired)
          {3, 4, 1, 2}},
         // A kind named twice would keep another kind from ever being tried.
         {"<priority>2</priority><priority>2</priority>", {3, 4, 1, 2}},
-        {"<priority>x</priority><priority>4</priority>", {4, 3, 1, 2}},
+        {"<priority>0</priority><priority>4</priority>", {4, 3, 1, 2}},
         {"<priority>2</priority><priority>1</priority><priority>4</priority><priority>3</priority>", {2, 1, 4, 3}},
     };
     for (const auto& c : cases) {
@@ -198,6 +198,11 @@ TEST(SoilPropertyMapSettings, PrioritiesAreRepaired)
         TSoilPropertyMapGraph graph;
         ASSERT_TRUE(Read(graph, text)) << c.stored.toStdString();
         EXPECT_EQ(graph.priorities, c.read) << c.stored.toStdString();
+        // A text that is no number at all is damaged: the map does not read.
+        text.replace(QStringLiteral("<priorities>") + c.stored,
+                     QStringLiteral("<priorities><priority>x</priority>") + c.stored);
+        TSoilPropertyMapGraph damaged;
+        EXPECT_FALSE(Read(damaged, text)) << c.stored.toStdString();
     }
     // No element at all reads as the reset order.
     TSoilPropertyMapGraph fresh;

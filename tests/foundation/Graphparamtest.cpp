@@ -6,6 +6,7 @@
 
 #include "dataio/Jsonfile.h"
 #include "foundation/Graphparam.h"
+#include "foundation/Objectparam.h"
 #include "foundation/Param.h"
 
 #include <functional>
@@ -266,6 +267,10 @@ TEST(StrictReading, DamagedNumbersFailAndAreNotedWhileAGuardLives)
     };
     const auto colour = [] { return std::make_unique<TColorParam>(u"c"_qs, 255); };
     const auto integer = [] { return std::make_unique<param::TParam<int32_t>>(u"c"_qs, 7); };
+    const auto real = [] { return std::make_unique<param::TFloatParam>(u"c"_qs, 1.5); };
+    const auto fixed = [] { return std::make_unique<param::TFixFloatParam>(u"c"_qs, 2); };
+    const auto depth = [] { return std::make_unique<param::TDepthParam>(u"c"_qs); };
+    const auto symbol = [] { return std::make_unique<TSymbolParam>(u"c"_qs, TSymbolParam::Square); };
     const Case cases[] = {
         {"colour word", colour, u"abc"_qs, false},
         {"colour with a tail", colour, u"12ab"_qs, false},
@@ -273,6 +278,16 @@ TEST(StrictReading, DamagedNumbersFailAndAreNotedWhileAGuardLives)
         {"colour number", colour, u" 65280 "_qs, true},
         {"integer word", integer, u"big"_qs, false},
         {"empty integer (no value)", integer, QString(), true},
+        {"real with a tail", real, u"2.5x"_qs, false},
+        {"real", real, u"2.5"_qs, true},
+        {"empty real (no value)", real, QString(), true},
+        {"fixed decimal word", fixed, u"many"_qs, false},
+        {"fixed decimal", fixed, u"-3.25"_qs, true},
+        {"depth with a tail", depth, u"3.00m"_qs, false},
+        {"depth", depth, u"3.00000"_qs, true},
+        {"symbol outside the table", symbol, u"star"_qs, false},
+        {"symbol", symbol, u"cross"_qs, true},
+        {"symbol without a name", symbol, u"undefined"_qs, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -286,9 +301,10 @@ TEST(StrictReading, DamagedNumbersFailAndAreNotedWhileAGuardLives)
         EXPECT_EQ(p->LoadNode(d.child), k.strictReads);
         EXPECT_EQ(strict.Unreadable(), k.strictReads ? QStringList() : (QStringList{u"c"_qs, u"c"_qs}));
     }
-    // A pen with a damaged colour or width fails only under a guard; its
-    // style keeps its lenient reading.
-    for (const QString& body : {u"<width>3</width><color>red</color>"_qs, u"<width>w</width><color>0</color>"_qs}) {
+    // A pen with a damaged colour, width or style fails only under a guard.
+    for (const QString& body : {u"<width>3</width><color>red</color>"_qs, u"<width>w</width><color>0</color>"_qs,
+                                u"<width>3</width><color>0</color><style>wavy</style>"_qs}) {
+        SCOPED_TRACE(body.toStdString());
         TXmlData xml;
         ASSERT_TRUE(xml.Parse(u"<owner><pen>"_qs + body + u"</pen></owner>"_qs, XmlEncodingUtf8));
         TXmlNode* owner = xml.GetRoot()->FindChild(u"owner"_qs);
@@ -300,7 +316,7 @@ TEST(StrictReading, DamagedNumbersFailAndAreNotedWhileAGuardLives)
     }
     {
         TXmlData xml;
-        ASSERT_TRUE(xml.Parse(u"<owner><pen><width>3</width><color>0</color><style>wavy</style></pen></owner>"_qs,
+        ASSERT_TRUE(xml.Parse(u"<owner><pen><width>3</width><color>0</color><style></style></pen></owner>"_qs,
                               XmlEncodingUtf8));
         param::TStrictReading strict;
         TPenParam pen(u"pen"_qs);

@@ -410,6 +410,28 @@ TEST(BasicGraphLabels, ExponentFormAndTexts)
     EXPECT_EQ(TBasicGraph::TickLabel(2, 2, false), u"2.00");
 }
 
+TEST(BasicGraphLabels, LogDecadesTakeTheDigitsTheyNeed)
+{
+    struct Case {
+        bool log;
+        int32_t decimals;
+        double value;
+        bool exponent;
+        const char16_t* text;
+    };
+    for (const Case c :
+         {Case{true, 0, 0.1, false, u"0.1"}, Case{true, 0, 0.001, false, u"0.001"}, Case{true, 0, 1, false, u"1"},
+          Case{true, 0, 1000, false, u"1000"}, Case{true, 2, 10, false, u"10"}, Case{true, 2, 0.01, false, u"0.01"},
+          Case{true, -1, std::pow(10.0, -2), false, u"0.01"}, Case{true, 0, 1e-7, true, u"1E-07"},
+          Case{false, 0, 0.4, false, u"0"}, Case{false, 2, 2, false, u"2.00"}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        TAxis axis(QStringLiteral("axis"), true, gipLeftTop);
+        axis.sub_decimals = c.decimals;
+        axis.SetLogScale(c.log);
+        EXPECT_EQ(TBasicGraph::AxisTickLabel(axis, c.value, c.exponent), QString::fromUtf16(c.text));
+    }
+}
+
 TEST(BasicGraphLabels, MarkupRuns)
 {
     QStringList log;

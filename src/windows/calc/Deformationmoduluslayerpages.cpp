@@ -67,6 +67,14 @@ QString FormatEps(double eps)
     return FormatByPattern(eps, 8);
 }
 
+// A depth value of a test row in the depth's own text ("3.00"), as the test
+// lists show it; the stored value's text carries all five decimals.
+QString depthValueText(const organize::TBasicData& data, int index)
+{
+    const quarn::TValiant value = data.GetValue(index);
+    return value.IsEmpty() ? QString() : value.ToDepth().GetText();
+}
+
 QString siteName(TSite* site)
 {
     return site ? site->GetName() : QString();
@@ -368,7 +376,7 @@ void TDeformationModulusDialogBase::ShowLayer(ecDeformationPage kind, int tab)
                 resolved = true;
                 plate->GetSourceValue(*source, value);
                 site = siteName(data->GetSite());
-                depth = data->GetValueText(1) + QStringLiteral("～") + data->GetValueText(2);
+                depth = depthValueText(*data, 1) + QStringLiteral("～") + depthValueText(*data, 2);
             }
             break;
         }
@@ -379,7 +387,7 @@ void TDeformationModulusDialogBase::ShowLayer(ecDeformationPage kind, int tab)
             if (ok && data) {
                 resolved = true;
                 site = siteName(data->GetSite());
-                depth = data->GetValueText(1);
+                depth = depthValueText(*data, 1);
             }
             break;
         }
@@ -404,7 +412,7 @@ void TDeformationModulusDialogBase::ShowLayer(ecDeformationPage kind, int tab)
             if (organize::TBasicData* data = source->GetReferencedData()) {
                 resolved = true;
                 site = siteName(data->GetSite());
-                depth = data->GetValueText(2) + QStringLiteral(" ～ ") + data->GetValueText(3);
+                depth = depthValueText(*data, 2) + QStringLiteral(" ～ ") + depthValueText(*data, 3);
             }
             break;
         }

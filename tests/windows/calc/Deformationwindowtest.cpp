@@ -15,11 +15,15 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Valueformat.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Organizemanager.h"
 #include "organize/Plateloadingtest.h"
+#include "organize/Triaxialcompressiondata.h"
+#include "organize/Triaxialcompressiontest.h"
 #include "platform/widgets/Modaldialog.h"
 #include "values/Depthrecord.h"
 #include "values/Numtext.h"
@@ -628,7 +632,8 @@ TEST_F(DeformationWindowTest, RoadBoreholeLoadingInTheE0Window)
     EXPECT_TRUE(column->GetSource(0)->GetReject());
     auto* adoptedColumn = dynamic_cast<calc::deformation_modulus::TBasicResultColumn*>(row->GetResultColumn());
     ASSERT_NE(adoptedColumn, nullptr);
-    EXPECT_EQ(adoptedColumn->GetSelectedMethodName(), QStringLiteral("孔内載荷試験より")) << "the chosen method is kept";
+    EXPECT_EQ(adoptedColumn->GetSelectedMethodName(), QStringLiteral("孔内載荷試験より"))
+        << "the chosen method is kept";
 
     // Settings edited, 戻す and closing leave the saved project as it was.
     // A load renumbers the ids, and the first recalculation after a load
@@ -1387,4 +1392,38 @@ TEST_F(DeformationWindowTest, LayerChangesShowOnEveryTestPage)
             }
         }
     }
+}
+
+TEST_F(DeformationWindowTest, TriaxialTabShowsTheDepthRangeInTheDepthsOwnText)
+{
+    TSampleId* sample = GetCurrentSampleIdManager()->AddSample(site->GetId(), QStringLiteral("T-1"));
+    ASSERT_NE(sample, nullptr);
+    sample->SetDepthRange(quarn::TDepth(3.0), quarn::TDepth(3.7), a->GetId());
+    auto* test = dynamic_cast<organize::TTriaxialCompressionTest*>(
+        GetCurrentOrganizeManager()->GetOrCreateTest(QStringLiteral("B0521")));
+    ASSERT_NE(test, nullptr);
+    auto* datum = dynamic_cast<organize::TTriaxialCompressionData*>(test->NewData());
+    ASSERT_NE(datum, nullptr);
+    datum->SetSampleId(sample->GetId());
+    datum->RefreshFromSample();
+    auto peace = std::make_shared<organize::TTriaxialCompressionPeaceData>();
+    peace->maxCompressionForce = 200.0;
+    organize::TTAxleCompressionProcess point;
+    point.acForce = 100.0;
+    point.strain = 0.5;
+    peace->AddAxleProcess(point);
+    datum->AddPeace(peace);
+
+    auto* ed = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(ed, nullptr);
+    ed->SetMethods(ecCompliantStandard::railroad, false, false, true, false, false, false);
+    TDeformationModulusDialogBase* w = Open(7);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->CalcByTriaxialCompressionTab, nullptr);
+    w->SetActivePage(w->CalcByTriaxialCompressionTab);
+    w->PagesChange(w->Pages);
+    ASSERT_EQ(w->TriaxialLayerTabs->tabText(w->TriaxialLayerTabs->currentIndex()), QStringLiteral("A"));
+    ASSERT_EQ(w->TriaxialSheet->RowCount(), 2);
+    EXPECT_EQ(w->TriaxialSheet->Cells(1, 1), QStringLiteral("No.1"));
+    EXPECT_EQ(w->TriaxialSheet->Cells(2, 1), QStringLiteral("3.00 ～ 3.70"));
 }
