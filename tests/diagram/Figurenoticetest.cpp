@@ -3,7 +3,8 @@
 // a referenced object's change, detail 1, refreshes whatever its kind), and
 // a stored value that does not read, which fails the figure's read and makes
 // the project's load skip and name the diagram: a table of chosen cases, and
-// every stored number and choice of a project with a diagram of each kind.
+// every stored number, choice and boolean of a project with a diagram of each
+// kind.
 
 #include "Diagramtestsupport.h"
 
