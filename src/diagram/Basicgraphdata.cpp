@@ -300,9 +300,9 @@ bool TBasicGraphData::ReadXml(quarn::TXmlNode* element)
     if (!name.Load(element, false) || !enable.Load(element, false) || !pen.Load(element, false) ||
         !symbol.Load(element, false))
         return false;
-    if (!user.Load(element, false))
-        user = false;
-    return true;
+    // A damaged "user" fails the series like every other value (it used to
+    // read as off); an absent one keeps its value.
+    return user.Load(element, false);
 }
 
 bool TBasicGraphData::WriteXml(quarn::TXmlNode* element)

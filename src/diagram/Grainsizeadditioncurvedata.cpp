@@ -432,6 +432,8 @@ bool TCompositeCurveRefData::ReadXml(quarn::TXmlNode* element)
     for (++index; index < element->GetCount(); ++index) {
         quarn::TXmlNode* child = element->GetChild(index);
         if (child->kind == quarn::XmlKindElement && child->name == shown.GetKey()) {
+            if (quarn::param::TStrictReading::IsDamagedBool(shown.GetKey(), child->text.trimmed()))
+                return false;
             shown = child->text.trimmed() == QStringLiteral("true");
             break;
         }

@@ -1,7 +1,7 @@
 #include "diagram/Grainsizeadditioncurvegraph.h"
 
-#include "diagram/Grainsizeadditioncurvedata.h"
 #include "dataio/Xmldocument.h"
+#include "diagram/Grainsizeadditioncurvedata.h"
 #include "draw/Quarndrawif.h"
 #include "graph/Graphlayoutparam.h"
 #include "values/Numformat.h"
@@ -60,8 +60,10 @@ bool LoadStrictBool(quarn::TXmlNode* element, quarn::param::TParam<bool>& param)
     if (!child)
         return true;
     const QString text = child->text.trimmed();
-    if (text != QStringLiteral("true") && text != QStringLiteral("false"))
+    if (text != QStringLiteral("true") && text != QStringLiteral("false")) {
+        quarn::param::TStrictReading::NoteUnreadable(param.GetKey());
         return false;
+    }
     param = text == QStringLiteral("true");
     return true;
 }
@@ -95,8 +97,11 @@ bool TGrainSizeAdditionCurveGraph::LoadBody(quarn::TXmlNode* element)
         return false;
     if (!LoadStrictBool(element, show_reference))
         return false;
-    // Never a failure: only a readable "true" extends the axis.
+    // Only a readable "true" extends the axis; a damaged text fails only a
+    // strict reading.
     quarn::TXmlNode* stone = element->FindChild(show_stone_range.GetKey());
+    if (stone && quarn::param::TStrictReading::IsDamagedBool(show_stone_range.GetKey(), stone->text.trimmed()))
+        return false;
     show_stone_range = stone && stone->text.trimmed() == QStringLiteral("true");
     ApplyStoneRange();
     return true;

@@ -106,8 +106,20 @@ void WriteWaterLevel(quarn::TXmlNode* parent, const quarn::TBoreholeWaterLevel& 
     element->AddTextChild(QStringLiteral("is_draw"), level.Draw ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void ReadWaterLevel(quarn::TXmlNode* element, quarn::TBoreholeWaterLevel& level)
+bool ReadWaterLevel(quarn::TXmlNode* element, quarn::TBoreholeWaterLevel& level)
 {
+    // Under the strict reading a damaged number or depth fails the figure
+    // rather than reading as none.
+    using quarn::param::TStrictReading;
+    for (const char* key : {"drilling_state_code", "code"}) {
+        const QString name = QString::fromLatin1(key);
+        if (quarn::TXmlNode* child = element->FindChild(name);
+            child && TStrictReading::IsDamagedInt(QStringLiteral("water_level/") + name, child->text))
+            return false;
+    }
+    if (quarn::TXmlNode* child = element->FindChild(QStringLiteral("water_level"));
+        child && TStrictReading::IsDamagedFloat(QStringLiteral("water_level/water_level"), child->text))
+        return false;
     bool found = false;
     level.MeasuredDate = ChildText(element, QStringLiteral("date"), found);
     bool ok = false;
@@ -120,7 +132,12 @@ void ReadWaterLevel(quarn::TXmlNode* element, quarn::TBoreholeWaterLevel& level)
     level.KindCode.SetText(ChildText(element, QStringLiteral("code"), found));
     level.KindRemark = ChildText(element, QStringLiteral("remark"), found);
     const QString draw = ChildText(element, QStringLiteral("is_draw"), found).trimmed();
+    // Written as "1"/"0"; under the strict reading any other text but
+    // "true"/"false" fails.
+    if (found && TStrictReading::IsDamagedFlag(QStringLiteral("water_level/is_draw"), draw))
+        return false;
     level.Draw = !found || !(draw == u"0" || draw.compare(u"false", Qt::CaseInsensitive) == 0);
+    return true;
 }
 
 // --- the diagram -------------------------------------------------------------
@@ -260,7 +277,8 @@ bool TSoilPropertyMapObject::ReadXml(quarn::TXmlNode* element)
             if (child->kind != quarn::XmlKindElement || child->name != u"water_level")
                 continue;
             quarn::TBoreholeWaterLevel level;
-            ReadWaterLevel(child, level);
+            if (!ReadWaterLevel(child, level))
+                return false;
             water_levels.push_back(level);
         }
     }

@@ -115,8 +115,9 @@ private:
     std::shared_ptr<TSoilPropertyMapGraph> graph_;
 };
 
-// The water level as its stored element ("water_level") and back.
+// The water level as its stored element ("water_level") and back. Reading
+// fails only under a strict reading, for a damaged number or flag.
 void WriteWaterLevel(quarn::TXmlNode* parent, const quarn::TBoreholeWaterLevel& level);
-void ReadWaterLevel(quarn::TXmlNode* element, quarn::TBoreholeWaterLevel& level);
+bool ReadWaterLevel(quarn::TXmlNode* element, quarn::TBoreholeWaterLevel& level);
 
 } // namespace graph_

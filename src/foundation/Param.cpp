@@ -86,6 +86,29 @@ bool TStrictReading::IsDamagedFloat(const QString& key, const QString& text)
     return true;
 }
 
+bool TStrictReading::IsDamagedBool(const QString& key, const QString& text)
+{
+    if (!Active())
+        return false;
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    NoteUnreadable(key);
+    return true;
+}
+
+bool TStrictReading::IsDamagedFlag(const QString& key, const QString& text)
+{
+    if (!Active())
+        return false;
+    const QString trimmed = platform::trimControl(text);
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || platform::toInt32(trimmed))
+        return false;
+    NoteUnreadable(key);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 
 TBasicParam::~TBasicParam() = default;
@@ -281,7 +304,7 @@ bool TBasicParam::ReadNodeText(TXmlNode* element, QString& text) const
 bool TBasicParam::ReadNodeBool(TXmlNode* element, bool& value) const
 {
     QString text;
-    if (!ReadNodeText(element, text))
+    if (!ReadNodeText(element, text) || TStrictReading::IsDamagedBool(key_, text))
         return false;
     value = TextIsTrue(text);
     return true;
@@ -360,6 +383,9 @@ template <typename T> bool TParam<T>::Load(TXmlNode* parent, bool demanded)
 {
     bool found;
     if constexpr (std::is_same_v<T, bool>) {
+        const QString* text = FindXmlText(parent);
+        if (text && TStrictReading::IsDamagedBool(GetKey(), *text))
+            return false;
         found = ReadXmlBool(parent, value_);
     } else if constexpr (std::is_same_v<T, int32_t>) {
         const QString* text = FindXmlText(parent);

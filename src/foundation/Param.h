@@ -20,7 +20,8 @@
 // value. A malformed integer text keeps the value and succeeds; a malformed
 // float or fixed-decimal text gives no value and succeeds. While a
 // TStrictReading lives, a malformed integer, colour, float or fixed-decimal
-// XML text fails, the value kept.
+// XML text fails, the value kept, and so does a boolean text other than
+// "true" or "false".
 
 #include "values/Numeric.h"
 
@@ -67,6 +68,14 @@ public:
     static bool IsDamagedInt(const QString& key, const QString& text);
     // The same for a real's text: neither empty nor a number.
     static bool IsDamagedFloat(const QString& key, const QString& text);
+    // The same for a boolean's text: anything but "true" or "false" in any
+    // letter case (what the program writes), the empty text too. A boolean
+    // reads every text, so without this a damaged one reads as false.
+    static bool IsDamagedBool(const QString& key, const QString& text);
+    // The same for a flag read by the text-to-boolean rule ("0" and "false"
+    // false, every other text true), which was written as "true"/"false" and
+    // as a number: anything but those, the empty text too.
+    static bool IsDamagedFlag(const QString& key, const QString& text);
 
 private:
     int start_;

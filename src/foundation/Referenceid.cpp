@@ -340,6 +340,12 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
     // Under a strict reading a damaged id fails, the reference kept.
     if (quarn::param::TStrictReading::IsDamagedInt(key_, element->text))
         return false;
+    // So does a damaged mark (an absent or empty one is no mark).
+    if (quarn::param::TStrictReading::Active()) {
+        const QString modify = element->attributes.GetValue(QStringLiteral("modify"));
+        if (!modify.isEmpty() && quarn::param::TStrictReading::IsDamagedFlag(key_ + QStringLiteral("@modify"), modify))
+            return false;
+    }
     if (TIdManager* manager = GetCurrentIdManager()) {
         manager->SetReference(this, element);
     } else {

@@ -63,6 +63,11 @@ bool TFontParam::LoadBody(TXmlNode* element)
     if (TXmlNode* child = element->FindChild(QStringLiteral("point"));
         child && quarn::param::TStrictReading::IsDamagedFloat(GetKey() + QStringLiteral("/point"), child->text))
         return false;
+    for (const QString& flag : {QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("under_line")}) {
+        if (TXmlNode* child = element->FindChild(flag);
+            child && quarn::param::TStrictReading::IsDamagedFlag(GetKey() + u'/' + flag, child->text))
+            return false;
+    }
     FaceName = ReadChildText(element, QStringLiteral("face_name"), FaceName);
     SetSize(quarn::param::ReadChildDouble(element, QStringLiteral("point"), GetSize()));
     Color = ReadChildInt(element, QStringLiteral("color"), 0);

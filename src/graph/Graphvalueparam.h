@@ -8,7 +8,8 @@
 //   missing member keeps its value. XML booleans: "0" and "false" in any
 //   letter case are false, every other text (the empty one too) true. Under
 //   a strict reading (Param.h) a colour or size text that is neither empty
-//   nor a number fails the font.
+//   nor a number fails the font, and so does a boolean text that is neither
+//   "true", "false" nor a number.
 // - TPointParam: two integers "x" and "y" in 1/100 mm. A missing or
 //   unreadable coordinate becomes the no-value integer, not the old value;
 //   under a strict reading a coordinate text that is neither empty nor an

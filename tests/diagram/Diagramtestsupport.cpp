@@ -117,9 +117,8 @@ TTestFigure* TTestDiagram::AddFigure()
 
 KindScope::KindScope(int32_t kind, QString elementName, QString name) : kind_(kind)
 {
-    graph_::RegisterDiagramMaker(kind, [kind, elementName, name]() {
-        return std::make_shared<TTestDiagram>(elementName, name, kind);
-    });
+    graph_::RegisterDiagramMaker(
+        kind, [kind, elementName, name]() { return std::make_shared<TTestDiagram>(elementName, name, kind); });
 }
 
 KindScope::~KindScope()
@@ -194,9 +193,16 @@ TTestDataObject* DiagramTest::RefreshItem(int32_t type)
 
 bool DiagramTest::SaveAndReopen()
 {
-    if (!document()->SaveToFile(ProjectPath()))
+    const int diagrams = graphs() ? graphs()->GetCount() : 0;
+    if (!document()->SaveToFile(ProjectPath()) || !document()->Open(ProjectPath()))
         return false;
-    return document()->Open(ProjectPath());
+    const QStringList warnings = graphs() ? graphs()->GetLoadWarnings() : QStringList();
+    if (!warnings.isEmpty() || (graphs() ? graphs()->GetCount() : 0) != diagrams) {
+        ADD_FAILURE() << diagrams << " diagrams saved, " << (graphs() ? graphs()->GetCount() : 0)
+                      << " read back: " << warnings.join(u'\n').toStdString();
+        return false;
+    }
+    return true;
 }
 
 QByteArray DiagramTest::SavedEntry(const QString& entry) const

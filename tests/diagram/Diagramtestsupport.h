@@ -99,8 +99,9 @@ protected:
     // Rebuilds the test-data items; the item of the type afterwards.
     TTestDataObject* RefreshItem(int32_t type);
 
-    // Saves to the temporary folder and opens the file again (true when both
-    // succeed).
+    // Saves to the temporary folder and opens the file again: true when both
+    // succeed and every diagram comes back, none skipped as unreadable (what
+    // the program writes always reads back).
     bool SaveAndReopen();
     // The XML text of an archive entry of the saved file; empty when absent.
     QByteArray SavedEntry(const QString& entry) const;

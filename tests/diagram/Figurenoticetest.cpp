@@ -3,7 +3,8 @@
 // a referenced object's change, detail 1, refreshes whatever its kind), and
 // a stored value that does not read, which fails the figure's read and makes
 // the project's load skip and name the diagram: a table of chosen cases, and
-// every stored number and choice of a project with a diagram of each kind.
+// every stored number, choice and boolean of a project with a diagram of each
+// kind.
 
 #include "Diagramtestsupport.h"
 
@@ -161,6 +162,32 @@ TEST_F(FigureKindsTest, ADamagedStoredColourOrSizeFailsThePointSet)
     }
 }
 
+TEST_F(FigureKindsTest, ADamagedShownFlagFailsACompositeCurveReferenceOnlyUnderAStrictReading)
+{
+    // The shown flag is the second "enable", after "src_id".
+    for (const char* text : {"yes", "1", "tru"}) {
+        SCOPED_TRACE(text);
+        graph_::TCompositeCurveRefData ref;
+        ref.SetShown(true);
+        quarn::TXmlData xml;
+        ASSERT_TRUE(ref.Save(xml.GetRoot()));
+        quarn::TXmlNode* element = xml.GetRoot()->GetChild(0);
+        int enables = 0;
+        for (int i = 0; i < element->GetCount(); ++i) {
+            if (element->GetChild(i)->name == u"enable" && ++enables == 2)
+                element->GetChild(i)->text = QString::fromLatin1(text);
+        }
+        ASSERT_EQ(enables, 2);
+        graph_::TCompositeCurveRefData lenient;
+        EXPECT_TRUE(lenient.LoadElement(element));
+        EXPECT_FALSE(lenient.IsShown());
+        const quarn::param::TStrictReading strict;
+        graph_::TCompositeCurveRefData read;
+        EXPECT_FALSE(read.LoadElement(element));
+        EXPECT_EQ(strict.Unreadable(), QStringList{QStringLiteral("enable")});
+    }
+}
+
 TEST_F(FigureKindsTest, AProjectWithADamagedColourOrChoiceSkipsAndNamesTheDiagram)
 {
     for (Figure& f : MakeFigures())
@@ -190,6 +217,9 @@ TEST_F(FigureKindsTest, AProjectWithADamagedColourOrChoiceSkipsAndNamesTheDiagra
          "\\1black", "土性図", "scale_pen/color"},
         {"map column choice", "graph/soil_property_map.xml", "<type>density</type>", "<type>densty</type>", "土性図",
          "type"},
+        // An attribute: a reference's changed mark.
+        {"data-set reference mark", "graph/depth_diagram.xml", "modify=\"false\"", "modify=\"no\"", "含水比",
+         "@modify"},
     };
     const QByteArray list = SavedEntry(QStringLiteral("graph/_graph_list.xml"));
     for (const Case& c : cases) {
@@ -260,8 +290,20 @@ std::vector<StoredLeaf> StoredLeaves(const QString& text)
 
 TEST_F(FigureKindsTest, EveryStoredValueThatDoesNotReadSkipsAndNamesTheDiagram)
 {
-    for (Figure& f : MakeFigures())
+    for (Figure& f : MakeFigures()) {
         f.figure->Refresh();
+        // The map's water levels come from a boring log the fixture lacks.
+        if (auto* map = dynamic_cast<graph_::TSoilPropertyMapObject*>(f.figure)) {
+            quarn::TBoreholeWaterLevel level;
+            level.MeasuredDate = QStringLiteral("2024/05/01");
+            level.DrillingStateCode = 3;
+            level.DrillingState = QStringLiteral("作業終了時");
+            level.WaterLevel = quarn::TDepth(2.5);
+            level.KindCode.SetText(QStringLiteral("11"));
+            level.KindRemark = QStringLiteral("孔内水位");
+            map->AddWaterLevel(level);
+        }
+    }
     auto* plasticity = dynamic_cast<graph_::TPlasticityDiagram*>(graphs()->FindOrAddGraphOfKind(4));
     ASSERT_NE(plasticity, nullptr);
     auto chart = std::make_shared<graph_::TPlasticityDiagramObject>(plasticity);
@@ -271,18 +313,19 @@ TEST_F(FigureKindsTest, EveryStoredValueThatDoesNotReadSkipsAndNamesTheDiagram)
     const int diagrams = graphs()->GetCount();
     ASSERT_EQ(diagrams, 6);
 
-    // Texts that any text is: names, captions and faces. A boolean reads
-    // every text by its rule ("true" or not), so it has no damaged form.
-    const QSet<QString> freeTexts{QStringLiteral("name"),       QStringLiteral("text"),
-                                  QStringLiteral("face_name"),  QStringLiteral("graph_type"),
-                                  QStringLiteral("label"),      QStringLiteral("unit"),
-                                  QStringLiteral("tag"),        QStringLiteral("sheet_tab"),
-                                  QStringLiteral("level_text"), QStringLiteral("sample_name")};
+    // Texts that any text is: names, captions, faces and dates as written.
+    const QSet<QString> freeTexts{
+        QStringLiteral("name"),        QStringLiteral("text"),      QStringLiteral("face_name"),
+        QStringLiteral("graph_type"),  QStringLiteral("label"),     QStringLiteral("unit"),
+        QStringLiteral("tag"),         QStringLiteral("sheet_tab"), QStringLiteral("level_text"),
+        QStringLiteral("sample_name"), QStringLiteral("date"),      QStringLiteral("drilling_state"),
+        QStringLiteral("remark")};
     static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
     static const QRegularExpression real(QStringLiteral("^-?\\d*\\.?\\d+([eE][-+]?\\d+)?$"));
 
     QStringList silent;
     int tried = 0;
+    int booleans = 0;
     QSet<QString> seenShared;
     for (const QString& entry : graphs()->EntryNames()) {
         const QString path = QStringLiteral("graph/") + entry;
@@ -292,7 +335,7 @@ TEST_F(FigureKindsTest, EveryStoredValueThatDoesNotReadSkipsAndNamesTheDiagram)
         for (const StoredLeaf& leaf : StoredLeaves(stored)) {
             const QString value = stored.mid(leaf.start, leaf.length);
             const QString trimmed = value.trimmed();
-            if (trimmed.isEmpty() || freeTexts.contains(leaf.key) || trimmed == u"true" || trimmed == u"false")
+            if (trimmed.isEmpty() || freeTexts.contains(leaf.key))
                 continue;
             // One value per element path: the elements of a list are read by
             // one reader; so are the members every renderer shares (frame,
@@ -305,8 +348,13 @@ TEST_F(FigureKindsTest, EveryStoredValueThatDoesNotReadSkipsAndNamesTheDiagram)
                 continue;
             (renderer >= 0 ? seenShared : seen).insert(shape);
             const bool number = integer.match(trimmed).hasMatch() || real.match(trimmed).hasMatch();
-            // A number with a letter after it, or a name outside every table.
-            const QString damaged = number ? trimmed + QStringLiteral("x") : trimmed + QStringLiteral("_x");
+            const bool boolean = trimmed == u"true" || trimmed == u"false";
+            // A number with a letter after it, a boolean no reader takes (it
+            // once read as false), or a name outside every table.
+            const QString damaged = number    ? trimmed + QStringLiteral("x")
+                                    : boolean ? QStringLiteral("yes")
+                                              : trimmed + QStringLiteral("_x");
+            booleans += boolean ? 1 : 0;
             QString text = stored;
             text.replace(leaf.start, leaf.length, damaged);
             ReplaceSavedEntry(path, text.toUtf8());
@@ -325,6 +373,7 @@ TEST_F(FigureKindsTest, EveryStoredValueThatDoesNotReadSkipsAndNamesTheDiagram)
         }
     }
     EXPECT_GT(tried, 100);
+    EXPECT_GT(booleans, 20);
     EXPECT_TRUE(silent.isEmpty()) << silent.size() << " of " << tried << " read silently:\n"
                                   << silent.join(u'\n').toStdString();
     ASSERT_TRUE(document()->Open(ProjectPath()));

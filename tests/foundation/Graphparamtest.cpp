@@ -256,6 +256,59 @@ TEST(PenParam, MissingRuleCopyAndJson)
     EXPECT_EQ(other.GetPen(), TPenSet(1, 2, 3));
 }
 
+TEST(StrictReading, ABooleanReadsUnderAGuardOnlyTheTextsTheProgramWrites)
+{
+    // Without a guard every text reads (only "true" as true); under one a
+    // text the program never writes fails with the value kept, where it
+    // once read as false.
+    struct Case {
+        QString text;
+        bool strictReads;
+        bool lenientValue;
+    };
+    const Case cases[] = {
+        {u"true"_qs, true, true},   {u"false"_qs, true, false}, {u"True"_qs, true, true},
+        {u"FALSE"_qs, true, false}, {u"1"_qs, false, false},    {u"yes"_qs, false, false},
+        {u"tru"_qs, false, false},  {QString(), false, false},  {u" true"_qs, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        WithChild d(u"b"_qs, c.text);
+        param::TParam<bool> lenient(u"b"_qs, true);
+        EXPECT_TRUE(lenient.Load(d.parent, true));
+        EXPECT_EQ(lenient.GetValue(), c.lenientValue);
+        lenient = true;
+        EXPECT_TRUE(lenient.LoadNode(d.child));
+        EXPECT_EQ(lenient.GetValue(), c.lenientValue);
+
+        param::TStrictReading strict;
+        param::TParam<bool> p(u"b"_qs, !c.lenientValue);
+        EXPECT_EQ(p.Load(d.parent, true), c.strictReads);
+        EXPECT_EQ(p.GetValue(), c.strictReads ? c.lenientValue : !c.lenientValue);
+        p = !c.lenientValue;
+        EXPECT_EQ(p.LoadNode(d.child), c.strictReads);
+        EXPECT_EQ(p.GetValue(), c.strictReads ? c.lenientValue : !c.lenientValue);
+        EXPECT_EQ(strict.Unreadable(), c.strictReads ? QStringList() : (QStringList{u"b"_qs, u"b"_qs}));
+    }
+    // An absent key keeps the value under a guard too.
+    {
+        WithChild d(u"other"_qs, u"yes"_qs);
+        param::TStrictReading strict;
+        param::TParam<bool> p(u"b"_qs, true);
+        EXPECT_TRUE(p.Load(d.parent, false));
+        EXPECT_TRUE(p.GetValue());
+        EXPECT_EQ(strict.UnreadableCount(), 0);
+    }
+    // A flag read by the text-to-boolean rule was also written as a number.
+    EXPECT_FALSE(param::TStrictReading::IsDamagedFlag(u"f"_qs, u"yes"_qs)); // no guard
+    param::TStrictReading strict;
+    for (const QString& text : {u"true"_qs, u"False"_qs, u"1"_qs, u"0"_qs, u" -1 "_qs})
+        EXPECT_FALSE(param::TStrictReading::IsDamagedFlag(u"f"_qs, text)) << text.toStdString();
+    for (const QString& text : {u"yes"_qs, u"1x"_qs, QString()})
+        EXPECT_TRUE(param::TStrictReading::IsDamagedFlag(u"f"_qs, text)) << text.toStdString();
+    EXPECT_EQ(strict.UnreadableCount(), 3);
+}
+
 TEST(StrictReading, DamagedNumbersFailAndAreNotedWhileAGuardLives)
 {
     // Read once without a guard (lenient, as ever) and once under one.
