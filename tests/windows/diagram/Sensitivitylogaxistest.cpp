@@ -18,8 +18,8 @@
 #include <QEvent>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <memory>
 
 namespace diagramtest {
@@ -108,19 +108,20 @@ TEST_F(SensitivityLogAxisTest, DecadeLabelsReadFromATenthInTheWindowAndTheDxf)
     ASSERT_GE(firstWritten, 0) << written.join(u' ').toStdString();
     EXPECT_EQ(written.mid(firstWritten, decades.size()), decades) << written.join(u' ').toStdString();
 
-    // The same through an independent reader, where one is installed.
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-        return;
+    // The same through an independent reader, where one is installed: the
+    // system's Python, which the Debian package python3-ezdxf goes with.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo(python).isExecutable())
+        GTEST_SKIP() << "no /usr/bin/python3 for ezdxf";
     QProcess reader;
-    reader.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys\ntry:\n import ezdxf\nexcept ImportError:\n sys.exit(3)\n"
-                                 "d=ezdxf.readfile(sys.argv[1])\n"
-                                 "print('\\n'.join(e.dxf.text for e in d.modelspace().query('TEXT')))"),
-                  dxf});
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import sys\ntry:\n import ezdxf\nexcept ImportError:\n sys.exit(3)\n"
+                                         "d=ezdxf.readfile(sys.argv[1])\n"
+                                         "print('\\n'.join(e.dxf.text for e in d.modelspace().query('TEXT')))"),
+                          dxf});
     ASSERT_TRUE(reader.waitForFinished(60000));
     if (reader.exitCode() == 3)
-        GTEST_SKIP() << "ezdxf is not installed";
+        GTEST_SKIP() << "ezdxf not found: install the Debian package python3-ezdxf";
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     const QStringList read = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     const qsizetype firstRead = read.indexOf(QStringLiteral("0.1"));

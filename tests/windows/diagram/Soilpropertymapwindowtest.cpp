@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -398,8 +399,9 @@ TEST_F(MapWindowTest, OutputPrintsOnePageAndSavesPictureAndDxf)
     EXPECT_EQ(window->GetDrawIF()->GetDeviceKind(), 2);
     ASSERT_NE(window->GetDrawIF()->GetMetafile(), nullptr);
     EXPECT_GT(window->GetDrawIF()->GetMetafile()->Records().size(), 10);
-    if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
-        const int rc = QProcess::execute(QStringLiteral("python3"),
+    // The system's Python, which the Debian package python3-ezdxf goes with.
+    if (QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        const int rc = QProcess::execute(QStringLiteral("/usr/bin/python3"),
                                          {QStringLiteral("-c"),
                                           QStringLiteral("import sys\ntry:\n import ezdxf\nexcept ImportError:\n "
                                                          "sys.exit(0)\nd=ezdxf.readfile(sys.argv[1])\n"
