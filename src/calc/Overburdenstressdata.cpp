@@ -590,6 +590,9 @@ bool TOverburdenStressCalcData::IsCalculable() const
         return false;
     if (layers_.empty())
         return true;
+    // Without a water level the entries get no stresses at all.
+    if (GetWaterLevel().IsNoValue())
+        return false;
     // Below the last entry the ground goes on with its weights, down past
     // the water level.
     const TOsLayer& last = *layers_.back();

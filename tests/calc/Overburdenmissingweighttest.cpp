@@ -123,6 +123,26 @@ TEST_F(OverburdenMissingWeightTest, WhichMissingWeightEmptiesTheStresses)
     }
 }
 
+// Without a water level no entry gets a stress: the location cannot be
+// calculated, so the sheets that read it say so instead of showing blanks.
+TEST_F(OverburdenMissingWeightTest, ALocationWithoutAWaterLevelIsNotCalculable)
+{
+    auto row = FreeLocation();
+    ASSERT_TRUE(row->GetWaterLevel().IsNoValue());
+    row->AddLayer(TypedEntry(row.get(), 3, 17.5));
+    row->AddLayer(TypedEntry(row.get(), 10, 17.9));
+    EXPECT_FALSE(hasValue(row->GetLayer(1)->GetValidStress()));
+    EXPECT_FALSE(row->IsCalculable());
+
+    row->SetWaterLevel(quarn::TDepth(0.9));
+    row->CalculateColumns(true);
+    EXPECT_TRUE(row->IsCalculable());
+    EXPECT_NEAR(row->GetStressAtDepth(quarn::TDepth(4.3)), kValidAt4_3, 1e-9);
+
+    // A location without entries has nothing to compute and stays as it was.
+    EXPECT_TRUE(FreeLocation()->IsCalculable());
+}
+
 TEST_F(OverburdenMissingWeightTest, WeightsBelowTheLastEntryAndAboveTheTopDepth)
 {
     // The last entry lies above the water but the ground below it goes on
