@@ -33,6 +33,13 @@ bool IsNonPlasticValue(const quarn::TValiant& value, int32_t type)
     return type >= 14 && type <= 16 && !value.IsEmpty() && value.ToDouble() == -1.0;
 }
 
+QString StoredValueText(const quarn::TValiant& value, int32_t type)
+{
+    if (IsNonPlasticValue(value, type))
+        return QStringLiteral("NP");
+    return value.IsEmpty() ? QString() : value.Format();
+}
+
 bool GetValueRange(double& min, double& max, const std::vector<double>& values)
 {
     if (values.empty())

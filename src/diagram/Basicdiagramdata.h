@@ -44,6 +44,9 @@ bool IsPlottedValue(const quarn::TValiant& value, int32_t type, double& real);
 // of the liquid limit, plastic limit or plasticity index. Sheets show it as
 // "NP", never as the number.
 bool IsNonPlasticValue(const quarn::TValiant& value, int32_t type);
+// The text a data sheet shows for a value of an item of the type, as stored:
+// "NP" for the non-plastic marker, nothing for no value, else its own text.
+QString StoredValueText(const quarn::TValiant& value, int32_t type);
 
 // Widen min and max to the values (only the drawn ones, disabled points
 // included); true when either moved.

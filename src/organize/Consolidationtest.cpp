@@ -23,12 +23,6 @@ double readReal(quarn::TXmlElementReader& reader, const QString& name)
     return std::isfinite(value) ? value : quarn::NoValueDouble;
 }
 
-// The sheets write -1 and below for a coefficient they do not give.
-double coefficient(double value)
-{
-    return NonNegativeOrNone(value);
-}
-
 } // namespace
 
 TLoadingStage::TLoadingStage()
@@ -222,8 +216,9 @@ bool TConsolidationTest::ReadLoadingStage(TLoadingStage& stage, quarn::TXmlNode*
             return false;
         *item.target = value;
     }
-    stage.cv = coefficient(readReal(reader, QStringLiteral("圧密係数")));
-    stage.cvDash = coefficient(readReal(reader, QStringLiteral("補正圧密係数")));
+    // The sheets write -1 and below for a coefficient they do not give.
+    stage.cv = NonNegativeOrNone(readReal(reader, QStringLiteral("圧密係数")));
+    stage.cvDash = NonNegativeOrNone(readReal(reader, QStringLiteral("補正圧密係数")));
     return true;
 }
 

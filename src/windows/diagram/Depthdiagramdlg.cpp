@@ -77,10 +77,7 @@ int32_t TDepthDiagramDialog::ValueType()
 
 QStringList TDepthDiagramDialog::ExportValueTexts(int index)
 {
-    const quarn::TValiant& value = Figure()->GetData(index)->x.data;
-    if (graph_::IsNonPlasticValue(value, ValueType()))
-        return {QStringLiteral("NP")};
-    return {value.IsEmpty() ? QString() : value.Format()};
+    return {graph_::StoredValueText(Figure()->GetData(index)->x.data, ValueType())};
 }
 
 bool TDepthDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

@@ -5,8 +5,8 @@
 #include "document/Site.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
-#include "windows/diagram/Diagramsetupdlg.h"
 #include "values/Numformat.h"
+#include "windows/diagram/Diagramsetupdlg.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -70,13 +70,6 @@ QString ScaledText(const quarn::TValiant& value, int32_t type, double scale)
     return value.IsEmpty() ? QString() : quarn::FormatFloatDecimals(value.ToDouble() * scale, -1, true);
 }
 
-QString StoredText(const quarn::TValiant& value, int32_t type)
-{
-    if (graph_::IsNonPlasticValue(value, type))
-        return QStringLiteral("NP");
-    return value.IsEmpty() ? QString() : value.Format();
-}
-
 } // namespace
 
 TSymbolSeriesWindow::TSeriesItem TDispersionDiagramDialog::ItemAt(int index)
@@ -130,7 +123,7 @@ QStringList TDispersionDiagramDialog::ExportValueTexts(int index)
 {
     const graph_::TSymbolData& point = Figure()->GetPoint(index);
     const auto [xType, yType] = ItemTypes(Figure());
-    return {StoredText(point.x.data, xType), StoredText(point.y.data, yType)};
+    return {graph_::StoredValueText(point.x.data, xType), graph_::StoredValueText(point.y.data, yType)};
 }
 
 bool TDispersionDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

@@ -81,13 +81,8 @@ QStringList TPlasticityDiagramDialog::ValueTexts(int index)
 {
     const graph_::TSymbolData& point = static_cast<graph_::TPlasticityDiagramObject*>(CurrentObject)->GetPoint(index);
     // A non-plastic soil has neither number: its marker shows as "NP".
-    const auto text = [](const quarn::TValiant& value, int32_t type) {
-        if (graph_::IsNonPlasticValue(value, type))
-            return QStringLiteral("NP");
-        return value.IsEmpty() ? QString() : value.Format();
-    };
-    return {text(point.x.data, static_cast<int32_t>(test_data::ecTestDataType::liquid_limit)),
-            text(point.y.data, static_cast<int32_t>(test_data::ecTestDataType::plasticity_index))};
+    return {graph_::StoredValueText(point.x.data, static_cast<int32_t>(test_data::ecTestDataType::liquid_limit)),
+            graph_::StoredValueText(point.y.data, static_cast<int32_t>(test_data::ecTestDataType::plasticity_index))};
 }
 
 bool TPlasticityDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)
