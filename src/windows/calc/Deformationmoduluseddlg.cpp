@@ -96,8 +96,9 @@ void TDeformationModulusEdDialog::ApplyCompliantStandard()
         box->setEnabled(true);
     ByPlateLoadingCheck->setText(QStringLiteral("平板載荷試験より求めた変形係数"));
     ByPSCheck->setText(QStringLiteral("せん断速度から求めた変形係数Eps"));
-    NValueExpressionLabel->setText(UnitIsMN() ? QStringLiteral("Ed = 2N(鉄道構造物等設計標準・同解説 基礎構造物)")
-                                              : QStringLiteral("Ed = 2000N(鉄道構造物等設計標準・同解説 基礎構造物)"));
+    // The coefficient the N-value column takes under the railway standard.
+    NValueExpressionLabel->setText(UnitIsMN() ? QStringLiteral("Ed = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)")
+                                              : QStringLiteral("Ed = 2500N(鉄道構造物等設計標準・同解説 基礎構造物)"));
 }
 
 void TDeformationModulusEdDialog::LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object)

@@ -2,6 +2,8 @@
 // of the representative coefficient of permeability.
 
 #include "calc/Basiccalc.h"
+#include "calc/Deformationmoduluscalcbase.h"
+#include "calc/Deformationmoduluscalccolumn.h"
 #include "calc/Deformationmoduluscalce.h"
 #include "calc/Deformationmoduluscalce0.h"
 #include "calc/Deformationmoduluscalced.h"
@@ -45,8 +47,113 @@ const QString kPoreLine = QStringLiteral(
     "孔内載荷試験結果を基にした検討では、試験により得られた変形係数の値をそのまま採用し、複数ある場合は取捨選択の上、平均を求めた。");
 const QString kCompressionLine = QStringLiteral("一軸・三軸圧縮試験結果を基にした検討では、試験により得られた変形係数の値をそのまま"
                                                 "採用し、複数ある場合は取捨選択の上、平均を求めた。");
-const QString kPsLegend = QStringLiteral(
-    "\t\tν:地盤のポアソン比、γ:地盤の単位体積重量(kN/m\\^2)、V\\_s:S波速度(cm/sec)、g:重力加速度(kg/m\\^2)");
+// The units the sheet computes in: γ of the unit weight sheet, Vs of the
+// wave-velocity sheet, g the standard gravity.
+const QString kPsLegend =
+    QStringLiteral("\t\tν:地盤のポアソン比、γ:地盤の単位体積重量(kN/m\\^3)、V\\_s:S波速度(m/sec)、"
+                   "g:重力加速度(9.80665m/秒\\^2)");
+
+QString modulusUnit(bool mn)
+{
+    return mn ? QStringLiteral("MN/m\\^2") : QStringLiteral("kN/m\\^2");
+}
+
+// A coefficient of the N-value column (kN/m²) in the unit shown.
+QString modulusNumber(double value, bool mn, bool oneDecimal = false)
+{
+    QString text = shortNumber(mn ? value * 0.001 : value);
+    if (oneDecimal && mn && !text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+// The coefficient and addition the N-value column of the rows holds: a
+// standard sets them when the rows' columns are built, and one without a
+// default of its own keeps what the column held. Without rows, the
+// standard's default as a new column gets it.
+void nValueCoefficient(calc::TBasicCalcObject* object, ecCompliantStandard standard, bool designFlag,
+                       double& coefficient, double& add)
+{
+    for (int i = 0; object && i < object->GetDataCount(); ++i) {
+        auto* row = dynamic_cast<calc::TBasicDeformationModulusCalcData*>(object->GetData(i));
+        auto* column = row ? dynamic_cast<calc::deformation_modulus::TByNValueColumn*>(
+                                 row->FindColumnByClass(QStringLiteral("by_n_value")))
+                           : nullptr;
+        if (column) {
+            coefficient = column->GetCoefficient();
+            add = column->GetAdd();
+            return;
+        }
+    }
+    add = 0.0;
+    switch (standard) {
+    case ecCompliantStandard::construction:
+        coefficient = designFlag ? 700.0 : quarn::NoValueDouble;
+        break;
+    case ecCompliantStandard::road_earthwork:
+        coefficient = 600.0;
+        add = 1000.0;
+        break;
+    case ecCompliantStandard::road_bridge:
+        coefficient = 2800.0;
+        break;
+    case ecCompliantStandard::railroad:
+        coefficient = 2500.0;
+        break;
+    default:
+        coefficient = quarn::NoValueDouble;
+        break;
+    }
+}
+
+// The formula lines of the N-value method: symbol = coefficient × N +
+// addition, or, without a coefficient, the column's coefficients of the
+// two sands by the row's soil type.
+void addNValueFormula(QStringList& lines, const QString& symbol, calc::TBasicCalcObject* object,
+                      ecCompliantStandard standard, bool designFlag, bool mn)
+{
+    double coefficient = quarn::NoValueDouble;
+    double add = 0.0;
+    nValueCoefficient(object, standard, designFlag, coefficient, add);
+    QString addition;
+    if (!quarn::IsNoValueDouble(add) && add != 0.0)
+        addition = (add < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ")) + modulusNumber(std::fabs(add), mn, true);
+    const QString head = QStringLiteral("\t\t") + symbol + QStringLiteral(" = ");
+    if (!quarn::IsNoValueDouble(coefficient)) {
+        lines << head + modulusNumber(coefficient, mn) + QLatin1Char('N') + addition + QStringLiteral(" (") +
+                     modulusUnit(mn) + QLatin1Char(')');
+        return;
+    }
+    lines << head + modulusNumber(1400.0, mn) + QLatin1Char('N') + addition + QStringLiteral(" (") + modulusUnit(mn) +
+                 QStringLiteral(" 沖積砂質土:正規圧密砂質土)")
+          << head + modulusNumber(2800.0, mn) + QLatin1Char('N') + addition + QStringLiteral(" (") + modulusUnit(mn) +
+                 QStringLiteral(" 洪積砂質土:過圧密砂質土)");
+}
+
+// How the wave-velocity column takes Poisson's ratio.
+void addPoissonLines(QStringList& lines, bool autoPoisson, const QString& symbol)
+{
+    if (autoPoisson)
+        lines << QStringLiteral("ポアソン比はせん断速度を基に計算した。")
+              << QStringLiteral("\t\t") + symbol +
+                     QStringLiteral(" = { (V\\_p/V\\_s)\\^2 - 2 } / 2{ (V\\_p/V\\_s)\\^2 - 1 }")
+              << QStringLiteral("\t\t出典") +
+                     TExpOfCalcMethodText::CitedStandard(TExpOfCalcMethodText::GroundInvestigation) +
+                     QStringLiteral(" p.43");
+    else
+        lines << QStringLiteral("ポアソン比は土質毎に適宜指定した。");
+}
+
+// The rock formula the N-value column uses for rock rows while rock_calc
+// is set, whatever the coefficient.
+void addRockFormula(QStringList& lines, const QString& symbol, bool mn)
+{
+    lines << QStringLiteral("なお、岩盤で代表N値より推定する方法として、下式を用いた。")
+          << QStringLiteral("\t\t") + symbol +
+                 (mn ? QStringLiteral(" = 2.71N\\~0.69^  (MN/m\\^2)") : QStringLiteral(" = 2710N\\~0.69^  (kN/m\\^2)"))
+          << QStringLiteral("\t\t") + TExpOfCalcMethodText::CitedStandard(TExpOfCalcMethodText::ExpresswayBridges) +
+                 QStringLiteral(" p.4-13 図4-2-10");
+}
 
 } // namespace
 
@@ -85,34 +192,14 @@ void TExpOfCalcMethodText::WriteDeformationModulusE0(calc::TBasicCalc* sheet, ca
               << QStringLiteral("計算式を以下に示す。") << psFormula(mn) << kPsLegend
               << (construction ? QStringLiteral("\t\t出典") + CitedStandard(BuildingFoundation) + QStringLiteral(" p.146")
                                : QStringLiteral("\t\t出典") + CitedStandard(GroundInvestigation) + QStringLiteral(" p.43"));
-        if (settings->GetAutoPoisson())
-            lines << QStringLiteral("ポアソン比はせん断速度を基に計算した。")
-                  << QStringLiteral("\t\tν\\_s = { (V\\_p/V\\_s)\\^2 - 2 } / 2{ (V\\_p/V\\_s)\\^2 - 1 }")
-                  << QStringLiteral("\t\t出典") + CitedStandard(GroundInvestigation) + QStringLiteral(" p.43");
-        else
-            lines << QStringLiteral("ポアソン比は土質毎に適宜指定した。");
+        addPoissonLines(lines, settings->GetAutoPoisson(), QStringLiteral("ν\\_s"));
     }
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
         lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
-        switch (standard) {
-        case ecCompliantStandard::construction:
-            lines << (mn ? QStringLiteral("\t\tE\\_0 = 0.7N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 700N (kN/m\\^2)"));
-            break;
-        case ecCompliantStandard::road_bridge:
-            lines << (mn ? QStringLiteral("\t\tE\\_0 = 2.8N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 2800N (kN/m\\^2)"));
-            break;
-        case ecCompliantStandard::railroad:
-            lines << (mn ? QStringLiteral("\t\tE\\_0 = 2.5N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 2500N (kN/m\\^2)"));
-            break;
-        default:
-            break;
-        }
+        addNValueFormula(lines, QStringLiteral("E\\_0"), settings, standard, true, mn);
         if (settings->GetRockCalc())
-            lines << QStringLiteral("なお、岩盤で代表N値より推定する方法として、下式を用いた。")
-                  << (mn ? QStringLiteral("\t\tE\\_0 = 2.71N\\~0.69^  (MN/m\\^2)")
-                         : QStringLiteral("\t\tE\\_0 = 2710N\\~0.69^  (kN/m\\^2)"))
-                  << QStringLiteral("\t\t") + CitedStandard(ExpresswayBridges) + QStringLiteral(" p.4-13 図4-2-10");
+            addRockFormula(lines, QStringLiteral("E\\_0"), mn);
     }
     WriteMethodSummary(QStringLiteral("変形係数(E\\_0)"), methods);
     switch (standard) {
@@ -166,15 +253,21 @@ void TExpOfCalcMethodText::WriteDeformationModulusEd(calc::TBasicCalc* sheet, ca
         lines << QStringLiteral("せん断速度を基にした検討では、層毎の代表せん断速度を基に計算した変形係数の値とした。")
               << QStringLiteral("計算式を以下に示す。") << psFormula(mn) << kPsLegend
               << QStringLiteral("\t\t出典") + CitedStandard(RailwayFoundations) + QStringLiteral(" p.99");
+        // The sheet takes ν as the E0 sheet does; without its rule the
+        // formula above cannot be followed.
+        addPoissonLines(lines, settings->GetAutoPoisson(), QStringLiteral("ν\\_s"));
     }
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
-        lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。")
-              << (mn ? QStringLiteral("\t\tE\\_0 = 2.0N (MN/m\\^2)") : QStringLiteral("\t\tE\\_0 = 2000N (kN/m\\^2)"));
+        lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
+        addNValueFormula(lines, QStringLiteral("E\\_0"), settings, settings->GetCompliantStandard(), true, mn);
+        if (settings->GetRockCalc())
+            addRockFormula(lines, QStringLiteral("E\\_0"), mn);
     }
+    // E_x is the method's modulus as the sheet shows it, in the same unit
+    // as Ed: no factor between the units.
     lines << QStringLiteral("変形係数Edは、上記各変形係数を基に、下式により求めた。")
-          << (mn ? QStringLiteral("\t\tE\\_d = 0.001× (ρ\\~gE_E\\_x)/γ\\~gE_ (MN/m\\^2)")
-                 : QStringLiteral("\t\tE\\_d = (ρ\\~gE_E\\_x)/γ\\~gE_ (kN/m\\^2)"))
+          << QStringLiteral("\t\tE\\_d = (ρ\\~gE_E\\_x)/γ\\~gE_ (") + modulusUnit(mn) + QLatin1Char(')')
           << QStringLiteral("地盤調査係数γ\\~gE_は") + CitedStandard(RailwayFoundations) +
                  QStringLiteral(" p.93 解説表6.4-1に従って、適当な値を設定した。")
           << QStringLiteral("地盤修正係数ρ\\~gE_は") + CitedStandard(RailwayFoundations) +
@@ -216,27 +309,17 @@ void TExpOfCalcMethodText::WriteDeformationModulusEs(calc::TBasicCalc* sheet, ca
         methods << QStringLiteral("せん断速度");
         lines << QStringLiteral("せん断速度を基にした検討では、層毎の代表せん断速度を基に計算した変形係数の値とした。")
               << QStringLiteral("計算式を以下に示す。") << psFormula(mn)
-              << QStringLiteral("\t\tν:地盤のポアソン比、γ:地盤の単位体積重量、V\\_s:せん断速度(S波)、g:重力加速度")
+              << QStringLiteral("\t\tν:地盤のポアソン比、γ:地盤の単位体積重量(kN/m\\^3)、V\\_s:せん断速度(S波、m/sec)、"
+                                "g:重力加速度(9.80665m/秒\\^2)")
               << QStringLiteral("\t\t出典") + CitedStandard(BuildingFoundation) + QStringLiteral(" p.146");
-        if (settings->GetAutoPoisson())
-            lines << QStringLiteral("ポアソン比はせん断速度を基に計算した。")
-                  << QStringLiteral("\t\tν = { (V\\_p/V\\_s)\\^2 - 2 } / 2{ (V\\_p/V\\_s)\\^2 - 1 }")
-                  << QStringLiteral("\t\t出典") + CitedStandard(GroundInvestigation) + QStringLiteral(" p.43");
-        else
-            lines << QStringLiteral("ポアソン比は土質毎に適宜指定した。");
+        addPoissonLines(lines, settings->GetAutoPoisson(), QStringLiteral("ν"));
     }
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
         lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
-        if (standard == ecCompliantStandard::construction) {
-            lines << (mn ? QStringLiteral("\t\tE\\_s = 1.4N (MN/m\\^2 沖積砂質土:正規圧密砂質土)")
-                         : QStringLiteral("\t\tE\\_s = 1400N (kN/m\\^2 沖積砂質土:正規圧密砂質土)"))
-                  << (mn ? QStringLiteral("\t\tE\\_s = 2.8N (MN/m\\^2 洪積砂質土:過圧密砂質土)")
-                         : QStringLiteral("\t\tE\\_s = 2800N (kN/m\\^2 洪積砂質土:過圧密砂質土)"));
-        } else if (standard == ecCompliantStandard::road_earthwork) {
-            lines << (mn ? QStringLiteral("\t\tE\\_s = 0.6N + 1.0 (MN/m\\^2)")
-                         : QStringLiteral("\t\tE\\_s = 600N + 1000 (kN/m\\^2)"));
-        }
+        addNValueFormula(lines, QStringLiteral("E\\_s"), settings, standard, false, mn);
+        if (settings->GetRockCalc())
+            addRockFormula(lines, QStringLiteral("E\\_s"), mn);
     }
     WriteMethodSummary(QStringLiteral("変形係数(E\\_s)"), methods);
     if (standard == ecCompliantStandard::construction)

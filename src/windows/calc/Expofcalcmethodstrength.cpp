@@ -8,6 +8,7 @@
 #include "calc/Viscositycalc.h"
 #include "document/Documentoptions.h"
 #include "document/Valueformat.h"
+#include "values/Numeric.h"
 #include "values/Numformat.h"
 #include "windows/calc/Expofcalcmethodtext.h"
 
@@ -89,11 +90,16 @@ void TExpOfCalcMethodText::WriteViscosity(calc::TBasicCalc* sheet, calc::TBasicC
             lines << QStringLiteral("代表N値より推定する方法として、大崎の式を用いた。") << QStringLiteral("計算式を以下に示す。")
                   << QStringLiteral("\t\tc = 0.5q\\_u = 0.5×(40+5N) (kN/m\\^2)");
             break;
-        case ecNValueCalcMethod::old_road_bridge_standard:
-            lines << QStringLiteral("代表N値より推定する方法として、以下の式を用いた。")
-                  << QStringLiteral("\t\tc = ") + WholeNumberText(settings->GetOldRoadBridgeMul()) +
-                         QStringLiteral("N (kN/m\\^2)");
+        case ecNValueCalcMethod::old_road_bridge_standard: {
+            // The multiplier as the sheet multiplies by it: 6.8 is not 6. Without
+            // one the sheet gives no cohesion, and the text no formula.
+            const double mul = settings->GetOldRoadBridgeMul();
+            lines << QStringLiteral("代表N値より推定する方法として、以下の式を用いた。");
+            if (!quarn::IsNoValueDouble(mul) && std::isfinite(mul))
+                lines << QStringLiteral("\t\tc = ") + quarn::FormatFloatDecimals(mul, -1, false) +
+                             QStringLiteral("N (kN/m\\^2)");
             break;
+        }
         case ecNValueCalcMethod::user_define:
             lines << QStringLiteral("代表N値より推定する方法として、下式を用いた。")
                   << QStringLiteral("\t\tc = ") + NValueFormulaText(settings->GetCalcExpression()) +
@@ -148,9 +154,10 @@ void TExpOfCalcMethodText::WriteShearResistanceAngle(calc::TBasicCalc* sheet, ca
             static_cast<int32_t>(method) <= static_cast<int32_t>(ecN1ValueCalcMethod::railroad_base))
             lines << QStringLiteral("有効上載圧で補正したN値より推定する方法として下式を用い、複数ある場合は平均を求めた。");
         const QStringList wall{
-            QStringLiteral("\t\tφ = 4.8logN\\_1 + 21 (N\\_1>5)"), QStringLiteral("\t\tN\\_1 = 170N / (σ'\\_v+70)"),
-            QStringLiteral("\t\tN\\_1:有効上載圧100kN/m\\^2相当に換算したN値、ただし、原位置のσ\\_vが50kN/m\\^2未満の場合は、"
-                           "50kN/m\\^2として算出、σ'\\_v:有効上載圧(kN/m\\^2)")};
+            QStringLiteral("\t\tφ = 4.8lnN\\_1 + 21 (N\\_1>5)"), QStringLiteral("\t\tN\\_1 = 170N / (σ'\\_v+70)"),
+            QStringLiteral(
+                "\t\tN\\_1:有効上載圧100kN/m\\^2相当に換算したN値、ただし、原位置のσ\\_vが50kN/m\\^2未満の場合は、"
+                "50kN/m\\^2として算出、σ'\\_v:有効上載圧(kN/m\\^2)")};
         const QStringList railway{QStringLiteral("\t\tφ = 1.85{ N/(0.01σ'\\_v+0.7) }\\~0.6^ + 26 (度)"),
                                   QStringLiteral("\t\tσ'\\_v:有効上載圧(kN/m\\^2)")};
         switch (method) {
@@ -204,9 +211,9 @@ void TExpOfCalcMethodText::WriteShearResistanceAngle(calc::TBasicCalc* sheet, ca
             break;
         }
         if (settings->IsRockCalc())
-            AddRockLines(lines, {QStringLiteral("\t\t砂岩・れき岩・深成岩類: φ = 5.10logN + 29.3 (度)"),
-                                 QStringLiteral("\t\t安山岩: φ = 6.82logN + 21.5 (度)"),
-                                 QStringLiteral("\t\t泥岩・凝灰岩・凝灰角礫岩: φ = 0.888logN + 19.3 (度)")});
+            AddRockLines(lines, {QStringLiteral("\t\t砂岩・れき岩・深成岩類: φ = 5.10lnN + 29.3 (度)"),
+                                 QStringLiteral("\t\t安山岩: φ = 6.82lnN + 21.5 (度)"),
+                                 QStringLiteral("\t\t泥岩・凝灰岩・凝灰角礫岩: φ = 0.888lnN + 19.3 (度)")});
     }
     if (settings->IsTable()) {
         methods << QStringLiteral("一般値を求める方法");
@@ -235,13 +242,16 @@ void TExpOfCalcMethodText::WriteRepresentivePS(calc::TBasicCalc* sheet, calc::TB
     QStringList lines;
     if (settings->GetCalcByPS()) {
         methods << QStringLiteral("孔内速度検層(PS検層)結果");
-        lines << QStringLiteral("孔内速度検層結果を基にした検討では、層毎のせん断速度について統計計算を行い代表せん断速度を求めた。")
-              << QStringLiteral("統計計算は以下のいずれかを選択した。")
-              << QStringLiteral("\t\t平均による : V = Σ(V\\_i)/n")
-              << QStringLiteral("\t\t重み付け平均による : v = Σ(V\\_i×H\\_i)/ΣH\\_i")
-              << QStringLiteral("\t\t最頻値による : V = 層中で最も長い区間を占めるせん断速度")
-              << QStringLiteral("\t\tV:代表せん断速度(V\\_pあるいはV\\_s)、V\\_i:層中のせん断速度(cm/sec)、H_i:v\\_iの区間長(m)、"
-                                "n:層中に含まれるせん断速度の個数");
+        lines
+            << QStringLiteral(
+                   "孔内速度検層結果を基にした検討では、層毎のせん断速度について統計計算を行い代表せん断速度を求めた。")
+            << QStringLiteral("統計計算は以下のいずれかを選択した。")
+            << QStringLiteral("\t\t平均による : V = Σ(V\\_i)/n")
+            << QStringLiteral("\t\t重み付け平均による : v = Σ(V\\_i×H\\_i)/ΣH\\_i")
+            << QStringLiteral("\t\t最頻値による : V = 層中で最も長い区間を占めるせん断速度")
+            << QStringLiteral(
+                   "\t\tV:代表せん断速度(V\\_pあるいはV\\_s)、V\\_i:層中のせん断速度(m/sec)、H_i:v\\_iの区間長(m)、"
+                   "n:層中に含まれるせん断速度の個数");
     }
     if (settings->GetCalcByNValue2()) {
         methods << QStringLiteral("N値と深度の関係");

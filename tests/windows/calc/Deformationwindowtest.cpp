@@ -404,6 +404,38 @@ TEST_F(DeformationWindowTest, NValuePageSoilTypeAndLookups)
     (void)before;
 }
 
+// The label states the coefficient the N-value column computes with under
+// the railway standard the window stores, in the document's unit.
+TEST_F(DeformationWindowTest, EdNValueLabelStatesTheCoefficientTheSheetUses)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(object, nullptr);
+    auto* w = dynamic_cast<TDeformationModulusEdDialog*>(Open(7));
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SetupTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->SetupTab);
+    for (bool mn : {true, false}) {
+        GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
+        w->ShowSettings();
+        EXPECT_EQ(w->NValueExpressionLabel->text(),
+                  mn ? QStringLiteral("Ed = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)")
+                     : QStringLiteral("Ed = 2500N(鉄道構造物等設計標準・同解説 基礎構造物)"));
+    }
+    w->ByNValueCheck->setChecked(true);
+    w->ApplyButton->setEnabled(true);
+    w->ApplyButton->click();
+    ASSERT_EQ(object->GetCompliantStandard(), ecCompliantStandard::railroad);
+    calc::TBasicDeformationModulusCalcData* row = RowOf(object, a);
+    ASSERT_NE(row, nullptr);
+    auto* column =
+        dynamic_cast<calc::deformation_modulus::TByNValueColumn*>(row->FindColumnByClass(QStringLiteral("by_n_value")));
+    ASSERT_NE(column, nullptr);
+    EXPECT_DOUBLE_EQ(column->GetCoefficient(), 2500);
+    column->EnsureCalculated(true);
+    EXPECT_DOUBLE_EQ(column->GetEx(), 2500 * column->GetNValue());
+}
+
 TEST_F(DeformationWindowTest, EdFactorCellRefusesOutOfRangeAndAdoptedValueFollows)
 {
     AddSet(7);

@@ -102,10 +102,14 @@ TEST_F(ExplanationSectionTest, CohesionByTheNValue)
                                       "\t\tc = 0.5q_{u} = 0.5×(40+5N) (kN/m^{2})"}));
 
     o->SetNValueCalcMethod(ecNValueCalcMethod::old_road_bridge_standard);
-    for (const auto& [mul, shown] : {std::pair{6.0, "6"}, std::pair{7.9, "7"}}) {
+    // The multiplier as the sheet multiplies by it, not cut to a whole number.
+    for (const auto& [mul, shown] : {std::pair{6.0, "6"}, std::pair{7.9, "7.9"}}) {
         o->SetOldRoadBridgeMul(mul);
         EXPECT_EQ(Section().last(), QStringLiteral("\t\tc = ") + QString::fromLatin1(shown) + QStringLiteral("N (kN/m^{2})"));
     }
+    // Without a multiplier the sheet gives no cohesion: no "0N".
+    o->SetOldRoadBridgeMul(quarn::NoValueDouble);
+    EXPECT_EQ(Section().last(), QStringLiteral("代表N値より推定する方法として、以下の式を用いた。"));
 
     o->SetNValueCalcMethod(ecNValueCalcMethod::user_define);
     o->SetCalcExpression(QStringLiteral("0.5*$N値+$N値"));
@@ -144,7 +148,8 @@ TEST_F(ExplanationSectionTest, ShearResistanceAngleTermsNotesAndCorrectedN)
     EXPECT_EQ(s[2], QStringLiteral("なお、粘性土の内部摩擦角は求めない。"));
     EXPECT_EQ(s[3], QStringLiteral("計算で求めた内部摩擦角の最大値は45度とした"));
     EXPECT_EQ(s[5], QStringLiteral("試験結果の全応力・正規圧密の内部摩擦角を用いた。複数ある場合は取捨選択の上、平均を求めた。"));
-    EXPECT_EQ(s[7], QStringLiteral("\t\tφ = 4.8logN_{1} + 21 (N_{1}>5)"));
+    // The sheet takes the natural logarithm: "ln", not a "log" read as base 10.
+    EXPECT_EQ(s[7], QStringLiteral("\t\tφ = 4.8lnN_{1} + 21 (N_{1}>5)"));
     EXPECT_EQ(s.last(), QStringLiteral("\t\t出典「道路橋示方書・同解説 IV 下部構造編」平成29年11月版 p.536"));
 
     o->SetMax(42.5);
@@ -171,6 +176,10 @@ TEST_F(ExplanationSectionTest, WaveVelocityBlocksInTheirOwnOrder)
     EXPECT_EQ(s[1], QStringLiteral("せん断速度(V)は、孔内速度検層(PS検層)結果、N値と深度の関係、代表N値より求め、"
                                    "複数の検討結果がある場合は最も精度の良い結果を採用した。"));
     EXPECT_EQ(s.last(), QStringLiteral("計算式を以下に示す。"));
+    // The logged velocities are in m/s, as the sheet holds them.
+    EXPECT_TRUE(s.contains(
+        QStringLiteral("\t\tV:代表せん断速度(V_{p}あるいはV_{s})、V_{i}:層中のせん断速度(m/sec)、H_i:v_{i}の区間長(m)、"
+                       "n:層中に含まれるせん断速度の個数")));
     o->SetNValueCalcCompliantStandard(ecCompliantStandard::road_bridge);
     EXPECT_TRUE(Section().contains(QStringLiteral("\t\tV_{s} = 100N^{1/3} (m/sec、粘性土層 : 1≦N≦25)")));
 }
