@@ -5,7 +5,11 @@
 
 #include "../../calc/Deformationtestsupport.h"
 
+#include "calc/Viscositycalc.h"
+#include "calc/Viscositycolumns.h"
 #include "document/Documentoptions.h"
+#include "document/Groupmanager.h"
+#include "document/Layer.h"
 #include "windows/calc/Expofcalcmethodtext.h"
 
 #include <QRegularExpression>
@@ -18,6 +22,13 @@ using calc::deformation_modulus::TByNValueColumn;
 using calc::deformation_modulus::TByPSColumn;
 
 namespace {
+
+const double kNo = quarn::NoValueDouble;
+
+bool isNo(double value)
+{
+    return quarn::IsNoValueDouble(value);
+}
 
 // Plain lines: raised runs as ^{..}, lowered as _{..}.
 class TLineWriter final : public TExpTextWriter {
@@ -191,7 +202,7 @@ TEST_F(ExplanationFormulaTest, NValueFormulaGivesTheSheetsModulusByStandardAndUn
     }
 }
 
-TEST_F(ExplanationFormulaTest, EdLabelOfTheTextStatesTheRailwayCoefficient)
+TEST_F(ExplanationFormulaTest, EdTextStatesTheRailwayCoefficientInEitherUnit)
 {
     for (bool mn : {false, true}) {
         GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
@@ -293,5 +304,64 @@ TEST_F(ExplanationFormulaTest, ModulusEFormulaGivesTheSheetsModulus)
         EXPECT_EQ(f->unit, unitText(c.mn));
         EXPECT_NEAR(f->coefficient * column->GetNValue() + f->add, shown(column->GetResultValue(), c.mn), 1e-9);
         ESheet()->ClearObjects();
+    }
+}
+
+TEST_F(ExplanationFormulaTest, CohesionFormulasGiveTheSheetsCohesion)
+{
+    using calc::viscosity::ecNValueCalcMethod;
+    calc::TBasicCalc* sheet = calcs()->GetOrCreate(3);
+    auto made = std::make_shared<calc::TViscosityCalcObject>(sheet);
+    made->SetGroup(WholeGroup()->GetId());
+    made->SetMethods(false, false, false, true, false, false);
+    made->SetRockCalc(false);
+    made->RebuildDatas();
+    sheet->AddObject(made);
+    auto* object = dynamic_cast<calc::TViscosityCalcObject*>(sheet->FindObjectByGroup(WholeGroup()->GetId()));
+    ASSERT_NE(object, nullptr);
+    // Each formula read from its line and applied to N, in kN/m².
+    struct Case {
+        ecNValueCalcMethod method;
+        double mul;
+        const char* pattern;
+        double (*apply)(const QRegularExpressionMatch&, double n);
+    };
+    const std::vector<Case> cases{
+        {ecNValueCalcMethod::terzaghi_peck, kNo,
+         "^\\t\\tc = 0\\.5q_\\{u\\} = ([0-9.]+)×([0-9.]+)N \\(kN/m\\^\\{2\\}\\)$",
+         [](const QRegularExpressionMatch& m, double n) {
+             return m.captured(1).toDouble() * m.captured(2).toDouble() * n;
+         }},
+        {ecNValueCalcMethod::osaki, kNo,
+         "^\\t\\tc = 0\\.5q_\\{u\\} = ([0-9.]+)×\\(([0-9.]+)\\+([0-9.]+)N\\) \\(kN/m\\^\\{2\\}\\)$",
+         [](const QRegularExpressionMatch& m, double n) {
+             return m.captured(1).toDouble() * (m.captured(2).toDouble() + m.captured(3).toDouble() * n);
+         }},
+        // A multiplier with decimals is stated as the sheet multiplies by it.
+        {ecNValueCalcMethod::old_road_bridge_standard, 6.8, "^\\t\\tc = ([0-9.]+)N \\(kN/m\\^\\{2\\}\\)$",
+         [](const QRegularExpressionMatch& m, double n) { return m.captured(1).toDouble() * n; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        object->SetNValueCalcMethod(c.method);
+        if (!isNo(c.mul))
+            object->SetOldRoadBridgeMul(c.mul);
+        object->Recalculate();
+        calc::TBasicCalcData* row = object->FindDataByLayer(a->GetId());
+        calc::viscosity::TByNValueColumn* column = nullptr;
+        for (int i = 0; row && i < row->GetColumnCount(); ++i)
+            if (auto* found = dynamic_cast<calc::viscosity::TByNValueColumn*>(row->GetColumn(i)))
+                column = found;
+        ASSERT_NE(column, nullptr);
+        column->EnsureCalculated(true);
+        ASSERT_DOUBLE_EQ(column->GetNValue(), 10);
+        ASSERT_FALSE(isNo(column->GetResult()));
+        const QRegularExpression pattern(QString::fromUtf8(c.pattern));
+        std::optional<double> byText;
+        for (const QString& line : Section(3, object))
+            if (const QRegularExpressionMatch m = pattern.match(line); m.hasMatch())
+                byText = c.apply(m, column->GetNValue());
+        ASSERT_TRUE(byText.has_value());
+        EXPECT_NEAR(*byText, column->GetResult(), 1e-9);
     }
 }
