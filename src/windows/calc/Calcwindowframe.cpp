@@ -493,6 +493,7 @@ void TCalcWindowFrame::PagesChange(QObject* sender)
     } else if (const TPage* entry = FindPage(page); entry && entry->refresh) {
         entry->refresh();
     }
+    RefreshNotices();
     mSelectionMethod->menuAction()->setVisible(!pages_.empty() && ActivePage() == pages_.front().page);
 }
 

@@ -196,6 +196,10 @@ protected:
     virtual void CheckMenuItems();
     // The summary's redraw after the simple selection.
     virtual void RefreshSummaryRows() {}
+    // After every refresh of the window (page change, activation, notice,
+    // data-set change): notices that follow the sheets are checked again, so
+    // that none outlives its cause.
+    virtual void RefreshNotices() {}
     // The sheet's accuracy code, and its store (no notice).
     virtual int32_t GetAccuracyValue() const = 0;
     virtual void SetAccuracyValue(int32_t value) = 0;

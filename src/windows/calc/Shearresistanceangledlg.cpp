@@ -806,7 +806,6 @@ void TShearResistanceAngleDialog::SetupOverburdenStressReferenceButtonClick()
 
     TReferenceIds& ids = object->GetOverburdenStressIds();
     ids.Clear();
-    bool calculable = true;
     for (const TSiteDataChoice& entry : entries) {
         // An entry left without a choice gets no sheet.
         if (entry.selectedIndex < 0 || entry.selectedIndex >= static_cast<int32_t>(entry.choiceIds.size()))
@@ -820,22 +819,51 @@ void TShearResistanceAngleDialog::SetupOverburdenStressReferenceButtonClick()
             }
         }
         ids.Add(id);
-        auto* sheet = dynamic_cast<calc::TOverburdenStressCalcData*>(stress->FindDataById(id));
-        // A sheet that is not found cannot be calculated either.
-        if (!sheet || !sheet->IsCalculable())
-            calculable = false;
     }
     for (int i = 0; i < object->GetDataCount(); ++i)
         if (calc::TShearResistanceAngleCalcData* row = object->GetRow(i))
             row->BindOverburdenStress(ids);
     object->Recalculate();
     MarkDocumentModified();
+    const bool calculable = AreReferredSheetsCalculable();
     NoAvailableOverburdenStressSheetMsgPanel->setVisible(!calculable);
     if (!calculable)
         quarn::platform::messageService().showMessage(
             QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください"));
     if (ActivePage() == EstimateFromN1ValueTab)
         EstimateFromN1ValueTab->Refresh();
+}
+
+bool TShearResistanceAngleDialog::AreReferredSheetsCalculable() const
+{
+    calc::TShearResistanceAngleCalcObject* object = GetTypedObject();
+    if (!object)
+        return true;
+    const TReferenceIds& ids = object->GetOverburdenStressIds();
+    if (ids.GetCount() == 0)
+        return true;
+    TCalcManager* registry = GetCalcManager(GetDefaultDataManager());
+    calc::TBasicCalc* stressSheet = registry ? registry->FindByKind(101) : nullptr;
+    auto* stress =
+        stressSheet
+            ? dynamic_cast<calc::TOverburdenStressCalcObject*>(stressSheet->FindObjectByGroup(object->GetGroupId()))
+            : nullptr;
+    for (int i = 0; i < ids.GetCount(); ++i) {
+        auto* sheet =
+            stress ? dynamic_cast<calc::TOverburdenStressCalcData*>(stress->FindDataById(ids.GetIdAt(i))) : nullptr;
+        // A sheet that is not found cannot be calculated either.
+        if (!sheet || !sheet->IsCalculable())
+            return false;
+    }
+    return true;
+}
+
+void TShearResistanceAngleDialog::RefreshNotices()
+{
+    // Set once at the choice, the panel stayed after the sheet had become
+    // calculable (a weight given to its layer) or went bad later: it follows
+    // the sheets at every refresh instead.
+    NoAvailableOverburdenStressSheetMsgPanel->setVisible(!AreReferredSheetsCalculable());
 }
 
 // --- settings ---------------------------------------------------------------

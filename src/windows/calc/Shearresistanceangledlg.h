@@ -90,6 +90,10 @@ public:
     void ShowN1ValuePage();
     // The choice of one overburden stress sheet per site of the data set.
     void SetupOverburdenStressReferenceButtonClick();
+    // Whether every overburden stress sheet the data set refers to can be
+    // calculated now (true when it refers to none; a sheet that is gone
+    // cannot).
+    bool AreReferredSheetsCalculable() const;
     void spmResetToLayerClick();
     void UserExpressionEditChange();
 
@@ -100,6 +104,8 @@ protected:
     void ApplySettings() override;
     void ApplySettingsToAll() override;
     void RefreshSummaryRows() override;
+    // The red panel of the corrected-N page, from the sheets as they are.
+    void RefreshNotices() override;
     int32_t GetAccuracyValue() const override;
     void SetAccuracyValue(int32_t value) override;
     int SummarySelectColumn() const override { return summaryCols_[6]; }

@@ -114,6 +114,21 @@ template <class TTest> bool TInsituTestEditDialog<TTest>::AreRowsComplete() cons
     return holder_->IsAllDataComplete();
 }
 
+template <class TTest> bool TInsituTestEditDialog<TTest>::IsRowComplete(organize::TBasicData& row) const
+{
+    // The plate loading and PS logging rows keep by their own rule (both
+    // depths); the other site tests by the simple-test rule.
+    if constexpr (std::is_same_v<TTest, organize::TPlateLoadingTest>) {
+        const auto* data = dynamic_cast<const organize::TPlateLoadingData*>(&row);
+        return data && holder_->IsDataComplete(*data);
+    } else if constexpr (std::is_same_v<TTest, organize::TPSLoggingTest>) {
+        const auto* data = dynamic_cast<const organize::TPSLoggingData*>(&row);
+        return data && holder_->IsDataComplete(*data);
+    } else {
+        return TTestEditDialog::IsRowComplete(row);
+    }
+}
+
 template <class TTest> void TInsituTestEditDialog<TTest>::CopyRowsBack(organize::TBasicTest* test)
 {
     auto* target = dynamic_cast<TTest*>(test);

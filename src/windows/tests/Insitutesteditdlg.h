@@ -32,6 +32,7 @@ protected:
     void DeleteCopyRows(std::vector<int> rows) override;
     void MoveRowsToEnd(const std::vector<int>& rows) override { holder_->MoveDataToEnd(rows); }
     bool AreRowsComplete() const override;
+    bool IsRowComplete(organize::TBasicData& row) const override;
     void CopyRowsBack(organize::TBasicTest* test) override;
     bool ChoiceColumn(int testColumn, TEditorType& editor, QStringList& choices) const override;
     bool IsDepthKey(const QString& key) const override;

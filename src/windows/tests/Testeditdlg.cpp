@@ -11,6 +11,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Columninfo.h"
+#include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pehelp.h"
 #include "platform/widgets/Takeintabhooks.h"
@@ -28,6 +29,14 @@
 namespace {
 
 constexpr int kFixedCols = 1;
+
+QStringList valueTexts(const organize::TBasicData& row)
+{
+    QStringList texts;
+    for (int v = 0; v < row.GetValueCount(); ++v)
+        texts.append(row.GetValueText(v));
+    return texts;
+}
 
 } // namespace
 
@@ -363,7 +372,7 @@ void TTestEditDialog::AddBlankRows(int lastGridRow)
     if (site == quarn::NoValueInt)
         return;
     for (int gridRow = fixedRows_ + static_cast<int>(dataIndices_.size()); gridRow <= lastGridRow; ++gridRow) {
-        dataIndices_.push_back(NewRowForSite(site));
+        dataIndices_.push_back(makeRow(site));
         copy = Copy();
         for (int c = FirstColumn(); c < copy->GetColumnCount(); ++c) {
             const int gridCol = kFixedCols + c - FirstColumn();
@@ -373,6 +382,15 @@ void TTestEditDialog::AddBlankRows(int lastGridRow)
                 testwindows::AddDetailButton(DataSheet, gridCol, gridRow, DetailCaption());
         }
     }
+}
+
+int TTestEditDialog::makeRow(int32_t siteId)
+{
+    const int index = NewRowForSite(siteId);
+    organize::TBasicTest* copy = Copy();
+    if (organize::TBasicData* row = copy ? copy->GetData(index) : nullptr; row && row->GetId() != quarn::NoValueInt)
+        madeRows_[row->GetId()] = valueTexts(*row);
+    return index;
 }
 
 int TTestEditDialog::ensureRow(int gridRow)
@@ -632,7 +650,7 @@ void TTestEditDialog::aInsertRowExecute()
     // Rows beyond the shown ones are made first, so that the place exists.
     const int at = std::min<int>(top, static_cast<int>(dataIndices_.size()));
     for (int i = 0; i < count; ++i) {
-        const int row = NewRowForSite(site);
+        const int row = makeRow(site);
         dataIndices_.insert(dataIndices_.begin() + at + i, row);
     }
     StoreRowOrder();
@@ -685,13 +703,43 @@ void TTestEditDialog::closeEvent(QCloseEvent* event)
         return;
     }
     DataSheet->HideInplaceEdit();
-    if (!AreRowsComplete() &&
+    // The blank row kept for typing is incomplete by the rule, but nobody
+    // typed it: asking about it alone taught users to answer yes unread.
+    if (!AreRowsComplete() && !DropsOnlyUntouchedRows() &&
         !quarn::platform::messageService().askYesNo(
             QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか"))) {
         event->ignore();
         return;
     }
     event->accept();
+}
+
+bool TTestEditDialog::IsRowComplete(organize::TBasicData& row) const
+{
+    const auto* copy = dynamic_cast<const organize::TSimpleTest*>(Copy());
+    auto* simple = dynamic_cast<organize::TSimpleData*>(&row);
+    return copy && simple && copy->IsDataComplete(*simple);
+}
+
+bool TTestEditDialog::DropsOnlyUntouchedRows() const
+{
+    organize::TBasicTest* copy = Copy();
+    if (!copy)
+        return false;
+    for (int r = 0; r < copy->GetDataCount(); ++r) {
+        organize::TBasicData* row = copy->GetData(r);
+        if (!row || IsRowComplete(*row))
+            continue;
+        const auto made = madeRows_.find(row->GetId());
+        if (made == madeRows_.end())
+            return false;
+        // A chosen sample, a second line or a curve is typed work too.
+        const auto* simple = dynamic_cast<const organize::TSimpleData*>(row);
+        if (row->GetSampleId() != quarn::NoValueInt || row->GetSample() || row->GetRowCount() > 1 ||
+            (simple && simple->HoldsOtherData()) || valueTexts(*row) != made->second)
+            return false;
+    }
+    return true;
 }
 
 void TTestEditDialog::reject()

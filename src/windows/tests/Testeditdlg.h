@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,9 @@ class QTabBar;
 class TAdvStringGrid;
 
 namespace organize {
+class TBasicData;
 class TBasicTest;
-}
+} // namespace organize
 
 class TTestEditDialog : public QDialog {
     Q_OBJECT
@@ -102,8 +104,18 @@ protected:
     virtual void DeleteCopyRows(std::vector<int> rows) = 0;
     virtual void MoveRowsToEnd(const std::vector<int>& rows) = 0;
     // False whenever CopyRowsBack would drop a row: the closing question is
-    // asked first.
+    // asked first, unless each such row is a blank row of the window's own
+    // (DropsOnlyUntouchedRows).
     virtual bool AreRowsComplete() const = 0;
+    // Whether CopyRowsBack keeps the copy row, by the kind's rule; false when
+    // the kind's rule cannot be reached (the question is then asked). By
+    // default the rule of the simple-test family.
+    virtual bool IsRowComplete(organize::TBasicData& row) const;
+    // True when every row CopyRowsBack would drop is one this window made
+    // (a blank row for typing, an inserted row) and still holds what it was
+    // made with: nobody typed into it, so dropping it loses nothing. A row
+    // of the test itself is never such a row.
+    bool DropsOnlyUntouchedRows() const;
     // Drops the incomplete rows and replaces the test's rows.
     virtual void CopyRowsBack(organize::TBasicTest* test) = 0;
     // The editor and combo list of a choice column (edNone / empty: none).
@@ -149,6 +161,8 @@ private:
     void bindGrid();
     // The copy row behind a grid row, made for the tab's site when missing.
     int ensureRow(int gridRow);
+    // A new copy row of the site (NewRowForSite), remembered as made here.
+    int makeRow(int32_t siteId);
     QObject* activeControl() const;
     struct CellState {
         QString text;
@@ -164,5 +178,8 @@ private:
     int currentTab_ = -1;
     bool replaying_ = false;
     bool tabChanging_ = false;
+    // The rows this window made, by row id (an undo's copy keeps the ids),
+    // with their value texts as made.
+    std::map<int32_t, QStringList> madeRows_;
     QStringList sampleNames_;
 };

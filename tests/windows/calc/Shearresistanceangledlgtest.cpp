@@ -334,6 +334,57 @@ TEST_F(ShearWindowMissingWeightTest, LayerWithoutWeightRaisesThePanelAndLeavesTh
     EXPECT_TRUE(cells[2].startsWith(QStringLiteral("32"))) << cells[2].toStdString();
 }
 
+// The panel follows the chosen sheet, not the moment of the choice: once
+// Ac1 has its weight the next refresh of the window takes the panel away and
+// shows the angle; with the weight taken away again it comes back. No new
+// choice is made in between.
+TEST_F(ShearWindowMissingWeightTest, ThePanelFollowsTheChosenSheetAtEveryRefresh)
+{
+    calc::TShearResistanceAngleCalcObject* object = AddShearDataSet(nullptr, [](auto& o) {
+        o.SetMethods(false, false, true, false, false, false);
+        o.SetN1ValueCalcMethod(ecN1ValueCalcMethod::construction);
+    });
+    TShearResistanceAngleDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    QLabel* panel = w->NoAvailableOverburdenStressSheetMsgPanel;
+    EXPECT_FALSE(panel->isVisibleTo(w->EstimateFromN1ValueTab)) << "no sheet chosen yet";
+
+    ChooseNo1Only(w);
+    ASSERT_EQ(object->GetOverburdenStressIds().GetCount(), 1);
+    auto* location = dynamic_cast<calc::TOverburdenStressCalcData*>(
+        StressObject()->FindDataById(object->GetOverburdenStressIds().GetIdAt(0)));
+    ASSERT_NE(location, nullptr);
+    EXPECT_TRUE(panel->isVisibleTo(w->EstimateFromN1ValueTab));
+
+    // Ac1 given its weight: the page shown again (tabs clicked) drops the
+    // panel and shows the angle.
+    SetWeight(ac1, 17.5);
+    ASSERT_TRUE(location->IsCalculable());
+    QStringList cells = As1Cells(w);
+    EXPECT_FALSE(panel->isVisibleTo(w->EstimateFromN1ValueTab));
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[1], QStringLiteral("45.17"));
+    EXPECT_FALSE(cells[2].isEmpty());
+
+    // The weight taken away again: the window activated (its recalculation
+    // and refresh) shows the panel again on the page as it stands.
+    SetWeight(ac1, quarn::NoValueDouble);
+    ASSERT_FALSE(location->IsCalculable());
+    w->FormActivate();
+    EXPECT_EQ(w->ActivePage(), w->EstimateFromN1ValueTab);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(w->EstimateFromN1ValueTab->Sheet->Cells(5, 1), QString());
+
+    // The same after a refresh that starts on another page.
+    SetWeight(ac1, 17.5);
+    ShowPage(w, w->SummaryTab);
+    EXPECT_FALSE(panel->isVisibleTo(w->EstimateFromN1ValueTab));
+    EXPECT_EQ(
+        messages().messages().count(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください")), 1)
+        << "the message comes with a choice only";
+}
+
 TEST(SelectSiteDataDialog, ChoicesGoBackByPositionAndCancelKeepsThem)
 {
     calcwindowtest::dialogs().clear();

@@ -641,7 +641,10 @@ TEST_F(InsituEditTest, RowsInsertedThenDeletedAmongThemLeaveSheetAndCopyAlike)
     EXPECT_EQ(test->GetCellText(comment, 0), QStringLiteral("row1"));
 }
 
-TEST_F(InsituEditTest, ABlankRowIsDroppedAfterTheQuestionAndNoSiteMeansNoWindow)
+// The window's own blank row goes at the write-back without a question, in
+// the plate loading window as in the borehole loading window: nothing was
+// typed into it.
+TEST_F(InsituEditTest, TheOwnBlankRowIsDroppedUnaskedAndNoSiteMeansNoWindow)
 {
     organize::TBasicTest* test = AnyTest(QStringLiteral("B1521"));
     // No site, and the first-site dialog cancelled: nothing opens.
@@ -650,33 +653,26 @@ TEST_F(InsituEditTest, ABlankRowIsDroppedAfterTheQuestionAndNoSiteMeansNoWindow)
     EXPECT_EQ(runner.shown().size(), 0);
 
     AddSite(QStringLiteral("B-1"));
-    messages().scriptAnswer(Answer::No);
-    messages().scriptAnswer(Answer::Yes);
     EXPECT_TRUE(Edit(ShowPlateLoadingTestEditDialog, test, [&](TTestEditDialog& e) {
+        EXPECT_EQ(e.Copy()->GetDataCount(), 1);
         e.mfCloseClick();
-        EXPECT_TRUE(e.isVisible());
-        e.mfCloseClick();
+        EXPECT_FALSE(e.isVisible());
     }));
-    EXPECT_TRUE(messages().texts().contains(
-        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか")));
+    EXPECT_EQ(messages().texts(), QStringList{});
     EXPECT_EQ(test->GetDataCount(), 0);
 
-    // The borehole loading window asks about its blank row as the others do.
     organize::TBasicTest* pore = AnyTest(QStringLiteral("B1531"));
     messages().clear();
-    messages().scriptAnswer(Answer::Yes);
     EXPECT_TRUE(Edit(ShowPoreLoadingTestEditDialog, pore, [](TTestEditDialog&) {}));
     EXPECT_EQ(messages().unscriptedQuestions(), 0);
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral(
-                  "サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか")});
+    EXPECT_EQ(messages().texts(), QStringList{});
     EXPECT_EQ(pore->GetDataCount(), 0);
 }
 
 // Two delivered borehole loading rows with their depths and no value: the
 // write-back would drop them, so the close asks; No keeps the window and both
-// rows, which then take their values and stay. Yes lets go only what the
-// question was about.
+// rows, which then take their values and stay, and the blank row Enter
+// appended goes unasked. Yes lets go only what the question was about.
 TEST_F(InsituEditTest, DeliveredBoreholeRowsWithoutAValueAreAskedAboutBeforeTheyGo)
 {
     const QString question =
@@ -691,7 +687,6 @@ TEST_F(InsituEditTest, DeliveredBoreholeRowsWithoutAValueAreAskedAboutBeforeThey
     ASSERT_GE(initial, 0);
 
     messages().scriptAnswer(Answer::No);
-    messages().scriptAnswer(Answer::Yes);
     EXPECT_TRUE(Edit(ShowPoreLoadingTestEditDialog, pore, [&](TTestEditDialog& e) {
         // The rows end the sheet: no blank row is added after them, so they
         // alone make the check fail.
@@ -703,11 +698,11 @@ TEST_F(InsituEditTest, DeliveredBoreholeRowsWithoutAValueAreAskedAboutBeforeThey
         EXPECT_EQ(e.DataSheet->Cells(depth, 1), QStringLiteral("1.00"));
         EXPECT_EQ(e.DataSheet->Cells(depth, 2), QStringLiteral("3.00"));
         TypeIntoCell(e.DataSheet, initial, 1, QStringLiteral("46.7"));
-        // Enter on the last row appends a blank one: asked about that.
+        // Enter on the last row appends a blank one, the window's own.
         TypeIntoCell(e.DataSheet, initial, 2, QStringLiteral("52.1"));
         ASSERT_EQ(e.Copy()->GetDataCount(), 3);
         e.mfCloseClick();
-        EXPECT_EQ(messages().texts(), (QStringList{question, question}));
+        EXPECT_EQ(messages().texts(), QStringList{question});
         EXPECT_FALSE(e.isVisible());
     }));
     EXPECT_EQ(messages().unscriptedQuestions(), 0);

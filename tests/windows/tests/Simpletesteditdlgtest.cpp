@@ -108,27 +108,69 @@ TEST_F(SimpleEditTest, ASiteWithoutRowsShowsOneBlankRowThatStays)
     EXPECT_TRUE(document()->IsModified());
 }
 
-TEST_F(SimpleEditTest, ClosingAtOnceAsksAndNoKeepsTheWindow)
+// The blank rows the window keeps for typing are its own: closing right
+// after opening, a second site's tab visited too, asks nothing and tells no
+// change. A row typed into and left without its depths is asked about; No
+// keeps the window and the row, Yes lets it go.
+TEST_F(SimpleEditTest, ClosingUntypedAsksNothingAndATypedIncompleteRowIsAskedAbout)
 {
     AddSite(QStringLiteral("B-1"));
-    messages().scriptAnswer(Answer::No);
-    messages().scriptAnswer(Answer::Yes);
-    int asked = 0;
+    AddSite(QStringLiteral("B-2"));
+    const QString question =
+        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか");
+    const auto asked = [&] {
+        int count = 0;
+        for (const auto& call : messages().calls())
+            count += call.text == question ? 1 : 0;
+        return count;
+    };
     EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
-        e.mfCloseClick();
-        EXPECT_TRUE(e.isVisible());
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+        QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(0).center());
+        EXPECT_EQ(e.Copy()->GetDataCount(), 2) << "a blank row per site visited";
         e.mfCloseClick();
         EXPECT_FALSE(e.isVisible());
-        for (const auto& call : messages().calls())
-            if (call.text ==
-                QStringLiteral(
-                    "サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか"))
-                ++asked;
     }));
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked(), 0);
     EXPECT_EQ(test->GetDataCount(), 0);
-    // Nothing changed in the test's stored form: no change told.
     EXPECT_FALSE(document()->IsModified());
+
+    // A comment typed and deleted again leaves nothing to lose: still no
+    // question.
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        const int comment = e.Copy()->FindColumn(QStringLiteral("comment"));
+        ASSERT_NE(comment, quarn::NoValueInt);
+        TypeIntoCell(e.DataSheet, comment, 1, QStringLiteral("typed"));
+        EXPECT_EQ(e.Copy()->GetCellText(comment, e.DataIndices().at(0)), QStringLiteral("typed"));
+        e.DataSheet->setFocus();
+        e.DataSheet->FocusCell(comment, 1);
+        QTest::keyClick(e.DataSheet, Qt::Key_Delete);
+        EXPECT_EQ(e.DataSheet->Cells(comment, 1), QString());
+    }));
+    EXPECT_EQ(asked(), 0);
+
+    // So does a value taken back by undo: the copy the undo restores is the
+    // one the window made.
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        TypeIntoCell(e.DataSheet, kWaterCol, 1, QStringLiteral("23.4"));
+        QTest::keyClick(e.DataSheet, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), QString());
+    }));
+    EXPECT_EQ(asked(), 0);
+
+    messages().scriptAnswer(Answer::No);
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(Edit([&](TSimpleTestEditDialog& e) {
+        TypeIntoCell(e.DataSheet, kWaterCol, 1, QStringLiteral("23.4"));
+        e.mfCloseClick();
+        EXPECT_EQ(asked(), 1);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.DataSheet->Cells(kWaterCol, 1), QStringLiteral("23.4"));
+        e.mfCloseClick();
+        EXPECT_FALSE(e.isVisible());
+    }));
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(test->GetDataCount(), 0);
 }
 
 TEST_F(SimpleEditTest, InsertedRowsBelongToTheTabsSiteAndDeleteRemovesOnlyThose)
@@ -305,21 +347,17 @@ TEST_F(SimpleEditTest, RealColumnsOfEveryEditWindowShowFiveDecimals)
     }
 }
 
-// Every edit window, laboratory and in-situ, over a row as a delivery may
-// leave it: its depths and no value. The close asks whenever the write-back
-// would drop a row (that one, or the blank row a window adds); No keeps the
-// window and every row, and only after Yes do the rows the question named go.
-// The site tests that keep a row on its depths keep it.
-TEST_F(SimpleEditTest, EveryEditWindowAsksBeforeItsWriteBackDropsARow)
+// Every edit window, laboratory and in-situ: the kind's code, its show
+// function, and whether the kind keeps a row on its depths alone.
+struct EditWindow {
+    QString code;
+    std::function<bool(QWidget*, organize::TBasicTest*)> show;
+    bool keepsDepthsAlone;
+};
+
+std::vector<EditWindow> EveryEditWindow()
 {
-    const QString question =
-        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか");
-    struct Window {
-        QString code;
-        std::function<bool(QWidget*, organize::TBasicTest*)> show;
-        bool keepsDepthsAlone;
-    };
-    std::vector<Window> windows;
+    std::vector<EditWindow> windows;
     for (int kind : {2, 3, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 34, 35})
         windows.push_back({organize::CodeOfKind(kind),
                            [kind](QWidget* o, organize::TBasicTest* t) { return ShowSimpleTestEditDialog(o, t, kind); },
@@ -339,6 +377,29 @@ TEST_F(SimpleEditTest, EveryEditWindowAsksBeforeItsWriteBackDropsARow)
     };
     for (const auto& [code, show, keeps] : others)
         windows.push_back({QString::fromUtf16(code), show, keeps});
+    return windows;
+}
+
+// The grid column that shows the test column, or -1.
+int GridColumnOf(const TTestEditDialog& e, int testColumn)
+{
+    for (int c = 0; c < e.DataSheet->ColCount(); ++c)
+        if (e.TestColumnOfGridColumn(c) == testColumn)
+            return c;
+    return -1;
+}
+
+// Every edit window, laboratory and in-situ, over a row as a delivery may
+// leave it: its depths and no value. The close asks whenever the write-back
+// would drop that row, and for it alone (a blank row the window adds goes
+// unasked); No keeps the window and every row, and only after Yes do the rows
+// the question named go. The site tests that keep a row on its depths keep
+// it, and ask nothing.
+TEST_F(SimpleEditTest, EveryEditWindowAsksBeforeItsWriteBackDropsARow)
+{
+    const QString question =
+        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか");
+    const std::vector<EditWindow> windows = EveryEditWindow();
 
     const auto countAsked = [&] {
         int asked = 0;
@@ -346,7 +407,7 @@ TEST_F(SimpleEditTest, EveryEditWindowAsksBeforeItsWriteBackDropsARow)
             asked += call.text == question ? 1 : 0;
         return asked;
     };
-    for (const Window& window : windows) {
+    for (const EditWindow& window : windows) {
         SCOPED_TRACE(window.code.toStdString());
         document()->Clear();
         TSite* site = AddSite(QStringLiteral("B-1"));
@@ -396,12 +457,73 @@ TEST_F(SimpleEditTest, EveryEditWindowAsksBeforeItsWriteBackDropsARow)
             return e.result();
         });
         EXPECT_TRUE(window.show(owner.get(), doc));
-        // Asked exactly when the write-back dropped a row of the copy.
+        // Asked exactly when the write-back dropped the delivered row; the
+        // window's own blank row goes unasked.
         const int kept = window.keepsDepthsAlone ? 1 : 0;
         EXPECT_EQ(doc->GetDataCount(), kept);
-        EXPECT_EQ(countAsked() > 0, kept < opened);
-        EXPECT_EQ(countAsked(), kept < opened ? 2 : 0);
+        EXPECT_EQ(countAsked(), kept < 1 ? 2 : 0);
         EXPECT_EQ(messages().unscriptedQuestions(), 0);
+    }
+}
+
+// Every edit window, opened on a test without rows and closed without typing,
+// a second site's tab visited: nothing asked, nothing written, no change
+// told. The same window with a top depth typed into its blank row, and
+// nothing else, asks, and Yes lets the row go.
+TEST_F(SimpleEditTest, EveryEditWindowClosedUntypedAsksNothing)
+{
+    const QString question =
+        QStringLiteral("サイト・ボーリングが設定されていないなど完全でないデータ行は削除されますが宜しいですか");
+    for (const EditWindow& window : EveryEditWindow()) {
+        SCOPED_TRACE(window.code.toStdString());
+        document()->Clear();
+        AddSite(QStringLiteral("B-1"));
+        AddSite(QStringLiteral("B-2"));
+        organize::TBasicTest* doc = AnyTest(window.code);
+        ASSERT_NE(doc, nullptr);
+        document()->SetModified(false);
+
+        messages().clear();
+        runner.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<TTestEditDialog&>(dialog);
+            e.show();
+            e.activateWindow();
+            (void)QTest::qWaitForWindowActive(&e);
+            QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(1).center());
+            QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(0).center());
+            EXPECT_GE(e.Copy()->GetDataCount(), 2);
+            e.mfCloseClick();
+            EXPECT_FALSE(e.isVisible());
+            return e.result();
+        });
+        EXPECT_TRUE(window.show(owner.get(), doc));
+        EXPECT_FALSE(messages().texts().contains(question));
+        EXPECT_EQ(messages().unscriptedQuestions(), 0);
+        EXPECT_EQ(doc->GetDataCount(), 0);
+        EXPECT_FALSE(document()->IsModified());
+
+        messages().clear();
+        messages().scriptAnswer(Answer::Yes);
+        runner.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<TTestEditDialog&>(dialog);
+            e.show();
+            e.activateWindow();
+            (void)QTest::qWaitForWindowActive(&e);
+            int top = e.Copy()->FindColumn(QStringLiteral("st_depth"));
+            if (top == quarn::NoValueInt)
+                top = e.Copy()->FindColumn(QStringLiteral("depth"));
+            const int col = GridColumnOf(e, top);
+            EXPECT_GE(col, 0);
+            if (col >= 0)
+                TypeIntoCell(e.DataSheet, col, 1, QStringLiteral("1.00"));
+            e.mfCloseClick();
+            EXPECT_FALSE(e.isVisible());
+            return e.result();
+        });
+        EXPECT_TRUE(window.show(owner.get(), doc));
+        EXPECT_EQ(messages().texts().count(question), 1);
+        EXPECT_EQ(messages().unscriptedQuestions(), 0);
+        EXPECT_EQ(doc->GetDataCount(), 0);
     }
 }
 
