@@ -103,6 +103,9 @@ public:
     // After a take-in, with the ids it added. By default every object
     // recalculates, in order, whatever the ids.
     virtual void Recalculate(const std::vector<int32_t>& ids);
+    // After a project was opened, for a kind whose stored values may come
+    // from an older rule: nothing by default (the stored values are shown).
+    virtual void RecalculateStoredValues() {}
     virtual void OnGroupChanged(int kind, int32_t groupId);
     virtual void OnSiteChanged(int kind, int32_t siteId);
     virtual void OnLayerChanged(int kind, int32_t layerId);

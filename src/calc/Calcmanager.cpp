@@ -154,6 +154,14 @@ void TCalcManager::RecalculateAll(std::vector<int32_t> ids)
         sheet->RecalculateAfterTakeIn(ids);
 }
 
+void TCalcManager::RecalculateAfterOpen()
+{
+    calc::TAnnouncementRun run(this);
+    const auto sheets = sheets_;
+    for (const auto& sheet : sheets)
+        sheet->RecalculateStoredValues();
+}
+
 void TCalcManager::BroadcastLayerChanged(int kind, int32_t layerId)
 {
     calc::TAnnouncementRun run(this);

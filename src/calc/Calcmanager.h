@@ -52,6 +52,7 @@ public:
     bool SaveAll() override;
     void BroadcastSiteChanged(int kind, int32_t siteId) override;
     void RecalculateAll(std::vector<int32_t> ids) override;
+    void RecalculateAfterOpen() override;
     void BroadcastLayerChanged(int kind, int32_t layerId) override;
     void BroadcastGroupChanged(int kind, int32_t groupId) override;
     void BroadcastTestChanged(const QString& text) override;

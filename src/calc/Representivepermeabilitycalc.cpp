@@ -844,6 +844,58 @@ void TRepresentivePermeabilityCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
     }
 }
 
+void TRepresentivePermeabilityCalc::RecalculateStoredValues()
+{
+    // Only what the estimates reach is computed again: the estimates, the
+    // adopted value of their row, and the rows that take over an adopted
+    // value that moved (another layer or data set, possibly computed after
+    // them). Everything else shows as it was saved.
+    const auto same = [](double x, double y) {
+        return x == y || (quarn::IsNoValueDouble(x) && quarn::IsNoValueDouble(y));
+    };
+    std::vector<TRepresentivePermeabilityCalcData*> rows;
+    for (int i = 0; i < GetObjectCount(); ++i)
+        if (TRepresentivePermeabilityCalcObject* object = GetPermeabilityObject(i))
+            for (int r = 0; r < object->GetDataCount(); ++r)
+                if (TRepresentivePermeabilityCalcData* row = object->GetRow(r))
+                    rows.push_back(row);
+    std::vector<TBasicCalcData*> moved;
+    const auto adopt = [&](TRepresentivePermeabilityCalcData* row) {
+        TBasicColumn* result = row->GetResultColumn();
+        if (!result)
+            return;
+        const double before = result->GetFloat();
+        result->EnsureCalculated(true);
+        if (!same(before, result->GetFloat()) && std::find(moved.begin(), moved.end(), row) == moved.end())
+            moved.push_back(row);
+    };
+    for (TRepresentivePermeabilityCalcData* row : rows) {
+        representive_permeability::TByParticleSizeColumn* column = row->GetParticleSizeColumn();
+        if (!column)
+            continue;
+        const double before = column->GetFloat();
+        column->EnsureCalculated(true);
+        if (!same(before, column->GetFloat()))
+            adopt(row);
+    }
+    // A chain of references is at most as long as the list of rows.
+    for (size_t pass = 0; pass < rows.size(); ++pass) {
+        const size_t known = moved.size();
+        for (TRepresentivePermeabilityCalcData* row : rows) {
+            TByUserColumn* user = row->GetUserColumn();
+            TBasicCalcData* source = user ? user->GetReferencedData() : nullptr;
+            if (!source || std::find(moved.begin(), moved.end(), source) == moved.end())
+                continue;
+            const double before = user->GetFloat();
+            user->EnsureCalculated(true);
+            if (!same(before, user->GetFloat()))
+                adopt(row);
+        }
+        if (moved.size() == known)
+            break;
+    }
+}
+
 TRepresentivePermeabilityCalcObject* TRepresentivePermeabilityCalc::GetPermeabilityObject(int index) const
 {
     return dynamic_cast<TRepresentivePermeabilityCalcObject*>(GetObject(index));

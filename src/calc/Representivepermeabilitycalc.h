@@ -215,6 +215,12 @@ public:
     QString FormatValue(const quarn::TValiant& value) const override;
 
     TRepresentivePermeabilityCalcObject* GetPermeabilityObject(int index) const;
+    // The particle-size estimates computed again from the cells as stored
+    // (none collected anew), with the adopted values they reach: the Hazen
+    // estimates of a project saved before they were taken with D10 in mm
+    // were 100 and 100,000 times too high, and would otherwise be shown
+    // until the next change.
+    void RecalculateStoredValues() override;
 
 protected:
     // Stored, the document marked; the adopted values follow at once, with

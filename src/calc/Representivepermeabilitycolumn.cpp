@@ -32,6 +32,11 @@ constexpr int kVariableValue[] = {organize::TParticleSizeTest::kD10, organize::T
 constexpr int32_t kVariableCount = 5;
 constexpr int32_t kNoVariableValue = 5;
 
+// Hazen's rule is k [cm/s] = C' D10 [cm]^2 with C' about 100 (150 for a
+// uniform sand); the grain sizes are in mm and k is kept in m/s, so
+// k [m/s] = 0.01 C D10 [mm]^2 with C' = 100 C (C stored as 1.0, 1.5 ...).
+constexpr double kHazenMillimetre = 0.01;
+
 void markDocumentModified()
 {
     if (TDataManager* document = GetCurrentDataManager())
@@ -699,7 +704,7 @@ bool TByParticleSizeColumn::CalcBySimpleHazen(std::vector<double>& estimates)
         double d10 = 0;
         if (!ReadSize(cell.get(), 0, d10))
             continue;
-        cell->SetResult(1000.0 * d10 * d10);
+        cell->SetResult(kHazenMillimetre * d10 * d10);
         estimates.push_back(cell->GetResult());
     }
     return true;
@@ -721,7 +726,7 @@ bool TByParticleSizeColumn::CalcByHazen(TRepresentivePermeabilityCalcObject* dat
             cell->SetResult(quarn::NoValueDouble);
             continue;
         }
-        cell->SetResult(c * factor * d10 * d10);
+        cell->SetResult(kHazenMillimetre * c * factor * d10 * d10);
         estimates.push_back(cell->GetResult());
     }
     return true;

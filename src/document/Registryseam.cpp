@@ -26,6 +26,8 @@ void TCalcRegistry::BroadcastTestChanged(const QString& text)
 }
 TGraphRegistry::~TGraphRegistry() = default;
 
+void TCalcRegistry::RecalculateAfterOpen() {}
+
 // The stand-ins hold no sheets and no diagrams.
 int TCalcRegistry::GetCalcCount() const
 {

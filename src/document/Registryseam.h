@@ -113,6 +113,9 @@ public:
     virtual void BroadcastSiteChanged(int kind, int32_t siteId) = 0;
     // The ids a take-in added, for every calculation.
     virtual void RecalculateAll(std::vector<int32_t> ids) = 0;
+    // A project was opened: values that the sheets stored but must not be
+    // shown as stored are computed again. Nothing by default.
+    virtual void RecalculateAfterOpen();
     // A layer was added (kind 1) or changed (kind 2); every calculation sheet
     // follows. Deletions travel through the sheets' references to the id.
     virtual void BroadcastLayerChanged(int kind, int32_t layerId) = 0;

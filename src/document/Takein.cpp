@@ -154,6 +154,11 @@ bool TDataManager::Open(const QString& path)
         holder.Release();
     }
     AfterLoad();
+    if (ok) {
+        // Derived values only: the opened project stays unmodified.
+        calcManager_->RecalculateAfterOpen();
+        modified_ = false;
+    }
     return ok;
 }
 

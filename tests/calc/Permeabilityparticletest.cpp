@@ -48,16 +48,22 @@ protected:
     TSite* site = nullptr;
 };
 
+// Textbook figures in m/s from the grain sizes in mm. Hazen: k [cm/s] =
+// C' (0.7 + 0.03 t) D10 [cm]^2 with C' about 100 (150 for a uniform sand);
+// the simple form k [cm/s] = 100 D10 [cm]^2, i.e. k [m/s] = 0.01 D10 [mm]^2;
+// Creager's table as 0.00361 D20^2.32, given to three digits.
 struct TEstimateCase {
     const char* name;
     calc::representive_permeability::ecParticleSizeCalcMethod method;
     TGrainSizes sizes;
-    double expected;
+    double c; // the stored C (C' / 100), or no value for the new cell's 1.0
+    double textbook;
+    double tolerance; // relative
 };
 
 class Estimates : public ParticleSizeTest, public ::testing::WithParamInterface<TEstimateCase> {};
 
-TEST_P(Estimates, DefaultCoefficients)
+TEST_P(Estimates, TextbookFigures)
 {
     const TEstimateCase& c = GetParam();
     AddParticle(site, a, c.sizes);
@@ -65,8 +71,10 @@ TEST_P(Estimates, DefaultCoefficients)
     TByParticleSizeColumn* column = Column(object);
     ASSERT_NE(column, nullptr);
     ASSERT_EQ(column->GetCellCount(), 1);
-    EXPECT_NEAR(column->GetResult(), c.expected, c.expected * 1e-4);
-    EXPECT_NEAR(column->GetCell(0)->GetResult(), c.expected, c.expected * 1e-4);
+    if (!quarn::IsNoValueDouble(c.c))
+        column->SetCellHazenC(0, c.c);
+    EXPECT_NEAR(column->GetResult(), c.textbook, c.textbook * c.tolerance);
+    EXPECT_NEAR(column->GetCell(0)->GetResult(), c.textbook, c.textbook * c.tolerance);
     // The only method: the row adopts it with offset -1.
     calc::TRepresentivePermeabilityCalcData* row = RowOf(object, a);
     ASSERT_EQ(row->GetColumnCount(), 2);
@@ -74,24 +82,23 @@ TEST_P(Estimates, DefaultCoefficients)
     EXPECT_DOUBLE_EQ(row->GetResult(), column->GetFloat());
 }
 
+constexpr auto kCreager = calc::representive_permeability::ecParticleSizeCalcMethod::creager;
+constexpr auto kSimpleHazen = calc::representive_permeability::ecParticleSizeCalcMethod::simple_hazen;
+constexpr auto kHazen = calc::representive_permeability::ecParticleSizeCalcMethod::hazen;
+
 INSTANTIATE_TEST_SUITE_P(
     Particle, Estimates,
-    ::testing::Values(TEstimateCase{"CreagerD20One",
-                                    calc::representive_permeability::ecParticleSizeCalcMethod::creager,
-                                    {QString(), QStringLiteral("1.0")},
-                                    0.00361},
-                      TEstimateCase{"CreagerD20Tenth",
-                                    calc::representive_permeability::ecParticleSizeCalcMethod::creager,
-                                    {QString(), QStringLiteral("0.1")},
-                                    1.7279e-5},
-                      TEstimateCase{"SimpleHazen",
-                                    calc::representive_permeability::ecParticleSizeCalcMethod::simple_hazen,
-                                    {QStringLiteral("0.1")},
-                                    10.0},
-                      TEstimateCase{"Hazen",
-                                    calc::representive_permeability::ecParticleSizeCalcMethod::hazen,
-                                    {QStringLiteral("0.2")},
-                                    0.046}),
+    ::testing::Values(
+        TEstimateCase{
+            "CreagerD20One", kCreager, {QString(), QStringLiteral("1.0")}, quarn::NoValueDouble, 0.00361, 1e-9},
+        TEstimateCase{
+            "CreagerD20Tenth", kCreager, {QString(), QStringLiteral("0.1")}, quarn::NoValueDouble, 1.73e-5, 5e-3},
+        TEstimateCase{"SimpleHazenD10Tenth", kSimpleHazen, {QStringLiteral("0.1")}, quarn::NoValueDouble, 1.0e-4, 1e-9},
+        TEstimateCase{
+            "SimpleHazenD10ThreeTenths", kSimpleHazen, {QStringLiteral("0.3")}, quarn::NoValueDouble, 9.0e-4, 1e-9},
+        TEstimateCase{"HazenNewCell", kHazen, {QStringLiteral("0.1")}, quarn::NoValueDouble, 1.15e-4, 1e-9},
+        TEstimateCase{"HazenUniformSand", kHazen, {QStringLiteral("0.1")}, 1.5, 1.725e-4, 1e-9},
+        TEstimateCase{"HazenD10TwoTenths", kHazen, {QStringLiteral("0.2")}, quarn::NoValueDouble, 4.6e-4, 1e-9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleSizeTest, CellsCombineByGeometricMean)
@@ -220,16 +227,16 @@ TEST_F(ParticleSizeTest, AMissingSizeOrCLeavesTheCellOutWithoutRejectingIt)
     object->SetMethods(false, false, ecMethod::hazen, false);
     column = Column(object);
     ASSERT_EQ(column->GetCellCount(), 2);
-    EXPECT_NEAR(column->GetResult(), std::sqrt(0.046 * 0.0115), 1e-12);
+    EXPECT_NEAR(column->GetResult(), std::sqrt(4.6e-4 * 1.15e-4), 1e-15);
     column->SetCellHazenC(1, quarn::NoValueDouble);
-    EXPECT_NEAR(column->GetResult(), 0.046, 1e-12);
+    EXPECT_NEAR(column->GetResult(), 4.6e-4, 1e-15);
     EXPECT_FALSE(column->GetCell(1)->GetReject());
     column->SetCellHazenC(1, 2.0);
-    EXPECT_NEAR(column->GetResult(), std::sqrt(0.046 * 0.023), 1e-12);
+    EXPECT_NEAR(column->GetResult(), std::sqrt(4.6e-4 * 2.3e-4), 1e-15);
     // A user's rejection stays out and keeps its estimate under Hazen.
     column->SetCellReject(0, true);
-    EXPECT_NEAR(column->GetResult(), 0.023, 1e-12);
-    EXPECT_NEAR(column->GetCell(0)->GetResult(), 0.046, 1e-12);
+    EXPECT_NEAR(column->GetResult(), 2.3e-4, 1e-15);
+    EXPECT_NEAR(column->GetCell(0)->GetResult(), 4.6e-4, 1e-15);
     EXPECT_TRUE(column->GetCell(0)->GetReject());
 }
 
@@ -245,8 +252,8 @@ TEST_F(ParticleSizeTest, ANonPositiveDiameterIsNoDiameter)
         ecMethod method;
         const char* formula;
         double expected;
-    } cases[] = {{ecMethod::simple_hazen, "", 1000.0 * 0.04},
-                 {ecMethod::hazen, "", 0.046},
+    } cases[] = {{ecMethod::simple_hazen, "", 0.01 * 0.04},
+                 {ecMethod::hazen, "", 4.6e-4},
                  {ecMethod::user_define, "$D10*$D10*100", 4.0},
                  {ecMethod::user_define, "$UC*0.001", 0.003}};
     auto* object = ParticleOnly(ecMethod::simple_hazen);

@@ -10,6 +10,8 @@
 #include "organize/Basicdata.h"
 #include "organize/Particlesizetest.h"
 
+#include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -203,6 +205,86 @@ TEST_F(PermeabilityXmlTest, EverythingTheSheetHoldsComesBack)
     ASSERT_TRUE(Reopen());
     ASSERT_TRUE(document()->SaveToFile(tempPath(QStringLiteral("third.gxr"))));
     EXPECT_EQ(EntryText(), again);
+}
+
+// A project saved while the Hazen estimates took D10 in mm as if in cm
+// (simple Hazen 100,000 times, Hazen 100 times too high) holds those
+// numbers in its cells, columns and adopted values: opened, it shows the
+// estimates by the rule in force, also in a row that takes its value from
+// a data set computed after it, and the project is not marked modified.
+TEST_F(PermeabilityXmlTest, EstimatesStoredByTheOldHazenRuleAreComputedAgainOnOpen)
+{
+    TRepresentivePermeabilityCalcObject* simple = AddDataSet(nullptr, false, false, ecMethod::simple_hazen, true);
+    group::TGroup* other = AddGroup(QStringLiteral("other"));
+    other->AddSite(site->GetId());
+    TRepresentivePermeabilityCalcObject* hazen = AddDataSet(other, false, false, ecMethod::hazen, true);
+    RowOf(hazen, a)->GetParticleSizeColumn()->SetCellHazenC(0, 1.5);
+    TRepresentivePermeabilityCalcData* referring = RowOf(simple, a);
+    referring->SetUserReference(hazen->GetId());
+    referring->SetSelectedMethod(3);
+    // D10 0.1 and 0.2 mm: 1.0e-4 and 4.0e-4 m/s; by Hazen at 15 °C with
+    // C 1.5 and 1.0: 1.725e-4 and 4.6e-4 m/s.
+    const double simpleMean = std::sqrt(1.0e-4 * 4.0e-4);
+    const double hazenMean = std::sqrt(1.725e-4 * 4.6e-4);
+    ASSERT_NEAR(RowOf(simple, a)->GetParticleSizeColumn()->GetResult(), simpleMean, simpleMean * 1e-12);
+    ASSERT_NEAR(RowOf(hazen, a)->GetParticleSizeColumn()->GetResult(), hazenMean, hazenMean * 1e-12);
+    // Adopted values are rounded to the sheet's two digits.
+    ASSERT_DOUBLE_EQ(RowOf(hazen, a)->GetResult(), 2.8e-4);
+    ASSERT_DOUBLE_EQ(referring->GetResult(), 2.8e-4);
+    ASSERT_TRUE(document()->SaveToFile(path()));
+    const QString saved = EntryShape();
+
+    // Every stored estimate as the old rule gave it: the simple Hazen values
+    // come before the referring row's direct-value column.
+    const QString entry = QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/representive_permeability.xml")));
+    const qsizetype firstUser = entry.indexOf(QStringLiteral("<class_name>by_user</class_name>"));
+    ASSERT_GT(firstUser, 0);
+    QString old;
+    qsizetype done = 0;
+    int scaled = 0;
+    const QRegularExpression result(QStringLiteral("<result>([^<]+)</result>"));
+    for (auto it = result.globalMatch(entry); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double factor = m.capturedStart() < firstUser ? 1.0e5 : 100.0;
+        old += entry.mid(done, m.capturedStart(1) - done) + QString::number(m.captured(1).toDouble() * factor, 'g', 17);
+        done = m.capturedEnd(1);
+        ++scaled;
+    }
+    old += entry.mid(done);
+    // Two cells and the column of each data set, the direct value and two
+    // adopted values.
+    ASSERT_EQ(scaled, 9) << entry.toStdString();
+    ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/representive_permeability.xml"), old.toUtf8()));
+
+    ASSERT_TRUE(Reopen());
+    EXPECT_FALSE(document()->IsModified());
+    auto* sheet = dynamic_cast<TRepresentivePermeabilityCalc*>(calcs()->FindByKind(10));
+    ASSERT_NE(sheet, nullptr);
+    a = Layer(QStringLiteral("A"));
+    simple = dynamic_cast<TRepresentivePermeabilityCalcObject*>(sheet->FindObjectByGroup(WholeGroup()->GetId()));
+    ASSERT_NE(simple, nullptr);
+    hazen = sheet->GetPermeabilityObject(simple == sheet->GetObject(0) ? 1 : 0);
+    ASSERT_NE(hazen, nullptr);
+    auto* simpleColumn = RowOf(simple, a)->GetParticleSizeColumn();
+    auto* hazenColumn = RowOf(hazen, a)->GetParticleSizeColumn();
+    ASSERT_EQ(simpleColumn->GetCellCount(), 2);
+    ASSERT_EQ(hazenColumn->GetCellCount(), 2);
+    EXPECT_NEAR(simpleColumn->GetCell(0)->GetResult(), 1.0e-4, 1e-16);
+    EXPECT_NEAR(simpleColumn->GetCell(1)->GetResult(), 4.0e-4, 1e-16);
+    EXPECT_NEAR(simpleColumn->GetResult(), simpleMean, simpleMean * 1e-12);
+    EXPECT_NEAR(hazenColumn->GetCell(0)->GetResult(), 1.725e-4, 1e-16);
+    EXPECT_NEAR(hazenColumn->GetCell(1)->GetResult(), 4.6e-4, 1e-16);
+    EXPECT_NEAR(hazenColumn->GetResult(), hazenMean, hazenMean * 1e-12);
+    EXPECT_DOUBLE_EQ(RowOf(hazen, a)->GetResult(), 2.8e-4);
+    EXPECT_EQ(RowOf(hazen, a)->GetResultText(), QStringLiteral("2.8E-04"));
+    referring = RowOf(simple, a);
+    EXPECT_DOUBLE_EQ(referring->GetUserColumn()->GetResultValue(), 2.8e-4);
+    EXPECT_DOUBLE_EQ(referring->GetResult(), 2.8e-4);
+    EXPECT_EQ(simpleColumn->GetValueText(), QStringLiteral("2.0E-04"));
+
+    // Saved again, the entry is the one the mended rule wrote (ids aside).
+    ASSERT_TRUE(document()->SaveToFile(path()));
+    EXPECT_EQ(EntryShape(), saved);
 }
 
 TEST_F(PermeabilityXmlTest, AProjectOfTheStandInOpensAsTheSheet)

@@ -397,8 +397,10 @@ void TExpOfCalcMethodText::WriteRepresentivePermeability(calc::TBasicCalc* sheet
             lines << QStringLiteral("粒度試験より推定する方法として、Hazenの10%粒径より推定する方法の簡易式を用い、複数ある場合は"
                                     "取捨選択の上、相乗平均を求めた。")
                   << QStringLiteral("計算式を以下に示す。")
-                  << (unit == ecPermeabilityUnit::meter ? QStringLiteral("\t\tk= 1.0D\\~10_\\^2 (")
-                                                        : QStringLiteral("\t\tk= 100D\\~10_\\^2 (")) +
+                  // D10 in mm: Hazen's 100 D10[cm]² cm/s is 1.0 D10[mm]² cm/s,
+                  // 0.01 D10[mm]² m/s.
+                  << (unit == ecPermeabilityUnit::centimeter ? QStringLiteral("\t\tk= 1.0D\\~10_\\^2 (")
+                                                             : QStringLiteral("\t\tk= 0.01D\\~10_\\^2 (")) +
                          unitText + QLatin1Char(')')
                   << QStringLiteral("\t\tD\\~10_:10%粒径(mm)");
             break;
@@ -406,9 +408,13 @@ void TExpOfCalcMethodText::WriteRepresentivePermeability(calc::TBasicCalc* sheet
             lines << QStringLiteral("粒度試験より推定する方法として、Hazenの10%粒径より推定する式を用い、複数ある場合は取捨選択の上、"
                                     "相乗平均を求めた。")
                   << QStringLiteral("計算式を以下に示す。")
-                  << QStringLiteral("\t\tk= C(0.7+0.03t)×D\\~10_\\^2") + unitText
-                  << QStringLiteral("\t\tD\\~10_:10%粒径(mm)、C:粒子の状態係数、t:温度(") +
-                         WholeNumberText(settings->GetHazenT()) + QStringLiteral("℃とした)");
+                  // C in the basis the sheet shows it in (150 for a uniform
+                  // sand in cm/s, 1.5 otherwise): 0.01 in both units.
+                  << QStringLiteral("\t\tk= 0.01C(0.7+0.03t)×D\\~10_\\^2 (") + unitText + QLatin1Char(')')
+                  << QStringLiteral("\t\tD\\~10_:10%粒径(mm)、C:粒子の状態係数(粒径のそろった砂で") +
+                         (unit == ecPermeabilityUnit::centimeter ? QStringLiteral("150") : QStringLiteral("1.5")) +
+                         QStringLiteral(")、t:温度(") + WholeNumberText(settings->GetHazenT()) +
+                         QStringLiteral("℃とした)");
             break;
         case ecParticleSizeCalcMethod::user_define:
             lines << QStringLiteral("粒度試験より推定する方法として、下式を用い、複数ある場合は取捨選択の上、相乗平均を求めた。")

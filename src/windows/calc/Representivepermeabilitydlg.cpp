@@ -344,10 +344,11 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
 {
     const QStringList testHeads{QStringLiteral("地点・孔番"), QStringLiteral("深度"), kCaption,
                                 QStringLiteral("棄却"), QStringLiteral("備考")};
-    // Column 2 shows the layer value: a source keeps no coefficient of its own.
+    // Column 2 shows the test's own coefficient, so that the user sees which
+    // test to reject; the layer's value is 代表値 above the sheet.
     auto site = testColumnSource<P::TBySitePermeabilityColumn>(
         [this](int index) { return GetBySiteColumn(index); },
-        [](P::TBySitePermeabilityColumn* column, int item, TAdvStringGrid* grid, int g) {
+        [this](P::TBySitePermeabilityColumn* column, int item, TAdvStringGrid* grid, int g) {
             calc::TSourceData* source = column->GetSource(item);
             auto* row = source ? dynamic_cast<organize::TPermeabilityData*>(source->GetReferencedData()) : nullptr;
             if (!row)
@@ -358,7 +359,7 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
             row->GetDepthRange(top, bottom);
             const auto text = [](const quarn::TDepth& d) { return d.IsNoValue() ? QString() : d.GetText(); };
             grid->SetCells(1, g, text(top) + QStringLiteral("～") + text(bottom));
-            grid->SetCells(2, g, column->GetValueText());
+            grid->SetCells(2, g, TestValueText(row, column->GetSourceValue(item)));
         });
     CalcBySitePermeabilityTab = new TStrengthLayerPage(typed_, QStringLiteral("Sp"), testHeads, site);
     CalcBySitePermeabilityTab->setObjectName(QStringLiteral("CalcBySitePermeabilityTab"));
@@ -366,7 +367,7 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
 
     auto room = testColumnSource<P::TByRoomPermeabilityColumn>(
         [this](int index) { return GetByRoomColumn(index); },
-        [](P::TByRoomPermeabilityColumn* column, int item, TAdvStringGrid* grid, int g) {
+        [this](P::TByRoomPermeabilityColumn* column, int item, TAdvStringGrid* grid, int g) {
             calc::TSourceData* source = column->GetSource(item);
             organize::TBasicData* row = source ? source->GetReferencedData() : nullptr;
             TOrganizeManager* tests = GetCurrentOrganizeManager();
@@ -378,7 +379,7 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
             grid->SetCells(1, g,
                            sample ? sample->GetStDepth().GetText() + QStringLiteral("～") + sample->GetEdDepth().GetText()
                                   : QStringLiteral("～"));
-            grid->SetCells(2, g, column->GetValueText());
+            grid->SetCells(2, g, TestValueText(row, column->GetSourceValue(item)));
         });
     CalcByRoomPermeabilityTab = new TStrengthLayerPage(typed_, QStringLiteral("Rp"), testHeads, room);
     CalcByRoomPermeabilityTab->setObjectName(QStringLiteral("CalcByRoomPermeabilityTab"));
@@ -470,6 +471,24 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
                  UserInputTab->Refresh();
                  PrintGridWithTitle(GroupTabs, userTitle, UserInputTab->UserSheet);
              }});
+}
+
+QString TRepresentivePermeabilityDialog::TestValueText(organize::TBasicData* row, double value) const
+{
+    if (!row || quarn::IsNoValueDouble(value) || !std::isfinite(value))
+        return QString();
+    // The test's own text, with the digits the sheet delivers; in cm/s the
+    // same digits of the value times 100.
+    const int32_t position = row->FindValueIndex(QStringLiteral("permeability"));
+    const QString text = quarn::IsNoValue(position) || position < 0 ? QString() : row->GetValueText(position);
+    if (!PermeabilityInCentimeter() && !text.isEmpty())
+        return text;
+    int digits = 0;
+    const qsizetype exponent = text.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < exponent; ++i)
+        digits += text.at(i).isDigit() ? 1 : 0;
+    const int decimals = digits > 0 ? digits - 1 : 2;
+    return quarn::FormatFloatSignificant(PermeabilityInCentimeter() ? value * 100.0 : value, decimals);
 }
 
 // --- summary ------------------------------------------------------------------
@@ -809,7 +828,9 @@ void TRepresentivePermeabilityDialog::BuildSettingsPage()
     auto* radios = new QButtonGroup(this);
     CreagerRadio = addRadio(particle, radios, QStringLiteral("20%粒径(D20)から推定(Creagerの表の近似式で求める)"),
                             QStringLiteral("CreagerRadio"));
-    particle->addWidget(new QLabel(QStringLiteral("k = a × D<sub>20</sub><sup>b</sup>  ( D20≧0.02mmで適用推奨)")));
+    CreagerFormulaLabel = new QLabel;
+    CreagerFormulaLabel->setObjectName(QStringLiteral("CreagerFormulaLabel"));
+    particle->addWidget(CreagerFormulaLabel);
     auto* creager = new QHBoxLayout;
     CreagerAEdit = addEdit(creager, QStringLiteral("a="), QStringLiteral("CreagerAEdit"));
     CreagerBEdit = addEdit(creager, QStringLiteral("b="), QStringLiteral("CreagerBEdit"));
@@ -826,13 +847,18 @@ void TRepresentivePermeabilityDialog::BuildSettingsPage()
     particle->addLayout(recommended);
     SimpleHazenRadio =
         addRadio(particle, radios, QStringLiteral("10%粒径(D10)から推定(Hazen簡易式)"), QStringLiteral("SimpleHazenRadio"));
-    particle->addWidget(new QLabel(QStringLiteral("k = 100D<sub>10</sub><sup>2</sup>")));
+    SimpleHazenFormulaLabel = new QLabel;
+    SimpleHazenFormulaLabel->setObjectName(QStringLiteral("SimpleHazenFormulaLabel"));
+    particle->addWidget(SimpleHazenFormulaLabel);
     HazenRadio = addRadio(particle, radios, QStringLiteral("10%粒径(D10)から推定(Hazen)"), QStringLiteral("HazenRadio"));
     auto* hazen = new QHBoxLayout;
     HazenTEdit = addEdit(hazen, QStringLiteral("温度(t)="), QStringLiteral("HazenTEdit"), QStringLiteral("℃"));
     hazen->addStretch(1);
     particle->addLayout(hazen);
-    particle->addWidget(new QLabel(QStringLiteral("k = C ×( 0.7 + 0.03t ) × D<sub>10</sub><sup>2</sup>")));
+    HazenFormulaLabel = new QLabel;
+    HazenFormulaLabel->setObjectName(QStringLiteral("HazenFormulaLabel"));
+    particle->addWidget(HazenFormulaLabel);
+    ShowFormulaLabels();
     UserRadio = addRadio(particle, radios, QStringLiteral("計算式"), QStringLiteral("UserRadio"));
     UserExpressionEdit = new QLineEdit;
     UserExpressionEdit->setObjectName(QStringLiteral("UserExpressionEdit"));
@@ -902,9 +928,28 @@ void TRepresentivePermeabilityDialog::ShowSettings()
     SettingsNotModified();
 }
 
+void TRepresentivePermeabilityDialog::ShowFormulaLabels()
+{
+    // The grain sizes are the sheet's (mm), k is shown in the display unit
+    // and C in the basis of the sheet's 係数C column (150 for a uniform sand
+    // in cm/s, 1.5 otherwise): in both k = 0.01 C (0.7 + 0.03t) D10².
+    const bool centimeter = PermeabilityInCentimeter();
+    const QString k = centimeter ? QStringLiteral("k: cm/s") : QStringLiteral("k: m/s");
+    const QString units = QStringLiteral("  (") + k + QStringLiteral("、D<sub>%1</sub>: mm)");
+    CreagerFormulaLabel->setText(QStringLiteral("k = a × D<sub>20</sub><sup>b</sup>") + units.arg(20) +
+                                 QStringLiteral("  ( D20≧0.02mmで適用推奨)"));
+    SimpleHazenFormulaLabel->setText((centimeter ? QStringLiteral("k = 1.0 × D<sub>10</sub><sup>2</sup>")
+                                                 : QStringLiteral("k = 0.01 × D<sub>10</sub><sup>2</sup>")) +
+                                     units.arg(10));
+    HazenFormulaLabel->setText(
+        QStringLiteral("k = 0.01 × C ×( 0.7 + 0.03t ) × D<sub>10</sub><sup>2</sup>") + units.arg(10) +
+        (centimeter ? QStringLiteral("  C: 粒径のそろった砂で150") : QStringLiteral("  C: 粒径のそろった砂で1.5")));
+}
+
 void TRepresentivePermeabilityDialog::ShowCreagerA(bool fromDataSet)
 {
     const bool centimeter = PermeabilityInCentimeter();
+    ShowFormulaLabels();
     calc::TRepresentivePermeabilityCalcObject* object = GetTypedObject();
     RecomValALabel->setText(centimeter ? QStringLiteral("a= 0.361") : QStringLiteral("a= 0.00361"));
     if (!fromDataSet && centimeter == creagerAInCentimeter_)

@@ -34,6 +34,10 @@ class TBySitePermeabilityColumn;
 } // namespace representive_permeability
 } // namespace calc
 
+namespace organize {
+class TBasicData;
+} // namespace organize
+
 template <class Calc, class Object, class Data> class TRepresentivePermeabilityCalcFormUtil;
 
 class TRepresentivePermeabilityDialog : public TCalcWindowFrame {
@@ -76,6 +80,9 @@ public:
     // fromDataSet: the stored a; otherwise the shown one converted from the
     // unit shown before (a unit change).
     void ShowCreagerA(bool fromDataSet);
+    // The three estimates' formulas with the units of k and the grain sizes
+    // in the display unit.
+    void ShowFormulaLabels();
     void ApplySettings() override;
     void ApplySettingsToAll() override;
     void UserExpressionEditChange();
@@ -104,9 +111,12 @@ public:
     QLineEdit* CreagerAEdit;
     QLineEdit* CreagerBEdit;
     QLabel* RecomValALabel;
+    QLabel* CreagerFormulaLabel;
     QRadioButton* SimpleHazenRadio;
+    QLabel* SimpleHazenFormulaLabel;
     QRadioButton* HazenRadio;
     QLineEdit* HazenTEdit;
+    QLabel* HazenFormulaLabel;
     QRadioButton* UserRadio;
     QLineEdit* UserExpressionEdit;
     QLabel* ExpressionMsgLabel;
@@ -158,6 +168,8 @@ private:
     void SetUnit(bool centimeter);
     bool ParticleSizeValidate(calc::TBasicColumn* column, int item, int col, int gridRow, QString& value);
     void FillParticleSizeRow(calc::TBasicColumn* column, int item, TAdvStringGrid* grid, int gridRow);
+    // A field or laboratory test's own coefficient in the display unit.
+    QString TestValueText(organize::TBasicData* row, double value) const;
 
     TUtil* typed_;
     std::shared_ptr<QStringList> selectionNames_;

@@ -17,6 +17,7 @@
 #include "document/Projectsitemanager.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Basicdata.h"
+#include "organize/Particlesizetest.h"
 #include "values/Depthrecord.h"
 #include "windows/calc/Representivepermeabilitydlg.h"
 #include "windows/calc/Strengthpages.h"
@@ -36,6 +37,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace P = calc::representive_permeability;
 using ecMethod = P::ecParticleSizeCalcMethod;
@@ -400,6 +403,45 @@ TEST_F(PermeabilityWindowTest, FieldRejectChangesTheLayerAndTheSummarysAdoptedVa
     EXPECT_EQ(s->Cells(3, 0), QStringLiteral("透水係数(cm/秒)"));
 }
 
+// Each test row shows its own test's coefficient, so that the user sees
+// which test to reject; the layer's mean stays in 代表値 and the summary.
+TEST_F(PermeabilityWindowTest, TestRowsShowTheirOwnTestsValueInTheUnit)
+{
+    AddField(site, a, QStringLiteral("1.0E-04"));
+    AddField(site, a, QStringLiteral("1.0E-06"));
+    AddRoom(site, a, QStringLiteral("4.0E-08"));
+    AddRoom(site, a, QStringLiteral("1.0E-08"));
+    AddDataSet(nullptr, true, true, ecMethod::undefined, true);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        ecPermeabilityUnit unit;
+        QStringList field;
+        QString fieldMean;
+        QStringList room;
+        QString roomMean;
+    };
+    const Case cases[] = {
+        {ecPermeabilityUnit::centimeter, {"1.00E-02", "1.00E-04"}, "1.0E-03", {"4.00E-06", "1.00E-06"}, "2.0E-06"},
+        {ecPermeabilityUnit::meter, {"1.00E-04", "1.00E-06"}, "1.0E-05", {"4.00E-08", "1.00E-08"}, "2.0E-08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
+        (c.unit == ecPermeabilityUnit::centimeter ? w->muCmSec : w->muMSec)->trigger();
+        for (const auto& [page, values, mean] : {std::tuple{w->CalcBySitePermeabilityTab, c.field, c.fieldMean},
+                                                 std::tuple{w->CalcByRoomPermeabilityTab, c.room, c.roomMean}}) {
+            clickPage(w->Pages, page);
+            TAdvStringGrid* g = page->Sheet;
+            ASSERT_EQ(g->RowCount(), 3);
+            EXPECT_EQ((QStringList{g->Cells(2, 1), g->Cells(2, 2)}), values);
+            EXPECT_EQ(page->RepValueEdit->text(), mean);
+        }
+    }
+    clickPage(w->Pages, w->SummaryTab);
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryBySiteCol, 2), QStringLiteral("1.0E-05"));
+    EXPECT_EQ(w->SummarySheet->Cells(w->SummaryByRoomCol, 2), QStringLiteral("2.0E-08"));
+}
+
 TEST_F(PermeabilityWindowTest, DirectValuesAreTypedInTheUnitAndRemarksStayWithTheirRow)
 {
     calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, false, false, ecMethod::undefined, true);
@@ -560,6 +602,84 @@ TEST_F(PermeabilityWindowTest, DeliveredFieldTestsGiveTheLayerValueAndARejectIsK
     EXPECT_EQ(row->GetSiteColumn()->GetValueText(), afterReject);
 }
 
+// A delivered boring log with two field permeability tests of 1.09E-3 and
+// 2.18E-3 cm/s in one layer: each row shows its own test, 代表値 the mean;
+// and the grain-size estimates of its sand samples, by every estimate, lie
+// where sands lie and within a factor of ten of Creager's.
+TEST_F(PermeabilityWindowTest, DeliveredTestsShowTheirOwnValuesAndSandEstimatesAgree)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    document()->Clear();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230752003839/BORING.XML")));
+    GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::meter);
+    TLayer* layerA = Layer(QStringLiteral("A"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* s = sites->GetSite(i);
+        if (!WholeGroup()->ContainsSite(s->GetId()))
+            WholeGroup()->AddSite(s->GetId());
+        quarn::TDepthIntObject record;
+        record.Value = layerA->GetId();
+        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
+        s->SetLayerDepths({record});
+    }
+    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, false, ecMethod::creager, true);
+    ASSERT_NE(object, nullptr);
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    clickPage(w->Pages, w->CalcBySitePermeabilityTab);
+    TStrengthLayerPage* page = w->CalcBySitePermeabilityTab;
+    ASSERT_EQ(page->Sheet->RowCount(), 3) << "two field tests";
+    EXPECT_EQ((QStringList{page->Sheet->Cells(2, 1), page->Sheet->Cells(2, 2)}), (QStringList{"1.09E-05", "2.18E-05"}));
+    EXPECT_EQ(page->RepValueEdit->text(), QStringLiteral("1.5E-05"));
+
+    // The sand samples (sand at least half, fines below 15 %: sands and
+    // sands with some fines), by their sheet row, per estimate, as the
+    // particle-size page shows them.
+    const auto estimates = [&](ecMethod method) {
+        object->SetMethods(true, false, method, true);
+        w->FormActivate();
+        clickPage(w->Pages, w->EstimateFromParticleSizeTab);
+        std::map<std::pair<QString, QString>, double> byRow;
+        P::TByParticleSizeColumn* column = RowOf(object, layerA)->GetParticleSizeColumn();
+        TAdvStringGrid* g = w->EstimateFromParticleSizeTab->Sheet;
+        for (int i = 0; column && i < column->GetCellCount(); ++i) {
+            organize::TParticleSizeData* data = column->GetCell(i)->GetParticleSizeData();
+            if (!data)
+                continue;
+            const quarn::TValiant fines = data->GetValue(organize::TParticleSizeTest::kFinePc);
+            const int32_t sandAt = data->FindValueIndex(QStringLiteral("sand"));
+            const quarn::TValiant sand = sandAt < 0 ? quarn::TValiant() : data->GetValue(sandAt);
+            if (fines.IsEmpty() || sand.IsEmpty() || fines.ToDouble() >= 15.0 || sand.ToDouble() < 50.0)
+                continue;
+            const QString shown = g->Cells(w->PsPermeabilityCol, i + 1);
+            EXPECT_FALSE(shown.isEmpty()) << i;
+            byRow[{g->Cells(0, i + 1), g->Cells(1, i + 1)}] = shown.toDouble();
+        }
+        clickPage(w->Pages, w->SummaryTab);
+        return byRow;
+    };
+    const auto creager = estimates(ecMethod::creager);
+    ASSERT_FALSE(creager.empty()) << "sand samples with D20";
+    int compared = 0;
+    for (ecMethod method : {ecMethod::simple_hazen, ecMethod::hazen}) {
+        for (const auto& [sample, k] : estimates(method)) {
+            SCOPED_TRACE(QString(sample.first + u' ' + sample.second).toStdString());
+            EXPECT_GE(k, 1e-6);
+            EXPECT_LE(k, 1e-3);
+            const auto other = creager.find(sample);
+            if (other == creager.end())
+                continue;
+            EXPECT_LE(k / other->second, 10.0);
+            EXPECT_GE(k / other->second, 0.1);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // A method chosen in 選択 is adopted, and a layer that refers to this one
 // shows the new value in its own row at once.
 TEST_F(PermeabilityWindowTest, SummaryChoiceUpdatesTheReferringRowsAtOnce)
@@ -716,7 +836,9 @@ TEST_F(PermeabilityWindowTest, LaboratoryTestsShowTheirSamplesAndARejectMovesThe
     ASSERT_EQ(g->RowCount(), 3);
     EXPECT_EQ(g->Cells(0, 1), QStringLiteral("B-1"));
     EXPECT_EQ(page->RepValueEdit->text(), QStringLiteral("1.0E-03"));
-    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("1.0E-03")) << "the layer value";
+    // Each test its own value; the layer's mean is 代表値.
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("1.00E-02"));
+    EXPECT_EQ(g->Cells(2, 2), QStringLiteral("1.00E-04"));
     document()->SetModified(false);
     clickCell(g, 3, 2);
     calc::TRepresentivePermeabilityCalcData* row = RowOf(object, a);
