@@ -413,7 +413,8 @@ void TExpOfCalcMethodText::WriteRepresentivePermeability(calc::TBasicCalc* sheet
                   << QStringLiteral("\t\tk= 0.01C(0.7+0.03t)×D\\~10_\\^2 (") + unitText + QLatin1Char(')')
                   << QStringLiteral("\t\tD\\~10_:10%粒径(mm)、C:粒子の状態係数(粒径のそろった砂で") +
                          (unit == ecPermeabilityUnit::centimeter ? QStringLiteral("150") : QStringLiteral("1.5")) +
-                         QStringLiteral(")、t:温度(") + WholeNumberText(settings->GetHazenT()) +
+                         // The temperature as the sheet takes it: 15.9 ℃ is not 15 ℃.
+                         QStringLiteral(")、t:温度(") + shortNumber(settings->GetHazenT()) +
                          QStringLiteral("℃とした)");
             break;
         case ecParticleSizeCalcMethod::user_define:

@@ -226,7 +226,7 @@ TEST_F(ExplanationSectionTest, PermeabilityByParticleSize)
     o->SetMethods(false, false, ecParticleSizeCalcMethod::hazen, false);
     o->SetHazenT(15.9);
     EXPECT_EQ(Section().last(),
-              QStringLiteral("\t\tD_{10}:10%粒径(mm)、C:粒子の状態係数(粒径のそろった砂で150)、t:温度(15℃とした)"));
+              QStringLiteral("\t\tD_{10}:10%粒径(mm)、C:粒子の状態係数(粒径のそろった砂で150)、t:温度(15.9℃とした)"));
 
     o->SetMethods(false, false, ecParticleSizeCalcMethod::user_define, false);
     o->SetUserFormula(QStringLiteral("0.1*$D10^2*$UC+$E"));
