@@ -28,7 +28,8 @@ constexpr std::array<TSimpleTestKey, 8> kKeys{{
      nullptr, u"最大間隙比"},
     {u"乾燥密度", u"dry_density", 4, 3, 0, false, u"Mg/m^3", 1.0, 2.0, 0.1, false, ecValiantType::fix_float, 3, 0,
      nullptr, u"乾燥密度"},
-    {u"相対密度", u"relative_density", 4, 3, 0, false, u"Mg/m^3", 1.0, 2.0, 0.1, false, ecValiantType::fix_float, 3, 0,
+    // The relative density is a percentage, not a density.
+    {u"相対密度", u"relative_density", 4, 3, 0, false, u"%", 0.0, 100.0, 10.0, false, ecValiantType::fix_float, 3, 0,
      nullptr, u"相対密度"},
 }};
 

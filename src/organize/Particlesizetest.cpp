@@ -119,7 +119,7 @@ bool isValue(double value)
 
 // The points of every child of the group with the name, each from its two
 // items; a child without both numbers (-1 is none) gives no point.
-void readPoints(TParticleSizeData& row, quarn::TXmlNode* group, const QString& name, const QString& sizeItem,
+void readPoints(std::vector<TParticle>& points, quarn::TXmlNode* group, const QString& name, const QString& sizeItem,
                 const QString& percentItem)
 {
     for (quarn::TXmlNode* child = group->FindChild(name); child; child = group->FindNextSibling()) {
@@ -127,8 +127,134 @@ void readPoints(TParticleSizeData& row, quarn::TXmlNode* group, const QString& n
         const double size = NonNegativeOrNone(readReal(reader, sizeItem));
         const double percent = NonNegativeOrNone(readReal(reader, percentItem));
         if (isValue(size) && isValue(percent))
-            row.AddParticle(TParticle(size, percent));
+            points.emplace_back(size, percent);
     }
+}
+
+void sortPoints(std::vector<TParticle>& points)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const TParticle& a, const TParticle& b) { return a.size.GetValue() < b.size.GetValue(); });
+}
+
+// The particle-size layout: its curve group, or null.
+quarn::TXmlNode* curveOfSheet(quarn::TXmlNode* element)
+{
+    quarn::TXmlNode* info = element->FindChild(QStringLiteral("試験情報"));
+    return info ? info->FindChild(QStringLiteral("粒径加積曲線")) : nullptr;
+}
+
+void readCurveOfSheet(std::vector<TParticle>& points, quarn::TXmlNode* curve)
+{
+    readPoints(points, curve, QStringLiteral("粒径加積曲線_ふるい分析"), QStringLiteral("粒径加積曲線ふるい分析_粒径"),
+               QStringLiteral("粒径加積曲線ふるい分析_通過百分率"));
+    readPoints(points, curve, QStringLiteral("粒径加積曲線_沈降分析"), QStringLiteral("粒径加積曲線沈降分析_粒径"),
+               QStringLiteral("粒径加積曲線沈降分析_通過百分率"));
+    sortPoints(points);
+}
+
+// The B0132 layout: the points of the stones and of the part passing 75 mm.
+void readCurveOfStoneSheet(std::vector<TParticle>& points, quarn::TXmlNode* info)
+{
+    readPoints(points, info, QStringLiteral("粒径75mm以上石分ふるい分析"), QStringLiteral("ふるい分析_ふるい"),
+               QStringLiteral("ふるい分析_通過質量百分率"));
+    readPoints(points, info, QStringLiteral("粒径75mmふるい通過分分析結果合成"), QStringLiteral("分析結果合成_ふるい"),
+               QStringLiteral("分析結果合成_通過質量百分率"));
+    sortPoints(points);
+}
+
+// The mass percentage between two sizes (mm) on the ascending points, a
+// fixed-decimal number with 1 decimal; no value where the curve cannot tell
+// or the number does not fit.
+quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double lower, double upper)
+{
+    quarn::TValiant value(quarn::ecValiantType::fix_float, 1);
+    const int n = static_cast<int>(points.size());
+    const auto s = [&points](int i) { return points[static_cast<size_t>(i)].size.GetValue(); };
+    const auto p = [&points](int i) { return points[static_cast<size_t>(i)].percent.GetValue(); };
+    double low = 0.0;
+    int i = 0;
+    for (; i < n; ++i) {
+        if (isEqual(s(i), lower)) {
+            low = p(i);
+            break;
+        }
+        if (s(i) > lower) {
+            if (i == 0 && s(0) - 0.075 >= quarn::DoubleEpsilon()) {
+                // The finest point lies above the fines: the curve says
+                // nothing of silt and clay, only the fines as a whole.
+                if (upper == 0.005 || (lower == 0.005 && upper == 0.075)) {
+                    value.SetNoValue();
+                    return value;
+                }
+                if (lower == 0 && upper == 0.075) {
+                    value.SetDouble(p(0));
+                    return value;
+                }
+            }
+            low = i == 0 ? lower * p(0) / s(0) : quarn::InterpolateLinear(s(i - 1), p(i - 1), s(i), p(i), lower);
+            break;
+        }
+    }
+    if (i == n) {
+        value.SetDouble(0.0);
+        return value;
+    }
+    double high = 100.0;
+    for (int j = i; j < n; ++j) {
+        if (isEqual(s(j), upper)) {
+            high = p(j);
+            break;
+        }
+        if (s(j) > upper) {
+            high = j == 0 ? upper * p(0) / s(0) : quarn::InterpolateLinear(s(j - 1), p(j - 1), s(j), p(j), upper);
+            break;
+        }
+    }
+    // Delivered points reach here unchecked: a number that does not fit the
+    // fixed-decimal word is no value rather than undefined.
+    const double scaled = quarn::RoundByMode(10.0 * (high - low), 0, 0);
+    if (!std::isfinite(scaled) || scaled > std::numeric_limits<int32_t>::max() ||
+        scaled < std::numeric_limits<int32_t>::min() || static_cast<int32_t>(scaled) == quarn::NoValueInt ||
+        quarn::IsNoValueDouble(low) || quarn::IsNoValueDouble(high)) {
+        value.SetNoValue();
+    } else {
+        value.SetFixed(static_cast<int32_t>(scaled), 1);
+    }
+    return value;
+}
+
+const TFractionBounds* boundsOf(int valueIndex)
+{
+    for (const TFractionBounds& bounds : kFractions)
+        if (bounds.valueIndex == valueIndex)
+            return &bounds;
+    return nullptr;
+}
+
+bool isFraction(int valueIndex)
+{
+    return boundsOf(valueIndex) != nullptr;
+}
+
+bool sameValue(const quarn::TValiant& a, const quarn::TValiant& b)
+{
+    if (a.IsEmpty() || b.IsEmpty())
+        return a.IsEmpty() == b.IsEmpty();
+    return std::fabs(a.ToDouble() - b.ToDouble()) < 1e-9;
+}
+
+// Whether every fraction of the row is what its own curve gives.
+bool fractionsAreTheCurves(const TParticleSizeData& row)
+{
+    std::vector<TParticle> points;
+    for (int i = 0; i < row.GetParticleCount(); ++i)
+        points.push_back(*row.GetParticle(i));
+    for (const TFractionBounds& bounds : kFractions) {
+        if (!sameValue(row.GetValue(bounds.valueIndex), fractionOfCurve(points, bounds.lower, bounds.upper)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -210,64 +336,7 @@ const TParticle* TParticleSizeData::GetParticle(int index) const
 
 void TParticleSizeData::ComputeFraction(int valueIndex, double lower, double upper)
 {
-    quarn::TValiant value(quarn::ecValiantType::fix_float, 1);
-    const auto store = [&] { SetValue(valueIndex, value); };
-    const int n = GetParticleCount();
-    const auto s = [this](int i) { return particles_[static_cast<size_t>(i)].size.GetValue(); };
-    const auto p = [this](int i) { return particles_[static_cast<size_t>(i)].percent.GetValue(); };
-    double low = 0.0;
-    int i = 0;
-    for (; i < n; ++i) {
-        if (isEqual(s(i), lower)) {
-            low = p(i);
-            break;
-        }
-        if (s(i) > lower) {
-            if (i == 0 && s(0) - 0.075 >= quarn::DoubleEpsilon()) {
-                // The finest point lies above the fines: the curve says
-                // nothing of silt and clay, only the fines as a whole.
-                if (upper == 0.005 || (lower == 0.005 && upper == 0.075)) {
-                    value.SetNoValue();
-                    store();
-                    return;
-                }
-                if (lower == 0 && upper == 0.075) {
-                    value.SetDouble(p(0));
-                    store();
-                    return;
-                }
-            }
-            low = i == 0 ? lower * p(0) / s(0) : quarn::InterpolateLinear(s(i - 1), p(i - 1), s(i), p(i), lower);
-            break;
-        }
-    }
-    if (i == n) {
-        value.SetDouble(0.0);
-        store();
-        return;
-    }
-    double high = 100.0;
-    for (int j = i; j < n; ++j) {
-        if (isEqual(s(j), upper)) {
-            high = p(j);
-            break;
-        }
-        if (s(j) > upper) {
-            high = j == 0 ? upper * p(0) / s(0) : quarn::InterpolateLinear(s(j - 1), p(j - 1), s(j), p(j), upper);
-            break;
-        }
-    }
-    // Delivered points reach here unchecked: a number that does not fit the
-    // fixed-decimal word is no value rather than undefined.
-    const double scaled = quarn::RoundByMode(10.0 * (high - low), 0, 0);
-    if (!std::isfinite(scaled) || scaled > std::numeric_limits<int32_t>::max() ||
-        scaled < std::numeric_limits<int32_t>::min() || static_cast<int32_t>(scaled) == quarn::NoValueInt ||
-        quarn::IsNoValueDouble(low) || quarn::IsNoValueDouble(high)) {
-        value.SetNoValue();
-    } else {
-        value.SetFixed(static_cast<int32_t>(scaled), 1);
-    }
-    store();
+    SetValue(valueIndex, fractionOfCurve(particles_, lower, upper));
 }
 
 void TParticleSizeData::ComputeDiameterAt(int valueIndex, double percent)
@@ -303,8 +372,14 @@ void TParticleSizeData::ComputeDiameterAt(int valueIndex, double percent)
 void TParticleSizeData::ComputeFractions(uint32_t undetermined)
 {
     const auto open = [undetermined](int valueIndex) { return (undetermined & (1u << valueIndex)) == 0; };
-    for (const TFractionBounds& bounds : kFractions)
-        ComputeFraction(bounds.valueIndex, bounds.lower, bounds.upper);
+    // The laboratory's fractions are the ones reported and classified by:
+    // the curve, interpolated linearly in size, differs from them by up to
+    // two points (clay 65.2 in place of a delivered 67.4). Like the
+    // diameters, only a fraction the row lacks is computed.
+    for (const TFractionBounds& bounds : kFractions) {
+        if (open(bounds.valueIndex) && GetValue(bounds.valueIndex).IsEmpty())
+            ComputeFraction(bounds.valueIndex, bounds.lower, bounds.upper);
+    }
     for (const auto& [index, percent] :
          {std::pair{TParticleSizeTest::kD60, 60.0}, std::pair{TParticleSizeTest::kD50, 50.0},
           std::pair{TParticleSizeTest::kD30, 30.0}, std::pair{TParticleSizeTest::kD20, 20.0},
@@ -326,6 +401,15 @@ void TParticleSizeData::ComputeFractions(uint32_t undetermined)
         SetNumber(TParticleSizeTest::kUcDash,
                   known ? d30.ToDouble() * d30.ToDouble() / (d10.ToDouble() * d60.ToDouble()) : quarn::NoValueDouble);
     }
+}
+
+void TParticleSizeData::RecomputeFromCurve()
+{
+    for (const TFractionBounds& bounds : kFractions)
+        SetNumber(bounds.valueIndex, quarn::NoValueDouble);
+    for (int index = TParticleSizeTest::kUc; index <= TParticleSizeTest::kD10; ++index)
+        SetNumber(index, quarn::NoValueDouble);
+    ComputeFractions();
 }
 
 double TParticleSizeData::InterpolateCurve(double size) const
@@ -465,20 +549,22 @@ bool TParticleSizeTest::TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode
 {
     if (!row || !element)
         return false;
-    quarn::TXmlNode* info = element->FindChild(QStringLiteral("試験情報"));
-    quarn::TXmlNode* curve = info ? info->FindChild(QStringLiteral("粒径加積曲線")) : nullptr;
+    quarn::TXmlNode* curve = curveOfSheet(element);
     if (!curve)
         return false;
     // The curve goes only once the sheet is known to hold one.
+    std::vector<TParticle> points;
+    readCurveOfSheet(points, curve);
     row->ClearParticles();
-    readPoints(*row, curve, QStringLiteral("粒径加積曲線_ふるい分析"), QStringLiteral("粒径加積曲線ふるい分析_粒径"),
-               QStringLiteral("粒径加積曲線ふるい分析_通過百分率"));
-    readPoints(*row, curve, QStringLiteral("粒径加積曲線_沈降分析"), QStringLiteral("粒径加積曲線沈降分析_粒径"),
-               QStringLiteral("粒径加積曲線沈降分析_通過百分率"));
-    row->SortParticles();
+    for (const TParticle& point : points)
+        row->AddParticle(point);
     quarn::TXmlNode* results = curve->FindChild(QStringLiteral("粒径加積曲線_粒径情報"));
     if (!results)
         return false;
+    // Fractions of an earlier reading must not stand for ones this sheet
+    // lacks: those are computed from this curve.
+    for (const TFractionBounds& bounds : kFractions)
+        row->SetNumber(bounds.valueIndex, quarn::NoValueDouble);
     quarn::TXmlElementReader reader(results);
     // A -1 says that the laboratory could not determine the value (the curve
     // does not reach 10 %, say): no value, and none made up from the curve
@@ -507,23 +593,105 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
     if (!general)
         return false;
     row->ClearParticles();
+    // This layout gives no diameter or coefficient and of the fractions only
+    // the boulders and cobbles: the others of an earlier curve must not
+    // outlive it.
+    for (const TFractionBounds& bounds : kFractions)
+        row->SetNumber(bounds.valueIndex, quarn::NoValueDouble);
+    for (int index = kUc; index <= kD10; ++index)
+        row->SetNumber(index, quarn::NoValueDouble);
+    uint32_t undetermined = 0;
     {
         quarn::TXmlElementReader reader(general);
         row->SetNumber(kMaxSize, NonNegativeOrNone(readReal(reader, QStringLiteral("試料最大粒径"))));
-        row->SetNumber(kBoulder, NonNegativeOrNone(readReal(reader, QStringLiteral("巨石分"))));
-        row->SetNumber(kCobble, NonNegativeOrNone(readReal(reader, QStringLiteral("粗石分"))));
+        for (const auto& [index, item] :
+             {std::pair{int(kBoulder), QStringLiteral("巨石分")}, std::pair{int(kCobble), QStringLiteral("粗石分")}}) {
+            const double value = readReal(reader, item);
+            const double kept = NonNegativeOrNone(value);
+            if (!quarn::IsNoValueDouble(value) && quarn::IsNoValueDouble(kept))
+                undetermined |= 1u << index;
+            row->SetNumber(index, kept);
+        }
     }
-    readPoints(*row, info, QStringLiteral("粒径75mm以上石分ふるい分析"), QStringLiteral("ふるい分析_ふるい"),
-               QStringLiteral("ふるい分析_通過質量百分率"));
-    readPoints(*row, info, QStringLiteral("粒径75mmふるい通過分分析結果合成"), QStringLiteral("分析結果合成_ふるい"),
-               QStringLiteral("分析結果合成_通過質量百分率"));
-    row->SortParticles();
-    // This layout gives no diameter or coefficient: those of an earlier
-    // curve must not outlive it.
-    for (int index = kUc; index <= kD10; ++index)
-        row->SetNumber(index, quarn::NoValueDouble);
-    row->ComputeFractions();
+    std::vector<TParticle> points;
+    readCurveOfStoneSheet(points, info);
+    for (const TParticle& point : points)
+        row->AddParticle(point);
+    row->ComputeFractions(undetermined);
     return true;
+}
+
+void TParticleSizeTest::AfterLoad()
+{
+    for (int i = 0; i < GetDataCount(); ++i) {
+        TParticleSizeData* row = GetRow(i);
+        // Only a row whose every fraction is its curve's can be one the old
+        // builds wrote untouched; the others are not worth parsing their
+        // sheet at every opening.
+        if (!row || !fractionsAreTheCurves(*row))
+            continue;
+        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        if (quarn::TXmlNode* element = sheet ? sheet->GetDocumentElement() : nullptr)
+            RestoreDeliveredFractions(row, element);
+    }
+}
+
+int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::TXmlNode* element)
+{
+    if (!row || !element)
+        return 0;
+    std::vector<TParticle> points;
+    std::vector<std::pair<int, double>> delivered;
+    if (UpperAscii(row->GetCode()) == u"B0132") {
+        quarn::TXmlNode* info = element->FindChild(QStringLiteral("試験情報"));
+        quarn::TXmlNode* general = info ? info->FindChild(QStringLiteral("一般情報")) : nullptr;
+        if (!general)
+            return 0;
+        quarn::TXmlElementReader reader(general);
+        delivered.emplace_back(kBoulder, NonNegativeOrNone(readReal(reader, QStringLiteral("巨石分"))));
+        delivered.emplace_back(kCobble, NonNegativeOrNone(readReal(reader, QStringLiteral("粗石分"))));
+        readCurveOfStoneSheet(points, info);
+    } else {
+        quarn::TXmlNode* curve = curveOfSheet(element);
+        quarn::TXmlNode* results = curve ? curve->FindChild(QStringLiteral("粒径加積曲線_粒径情報")) : nullptr;
+        if (!results)
+            return 0;
+        quarn::TXmlElementReader reader(results);
+        for (const TSheetItem& item : kSheetItems) {
+            if (isFraction(item.valueIndex))
+                delivered.emplace_back(item.valueIndex,
+                                       NonNegativeOrNone(readReal(reader, QString::fromUtf16(item.item))));
+        }
+        readCurveOfSheet(points, curve);
+    }
+    // A curve the user edited in the row is the user's: what was computed
+    // from it stays.
+    bool sameCurve = static_cast<int>(points.size()) == row->GetParticleCount();
+    for (int i = 0; sameCurve && i < row->GetParticleCount(); ++i) {
+        const TParticle* own = row->GetParticle(i);
+        const TParticle& delivered = points[static_cast<size_t>(i)];
+        sameCurve = own->size.GetValue() == delivered.size.GetValue() &&
+                    own->percent.GetValue() == delivered.percent.GetValue();
+    }
+    if (!sameCurve)
+        return 0;
+    int restored = 0;
+    for (const auto& [index, value] : delivered) {
+        if (quarn::IsNoValueDouble(value))
+            continue;
+        const TFractionBounds* bounds = boundsOf(index);
+        quarn::TValiant wanted = row->GetValue(index);
+        wanted.SetDouble(value);
+        const quarn::TValiant stored = row->GetValue(index);
+        // Only what the old recomputation from this sheet's curve gave is
+        // replaced: a value the user typed, or one recomputed from a curve
+        // the user edited, stays.
+        if (sameValue(stored, wanted) || !sameValue(stored, fractionOfCurve(points, bounds->lower, bounds->upper)))
+            continue;
+        row->SetValue(index, wanted);
+        ++restored;
+    }
+    return restored;
 }
 
 std::shared_ptr<TBasicTest> CreateParticleSizeTest()

@@ -2,10 +2,10 @@
 // The particle size test (A1204, also the rows of B0132 sheets): per sample
 // the fourteen size fractions, the maximum grain size, the coefficients of
 // uniformity and curvature and the diameters D60 to D10, and under the row
-// its grain-size accumulation curve, kept in ascending size. The fractions
-// are always computed from the curve; a diameter or coefficient the sheet
-// gives stays, the others are computed too. Interpolation is linear in size
-// and percentage.
+// its grain-size accumulation curve, kept in ascending size. A fraction,
+// diameter or coefficient the sheet gives stays as given; only those it
+// lacks are computed from the curve. Interpolation is linear in size and
+// percentage.
 //
 // A row is stored as the framework's row followed by "particles" (also when
 // empty) with one "particle" per point holding "particle_size" and
@@ -74,10 +74,14 @@ public:
     // An empty diameter at the value index takes the size at which the
     // curve passes the percentage (4 decimals).
     void ComputeDiameterAt(int valueIndex, double percent);
-    // Every fraction, then the empty diameters, then the empty coefficients;
-    // the values whose bit (1 << value index) is set in undetermined stay as
-    // they are (a delivered sheet said that they cannot be determined).
+    // The empty fractions, then the empty diameters, then the empty
+    // coefficients; the values whose bit (1 << value index) is set in
+    // undetermined stay as they are (a delivered sheet said that they cannot
+    // be determined).
     void ComputeFractions(uint32_t undetermined = 0);
+    // Every fraction, diameter and coefficient emptied and computed from the
+    // curve (the user's own curve replaces what the sheet said).
+    void RecomputeFromCurve();
     // The passing percentage at the size, or the no-value real.
     double InterpolateCurve(double size) const;
 
@@ -100,6 +104,12 @@ public:
     // without its groups fails its row (false at the end), the other rows
     // are read all the same.
     bool TakeInFromOriginals() override;
+    // Builds before this one stored the fractions recomputed from the curve
+    // over those the sheet delivers: on opening, every row with a stored
+    // sheet whose fractions are all its curve's takes the sheet's fractions
+    // back (RestoreDeliveredFractions). A row with a fraction of its own (a
+    // delivered one, or one the user typed) is left as it is.
+    void AfterLoad() override;
 
     // Index 15 is the fine fraction, which has no column: a fixed-decimal
     // number with 1 decimal, the text given back in its stored form. Every
@@ -111,6 +121,12 @@ public:
     bool TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode* element);
     // False without "試験情報" or "一般情報" (the row unchanged).
     bool TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode* element);
+    // When the row's curve is the sheet's, each fraction the sheet delivers
+    // whose stored value differs from it but is what that curve gives
+    // replaces that value; a value typed by the user stays, and so does
+    // every value of a row whose curve the user edited. Not marked as a
+    // change of the document. The number of values replaced.
+    int RestoreDeliveredFractions(TParticleSizeData* row, quarn::TXmlNode* element);
 
     enum : int {
         kBoulder = 5,

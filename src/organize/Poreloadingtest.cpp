@@ -208,8 +208,10 @@ bool TPoreLoadingTest::BuildTestColumns()
         ->SetUnitAndAxis(QStringLiteral("kN/m^2"), 0, 100, 10, false, false);
     AddValueColumn(QStringLiteral("降伏圧"), QStringLiteral("yield_pressure"), ColumnFixFloat, 1, true)
         ->SetUnitAndAxis(QStringLiteral("kN/m^2"), 0, 100, 10, false, false);
+    // The logs deliver the modulus in kN/m² (4.18E+05 beside pressures of a
+    // few hundred kN/m²), and the E calculation takes it so.
     AddExponentColumn(QStringLiteral("変形係数"), QStringLiteral("deformation_coefficient"), ColumnExponent, 2, 2, true)
-        ->SetUnitAndAxis(QStringLiteral("MN/m^2"), 0, 100, 10, false, false);
+        ->SetUnitAndAxis(QStringLiteral("kN/m^2"), 0, 100, 10, false, false);
     AddExponentColumn(QStringLiteral("接線変形係数"), QStringLiteral("tangent_modulus"), ColumnExponent, 2, 2, true)
         ->SetUnitAndAxis(QString(), 0, 10, 1, false, false);
     AddExponentColumn(QStringLiteral("割線変形係数"), QStringLiteral("static_elastic_modulus"), ColumnExponent, 2, 2,

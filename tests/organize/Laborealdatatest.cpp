@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <functional>
 #include <map>
+#include <tuple>
 
 namespace orgtest {
 namespace {
@@ -156,6 +158,55 @@ QStringList MinusOneElements(const QString& path)
             open.push_back(node->GetChild(i));
     }
     return names;
+}
+
+quarn::TXmlNode* FindElement(quarn::TXmlNode* node, const QString& name)
+{
+    if (!node)
+        return nullptr;
+    if (node->name == name)
+        return node;
+    for (int i = 0; i < node->GetCount(); ++i)
+        if (quarn::TXmlNode* found = FindElement(node->GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+// Every fraction a grain-size sheet delivers (not -1, not empty) against the
+// row taken in from it: the row keeps the laboratory's figure. The number of
+// sheets compared.
+int ExpectDeliveredFractions(const QString& root, const std::map<QString, int32_t>& rows,
+                             const std::function<TSimpleData*(const QString&)>& rowOf)
+{
+    const std::pair<const char*, int> items[] = {
+        {"粒径加積曲線_粗礫分", 7},    {"粒径加積曲線_中礫分", 8},  {"粒径加積曲線_細礫分", 9},
+        {"粒径加積曲線_粗砂分", 10},   {"粒径加積曲線_中砂分", 11}, {"粒径加積曲線_細砂分", 12},
+        {"粒径加積曲線_シルト分", 13}, {"粒径加積曲線_粘土分", 14}, {"粒径加積曲線_石分の重量百分率", 16},
+    };
+    int compared = 0;
+    for (const auto& entry : rows) {
+        TSimpleData* row = rowOf(entry.first);
+        if (!row)
+            continue;
+        quarn::TXmlData sheet;
+        if (!quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0))
+            continue;
+        quarn::TXmlNode* results = FindElement(sheet.GetDocumentElement(), QStringLiteral("粒径加積曲線_粒径情報"));
+        if (!results)
+            continue;
+        ++compared;
+        for (const auto& [name, index] : items) {
+            quarn::TXmlNode* item = results->FindChild(QString::fromUtf8(name));
+            bool number = false;
+            const double delivered = item ? item->text.trimmed().toDouble(&number) : 0.0;
+            if (!number || delivered < 0)
+                continue;
+            const quarn::TValiant value = row->GetValue(index);
+            EXPECT_FALSE(value.IsEmpty()) << entry.first.toStdString() << " " << name;
+            EXPECT_NEAR(value.ToDouble(), delivered, 0.05 + 1e-9) << entry.first.toStdString() << " " << name;
+        }
+    }
+    return compared;
 }
 
 QStringList Texts(TSimpleData* row, int first, int count)
@@ -305,6 +356,15 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
 
     auto* sizes = dynamic_cast<organize::TParticleSizeTest*>(organize()->GetTestByCode(QStringLiteral("A1204")).get());
     ASSERT_NE(sizes, nullptr);
+    // The laboratory's fractions, not the curve's linear interpolation
+    // (clay 65.2 and silt 34.3 for sample P3-11).
+    TSimpleData* p311 =
+        RowOf(data + QStringLiteral("18000210472001005/TEST/BRG0003/TS008003.XML"), QStringLiteral("A1204"));
+    ASSERT_NE(p311, nullptr);
+    EXPECT_EQ(p311->GetValueText(14), QStringLiteral("67.4"));
+    EXPECT_EQ(p311->GetValueText(13), QStringLiteral("32.1"));
+    const auto sizeRowOf = [this](const QString& relative) { return RowOf(relative, QStringLiteral("A1204")); };
+    EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
     int points = 0;
     for (int r = 0; r < sizes->GetDataCount(); ++r) {
         organize::TParticleSizeData* row = sizes->GetRow(r);
@@ -391,10 +451,21 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     for (int t = 0; t < organize()->GetTestCount(); ++t)
         organize()->GetTest(t)->TakeInFromOriginals();
     ExpectSameCells(AllCells(), before);
+    // Saved as the builds before wrote the rows, with the curve's fractions
+    // over the delivered ones: opened, it shows the delivered ones again.
+    const std::tuple<int, double, double> curveFractions[] = {
+        {7, 19, 75},       {8, 4.75, 19},      {9, 2, 4.75},   {10, 0.85, 2},     {11, 0.25, 0.85},
+        {12, 0.075, 0.25}, {13, 0.005, 0.075}, {14, 0, 0.005}, {16, 75, 1000000},
+    };
+    for (int r = 0; r < sizes->GetDataCount(); ++r)
+        for (const auto& [index, lower, upper] : curveFractions)
+            sizes->GetRow(r)->ComputeFraction(index, lower, upper);
+    ASSERT_NE(p311->GetValueText(14), QStringLiteral("67.4"));
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
     ExpectSameCells(AllCells(), before);
+    EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
 }
 
 } // namespace

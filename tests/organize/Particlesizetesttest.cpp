@@ -11,6 +11,7 @@
 #include "organize/Standintest.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace orgtest {
 namespace {
@@ -189,12 +190,18 @@ TEST_F(ParticleSizeTest, OtherCurves)
     ASSERT_NO_THROW(huge->ComputeFractions());
     EXPECT_TRUE(huge->GetValue(17).IsEmpty() || huge->GetValue(17).GetType() == 3);
     EXPECT_TRUE(huge->GetValue(10).IsEmpty());
-    // A stored fraction of another kind becomes a fixed-decimal number.
+    // A stored fraction stays as it is, like a stored diameter; the
+    // recomputation from the curve replaces it, as a fixed-decimal number.
     TParticleSizeData* real = Curve(Reference());
     real->SetValue(12, TValiant(33.33));
     real->ComputeFractions();
+    EXPECT_DOUBLE_EQ(real->GetValue(12).ToDouble(), 33.33);
+    EXPECT_EQ(Text(real, 13), QStringLiteral("9.3"));
+    real->SetNumber(22, 1.2);
+    real->RecomputeFromCurve();
     EXPECT_EQ(real->GetValue(12).GetType(), 3);
     EXPECT_EQ(Text(real, 12), QStringLiteral("20.0"));
+    EXPECT_DOUBLE_EQ(real->GetValue(22).ToDouble(), 1.425);
 }
 
 TEST_F(ParticleSizeTest, TheFineFractionCellAndTheProjectFile)
@@ -264,7 +271,10 @@ TEST_F(ParticleSizeTest, TakeInOfTheStoneLayout)
     };
     StoreSheet(row, QStringLiteral("B0132"), sheet(QString()));
     ASSERT_TRUE(Test()->TakeInFromOriginals());
-    for (int i = 5; i <= 18; ++i)
+    // The delivered boulders stay; the fractions the sheet lacks come from
+    // the (empty) curve.
+    EXPECT_EQ(Text(row, 5), QStringLiteral("5.0"));
+    for (int i = 6; i <= 18; ++i)
         EXPECT_EQ(Text(row, i), QStringLiteral("0.0")) << i;
     EXPECT_EQ(Text(row, 19), QStringLiteral("150.00"));
 
@@ -285,6 +295,104 @@ TEST_F(ParticleSizeTest, TakeInOfTheStoneLayout)
     EXPECT_DOUBLE_EQ(row->GetValue(22).ToDouble(), 2.0);
     EXPECT_DOUBLE_EQ(row->GetValue(26).ToDouble(), 0.2);
     EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 10.0);
+}
+
+// The laboratory's fractions are those reported and classified by: a
+// delivered one stays, one the sheet lacks comes from the curve, one it
+// says cannot be determined (-1) stays empty, and none of an earlier
+// delivery outlives a corrected one.
+TEST_F(ParticleSizeTest, TakeInKeepsEveryDeliveredFractionAndComputesOnlyTheMissing)
+{
+    TParticleSizeData* row = Delivered();
+    // The reference curve gives medium gravel 10.0, fine gravel 20.0,
+    // coarse, medium and fine sand 20.0 each, silt 9.3 and clay 0.7.
+    const QString curve = Sieve("19", "100") + Sieve("4.75", "90") + Sieve("2", "70") + Sieve("0.85", "50") +
+                          Sieve("0.25", "30") + Sieve("0.075", "10");
+    const auto item = [](const char* name, const char* value) {
+        return QStringLiteral("<粒径加積曲線_%1>%2</粒径加積曲線_%1>")
+            .arg(QString::fromUtf8(name), QString::fromLatin1(value));
+    };
+    StoreSheet(row, QStringLiteral("A1204"),
+               SheetA(curve, item("粗礫分", "0.0") + item("中礫分", "10.4") + item("細砂分", "19.6") +
+                                 item("シルト分", "8.1") + item("粘土分", "1.9") + item("粗砂分", "-1") +
+                                 item("石分の重量百分率", "")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    struct Case {
+        int index;
+        const char* text; // empty: no value
+    };
+    const Case kept[] = {
+        {7, "0.0"},  {8, "10.4"},  {12, "19.6"}, {13, "8.1"}, {14, "1.9"},                // delivered
+        {9, "20.0"}, {11, "20.0"},                                                        // lacking: the curve's
+        {10, ""},                                                                         // -1: not determined
+        {5, "0.0"},  {6, "0.0"},   {15, "10.0"}, {16, "0.0"}, {17, "30.0"}, {18, "60.0"}, // not items
+    };
+    for (const Case& c : kept)
+        EXPECT_EQ(Text(row, c.index), QString::fromLatin1(c.text)) << c.index;
+
+    // A corrected delivery without clay: the clay is the new curve's, not
+    // the earlier sheet's 1.9.
+    StoreSheet(row, QStringLiteral("A1204"), SheetA(curve, item("シルト分", "8.1")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(Text(row, 13), QStringLiteral("8.1"));
+    EXPECT_EQ(Text(row, 14), QStringLiteral("0.7"));
+    EXPECT_EQ(Text(row, 8), QStringLiteral("10.0"));
+}
+
+// A project written by the builds that stored the curve's fractions over the
+// delivered ones shows the delivered ones once opened; a row into which the
+// user typed a fraction, and fractions recomputed from a curve the user
+// edited, stay as they are.
+TEST_F(ParticleSizeTest, AnOldProjectOpensWithTheDeliveredFractions)
+{
+    const QString curve = Sieve("2", "100") + Sieve("0.075", "99.5") + Sediment("0.0342", "96.9") +
+                          Sediment("0.0065", "74.9") + Sediment("0.0034", "54.8") + Sediment("0.0015", "31.1");
+    const QString results = QStringLiteral("<粒径加積曲線_シルト分>32.1</粒径加積曲線_シルト分>"
+                                           "<粒径加積曲線_粘土分>67.4</粒径加積曲線_粘土分>"
+                                           "<粒径加積曲線_細砂分>0.5</粒径加積曲線_細砂分>");
+    std::vector<TParticleSizeData*> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back(Delivered());
+        StoreSheet(rows.back(), QStringLiteral("A1204"), SheetA(curve, results));
+    }
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    ASSERT_EQ(Text(rows[0], 14), QStringLiteral("67.4"));
+    // What the old builds stored: every fraction from the curve.
+    for (TParticleSizeData* row : rows)
+        for (const auto& [index, lower, upper] :
+             {std::tuple{12, 0.075, 0.25}, std::tuple{13, 0.005, 0.075}, std::tuple{14, 0.0, 0.005}})
+            row->ComputeFraction(index, lower, upper);
+    const QString oldClay = Text(rows[0], 14);
+    const QString oldSilt = Text(rows[0], 13);
+    ASSERT_NE(oldClay, QStringLiteral("67.4"));
+    ASSERT_NE(oldSilt, QStringLiteral("32.1"));
+    // The user typed a clay into the second row; the third row's curve was
+    // edited and its fractions recomputed from it.
+    rows[1]->SetValueText(14, QStringLiteral("50.0"));
+    rows[2]->AddParticle(TParticle(0.005, 70));
+    rows[2]->SortParticles();
+    rows[2]->RecomputeFromCurve();
+    const QString editedClay = Text(rows[2], 14);
+    ASSERT_EQ(editedClay, QStringLiteral("70.0"));
+    const QString editedFineSand = Text(rows[2], 12);
+    ASSERT_NE(editedFineSand, QStringLiteral("0.5"));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+
+    TParticleSizeTest* test = Test();
+    ASSERT_EQ(test->GetDataCount(), 3);
+    EXPECT_EQ(Text(test->GetRow(0), 14), QStringLiteral("67.4"));
+    EXPECT_EQ(Text(test->GetRow(0), 13), QStringLiteral("32.1"));
+    EXPECT_EQ(Text(test->GetRow(0), 12), QStringLiteral("0.5"));
+    EXPECT_EQ(Text(test->GetRow(1), 14), QStringLiteral("50.0"));
+    EXPECT_EQ(Text(test->GetRow(1), 13), oldSilt);
+    EXPECT_EQ(Text(test->GetRow(2), 14), editedClay);
+    EXPECT_EQ(Text(test->GetRow(2), 12), editedFineSand);
+    EXPECT_FALSE(document()->IsModified()) << "opening changes nothing the user did";
+    // Saved again, nothing is left to restore.
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(Text(Test()->GetRow(0), 14), QStringLiteral("67.4"));
 }
 
 TEST_F(ParticleSizeTest, BadSheetsFailTheirRowOnly)

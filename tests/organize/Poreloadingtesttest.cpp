@@ -73,6 +73,11 @@ TEST_F(PoreLoadingTest, RowsOfARealDelivery)
     EXPECT_EQ(first->GetValueText(4), QStringLiteral("46.7"));
     EXPECT_EQ(first->GetValueText(5), QStringLiteral("207.7"));
     EXPECT_EQ(first->GetValueText(6), QStringLiteral("5.43E+03"));
+    // The modulus beside pressures of some hundred kN/m² is in kN/m² too.
+    const int modulus = test->FindColumn(QStringLiteral("deformation_coefficient"));
+    ASSERT_GE(modulus, 0);
+    EXPECT_EQ(test->GetColumn(modulus)->unit, QStringLiteral("kN/m^2"));
+    EXPECT_EQ(test->GetColumn(test->FindColumn(QStringLiteral("yield_pressure")))->unit, QStringLiteral("kN/m^2"));
     EXPECT_TRUE(first->GetValue(7).IsEmpty());
     EXPECT_TRUE(first->GetValue(8).IsEmpty());
     EXPECT_EQ(test->GetPoreLoadingData(2)->GetTestDepth().GetText(), QStringLiteral("7.30"));

@@ -235,7 +235,7 @@ TEST_F(SimpleLaboTest, ColumnsKeysAndValueFormats)
                             {"最小間隙比", "min_void_ratio", 4, 3, "", 1.0, 1.8, 0.1, kFix, 3},
                             {"最大間隙比", "max_void_ratio", 4, 3, "", 1.0, 1.8, 0.1, kFix, 3},
                             {"乾燥密度", "dry_density", 4, 3, "Mg/m^3", 1.0, 2.0, 0.1, kFix, 3},
-                            {"相対密度", "relative_density", 4, 3, "Mg/m^3", 1.0, 2.0, 0.1, kFix, 3}});
+                            {"相対密度", "relative_density", 4, 3, "%", 0, 100, 10, kFix, 3}});
     ExpectColumns("A1205", {{"試験方法", "test_method", 0, 1, nullptr, 0, 0, 0, kText, 0},
                             {"液性限界", "liquid_limit", 4, 1, "%", 0, 100, 10, kFix, 1},
                             {"塑性限界", "plastic_limit", 4, 1, "%", 0, 100, 10, kFix, 1},

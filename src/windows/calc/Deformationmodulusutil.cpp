@@ -86,11 +86,21 @@ void TDeformationModulusCalcFormUtilBase::SetFactorColumnText(TAdvStringGrid* gr
 {
     if (!grid || !row || gridCol < 0 || quarn::IsNoValue(columnIndex))
         return;
-    const double value = row->GetColumnValue(columnIndex);
-    if (quarn::IsNoValueDouble(value) || !std::isfinite(value)) {
-        grid->SetCells(gridCol, gridRow, QString());
-        return;
-    }
-    grid->SetCells(gridCol, gridRow,
-                   quarn::FormatFloatByMode(value, quarn::ecAccuracy::numeric, quarn::ecRoundMethod::rounding));
+    grid->SetCells(gridCol, gridRow, FactorText(FactorValue(row, columnIndex)));
+}
+
+double TDeformationModulusCalcFormUtilBase::FactorValue(calc::TBasicCalcData* row, int32_t columnIndex)
+{
+    calc::TBasicColumn* column = row && !quarn::IsNoValue(columnIndex) ? row->GetColumn(columnIndex) : nullptr;
+    if (!column)
+        return quarn::NoValueDouble;
+    const quarn::TValiant value = column->GetValue();
+    return value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
+}
+
+QString TDeformationModulusCalcFormUtilBase::FactorText(double value)
+{
+    if (quarn::IsNoValueDouble(value) || !std::isfinite(value))
+        return QString();
+    return quarn::FormatFloatDecimals(value, -1, true);
 }

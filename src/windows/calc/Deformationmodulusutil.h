@@ -2,7 +2,7 @@
 // The form utility of the deformation-modulus windows: the direct-value
 // page shows and reads values in the document's display unit (kN/㎡ or
 // MN/㎡) while the data sets keep them in kN/㎡, and the E0 summary writes
-// its conversion factors as whole numbers.
+// its conversion factors as their values.
 
 #include "windows/calc/Calcformutil.h"
 
@@ -31,8 +31,17 @@ public:
     // marked only when the value changed.
     void ApplyUserValue(TAdvStringGrid* grid, QLineEdit* valueEdit, int32_t accuracy) override;
 
-    // The value of the row's column as a whole number (nearest); nothing for
-    // grid column -1 or an unset index, an empty cell for no value.
+    // A conversion factor as its value (0.125, 0.25, 1, 2, 4, 8), never cut
+    // to a whole number: a factor shown as 0 would read as a ground reaction
+    // of zero. Empty for no value or a value that is no number.
+    static QString FactorText(double value);
+    // The factor of the row's column as the row holds it: the column's
+    // value read through the row is rounded by the sheet's accuracy for
+    // moduli (0.125 became 0.13, or 0 with whole numbers). No value for an
+    // index out of range or an empty value.
+    static double FactorValue(calc::TBasicCalcData* row, int32_t columnIndex);
+    // The row's factor (FactorValue) by FactorText; nothing for grid column
+    // -1 or an unset index.
     static void SetFactorColumnText(TAdvStringGrid* grid, int gridCol, int gridRow, calc::TBasicCalcData* row,
                                     int32_t columnIndex);
     // A value of the sheet in the display unit, empty for none.

@@ -24,6 +24,7 @@
 #include "values/Numformat.h"
 #include "windows/calc/Calcformutil.h"
 #include "windows/calc/Calcwindowwatch.h"
+#include "windows/calc/Deformationmodulusutil.h"
 #include "windows/calc/Sortingitemsdlg.h"
 
 #include <QFileInfo>
@@ -31,20 +32,16 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
 TGroundConstantListDialog* instance = nullptr;
 
+// The factors as the E0 window shows them: 0.125 and 0.25 of the shear-wave
+// method cut to whole numbers read as 0.
 QString factorText(double value)
 {
-    if (quarn::IsNoValueDouble(value) || !std::isfinite(value))
-        return QString();
-    const double cut = std::trunc(value);
-    if (cut <= -2147483648.0 || cut >= 2147483648.0)
-        return QString();
-    return QString::number(static_cast<int32_t>(cut));
+    return TDeformationModulusCalcFormUtilBase::FactorText(value);
 }
 
 bool e0WithFactors(calc::TBasicCalcObject* object)
@@ -297,8 +294,10 @@ void TGroundConstantListDialog::BuildSheet()
                 const int32_t a2 = row->IndexOfColumn(QStringLiteral("換算係数α2"));
                 if (!row->GetColumn(a1) || !row->GetColumn(a2))
                     continue;
-                grid->SetCells(col, 2 + static_cast<int>(i), factorText(row->GetColumnValue(a1)));
-                grid->SetCells(col + 1, 2 + static_cast<int>(i), factorText(row->GetColumnValue(a2)));
+                grid->SetCells(col, 2 + static_cast<int>(i),
+                               factorText(TDeformationModulusCalcFormUtilBase::FactorValue(row, a1)));
+                grid->SetCells(col + 1, 2 + static_cast<int>(i),
+                               factorText(TDeformationModulusCalcFormUtilBase::FactorValue(row, a2)));
             }
             col += 2;
             break;

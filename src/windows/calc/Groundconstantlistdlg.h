@@ -23,8 +23,8 @@ class TGroundConstantListDialog : public QWidget {
 public:
     // Title of its files and print-outs.
     static QString Title();
-    // A conversion factor as a whole number, cut toward zero; empty for no
-    // value and for one beyond the integers.
+    // A conversion factor as its value (0.125, 0.25, 1, 2, 4, 8); empty for
+    // no value and for one that is no number.
     static QString FactorText(double value);
 
     explicit TGroundConstantListDialog(QWidget* owner);

@@ -197,14 +197,9 @@ bool TParticleSizeDataInputDialog::ApplyToData(organize::TParticleSizeData* row)
     row->SortParticles();
     if (quarn::platform::messageService().askYesNo(
             QStringLiteral("入力したデータを基に粒度区分毎のパーセントを計算し直しますか?"))) {
-        // The computation fills these only where empty: the old curve's
-        // values go first.
-        for (int index = organize::TParticleSizeTest::kUc; index <= organize::TParticleSizeTest::kD10; ++index) {
-            quarn::TValiant value = row->GetValue(index);
-            value.SetNoValue();
-            row->SetValue(index, value);
-        }
-        row->ComputeFractions();
+        // Asked for: the sheet's fractions and diameters give way to those
+        // of the curve typed here.
+        row->RecomputeFromCurve();
     }
     return true;
 }

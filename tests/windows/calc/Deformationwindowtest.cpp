@@ -246,6 +246,22 @@ TEST_F(DeformationWindowTest, SummaryLayoutByMethodsStandardAndUnit)
     EXPECT_EQ(GetCurrentOptions().GetDeformationModulusUnit(), quarn::ecPressureUnit::MN_m2);
 }
 
+// The shear-wave method adopted under the road-bridge standard: its factors
+// 0.125 and 0.25 as they are, not rounded to 0.
+TEST_F(DeformationWindowTest, SummaryShowsTheShearWaveFactorsAsTheirValues)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(AddSet(6));
+    ASSERT_NE(object, nullptr);
+    object->SetMethods(ecCompliantStandard::road_bridge, false, false, false, true, true, false, false, false);
+    E0Sheet()->RecalculateAll();
+    TDeformationModulusDialogBase* w = Open(6);
+    const QStringList row1 = headerRow(w->SummarySheet, 1);
+    const auto factorColumn = static_cast<int>(row1.indexOf(QStringLiteral("地震時以外")));
+    ASSERT_GT(factorColumn, 0) << row1.join(u'|').toStdString();
+    EXPECT_EQ(w->SummarySheet->Cells(factorColumn, 2), QStringLiteral("0.125"));
+    EXPECT_EQ(w->SummarySheet->Cells(factorColumn + 1, 2), QStringLiteral("0.25"));
+}
+
 TEST_F(DeformationWindowTest, SummaryRemarkIsTrimmedAndMarksOnlyWhenChanged)
 {
     AddSet(9);

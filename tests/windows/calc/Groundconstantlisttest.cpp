@@ -4,6 +4,7 @@
 
 #include "windows/calc/Calcwindowtestsupport.h"
 
+#include "calc/Calcdata.h"
 #include "calc/Calcinstall.h"
 #include "calc/Deformationmoduluscalce0.h"
 #include "calc/Overburdenstress.h"
@@ -14,11 +15,13 @@
 #include "document/Documentoptions.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Peutil.h"
 #include "platform/Datasetschanged.h"
 #include "platform/widgets/Calcsheetlisthook.h"
 #include "platform/widgets/Tabrunner.h"
+#include "values/Depthrecord.h"
 #include "windows/calc/Groundconstantlistdlg.h"
 #include "windows/calc/Sortingitemsdlg.h"
 
@@ -31,6 +34,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 using namespace calcwindowtest;
 
@@ -141,14 +145,62 @@ TEST_F(GroundConstantListTest, ColumnsFollowTheKindsAndTheOptions)
     EXPECT_EQ(grid->Cells(7, 0), QStringLiteral("内部摩擦角"));
 }
 
-TEST(GroundConstantListFactors, WholeNumbersCutTowardZeroAndEmptyForNoValue)
+TEST(GroundConstantListFactors, FactorsAreWrittenAsTheirValuesAndEmptyForNoValue)
 {
-    EXPECT_EQ(TGroundConstantListDialog::FactorText(1.9), "1");
-    EXPECT_EQ(TGroundConstantListDialog::FactorText(2.0), "2");
-    EXPECT_EQ(TGroundConstantListDialog::FactorText(-1.9), "-1");
-    EXPECT_EQ(TGroundConstantListDialog::FactorText(quarn::NoValueDouble), "");
-    EXPECT_EQ(TGroundConstantListDialog::FactorText(1e30), "");
-    EXPECT_EQ(TGroundConstantListDialog::FactorText(std::nan("")), "");
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0.125, "0.125"}, Case{0.25, "0.25"}, Case{1.0, "1"}, Case{2.0, "2"}, Case{4.0, "4"}, Case{8.0, "8"},
+          Case{1.9, "1.9"}, Case{quarn::NoValueDouble, ""}, Case{std::nan(""), ""}, Case{HUGE_VAL, ""}})
+        EXPECT_EQ(TGroundConstantListDialog::FactorText(c.value).toStdString(), c.text) << c.value;
+}
+
+// The shear-wave method under the road-bridge standard has the factors 0.125
+// and 0.25: the window, the saved sheet and the print show them, not "0".
+TEST_F(GroundConstantListTest, RoadBridgeShearWaveFactorsShowTheirValuesInTheWindowSaveAndPrint)
+{
+    TLayer* layer = Layer(QStringLiteral("L1"));
+    // A site of the data set with the layer, so that the data set has its row.
+    TSite* site = AddSite(QStringLiteral("No.1"));
+    WholeGroup()->AddSite(site->GetId());
+    quarn::TDepthIntObject bound;
+    bound.Value = layer->GetId();
+    bound.Depth = quarn::TDepth(5.0);
+    site->SetLayerDepths({bound});
+    auto* e0 = Add<calc::TDeformationModulusE0CalcObject>(6);
+    // The shear-wave method stands first and is the one adopted.
+    e0->SetMethods(ecCompliantStandard::road_bridge, false, false, false, true, true, false, false, false);
+    e0->RebuildDatas();
+    calc::TBasicCalcData* row = e0->FindDataByLayer(layer->GetId());
+    ASSERT_NE(row, nullptr);
+    // The sheet's accuracy for moduli, which the factors must not take.
+    dynamic_cast<calc::TAccuracyCalc*>(calcs()->GetOrCreate(6))->SetAccuracy(quarn::ecAccuracy::numeric);
+    row->RecalculateAndNotify();
+
+    TGroundConstantListDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    TAdvStringGrid* grid = window->SummarySheet;
+    ASSERT_EQ(grid->Cells(4, 0), QStringLiteral("換算係数α"));
+    EXPECT_EQ(grid->Cells(4, 2), QStringLiteral("0.125"));
+    EXPECT_EQ(grid->Cells(5, 2), QStringLiteral("0.25"));
+
+    const QString chosen = tempPath(QStringLiteral("factors.txt"));
+    messages().clear();
+    messages().scriptFile(chosen);
+    window->mfSave->trigger();
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\t0.125\t0.25"))) << text.toStdString();
+
+    const TNoPrinter noPrinter;
+    const QString pdf = tempPath(QStringLiteral("factors.pdf"));
+    messages().clear();
+    messages().scriptFile(pdf);
+    window->mfPrint->trigger();
+    ExpectPdfShows(pdf, {QStringLiteral("0.125"), QStringLiteral("0.25")});
 }
 
 TEST_F(GroundConstantListTest, SymbolCellsArePaintedInTheLayersColour)

@@ -115,8 +115,9 @@ TEST_F(ParticleInputTest, AnUnchangedTableAsksNothingAndAChangedCurveLeavesNothi
         EXPECT_FALSE(dialog.ApplyToData(row));
         EXPECT_TRUE(messages().calls().empty());
     }
-    // Old diameters and coefficients that the new curve must replace.
-    for (int index : {int(organize::TParticleSizeTest::kUc), int(organize::TParticleSizeTest::kD10)}) {
+    // Old diameters, coefficients and fractions (clay, silt and sand, as a
+    // sheet delivers them) that the new curve must replace.
+    for (int index : {int(organize::TParticleSizeTest::kUc), int(organize::TParticleSizeTest::kD10), 13, 14, 18}) {
         quarn::TValiant value = row->GetValue(index);
         value.SetDouble(99.0);
         row->SetValue(index, value);
@@ -138,6 +139,9 @@ TEST_F(ParticleInputTest, AnUnchangedTableAsksNothingAndAChangedCurveLeavesNothi
     EXPECT_GT(d10, 0.005);
     EXPECT_LT(d10, 0.075);
     EXPECT_NE(row->GetValue(organize::TParticleSizeTest::kUc).ToDouble(), 99.0);
+    EXPECT_EQ(row->GetValueText(14), QStringLiteral("5.0")) << "clay";
+    EXPECT_EQ(row->GetValueText(13), QStringLiteral("55.0")) << "silt";
+    EXPECT_EQ(row->GetValueText(18), QStringLiteral("40.0")) << "sand";
 }
 
 TEST_F(ParticleInputTest, ReadOnlyShowsAndChangesNothing)
