@@ -523,6 +523,14 @@ bool TJsonParse::SaveToFile(const QString& path) const
         return false;
     }
     TSaveByTempFile saver;
+    // The backups this writer makes are JSON documents; anything else at the
+    // ".bak" name is the user's.
+    saver.isOwnBackup = [](const QString& backup) {
+        QByteArray held;
+        TJsonParse parsed;
+        return platform::readInputFile(backup, limits::JsonFileMaxBytes, held) == platform::InputFileStatus::ok &&
+               parsed.LoadFromBytes(held);
+    };
     if (!saver.Begin(path, false))
         return false;
     QFile file(saver.tempName);

@@ -42,7 +42,8 @@ public:
     // The same for the bytes of a file.
     bool LoadFromBytes(const QByteArray& bytes);
     // Writes the root through a temporary file, keeping the previous file as
-    // ".bak". False on any failure, with the file and its ".bak" untouched.
+    // ".bak" (a ".bak" that is no JSON document stays, and the backup takes a
+    // free name: TSaveByTempFile). False on any failure, with the file and its ".bak" untouched.
     bool SaveToFile(const QString& path) const;
     // The root in the file form.
     QByteArray SaveToBytes() const;

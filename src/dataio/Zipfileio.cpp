@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSet>
 
 #include <algorithm>
 #include <ctime>
@@ -847,6 +848,32 @@ bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder
     return true;
 }
 
+namespace {
+
+// A backup this archive's saves made: a zip archive that holds one of the
+// entries being saved (a project's registries, a workbook's content types),
+// or no entry at all (what an empty save writes; it holds nothing to lose).
+// Anything else at the ".bak" name is the user's.
+bool isOwnArchiveBackup(const QString& path, const QSet<QString>& names)
+{
+    if (QFileInfo(path).size() < 22)
+        return false;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    bool own = count == 0;
+    for (zip_int64_t i = 0; i < count && !own; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        own = name && names.contains(QString::fromUtf8(name));
+    }
+    zip_discard(archive);
+    return own;
+}
+
+} // namespace
+
 bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut)
 {
     uncopyableEntry.clear();
@@ -859,6 +886,12 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
     };
     TSaveByTempFile::RemoveLeftoverTemps(targetPath);
     TSaveByTempFile saver;
+    QSet<QString> savedNames;
+    for (const auto& entry : entries) {
+        if (!skipped(*entry))
+            savedNames.insert(entry->name);
+    }
+    saver.isOwnBackup = [&savedNames](const QString& path) { return isOwnArchiveBackup(path, savedNames); };
     if (!saver.Begin(targetPath, false))
         return false;
 
