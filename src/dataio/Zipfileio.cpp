@@ -1,5 +1,6 @@
 #include "dataio/Zipfileio.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Savebytempfile.h"
 #include "platform/Atomicwrite.h"
 #include "platform/Inputfile.h"
@@ -38,10 +39,12 @@ public:
     bool open(const QString& path)
     {
         close();
+        openError = 0;
         // A zip archive holds at least its 22-byte end record; libzip would
         // take some shorter files as empty archives.
         const QFileInfo info(path);
         if (path.isEmpty() || !info.isFile() || info.size() < 22) {
+            openError = ZIP_ER_NOZIP;
             dropKept();
             return false;
         }
@@ -53,8 +56,10 @@ public:
             int error = 0;
             if (identityOf(encoded, before))
                 archive = zip_open(encoded.constData(), ZIP_RDONLY, &error);
-            if (!archive)
+            if (!archive) {
+                openError = error;
                 break;
+            }
             TIdentity after;
             if (identityOf(encoded, after) && after == before) {
                 openedPath = encoded;
@@ -88,6 +93,10 @@ public:
         TIdentity now;
         return archive && identityOf(openedPath, now) && now == identity;
     }
+
+    // libzip's error code of the last open that failed (ZIP_ER_NOZIP also for
+    // a file too short to be an archive); 0 otherwise.
+    int openError = 0;
 
     // The size of the open file.
     qint64 fileSize() const { return archive ? qint64(identity.size) : 0; }
@@ -570,12 +579,42 @@ void TZipFileIo::resetState()
     holdOpen = false;
 }
 
+namespace {
+
+// The file begins with a zip entry's local header.
+bool startsAsArchive(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
+} // namespace
+
 bool TZipFileIo::Open(const QString& path, int mode)
 {
     if (!platform::checkInputFileOrTell(path, limits::ProjectFileMaxBytes))
         return false;
-    if (!OpenArchiveFile(path))
+    if (!OpenArchiveFile(path)) {
+        // Why, for whoever names the file.
+        switch (zipFile->openError) {
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_NOENT:
+            break;
+        case ZIP_ER_NOZIP:
+            // libzip finds no end record in a cut archive either: one that
+            // starts as an archive does is a damaged one.
+            if (!startsAsArchive(path)) {
+                AddErrorMessage(QStringLiteral("zip形式のファイルではありません"));
+                break;
+            }
+            [[fallthrough]];
+        default:
+            AddErrorMessage(QStringLiteral("zipファイルが壊れています(途中で切れているか、中の一覧が壊れています)"));
+            break;
+        }
         return false;
+    }
     if (mode != 0 || path != fileName)
         setEntries({});
     fileName = path;

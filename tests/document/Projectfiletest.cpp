@@ -300,7 +300,8 @@ TEST_F(ProjectFileTest, FilesRefusedForTheirSizeAreToldOnceByTheOutermostGatheri
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(quarn::limits::DeliveredPdfMaxBytes + 1));
     }
     const QString small = WriteFile(tempPath(QStringLiteral("S.XML")), QByteArray(100, 'x'));
-    const QString tooLarge = QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(huge);
+    const QString tooLarge =
+        QStringLiteral("ファイルが大きすぎるため読み込めません(%1)。読み込めるのは 64 MB までです").arg(huge);
     const QString overTotal = TStoredSizeRefusals::OverTotalMessage(small);
     TDataManager::SetStoredFileBudget(50);
     struct Restore {
