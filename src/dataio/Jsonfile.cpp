@@ -512,8 +512,10 @@ QByteArray TJsonParse::SaveToBytes() const
     return text.toUtf8();
 }
 
-bool TJsonParse::SaveToFile(const QString& path) const
+bool TJsonParse::SaveToFile(const QString& path, QString* backupName) const
 {
+    if (backupName)
+        backupName->clear();
     if (path.isEmpty())
         return false;
     QByteArray bytes;
@@ -541,7 +543,11 @@ bool TJsonParse::SaveToFile(const QString& path) const
         saver.DiscardTemp();
         return false;
     }
-    return saver.Commit(true);
+    if (!saver.Commit(true))
+        return false;
+    if (backupName)
+        *backupName = saver.backupName;
+    return true;
 }
 
 void TJsonParse::SetHeader(const QString& fileType, int32_t version)

@@ -44,7 +44,9 @@ public:
     // Writes the root through a temporary file, keeping the previous file as
     // ".bak" (a ".bak" that is no JSON document stays, and the backup takes a
     // free name: TSaveByTempFile). False on any failure, with the file and its ".bak" untouched.
-    bool SaveToFile(const QString& path) const;
+    // The name the previous version was kept under goes to backupName when
+    // given (empty when none was kept).
+    bool SaveToFile(const QString& path, QString* backupName = nullptr) const;
     // The root in the file form.
     QByteArray SaveToBytes() const;
 

@@ -393,6 +393,28 @@ TEST_F(HatchSetLoadTest, JsonSaveKeepsAndUnhidesTheBackup)
         EXPECT_EQ(bool(QFile::permissions(backup) & writeOwner), hidden);
         EXPECT_TRUE(QFile::permissions(path) & writeOwner);
     }
+    // A ".bak" of the user's own is neither replaced nor given other rights:
+    // the backup made beside it is.
+    {
+        QDir(tmp.filePath(QStringLiteral("s"))).removeRecursively();
+        setBackFileHidden(true);
+        TBasicBoringLogSetting setting;
+        ASSERT_TRUE(SaveJsonAndHideBackup(json, path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        {
+            QFile notes(backup);
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("my notes") == 8);
+        }
+        ASSERT_TRUE(QFile::setPermissions(backup, QFileDevice::ReadOwner));
+        ASSERT_TRUE(SaveJsonAndHideBackup(json, path));
+        EXPECT_EQ(readFile(backup), QByteArray("my notes"));
+        EXPECT_EQ(QFile::permissions(backup) & (QFileDevice::ReadOwner | writeOwner), QFileDevice::ReadOwner);
+        const QString beside = tmp.filePath(QStringLiteral("s/default(2).bak"));
+        ASSERT_TRUE(QFileInfo::exists(beside));
+        EXPECT_TRUE(QFile::permissions(beside) & writeOwner);
+        QFile::setPermissions(backup, QFileDevice::ReadOwner | writeOwner);
+        pelorum::test::messages().clear();
+    }
     // A failed save returns false and leaves the backup alone.
     const QByteArray kept = readFile(backup);
     TBasicBoringLogSetting setting;
