@@ -33,6 +33,10 @@ std::size_t clearCount = 0;
 
 TRefusalGathering* gathering = nullptr;
 TRefusalTakeOver* takeOver = nullptr;
+TRefusalNotice* activeNotice = nullptr;
+// How many refusals were told (by a notice or a take-over's report): a
+// notice whose reading saw one told stays silent, whatever route it took.
+std::size_t toldCount = 0;
 
 } // namespace
 
@@ -45,6 +49,12 @@ TErrorObject::~TErrorObject() = default;
 
 bool ShowErrorMessage(const QString& text)
 {
+    if (activeNotice) {
+        // A reason of the refusal that names the file, or shown as it was
+        // when the reading succeeds.
+        activeNotice->said_.append(text);
+        return false;
+    }
     if (takeOver) {
         // A reason of the refusal to come, which names the file with it.
         AddErrorMessage(text);
@@ -119,14 +129,45 @@ const std::vector<TErrorObject>& ErrorList()
 
 TRefusalNotice::TRefusalNotice(const QString& path)
     : path_(path), reached_(platform::messageServiceReached()), clears_(clearCount), xmlFrom_(xmlErrors().size()),
-      from_(errors().size())
+      from_(errors().size()), told_(toldCount), outer_(activeNotice)
 {
+    activeNotice = this;
+}
+
+TRefusalNotice::~TRefusalNotice()
+{
+    try {
+        end();
+        showSaid();
+    } catch (...) {
+        // A box that cannot be shown must not end the program while the
+        // stack unwinds.
+    }
+}
+
+void TRefusalNotice::end()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    if (activeNotice == this)
+        activeNotice = outer_;
+}
+
+void TRefusalNotice::showSaid()
+{
+    // Through the route they would have taken without this notice.
+    for (const QString& text : std::exchange(said_, QStringList()))
+        ShowErrorMessage(text);
 }
 
 bool TRefusalNotice::Tell(bool ok)
 {
-    if (ok || platform::messageServiceReached() != reached_)
+    end();
+    if (ok || platform::messageServiceReached() != reached_ || toldCount != told_) {
+        showSaid();
         return ok;
+    }
     const bool cleared = clearCount != clears_;
     std::vector<TErrorObject> records;
     const auto take = [&](const std::vector<TErrorObject>& list, std::size_t from) {
@@ -135,9 +176,18 @@ bool TRefusalNotice::Tell(bool ok)
     };
     take(xmlErrors(), xmlFrom_);
     take(errors(), from_);
+    const QStringList said = std::exchange(said_, QStringList());
+    // The reader's own words are reasons after the line that names the file.
+    for (const QString& text : said)
+        records.emplace_back(text, QString(), QString());
     const QString message = RefusalMessage(path_, records);
-    if (message.isEmpty())
+    if (message.isEmpty()) {
+        // Nothing names the file (it is gone): the reader's words are all.
+        said_ = said;
+        showSaid();
         return ok;
+    }
+    ++toldCount;
     // The reader's own words are among the reasons now.
     if (takeOver)
         takeOver->said_.clear();
@@ -203,9 +253,12 @@ private:
     platform::MessageService* previous_;
 };
 
-TRefusalTakeOver::TRefusalTakeOver() : service_(std::make_unique<TService>()), suspended_(gathering), outer_(takeOver)
+TRefusalTakeOver::TRefusalTakeOver()
+    : service_(std::make_unique<TService>()), suspended_(gathering), outer_(takeOver), suspendedNotice_(activeNotice)
 {
     takeOver = this;
+    // A reader's words inside go to this take-over, not to a notice outside.
+    activeNotice = nullptr;
     // The caller speaks for the reading: an outer gathering would take the
     // notice's message past it.
     gathering = nullptr;
@@ -215,6 +268,7 @@ TRefusalTakeOver::~TRefusalTakeOver()
 {
     takeOver = outer_;
     gathering = suspended_;
+    activeNotice = suspendedNotice_;
     const QStringList held = std::exchange(service_->held, QStringList()) + std::exchange(said_, QStringList());
     // The service is put back before anything held is shown through it.
     service_.reset();
@@ -242,6 +296,10 @@ bool TRefusalTakeOver::Report(const QString& text)
     QStringList lines{text};
     lines += std::exchange(service_->held, QStringList());
     lines += std::exchange(said_, QStringList());
+    // No line twice: a reason held twice (a reader's words and a notice
+    // repeating them) is told once.
+    lines.removeDuplicates();
+    ++toldCount;
     service_->outer().showMessage(lines.join(u'\n'));
     return false;
 }
@@ -259,7 +317,7 @@ QString RefusalMessage(const QString& path, const std::vector<TErrorObject>& rec
         return QStringLiteral("ファイルを開けないため読み込めません(%1)").arg(name);
     case platform::InputFileStatus::notRegular:
     case platform::InputFileStatus::tooLarge:
-        return platform::inputFileMessage(status, path);
+        return platform::inputFileMessage(status, path, std::numeric_limits<qint64>::max());
     case platform::InputFileStatus::ok:
         break;
     }
@@ -274,7 +332,7 @@ QString RefusalMessage(const QString& path, const std::vector<TErrorObject>& rec
                            : QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)").arg(name);
     QStringList reasons;
     for (const auto& record : records) {
-        if (record.kind != TErrorKind::form)
+        if (record.kind != TErrorKind::form && !reasons.contains(record.message))
             reasons.append(record.message);
     }
     if (!reasons.isEmpty())

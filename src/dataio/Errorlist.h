@@ -44,7 +44,9 @@ public:
 
 // Shows text in a modal box with one OK button and no icon, through the
 // platform's message service; returns false once it is closed. While a
-// TRefusalTakeOver lives the text is recorded in the error list instead.
+// TRefusalNotice lives it is held for the notice (a reason of the refusal,
+// or shown as it was when the reading succeeds); while a TRefusalTakeOver
+// lives the text is recorded in the error list instead.
 bool ShowErrorMessage(const QString& text);
 // Appends one record to the XML error list; returns false.
 bool AddXmlErrorMessage(const QString& message, const QString& detail = QString(), const QString& place = QString());
@@ -75,9 +77,16 @@ const std::vector<TErrorObject>& ErrorList();
 // the error lists, a parser that gave up without its message), the user is
 // told which file was refused and why: RefusalMessage's text. Notices nest:
 // an inner one that spoke silences the outer ones.
+//
+// While one lives (the innermost, until its Tell), a reader's ShowErrorMessage
+// is held: a failed reading tells it among the reasons of the one box that
+// names the file; a reading that succeeds shows it as it would have been. A reason is
+// never told twice in a box, and a notice whose reading saw a refusal told
+// (by an inner notice or a take-over's report) stays silent.
 class TRefusalNotice {
 public:
     explicit TRefusalNotice(const QString& path);
+    ~TRefusalNotice();
     TRefusalNotice(const TRefusalNotice&) = delete;
     TRefusalNotice& operator=(const TRefusalNotice&) = delete;
 
@@ -85,11 +94,21 @@ public:
     bool Tell(bool ok);
 
 private:
+    friend bool ShowErrorMessage(const QString& text);
+    // No longer the notice that holds the readers' words.
+    void end();
+    // What was held, shown through ShowErrorMessage.
+    void showSaid();
+
     QString path_;
     std::size_t reached_;
     std::size_t clears_;
     std::size_t xmlFrom_;
     std::size_t from_;
+    std::size_t told_;
+    TRefusalNotice* outer_;
+    bool active_ = true;
+    QStringList said_;
 };
 
 // While one lives, what TRefusalNotice would show is gathered here instead,
@@ -147,6 +166,7 @@ private:
     std::unique_ptr<TService> service_;
     TRefusalGathering* suspended_;
     TRefusalTakeOver* outer_;
+    TRefusalNotice* suspendedNotice_;
     // A reader's own ShowErrorMessage texts: recorded as reasons for the
     // refusal notice to name with the file, and held here until one does.
     QStringList said_;

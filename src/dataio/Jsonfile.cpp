@@ -512,8 +512,10 @@ QByteArray TJsonParse::SaveToBytes() const
     return text.toUtf8();
 }
 
-bool TJsonParse::SaveToFile(const QString& path) const
+bool TJsonParse::SaveToFile(const QString& path, QString* backupName) const
 {
+    if (backupName)
+        backupName->clear();
     if (path.isEmpty())
         return false;
     QByteArray bytes;
@@ -523,6 +525,14 @@ bool TJsonParse::SaveToFile(const QString& path) const
         return false;
     }
     TSaveByTempFile saver;
+    // The backups this writer makes are JSON documents; anything else at the
+    // ".bak" name is the user's.
+    saver.isOwnBackup = [](const QString& backup) {
+        QByteArray held;
+        TJsonParse parsed;
+        return platform::readInputFile(backup, limits::JsonFileMaxBytes, held) == platform::InputFileStatus::ok &&
+               parsed.LoadFromBytes(held);
+    };
     if (!saver.Begin(path, false))
         return false;
     QFile file(saver.tempName);
@@ -533,7 +543,11 @@ bool TJsonParse::SaveToFile(const QString& path) const
         saver.DiscardTemp();
         return false;
     }
-    return saver.Commit(true);
+    if (!saver.Commit(true))
+        return false;
+    if (backupName)
+        *backupName = saver.backupName;
+    return true;
 }
 
 void TJsonParse::SetHeader(const QString& fileType, int32_t version)

@@ -42,8 +42,11 @@ public:
     // The same for the bytes of a file.
     bool LoadFromBytes(const QByteArray& bytes);
     // Writes the root through a temporary file, keeping the previous file as
-    // ".bak". False on any failure, with the file and its ".bak" untouched.
-    bool SaveToFile(const QString& path) const;
+    // ".bak" (a ".bak" that is no JSON document stays, and the backup takes a
+    // free name: TSaveByTempFile). False on any failure, with the file and its ".bak" untouched.
+    // The name the previous version was kept under goes to backupName when
+    // given (empty when none was kept).
+    bool SaveToFile(const QString& path, QString* backupName = nullptr) const;
     // The root in the file form.
     QByteArray SaveToBytes() const;
 

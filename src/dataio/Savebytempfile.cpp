@@ -1,5 +1,7 @@
 #include "dataio/Savebytempfile.h"
 
+#include "platform/Messageservice.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +77,27 @@ bool renameFile(const QString& from, const QString& to)
 {
     return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
 }
+
+// rename() that never replaces: errno EEXIST when a file of the new name was
+// made meanwhile. A file system without the no-replace form gets a check
+// before a plain rename.
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = nativePath(from);
+    const QByteArray target = nativePath(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (pathExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+// How many names a backup may try: the usual one, then "(2)" to "(99)".
+constexpr int kBackupNames = 99;
 
 // The platform's unique-name service in the Windows form: folder + the first
 // three characters of the prefix + up to four hexadecimal digits + ".TMP".
@@ -202,6 +226,60 @@ QString TSaveByTempFile::BackupNameOf(const QString& targetPath)
     return targetPath.left(dot) + QStringLiteral(".bak");
 }
 
+QString TSaveByTempFile::BackupNameOf(const QString& targetPath, int number)
+{
+    const QString first = BackupNameOf(targetPath);
+    if (number <= 1)
+        return first;
+    return first.left(first.size() - 4) + QStringLiteral("(%1).bak").arg(number);
+}
+
+TSaveByTempFile::TBackupPlace TSaveByTempFile::placeBackup(const QString& previous)
+{
+    for (int number = 1; number <= kBackupNames; ++number) {
+        const QString name = BackupNameOf(targetName, number);
+        if (name == targetName)
+            continue;
+        struct stat st {};
+        if (::lstat(nativePath(name).constData(), &st) != 0) {
+            if (errno != ENOENT)
+                continue;
+            if (renameNoReplace(previous, name)) {
+                backupName = name;
+                return TBackupPlace::placed;
+            }
+            // Made meanwhile: judged no further, the next name is tried.
+            if (errno == EEXIST)
+                continue;
+            return TBackupPlace::failed;
+        }
+        // Only a regular file that the writer knows as its own backup is
+        // replaced; a folder, a link or the user's own file stays.
+        if (isOwnBackup && (!S_ISREG(st.st_mode) || !isOwnBackup(name)))
+            continue;
+        if (!renameFile(previous, name))
+            return TBackupPlace::failed;
+        backupName = name;
+        return TBackupPlace::placed;
+    }
+    return TBackupPlace::noName;
+}
+
+void TSaveByTempFile::tellBackupPlace(TBackupPlace place) const
+{
+    const QString usual = BackupNameOf(targetName);
+    if (place == TBackupPlace::placed && backupName == usual)
+        return;
+    const QString kept = QDir::toNativeSeparators(usual);
+    QString text =
+        QStringLiteral("%1 はこのプログラムが作ったバックアップではないため、上書きせずに残しました。\n").arg(kept);
+    if (place == TBackupPlace::placed)
+        text += QStringLiteral("前のファイルは %1 にバックアップしました").arg(QDir::toNativeSeparators(backupName));
+    else
+        text += QStringLiteral("バックアップに使える名前がないため、前のファイルのバックアップは作りませんでした");
+    platform::messageService().showMessage(text, QString(), platform::MessageIcon::Information);
+}
+
 bool TSaveByTempFile::Begin(const QString& targetPath, bool direct)
 {
     targetName = targetPath;
@@ -222,6 +300,7 @@ bool TSaveByTempFile::Begin(const QString& targetPath, bool direct)
 
 bool TSaveByTempFile::Commit(bool keepBackup)
 {
+    backupName.clear();
     if (direct_ || tempName == targetName) {
         const bool ok = syncFile(targetName);
         if (ok)
@@ -237,11 +316,10 @@ bool TSaveByTempFile::Commit(bool keepBackup)
         return false;
     }
 
-    const QString backupName = BackupNameOf(targetName);
     // A target that is itself named *.bak has no separate backup name: its
     // previous version cannot be kept, but it must not be lost before the new
     // one stands either.
-    const bool withBackup = keepBackup && pathExists(targetName) && backupName != targetName;
+    const bool withBackup = keepBackup && pathExists(targetName) && BackupNameOf(targetName) != targetName;
 
     if (!withBackup) {
         // rename() replaces the target atomically: no moment without a file.
@@ -265,7 +343,8 @@ bool TSaveByTempFile::Commit(bool keepBackup)
         DiscardTemp();
         return false;
     }
-    if (!renameFile(previous, backupName)) {
+    const TBackupPlace place = placeBackup(previous);
+    if (place == TBackupPlace::failed) {
         // Put the previous version back so that the save leaves things as
         // they were; the new content is given up with the failed save. Should
         // even that fail, the previous version stays under its second name.
@@ -273,8 +352,13 @@ bool TSaveByTempFile::Commit(bool keepBackup)
         syncFolder(targetName);
         return false;
     }
+    // Every name is taken by files that are not this writer's backups: they
+    // all stay, and the new file stands without a backup.
+    if (place == TBackupPlace::noName)
+        removeFile(previous);
     // hideBackup has no form here: the ".bak" file keeps its name only.
     syncFolder(targetName);
+    tellBackupPlace(place);
     return true;
 }
 

@@ -11,9 +11,17 @@
 // new version and ".bak" the previous one; after any failure the path and the
 // ".bak" file are as they were before the save (the temporary file is removed).
 //
+// A writer that knows its own backups sets isOwnBackup: a file at the ".bak"
+// name that it does not recognise (the user's own "project.bak", a folder, a
+// link) is then never replaced. The previous version takes the first of
+// "project(2).bak" ... "project(99).bak" that is free or is the writer's own
+// backup, and a message names both files.
+//
 // One saver serves one save; its destructor deletes no file.
 
 #include <QString>
+
+#include <functional>
 
 namespace quarn {
 
@@ -33,8 +41,10 @@ public:
     bool Begin(const QString& targetPath, bool direct);
 
     // Moves the temporary file into place. With keepBackup an existing target
-    // becomes the ".bak" file (an older ".bak" is replaced); without it the
-    // previous target is simply replaced. False on any failure, with the target
+    // becomes the ".bak" file (an older ".bak" is replaced when isOwnBackup
+    // is unset or accepts it, else another name is taken, see above; with
+    // every name taken the save stands without a backup and says so);
+    // without it the previous target is simply replaced. False on any failure, with the target
     // and the ".bak" file untouched and the temporary file deleted. After a
     // direct Begin there is nothing to move: the file is flushed and kept, no
     // backup is made.
@@ -46,6 +56,9 @@ public:
     // targetName with its extension replaced by ".bak" (appended when the
     // name has no extension).
     static QString BackupNameOf(const QString& targetPath);
+    // The number'th name a backup may take: the ".bak" name for 1, else
+    // "(number)" before its ".bak".
+    static QString BackupNameOf(const QString& targetPath, int number);
 
     // Removes, without a word, what saves of earlier processes left beside
     // targetPath when they were killed mid-save: regular files of the
@@ -64,8 +77,22 @@ public:
     // Has no form on this platform: a ".bak" file is never hidden, whatever
     // this says. Kept so that writers can state their wish.
     bool hideBackup = false;
+    // True when the regular file at the path is a backup this writer made
+    // (so that a save may replace it). Unset, any file at the ".bak" name is
+    // replaced.
+    std::function<bool(const QString& path)> isOwnBackup;
+    // After a Commit that kept a backup, the name it was kept under; empty
+    // otherwise.
+    QString backupName;
 
 private:
+    enum class TBackupPlace { placed, noName, failed };
+    // Gives the previous version (under its second name) the first backup
+    // name that may take it.
+    TBackupPlace placeBackup(const QString& previous);
+    // Tells the user when the backup is not at the ".bak" name.
+    void tellBackupPlace(TBackupPlace place) const;
+
     bool direct_ = false;
 };
 

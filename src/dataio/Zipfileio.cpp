@@ -1,5 +1,6 @@
 #include "dataio/Zipfileio.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Savebytempfile.h"
 #include "platform/Atomicwrite.h"
 #include "platform/Inputfile.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSet>
 
 #include <algorithm>
 #include <ctime>
@@ -37,10 +39,12 @@ public:
     bool open(const QString& path)
     {
         close();
+        openError = 0;
         // A zip archive holds at least its 22-byte end record; libzip would
         // take some shorter files as empty archives.
         const QFileInfo info(path);
         if (path.isEmpty() || !info.isFile() || info.size() < 22) {
+            openError = ZIP_ER_NOZIP;
             dropKept();
             return false;
         }
@@ -52,8 +56,10 @@ public:
             int error = 0;
             if (identityOf(encoded, before))
                 archive = zip_open(encoded.constData(), ZIP_RDONLY, &error);
-            if (!archive)
+            if (!archive) {
+                openError = error;
                 break;
+            }
             TIdentity after;
             if (identityOf(encoded, after) && after == before) {
                 openedPath = encoded;
@@ -87,6 +93,10 @@ public:
         TIdentity now;
         return archive && identityOf(openedPath, now) && now == identity;
     }
+
+    // libzip's error code of the last open that failed (ZIP_ER_NOZIP also for
+    // a file too short to be an archive); 0 otherwise.
+    int openError = 0;
 
     // The size of the open file.
     qint64 fileSize() const { return archive ? qint64(identity.size) : 0; }
@@ -569,12 +579,42 @@ void TZipFileIo::resetState()
     holdOpen = false;
 }
 
+namespace {
+
+// The file begins with a zip entry's local header.
+bool startsAsArchive(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
+} // namespace
+
 bool TZipFileIo::Open(const QString& path, int mode)
 {
     if (!platform::checkInputFileOrTell(path, limits::ProjectFileMaxBytes))
         return false;
-    if (!OpenArchiveFile(path))
+    if (!OpenArchiveFile(path)) {
+        // Why, for whoever names the file.
+        switch (zipFile->openError) {
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_NOENT:
+            break;
+        case ZIP_ER_NOZIP:
+            // libzip finds no end record in a cut archive either: one that
+            // starts as an archive does is a damaged one.
+            if (!startsAsArchive(path)) {
+                AddErrorMessage(QStringLiteral("zip形式のファイルではありません"));
+                break;
+            }
+            [[fallthrough]];
+        default:
+            AddErrorMessage(QStringLiteral("zipファイルが壊れています(途中で切れているか、中の一覧が壊れています)"));
+            break;
+        }
         return false;
+    }
     if (mode != 0 || path != fileName)
         setEntries({});
     fileName = path;
@@ -847,6 +887,32 @@ bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder
     return true;
 }
 
+namespace {
+
+// A backup this archive's saves made: a zip archive that holds one of the
+// entries being saved (a project's registries, a workbook's content types),
+// or no entry at all (what an empty save writes; it holds nothing to lose).
+// Anything else at the ".bak" name is the user's.
+bool isOwnArchiveBackup(const QString& path, const QSet<QString>& names)
+{
+    if (QFileInfo(path).size() < 22)
+        return false;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    bool own = count == 0;
+    for (zip_int64_t i = 0; i < count && !own; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        own = name && names.contains(QString::fromUtf8(name));
+    }
+    zip_discard(archive);
+    return own;
+}
+
+} // namespace
+
 bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut)
 {
     uncopyableEntry.clear();
@@ -859,6 +925,12 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
     };
     TSaveByTempFile::RemoveLeftoverTemps(targetPath);
     TSaveByTempFile saver;
+    QSet<QString> savedNames;
+    for (const auto& entry : entries) {
+        if (!skipped(*entry))
+            savedNames.insert(entry->name);
+    }
+    saver.isOwnBackup = [&savedNames](const QString& path) { return isOwnArchiveBackup(path, savedNames); };
     if (!saver.Begin(targetPath, false))
         return false;
 

@@ -137,7 +137,9 @@ public:
     // deleted entries are skipped, the others written in list order (held
     // bytes from memory, kept entries copied from the previous archive file),
     // all deflated, names in UTF-8. With keepBackup an existing target becomes
-    // its ".bak" file. On success the list drops deleted entries, every entry
+    // its ".bak" file; a file of that name that is no zip archive holding one
+    // of the entries saved (or none) is the user's and stays, and the backup
+    // takes a free name (TSaveByTempFile). On success the list drops deleted entries, every entry
     // becomes kept and fileName is targetPath. False when anything fails
     // (also when a kept entry cannot be copied from the previous file, or
     // does not inflate to exactly its listed size, or that size is above

@@ -208,6 +208,8 @@ private:
     qint64 storedFileBytes_ = 0;
     void warnUnnamedEntries();
     void warnUnreadableBoringLogs();
+    // LoadFromFile without the notice that names a refused file.
+    bool loadFromFile(const QString& path);
     // Set only while LoadFromFile runs.
     std::unique_ptr<QSet<QString>> namedEntries_;
     TDocumentOptions options_;

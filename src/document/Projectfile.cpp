@@ -66,7 +66,8 @@ bool readRegistryEntry(quarn::TZipFileIo& archive, const QString& entry, QByteAr
         return true;
     if (tooLarge)
         quarn::platform::messageService().showMessage(
-            QStringLiteral("プロジェクトファイルの %1 が大きすぎるため読み込めません").arg(entry));
+            QStringLiteral("プロジェクトファイルの %1 が大きすぎるため読み込めません。読み込めるのは %2 までです")
+                .arg(entry, quarn::platform::sizeLimitText(quarn::limits::RegistryEntryMaxBytes)));
     return false;
 }
 
@@ -89,8 +90,18 @@ QStringList ProjectFileEntries()
 
 bool TDataManager::LoadFromFile(const QString& path)
 {
+    // A file that does not open as a project is named with why.
+    quarn::TRefusalNotice notice(path);
+    return notice.Tell(loadFromFile(path));
+}
+
+bool TDataManager::loadFromFile(const QString& path)
+{
     if (!archive_->Open(path, 0))
         return false;
+    const QStringList known = ProjectFileEntries();
+    if (std::none_of(known.begin(), known.end(), [&](const QString& entry) { return archive_->Contains(entry); }))
+        quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルではありません(プロジェクトの項目がありません)"));
     // The registries read entry after entry: the archive's directory is read
     // once, not again for each of them.
     archive_->HoldArchiveOpen(true);
@@ -267,12 +278,20 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
     if (!archive_ || !archive_->Contains(entry))
         return nullptr;
     QByteArray bytes;
-    if (!readRegistryEntry(*archive_, entry, bytes, true))
+    if (!readRegistryEntry(*archive_, entry, bytes, true)) {
+        quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 が壊れています").arg(entry));
         return nullptr;
+    }
     QBuffer stream(&bytes);
-    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8))
+    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8)) {
+        quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 を読み込めません").arg(entry));
         return nullptr;
-    return document.GetRoot()->FindChild(topElement);
+    }
+    quarn::TXmlNode* root = document.GetRoot()->FindChild(topElement);
+    if (!root)
+        quarn::AddErrorMessage(
+            QStringLiteral("プロジェクトファイルの %1 に %2 要素がありません").arg(entry, topElement));
+    return root;
 }
 
 bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document)
@@ -338,7 +357,7 @@ bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, b
     if (overCeiling || (status == quarn::platform::InputFileStatus::ok &&
                         storedFileBytes_ + QFileInfo(filePath).size() > g_storedFileBudget)) {
         if (overCeiling)
-            TStoredSizeRefusals::RefuseOverCeiling(filePath);
+            TStoredSizeRefusals::RefuseOverCeiling(filePath, ceiling);
         else
             TStoredSizeRefusals::RefuseOverTotal(filePath);
         if (tooLarge)

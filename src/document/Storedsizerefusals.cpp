@@ -30,9 +30,9 @@ void TStoredSizeRefusals::Finish()
         quarn::platform::messageService().showMessage(quarn::platform::listWithRest(state.lines, state.rest));
 }
 
-void TStoredSizeRefusals::RefuseOverCeiling(const QString& path)
+void TStoredSizeRefusals::RefuseOverCeiling(const QString& path, qint64 ceiling)
 {
-    Refuse(quarn::platform::inputFileMessage(quarn::platform::InputFileStatus::tooLarge, path));
+    Refuse(quarn::platform::inputFileMessage(quarn::platform::InputFileStatus::tooLarge, path, ceiling));
 }
 
 void TStoredSizeRefusals::RefuseOverTotal(const QString& path)

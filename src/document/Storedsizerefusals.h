@@ -33,7 +33,7 @@ public:
     // A file above the ceiling of its kind, or one refused because the
     // take-in's total was reached: noted in the open gathering, or shown
     // now when there is none.
-    static void RefuseOverCeiling(const QString& path);
+    static void RefuseOverCeiling(const QString& path, qint64 ceiling);
     static void RefuseOverTotal(const QString& path);
 
     // The line of a refusal by the total, naming the file by its path (one

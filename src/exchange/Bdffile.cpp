@@ -168,7 +168,7 @@ bool TBdfFile::OpenFile(const QString& filePath)
     if (status == platform::InputFileStatus::missing)
         return true;
     if (status != platform::InputFileStatus::ok) {
-        const QString message = platform::inputFileMessage(status, filePath);
+        const QString message = platform::inputFileMessage(status, filePath, limits::ContainerFileMaxBytes);
         if (!message.isEmpty())
             platform::messageService().showMessage(message);
         return false;

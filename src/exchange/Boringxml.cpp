@@ -177,7 +177,7 @@ void readContent(TBmdReadContext& context, TXmlNode* root)
 
 // Extended indexes link each boring's log file; a link from a Windows
 // medium is resolved inside the index's folder, never as it stands.
-void checkLogFiles(const QString& indexPath, TBedManagerSubData& index)
+void checkLogFiles(const QString& indexPath, TBedManagerSubData& index, bool tellMissing)
 {
     const QString folder = QFileInfo(indexPath).absolutePath();
     int missing = 0;
@@ -193,12 +193,12 @@ void checkLogFiles(const QString& indexPath, TBedManagerSubData& index)
         else
             ++missing;
     }
-    if (missing > 0)
+    if (missing > 0 && tellMissing)
         ShowErrorMessage(QStringLiteral("いくつかの関連付けられた柱状図ファイルが見つかりません。\n"
                                         "ファイルの関連付けを見直ししてください"));
 }
 
-bool loadBoringXml(const QString& path, TBedManagerSubData& index)
+bool loadBoringXml(const QString& path, TBedManagerSubData& index, bool tellMissingLogs)
 {
     TXmlData document;
     bool fromContainer = false;
@@ -250,7 +250,7 @@ bool loadBoringXml(const QString& path, TBedManagerSubData& index)
     TBmdReadContext context(index, version, extended);
     readContent(context, root);
     if (extended)
-        checkLogFiles(path, index);
+        checkLogFiles(path, index, tellMissingLogs);
     return true;
 }
 
@@ -264,11 +264,11 @@ bool LoadBmdFile(const QString& path, TXmlData& document, bool& fromContainer)
     return LoadNewestContainerEntry(path, document, fromContainer);
 }
 
-bool LoadBoringXml(const QString& path, TBedManagerSubData& index)
+bool LoadBoringXml(const QString& path, TBedManagerSubData& index, bool tellMissingLogs)
 {
     TRefusalNotice notice(path);
     try {
-        return notice.Tell(loadBoringXml(path, index));
+        return notice.Tell(loadBoringXml(path, index, tellMissingLogs));
     } catch (...) {
         return notice.Tell(false);
     }

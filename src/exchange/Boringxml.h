@@ -25,8 +25,10 @@ class TXmlData;
 // file of every entry is looked up inside the index's folder (any letter
 // case, "\" or "/"), else by its file name beside the index; found, it is
 // replaced by the path on disk; entries whose file is found nowhere are
-// reported together in one message box, and the load still succeeds.
-bool LoadBoringXml(const QString& path, TBedManagerSubData& index);
+// reported together in one message box, and the load still succeeds. A
+// caller that names each missing log itself passes tellMissingLogs false
+// (the entries' FileNameFound tell which): the box is not shown then.
+bool LoadBoringXml(const QString& path, TBedManagerSubData& index, bool tellMissingLogs = true);
 
 // Loads the index file into document; fromContainer tells whether it came
 // out of a container.

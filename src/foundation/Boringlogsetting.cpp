@@ -1,7 +1,6 @@
 #include "foundation/Boringlogsetting.h"
 
 #include "dataio/Jsonfile.h"
-#include "dataio/Savebytempfile.h"
 #include "foundation/Pelorumsetting.h"
 #include "foundation/Systemsetting.h"
 
@@ -60,11 +59,13 @@ bool TBasicBoringLogSetting::IsBackFileHidden()
 bool SaveJsonAndHideBackup(const quarn::TJsonParse& json, const QString& path)
 {
     try {
-        if (!json.SaveToFile(path))
+        // The backup this save made: a ".bak" of the user's own beside it
+        // is not touched.
+        QString backup;
+        if (!json.SaveToFile(path, &backup))
             return false;
-        if (!TBasicBoringLogSetting::GetInstance()->IsBackFileHidden())
+        if (backup.isEmpty() || !TBasicBoringLogSetting::GetInstance()->IsBackFileHidden())
             return true;
-        const QString backup = quarn::TSaveByTempFile::BackupNameOf(path);
         const QFileInfo info(backup);
         if (!info.isFile() || info.isSymLink())
             return true;

@@ -109,13 +109,26 @@ InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& 
     return InputFileStatus::ok;
 }
 
-QString inputFileMessage(InputFileStatus status, const QString& path)
+QString sizeLimitText(qint64 maxBytes)
+{
+    constexpr qint64 mb = qint64(1) << 20;
+    constexpr qint64 gb = qint64(1) << 30;
+    if (maxBytes >= gb && maxBytes % gb == 0)
+        return QStringLiteral("%1 GB").arg(maxBytes / gb);
+    // Rounded up: the text never names less than the program reads.
+    return QStringLiteral("%1 MB").arg((maxBytes + mb - 1) / mb);
+}
+
+QString inputFileMessage(InputFileStatus status, const QString& path, qint64 maxBytes)
 {
     const QString name = QDir::toNativeSeparators(path);
     switch (status) {
     case InputFileStatus::notRegular:
         return QStringLiteral("通常のファイルではないため読み込めません(%1)").arg(name);
     case InputFileStatus::tooLarge:
+        if (maxBytes > 0 && maxBytes < std::numeric_limits<qint64>::max())
+            return QStringLiteral("ファイルが大きすぎるため読み込めません(%1)。読み込めるのは %2 までです")
+                .arg(name, sizeLimitText(maxBytes));
         return QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(name);
     default:
         return QString();
@@ -125,7 +138,7 @@ QString inputFileMessage(InputFileStatus status, const QString& path)
 bool readInputFileOrTell(const QString& path, qint64 maxBytes, QByteArray& out)
 {
     const InputFileStatus status = readInputFile(path, maxBytes, out);
-    const QString message = inputFileMessage(status, path);
+    const QString message = inputFileMessage(status, path, maxBytes);
     if (!message.isEmpty())
         messageService().showMessage(message);
     return status == InputFileStatus::ok;
@@ -134,7 +147,7 @@ bool readInputFileOrTell(const QString& path, qint64 maxBytes, QByteArray& out)
 bool checkInputFileOrTell(const QString& path, qint64 maxBytes)
 {
     const InputFileStatus status = checkInputFile(path, maxBytes);
-    const QString message = inputFileMessage(status, path);
+    const QString message = inputFileMessage(status, path, maxBytes);
     if (!message.isEmpty())
         messageService().showMessage(message);
     return status == InputFileStatus::ok;

@@ -30,8 +30,11 @@ InputFileStatus checkInputFile(const QString& path, qint64 maxBytes);
 InputFileStatus readInputFile(const QString& path, qint64 maxBytes, QByteArray& out);
 
 // The message for a refused file, naming it; empty for ok, missing, folder
-// and unreadable (those keep the caller's own handling).
-QString inputFileMessage(InputFileStatus status, const QString& path);
+// and unreadable (those keep the caller's own handling). A file too large
+// is told the ceiling it went past, when one is given.
+QString inputFileMessage(InputFileStatus status, const QString& path, qint64 maxBytes = -1);
+// A ceiling in the user's words: "32 MB", "1 GB".
+QString sizeLimitText(qint64 maxBytes);
 
 // readInputFile, with the message of a refusal shown through the message
 // service. True only for ok.

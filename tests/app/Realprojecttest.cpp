@@ -134,7 +134,10 @@ TEST_F(RealDocumentTest, ASavedProjectOpensAgainAndABrokenOneChangesNothing)
     // From the menu.
     messages().scriptFile(broken);
     window().aOpen->trigger();
-    EXPECT_EQ(messages().messages(), QStringList{QStringLiteral("読み込みに失敗しました")});
+    EXPECT_EQ(messages().messages(),
+              QStringList{QStringLiteral("読み込みに失敗しました\nファイルの内容が正しくないため読み込めません(%1)\n"
+                                         "zipファイルが壊れています(途中で切れているか、中の一覧が壊れています)")
+                              .arg(QDir::toNativeSeparators(broken))});
     EXPECT_EQ(GetDefaultDataManager()->GetPath(), path);
     EXPECT_EQ(GetCurrentOptions().GetRoundMethod(), quarn::ecRoundMethod(1));
     EXPECT_EQ(window().GetHistory(), QStringList{path});
@@ -333,4 +336,76 @@ TEST_F(RealDocumentTest, OpenAndSavesInTheWindowLeaveTheUsersFilesBesideTheProje
     ASSERT_EQ(GetDefaultDataManager()->GetPath(), report) << messages().texts().join(QLatin1Char('|')).toStdString();
     pelorum::test::expectUsersFilesKept(there, "save as in the window");
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(QLatin1Char('|')).toStdString();
+}
+
+// Each damaged project file gives one box: the window's words, then the file
+// and why.
+TEST_F(RealDocumentTest, EachDamagedProjectFileGivesOneBoxWithTheFileAndWhy)
+{
+    const QString good = tempPath(QStringLiteral("good.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(good));
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const auto withOptions = [&](const QString& name, const QByteArray& content) {
+        const QString path = tempPath(name);
+        EXPECT_TRUE(QFile::copy(good, path));
+        quarn::TZipFileIo zip;
+        EXPECT_TRUE(zip.Open(path, 0));
+        EXPECT_TRUE(zip.WriteEntry(QStringLiteral("options.xml"), content, true));
+        EXPECT_TRUE(zip.Save(path, false));
+        return path;
+    };
+    QByteArray directory = bytes;
+    directory[directory.lastIndexOf("PK\x01\x02") + 2] = 'X';
+    QByteArray deep = "<?xml version=\"1.0\"?>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    const QString other = tempPath(QStringLiteral("photos.gxr"));
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.WriteEntry(QStringLiteral("photo.jpg"), "jpeg", false));
+        ASSERT_TRUE(zip.Save(other, false));
+    }
+    const QString content = QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)");
+    const QString limit = QStringLiteral("ファイルが読み込める大きさを超えているため読み込めません(%1)");
+    const QString damaged = QStringLiteral("zipファイルが壊れています(途中で切れているか、中の一覧が壊れています)");
+    const struct {
+        const char* what;
+        QString path;
+        QString head;
+        QStringList reasons;
+    } cases[] = {
+        {"not a zip",
+         makeFile(QStringLiteral("text.gxr"), "this is not a zip file, whatever its name says"),
+         content,
+         {QStringLiteral("zip形式のファイルではありません")}},
+        {"cut", makeFile(QStringLiteral("cut.gxr"), bytes.left(bytes.size() / 2)), content, {damaged}},
+        {"broken central directory", makeFile(QStringLiteral("directory.gxr"), directory), content, {damaged}},
+        {"no project entries",
+         other,
+         content,
+         {QStringLiteral("プロジェクトファイルではありません(プロジェクトの項目がありません)")}},
+        {"no root element",
+         withOptions(QStringLiteral("noroot.gxr"), "<?xml version=\"1.0\"?><other/>"),
+         content,
+         {QStringLiteral("プロジェクトファイルの options.xml に root 要素がありません")}},
+        {"nested too deep",
+         withOptions(QStringLiteral("deep.gxr"), deep),
+         limit,
+         {QStringLiteral("XMLのネストが深すぎます"),
+          QStringLiteral("プロジェクトファイルの options.xml を読み込めません"),
+          QStringLiteral("XMLファイルの解析に失敗しました")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages().clear();
+        EXPECT_FALSE(window().OpenProjectFile(c.path));
+        const QStringList box =
+            QStringList{QStringLiteral("読み込みに失敗しました"), c.head.arg(QDir::toNativeSeparators(c.path))} +
+            c.reasons;
+        EXPECT_EQ(messages().messages(), QStringList{box.join(u'\n')});
+        EXPECT_EQ(GetDefaultDataManager()->GetPath(), good);
+    }
 }

@@ -295,7 +295,8 @@ TEST_F(TakeInTab, PdfsTooLargeAmongFilesChosenTogetherAreToldInOneBox)
         const QString pdf = makeFile(QStringLiteral("s%1.pdf").arg(i));
         QFile file(pdf);
         ASSERT_TRUE(file.resize(quarn::limits::DeliveredPdfMaxBytes + 1));
-        lines << QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(QDir::toNativeSeparators(pdf));
+        lines << QStringLiteral("ファイルが大きすぎるため読み込めません(%1)。読み込めるのは 64 MB までです")
+                     .arg(QDir::toNativeSeparators(pdf));
     }
     messages().scriptFiles(sheets);
     click(window().UptakeTestButton);

@@ -126,8 +126,49 @@ TEST_F(HostileFiles, OnlyRegularFilesWithinTheCeilingAreRead)
         if (prefix.isEmpty()) {
             EXPECT_TRUE(messages().messages().isEmpty());
         } else {
-            EXPECT_EQ(messages().messages(), QStringList{prefix + QDir::toNativeSeparators(path(c.name)) + u')'});
+            // A file too large is told the ceiling it went past.
+            const QString rest = QString::fromUtf8(c.name) == u"large.xml"
+                                     ? QStringLiteral(")。読み込めるのは 32 MB までです")
+                                     : QStringLiteral(")");
+            EXPECT_EQ(messages().messages(), QStringList{prefix + QDir::toNativeSeparators(path(c.name)) + rest});
         }
+    }
+}
+
+// An XML file that does not parse is told in one box that names it, with the
+// parser's reason and the reader's words, each once; a well-formed one says
+// nothing.
+TEST_F(HostileFiles, AFileThatDoesNotParseGivesOneBoxWithTheFileAndWhy)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString head;
+        QStringList reasons;
+    } cases[] = {
+        {"deep.xml",
+         QByteArray("<?xml version=\"1.0\"?>") + QByteArray("<a>").repeated(5000),
+         u"ファイルが読み込める大きさを超えているため読み込めません(%1)"_s,
+         {u"XMLのネストが深すぎます"_s, u"XMLファイルの解析に失敗しました"_s}},
+        {"cut.xml",
+         "<?xml version=\"1.0\"?><r><a>1</a><b>",
+         u"ファイルの内容が正しくないため読み込めません(%1)"_s,
+         {u"終了タグがありません(b)"_s, u"XMLファイルの解析に失敗しました"_s}},
+        {"nul.xml",
+         QByteArray(4000, '\0'),
+         u"ファイルの内容が正しくないため読み込めません(%1)"_s,
+         {u"文字コードを判別できません"_s}},
+        {"fine.xml", "<?xml version=\"1.0\"?><r/>", QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromUtf8(c.name));
+        ASSERT_TRUE(writeFile(file, c.bytes));
+        messages().clear();
+        TXmlData document;
+        EXPECT_EQ(LoadXmlFromFile(file, document, 0), c.head.isEmpty());
+        const QStringList box = QStringList{c.head.arg(QDir::toNativeSeparators(file))} + c.reasons;
+        EXPECT_EQ(messages().messages(), c.head.isEmpty() ? QStringList() : QStringList{box.join(u'\n')});
     }
 }
 

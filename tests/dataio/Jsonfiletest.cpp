@@ -329,6 +329,15 @@ TEST(JsonFile, SaveKeepsTheBackupAndFailsCleanly)
     EXPECT_EQ(readFileBytes(path), saved(two));
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("data.bak"))), saved(one));
 
+    // The user's own "notes.bak" is no JSON backup: it stays, and the
+    // previous version goes beside it.
+    const QString notes = dir.filePath(QStringLiteral("notes.json"));
+    ASSERT_TRUE(writeFileBytes(dir.filePath(QStringLiteral("notes.bak")), "my own notes"));
+    ASSERT_TRUE(one.SaveToFile(notes));
+    ASSERT_TRUE(two.SaveToFile(notes));
+    EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("notes.bak"))), "my own notes");
+    EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("notes(2).bak"))), saved(one));
+
     // A folder that cannot be made: false, nothing written.
     ASSERT_TRUE(writeFileBytes(dir.filePath(QStringLiteral("file")), "x"));
     EXPECT_FALSE(one.SaveToFile(dir.filePath(QStringLiteral("file/sub/data.json"))));

@@ -1,6 +1,7 @@
 #include "dataio/Savebytempfile.h"
 
 #include "Zipcheck.h"
+#include "platform/Messageservice.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,4 +184,86 @@ TEST(SaveByTempFile, DirectModeWritesTheTargetItself)
     saver.DiscardTemp(); // never deletes the target
     EXPECT_EQ(readFileBytes(target), "new");
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("direct.bak"))));
+}
+
+TEST(SaveByTempFile, AWriterNeverReplacesABakItDidNotWrite)
+{
+    // The writer knows its backups by a mark in them; what is at the backup
+    // names otherwise stays, and the previous version takes the first name
+    // that is free or the writer's own.
+    const QByteArray mark = "ours:";
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, QByteArray>> before; // name, content ("" makes a folder)
+        const char* backup;                                     // where the previous version goes
+    } cases[] = {
+        {"free", {}, "p.bak"},
+        {"own backup", {{"p.bak", "ours:older"}}, "p.bak"},
+        {"user's file", {{"p.bak", "my notes"}}, "p(2).bak"},
+        {"user's file and an own one after it", {{"p.bak", "my notes"}, {"p(2).bak", "ours:older"}}, "p(2).bak"},
+        {"two of the user's", {{"p.bak", "my notes"}, {"p(2).bak", "more notes"}}, "p(3).bak"},
+        {"folder", {{"p.bak", ""}}, "p(2).bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("p.gxr"));
+        ASSERT_TRUE(writeFileBytes(target, mark + "previous"));
+        for (const auto& [name, content] : c.before) {
+            if (content.isEmpty())
+                ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromUtf8(name))));
+            else
+                ASSERT_TRUE(writeFileBytes(dir.filePath(QString::fromUtf8(name)), content));
+        }
+        pelorum::test::messages().clear();
+        TSaveByTempFile saver;
+        saver.isOwnBackup = [&](const QString& path) { return readFileBytes(path).startsWith(mark); };
+        ASSERT_TRUE(saver.Begin(target, false));
+        ASSERT_TRUE(writeFileBytes(saver.tempName, mark + "new"));
+        ASSERT_TRUE(saver.Commit(true));
+        EXPECT_EQ(readFileBytes(target), mark + "new");
+        const QString backup = dir.filePath(QString::fromUtf8(c.backup));
+        EXPECT_EQ(saver.backupName, backup);
+        EXPECT_EQ(readFileBytes(backup), mark + "previous");
+        for (const auto& [name, content] : c.before) {
+            const QString path = dir.filePath(QString::fromUtf8(name));
+            if (path == backup)
+                continue;
+            if (content.isEmpty())
+                EXPECT_TRUE(QFileInfo(path).isDir()) << name;
+            else
+                EXPECT_EQ(readFileBytes(path), content) << name;
+        }
+        const QStringList told = pelorum::test::messages().messages();
+        if (QString::fromUtf8(c.backup) == QStringLiteral("p.bak")) {
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("p.bak")))));
+            EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(backup))) << told[0].toStdString();
+        }
+        EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty());
+    }
+}
+
+TEST(SaveByTempFile, WithEveryBackupNameTakenTheSaveStandsWithoutABackupAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.gxr"));
+    ASSERT_TRUE(writeFileBytes(target, "previous"));
+    for (int n = 1; n <= 99; ++n)
+        ASSERT_TRUE(writeFileBytes(TSaveByTempFile::BackupNameOf(target, n), "the user's"));
+    pelorum::test::messages().clear();
+    TSaveByTempFile saver;
+    saver.isOwnBackup = [](const QString&) { return false; };
+    ASSERT_TRUE(saver.Begin(target, false));
+    ASSERT_TRUE(writeFileBytes(saver.tempName, "new"));
+    ASSERT_TRUE(saver.Commit(true));
+    EXPECT_EQ(readFileBytes(target), "new");
+    EXPECT_TRUE(saver.backupName.isEmpty());
+    for (int n = 1; n <= 99; ++n)
+        EXPECT_EQ(readFileBytes(TSaveByTempFile::BackupNameOf(target, n)), "the user's") << n;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 100);
+    ASSERT_EQ(pelorum::test::messages().messages().size(), 1);
+    EXPECT_TRUE(pelorum::test::messages().messages()[0].contains(QStringLiteral("バックアップは作りませんでした")));
 }

@@ -96,7 +96,7 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
         denseBody += "<a/>";
     const Case cases[] = {
         {"blanks above the entry ceiling", optionsWithBody(QByteArray(ceiling, ' ')),
-         u"プロジェクトファイルの options.xml が大きすぎるため読み込めません"_s},
+         u"プロジェクトファイルの options.xml が大きすぎるため読み込めません。読み込めるのは 64 MB までです"_s},
         {"15 million empty elements", optionsWithBody(denseBody), u"XMLファイルの解析に失敗しました"_s},
     };
     denseBody.clear();
@@ -113,7 +113,8 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
             if (Snapshot(document()) != before || document()->GetPath() != base ||
                 document()->GetOptions().GetRoundMethod() != quarn::ecRoundMethod::round_up)
                 return 2;
-            if (!messages().messages().contains(c.message))
+            // One box, with the reason as one of its lines.
+            if (messages().messages().size() != 1 || !messages().messages()[0].split(u'\n').contains(c.message))
                 return 3;
             return 0;
         });

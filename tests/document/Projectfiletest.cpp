@@ -132,16 +132,96 @@ TEST_F(ProjectFileTest, SavedFileOpensIntoAFreshDocument)
 
 TEST_F(ProjectFileTest, SavingOverAFileKeepsItAsBackup)
 {
+    // The backup the saves write is replaced by each save, without a word.
     const QString path = tempPath(QStringLiteral("project.gxr"));
     const QString backup = tempPath(QStringLiteral("project.bak"));
-    WriteFile(backup, "an older backup");
+    messages().clear();
     ASSERT_TRUE(document()->SaveToFile(path));
+    EXPECT_FALSE(QFile::exists(backup));
     const QByteArray first = fileBytes(path);
     document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("renamed"));
     ASSERT_TRUE(document()->SaveToFile(path));
     EXPECT_EQ(fileBytes(backup), first);
-    EXPECT_NE(fileBytes(path), first);
+    const QByteArray second = fileBytes(path);
+    EXPECT_NE(second, first);
+    document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("renamed again"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    EXPECT_EQ(fileBytes(backup), second);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("project(2).bak"))));
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(u'|').toStdString();
+}
+
+TEST_F(ProjectFileTest, TheUsersOwnBakBesideTheProjectSurvivesEverySave)
+{
+    // A text file, a zip of the user's own and a folder at the backup name are
+    // not the program's backups: each stays as it was, the backup takes the
+    // next free name (and each later save replaces that one), and every save
+    // that had to go elsewhere says so, naming both files.
+    const struct {
+        const char* what;
+        bool folder;
+        QByteArray content;
+    } cases[] = {
+        {"text", false, QByteArray("現場のメモ\nsite.bak は私のファイルです\n")},
+        {"zip of other entries", false, QByteArray()},
+        {"folder", true, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document()->Clear();
+        const QString folder = tempPath(QString::fromUtf8(c.what));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/site.gxr");
+        const QString users = folder + QStringLiteral("/site.bak");
+        const QString backup = folder + QStringLiteral("/site(2).bak");
+        QByteArray content = c.content;
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(users + QStringLiteral("/inside")));
+        } else if (content.isEmpty()) {
+            ASSERT_TRUE(writeZip(users, {{QStringLiteral("photo.jpg"), QByteArray("not a project")}}));
+            content = fileBytes(users);
+        } else {
+            WriteFile(users, content);
+        }
+        const auto usersFileStays = [&] {
+            if (c.folder)
+                EXPECT_TRUE(QFileInfo(users + QStringLiteral("/inside")).isDir());
+            else
+                EXPECT_EQ(fileBytes(users), content);
+        };
+        const QString told =
+            QStringLiteral("%1 はこのプログラムが作ったバックアップではないため、上書きせずに残しました。\n"
+                           "前のファイルは %2 にバックアップしました")
+                .arg(QDir::toNativeSeparators(users), QDir::toNativeSeparators(backup));
+
+        messages().clear();
+        ASSERT_TRUE(document()->SaveToFile(path));
+        usersFileStays();
+        EXPECT_FALSE(QFile::exists(backup));
+        EXPECT_TRUE(messages().texts().isEmpty());
+        const QByteArray first = fileBytes(path);
+
+        document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("second"));
+        ASSERT_TRUE(document()->SaveToFile(path));
+        usersFileStays();
+        EXPECT_EQ(fileBytes(backup), first);
+        EXPECT_EQ(messages().messages(), QStringList{told});
+        const QByteArray second = fileBytes(path);
+
+        messages().clear();
+        document()->GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("third"));
+        ASSERT_TRUE(document()->SaveToFile(path));
+        usersFileStays();
+        EXPECT_EQ(fileBytes(backup), second);
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/site(3).bak")));
+        EXPECT_EQ(messages().messages(), QStringList{told});
+
+        // The backup is the previous project, whole.
+        document()->Clear();
+        ASSERT_TRUE(document()->Open(backup));
+        EXPECT_EQ(document()->GetProjectSiteManager()->GetProject(0)->GetName(), QStringLiteral("second"));
+    }
 }
 
 TEST_F(ProjectFileTest, DeliveredFilesStayByteIdentical)
@@ -220,7 +300,8 @@ TEST_F(ProjectFileTest, FilesRefusedForTheirSizeAreToldOnceByTheOutermostGatheri
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(quarn::limits::DeliveredPdfMaxBytes + 1));
     }
     const QString small = WriteFile(tempPath(QStringLiteral("S.XML")), QByteArray(100, 'x'));
-    const QString tooLarge = QStringLiteral("ファイルが大きすぎるため読み込めません(%1)").arg(huge);
+    const QString tooLarge =
+        QStringLiteral("ファイルが大きすぎるため読み込めません(%1)。読み込めるのは 64 MB までです").arg(huge);
     const QString overTotal = TStoredSizeRefusals::OverTotalMessage(small);
     TDataManager::SetStoredFileBudget(50);
     struct Restore {

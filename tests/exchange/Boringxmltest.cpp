@@ -37,6 +37,14 @@ const QString kAngles =
 struct Loaded {
     bool ok = false;
     QStringList boxes;
+    QString path;
+    // The one box of a refusal: the file named, then the reader's reason.
+    QStringList refusal(const QString& reason) const
+    {
+        return {
+            QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)\n").arg(QDir::toNativeSeparators(path)) +
+            reason};
+    }
 };
 
 Loaded load(const QString& dir, const QString& name, const QByteArray& bytes, TBedManagerSubData& index)
@@ -44,6 +52,7 @@ Loaded load(const QString& dir, const QString& name, const QByteArray& bytes, TB
     const QString path = writeFile(dir, name, bytes);
     messages().clear();
     Loaded r;
+    r.path = path;
     r.ok = LoadBoringXml(path, index);
     r.boxes = messages().messages();
     messages().clear();
@@ -94,13 +103,13 @@ TEST(BoringXml, AgencyAndLogVersionFromTheDeclaration)
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(index.Agency, c.agency);
         EXPECT_EQ(index.LogVersion, c.logVersion);
-        EXPECT_EQ(r.boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
+        EXPECT_EQ(r.boxes, c.box.isEmpty() ? QStringList() : r.refusal(c.box));
     }
 
     TBedManagerSubData noRoot;
     const Loaded r = loadText(QStringLiteral("<?xml version=\"1.0\"?><ボーリング情報/>"), noRoot);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.boxes, QStringList{QStringLiteral("'BORING'がありません")});
+    EXPECT_EQ(r.boxes, r.refusal(QStringLiteral("'BORING'がありません")));
 
     TBedManagerSubData styled;
     EXPECT_TRUE(loadText(indexXml(QStringLiteral("BRG0200.DTD"), entry(QString()), QString(),

@@ -346,22 +346,26 @@ TEST_F(HatchSetLoadTest, UpdateFailuresShowTheirMessages)
         EXPECT_EQ(readFile(path), before);
     }
     // A save that fails: the merged set stays in memory, the file on disk
-    // keeps the old edition. A folder in the place of "default.bak" stops
-    // the save (even for a user who may write anywhere).
+    // keeps the old edition. A disk that is full stops the save (even for a
+    // user who may write anywhere; a folder at "default.bak" no longer does:
+    // the backup then goes beside it).
     {
         const QString path = writeDefault();
         const QByteArray before = readFile(path);
-        const QString blocker = tmp.filePath(QStringLiteral("user/default.bak"));
-        QFile::remove(blocker);
-        ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
-        box.clear();
-        TBoringHachData set;
-        EXPECT_FALSE(set.LoadWithUpdatePaths(path, writeUpdate(3)));
-        EXPECT_EQ(box.messages(), QStringList{QStringLiteral("ハッチデータの更新保存に失敗しました")});
-        EXPECT_EQ(set.makerId, 3);
-        EXPECT_EQ(set.rock.size(), 3u);
+        const QString update = writeUpdate(3);
+        const int rc = pelorum::test::runWithFileSizeLimit(16, [&] {
+            box.clear();
+            TBoringHachData set;
+            if (set.LoadWithUpdatePaths(path, update))
+                return 1;
+            if (box.messages() != QStringList{QStringLiteral("ハッチデータの更新保存に失敗しました")})
+                return 2;
+            if (set.makerId != 3 || set.rock.size() != 3u)
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(rc, 0);
         EXPECT_EQ(readFile(path), before);
-        QDir(blocker).removeRecursively();
     }
 }
 
@@ -388,6 +392,28 @@ TEST_F(HatchSetLoadTest, JsonSaveKeepsAndUnhidesTheBackup)
         ASSERT_TRUE(QFileInfo::exists(backup));
         EXPECT_EQ(bool(QFile::permissions(backup) & writeOwner), hidden);
         EXPECT_TRUE(QFile::permissions(path) & writeOwner);
+    }
+    // A ".bak" of the user's own is neither replaced nor given other rights:
+    // the backup made beside it is.
+    {
+        QDir(tmp.filePath(QStringLiteral("s"))).removeRecursively();
+        setBackFileHidden(true);
+        TBasicBoringLogSetting setting;
+        ASSERT_TRUE(SaveJsonAndHideBackup(json, path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        {
+            QFile notes(backup);
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("my notes") == 8);
+        }
+        ASSERT_TRUE(QFile::setPermissions(backup, QFileDevice::ReadOwner));
+        ASSERT_TRUE(SaveJsonAndHideBackup(json, path));
+        EXPECT_EQ(readFile(backup), QByteArray("my notes"));
+        EXPECT_EQ(QFile::permissions(backup) & (QFileDevice::ReadOwner | writeOwner), QFileDevice::ReadOwner);
+        const QString beside = tmp.filePath(QStringLiteral("s/default(2).bak"));
+        ASSERT_TRUE(QFileInfo::exists(beside));
+        EXPECT_TRUE(QFile::permissions(beside) & writeOwner);
+        QFile::setPermissions(backup, QFileDevice::ReadOwner | writeOwner);
+        pelorum::test::messages().clear();
     }
     // A failed save returns false and leaves the backup alone.
     const QByteArray kept = readFile(backup);

@@ -122,6 +122,11 @@ TEST_F(ExcelPackage, SavingOverAFileKeepsItAsBak)
     const QByteArray first = pelorum::test::readFileBytes(target);
     ASSERT_TRUE(package.Save(target));
     EXPECT_EQ(pelorum::test::readFileBytes(path("out.bak")), first);
+    // The workbook backup a save wrote is replaced by the next one.
+    const QByteArray second = pelorum::test::readFileBytes(target);
+    ASSERT_TRUE(package.Save(target));
+    EXPECT_EQ(pelorum::test::readFileBytes(path("out.bak")), second);
+    EXPECT_FALSE(QFile::exists(path("out(2).bak")));
     EXPECT_TRUE(temporaryFiles(dir.path()).isEmpty());
     // A missing folder is made.
     ASSERT_TRUE(package.Save(path("new/folder/out.xlsx")));
@@ -468,7 +473,13 @@ TEST_F(ExcelPackage, SaveTableToWorkbookAnswersTheFailedStep)
     EXPECT_EQ(SaveTableToWorkbook(table, path("folder/that/is/new.xlsx")), wsSaved);
 
     EXPECT_EQ(SaveTableToWorkbook(table, target), wsSaved);
-    EXPECT_EQ(pelorum::test::readFileBytes(path("table.bak")), QByteArray("previous target"));
+    // "table.bak" holds text, no workbook: it is not a backup the saves made,
+    // so it stays and the previous version goes beside it, said once.
+    EXPECT_EQ(pelorum::test::readFileBytes(path("table.bak")), QByteArray("previous backup"));
+    EXPECT_EQ(pelorum::test::readFileBytes(path("table(2).bak")), QByteArray("previous target"));
+    ASSERT_EQ(pelorum::test::messages().messages().size(), 1);
+    EXPECT_TRUE(pelorum::test::messages().messages()[0].contains(QDir::toNativeSeparators(path("table(2).bak"))));
+    pelorum::test::messages().clear();
     const auto saved = exceltest::readPackage(target);
     const QByteArray* sheet = exceltest::findEntry(saved, QStringLiteral("xl/worksheets/sheet1.xml"));
     ASSERT_NE(sheet, nullptr);

@@ -95,7 +95,9 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         return false;
     ResetLayerDivisionQuestion();
     quarn::TBedManagerSubData index;
-    if (!quarn::LoadBoringXml(indexPath, index))
+    // Each missing log is named in the take-in's own message, with the
+    // boring it leaves out: the reader's box would tell them a second time.
+    if (!quarn::LoadBoringXml(indexPath, index, false))
         return false;
     // An index that lists no boring is refused, and said to be.
     if (index.GetBoringCount() == 0) {

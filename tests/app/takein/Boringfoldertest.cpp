@@ -528,7 +528,7 @@ TEST_F(BoringFolder, ADeliveryPastItsTotalGivesOneSizeMessageWithEachFilesReason
     ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
 
     // Refused: the sheet above the ceiling, the 34th large one, every small one.
-    QStringList lines{tooLargeMessage(paths[4])};
+    QStringList lines{tooLargeMessage(paths[4]) + QStringLiteral("。読み込めるのは 32 MB までです")};
     for (int i = large; i < paths.size(); ++i)
         lines << TStoredSizeRefusals::OverTotalMessage(paths[i]);
     ASSERT_EQ(lines.size(), small + 2);
@@ -1253,4 +1253,70 @@ TEST_F(BoringFolder, ADamagedStoredLogIsNamedOnceInTheOpensWarnings)
                               "ボーリング「B-2」の保存されている柱状図 %1 を読み込めません(文字コードを判別できません)")
                               .arg(entry)});
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 2);
+}
+
+// A log that cannot be read fails the folder with one box: the take-in's
+// words, the file, and why, each once.
+TEST_F(BoringFolder, EachUnreadableLogGivesOneBoxWithTheFileAndWhy)
+{
+    const QByteArray good = bedXml(QStringLiteral("調査C"), QStringLiteral("B-1"), boringBody(1));
+    QByteArray deep = "<?xml version=\"1.0\"?>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    const QString content = QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString head;
+        QStringList reasons;
+    } cases[] = {
+        {"cut",
+         good.left(good.size() / 2),
+         content,
+         {QStringLiteral("終了タグがありません(孔口標高)"), QStringLiteral("XMLファイルの解析に失敗しました")}},
+        {"NUL-filled", QByteArray(4000, '\0'), content, {QStringLiteral("文字コードを判別できません")}},
+        {"nested too deep",
+         deep,
+         QStringLiteral("ファイルが読み込める大きさを超えているため読み込めません(%1)"),
+         {QStringLiteral("XMLのネストが深すぎます"), QStringLiteral("XMLファイルの解析に失敗しました")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->Clear();
+        messages().clear();
+        QDir(root).removeRecursively();
+        const QString log = root + QStringLiteral("/DATA/BED0001.XML");
+        writeFile(log, c.bytes);
+        writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{"B-1", "BED0001.XML", ""}}));
+        EXPECT_FALSE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+        const QStringList box = QStringList{QStringLiteral("BED0001.XMLの読み込みに失敗しました"),
+                                            c.head.arg(QDir::toNativeSeparators(log))} +
+                                c.reasons;
+        EXPECT_EQ(messages().messages(), QStringList{box.join(u'\n')});
+    }
+}
+
+// An extended index naming logs that are not there: the take-in names them in
+// its warnings, and no box says it again.
+TEST_F(BoringFolder, MissingLogsOfAnExtendedIndexAreToldOnce)
+{
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査E"), "B-1", boringBody(1)));
+    QString index = QString::fromUtf8(boringIndexXml({{"B-1", "BED0001.XML", ""}, {"Y", "BEDY.XML", ""}}));
+    index.replace(QStringLiteral("<BORING DTD_version=\"1.50\">"),
+                  QStringLiteral("<BORING DTD_version=\"1.50\" expand=\"true\" version=\"150\">"));
+    writeFile(root + QStringLiteral("/BORING.XML"), index.toUtf8());
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    const QStringList warnings = document->GetLoadWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("BEDY.XML"))) << qPrintable(warnings[0]);
+
+    // Without one boring read, the take-in's one box names them.
+    document->Clear();
+    QDir(root).removeRecursively();
+    writeFile(root + QStringLiteral("/BORING.XML"), index.toUtf8());
+    EXPECT_FALSE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    ASSERT_EQ(messages().messages().size(), 1) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_TRUE(messages().messages()[0].contains(QStringLiteral("BEDY.XML")));
+    EXPECT_FALSE(messages().messages()[0].contains(QStringLiteral("いくつかの関連付けられた柱状図ファイル")));
 }

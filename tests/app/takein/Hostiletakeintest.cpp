@@ -326,7 +326,10 @@ TEST_F(HostileTakeIn, EveryRefusalNamesTheFileAndChangesNothing)
             const QString named = QString::fromUtf8(c.reason) + QDir::toNativeSeparators(file) + u')';
             int naming = 0;
             for (const QString& text : shown)
-                naming += (c.ownWords.isEmpty() ? text.startsWith(named) : text == c.ownWords) ? 1 : 0;
+                naming += (c.ownWords.isEmpty() ? text.startsWith(named)
+                                                : text == c.ownWords || text == named + u'\n' + c.ownWords)
+                              ? 1
+                              : 0;
             if (naming != 1) {
                 fprintf(stderr, "messages: %s\n", qPrintable(shown.join(u" | "_s)));
                 return 1;

@@ -75,8 +75,15 @@ TEST_F(TestFile, ClassificationTellsLogsFromSheets)
     EXPECT_FALSE(takein::ClassifyImportFile(write("a.txt", "text"), kind, code));
     EXPECT_FALSE(takein::ClassifyImportFile(dir.path() + "/missing.xml", kind, code));
     pelorum::test::messages().clear();
-    EXPECT_FALSE(takein::ClassifyImportFile(write("bad.xml", "<a><b></a>"), kind, code));
-    EXPECT_EQ(pelorum::test::messages().messages(), QStringList{QStringLiteral("XMLファイルの解析に失敗しました")});
+    const QString bad = write("bad.xml", "<a><b></a>");
+    EXPECT_FALSE(takein::ClassifyImportFile(bad, kind, code));
+    // One box naming the file, with the parser's reason and the reader's words.
+    EXPECT_EQ(pelorum::test::messages().messages().join(u'|').toStdString(),
+              QStringList{QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)\n終了タグが一致しません(a)\n"
+                                         "XMLファイルの解析に失敗しました")
+                              .arg(QDir::toNativeSeparators(bad))}
+                  .join(u'|')
+                  .toStdString());
     // The transaction refuses a boring log and an unknown code.
     pelorum::test::messages().clear();
     EXPECT_FALSE(document->ImportTestFile(bare));
