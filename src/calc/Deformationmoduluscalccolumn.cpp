@@ -931,28 +931,39 @@ int32_t TByNValueColumn::GetNValueId() const
     return nValueId_.IsSet() ? nValueId_.GetId() : quarn::NoValueInt;
 }
 
-void TByNValueColumn::SetDefaultCoefficient(ecCompliantStandard standard, bool flag)
+bool TByNValueColumn::StandardCoefficient(ecCompliantStandard standard, bool flag, double& coefficient, double& add)
 {
-    add_ = 0.0;
+    add = 0.0;
+    coefficient = quarn::NoValueDouble;
     switch (standard) {
     case ecCompliantStandard::construction:
-        coefficient_ = flag ? 700.0 : quarn::NoValueDouble;
-        break;
+        if (flag)
+            coefficient = 700.0;
+        return true;
     case ecCompliantStandard::road_earthwork:
-        coefficient_ = 600.0;
-        add_ = 1000.0;
-        break;
+        coefficient = 600.0;
+        add = 1000.0;
+        return true;
     case ecCompliantStandard::road_bridge:
-        coefficient_ = 2800.0;
-        break;
+        coefficient = 2800.0;
+        return true;
     case ecCompliantStandard::railroad:
-        coefficient_ = 2500.0;
-        break;
+        coefficient = 2500.0;
+        return true;
     default:
-        // No default of its own (nexco among them): the coefficient stays,
-        // and an empty one falls back on the soil type.
-        break;
+        return false;
     }
+}
+
+void TByNValueColumn::SetDefaultCoefficient(ecCompliantStandard standard, bool flag)
+{
+    double coefficient = quarn::NoValueDouble;
+    double add = 0.0;
+    // No default of its own (nexco among them): the coefficient stays, and
+    // an empty one falls back on the soil type.
+    if (StandardCoefficient(standard, flag, coefficient, add))
+        coefficient_ = coefficient;
+    add_ = add;
 }
 
 bool TByNValueColumn::Calculate()

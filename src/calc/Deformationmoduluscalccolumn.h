@@ -290,6 +290,10 @@ public:
     QString GetNValueText() const;
     int32_t GetNValueId() const;
     void SetDefaultCoefficient(ecCompliantStandard standard, bool flag);
+    // The standard's coefficient and addition (kN/m² per blow) that a new
+    // column takes; false for a standard without a default of its own
+    // (the coefficient is then no value and the addition 0).
+    static bool StandardCoefficient(ecCompliantStandard standard, bool flag, double& coefficient, double& add);
     double GetCoefficient() const { return coefficient_.GetValue(); }
     double GetAdd() const { return add_.GetValue(); }
     // Non-finite values are stored as no value.

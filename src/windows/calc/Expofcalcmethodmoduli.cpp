@@ -85,25 +85,7 @@ void nValueCoefficient(calc::TBasicCalcObject* object, ecCompliantStandard stand
             return;
         }
     }
-    add = 0.0;
-    switch (standard) {
-    case ecCompliantStandard::construction:
-        coefficient = designFlag ? 700.0 : quarn::NoValueDouble;
-        break;
-    case ecCompliantStandard::road_earthwork:
-        coefficient = 600.0;
-        add = 1000.0;
-        break;
-    case ecCompliantStandard::road_bridge:
-        coefficient = 2800.0;
-        break;
-    case ecCompliantStandard::railroad:
-        coefficient = 2500.0;
-        break;
-    default:
-        coefficient = quarn::NoValueDouble;
-        break;
-    }
+    calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, designFlag, coefficient, add);
 }
 
 // The formula lines of the N-value method: symbol = coefficient × N +

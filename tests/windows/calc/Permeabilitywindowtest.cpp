@@ -165,6 +165,29 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    // A delivered folder taken in afresh, in m/s, with one layer "A" over
+    // every boring of the whole data set.
+    bool TakeInWithOneLayer(const QString& index)
+    {
+        takein::InstallTakeIn();
+        document()->Clear();
+        if (!document()->ImportBoringFolder(index))
+            return false;
+        GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::meter);
+        TLayer* layerA = Layer(QStringLiteral("A"));
+        TProjectSiteManager* sites = document()->GetProjectSiteManager();
+        for (int i = 0; i < sites->GetSiteCount(); ++i) {
+            TSite* s = sites->GetSite(i);
+            if (!WholeGroup()->ContainsSite(s->GetId()))
+                WholeGroup()->AddSite(s->GetId());
+            quarn::TDepthIntObject record;
+            record.Value = layerA->GetId();
+            record.Depth = quarn::TDepth(QStringLiteral("999.00"));
+            s->SetLayerDepths({record});
+        }
+        return true;
+    }
+
     TLayer* a = nullptr;
     TLayer* b = nullptr;
     TSite* site = nullptr;
@@ -557,22 +580,8 @@ TEST_F(PermeabilityWindowTest, OpeningClosingAndMenusWithoutChangeLeaveTheMark)
 TEST_F(PermeabilityWindowTest, DeliveredFieldTestsGiveTheLayerValueAndARejectIsKept)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    takein::InstallTakeIn();
-    document()->Clear();
-    ASSERT_TRUE(document()->ImportBoringFolder(
-        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML")));
-    GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::meter);
-    TLayer* layerA = Layer(QStringLiteral("A"));
-    TProjectSiteManager* sites = document()->GetProjectSiteManager();
-    for (int i = 0; i < sites->GetSiteCount(); ++i) {
-        TSite* s = sites->GetSite(i);
-        if (!WholeGroup()->ContainsSite(s->GetId()))
-            WholeGroup()->AddSite(s->GetId());
-        quarn::TDepthIntObject record;
-        record.Value = layerA->GetId();
-        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
-        s->SetLayerDepths({record});
-    }
+    ASSERT_TRUE(
+        TakeInWithOneLayer(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451704803/BORING.XML")));
     calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, false, ecMethod::undefined, true);
     ASSERT_NE(object, nullptr);
     TRepresentivePermeabilityDialog* w = Open();
@@ -609,22 +618,8 @@ TEST_F(PermeabilityWindowTest, DeliveredFieldTestsGiveTheLayerValueAndARejectIsK
 TEST_F(PermeabilityWindowTest, DeliveredTestsShowTheirOwnValuesAndSandEstimatesAgree)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    takein::InstallTakeIn();
-    document()->Clear();
-    ASSERT_TRUE(document()->ImportBoringFolder(
-        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230752003839/BORING.XML")));
-    GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::meter);
-    TLayer* layerA = Layer(QStringLiteral("A"));
-    TProjectSiteManager* sites = document()->GetProjectSiteManager();
-    for (int i = 0; i < sites->GetSiteCount(); ++i) {
-        TSite* s = sites->GetSite(i);
-        if (!WholeGroup()->ContainsSite(s->GetId()))
-            WholeGroup()->AddSite(s->GetId());
-        quarn::TDepthIntObject record;
-        record.Value = layerA->GetId();
-        record.Depth = quarn::TDepth(QStringLiteral("999.00"));
-        s->SetLayerDepths({record});
-    }
+    ASSERT_TRUE(
+        TakeInWithOneLayer(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230752003839/BORING.XML")));
     calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, false, ecMethod::creager, true);
     ASSERT_NE(object, nullptr);
     TRepresentivePermeabilityDialog* w = Open();
@@ -643,7 +638,7 @@ TEST_F(PermeabilityWindowTest, DeliveredTestsShowTheirOwnValuesAndSandEstimatesA
         w->FormActivate();
         clickPage(w->Pages, w->EstimateFromParticleSizeTab);
         std::map<std::pair<QString, QString>, double> byRow;
-        P::TByParticleSizeColumn* column = RowOf(object, layerA)->GetParticleSizeColumn();
+        P::TByParticleSizeColumn* column = RowOf(object, Layer(QStringLiteral("A")))->GetParticleSizeColumn();
         TAdvStringGrid* g = w->EstimateFromParticleSizeTab->Sheet;
         for (int i = 0; column && i < column->GetCellCount(); ++i) {
             organize::TParticleSizeData* data = column->GetCell(i)->GetParticleSizeData();
