@@ -155,9 +155,11 @@ bool TDataManager::Open(const QString& path)
     }
     AfterLoad();
     if (ok) {
-        // Derived values only: the opened project stays unmodified.
+        // Derived values only: they leave the project's mark as the load
+        // left it.
+        const bool modified = modified_;
         calcManager_->RecalculateAfterOpen();
-        modified_ = false;
+        modified_ = modified;
     }
     return ok;
 }

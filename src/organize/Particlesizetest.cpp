@@ -2,6 +2,8 @@
 
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "document/Datamanager.h"
+#include "document/Testdatamanager.h"
 #include "organize/Deliveredvalue.h"
 #include "organize/Simpletesttable.h"
 #include "values/Numeric.h"
@@ -623,6 +625,7 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
 
 void TParticleSizeTest::AfterLoad()
 {
+    int restored = 0;
     for (int i = 0; i < GetDataCount(); ++i) {
         TParticleSizeData* row = GetRow(i);
         // Only a row whose every fraction is its curve's can be one the old
@@ -632,7 +635,13 @@ void TParticleSizeTest::AfterLoad()
             continue;
         const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
         if (quarn::TXmlNode* element = sheet ? sheet->GetDocumentElement() : nullptr)
-            RestoreDeliveredFractions(row, element);
+            restored += RestoreDeliveredFractions(row, element);
+    }
+    // The silt and clay items were stored from the old fractions: the
+    // figures that plot them must show the restored ones too.
+    if (restored > 0) {
+        if (TTestDataManager* testData = GetCurrentTestDataManager())
+            testData->RebuildForTest(this);
     }
 }
 

@@ -4,11 +4,15 @@
 #include "Labotestsupport.h"
 
 #include "dataio/Xmldocument.h"
+#include "document/Datamanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 #include "foundation/Valiantparam.h"
 #include "organize/Particlesizetest.h"
 #include "organize/Standintest.h"
+#include "organize/Testdata.h"
+#include "organize/Testdataobject.h"
 
 #include <cmath>
 #include <tuple>
@@ -339,6 +343,17 @@ TEST_F(ParticleSizeTest, TakeInKeepsEveryDeliveredFractionAndComputesOnlyTheMiss
     EXPECT_EQ(Text(row, 8), QStringLiteral("10.0"));
 }
 
+// The clay-content item of the row, as the figures plot it.
+QString StoredClay(const TParticleSizeData* row)
+{
+    auto clay = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(11));
+    for (int i = 0; clay && i < clay->GetTestDataCount(); ++i) {
+        if (clay->GetTestData(i)->GetDataId() == row->GetId())
+            return clay->GetTestData(i)->GetResult().Format();
+    }
+    return QStringLiteral("none");
+}
+
 // A project written by the builds that stored the curve's fractions over the
 // delivered ones shows the delivered ones once opened; a row into which the
 // user typed a fraction, and fractions recomputed from a curve the user
@@ -366,6 +381,8 @@ TEST_F(ParticleSizeTest, AnOldProjectOpensWithTheDeliveredFractions)
     const QString oldSilt = Text(rows[0], 13);
     ASSERT_NE(oldClay, QStringLiteral("67.4"));
     ASSERT_NE(oldSilt, QStringLiteral("32.1"));
+    GetCurrentTestDataManager()->RebuildForTest(Test());
+    ASSERT_EQ(StoredClay(rows[0]), oldClay);
     // The user typed a clay into the second row; the third row's curve was
     // edited and its fractions recomputed from it.
     rows[1]->SetValueText(14, QStringLiteral("50.0"));
@@ -384,6 +401,7 @@ TEST_F(ParticleSizeTest, AnOldProjectOpensWithTheDeliveredFractions)
     EXPECT_EQ(Text(test->GetRow(0), 14), QStringLiteral("67.4"));
     EXPECT_EQ(Text(test->GetRow(0), 13), QStringLiteral("32.1"));
     EXPECT_EQ(Text(test->GetRow(0), 12), QStringLiteral("0.5"));
+    EXPECT_EQ(StoredClay(test->GetRow(0)), QStringLiteral("67.4")) << "the figures plot the restored clay";
     EXPECT_EQ(Text(test->GetRow(1), 14), QStringLiteral("50.0"));
     EXPECT_EQ(Text(test->GetRow(1), 13), oldSilt);
     EXPECT_EQ(Text(test->GetRow(2), 14), editedClay);
