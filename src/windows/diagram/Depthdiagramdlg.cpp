@@ -77,7 +77,14 @@ int32_t TDepthDiagramDialog::ValueType()
 
 QStringList TDepthDiagramDialog::ExportValueTexts(int index)
 {
-    return {graph_::StoredValueText(Figure()->GetData(index)->x.data, ValueType())};
+    // The export's header names the axis's unit: a value the figure scales
+    // for it (E50 in kN/m², k in cm/s) is written in that unit too.
+    Figure()->UpdateValueScale();
+    const quarn::TValiant& value = Figure()->GetData(index)->x.data;
+    const double scale = Figure()->GetGraph()->GetValueScale();
+    if (scale == 1.0 || value.IsEmpty() || graph_::IsNonPlasticValue(value, ValueType()))
+        return {graph_::StoredValueText(value, ValueType())};
+    return {quarn::FormatFloatDecimals(value.ToDouble() * scale, -1, true)};
 }
 
 bool TDepthDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

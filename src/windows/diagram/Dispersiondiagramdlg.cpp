@@ -121,9 +121,16 @@ QStringList TDispersionDiagramDialog::ExportValueHeaders()
 
 QStringList TDispersionDiagramDialog::ExportValueTexts(int index)
 {
+    // The export's headers name the axes' units: a value the figure scales
+    // for its unit (E50 in kN/m², k in cm/s) is written in that unit too.
+    Figure()->UpdateValueScales();
     const graph_::TSymbolData& point = Figure()->GetPoint(index);
+    const graph_::TDispersionDiagramGraph* graph = Figure()->GetDispersionGraph();
     const auto [xType, yType] = ItemTypes(Figure());
-    return {graph_::StoredValueText(point.x.data, xType), graph_::StoredValueText(point.y.data, yType)};
+    const auto text = [](const quarn::TValiant& value, int32_t type, double scale) {
+        return scale == 1.0 ? graph_::StoredValueText(value, type) : ScaledText(value, type, scale);
+    };
+    return {text(point.x.data, xType, graph->GetXValueScale()), text(point.y.data, yType, graph->GetYValueScale())};
 }
 
 bool TDispersionDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

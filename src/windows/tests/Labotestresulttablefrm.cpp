@@ -23,6 +23,7 @@
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pehelp.h"
 #include "values/Numeric.h"
+#include "values/Valiant.h"
 #include "windows/tests/Labotestresulttablesetupdlg.h"
 #include "windows/tests/Testwindowutil.h"
 
@@ -35,6 +36,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 
@@ -43,8 +45,10 @@ namespace {
 constexpr int kFixedCols = 5;
 constexpr int kFixedRows = 2;
 
-// The units of a heading: fixed texts, or the ones the options choose.
-enum class Unit { Text, Density, Stress, Permeability };
+// The units of a heading: fixed texts, or the ones the options choose. The
+// unconfined compression strength is a stress the tests hold in kN/m², not a
+// modulus: the modulus unit option does not reach it.
+enum class Unit { Text, Density, Permeability };
 
 struct Heading {
     const char16_t* name;
@@ -98,9 +102,9 @@ const std::array<DisplayItem, organize::TLaboTestSetting::ItemCount>& displayIte
           {u"圧密降伏応力", u"", u"Pc", Unit::Text, u"kN/㎡"}}},
         {u"一軸",
          u"A1216",
-         {{u"一軸圧縮強さ", u"", u"qL", Unit::Stress, u""},
+         {{u"一軸圧縮強さ", u"", u"qL", Unit::Text, u"kN/㎡"},
           {u"破壊ひずみ", u"", u"ε", Unit::Text, u"%"},
-          {u"一軸圧縮強さ", u"", u"qL", Unit::Stress, u""},
+          {u"一軸圧縮強さ", u"", u"qL", Unit::Text, u"kN/㎡"},
           {u"破壊ひずみ", u"", u"ε", Unit::Text, u"%"}}},
         {u"せん断",
          u"B0560",
@@ -190,6 +194,7 @@ public:
         }
         return row.GetValueText(indices_[k]);
     }
+    quarn::TValiant Value(const organize::TBasicData& row, size_t k) const { return row.GetValue(indices_[k]); }
 
 private:
     std::vector<QString> keys_;
@@ -229,6 +234,25 @@ void forEachSampleRow(const QString& code, const std::vector<TSampleId*>& sample
             return;
         fill(*row, kFixedCols + static_cast<int>(k));
     }
+}
+
+// A coefficient the tests hold in m/s, as shown under "cm/秒": the exponent
+// moves by two, so the delivered digits stay as they are.
+QString centimetresPerSecond(const quarn::TValiant& value)
+{
+    if (value.IsEmpty())
+        return QString();
+    if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::exp)) {
+        quarn::TExponential shifted = value.ToExponential(value.GetDecimals(), value.GetExponentDigits());
+        shifted.SetExponent(shifted.GetExponent() + 2);
+        return shifted.GetText();
+    }
+    const double metres = value.ToDouble();
+    if (quarn::IsNoValueDouble(metres) || !std::isfinite(metres))
+        return QString();
+    quarn::TExponential converted(2, 1);
+    converted.SetValue(metres * 100.0);
+    return converted.GetText();
 }
 
 std::vector<QString> keys(std::initializer_list<const char16_t*> list)
@@ -435,10 +459,9 @@ int TLaboTestResultTableForm::BuildItemRows(int sampleCount)
 
     TDataManager* document = GetCurrentDataManager();
     const bool gcm3 = document && document->GetOptions().GetDensityUnit() == quarn::ecDensityUnit::g_cm3;
-    const bool mn = document && document->GetOptions().GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2;
     const bool meter = document && document->GetOptions().GetPermeabilityUnit() == ecPermeabilityUnit::meter;
     densityUnit_ = gcm3 ? QStringLiteral("g/c㎥") : QStringLiteral("Mg/㎥");
-    stressUnit_ = mn ? QStringLiteral("MN/㎡") : QStringLiteral("kN/㎡");
+    permeabilityCm_ = !meter;
     permeabilityUnit_ = meter ? QStringLiteral("m/秒") : QStringLiteral("cm/秒");
 
     DataSheet->SetCells(0, 0, QStringLiteral("試料番号"));
@@ -450,8 +473,6 @@ int TLaboTestResultTableForm::BuildItemRows(int sampleCount)
         switch (h.unitKind) {
         case Unit::Density:
             return densityUnit_;
-        case Unit::Stress:
-            return stressUnit_;
         case Unit::Permeability:
             return permeabilityUnit_;
         case Unit::Text:
@@ -591,7 +612,7 @@ void TLaboTestResultTableForm::FillValues(const std::vector<TSampleId*>& samples
         forEachSampleRow(code, samples, cache, [&](organize::TBasicData& data, int col) {
             put(col, at,
                 data.GetCode() == QStringLiteral("A1218") ? QStringLiteral("土の透水試験") : QStringLiteral("不明"));
-            put(col, at + 1, cache.Text(data, 0));
+            put(col, at + 1, permeabilityCm_ ? centimetresPerSecond(cache.Value(data, 0)) : cache.Text(data, 0));
         });
     };
     const Filler fillers[organize::TLaboTestSetting::ItemCount - kGeneralCount] = {

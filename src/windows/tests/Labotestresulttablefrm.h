@@ -68,8 +68,9 @@ private:
     void FillValues(const std::vector<TSampleId*>& samples);
 
     QString densityUnit_;
-    QString stressUnit_;
     QString permeabilityUnit_;
+    // The permeability row is headed "cm/秒": its values are shown in it.
+    bool permeabilityCm_ = false;
 };
 
 // Always true; the window is gone when it returns.

@@ -362,13 +362,14 @@ TEST_F(SeriesSheetTest, ExportWritesTheChosenRowsInTheFileType)
         figure->GetData(i)->enable = i == 1 || i == 4;
     figure->GetData(1)->name = QStringLiteral("T,2");
     window->FormActivate();
-    // The sheet shows E50 times 1000 under kN/m2; the export the stored value.
+    // The sheet and the export show E50 times 1000 under kN/m2: the stored
+    // value is in MN/m².
     ClickBox(window->ShowValueCheck);
     EXPECT_EQ(window->Sheet->Cells(4, 2), QStringLiteral("30200"));
     document()->SetModified(false);
 
     const QStringList names{"T-1", "T,2", "T-3", "T-4", "T-5", "T-6"};
-    const QStringList stored{"33.701", "30.2", "41.5", "25.0", "28.4", "36.9"};
+    const QStringList stored{"33701", "30200", "41500", "25000", "28400", "36900"};
     // The file's lines for a kind and separator: a name holding the comma
     // is quoted in a comma file and bare in a tab file.
     auto expected = [&](int kind, QChar separator) {

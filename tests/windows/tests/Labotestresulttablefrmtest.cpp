@@ -253,34 +253,51 @@ TEST_F(ResultTableTest, UnconfinedShowsTheSecondLineOnlyWhenThereIsOne)
     EXPECT_EQ(two->GetSubLine(), 1);
 }
 
-TEST_F(ResultTableTest, UnitsFollowTheOptions)
+// Each value in the unit beside it, for every option: the unconfined
+// compression strength stays in the tests' kN/m² (the modulus option is no
+// stress unit), the permeability moves to cm/s where the heading says so.
+TEST_F(ResultTableTest, EachValueIsInTheUnitShownBesideItForEveryOption)
 {
     ShowOnly({WetDensity, Uniaxial, Permeability});
+    TSampleId* sample = AddSample(site, QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("1.50"));
+    Row(QStringLiteral("A1225"), sample, {{"wet_density", "1.850"}});
+    Row(QStringLiteral("A1218"), sample, {{"permeability", "1.84E-5"}});
+    auto* uniaxial = dynamic_cast<organize::TUniaxialCompressionTest*>(AnyTest(QStringLiteral("A1216")));
+    ASSERT_NE(uniaxial, nullptr);
+    organize::TSimpleData* strength = AddRow(*uniaxial, sample);
+    uniaxial->DefineValueFormats(strength);
+    QString strengthText = QStringLiteral("72.9");
+    ASSERT_TRUE(uniaxial->SetCellText(4, 0, strengthText));
     struct Case {
         quarn::ecDensityUnit density;
         quarn::ecPressureUnit stress;
         ecPermeabilityUnit permeability;
         const char* densityText;
-        const char* stressText;
         const char* permeabilityText;
+        double permeabilityValue;
     };
     const Case cases[] = {
-        {quarn::ecDensityUnit::g_cm3, quarn::ecPressureUnit::MN_m2, ecPermeabilityUnit::meter, "g/c㎥", "MN/㎡", "m/秒"},
-        {quarn::ecDensityUnit::Mg_m3, quarn::ecPressureUnit::kN_m2, ecPermeabilityUnit::centimeter, "Mg/㎥", "kN/㎡",
-         "cm/秒"},
-        {quarn::ecDensityUnit::Mg_m3, quarn::ecPressureUnit::kN_m2, ecPermeabilityUnit::automatic, "Mg/㎥", "kN/㎡",
-         "cm/秒"},
+        {quarn::ecDensityUnit::g_cm3, quarn::ecPressureUnit::MN_m2, ecPermeabilityUnit::meter, "g/c㎥", "m/秒",
+         1.84e-5},
+        {quarn::ecDensityUnit::Mg_m3, quarn::ecPressureUnit::kN_m2, ecPermeabilityUnit::centimeter, "Mg/㎥", "cm/秒",
+         1.84e-3},
+        {quarn::ecDensityUnit::Mg_m3, quarn::ecPressureUnit::MN_m2, ecPermeabilityUnit::automatic, "Mg/㎥", "cm/秒",
+         1.84e-3},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.permeabilityText);
         document()->GetOptions().SetDensityUnit(c.density);
         document()->GetOptions().SetDeformationModulusUnit(c.stress);
         document()->GetOptions().SetPermeabilityUnit(c.permeability);
         auto form = Open();
         TAdvStringGrid* grid = form->DataSheet;
         EXPECT_EQ(grid->Cells(4, 2), QString::fromUtf8(c.densityText));
-        EXPECT_EQ(grid->Cells(4, 3), QString::fromUtf8(c.stressText));
-        EXPECT_EQ(grid->Cells(4, 5), QString::fromUtf8(c.stressText));
+        EXPECT_EQ(grid->Cells(5, 2).toDouble(), 1.85);
+        EXPECT_EQ(grid->Cells(4, 3), QStringLiteral("kN/㎡"));
+        EXPECT_EQ(grid->Cells(4, 5), QStringLiteral("kN/㎡"));
+        EXPECT_EQ(grid->Cells(5, 3).toDouble(), 72.9);
         EXPECT_EQ(grid->Cells(4, 8), QString::fromUtf8(c.permeabilityText));
+        EXPECT_DOUBLE_EQ(grid->Cells(5, 8).toDouble(), c.permeabilityValue) << grid->Cells(5, 8).toStdString();
     }
 }
 
