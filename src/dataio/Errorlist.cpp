@@ -328,7 +328,7 @@ QString RefusalMessage(const QString& path, const std::vector<TErrorObject>& rec
     const bool limit = std::any_of(records.begin(), records.end(),
                                    [](const TErrorObject& record) { return record.kind == TErrorKind::limit; });
     QString text = form != records.end() ? form->message + QStringLiteral("(%1)").arg(name)
-                   : limit ? QStringLiteral("ファイルが読み込める大きさを超えているため読み込めません(%1)").arg(name)
+                   : limit ? QStringLiteral("ファイルが読み込める限度を超えているため読み込めません(%1)").arg(name)
                            : QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)").arg(name);
     QStringList reasons;
     for (const auto& record : records) {

@@ -176,7 +176,7 @@ private:
 // records, one a line: at most RefusalDetailsShown of them, then "ほか N 件".
 // A record of a form not read makes the first line that record's
 // ("…の形式(DTD v)は読み込めません(path)"), a record of a limit
-// "ファイルが読み込める大きさを超えているため読み込めません(path)"; the
+// "ファイルが読み込める限度を超えているため読み込めません(path)"; the
 // other records follow as reasons.
 // A file that cannot be opened gets "ファイルを開けないため読み込めません(path)",
 // a pipe or device the readers' own message; a path that names nothing or a

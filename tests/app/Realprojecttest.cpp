@@ -369,7 +369,7 @@ TEST_F(RealDocumentTest, EachDamagedProjectFileGivesOneBoxWithTheFileAndWhy)
         ASSERT_TRUE(zip.Save(other, false));
     }
     const QString content = QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)");
-    const QString limit = QStringLiteral("ファイルが読み込める大きさを超えているため読み込めません(%1)");
+    const QString limit = QStringLiteral("ファイルが読み込める限度を超えているため読み込めません(%1)");
     const QString damaged = QStringLiteral("zipファイルが壊れています(途中で切れているか、中の一覧が壊れています)");
     const struct {
         const char* what;

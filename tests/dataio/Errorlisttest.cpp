@@ -87,7 +87,7 @@ TEST(RefusalTakeOver, OneFailedReadingGivesOneBoxWithTheCallersWordsFirst)
         // The parser's own box becomes a reason beside the file's name.
         {"open.xml", "<?xml version=\"1.0\"?><r><a></r>", "ファイルの内容が正しくないため読み込めません(",
          u"終了タグが一致しません(r)\nXMLファイルの解析に失敗しました"_s},
-        {"nodes.xml", deep.toUtf8(), "ファイルが読み込める大きさを超えているため読み込めません(",
+        {"nodes.xml", deep.toUtf8(), "ファイルが読み込める限度を超えているため読み込めません(",
          u"XMLファイルが大きすぎます\nXMLファイルの解析に失敗しました"_s},
     };
     for (const Case& c : cases) {
@@ -164,7 +164,7 @@ TEST(RefusalMessage, TheFirstLineSaysAFormNotReadOrALimitPassed)
         {"content", {content}, u"ファイルの内容が正しくないため読み込めません(%1)\n'試料情報'がありません"_s.arg(name)},
         {"limit",
          {limit, content},
-         u"ファイルが読み込める大きさを超えているため読み込めません(%1)\nXMLのネストが深すぎます\n'試料情報'がありません"_s
+         u"ファイルが読み込める限度を超えているため読み込めません(%1)\nXMLのネストが深すぎます\n'試料情報'がありません"_s
              .arg(name)},
         {"form alone", {form}, u"土質試験一覧の形式(DTD 2.10)は読み込めません(%1)"_s.arg(name)},
         {"form before a limit",

@@ -148,7 +148,7 @@ TEST_F(HostileFiles, AFileThatDoesNotParseGivesOneBoxWithTheFileAndWhy)
     } cases[] = {
         {"deep.xml",
          QByteArray("<?xml version=\"1.0\"?>") + QByteArray("<a>").repeated(5000),
-         u"ファイルが読み込める大きさを超えているため読み込めません(%1)"_s,
+         u"ファイルが読み込める限度を超えているため読み込めません(%1)"_s,
          {u"XMLのネストが深すぎます"_s, u"XMLファイルの解析に失敗しました"_s}},
         {"cut.xml",
          "<?xml version=\"1.0\"?><r><a>1</a><b>",

@@ -181,7 +181,7 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
         // Past what the reader handles, not wrong: the refusal says so.
         const QStringList expected = c.loads
                                          ? QStringList()
-                                         : QStringList{u"ファイルが読み込める大きさを超えているため読み込めません("_s +
+                                         : QStringList{u"ファイルが読み込める限度を超えているため読み込めません("_s +
                                                        QDir::toNativeSeparators(path) + u")\nファイルが大きすぎます"_s};
         messages().clear();
         TXmlData document;

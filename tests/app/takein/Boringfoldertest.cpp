@@ -1277,7 +1277,7 @@ TEST_F(BoringFolder, EachUnreadableLogGivesOneBoxWithTheFileAndWhy)
         {"NUL-filled", QByteArray(4000, '\0'), content, {QStringLiteral("文字コードを判別できません")}},
         {"nested too deep",
          deep,
-         QStringLiteral("ファイルが読み込める大きさを超えているため読み込めません(%1)"),
+         QStringLiteral("ファイルが読み込める限度を超えているため読み込めません(%1)"),
          {QStringLiteral("XMLのネストが深すぎます"), QStringLiteral("XMLファイルの解析に失敗しました")}},
     };
     for (const auto& c : cases) {
