@@ -31,6 +31,8 @@ QString TExpOfCalcMethodText::PermeabilityFormulaText(const QString& expression)
     text.replace(QStringLiteral("$D"), QStringLiteral("D"));
     text.replace(QStringLiteral("$UC"), QStringLiteral("U\\_c"));
     text.replace(QStringLiteral("$e"), QStringLiteral("e"));
+    // The void ratio is named "$E" in the formula: the reader sees its symbol.
+    text.replace(QStringLiteral("$E"), QStringLiteral("e"));
     return text;
 }
 
@@ -325,15 +327,24 @@ void TExpOfCalcMethodText::WriteDeformationModulusE(calc::TBasicCalc* sheet, cal
         return mn ? shortNumber(value * 0.001) : QString::number(value);
     };
     QStringList lines;
-    // A coefficient without value has no formula to show: "E = -2147483640N"
-    // would be the marker's digits.
-    if (!quarn::IsNoValue(coefficient)) {
-        QString formula = QStringLiteral("\t\tE = ") + number(coefficient) + QLatin1Char('N');
+    const auto formula = [&](const QString& factor, const QString& note) -> QString {
+        QString text = QStringLiteral("\t\tE = ") + factor + QLatin1Char('N');
         if (!quarn::IsNoValue(addition) && addition != 0)
-            formula += QStringLiteral(" + ") + number(addition);
-        formula += mn ? QStringLiteral("(MN/m\\^2)") : QStringLiteral("(kN/m\\^2)");
-        lines << QStringLiteral("検討では、下式により求めた。") << formula;
-    }
+            text += QStringLiteral(" + ") + number(addition);
+        text += mn ? QStringLiteral("(MN/m\\^2") : QStringLiteral("(kN/m\\^2");
+        return text + note + QLatin1Char(')');
+    };
+    lines << QStringLiteral("検討では、下式により求めた。");
+    // A coefficient without value is not written as the marker's digits
+    // ("E = -2147483640N"): the column then takes the sands' coefficients
+    // by the row's soil type, and those are the formulas.
+    if (!quarn::IsNoValue(coefficient))
+        lines << formula(number(coefficient), QString());
+    else
+        lines << formula(number(1400), QStringLiteral(" 沖積砂質土:正規圧密砂質土"))
+              << formula(number(2800), QStringLiteral(" 洪積砂質土:過圧密砂質土"));
+    if (settings->GetRockCalc())
+        addRockFormula(lines, QStringLiteral("E"), mn);
     WriteHeading(QStringLiteral("変形係数(E)"));
     AddMarkupLine(QStringLiteral("変形係数(E)は、代表N値より推定した。"), true);
     WriteAccuracy(static_cast<int32_t>(typed->GetAccuracy()));
@@ -400,8 +411,13 @@ void TExpOfCalcMethodText::WriteRepresentivePermeability(calc::TBasicCalc* sheet
                          QStringLiteral("℃とした)");
             break;
         case ecParticleSizeCalcMethod::user_define:
-            lines << QStringLiteral("粒度試験より推定する方法として、下式を用い、複数ある場合は取捨選択の上、相乗平均を求めた。")
-                  << QStringLiteral("\t\tk = ") + PermeabilityFormulaText(settings->GetExpression());
+            lines << QStringLiteral(
+                         "粒度試験より推定する方法として、下式を用い、複数ある場合は取捨選択の上、相乗平均を求めた。")
+                  // The formula's value is taken as k in m/s, whatever the
+                  // display unit, from the sheet's grain sizes in mm.
+                  << QStringLiteral("\t\tk = ") + PermeabilityFormulaText(settings->GetExpression()) +
+                         QStringLiteral(" (m/秒)")
+                  << QStringLiteral("\t\tD:粒径(mm)、U\\_c:均等係数、e:間隙比");
             break;
         default:
             break;

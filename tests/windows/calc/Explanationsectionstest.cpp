@@ -195,11 +195,17 @@ TEST_F(ExplanationSectionTest, DeformationModulusEByItsCoefficients)
     o->SetMethods(ecCompliantStandard::construction, true, false, 700, 1000, false);
     EXPECT_EQ(Section().last(), QStringLiteral("\t\tE = 0.7N + 1(MN/m^{2})"));
 
-    // No coefficient: no formula, rather than the marker's digits.
+    // No coefficient: not the marker's digits but the sands' coefficients
+    // the column then takes by soil type; the rock formula while rocks are
+    // estimated.
     o->SetMethods(ecCompliantStandard::construction, true, false, quarn::NoValueInt, 0, false);
     const QStringList none = Section();
-    EXPECT_EQ(none.size(), 3);
     EXPECT_FALSE(none.join(QLatin1Char('\n')).contains(QStringLiteral("2147483640")));
+    EXPECT_EQ(none.mid(3),
+              (QStringList{"検討では、下式により求めた。", "\t\tE = 1.4N(MN/m^{2} 沖積砂質土:正規圧密砂質土)",
+                           "\t\tE = 2.8N(MN/m^{2} 洪積砂質土:過圧密砂質土)"}));
+    o->SetMethods(ecCompliantStandard::construction, true, false, quarn::NoValueInt, 0, true);
+    EXPECT_TRUE(Section().contains(QStringLiteral("\t\tE = 2.71N^{0.69}  (MN/m^{2})")));
 }
 
 TEST_F(ExplanationSectionTest, DeformationModulusE0ByStandard)
@@ -230,7 +236,9 @@ TEST_F(ExplanationSectionTest, PermeabilityByParticleSize)
 
     o->SetMethods(false, false, ecParticleSizeCalcMethod::user_define, false);
     o->SetUserFormula(QStringLiteral("0.1*$D10^2*$UC+$E"));
-    EXPECT_EQ(Section().last(), QStringLiteral("\t\tk = 0.1*D10^2*U_{c}+$E"));
+    const QStringList user = Section();
+    EXPECT_EQ(user.mid(user.size() - 2),
+              (QStringList{"\t\tk = 0.1*D10^2*U_{c}+e (m/秒)", "\t\tD:粒径(mm)、U_{c}:均等係数、e:間隙比"}));
 }
 
 TEST_F(ExplanationSectionTest, ASheetOfAnotherClassIsToldAndWritesNothing)
