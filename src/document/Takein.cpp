@@ -95,6 +95,25 @@ QString fileNameOf(const QString& path)
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
 }
 
+// Holds a project's archive open, its directory read once, for a run of
+// reads; closes it on every way out, so that a save can replace the file.
+// Holds nothing when given no archive.
+struct TArchiveHold {
+    explicit TArchiveHold(std::shared_ptr<quarn::TZipFileIo> held) : archive(std::move(held))
+    {
+        if (archive)
+            archive->HoldArchiveOpen(true);
+    }
+    ~TArchiveHold()
+    {
+        if (archive)
+            archive->Close(false);
+    }
+    TArchiveHold(const TArchiveHold&) = delete;
+    TArchiveHold& operator=(const TArchiveHold&) = delete;
+    std::shared_ptr<quarn::TZipFileIo> archive;
+};
+
 } // namespace
 
 template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
@@ -114,11 +133,7 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     // tests after it, goes through one open project file: opening it again
     // for each read would read its directory of thousands of entries each
     // time. It is closed on every way out, so that a save can replace it.
-    struct TArchiveHold {
-        std::shared_ptr<quarn::TZipFileIo> archive;
-        ~TArchiveHold() { archive->Close(false); }
-    } hold{copy->archive_};
-    hold.archive->HoldArchiveOpen(true);
+    TArchiveHold hold(copy->archive_);
     const bool ok = importer(copy);
     const QString perFileWarning = perFile.Finish();
     if (ok) {
@@ -153,7 +168,13 @@ bool TDataManager::Open(const QString& path)
         }
         holder.Release();
     }
-    AfterLoad();
+    {
+        // The tests' after-load reads of their stored sheets go through one
+        // open archive: opening it for each would read its directory of
+        // thousands of entries each time. Closed on every way out.
+        TArchiveHold hold(ok ? archive_ : nullptr);
+        AfterLoad();
+    }
     if (ok) {
         // Derived values only: they leave the project's mark as the load
         // left it.
