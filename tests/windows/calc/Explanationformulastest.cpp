@@ -4,6 +4,7 @@
 // standard and both modulus units.
 
 #include "../../calc/Deformationtestsupport.h"
+#include "windows/calc/Explanationtestsupport.h"
 
 #include "calc/Viscositycalc.h"
 #include "calc/Viscositycolumns.h"
@@ -21,6 +22,8 @@ using calc::deformation_modulus::ecSoilType;
 using calc::deformation_modulus::TByNValueColumn;
 using calc::deformation_modulus::TByPSColumn;
 
+using calcwindowtest::TLineWriter;
+
 namespace {
 
 const double kNo = quarn::NoValueDouble;
@@ -29,27 +32,6 @@ bool isNo(double value)
 {
     return quarn::IsNoValueDouble(value);
 }
-
-// Plain lines: raised runs as ^{..}, lowered as _{..}.
-class TLineWriter final : public TExpTextWriter {
-public:
-    int GetBaseSize() const override { return 10; }
-    void SetSize(int) override {}
-    void SetFace(const QString&) override {}
-    void Normal() override {}
-    void Add(const QString& text) override { current_ += text; }
-    void AddSuperscript(const QString& text) override { current_ += QStringLiteral("^{") + text + QLatin1Char('}'); }
-    void AddSubscript(const QString& text) override { current_ += QStringLiteral("_{") + text + QLatin1Char('}'); }
-    void LineBreak() override
-    {
-        lines.append(current_);
-        current_.clear();
-    }
-    QStringList lines;
-
-private:
-    QString current_;
-};
 
 // The N-value formula "symbol = aN + b (unit …)" of the line that names
 // the unit and, when given, the soil.

@@ -2,6 +2,7 @@
 // wave velocity, the deformation moduli and permeability, line by line.
 
 #include "windows/calc/Calcwindowtestsupport.h"
+#include "windows/calc/Explanationtestsupport.h"
 
 #include "calc/Calcinstall.h"
 #include "calc/Deformationmoduluscalce.h"
@@ -15,40 +16,6 @@
 #include "windows/calc/Expofcalcmethodtext.h"
 
 using namespace calcwindowtest;
-
-namespace {
-
-// Runs as in the other explanation tests: raised ^{..}, lowered _{..}.
-class TLineWriter final : public TExpTextWriter {
-public:
-    int GetBaseSize() const override { return size_; }
-    void SetSize(int points) override { size_ = points; }
-    void SetFace(const QString&) override {}
-    void Normal() override {}
-    void Add(const QString& text) override { current_ += text; }
-    void AddSuperscript(const QString& text) override
-    {
-        if (!text.isEmpty())
-            current_ += QStringLiteral("^{") + text + QLatin1Char('}');
-    }
-    void AddSubscript(const QString& text) override
-    {
-        if (!text.isEmpty())
-            current_ += QStringLiteral("_{") + text + QLatin1Char('}');
-    }
-    void LineBreak() override
-    {
-        lines.append(current_);
-        current_.clear();
-    }
-    QStringList lines;
-
-private:
-    QString current_;
-    int size_ = 10;
-};
-
-} // namespace
 
 class ExplanationSectionTest : public CalcWindowTest {
 protected:
