@@ -7,7 +7,6 @@
 
 #include "../../calc/Permeabilitytestsupport.h"
 #include "windows/calc/Calcwindowtestsupport.h"
-#include "windows/calc/Explanationtestsupport.h"
 
 #include "calc/Calckind.h"
 #include "document/Documentoptions.h"
@@ -29,9 +28,29 @@
 namespace P = calc::representive_permeability;
 using ecMethod = P::ecParticleSizeCalcMethod;
 
-using calcwindowtest::TLineWriter;
-
 namespace {
+
+// Runs flattened into the line ("D10" for D with a lowered 10), as the
+// formula is read aloud.
+class TLineWriter final : public TExpTextWriter {
+public:
+    int GetBaseSize() const override { return 10; }
+    void SetSize(int) override {}
+    void SetFace(const QString&) override {}
+    void Normal() override {}
+    void Add(const QString& text) override { current_ += text; }
+    void AddSuperscript(const QString& text) override { current_ += text; }
+    void AddSubscript(const QString& text) override { current_ += text; }
+    void LineBreak() override
+    {
+        lines.append(current_);
+        current_.clear();
+    }
+    QStringList lines;
+
+private:
+    QString current_;
+};
 
 // What a reader takes from a formula: k = coefficient [× C] [× (0.7 +
 // 0.03 t)] × D10², k in m/s or cm/s, C as the example in the text says it
