@@ -955,6 +955,18 @@ bool TByNValueColumn::StandardCoefficient(ecCompliantStandard standard, bool fla
     }
 }
 
+double TByNValueColumn::SoilTypeCoefficient(ecSoilType soil)
+{
+    switch (soil) {
+    case ecSoilType::regular_consolidation_sand:
+        return 1400.0;
+    case ecSoilType::overconsolidation_sand:
+        return 2800.0;
+    default:
+        return quarn::NoValueDouble;
+    }
+}
+
 void TByNValueColumn::SetDefaultCoefficient(ecCompliantStandard standard, bool flag)
 {
     double coefficient = quarn::NoValueDouble;
@@ -978,18 +990,10 @@ bool TByNValueColumn::Calculate()
     const ecSoilType soil = row->GetSoilType();
     double c = coefficient_.GetValue();
     if (!hasValue(c)) {
-        switch (soil) {
-        case ecSoilType::regular_consolidation_sand:
-            c = 1400.0;
-            break;
-        case ecSoilType::overconsolidation_sand:
-            c = 2800.0;
-            break;
-        case ecSoilType::rock:
-            break;
-        default:
+        c = SoilTypeCoefficient(soil);
+        // A rock row may still take the rock formula.
+        if (!hasValue(c) && soil != ecSoilType::rock)
             return false;
-        }
     }
     TBasicDeformationModulusCalcObject* object = GetDeformationObject();
     if (!object)

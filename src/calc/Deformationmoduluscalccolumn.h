@@ -294,6 +294,9 @@ public:
     // column takes; false for a standard without a default of its own
     // (the coefficient is then no value and the addition 0).
     static bool StandardCoefficient(ecCompliantStandard standard, bool flag, double& coefficient, double& add);
+    // The coefficient (kN/m² per blow) a row of the soil type takes when the
+    // column has none: the two sands'; no value for any other type.
+    static double SoilTypeCoefficient(ecSoilType soil);
     double GetCoefficient() const { return coefficient_.GetValue(); }
     double GetAdd() const { return add_.GetValue(); }
     // Non-finite values are stored as no value.

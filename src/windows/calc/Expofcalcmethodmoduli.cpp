@@ -15,6 +15,7 @@
 #include "windows/calc/Expofcalcmethodtext.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -90,6 +91,18 @@ void nValueCoefficient(calc::TBasicCalcObject* object, ecCompliantStandard stand
     calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, designFlag, coefficient, add);
 }
 
+// The lines of a column without a coefficient: one per sand, with the
+// coefficient the column then takes for it, by line(coefficient, note).
+QStringList sandFormulas(const std::function<QString(double coefficient, const QString& note)>& line)
+{
+    using calc::deformation_modulus::TByNValueColumn;
+    return {
+        line(TByNValueColumn::SoilTypeCoefficient(calc::deformation_modulus::ecSoilType::regular_consolidation_sand),
+             QStringLiteral(" 沖積砂質土:正規圧密砂質土")),
+        line(TByNValueColumn::SoilTypeCoefficient(calc::deformation_modulus::ecSoilType::overconsolidation_sand),
+             QStringLiteral(" 洪積砂質土:過圧密砂質土"))};
+}
+
 // The formula lines of the N-value method: symbol = coefficient × N +
 // addition, or, without a coefficient, the column's coefficients of the
 // two sands by the row's soil type.
@@ -108,10 +121,10 @@ void addNValueFormula(QStringList& lines, const QString& symbol, calc::TBasicCal
                      modulusUnit(mn) + QLatin1Char(')');
         return;
     }
-    lines << head + modulusNumber(1400.0, mn) + QLatin1Char('N') + addition + QStringLiteral(" (") + modulusUnit(mn) +
-                 QStringLiteral(" 沖積砂質土:正規圧密砂質土)")
-          << head + modulusNumber(2800.0, mn) + QLatin1Char('N') + addition + QStringLiteral(" (") + modulusUnit(mn) +
-                 QStringLiteral(" 洪積砂質土:過圧密砂質土)");
+    lines << sandFormulas([&](double sand, const QString& note) -> QString {
+        return head + modulusNumber(sand, mn) + QLatin1Char('N') + addition + QStringLiteral(" (") + modulusUnit(mn) +
+               note + QLatin1Char(')');
+    });
 }
 
 // How the wave-velocity column takes Poisson's ratio.
@@ -341,8 +354,8 @@ void TExpOfCalcMethodText::WriteDeformationModulusE(calc::TBasicCalc* sheet, cal
     if (!quarn::IsNoValue(coefficient))
         lines << formula(number(coefficient), QString());
     else
-        lines << formula(number(1400), QStringLiteral(" 沖積砂質土:正規圧密砂質土"))
-              << formula(number(2800), QStringLiteral(" 洪積砂質土:過圧密砂質土"));
+        lines << sandFormulas(
+            [&](double sand, const QString& note) { return formula(number(static_cast<int32_t>(sand)), note); });
     if (settings->GetRockCalc())
         addRockFormula(lines, QStringLiteral("E"), mn);
     WriteHeading(QStringLiteral("変形係数(E)"));

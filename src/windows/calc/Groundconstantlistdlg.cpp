@@ -37,13 +37,6 @@ namespace {
 
 TGroundConstantListDialog* instance = nullptr;
 
-// The factors as the E0 window shows them: 0.125 and 0.25 of the shear-wave
-// method cut to whole numbers read as 0.
-QString factorText(double value)
-{
-    return TDeformationModulusCalcFormUtilBase::FactorText(value);
-}
-
 bool e0WithFactors(calc::TBasicCalcObject* object)
 {
     auto* e0 = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(object);
@@ -69,7 +62,9 @@ int columnsOf(calc::TBasicCalc* sheet, calc::TBasicCalcObject* object)
 
 QString TGroundConstantListDialog::FactorText(double value)
 {
-    return factorText(value);
+    // As the E0 window shows them: 0.125 and 0.25 of the shear-wave method
+    // cut to whole numbers read as 0.
+    return TDeformationModulusCalcFormUtilBase::FactorText(value);
 }
 
 QString TGroundConstantListDialog::Title()
@@ -295,9 +290,9 @@ void TGroundConstantListDialog::BuildSheet()
                 if (!row->GetColumn(a1) || !row->GetColumn(a2))
                     continue;
                 grid->SetCells(col, 2 + static_cast<int>(i),
-                               factorText(TDeformationModulusCalcFormUtilBase::FactorValue(row, a1)));
+                               FactorText(TDeformationModulusCalcFormUtilBase::FactorValue(row, a1)));
                 grid->SetCells(col + 1, 2 + static_cast<int>(i),
-                               factorText(TDeformationModulusCalcFormUtilBase::FactorValue(row, a2)));
+                               FactorText(TDeformationModulusCalcFormUtilBase::FactorValue(row, a2)));
             }
             col += 2;
             break;

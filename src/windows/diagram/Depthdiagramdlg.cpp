@@ -66,6 +66,8 @@ QStringList TDepthDiagramDialog::ValueTexts(int index)
 // bottom axis is hidden and its label never set.
 QStringList TDepthDiagramDialog::ExportValueHeaders()
 {
+    // Once for the export: its values are written in the header's unit.
+    Figure()->UpdateValueScale();
     return {AxisColumnHeader(Figure()->GetGraph()->horz_axis_scale.left_top_axis, ValueType(), true)};
 }
 
@@ -78,13 +80,11 @@ int32_t TDepthDiagramDialog::ValueType()
 QStringList TDepthDiagramDialog::ExportValueTexts(int index)
 {
     // The export's header names the axis's unit: a value the figure scales
-    // for it (E50 in kN/m², k in cm/s) is written in that unit too.
-    Figure()->UpdateValueScale();
-    const quarn::TValiant& value = Figure()->GetData(index)->x.data;
-    const double scale = Figure()->GetGraph()->GetValueScale();
-    if (scale == 1.0 || value.IsEmpty() || graph_::IsNonPlasticValue(value, ValueType()))
-        return {graph_::StoredValueText(value, ValueType())};
-    return {quarn::FormatFloatDecimals(value.ToDouble() * scale, -1, true)};
+    // for it (E50 in kN/m², k in cm/s) is written as the window shows it;
+    // an unscaled one keeps its stored text.
+    if (Figure()->GetGraph()->GetValueScale() != 1.0)
+        return ValueTexts(index);
+    return {graph_::StoredValueText(Figure()->GetData(index)->x.data, ValueType())};
 }
 
 bool TDepthDiagramDialog::BatchKeys(int index, int32_t& siteId, int32_t& layerId)

@@ -116,6 +116,8 @@ QStringList TDispersionDiagramDialog::ValueTexts(int index)
 
 QStringList TDispersionDiagramDialog::ExportValueHeaders()
 {
+    // Once for the export: its values are written in the headers' units.
+    Figure()->UpdateValueScales();
     return AxisHeaders(Figure(), true);
 }
 
@@ -123,7 +125,6 @@ QStringList TDispersionDiagramDialog::ExportValueTexts(int index)
 {
     // The export's headers name the axes' units: a value the figure scales
     // for its unit (E50 in kN/m², k in cm/s) is written in that unit too.
-    Figure()->UpdateValueScales();
     const graph_::TSymbolData& point = Figure()->GetPoint(index);
     const graph_::TDispersionDiagramGraph* graph = Figure()->GetDispersionGraph();
     const auto [xType, yType] = ItemTypes(Figure());
