@@ -26,6 +26,7 @@
 
 #include "dataio/Xmlentity.h"
 #include "dataio/Xmlname.h"
+#include "platform/Inputlimits.h"
 
 #include <QString>
 #include <cstddef>
@@ -355,6 +356,13 @@ public:
     // without a DOCTYPE or such an element.
     TXmlNode* GetDocumentElement();
 
+    // The most nodes a parse into this document may make, whatever the
+    // text's length (XmlNodeBudget): limits::XmlMaxNodes, the ceiling of a
+    // delivered file, unless set (a project's registry entries take their
+    // own, shared with the save that writes them).
+    void SetNodeCeiling(qint64 nodes) { nodeCeiling_ = nodes; }
+    qint64 GetNodeCeiling() const { return nodeCeiling_; }
+
     int GetEncoding() const { return encoding_; }
     void SetEncoding(int encoding) { encoding_ = encoding; }
     const QString& GetIndentUnit() const { return indentUnit_; }
@@ -388,6 +396,7 @@ private:
     bool shortEmptyElements_ = true;
     bool releaseOnceWritten_ = false;
     int encoding_ = XmlEncodingUtf16Le;
+    qint64 nodeCeiling_ = limits::XmlMaxNodes;
 };
 
 } // namespace quarn

@@ -10,10 +10,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -1259,6 +1261,45 @@ constexpr qsizetype kPiecewiseFromBytes = qsizetype(1) << 20;
 constexpr qsizetype kPieceBytes = qsizetype(64) << 10;
 
 } // namespace
+
+qint64 XmlNodeBudget(qint64 length, qint64 ceiling)
+{
+    return std::min<qint64>(ceiling, limits::XmlNodeAllowance + length / limits::XmlCharactersPerNode);
+}
+
+QString XmlTooManyNodesMessage(qint64 budget, qint64 ceiling)
+{
+    const QLocale grouped(QLocale::English);
+    if (budget < ceiling)
+        return QStringLiteral("XMLファイルの要素が多すぎます(この長さのXMLで読み込めるのは %1 個までです)")
+            .arg(grouped.toString(budget));
+    return QStringLiteral("XMLファイルの要素が多すぎます(読み込めるのは %1 個までです)").arg(grouped.toString(ceiling));
+}
+
+TXmlMeasure MeasureWrittenXml(const QByteArray& bytes)
+{
+    TXmlMeasure measure;
+    const QByteArrayView content = QByteArrayView(bytes).sliced(utf8MarkLength(bytes));
+    measure.units = SurveyUtf8(content).units;
+    const char* const begin = content.data();
+    const qsizetype n = content.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const void* found = std::memchr(begin + pos, '<', size_t(n - pos));
+        if (!found)
+            break;
+        pos = static_cast<const char*>(found) - begin + 1;
+        if (pos < n && begin[pos] == '/')
+            continue;
+        if (content.sliced(pos).startsWith("!--")) {
+            const qsizetype end = content.indexOf("-->", pos + 3);
+            pos = end < 0 ? n : end + 3;
+            continue;
+        }
+        ++measure.nodes;
+    }
+    return measure;
+}
 
 bool ReadTextWithEncoding(QIODevice& stream, QString& text, int& encoding)
 {

@@ -111,6 +111,23 @@ struct TUtf8Survey {
 };
 TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks = true, bool counted = true);
 
+// The nodes one parse admits in a text of length UTF-16 units (as the
+// decoding gives it) under a document's ceiling (TXmlData::SetNodeCeiling):
+// the ceiling, or fewer for a short text, whose tree would otherwise cost
+// far more than its bytes. A writer that must stay readable checks what it
+// wrote against the same figure (MeasureWrittenXml).
+qint64 XmlNodeBudget(qint64 length, qint64 ceiling);
+// The parse's refusal of a text beyond its budget, with the figure.
+QString XmlTooManyNodesMessage(qint64 budget, qint64 ceiling);
+// What a parse of UTF-8 content written by SaveXmlToBytes (mark, escaped
+// texts, no comments) counts: its nodes, every tag but end tags and
+// comments, as the parser counts them, and its length in UTF-16 units.
+struct TXmlMeasure {
+    qint64 nodes = 0;
+    qint64 units = 0;
+};
+TXmlMeasure MeasureWrittenXml(const QByteArray& bytes);
+
 // JIS X 0208 pair (both bytes 0x21..0x7E) to Shift_JIS; false otherwise.
 bool JisPairToShiftJis(unsigned char first, unsigned char second, unsigned char out[2]);
 // Whole-content conversions to Shift_JIS bytes; line ends become CR LF and

@@ -710,14 +710,16 @@ bool closesOpenElement(const QChar* text, qsizetype pos, qsizetype length, const
 // Where a parse stands between the parts of its text (TXmlData::ParseInPieces)
 // or for its whole text at once.
 struct TParseState {
-    TParseState(TXmlNode& top, qint64 budget, bool budgetFinal)
-        : root(&top), open(&top), nodeBudget(budget), nodeBudgetFinal(budgetFinal)
+    TParseState(TXmlNode& top, qint64 ceiling, qint64 budget, bool budgetFinal)
+        : root(&top), open(&top), nodeCeiling(ceiling), nodeBudget(budget), nodeBudgetFinal(budgetFinal)
     {
     }
     TXmlNode* root;
     TXmlNode* open;
     int depth = 0;
     qint64 nodes = 0;
+    // The document's ceiling, whatever the length.
+    qint64 nodeCeiling;
     // The nodes the text's length allows; while only a lower bound of the
     // length is known, going beyond it abandons the parse in pieces.
     qint64 nodeBudget;
@@ -729,9 +731,16 @@ struct TParseState {
 // The node budget of a text of the given length: the tree costs far more per
 // node than the text per tag, so a text of nothing but empty elements must
 // not take memory out of proportion.
-qint64 nodeBudgetOf(qint64 length)
+qint64 nodeBudgetOf(qint64 length, qint64 ceiling)
 {
-    return std::min<qint64>(limits::XmlMaxNodes, limits::XmlNodeAllowance + length / limits::XmlCharactersPerNode);
+    return XmlNodeBudget(length, ceiling);
+}
+
+// The refusal states the figure that stopped the parse: the ceiling, or the
+// smaller budget of a text this short.
+bool tooManyNodes(qint64 budget, qint64 ceiling)
+{
+    return AddXmlLimitMessage(XmlTooManyNodesMessage(budget, ceiling));
 }
 
 enum class TRun { Done, Failed, NeedMore, BeyondBudget };
@@ -815,7 +824,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
         if (++state.nodes > state.nodeBudget) {
             if (!state.nodeBudgetFinal)
                 return stop(TRun::BeyondBudget);
-            AddXmlLimitMessage(QStringLiteral("XMLファイルが大きすぎます"));
+            tooManyNodes(state.nodeBudget, state.nodeCeiling);
             return stop(TRun::Failed);
         }
         if (marker == u'?') {
@@ -864,9 +873,9 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
     return stop(TRun::Done);
 }
 
-bool parseText(TXmlNode& root, const QString& source)
+bool parseText(TXmlNode& root, const QString& source, qint64 ceiling)
 {
-    TParseState state(root, nodeBudgetOf(source.size()), true);
+    TParseState state(root, ceiling, nodeBudgetOf(source.size(), ceiling), true);
     qsizetype consumed = 0;
     return parseRun(state, source, true, consumed) == TRun::Done;
 }
@@ -975,14 +984,14 @@ bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, co
 // units: the length of the decoded text, which decides the node budget, or
 // -1 when not known: it is then counted only should the nodes go beyond the
 // budget of the shortest text the bytes can decode to (a third of them).
-bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
+bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ceiling)
 {
     const qsizetype length = source.size();
     const char* const text = source.data();
     TSharedStrings<char>& names = threadUtf8Names();
     TSharedStrings<char>& texts = threadUtf8Texts();
     bool budgetFinal = units >= 0;
-    qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3);
+    qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3, ceiling);
     qint64 nodes = 0;
     TXmlNode* open = &root;
     // The name of each open element below the root (delivered files nest
@@ -1061,13 +1070,11 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units)
             continue; // comment
 
         if (++nodes > nodeBudget && !budgetFinal) {
-            nodeBudget = nodeBudgetOf(SurveyUtf8(source).units);
+            nodeBudget = nodeBudgetOf(SurveyUtf8(source).units, ceiling);
             budgetFinal = true;
         }
-        if (nodes > nodeBudget) {
-            AddXmlLimitMessage(QStringLiteral("XMLファイルが大きすぎます"));
-            return false;
-        }
+        if (nodes > nodeBudget)
+            return tooManyNodes(nodeBudget, ceiling);
         if (marker == '?') {
             TXmlNode* child = addChild(open, names, name);
             child->kind = XmlKindInstruction;
@@ -1130,7 +1137,7 @@ bool TXmlData::Parse(const QString& text, int encoding)
 {
     beginParse(encoding);
     try {
-        return parseText(root_, text);
+        return parseText(root_, text, nodeCeiling_);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -1140,7 +1147,7 @@ bool TXmlData::ParseUtf8(QByteArrayView bytes, qsizetype units, int encoding)
 {
     beginParse(encoding);
     try {
-        return parseUtf8(root_, bytes, units);
+        return parseUtf8(root_, bytes, units, nodeCeiling_);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -1162,7 +1169,7 @@ XmlPieceParse TXmlData::ParseInPieces(TXmlTextPieces& pieces, int encoding)
 XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
 {
     try {
-        TParseState state(root_, nodeBudgetOf(pieces.LeastLength()), false);
+        TParseState state(root_, nodeCeiling_, nodeBudgetOf(pieces.LeastLength(), nodeCeiling_), false);
         QString text;
         qsizetype dropped = 0; // the characters parsed before text
         qsizetype runAt = 0;
@@ -1171,7 +1178,7 @@ XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
             if (!pieces.AppendNext(text, last))
                 return XmlPieceParse::Abandoned;
             if (last) {
-                state.nodeBudget = nodeBudgetOf(dropped + text.size());
+                state.nodeBudget = nodeBudgetOf(dropped + text.size(), nodeCeiling_);
                 state.nodeBudgetFinal = true;
             } else if (text.size() < runAt) {
                 continue;

@@ -88,7 +88,7 @@ TEST(RefusalTakeOver, OneFailedReadingGivesOneBoxWithTheCallersWordsFirst)
         {"open.xml", "<?xml version=\"1.0\"?><r><a></r>", "ファイルの内容が正しくないため読み込めません(",
          u"終了タグが一致しません(r)\nXMLファイルの解析に失敗しました"_s},
         {"nodes.xml", deep.toUtf8(), "ファイルが読み込める限度を超えているため読み込めません(",
-         u"XMLファイルが大きすぎます\nXMLファイルの解析に失敗しました"_s},
+         u"XMLファイルの要素が多すぎます(この長さのXMLで読み込めるのは 70,764 個までです)\nXMLファイルの解析に失敗しました"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,7 +72,9 @@ TEST(HostileXml, NodeBudgetFollowsTheTextAndHasACeiling)
         ClearErrorLists();
         TXmlData document;
         EXPECT_EQ(document.Parse(c.text, XmlEncodingUtf8), c.ok);
-        const QStringList expected = c.ok ? QStringList() : QStringList{u"XMLファイルが大きすぎます"_s};
+        const QStringList expected =
+            c.ok ? QStringList()
+                 : QStringList{u"XMLファイルの要素が多すぎます(この長さのXMLで読み込めるのは 70,763 個までです)"_s};
         EXPECT_EQ(messagesOf(XmlErrorList()), expected);
     }
     ClearErrorLists();

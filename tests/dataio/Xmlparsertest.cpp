@@ -191,7 +191,9 @@ TEST(XmlParse, InPiecesBeyondTheLeastLengthsNodesIsAbandoned)
     ASSERT_EQ(manyWhole.outcome, 0);
     const TReadResult tooManyWhole = parsedWhole(tooMany);
     ASSERT_EQ(tooManyWhole.outcome, 1);
-    ASSERT_EQ(tooManyWhole.messages, QStringList{QStringLiteral("XMLファイルが大きすぎます")});
+    ASSERT_EQ(
+        tooManyWhole.messages,
+        QStringList{QStringLiteral("XMLファイルの要素が多すぎます(この長さのXMLで読み込めるのは 12,762 個までです)")});
 
     const TReadResult abandoned = parsedInPieces(many, {many.size() - 4}, 0);
     EXPECT_EQ(abandoned.outcome, 2);

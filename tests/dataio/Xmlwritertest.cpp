@@ -3,16 +3,21 @@
 #include "Xmltestutil.h"
 #include "dataio/Xmlfile.h"
 
+#include "dataio/Errorlist.h"
+
 #include <QBuffer>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <vector>
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
+using pelorum::test::messagesOf;
 
 TEST(XmlWriter, WritesTheExactLayout)
 {
@@ -387,4 +392,74 @@ TEST(XmlWriter, WritingAsBuiltEndsAndFailsCleanly)
     alone.AddChild(QStringLiteral("a"));
     alone.WriteOutChildren();
     EXPECT_EQ(alone.GetCount(), 1);
+}
+
+// A writer that must stay readable counts the nodes of what it wrote as the
+// parser counts them: a document whose ceiling is that count reads, one node
+// less refuses it with the figure. Escaped marks in texts and attributes,
+// declarations, instructions and a text long enough to be read in parts
+// (above 1 MiB) must all count alike.
+TEST(XmlWriter, TheMeasureOfWrittenBytesIsTheNodeCountOfTheirParse)
+{
+    struct Case {
+        const char* label;
+        std::function<void(TXmlNode*)> build;
+    };
+    const Case cases[] = {
+        {"empty elements and texts",
+         [](TXmlNode* root) {
+             TXmlNode* r = root->AddChild(QStringLiteral("r"));
+             r->AddChild(QStringLiteral("a"));
+             r->AddTextChild(QStringLiteral("深度"), QStringLiteral("12.50"));
+         }},
+        {"marks escaped in texts and attributes",
+         [](TXmlNode* root) {
+             TXmlNode* r = root->AddChild(QStringLiteral("r"));
+             r->attributes.SetValue(QStringLiteral("k"), QStringLiteral("<a/> </b> <!-- x -->"));
+             r->AddTextChild(QStringLiteral("t"), QStringLiteral("<粘土/> </t> <!-- & -->"));
+             r->text = QStringLiteral("<<<");
+         }},
+        {"a declaration and an instruction",
+         [](TXmlNode* root) {
+             TXmlNode* doctype = root->AddChild(QStringLiteral("DOCTYPE"));
+             doctype->kind = XmlKindDeclaration;
+             doctype->attributes.SetText(QStringLiteral("r SYSTEM \"r.dtd\""));
+             root->AddChild(QStringLiteral("pi"))->kind = XmlKindInstruction;
+             root->AddChild(QStringLiteral("r"))->AddTextChild(QStringLiteral("a"), QStringLiteral("1"));
+         }},
+        {"rows above a mebibyte, read in parts",
+         [](TXmlNode* root) {
+             TXmlNode* data = root->AddChild(QStringLiteral("data"));
+             for (int i = 0; i < 12'000; ++i) {
+                 TXmlNode* row = data->AddChild(QStringLiteral("row"));
+                 row->AddTextChild(QStringLiteral("site"), QStringLiteral("ボーリング%1").arg(i));
+                 row->AddTextChild(QStringLiteral("depth"), QString::number(i * 0.25));
+                 row->AddChild(QStringLiteral("comment"));
+                 row->AddTextChild(QStringLiteral("note"), QStringLiteral("%1 < %2 & 'x'").arg(i).arg(i + 1));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TXmlData document(true);
+        c.build(document.GetRoot());
+        QByteArray bytes;
+        ASSERT_TRUE(SaveXmlToBytes(bytes, document, XmlEncodingUtf8, true));
+        const TXmlMeasure measure = MeasureWrittenXml(bytes);
+        ASSERT_GT(measure.nodes, 1);
+        for (const qint64 ceiling : {measure.nodes, measure.nodes - 1}) {
+            ClearErrorLists();
+            TXmlData back;
+            back.SetNodeCeiling(ceiling);
+            QBuffer stream(&bytes);
+            ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+            const bool read = LoadXmlFromStream(stream, back, XmlEncodingUtf8);
+            EXPECT_EQ(read, ceiling == measure.nodes) << "ceiling " << ceiling;
+            if (!read)
+                EXPECT_TRUE(messagesOf(XmlErrorList())
+                                .contains(QStringLiteral("XMLファイルの要素が多すぎます(読み込めるのは %1 個までです)")
+                                              .arg(QLocale(QLocale::English).toString(ceiling))));
+        }
+    }
+    ClearErrorLists();
 }
