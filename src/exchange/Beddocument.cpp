@@ -10,6 +10,7 @@
 #include "exchange/Bedtitle.h"
 #include "exchange/Doctypeversion.h"
 #include "platform/Deliveredpath.h"
+#include "platform/Inputfile.h"
 #include "platform/Messageservice.h"
 #include "platform/Textutil.h"
 
@@ -137,7 +138,9 @@ bool readNewestEntry(const TBdfFile& container, QIODevice& text)
     if (container.ReadEntry(container.newest, text, &tooLarge))
         return true;
     if (tooLarge)
-        return AddLimitMessage(QStringLiteral("ファイルが大きすぎます"));
+        return AddLimitMessage(
+            QStringLiteral("BDFファイルの文書は展開すると大きすぎるため読み込めません(読み込めるのは %1 までです)")
+                .arg(platform::sizeLimitText(TBdfFile::kMaxInflatedBytes)));
     return AddErrorMessage(QStringLiteral("BDFファイルのデータが壊れています"));
 }
 

@@ -179,10 +179,12 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
             ASSERT_EQ(file.write(container), container.size());
         }
         // Past what the reader handles, not wrong: the refusal says so.
-        const QStringList expected = c.loads
-                                         ? QStringList()
-                                         : QStringList{u"ファイルが読み込める限度を超えているため読み込めません("_s +
-                                                       QDir::toNativeSeparators(path) + u")\nファイルが大きすぎます"_s};
+        const QStringList expected =
+            c.loads
+                ? QStringList()
+                : QStringList{
+                      u"ファイルが読み込める限度を超えているため読み込めません("_s + QDir::toNativeSeparators(path) +
+                      u")\nBDFファイルの文書は展開すると大きすぎるため読み込めません(読み込めるのは 16 MB までです)"_s};
         messages().clear();
         TXmlData document;
         bool fromContainer = false;
@@ -196,9 +198,11 @@ TEST(HostileDelivery, ContainerEntryAboveTheBoringLogCeilingIsRefusedWithAMessag
         ClearErrorLists();
         TBoringLog log;
         LoadBedDocument(container, log, true);
-        EXPECT_EQ(messages().messages().count(u"ファイルが大きすぎます"_s), 0);
-        const auto limits = std::count_if(ErrorList().begin(), ErrorList().end(), [](const TErrorObject& record) {
-            return record.kind == TErrorKind::limit && record.message == u"ファイルが大きすぎます"_s;
+        const QString inflatedTooLarge =
+            u"BDFファイルの文書は展開すると大きすぎるため読み込めません(読み込めるのは 16 MB までです)"_s;
+        EXPECT_EQ(messages().messages().count(inflatedTooLarge), 0);
+        const auto limits = std::count_if(ErrorList().begin(), ErrorList().end(), [&](const TErrorObject& record) {
+            return record.kind == TErrorKind::limit && record.message == inflatedTooLarge;
         });
         EXPECT_EQ(limits, c.loads ? 0 : 1);
         ClearErrorLists();
