@@ -556,9 +556,12 @@ void TPelorumMainForm::ShowLoadWarnings(const QStringList& warnings)
 bool TPelorumMainForm::SaveProjectFile(const QString& path)
 {
     TProjectDocument& document = GetCurrentProjectDocument();
-    if (!document.SaveToFile(path)) {
-        messageService().showMessage(QStringLiteral("保存に失敗しました"));
-        return false;
+    {
+        // Why a save was refused (an entry beyond what the open reads back)
+        // goes under the one message.
+        quarn::TRefusalTakeOver takeOver;
+        if (!document.SaveToFile(path))
+            return takeOver.Report(QStringLiteral("保存に失敗しました"));
     }
     document.SetModified(false);
     quarn::platform::rememberFileDialogFolder(quarn::platform::FileDialogKind::Project, path);

@@ -20,7 +20,8 @@ TCalcManager::TCalcManager(TDataManager* owner) : owner_(owner), kindTable_(std:
 }
 
 TCalcManager::TCalcManager(TDataManager* owner, const TCalcManager& source)
-    : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>()), keptLines_(source.keptLines_)
+    : owner_(owner), kindTable_(std::make_unique<calc::TCalcKindTable>()), keptLines_(source.keptLines_),
+      placedLines_(source.placedLines_)
 {
     for (const auto& sheet : source.sheets_)
         if (auto copy = sheet->Clone())
@@ -38,6 +39,7 @@ void TCalcManager::Clear()
 {
     sheets_.clear();
     keptLines_.clear();
+    placedLines_.clear();
     loadWarnings_.clear();
 }
 
@@ -54,8 +56,21 @@ bool TCalcManager::LoadAll()
             QStringLiteral("計算シートの一覧の%1番目の行にファイル名がないため読み込めませんでした").arg(position));
     sheets_.clear();
     keptLines_.clear();
+    placedLines_.clear();
+    // Where each sheet stands among those read and those kept.
+    std::size_t placed = 0;
     for (const TListFileItem& item : items) {
-        std::shared_ptr<calc::TBasicCalc> sheet = LoadCalcFile(item.fileName, item.rootName);
+        QString limit;
+        std::shared_ptr<calc::TBasicCalc> sheet = LoadCalcFile(item.fileName, item.rootName, &limit);
+        if (!sheet && !limit.isEmpty()) {
+            // A sheet larger than this program reads is not lost with the
+            // next save: its entry stays, listed where it was.
+            loadWarnings_.append(QStringLiteral("計算シート %1%2 は読み込める上限を超えるため読み込みませんでした(%3)。"
+                                                "保存してもその項目は一覧の同じ位置にそのまま残ります")
+                                     .arg(calc::GetCalcFolder(), item.fileName, limit));
+            placedLines_.push_back({placed++, item});
+            continue;
+        }
         if (!sheet)
             continue;
         // One sheet per kind: a second one would be saved into the same
@@ -66,11 +81,13 @@ bool TCalcManager::LoadAll()
             continue;
         }
         sheets_.push_back(std::move(sheet));
+        ++placed;
     }
     return true;
 }
 
-std::shared_ptr<calc::TBasicCalc> TCalcManager::LoadCalcFile(const QString& fileName, const QString& rootName)
+std::shared_ptr<calc::TBasicCalc> TCalcManager::LoadCalcFile(const QString& fileName, const QString& rootName,
+                                                             QString* limit)
 {
     const QString dropped = QStringLiteral("計算シートを読み込めませんでした: ") + fileName;
     if (!owner_) {
@@ -78,7 +95,12 @@ std::shared_ptr<calc::TBasicCalc> TCalcManager::LoadCalcFile(const QString& file
         return {};
     }
     quarn::TXmlData xml;
-    quarn::TXmlNode* root = owner_->ReadXmlEntry(calc::GetCalcFolder(), fileName, xml, rootName);
+    QString stoppedBy;
+    quarn::TXmlNode* root = owner_->ReadXmlEntry(calc::GetCalcFolder(), fileName, xml, rootName, stoppedBy);
+    if (!root && limit && !stoppedBy.isEmpty()) {
+        *limit = stoppedBy;
+        return {};
+    }
     quarn::TXmlNode* nameNode = root ? root->FindChild(QStringLiteral("calc_name")) : nullptr;
     if (!nameNode) {
         loadWarnings_.append(dropped);
@@ -122,9 +144,17 @@ bool TCalcManager::SaveAll()
             return false;
         const QString root = sheet->GetElementName();
         const QString file = root + QStringLiteral(".xml");
-        if (!owner_->WriteXmlEntry(calc::GetCalcFolder(), file, xml))
+        if (!owner_->WriteXmlEntry(calc::GetCalcFolder(), file, xml,
+                                   QStringLiteral("計算シート「%1」").arg(sheet->GetName())))
             return false;
         items.push_back({file, root});
+    }
+    // The sheets kept for a ceiling go back to their places, in order.
+    for (const TPlacedLine& kept : placedLines_) {
+        const bool written = std::any_of(
+            items.begin(), items.end(), [&](const TListFileItem& item) { return item.fileName == kept.item.fileName; });
+        if (!written)
+            items.insert(items.begin() + std::ptrdiff_t(std::min(kept.position, items.size())), kept.item);
     }
     for (const auto& [file, root] : keptLines_) {
         // A structured binding is captured by name: clang before 16 refuses

@@ -20,6 +20,7 @@
 // (file and root name), written back after the sheets and copied with the
 // registry, its entry left as it is. A kind listed twice loads once.
 
+#include "document/Listfile.h"
 #include "document/Registryseam.h"
 
 #include <QString>
@@ -59,7 +60,10 @@ public:
     void BeginChanges() override;
     void EndChanges() override;
 
-    std::shared_ptr<calc::TBasicCalc> LoadCalcFile(const QString& fileName, const QString& rootName);
+    // limit, when given, receives the ceiling that stopped the read of the
+    // entry (the caller keeps the entry and warns).
+    std::shared_ptr<calc::TBasicCalc> LoadCalcFile(const QString& fileName, const QString& rootName,
+                                                   QString* limit = nullptr);
     calc::TBasicCalc* FindByKind(int32_t kind) const;
     calc::TBasicCalc* FindByName(const QString& name) const;
     calc::TBasicCalc* GetOrCreate(int32_t kind);
@@ -99,6 +103,14 @@ private:
     std::vector<std::shared_ptr<calc::TBasicCalc>> sheets_;
     std::unique_ptr<calc::TCalcKindTable> kindTable_;
     std::vector<std::pair<QString, QString>> keptLines_;
+    // The listed sheets the last open could not read for a ceiling: their
+    // entries stay and the next save lists them at their place among the
+    // sheets (unless a sheet now written takes the entry).
+    struct TPlacedLine {
+        std::size_t position;
+        TListFileItem item;
+    };
+    std::vector<TPlacedLine> placedLines_;
     QStringList loadWarnings_;
 
     int runDepth_ = 0;

@@ -104,7 +104,27 @@ public:
     // The top element of folder/name, or null.
     quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
                                   const QString& topElement) override;
+    // ReadXmlEntry without a word of its own when one of the entry ceilings
+    // below stops the read (the entry's bytes, the parse's nodes): limit
+    // then says which, with its figure, for the caller that drops the one
+    // object the entry holds and names it. Other failures are reported as
+    // ReadXmlEntry reports them, limit left empty.
+    quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                  const QString& topElement, QString& limit);
+    // The entry is refused (false, nothing written) when its bytes or its
+    // nodes go beyond what ReadXmlEntry reads back: a box names the entry
+    // and the ceiling.
     bool WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document) override;
+    // The same, the box naming what (a test, a calculation sheet) besides
+    // the entry.
+    bool WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document, const QString& what);
+    // The ceilings of one registry entry, shared by the read at open and the
+    // check at save so that a save never writes what the open refuses:
+    // limits::RegistryEntryMaxBytes and limits::RegistryEntryMaxNodes
+    // unless set (tests use small ones; zero or less restores the default).
+    static void SetRegistryEntryCeilings(qint64 bytes, qint64 nodes);
+    static qint64 RegistryEntryMaxBytes();
+    static qint64 RegistryEntryMaxNodes();
     // Starts writing document as WriteXmlEntry writes it, while it is still
     // being built (TXmlNode::WriteOutChildren).
     void BeginXmlEntry(quarn::TXmlData& document);
@@ -124,6 +144,7 @@ public:
     // The total above for take-ins from now on (tests use a small one);
     // limits::TakeInStoredMaxBytes unless set.
     static void SetStoredFileBudget(qint64 bytes);
+    static qint64 StoredFileBudget();
     // The entry written to a new file in this process's private temporary
     // folder, under the part of its name after the last "/" or "\"; path is
     // that file (empty when the name is refused: "", "." or "..").

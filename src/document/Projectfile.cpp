@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -56,19 +57,41 @@ QString extractionName(const QString& entry)
     return name;
 }
 
+qint64 g_entryMaxBytes = quarn::limits::RegistryEntryMaxBytes;
+qint64 g_entryMaxNodes = quarn::limits::RegistryEntryMaxNodes;
+
+QString entryTooLargeMessage(const QString& entry)
+{
+    return QStringLiteral("プロジェクトファイルの %1 が大きすぎるため読み込めません。読み込めるのは %2 までです")
+        .arg(entry, quarn::platform::sizeLimitText(g_entryMaxBytes));
+}
+
 // An XML entry that is to be parsed: far smaller than the archive allows for
 // stored originals, since the parse holds a tree many times its size. An
-// entry above the ceiling is named in a message.
-bool readRegistryEntry(quarn::TZipFileIo& archive, const QString& entry, QByteArray& bytes, bool noCache)
+// entry above the ceiling is named in a message, or, given limit, there.
+bool readRegistryEntry(quarn::TZipFileIo& archive, const QString& entry, QByteArray& bytes, bool noCache,
+                       QString* limit = nullptr)
 {
     bool tooLarge = false;
-    if (archive.ReadEntry(entry, bytes, noCache, quarn::limits::RegistryEntryMaxBytes, &tooLarge))
+    if (archive.ReadEntry(entry, bytes, noCache, g_entryMaxBytes, &tooLarge))
         return true;
-    if (tooLarge)
-        quarn::platform::messageService().showMessage(
-            QStringLiteral("プロジェクトファイルの %1 が大きすぎるため読み込めません。読み込めるのは %2 までです")
-                .arg(entry, quarn::platform::sizeLimitText(quarn::limits::RegistryEntryMaxBytes)));
+    if (tooLarge && limit)
+        *limit = entryTooLargeMessage(entry);
+    else if (tooLarge)
+        quarn::platform::messageService().showMessage(entryTooLargeMessage(entry));
     return false;
+}
+
+// The first limit record the parse added to the XML error list from index
+// from on; "" when none.
+QString parseLimitSince(std::size_t from)
+{
+    const std::vector<quarn::TErrorObject>& list = quarn::XmlErrorList();
+    for (std::size_t i = from; i < list.size(); ++i) {
+        if (list[i].kind == quarn::TErrorKind::limit)
+            return list[i].message;
+    }
+    return QString();
 }
 
 } // namespace
@@ -273,17 +296,48 @@ bool TDataManager::SaveToFile(const QString& path)
 quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
                                             const QString& topElement)
 {
+    QString limit;
+    quarn::TXmlNode* root = ReadXmlEntry(folder, name, document, topElement, limit);
+    // An entry too large is told at once, as it always was; a parse beyond
+    // its nodes has its record in the XML error list already.
+    if (!root && limit == entryTooLargeMessage(quarn::JoinArchivePath(folder, name)))
+        quarn::platform::messageService().showMessage(limit);
+    return root;
+}
+
+quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                            const QString& topElement, QString& limit)
+{
+    limit.clear();
     const QString entry = quarn::JoinArchivePath(folder, name);
     NoteNamedEntry(entry);
     if (!archive_ || !archive_->Contains(entry))
         return nullptr;
     QByteArray bytes;
-    if (!readRegistryEntry(*archive_, entry, bytes, true)) {
+    if (!readRegistryEntry(*archive_, entry, bytes, true, &limit)) {
         quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 が壊れています").arg(entry));
         return nullptr;
     }
+    // The entry's own ceiling, the one its save was checked against.
+    document.SetNodeCeiling(g_entryMaxNodes);
+    const std::size_t xmlFrom = quarn::XmlErrorList().size();
     QBuffer stream(&bytes);
-    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8)) {
+    bool loaded = false;
+    QStringList said;
+    {
+        // The parser's own box is held: an entry beyond the ceiling is the
+        // caller's to name, once, with the figure.
+        quarn::TRefusalTakeOver held;
+        loaded = stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8);
+        said = held.Take();
+    }
+    if (!loaded)
+        limit = parseLimitSince(xmlFrom);
+    if (loaded || limit.isEmpty()) {
+        for (const QString& text : said)
+            quarn::ShowErrorMessage(text);
+    }
+    if (!loaded) {
         quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 を読み込めません").arg(entry));
         return nullptr;
     }
@@ -296,13 +350,57 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
 
 bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document)
 {
+    return WriteXmlEntry(folder, name, document, QString());
+}
+
+bool TDataManager::WriteXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
+                                 const QString& what)
+{
     if (!archive_)
         return false;
     // The bytes go to the archive as they are, not through a stream's copy.
     QByteArray bytes;
     if (!quarn::SaveXmlToBytes(bytes, document, kEntryEncoding, kEntryShortEmpty))
         return false;
-    return archive_->WriteEntry(quarn::JoinArchivePath(folder, name), bytes, true);
+    const QString entry = quarn::JoinArchivePath(folder, name);
+    // What the open would refuse is not written: the save fails with the
+    // file on disk as it was, rather than succeed and lose the entry at the
+    // next open. The figures are the open's own.
+    QString refusal;
+    const QLocale grouped(QLocale::English);
+    if (bytes.size() > g_entryMaxBytes) {
+        refusal = QStringLiteral("%1 の大きさ %2 が読み込める上限の %3 を超えます")
+                      .arg(entry, quarn::platform::sizeLimitText(bytes.size()),
+                           quarn::platform::sizeLimitText(g_entryMaxBytes));
+    } else {
+        const quarn::TXmlMeasure measure = quarn::MeasureWrittenXml(bytes);
+        const qint64 budget = quarn::XmlNodeBudget(measure.units, g_entryMaxNodes);
+        if (measure.nodes > budget)
+            refusal = QStringLiteral("%1 の要素 %2 個が読み込める上限の %3 個を超えます")
+                          .arg(entry, grouped.toString(measure.nodes), grouped.toString(budget));
+    }
+    if (!refusal.isEmpty()) {
+        const QString subject = what.isEmpty() ? QString() : what + QStringLiteral("は保存できません。");
+        quarn::ShowErrorMessage(subject + refusal + QStringLiteral("(前に保存したファイルはそのまま残ります)"));
+        return false;
+    }
+    return archive_->WriteEntry(entry, bytes, true);
+}
+
+void TDataManager::SetRegistryEntryCeilings(qint64 bytes, qint64 nodes)
+{
+    g_entryMaxBytes = bytes > 0 ? bytes : quarn::limits::RegistryEntryMaxBytes;
+    g_entryMaxNodes = nodes > 0 ? nodes : quarn::limits::RegistryEntryMaxNodes;
+}
+
+qint64 TDataManager::RegistryEntryMaxBytes()
+{
+    return g_entryMaxBytes;
+}
+
+qint64 TDataManager::RegistryEntryMaxNodes()
+{
+    return g_entryMaxNodes;
 }
 
 void TDataManager::BeginXmlEntry(quarn::TXmlData& document)
@@ -337,6 +435,11 @@ qint64 deliveredFileCeiling(const QString& filePath)
 void TDataManager::SetStoredFileBudget(qint64 bytes)
 {
     g_storedFileBudget = bytes;
+}
+
+qint64 TDataManager::StoredFileBudget()
+{
+    return g_storedFileBudget;
 }
 
 bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, bool overwrite, bool* tooLarge)

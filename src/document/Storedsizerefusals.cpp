@@ -1,5 +1,6 @@
 #include "document/Storedsizerefusals.h"
 
+#include "document/Datamanager.h"
 #include "platform/Inputfile.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
@@ -42,6 +43,6 @@ void TStoredSizeRefusals::RefuseOverTotal(const QString& path)
 
 QString TStoredSizeRefusals::OverTotalMessage(const QString& path)
 {
-    return QStringLiteral("この取り込みで保存できる合計の大きさに達したため読み込めません(%1)")
-        .arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("この取り込みで保存できる合計の大きさ %2 に達したため読み込めません(%1)")
+        .arg(QDir::toNativeSeparators(path), quarn::platform::sizeLimitText(TDataManager::StoredFileBudget()));
 }

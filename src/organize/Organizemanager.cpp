@@ -9,6 +9,7 @@
 #include "organize/Standintest.h"
 #include "organize/Testcodes.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -93,7 +94,7 @@ std::shared_ptr<organize::TBasicTest> makeTest(const TTestClassRow& row)
 TOrganizeManager::TOrganizeManager(TDataManager* document) : laboTestSetting(this), document_(document) {}
 
 TOrganizeManager::TOrganizeManager(TDataManager* document, const TOrganizeManager& source)
-    : laboTestSetting(this, source.laboTestSetting), document_(document)
+    : laboTestSetting(this, source.laboTestSetting), document_(document), keptItems_(source.keptItems_)
 {
     tests_.reserve(source.tests_.size());
     for (const auto& test : source.tests_)
@@ -110,6 +111,7 @@ std::shared_ptr<TOrganizeRegistry> TOrganizeManager::Clone(TDataManager* documen
 void TOrganizeManager::Clear()
 {
     tests_.clear();
+    keptItems_.clear();
 }
 
 organize::TBasicTest* TOrganizeManager::GetTest(int index) const
@@ -221,12 +223,18 @@ void TOrganizeManager::ListAddableTests(QStringList& list) const
     }
 }
 
-std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& fileName, const QString& rootName)
+std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& fileName, const QString& rootName,
+                                                                 QString* limit)
 {
     if (!document_)
         return nullptr;
     quarn::TXmlData xml;
-    quarn::TXmlNode* element = document_->ReadXmlEntry(kFolder, fileName, xml, rootName);
+    QString stoppedBy;
+    quarn::TXmlNode* element = document_->ReadXmlEntry(kFolder, fileName, xml, rootName, stoppedBy);
+    if (!element && limit && !stoppedBy.isEmpty()) {
+        *limit = stoppedBy;
+        return nullptr;
+    }
     if (!element) {
         loadWarnings_.append(QStringLiteral("%1%2 を読み込めないため試験を読み飛ばしました").arg(kFolder, fileName));
         return nullptr;
@@ -278,8 +286,25 @@ bool TOrganizeManager::LoadFromArchive()
         loadWarnings_.append(
             QStringLiteral("%1%2 の %3 番目の試験は filename または root_name がないため読み飛ばしました")
                 .arg(kFolder, kListName, QString::number(position)));
+    keptItems_.clear();
+    // Where each test stands among those read and those kept.
+    std::size_t placed = 0;
     for (const TListFileItem& item : items) {
-        std::shared_ptr<organize::TBasicTest> test = LoadTest(item.fileName, item.rootName);
+        QString limit;
+        std::shared_ptr<organize::TBasicTest> test = LoadTest(item.fileName, item.rootName, &limit);
+        if (!test && !limit.isEmpty()) {
+            // A test larger than this program reads is not lost with the
+            // next save: its entry stays, listed where it was.
+            const TTestClassRow* row = std::find_if(kClasses.begin(), kClasses.end(), [&](const TTestClassRow& r) {
+                return QStringView(r.element) == item.rootName;
+            });
+            const QString name = row != kClasses.end() ? QString::fromUtf16(row->name) : item.rootName;
+            loadWarnings_.append(QStringLiteral("試験「%1」(%2%3)は読み込める上限を超えるため読み込みませんでした(%4)。"
+                                                "保存してもその項目は一覧の同じ位置にそのまま残ります")
+                                     .arg(name, kFolder, item.fileName, limit));
+            keptItems_.push_back({placed++, item});
+            continue;
+        }
         if (!test)
             continue;
         // Two entries of one class would both be saved under one entry name,
@@ -290,6 +315,7 @@ bool TOrganizeManager::LoadFromArchive()
             continue;
         }
         tests_.push_back(test);
+        ++placed;
     }
     return true;
 }
@@ -310,9 +336,17 @@ bool TOrganizeManager::SaveToArchive()
         const QString fileName = test->GetElementName() + QStringLiteral(".xml");
         // xml goes when this pass of the loop ends.
         xml.ReleaseTreeOnceWritten();
-        if (!document_->WriteXmlEntry(kFolder, fileName, xml))
+        if (!document_->WriteXmlEntry(kFolder, fileName, xml, QStringLiteral("試験「%1」").arg(test->GetName())))
             return false;
         items.push_back({fileName, test->GetElementName()});
+    }
+    // The kept entries go back to their places, in order; one that a test
+    // now written has replaced is not listed twice.
+    for (const TKeptItem& kept : keptItems_) {
+        const bool written = std::any_of(
+            items.begin(), items.end(), [&](const TListFileItem& item) { return item.fileName == kept.item.fileName; });
+        if (!written)
+            items.insert(items.begin() + std::ptrdiff_t(std::min(kept.position, items.size())), kept.item);
     }
     return WriteListFile(document_, kFolder, kListName, QStringLiteral("tests"), QStringLiteral("test"), items);
 }

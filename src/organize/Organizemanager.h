@@ -15,6 +15,7 @@
 // that cannot be read is left out and put on the load warnings, which the
 // program shows after an open; only a missing list entry fails the load.
 
+#include "document/Listfile.h"
 #include "document/Registryseam.h"
 #include "organize/Basictest.h"
 #include "organize/Columninfo.h"
@@ -87,7 +88,10 @@ public:
     void ListAddableTests(QStringList& list) const;
 
     // --- persistence ----------------------------------------------------------
-    std::shared_ptr<organize::TBasicTest> LoadTest(const QString& fileName, const QString& rootName);
+    // limit, when given, receives the ceiling that stopped the read of the
+    // entry (the caller keeps the entry); the warning is then the caller's.
+    std::shared_ptr<organize::TBasicTest> LoadTest(const QString& fileName, const QString& rootName,
+                                                   QString* limit = nullptr);
     // What the last load left out, one line each.
     const QStringList& GetLoadWarnings() const { return loadWarnings_; }
     void ClearLoadWarnings() { loadWarnings_.clear(); }
@@ -115,6 +119,14 @@ public:
 private:
     TDataManager* document_;
     std::vector<std::shared_ptr<organize::TBasicTest>> tests_;
+    // The listed tests the last open could not read for a ceiling: their
+    // entries stay in the file and the next save lists them again at their
+    // place among the tests (unless a test now written takes the entry).
+    struct TKeptItem {
+        std::size_t position;
+        TListFileItem item;
+    };
+    std::vector<TKeptItem> keptItems_;
     QStringList loadWarnings_;
 };
 

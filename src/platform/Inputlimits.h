@@ -55,19 +55,23 @@ inline constexpr qint64 StoredFileMaxBytes = qint64(1) << 30;
 inline constexpr qint64 ProjectFileMaxBytes = qint64(16) << 30;
 
 // An XML entry of a project file that the document's registries parse at
-// open (options, ids, lists, tests, diagrams, calculations). They restate
-// what the delivered files hold in about as many bytes, and one entry holds
-// one test, list or calculation: the largest real delivered file is 2.4 MB,
-// all of them together 141.5 MB. 64 MiB is far above any entry a project of
-// the real folders gives. Stored originals keep the archive's own 1 GiB cap
-// and are not parsed at open.
-inline constexpr qint64 RegistryEntryMaxBytes = 64 * MiB;
+// open (options, ids, lists, tests, diagrams, calculations): one entry holds
+// one test, list or calculation sheet, so it grows with the project. The
+// largest the writer makes for the 161 public folders is the SPT test, 13.45
+// MB of 376,224 elements; a project ten times that (about 4,400 borings,
+// 54,000 SPT records) gives 134.5 MB and 3.8 million. The save refuses an
+// entry beyond these two ceilings, so that nothing is written that the open
+// could not read back; 256 MiB and 8,000,000 elements hold that project
+// twice over, and a parse at the ceiling stays near 1.5 GB. Stored originals
+// keep the archive's own 1 GiB cap and are not parsed at open.
+inline constexpr qint64 RegistryEntryMaxBytes = 256 * MiB;
+inline constexpr qint64 RegistryEntryMaxNodes = 8'000'000;
 
 // A JSON file: the hatch sets, shipped or edited by the user. The shipped
 // sets are below 100 KB.
 inline constexpr qint64 JsonFileMaxBytes = 16 * MiB;
 
-// Nodes one XML parse may make: memory grows with the element count whatever
+// Nodes one XML parse of a delivered file may make: memory grows with the element count whatever
 // the byte count (an empty element of four characters costs a few hundred
 // bytes as a node). The largest real file (the 2.4 MB data sheet) makes
 // 71,677 nodes; 1,000,000 is 14 times that and stays within a few hundred

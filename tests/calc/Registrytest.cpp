@@ -5,6 +5,7 @@
 #include "Calctestsupport.h"
 
 #include "calc/Viscositycalc.h"
+#include "dataio/Xmlfile.h"
 #include "dataio/Zipfileio.h"
 #include "document/Groupmanager.h"
 #include "document/Importseam.h"
@@ -13,6 +14,9 @@
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "foundation/Idmanager.h"
+
+#include <QFile>
+#include <QLocale>
 
 using namespace calctest;
 
@@ -349,4 +353,90 @@ TEST_F(RegistryTest, DirectValuesComeBackExactlyInTheirFormerTextWhereItHolds)
     // Saved again, the entry is the same text.
     ASSERT_TRUE(Save());
     EXPECT_EQ(QString::fromUtf8(EntryBytes(path(), QStringLiteral("calc/representive_n_value.xml"))), stored);
+}
+
+// The entry ceilings are the save's and the open's alike (small ones stand
+// for those of Inputlimits.h): a sheet at the node ceiling is saved and read
+// back whole; a row more is refused at the save, naming the sheet, with the
+// file left as it was; one node past the ceiling of the open, the sheet is
+// left out, named once with the figure, and the next save lists it again at
+// its place.
+TEST_F(RegistryTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
+{
+    const QString entry = QStringLiteral("calc/representive_n_value.xml");
+    std::vector<TLayer*> layers;
+    for (int i = 0; i < 40; ++i)
+        layers.push_back(Layer(QStringLiteral("L%1").arg(i)));
+    AddObject(Sheet(101), WholeGroup(), {layers[0]});
+    AddObject(Sheet(1), WholeGroup(), layers);
+    AddObject(Sheet(2), WholeGroup(), {layers[0]});
+    // The layers are made again by each open.
+    const int32_t secondLayer = layers[1]->GetId();
+    ASSERT_TRUE(Save());
+    const QByteArray written = EntryBytes(path(), entry);
+    const qint64 nodes = quarn::MeasureWrittenXml(written).nodes;
+    {
+        // The sheet's entry is the one the ceiling stops.
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path(), 0));
+        for (const auto& stored : zip.Entries()) {
+            QByteArray bytes;
+            ASSERT_TRUE(zip.ReadEntry(stored->name, bytes, true));
+            if (stored->name != entry)
+                EXPECT_LT(quarn::MeasureWrittenXml(bytes).nodes, nodes - 1) << stored->name.toStdString();
+        }
+        zip.Close(true);
+    }
+    const auto kinds = [&] {
+        std::vector<int32_t> list;
+        for (int i = 0; i < calcs()->GetCalcCount(); ++i)
+            list.push_back(calcs()->GetCalc(i)->GetKind());
+        return list;
+    };
+
+    TDataManager::SetRegistryEntryCeilings(0, nodes);
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(kinds(), (std::vector<int32_t>{101, 1, 2}));
+    EXPECT_TRUE(calcs()->GetLoadWarnings().isEmpty());
+    ASSERT_EQ(calcs()->GetCalc(1)->GetObjectCount(), 1);
+    auto* object = dynamic_cast<TTestObject*>(calcs()->GetCalc(1)->GetObject(0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetDataCount(), 40);
+
+    object->AddRow(secondLayer);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    messages().clear();
+    EXPECT_FALSE(Save());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_TRUE(messages().messages()[0].contains(
+        QStringLiteral("計算シート「%1」は保存できません").arg(calcs()->GetCalc(1)->GetName())))
+        << messages().messages()[0].toStdString();
+
+    TDataManager::SetRegistryEntryCeilings(0, nodes - 1);
+    messages().clear();
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(kinds(), (std::vector<int32_t>{101, 2}));
+    EXPECT_TRUE(messages().messages().isEmpty());
+    ASSERT_EQ(calcs()->GetLoadWarnings().size(), 1) << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+    const QString warning = calcs()->GetLoadWarnings()[0];
+    EXPECT_TRUE(warning.contains(entry)) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(
+        QStringLiteral("読み込めるのは %1 個までです").arg(QLocale(QLocale::English).toString(nodes - 1))))
+        << warning.toStdString();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(EntryBytes(path(), entry), written);
+
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(kinds(), (std::vector<int32_t>{101, 1, 2}));
+    object = dynamic_cast<TTestObject*>(calcs()->GetCalc(1)->GetObject(0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetDataCount(), 40);
 }

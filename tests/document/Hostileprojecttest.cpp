@@ -89,15 +89,21 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
         QByteArray options;
         QString message;
     };
-    const qint64 ceiling = quarn::limits::RegistryEntryMaxBytes;
+    // The entry ceilings the save checks against, small for the test: the
+    // real ones (Inputlimits.h) refuse in the same way, at hundreds of
+    // megabytes.
+    const qint64 ceiling = 4 * quarn::limits::MiB;
+    const qint64 nodes = 100'000;
+    TDataManager::SetRegistryEntryCeilings(ceiling, nodes);
     QByteArray denseBody;
-    denseBody.reserve(60 * quarn::limits::MiB);
-    while (denseBody.size() < 60 * quarn::limits::MiB)
+    denseBody.reserve(3 * quarn::limits::MiB);
+    while (denseBody.size() < 3 * quarn::limits::MiB)
         denseBody += "<a/>";
     const Case cases[] = {
         {"blanks above the entry ceiling", optionsWithBody(QByteArray(ceiling, ' ')),
-         u"プロジェクトファイルの options.xml が大きすぎるため読み込めません。読み込めるのは 64 MB までです"_s},
-        {"15 million empty elements", optionsWithBody(denseBody), u"XMLファイルの解析に失敗しました"_s},
+         u"プロジェクトファイルの options.xml が大きすぎるため読み込めません。読み込めるのは 4 MB までです"_s},
+        {"786,432 empty elements", optionsWithBody(denseBody),
+         u"XMLファイルの要素が多すぎます(読み込めるのは 100,000 個までです)"_s},
     };
     denseBody.clear();
     for (const Case& c : cases) {
@@ -125,6 +131,7 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
         // file about once (its directory, the entries it inflates).
         EXPECT_LT(run.bytesRead, 2 * fileSize + quarn::limits::MiB) << "file of " << fileSize << " bytes";
     }
+    TDataManager::SetRegistryEntryCeilings(0, 0);
 }
 
 TEST_F(HostileProjectTest, ManyEntriesThatNothingNamesAreWarnedOfOnce)

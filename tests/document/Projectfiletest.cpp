@@ -302,8 +302,10 @@ TEST_F(ProjectFileTest, FilesRefusedForTheirSizeAreToldOnceByTheOutermostGatheri
     const QString small = WriteFile(tempPath(QStringLiteral("S.XML")), QByteArray(100, 'x'));
     const QString tooLarge =
         QStringLiteral("ファイルが大きすぎるため読み込めません(%1)。読み込めるのは 64 MB までです").arg(huge);
-    const QString overTotal = TStoredSizeRefusals::OverTotalMessage(small);
     TDataManager::SetStoredFileBudget(50);
+    // The total is stated, rounded up to whole megabytes.
+    const QString overTotal = QStringLiteral("この取り込みで保存できる合計の大きさ 1 MB に達したため読み込めません(%1)")
+                                  .arg(QDir::toNativeSeparators(small));
     struct Restore {
         ~Restore() { TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes); }
     } restore;

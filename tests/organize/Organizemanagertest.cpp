@@ -15,6 +15,8 @@
 #include "organize/Testcodes.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QLocale>
 #include <functional>
 
 namespace orgtest {
@@ -23,6 +25,7 @@ namespace {
 using organize::ecTestType;
 using organize::TBasicTest;
 using organize::TSimpleData;
+using pelorum::test::messages;
 using quarn::TValiant;
 
 std::shared_ptr<TBasicTest> MakeWater()
@@ -616,4 +619,105 @@ TEST_F(OrganizeFileTest, AStandInWritesRowsChangedOrAddedSinceItWasRead)
 }
 
 } // namespace
+
+// The ceilings of one entry are the save's and the open's alike (small ones
+// here stand for those of Inputlimits.h, which scripts/bench reaches with
+// real sizes). A test whose entry is at a ceiling is saved and read back
+// whole; one row more is refused at the save, naming the test and the
+// figure, and the file stays byte for byte; an entry one past the ceiling of
+// the open that reads it is left out, named once with the figure, and the
+// next save lists it again at its place.
+TEST_F(OrganizeFileTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
+{
+    const QString entry = QStringLiteral("organize/water_content_test.xml");
+    const QStringList allCodes{QStringLiteral("A1204"), QStringLiteral("A1203"), QStringLiteral("A1225")};
+    const QLocale grouped(QLocale::English);
+    struct Case {
+        const char* label;
+        bool nodes; // else bytes
+    };
+    for (const Case& c : {Case{"the node ceiling", true}, Case{"the byte ceiling", false}}) {
+        SCOPED_TRACE(c.label);
+        TDataManager::SetRegistryEntryCeilings(0, 0);
+        document()->Clear();
+        organize()->GetOrCreateTest(QStringLiteral("A1204"));
+        auto* test = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+        ASSERT_NE(test, nullptr);
+        organize()->GetOrCreateTest(QStringLiteral("A1225"));
+        TSite* site = AddSite(QStringLiteral("B-1"));
+        for (int i = 0; i < 60; ++i) {
+            TSimpleData* row = AddRow(
+                *test, AddSample(site, QString::number(i + 1), QString::number(i) + u".0", QString::number(i) + u".5"));
+            row->SetValue(WaterShapeTest::kWater, Fix(QString::number(10 + i) + u".5", 1));
+        }
+        ASSERT_TRUE(Save());
+        const QByteArray written = EntryBytes(entry);
+        const quarn::TXmlMeasure measure = quarn::MeasureWrittenXml(written);
+        const auto setCeiling = [&](qint64 delta) {
+            if (c.nodes)
+                TDataManager::SetRegistryEntryCeilings(0, measure.nodes + delta);
+            else
+                TDataManager::SetRegistryEntryCeilings(written.size() + delta, 0);
+        };
+
+        // At the ceiling: saved and read back whole.
+        setCeiling(0);
+        ASSERT_TRUE(Save());
+        ASSERT_TRUE(document()->Open(Path()));
+        EXPECT_EQ(Codes(), allCodes);
+        EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty()) << organize()->GetLoadWarnings().join(u'\n').toStdString();
+        auto* read = dynamic_cast<WaterShapeTest*>(organize()->GetTest(1));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetDataCount(), 60);
+
+        // One row more: refused at the save, the file as it was.
+        AddRow(*read, AddSample(GetCurrentProjectSiteManager()->GetSite(0), QStringLiteral("61"),
+                                QStringLiteral("60.0"), QStringLiteral("60.5")));
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        messages().clear();
+        EXPECT_FALSE(Save());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        ASSERT_EQ(messages().messages().size(), 1);
+        const QString box = messages().messages().constFirst();
+        EXPECT_TRUE(box.contains(QStringLiteral("試験「%1」は保存できません").arg(read->GetName())))
+            << box.toStdString();
+        EXPECT_TRUE(box.contains(entry)) << box.toStdString();
+        const QString figure =
+            c.nodes ? QStringLiteral("読み込める上限の %1 個を超えます").arg(grouped.toString(measure.nodes))
+                    : QStringLiteral("読み込める上限の 1 MB を超えます");
+        EXPECT_TRUE(box.contains(figure)) << box.toStdString();
+
+        // One past the ceiling of the open: left out, named once with the
+        // figure, kept in its place by the next save.
+        setCeiling(-1);
+        messages().clear();
+        ASSERT_TRUE(document()->Open(Path()));
+        EXPECT_EQ(Codes(), (QStringList{QStringLiteral("A1204"), QStringLiteral("A1225")}));
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'\n').toStdString();
+        const QStringList warnings = organize()->GetLoadWarnings();
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("試験「含水比試験」(%1)").arg(entry)))
+            << warnings[0].toStdString();
+        const QString limit =
+            c.nodes ? QStringLiteral("読み込めるのは %1 個までです").arg(grouped.toString(measure.nodes - 1))
+                    : QStringLiteral("大きすぎるため読み込めません");
+        EXPECT_TRUE(warnings[0].contains(limit)) << warnings[0].toStdString();
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(EntryBytes(entry), written);
+
+        TDataManager::SetRegistryEntryCeilings(0, 0);
+        ASSERT_TRUE(document()->Open(Path()));
+        EXPECT_EQ(Codes(), allCodes);
+        read = dynamic_cast<WaterShapeTest*>(organize()->GetTest(1));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetDataCount(), 60);
+    }
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+}
+
 } // namespace orgtest
