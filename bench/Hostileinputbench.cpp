@@ -4,8 +4,10 @@
 // tenfold from the small to the large file, see the O(N) fit), and the
 // a project of 2,000 and 20,000 sites (the same), and the
 // refusals of oversized or node-dense entries and containers (each should
-// take well under ten seconds and stay far below 1 GB; the peak resident
-// size of the process so far is given as a counter).
+// take well under ten seconds; a delivered file stays far below 1 GB, a
+// project's entry within what its ceiling of 6,000,000 nodes costs, some
+// 2 GB; the peak resident size of the process so far is given as a
+// counter).
 
 #include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"

@@ -109,8 +109,10 @@ public:
     // then says which, with its figure, for the caller that drops the one
     // object the entry holds and names it. Other failures are reported as
     // ReadXmlEntry reports them, limit left empty.
+    // With told, what the parser says is shown as ReadXmlEntry shows it,
+    // whatever stopped the read.
     quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
-                                  const QString& topElement, QString& limit);
+                                  const QString& topElement, QString& limit, bool told = false);
     // The entry is refused (false, nothing written) when its bytes or its
     // nodes go beyond what ReadXmlEntry reads back: a box names the entry
     // and the ceiling.

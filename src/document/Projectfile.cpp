@@ -297,7 +297,7 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
                                             const QString& topElement)
 {
     QString limit;
-    quarn::TXmlNode* root = ReadXmlEntry(folder, name, document, topElement, limit);
+    quarn::TXmlNode* root = ReadXmlEntry(folder, name, document, topElement, limit, true);
     // An entry too large is told at once, as it always was; a parse beyond
     // its nodes has its record in the XML error list already.
     if (!root && limit == entryTooLargeMessage(quarn::JoinArchivePath(folder, name)))
@@ -306,7 +306,7 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
 }
 
 quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
-                                            const QString& topElement, QString& limit)
+                                            const QString& topElement, QString& limit, bool told)
 {
     limit.clear();
     const QString entry = quarn::JoinArchivePath(folder, name);
@@ -322,22 +322,28 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
     document.SetNodeCeiling(g_entryMaxNodes);
     const std::size_t xmlFrom = quarn::XmlErrorList().size();
     QBuffer stream(&bytes);
+    const auto load = [&] {
+        return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8);
+    };
     bool loaded = false;
-    QStringList said;
-    {
-        // The parser's own box is held: an entry beyond the ceiling is the
-        // caller's to name, once, with the figure.
-        quarn::TRefusalTakeOver held;
-        loaded = stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8);
-        said = held.Take();
-    }
-    if (!loaded)
-        limit = parseLimitSince(xmlFrom);
-    if (loaded || limit.isEmpty()) {
-        for (const QString& text : said)
-            quarn::ShowErrorMessage(text);
+    if (told) {
+        loaded = load();
+    } else {
+        QStringList said;
+        {
+            // The parser's own box is held: an entry beyond the ceiling is
+            // the caller's to name, once, with the figure.
+            quarn::TRefusalTakeOver held;
+            loaded = load();
+            said = held.Take();
+        }
+        if (loaded || parseLimitSince(xmlFrom).isEmpty()) {
+            for (const QString& text : said)
+                quarn::ShowErrorMessage(text);
+        }
     }
     if (!loaded) {
+        limit = parseLimitSince(xmlFrom);
         quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 を読み込めません").arg(entry));
         return nullptr;
     }

@@ -61,11 +61,13 @@ inline constexpr qint64 ProjectFileMaxBytes = qint64(16) << 30;
 // MB of 376,224 elements; a project ten times that (about 4,400 borings,
 // 54,000 SPT records) gives 134.5 MB and 3.8 million. The save refuses an
 // entry beyond these two ceilings, so that nothing is written that the open
-// could not read back; 256 MiB and 8,000,000 elements hold that project
-// twice over, and a parse at the ceiling stays near 1.5 GB. Stored originals
-// keep the archive's own 1 GiB cap and are not parsed at open.
+// could not read back. 256 MiB and 6,000,000 elements leave that project a
+// margin of half again; the open's peak grows by some 320 bytes an element
+// (bench/Largeprojectbench.cpp), so an entry at the ceiling stays near 2 GB.
+// Stored originals keep the archive's own 1 GiB cap and are not parsed at
+// open.
 inline constexpr qint64 RegistryEntryMaxBytes = 256 * MiB;
-inline constexpr qint64 RegistryEntryMaxNodes = 8'000'000;
+inline constexpr qint64 RegistryEntryMaxNodes = 6'000'000;
 
 // A JSON file: the hatch sets, shipped or edited by the user. The shipped
 // sets are below 100 KB.
