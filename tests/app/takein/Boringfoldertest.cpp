@@ -450,13 +450,15 @@ TEST_F(BoringFolder, WhatATakeInStoresInAllIsBounded)
         makeSparse(pdfs.back(), 400 * 1024);
     }
     TDataManager::SetStoredFileBudget(1024 * 1024);
+    // The refusal states the total in force.
+    const QString overTotal = TStoredSizeRefusals::OverTotalMessage(pdfs[2]);
+    EXPECT_TRUE(overTotal.contains(QStringLiteral("合計の大きさ 1 MB に達した"))) << qPrintable(overTotal);
     const bool ok = document->ImportBoringFolder(root + QStringLiteral("/BORING.XML"));
     TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes);
     ASSERT_TRUE(ok);
 
     // The small file is not called too large: the total was reached.
-    EXPECT_EQ(messages().messages().filter(QStringLiteral("読み込めません")),
-              QStringList{TStoredSizeRefusals::OverTotalMessage(pdfs[2])});
+    EXPECT_EQ(messages().messages().filter(QStringLiteral("読み込めません")), QStringList{overTotal});
     EXPECT_TRUE(messages().messages().filter(QStringLiteral("大きすぎる")).isEmpty());
     const original::TProject* record = projectRecord(QStringLiteral("調査A"));
     ASSERT_NE(record, nullptr);
