@@ -6,6 +6,7 @@
 #include "document/Listrelease.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
+#include "document/Projectformat.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
@@ -59,6 +60,8 @@ bool TProjectSiteManager::ReadXml()
         owner_->ReadXmlEntry(QString(), QStringLiteral("project_site.xml"), xml, QStringLiteral("project_site"));
     if (!top)
         return false;
+    // The form of the whole file: which checks its opening still needs.
+    owner_->SetStoredFormat(ProjectFormatOfText(top->attributes.GetValue(ProjectFormatAttribute())));
     DropNameIndex();
     NoteSiteLayersChanged(nullptr);
     ReleaseAll(sites_);
@@ -151,6 +154,7 @@ bool TProjectSiteManager::WriteXml()
         return false;
     quarn::TXmlData xml(true);
     quarn::TXmlNode* top = xml.GetRoot()->AddChild(QStringLiteral("project_site"));
+    top->attributes.SetValue(ProjectFormatAttribute(), ProjectFormatText(ProjectFormatWritten));
     quarn::TXmlNode* projects = top->AddChild(QStringLiteral("projects"));
     for (const auto& project : projects_) {
         if (!project->Save(projects))

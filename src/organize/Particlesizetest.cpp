@@ -625,6 +625,12 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
 
 void TParticleSizeTest::AfterLoad()
 {
+    // Only a project written before the rows kept the delivered fractions
+    // can hold fractions to restore: the rows of a later one are not worth
+    // parsing their sheets at every opening.
+    const TDataManager* document = GetCurrentDataManager();
+    if (!document || !document->IsStoredBefore(TProjectFormat::deliveredFractions))
+        return;
     int restored = 0;
     for (int i = 0; i < GetDataCount(); ++i) {
         TParticleSizeData* row = GetRow(i);

@@ -108,7 +108,9 @@ public:
     // over those the sheet delivers: on opening, every row with a stored
     // sheet whose fractions are all its curve's takes the sheet's fractions
     // back (RestoreDeliveredFractions). A row with a fraction of its own (a
-    // delivered one, or one the user typed) is left as it is.
+    // delivered one, or one the user typed) is left as it is. Only for a
+    // project of a form before the delivered fractions were kept
+    // (Projectformat.h): a later one reads no sheet here.
     void AfterLoad() override;
 
     // Index 15 is the fine fraction, which has no column: a fixed-decimal

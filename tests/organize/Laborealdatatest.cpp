@@ -462,6 +462,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
             sizes->GetRow(r)->ComputeFraction(index, lower, upper);
     ASSERT_NE(p311->GetValueText(14), QStringLiteral("67.4"));
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
     ExpectSameCells(AllCells(), before);

@@ -394,6 +394,7 @@ TEST_F(ParticleSizeTest, AnOldProjectOpensWithTheDeliveredFractions)
     const QString editedFineSand = Text(rows[2], 12);
     ASSERT_NE(editedFineSand, QStringLiteral("0.5"));
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
 
     TParticleSizeTest* test = Test();
