@@ -88,7 +88,7 @@ bool TStoredSheetRead::Finish(bool ok)
     const QString entry = test_->GetXmlEntry();
     if (report_->named_.contains(entry))
         return ok;
-    report_->named_.append(entry);
+    report_->named_.insert(entry);
     QStringList reasons;
     if (!ok) {
         const auto take = [&](const std::vector<quarn::TErrorObject>& list, std::size_t start) {

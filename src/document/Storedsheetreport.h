@@ -12,6 +12,7 @@
 // its messages its own way). Only the outermost report collects; an inner
 // one does nothing. Everything runs on the user-interface thread.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,7 +51,7 @@ private:
     TDataManager* document_ = nullptr;
     bool collects_ = false;
     // The entries named so far: a sheet read twice is named once.
-    QStringList named_;
+    QSet<QString> named_;
 };
 
 // One read of a stored sheet, from construction to Finish. While a report
