@@ -10,6 +10,7 @@
 #include "calc/Representivepscolumn.h"
 #include "calc/Shearresistanceanglecalc.h"
 #include "calc/Shearresistanceanglecolumns.h"
+#include "calc/Sourcesheet.h"
 #include "calc/Tablecalcmethod.h"
 #include "calc/Unitvolumeweightdata.h"
 #include "calc/Viscositycalc.h"
@@ -107,6 +108,41 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LateNSheetModulusTest, ::testing::Values(6, 7, 8
                                  return std::string("E");
                              }
                          });
+
+TEST_F(LateNSheetTest, MissingTextNamesTheSheetTheDataSetOrTheLayer)
+{
+    calc::TBasicDeformationModulusCalcObject* object = AddSet(7);
+    ASSERT_NE(object, nullptr);
+    calc::TBasicCalcData* row = RowOf(object, a);
+    ASSERT_NE(row, nullptr);
+    const int32_t whole = WholeGroup()->GetId();
+    TLayer* unused = Layer(QStringLiteral("Z"));
+    struct TCase {
+        int32_t kind;
+        const char* missing;
+    };
+    for (const TCase& c :
+         {TCase{1, "「代表N値」の計算シートがありません"}, TCase{2, "「単位体積重量」の計算シートがありません"},
+          TCase{5, "「代表せん断速度」の計算シートがありません"}, TCase{101, "「上載圧」の計算シートがありません"}})
+        EXPECT_EQ(calc::MissingSourceText(c.kind, whole, a->GetId()), QString::fromUtf8(c.missing)) << c.kind;
+    EXPECT_EQ(calc::MissingSourceText(1, row), QStringLiteral("「代表N値」の計算シートがありません"));
+    EXPECT_EQ(calc::SourceCellText(1, row, QString()), QStringLiteral("「代表N値」の計算シートがありません"));
+    EXPECT_EQ(calc::SourceCellText(1, row, QStringLiteral("12")), QStringLiteral("12")) << "a value is shown";
+    EXPECT_TRUE(calc::MissingSourceText(1, quarn::NoValueInt, a->GetId()).isEmpty()) << "no data set: nothing to say";
+    EXPECT_TRUE(calc::MissingSourceText(1, nullptr).isEmpty());
+
+    // The N sheet with another data set only.
+    group::TGroup* other = AddGroup(QStringLiteral("別"));
+    other->AddSite(site->GetId());
+    AddDataSet(other);
+    EXPECT_EQ(calc::MissingSourceText(1, row), QStringLiteral("「代表N値」にこのデータセットがありません"));
+
+    MakeNSheet();
+    EXPECT_TRUE(calc::MissingSourceText(1, row).isEmpty());
+    EXPECT_EQ(calc::MissingSourceText(1, whole, unused->GetId()), QStringLiteral("「代表N値」にこの層がありません"));
+    // A row without a value says nothing: the N sheet is there.
+    EXPECT_TRUE(calc::SourceCellText(1, row, QString()).isEmpty());
+}
 
 TEST_F(LateNSheetTest, EdMadeFirstShowsEnOnceTheNSheetIsComputed)
 {

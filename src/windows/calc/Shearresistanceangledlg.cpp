@@ -6,6 +6,7 @@
 #include "calc/Findrepresentivenvaluecalc.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Shearresistanceanglecalc.h"
+#include "calc/Sourcesheet.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
 #include "document/Site.h"
@@ -677,7 +678,7 @@ void TShearResistanceAngleDialog::ShowNValuePage()
         NValueSheet->SetCells(2, g, layer ? layer->GetSymbol() : QString());
         NValueSheet->SetCells(3, g, RockSoilTypeDisplayName(row->GetRockSoilType()));
         if (auto* column = ColumnOfRow<S::TByNValueColumn>(row)) {
-            NValueSheet->SetCells(4, g, column->GetNValueText());
+            NValueSheet->SetCells(4, g, calc::SourceCellText(1, row, column->GetNValueText()));
             NValueSheet->SetCells(5, g, column->GetValueText());
             NValueSheet->SetCells(6, g, column->GetComment());
         }
