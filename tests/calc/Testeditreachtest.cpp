@@ -6,18 +6,24 @@
 #include "Overburdentestsupport.h"
 #include "Unitvolumeweighttestsupport.h"
 
+#include "app/takein/Takeininstall.h"
 #include "calc/Overburdenstresslayer.h"
 #include "calc/Overburdenstresstypes.h"
 #include "calc/Unitvolumeweightcolumns.h"
 #include "calc/Unitvolumeweightdata.h"
+#include "common/Testsupport.h"
+#include "document/Datamanager.h"
 #include "document/Layer.h"
+#include "document/Site.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
+#include "values/Depthrecord.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace calctest {
@@ -73,6 +79,47 @@ TEST_F(WetDensityEditTest, UnitWeightRowAndAdoptedValueFollowTheEdit)
     EXPECT_NEAR(column->GetResultValue(), 1.9 * kGravity, 1e-9);
     EXPECT_EQ(row->GetResultText(), QStringLiteral("18.6"));
     EXPECT_TRUE(heard("2:単位体積重量"));
+}
+
+// The reported case: the density 1.853 g/cm³ of a delivered wet-density
+// sheet edited to 1.900, the layer holding every sample of its boring.
+TEST_F(WetDensityEditTest, DeliveredDensityEditedMovesTheLayerMeanAtOnce)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230752003839/BORING.XML")));
+    organize::TBasicTest* test = WetDensityTest();
+    ASSERT_NE(test, nullptr);
+    organize::TBasicData* edited = nullptr;
+    for (int i = 0; i < test->GetDataCount() && !edited; ++i) {
+        organize::TBasicData* row = test->GetData(i);
+        const int32_t index = row ? row->FindValueIndex(QStringLiteral("wet_density")) : -1;
+        if (index >= 0 && std::abs(row->GetValue(index).ToDouble() - 1.853) < 1e-9)
+            edited = row;
+    }
+    ASSERT_NE(edited, nullptr) << "the delivery holds 1.853";
+    ASSERT_NE(edited->GetSite(), nullptr);
+    TLayer* layer = Layer(QStringLiteral("As1"));
+    quarn::TDepthIntObject bound;
+    bound.Value = layer->GetId();
+    bound.Depth = quarn::TDepth(100.0);
+    ASSERT_TRUE(edited->GetSite()->SetLayerDepths({bound}));
+    calc::TUnitVolumeWeightCalcObject* object = AddUvwDataSet();
+    calc::TUnitVolumeWeightCalcData* row = UvwRowOf(object, layer);
+    ASSERT_NE(row, nullptr);
+    calc::unit_volume_weight::TByWetDensityColumn* column = row->GetWetDensityColumn();
+    ASSERT_NE(column, nullptr);
+    int counted = 0;
+    for (int i = 0; i < column->GetSourceCount(); ++i)
+        if (!column->GetSource(i)->GetReject() && !quarn::IsNoValueDouble(column->GetSourceValue(i)))
+            ++counted;
+    ASSERT_GT(counted, 0);
+    const double before = column->GetResultValue();
+
+    EditWetDensity(test, edited->GetId(), QStringLiteral("1.900"));
+    EXPECT_NEAR(column->GetResultValue() - before, (1.9 - 1.853) * kGravity / counted, 1e-9);
+    EXPECT_EQ(row->GetResultText(), UvwSheet()->FormatValue(quarn::TValiant(column->GetResultValue())));
 }
 
 class WetDensityStressTest : public OverburdenTest {};
