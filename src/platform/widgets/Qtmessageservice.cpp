@@ -45,9 +45,10 @@ int run(const QString& text, const QString& caption, MessageIcon icon, QMessageB
     // warnings) would make the box taller than the screen, its buttons out
     // of reach and the rest unread: the box shows the first lines, and every
     // line in its details, which scroll.
-    const QStringList lines = text.split(u'\n');
-    if (lines.size() > MessageBoxLines) {
-        box.setText(shortenedList(lines, MessageBoxLines));
+    // A list in the text that was shortened where it was made is not counted
+    // a second time: the box says "ほか" once, for all it leaves out.
+    if (text.count(u'\n') >= MessageBoxLines) {
+        box.setText(shortenedText(text, MessageBoxLines));
         box.setDetailedText(text);
     }
     box.setDefaultButton(defaultButton);
