@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace quarn::platform {
 
@@ -87,6 +88,20 @@ bool runFileDialog(const QString& title, const QString& filter, const QString& d
     if (!filters.isEmpty())
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(defaultSuffix);
+    if (accept == QFileDialog::AcceptSave) {
+        // The type shown as the dialog opens is the one a name typed without
+        // an extension is saved as: the filter of the default extension when
+        // there is one (the picture save offers Jpeg first but defaults to
+        // PNG), else the first filter's.
+        const QStringList offered = dialog.nameFilters();
+        const auto named = std::find_if(offered.begin(), offered.end(), [&](const QString& f) {
+            return suffixOfFilter(f, QString()) == defaultSuffix.toLower();
+        });
+        if (named != offered.end())
+            dialog.selectNameFilter(*named);
+        else if (!offered.isEmpty())
+            dialog.setDefaultSuffix(suffixOfFilter(offered.front(), defaultSuffix));
+    }
     // A name typed while another format's filter is chosen is saved in that
     // format, not under the dialog's first extension.
     if (accept == QFileDialog::AcceptSave)
