@@ -135,7 +135,7 @@ TEST_F(GlobalSettingTest, LoadShowsTheStoredItemsAndItemZeroForValuesWithout)
     document_.options = {3, 1, false, 1, 0, 1, 1};
     run(nullptr, false);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("道路橋示方書・同解説"), QStringLiteral("切り捨て"),
-                                  QStringLiteral("cm"), QStringLiteral("g/C㎥"), QStringLiteral("kN/㎡"),
+                                  QStringLiteral("cm"), QStringLiteral("g/c㎥"), QStringLiteral("kN/㎡"),
                                   QStringLiteral("cm/秒"), QStringLiteral("内部摩擦角")}));
 
     // Round up, the automatic permeability unit, an unknown standard and
