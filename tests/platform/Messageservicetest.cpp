@@ -1,6 +1,6 @@
+#include "platform/Messageservice.h"
 #include "common/Testsupport.h"
 #include "platform/Messagelist.h"
-#include "platform/Messageservice.h"
 #include "platform/Quarnerror.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"

@@ -86,9 +86,10 @@ TEST(QtFileDialog, APictureNameKeepsItsTypedExtensionAndTakesTheShownType)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString filter = QStringLiteral(
-        "Jpegファイル(*.jpg)|*.jpg|Tiffファイル(*.tif)|*.tif|Portable Network graphics(*.png)|*.png|"
-        "ビットマップファイル(*.bmp)|*.bmp|拡張メタファイル(*.emf)|*.emf|CADファイル(*.dxf)|*.dxf|全てのファイル(*.*)|*.*");
+    const QString filter =
+        QStringLiteral("Jpegファイル(*.jpg)|*.jpg|Tiffファイル(*.tif)|*.tif|Portable Network graphics(*.png)|*.png|"
+                       "ビットマップファイル(*.bmp)|*.bmp|拡張メタファイル(*.emf)|*.emf|CADファイル(*.dxf)|*.dxf|"
+                       "全てのファイル(*.*)|*.*");
     struct Case {
         const char* name;
         int filterSteps; // from PNG, the type shown at the start

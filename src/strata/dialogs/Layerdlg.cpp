@@ -8,12 +8,12 @@
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
+#include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
+#include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "grid/Quarncolorpick.h"
-#include "document/Projectsitemanager.h"
-#include "document/Site.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
@@ -158,7 +158,8 @@ QString DeleteQuestion(const QString& name, int32_t layerId)
     if (!sheets.isEmpty())
         text += QStringLiteral("\n計算シート\n") + sheets.join(u'\n');
     if (!borings.isEmpty())
-        text += QStringLiteral("\n削除すると、これらの区間は層が未設定になり、区間内の試験はどの層の値にも使われなくなります");
+        text += QStringLiteral(
+            "\n削除すると、これらの区間は層が未設定になり、区間内の試験はどの層の値にも使われなくなります");
     if (!sheets.isEmpty())
         text += QStringLiteral("\n計算シートからはこの層の行がなくなります");
     return text;

@@ -451,18 +451,18 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
                      page->PrintAll(GroupTabs, Pages, title);
                  }});
     };
-    layerPage(CalcBySitePermeabilityTab, QStringLiteral("現場透水試験"), layerTitle(QStringLiteral("現場透水試験による")),
-              uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcBySitePermeability(); }),
-              [this] {
-                  CalcBySitePermeabilityTab->SetHead(2, PermeabilityHead());
-                  CalcBySitePermeabilityTab->Refresh();
-              });
-    layerPage(CalcByRoomPermeabilityTab, QStringLiteral("室内透水試験"), layerTitle(QStringLiteral("室内透水試験による")),
-              uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcByRoomPermeability(); }),
-              [this] {
-                  CalcByRoomPermeabilityTab->SetHead(2, PermeabilityHead());
-                  CalcByRoomPermeabilityTab->Refresh();
-              });
+    layerPage(
+        CalcBySitePermeabilityTab, QStringLiteral("現場透水試験"), layerTitle(QStringLiteral("現場透水試験による")),
+        uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcBySitePermeability(); }), [this] {
+            CalcBySitePermeabilityTab->SetHead(2, PermeabilityHead());
+            CalcBySitePermeabilityTab->Refresh();
+        });
+    layerPage(
+        CalcByRoomPermeabilityTab, QStringLiteral("室内透水試験"), layerTitle(QStringLiteral("室内透水試験による")),
+        uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcByRoomPermeability(); }), [this] {
+            CalcByRoomPermeabilityTab->SetHead(2, PermeabilityHead());
+            CalcByRoomPermeabilityTab->Refresh();
+        });
     layerPage(EstimateFromParticleSizeTab, QStringLiteral("粒度"), layerTitle(QStringLiteral("粒度による")),
               uses([](const calc::TRepresentivePermeabilityCalcObject& o) {
                   return o.GetCalcByParticleSize() != ecMethod::undefined;
@@ -474,9 +474,13 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
         UserInputTab->UserSheet->SetCells(4, 0, UnitHead(QStringLiteral("設定値")));
         UserInputTab->Refresh();
     };
-    AddPage({UserInputTab, kUserName, UserInputTab->UserSheet, showUserInput,
+    AddPage({UserInputTab,
+             kUserName,
+             UserInputTab->UserSheet,
+             showUserInput,
              uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetUser(); }),
-             [userTitle] { return userTitle; }, {},
+             [userTitle] { return userTitle; },
+             {},
              [this, userTitle, showUserInput] {
                  showUserInput();
                  PrintGridWithTitle(GroupTabs, userTitle, UserInputTab->UserSheet);
@@ -544,8 +548,7 @@ void TRepresentivePermeabilityDialog::BuildSummaryHeader()
     SummaryResultCol = at(5);
     SummaryCommentCol = at(6);
     SummarySheet->SetRowCount(SummarySheet->FixedRows() + 1);
-    TCalcFormUtilBase::MakeMethodHeader(SummarySheet, headers, first, last,
-                                        PermeabilityHead());
+    TCalcFormUtilBase::MakeMethodHeader(SummarySheet, headers, first, last, PermeabilityHead());
 }
 
 void TRepresentivePermeabilityDialog::ShowSummary()

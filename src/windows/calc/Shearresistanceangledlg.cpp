@@ -881,8 +881,8 @@ void TShearResistanceAngleDialog::RefreshNotices()
     // search every location for the layer without a weight.
     if (!missing.isEmpty())
         NoAvailableOverburdenStressSheetMsgPanel->setText(
-            QStringLiteral("上載圧計算表が正しくセットされていません。上載圧シートを開いて再設定してください") +
-            u'\n' + missing.join(u'\n'));
+            QStringLiteral("上載圧計算表が正しくセットされていません。上載圧シートを開いて再設定してください") + u'\n' +
+            missing.join(u'\n'));
     NoAvailableOverburdenStressSheetMsgPanel->setVisible(!missing.isEmpty());
 }
 

@@ -42,9 +42,9 @@ const QString kPictureFilter = QStringLiteral(
     "ビットマップファイル(*.bmp)|*.bmp|拡張メタファイル(*.emf)|*.emf|CADファイル(*.dxf)|*.dxf|全てのファイル(*.*)|*.*");
 
 // The extensions a picture save writes, in any letter case.
-const QStringList kPictureSuffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("tif"),
+const QStringList kPictureSuffixes{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("tif"),
                                    QStringLiteral("tiff"), QStringLiteral("png"),  QStringLiteral("bmp"),
-                                   QStringLiteral("emf"), QStringLiteral("wmf"),  QStringLiteral("dxf")};
+                                   QStringLiteral("emf"),  QStringLiteral("wmf"),  QStringLiteral("dxf")};
 
 // A metafile without size is none: nothing is saved, printed or copied from it.
 const quarn::draw::TMetafile* DrawnMetafile(const quarn::TDrawIF* drawIF)

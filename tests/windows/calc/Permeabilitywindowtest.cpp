@@ -499,7 +499,8 @@ TEST_F(PermeabilityWindowTest, EveryValueHeadCarriesTheUnitUnderBothOptions)
         EXPECT_EQ(heads(w->EstimateFromParticleSizeTab->Sheet),
                   (QStringList{"地点・孔番", "試料番号", "係数C", "10%粒径(mm)", c.k, "棄却", "備考"}));
         clickPage(w->Pages, w->UserInputTab);
-        EXPECT_EQ(w->UserInputTab->UserSheet->Cells(4, 0), QString(c.k).replace(QStringLiteral("透水係数"), QStringLiteral("設定値")));
+        EXPECT_EQ(w->UserInputTab->UserSheet->Cells(4, 0),
+                  QString(c.k).replace(QStringLiteral("透水係数"), QStringLiteral("設定値")));
         clickPage(w->Pages, w->SummaryTab);
         EXPECT_EQ(w->SummarySheet->Cells(3, 0), c.k);
     }

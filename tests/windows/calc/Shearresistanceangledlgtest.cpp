@@ -209,9 +209,9 @@ TEST_F(ShearWindowTest, NewSheetsForTwoSitesAndAnEntryWithoutChoice)
                                        ->IsCalculable();
     EXPECT_EQ(w->NoAvailableOverburdenStressSheetMsgPanel->isVisibleTo(w->EstimateFromN1ValueTab), !calculable);
     EXPECT_EQ(!messages()
-                    .messages()
-                    .filter(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください"))
-                    .isEmpty(),
+                   .messages()
+                   .filter(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください"))
+                   .isEmpty(),
               !calculable);
 
     // The first site's choice emptied: that site gets no sheet.

@@ -335,9 +335,14 @@ TEST_F(PlasticityWindowTest, APictureSaveFollowsTheTypedExtensionOrSaysWhy)
         {"pl.bmp", "bmp", true, {}},
         {"pl.emf", "", false, {}},
         {"pl.dxf", "", false, {}},
-        {"pl.gif", "", false,
+        {"pl.gif",
+         "",
+         false,
          {u"pl.gifには保存できません。図は拡張子 jpg、tif、png、bmp、emf、dxf のいずれかで保存してください"_s}},
-        {"pl", "", false, {u"plには保存できません。図は拡張子 jpg、tif、png、bmp、emf、dxf のいずれかで保存してください"_s}},
+        {"pl",
+         "",
+         false,
+         {u"plには保存できません。図は拡張子 jpg、tif、png、bmp、emf、dxf のいずれかで保存してください"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
