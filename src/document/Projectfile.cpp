@@ -247,7 +247,10 @@ bool TDataManager::SaveToFile(const QString& path)
     ok = calcManager_->SaveAll() && ok;
 
     // The archive's saver keeps the previous file (and its backup) until the
-    // complete new file stands.
+    // complete new file stands. A workbook saved as "site.xlsx" beside
+    // "site.gxr" backs up to "site.bak" too: such a backup is the program's,
+    // kept without a word.
+    archive_->otherKindEntries = {QStringLiteral("xl/workbook.xml")};
     if (ok)
         ok = archive_->Save(path, true);
     // One entry that can no longer be copied (damaged, or too large to ever
