@@ -767,6 +767,26 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
     return ok;
 }
 
+bool TZipFileIo::IsEntryEncrypted(const QString& name)
+{
+    const TArchiveFile* entry = findEntry(name);
+    if (!entry || entry->held || fileName.isEmpty())
+        return false;
+    const bool wasOpen = IsArchiveOpen();
+    if (!wasOpen && !OpenArchiveFile(fileName))
+        return false;
+    bool encrypted = false;
+    const QByteArray key = entry->sourceName.toUtf8();
+    const zip_int64_t index = zip_name_locate(zipFile->archive, key.constData(), ZIP_FL_ENC_GUESS);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index >= 0 && zip_stat_index(zipFile->archive, zip_uint64_t(index), 0, &st) == 0)
+        encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    if (!wasOpen && !holdOpen)
+        CloseArchiveFile();
+    return encrypted;
+}
+
 bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache)
 {
     return ReadEntry(name, out, noCache, MaxEntrySize);

@@ -148,6 +148,11 @@ public:
     // entry list and fileName unchanged. Entries named in leaveOut are
     // skipped as deleted ones are, and dropped from the list on success.
     bool Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut = {});
+    // True when the entry of that name is listed from the archive file and
+    // stored encrypted there (which no read here can undo): for a reader
+    // whose read failed to say why. False for a held, unknown or plain entry,
+    // or when the file cannot be opened.
+    bool IsEntryEncrypted(const QString& name);
     // Entries that mark an archive at the backup name as the backup of
     // another of the program's files of the same base name (a project's
     // registries for a workbook's save, a workbook's parts for a project's):

@@ -6,6 +6,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "platform/Textutil.h"
 #include "values/Numeric.h"
 
 #include <QHashFunctions>
@@ -46,10 +47,24 @@ bool TSampleIdManager::ReadXml()
         return false;
     ListChanged();
     ReleaseAll(samples_);
+    TProjectSiteManager* sites = owner_->GetProjectSiteManager();
     for (int i = 0; i < root->GetCount(); ++i) {
         quarn::TXmlNode* child = root->GetChild(i);
         if (child->kind != quarn::XmlKindElement || child->name != QStringLiteral("sample_id"))
             continue;
+        // Samples and sites share one run of ids: a sample stored with a
+        // site's id takes it from the site, whose relations then fail with
+        // nothing left to show why. The site registry tells it then.
+        if (const quarn::TXmlNode* stored = child->FindChild(QStringLiteral("id")); stored && sites) {
+            const std::optional<int32_t> id = quarn::platform::toInt32(quarn::platform::trimControl(stored->text));
+            if (const TSite* site = id && *id > 0 ? sites->FindSite(*id) : nullptr) {
+                const quarn::TXmlNode* name = child->FindChild(QStringLiteral("sample_name"));
+                sites->NoteIdContradiction(QStringLiteral("試料「%1」の番号 %2 が地点「%3」の番号と同じです")
+                                               .arg(name ? name->text : QString())
+                                               .arg(*id)
+                                               .arg(site->GetName()));
+            }
+        }
         auto sample = std::make_shared<TSampleId>(QString());
         if (!sample->LoadElement(child))
             return false;
