@@ -217,6 +217,9 @@ void TDataManager::warnUnreadableBoringLogs()
                         reasons.append(list[i].message);
                 }
             };
+            // A zip tool's encryption is no damage of the log: said as such.
+            if (archive_->IsEntryEncrypted(entry))
+                reasons.append(QStringLiteral("暗号化されています"));
             take(quarn::XmlErrorList(), xmlFrom);
             take(quarn::ErrorList(), from);
             for (const QString& text : said) {
