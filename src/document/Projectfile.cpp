@@ -288,10 +288,9 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
         // An entry a zip tool encrypted is whole: only its password is
         // missing, and calling it damaged would send the user the wrong way.
         if (archive_->IsEntryEncrypted(entry))
-            quarn::AddErrorMessage(
-                QStringLiteral("プロジェクトファイルの %1 は暗号化されているため読み込めません。"
-                               "暗号化していないプロジェクトファイルを開いてください")
-                    .arg(entry));
+            quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 は暗号化されているため読み込めません。"
+                                                  "暗号化していないプロジェクトファイルを開いてください")
+                                       .arg(entry));
         else
             quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 が壊れています").arg(entry));
         return nullptr;

@@ -49,14 +49,14 @@ QStringList storedSiteIdContradictions(quarn::TXmlNode* top)
             continue;
         const QString name = storedText(element, QStringLiteral("name"));
         if (*id <= 0) {
-            found.append(QStringLiteral("地点「%1」の番号が %2 です(地点の番号は 1 以上でなければなりません)")
-                             .arg(name, text));
+            found.append(
+                QStringLiteral("地点「%1」の番号が %2 です(地点の番号は 1 以上でなければなりません)").arg(name, text));
             continue;
         }
         const auto [at, first] = nameById.try_emplace(*id, name);
         if (!first)
-            found.append(QStringLiteral("地点の番号 %1 が二つの地点「%2」と「%3」に使われています")
-                             .arg(text, at->second, name));
+            found.append(
+                QStringLiteral("地点の番号 %1 が二つの地点「%2」と「%3」に使われています").arg(text, at->second, name));
     }
     return found;
 }
@@ -152,7 +152,9 @@ bool TProjectSiteManager::ReadProjects(quarn::TXmlNode* top)
     for (quarn::TXmlNode* element : listedElements(top, QStringLiteral("projects"), QStringLiteral("project"))) {
         auto project = std::make_shared<TProject>();
         if (!project->LoadElement(element))
-            return false;
+            return quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの project_site.xml のプロジェクト「%1」を読み込めません")
+                    .arg(storedText(element, QStringLiteral("name"))));
         projects_.push_back(std::move(project));
     }
     return true;
@@ -163,7 +165,9 @@ bool TProjectSiteManager::ReadSites(quarn::TXmlNode* top)
     for (quarn::TXmlNode* element : listedElements(top, QStringLiteral("sites"), QStringLiteral("site"))) {
         auto site = std::make_shared<TSite>();
         if (!site->LoadElement(element))
-            return false;
+            return quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの project_site.xml の地点「%1」を読み込めません")
+                    .arg(storedText(element, QStringLiteral("name"))));
         sites_.push_back(std::move(site));
     }
     return true;
@@ -190,7 +194,8 @@ bool TProjectSiteManager::CheckRelations()
             auto found = siteById.find(siteId);
             if (found == siteById.end() || found->second->GetProjectId() != project->GetId())
                 return refuseRelations(
-                    QStringLiteral("プロジェクト「%1」の地点一覧にある地点の番号 %2 の地点が、このプロジェクトにありません")
+                    QStringLiteral(
+                        "プロジェクト「%1」の地点一覧にある地点の番号 %2 の地点が、このプロジェクトにありません")
                         .arg(project->GetName())
                         .arg(siteId));
             ids.insert(siteId);

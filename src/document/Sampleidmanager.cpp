@@ -1,5 +1,6 @@
 #include "document/Sampleidmanager.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Listrelease.h"
@@ -66,8 +67,12 @@ bool TSampleIdManager::ReadXml()
             }
         }
         auto sample = std::make_shared<TSampleId>(QString());
-        if (!sample->LoadElement(child))
-            return false;
+        if (!sample->LoadElement(child)) {
+            const quarn::TXmlNode* name = child->FindChild(QStringLiteral("sample_name"));
+            return quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの sample_id.xml の試料「%1」を読み込めません")
+                    .arg(name ? name->text : QString()));
+        }
         Append(std::move(sample));
     }
     return true;

@@ -74,9 +74,9 @@ bool RecordUnreadForm(const QString& what, const TDoctypeVersion* declared)
         return AddFormRefusal(what, DoctypeVersionText(*declared));
     // The version is what the reader goes by: without one the file cannot
     // be placed, whatever its content.
-    return AddErrorRecord(TErrorObject(
-        QStringLiteral("%1の文書型宣言(DOCTYPE)からDTDの版が読み取れないため読み込めません").arg(what), QString(),
-        QString(), TErrorKind::form));
+    return AddErrorRecord(
+        TErrorObject(QStringLiteral("%1の文書型宣言(DOCTYPE)からDTDの版が読み取れないため読み込めません").arg(what),
+                     QString(), QString(), TErrorKind::form));
 }
 
 } // namespace quarn

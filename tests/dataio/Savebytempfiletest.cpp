@@ -280,10 +280,17 @@ TEST(SaveByTempFile, AnotherWritersBackupAtTheNameStaysWithoutAWord)
         const char* named;                                      // the user's file told of, or ""
     } cases[] = {
         {"other writer's", {{"p.bak", "theirs:older"}}, "p(2).bak", ""},
-        {"other writer's and an own one after it", {{"p.bak", "theirs:older"}, {"p(2).bak", "ours:older"}}, "p(2).bak", ""},
-        {"other writer's, then the user's", {{"p.bak", "theirs:older"}, {"p(2).bak", "my notes"}}, "p(3).bak",
+        {"other writer's and an own one after it",
+         {{"p.bak", "theirs:older"}, {"p(2).bak", "ours:older"}},
+         "p(2).bak",
+         ""},
+        {"other writer's, then the user's",
+         {{"p.bak", "theirs:older"}, {"p(2).bak", "my notes"}},
+         "p(3).bak",
          "p(2).bak"},
-        {"the user's, then the other writer's", {{"p.bak", "my notes"}, {"p(2).bak", "theirs:older"}}, "p(3).bak",
+        {"the user's, then the other writer's",
+         {{"p.bak", "my notes"}, {"p(2).bak", "theirs:older"}},
+         "p(3).bak",
          "p.bak"},
     };
     for (const auto& c : cases) {

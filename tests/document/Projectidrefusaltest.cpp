@@ -87,8 +87,10 @@ TEST_F(ProjectRefusalTest, ContradictingIdsAndEncryptedEntriesAreNamedInTheOneBo
          replaced(sites, idOfSecond, "<id>" + firstId + "</id>"), nullptr,
          QStringLiteral("地点の番号 %1 が二つの地点「B-1」と「B-2」に使われています").arg(first->GetId())},
         {"a negative site id, listed so", QStringLiteral("project_site.xml"),
-         replaced(replaced(sites, idOfSecond, "<id>-" + secondId + "</id>"), listedSecond, ">-" + secondId + "</ref_id>"),
-         nullptr, QStringLiteral("地点「B-2」の番号が -%1 です(地点の番号は 1 以上でなければなりません)").arg(second->GetId())},
+         replaced(replaced(sites, idOfSecond, "<id>-" + secondId + "</id>"), listedSecond,
+                  ">-" + secondId + "</ref_id>"),
+         nullptr,
+         QStringLiteral("地点「B-2」の番号が -%1 です(地点の番号は 1 以上でなければなりません)").arg(second->GetId())},
         {"a negative site id, listed as before", QStringLiteral("project_site.xml"),
          replaced(sites, idOfSecond, "<id>-" + secondId + "</id>"), nullptr,
          QStringLiteral("地点「B-2」の番号が -%1 です(地点の番号は 1 以上でなければなりません)").arg(second->GetId())},
@@ -98,6 +100,12 @@ TEST_F(ProjectRefusalTest, ContradictingIdsAndEncryptedEntriesAreNamedInTheOneBo
         {"a site listed by a project it does not name", QStringLiteral("project_site.xml"),
          replaced(sites, listedSecond, ">9999</ref_id>"), nullptr,
          QStringLiteral("プロジェクト「」の地点一覧にある地点の番号 9999 の地点が、このプロジェクトにありません")},
+        {"a site without its project id", QStringLiteral("project_site.xml"),
+         replaced(sites,
+                  "<name>B-2</name>\r\n      <type>unknown</type>\r\n      <enabled>true</enabled>\r\n      "
+                  "<project_id modify=\"false\">1</project_id>",
+                  "<name>B-2</name>\r\n      <type>unknown</type>\r\n      <enabled>true</enabled>"),
+         nullptr, QStringLiteral("プロジェクトファイルの project_site.xml の地点「B-2」を読み込めません")},
         {"an encrypted registry entry", QStringLiteral("project_site.xml"), sites, "secret",
          QStringLiteral("プロジェクトファイルの project_site.xml は暗号化されているため読み込めません。"
                         "暗号化していないプロジェクトファイルを開いてください")},
@@ -111,7 +119,9 @@ TEST_F(ProjectRefusalTest, ContradictingIdsAndEncryptedEntriesAreNamedInTheOneBo
         const QStringList boxes = messages().messages();
         ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
         const QStringList lines = boxes[0].split(u'\n');
-        EXPECT_EQ(lines[0], QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)").arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(
+            lines[0],
+            QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)").arg(QDir::toNativeSeparators(path)));
         EXPECT_TRUE(lines.contains(c.reason)) << boxes[0].toStdString();
         // Only what the file holds is told: no reason of another case.
         EXPECT_EQ(lines.size(), 2) << boxes[0].toStdString();

@@ -26,9 +26,10 @@ enum class Kind { log, index, groundTest };
 
 QString fileOf(Kind kind, const QString& systemId, const QString& rootAttributes, const QString& content)
 {
-    const QString doctype =
-        systemId.isEmpty() ? QString() : QStringLiteral("<!DOCTYPE %1 SYSTEM \"%2\">\r\n").arg(QStringLiteral("X"), systemId);
-    const QString root = kind == Kind::log ? QStringLiteral("ボーリング情報")
+    const QString doctype = systemId.isEmpty()
+                                ? QString()
+                                : QStringLiteral("<!DOCTYPE %1 SYSTEM \"%2\">\r\n").arg(QStringLiteral("X"), systemId);
+    const QString root = kind == Kind::log     ? QStringLiteral("ボーリング情報")
                          : kind == Kind::index ? QStringLiteral("BORING")
                                                : QStringLiteral("GRNDTEST");
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + doctype +
@@ -77,7 +78,8 @@ TEST(ReaderRefusal, AVersionNotReadHeadsTheOneBox)
         const char* systemId;
         QString heading; // before "(path)"
     } cases[] = {
-        {"log of DTD 5.00", Kind::log, "BED0500.DTD", QStringLiteral("ボーリング柱状図の形式(DTD 5.00)は読み込めません")},
+        {"log of DTD 5.00", Kind::log, "BED0500.DTD",
+         QStringLiteral("ボーリング柱状図の形式(DTD 5.00)は読み込めません")},
         {"log of the ministry's 2.10", Kind::log, "BED0210N.DTD",
          QStringLiteral("ボーリング柱状図の形式(DTD 2.10N)は読み込めません")},
         {"log without a declaration", Kind::log, "",
@@ -85,7 +87,8 @@ TEST(ReaderRefusal, AVersionNotReadHeadsTheOneBox)
         {"index of DTD 1.60", Kind::index, "BRG0160.DTD",
          QStringLiteral("ボーリング索引ファイル(BORING.XML)の形式(DTD 1.60)は読み込めません")},
         {"index with no version digits", Kind::index, "B.DTD",
-         QStringLiteral("ボーリング索引ファイル(BORING.XML)の文書型宣言(DOCTYPE)からDTDの版が読み取れないため読み込めません")},
+         QStringLiteral(
+             "ボーリング索引ファイル(BORING.XML)の文書型宣言(DOCTYPE)からDTDの版が読み取れないため読み込めません")},
         {"ground-test index of DTD 1.30", Kind::groundTest, "GTST0130.DTD",
          QStringLiteral("土質試験索引ファイル(GRNDTEST.XML)の形式(DTD 1.30)は読み込めません")},
     };
@@ -93,8 +96,8 @@ TEST(ReaderRefusal, AVersionNotReadHeadsTheOneBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(c.kind == Kind::groundTest ? QStringLiteral("GRNDTEST.XML")
-                                          : c.kind == Kind::index     ? QStringLiteral("BORING.XML")
-                                                                      : QStringLiteral("BED0001.XML"));
+                                          : c.kind == Kind::index    ? QStringLiteral("BORING.XML")
+                                                                     : QStringLiteral("BED0001.XML"));
         ASSERT_TRUE(writeText(path, fileOf(c.kind, QString::fromLatin1(c.systemId), QString(), QString())));
         bool ok = true;
         const QStringList boxes = boxesOfReading(c.kind, path, &ok);
@@ -103,7 +106,8 @@ TEST(ReaderRefusal, AVersionNotReadHeadsTheOneBox)
         const QStringList lines = boxes[0].split(u'\n');
         EXPECT_EQ(lines[0], c.heading + QStringLiteral("(%1)").arg(QDir::toNativeSeparators(path)));
         // The reader's own words stay, as the reason after the heading.
-        EXPECT_TRUE(lines.contains(notRead) || lines.contains(QStringLiteral("農林水産省のDTDバージョンとしては異常です")))
+        EXPECT_TRUE(lines.contains(notRead) ||
+                    lines.contains(QStringLiteral("農林水産省のDTDバージョンとしては異常です")))
             << boxes[0].toStdString();
     }
 }

@@ -1280,9 +1280,10 @@ TEST_F(BoringFolder, AnEncryptedStoredLogIsNamedAsEncrypted)
     messages().clear();
     ASSERT_TRUE(document->Open(project));
     EXPECT_TRUE(messages().calls().empty());
-    EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{QStringLiteral("ボーリング「B-1」の保存されている柱状図 %1 を読み込めません(暗号化されています)")
-                              .arg(entry)});
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{QStringLiteral("ボーリング「B-1」の保存されている柱状図 %1 を読み込めません(暗号化されています)")
+                        .arg(entry)});
 }
 
 // A log that cannot be read fails the folder with one box: the take-in's
