@@ -485,6 +485,17 @@ TEST_F(DeformationWindowTest, EdNValueLabelStatesTheCoefficientTheSheetUses)
     EXPECT_DOUBLE_EQ(column->GetCoefficient(), 2500);
     column->EnsureCalculated(true);
     EXPECT_DOUBLE_EQ(column->GetEx(), 2500 * column->GetNValue());
+
+    // A coefficient given to the rows (an older project's) is what they
+    // compute with: the label states it, and names no standard.
+    for (int i = 0; i < object->GetDataCount(); ++i)
+        if (auto* n = w->GetNValueColumn(object->GetRow(i)))
+            n->SetCoefficient(3000);
+    for (bool mn : {false, true}) {
+        GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
+        w->ShowSettings();
+        EXPECT_EQ(w->NValueExpressionLabel->text(), mn ? QStringLiteral("Ed = 3N") : QStringLiteral("Ed = 3000N"));
+    }
 }
 
 TEST_F(DeformationWindowTest, EdFactorCellRefusesOutOfRangeAndAdoptedValueFollows)
