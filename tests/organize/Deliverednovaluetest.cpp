@@ -7,11 +7,14 @@
 
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 #include "organize/Basicdata.h"
 #include "organize/Compactiontest.h"
 #include "organize/Consolidationtest.h"
 #include "organize/Deliveredvalue.h"
 #include "organize/Particlesizetest.h"
+#include "organize/Testdata.h"
+#include "organize/Testdataobject.h"
 
 #include <cmath>
 #include <limits>
@@ -237,6 +240,25 @@ TEST_F(DeliveredNoValueTest, ZeroWhereTheQuantityCannotBeZero)
             }
         }
     }
+    // No figure or mean counts them: the items of these quantities hold no
+    // value but the ones delivered (the particle density 2.65 and the
+    // ratio 4.2).
+    GetCurrentTestDataManager()->Refresh();
+    int entries = 0;
+    int values = 0;
+    for (int type : {1, 2, 3, 21, 22, 43, 45, 46}) {
+        auto item = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(type));
+        for (int i = 0; item && i < item->GetTestDataCount(); ++i, ++entries) {
+            const quarn::TValiant result = item->GetTestData(i)->GetResult();
+            if (result.IsEmpty())
+                continue;
+            ++values;
+            EXPECT_TRUE(std::fabs(result.ToDouble() - 2.65) < 1e-9 || std::fabs(result.ToDouble() - 4.2) < 1e-9)
+                << type << " " << result.ToDouble();
+        }
+    }
+    EXPECT_GE(entries, 10);
+    EXPECT_EQ(values, 2);
 
     // What earlier builds stored: each delivered number as it stood.
     for (size_t k = 0; k < std::size(cases); ++k) {
