@@ -255,6 +255,31 @@ int ExpectSievedOnlyBlank(const QString& root, const std::map<QString, int32_t>&
     return blank;
 }
 
+// Every grain-size row keeps the maximum size its sheet delivers, digit for
+// digit (0.425, not 0.43). The number of rows at the 425 µm sieve.
+int ExpectDeliveredMaxSizes(const QString& root, const std::map<QString, int32_t>& rows,
+                            const std::function<TSimpleData*(const QString&)>& rowOf)
+{
+    int at425 = 0;
+    for (const auto& entry : rows) {
+        TSimpleData* row = rowOf(entry.first);
+        if (!row)
+            continue;
+        quarn::TXmlData sheet;
+        if (!quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0))
+            continue;
+        quarn::TXmlNode* item = FindElement(sheet.GetDocumentElement(), QStringLiteral("粒径加積曲線_最大粒径"));
+        bool number = false;
+        const double delivered = item ? item->text.trimmed().toDouble(&number) : 0.0;
+        if (!number || delivered < 0)
+            continue;
+        SCOPED_TRACE(entry.first.toStdString());
+        EXPECT_EQ(row->GetValueText(organize::TParticleSizeTest::kMaxSize).toDouble(), delivered);
+        at425 += row->GetValueText(organize::TParticleSizeTest::kMaxSize) == u"0.425";
+    }
+    return at425;
+}
+
 // What the builds before stored for a fraction: the curve's, with a line
 // from the origin to a finest point at 0.075 mm or coarser below it.
 void StoreEarlierFraction(organize::TParticleSizeData* row, int index, double lower, double upper)
@@ -441,6 +466,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     // 149 sheets, and the Shift_JIS original of one of them.
     EXPECT_EQ(ExpectSievedOnlyBlank(root, rows, sizeRowOf), 150);
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
+    EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
     int points = 0;
     for (int r = 0; r < sizes->GetDataCount(); ++r) {
         organize::TParticleSizeData* row = sizes->GetRow(r);
@@ -543,6 +569,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     ExpectSameCells(AllCells(), before);
     EXPECT_EQ(ExpectSievedOnlyBlank(root, rows, sizeRowOf), 150);
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
+    EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
 }
 
 } // namespace
