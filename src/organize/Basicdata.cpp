@@ -379,7 +379,10 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
             }
         }
     }
-    ForgetImpossibleZeros();
+    // Earlier builds stored a delivered "0.0" of a result not determined as
+    // a measurement; a row the user typed keeps what was typed.
+    if (!IsUserInput())
+        ForgetImpossibleZeros();
     return true;
 }
 

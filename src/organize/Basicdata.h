@@ -219,8 +219,9 @@ public:
     TSimpleData(TBasicTest* owner, const TSimpleData& source);
     ~TSimpleData() override;
 
-    // Reading empties, on every line, a stored value of 0 or below where
-    // the quantity cannot be 0 (ForgetImpossibleZeros).
+    // Reading a delivered row (not user input) empties, on every line, a
+    // stored value of 0 or below where the quantity cannot be 0
+    // (ForgetImpossibleZeros).
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
     // Every value of 0 or below whose key names a quantity that cannot be 0

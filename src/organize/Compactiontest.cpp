@@ -95,7 +95,8 @@ bool TCompactionData::ReadXml(quarn::TXmlNode* element)
     if (!TSimpleData::ReadXml(element))
         return false;
     readBlankKeyedValue(*this, element, TCompactionTest::kOptimumWaterContent);
-    ForgetImpossibleZeros();
+    if (!IsUserInput())
+        ForgetImpossibleZeros();
     if (!ReadCurvePoints(element, kMeasurements, kMeasurement, measurements_))
         return false;
     return true;

@@ -260,6 +260,12 @@ TEST_F(DeliveredNoValueTest, ZeroWhereTheQuantityCannotBeZero)
     EXPECT_GE(entries, 10);
     EXPECT_EQ(values, 2);
 
+    // A row the user typed keeps what was typed, whatever it is.
+    TSimpleData* typed = Test(QStringLiteral("A1225"))->AppendData();
+    ASSERT_TRUE(typed->IsUserInput());
+    typed->SetValueText(typed->FindValueIndex(QStringLiteral("wet_density")), QStringLiteral("0"));
+    const int typedAt = Test(QStringLiteral("A1225"))->GetDataCount() - 1;
+
     // What earlier builds stored: each delivered number as it stood.
     for (size_t k = 0; k < std::size(cases); ++k) {
         for (const TExpected& e : cases[k].expected) {
@@ -286,6 +292,10 @@ TEST_F(DeliveredNoValueTest, ZeroWhereTheQuantityCannotBeZero)
             }
         }
     }
+    auto* typedRead = dynamic_cast<TSimpleData*>(Test(QStringLiteral("A1225"))->GetData(typedAt));
+    ASSERT_NE(typedRead, nullptr);
+    EXPECT_EQ(typedRead->GetValueText(typedRead->FindValueIndex(QStringLiteral("wet_density"))),
+              QStringLiteral("0.000"));
 }
 
 TEST_F(DeliveredNoValueTest, NonPlasticShowsNpAndOtherMinusOnesShowNothing)
