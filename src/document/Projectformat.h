@@ -23,7 +23,8 @@ enum class TProjectFormat : int {
     // and its permeability sheets estimates by Hazen that took D10 in mm as
     // if in cm.
     unmarked = 0,
-    // Grain-size rows keep the delivered fractions.
+    // Grain-size rows keep the delivered fractions and maximum size, and
+    // leave blank the shares below a curve's finest sieve.
     deliveredFractions = 1,
     // The same form: permeability estimates by Hazen take D10 in mm.
     hazenInMillimetres = 1,
