@@ -181,11 +181,11 @@ bool TDataManager::Open(const QString& path)
     }
     if (ok) {
         // Derived values only: they leave the project's mark as the load
-        // left it. Only a file written before the estimates took today's
-        // rule holds estimates to compute again.
+        // left it. Each sheet asks the file's form itself (a sheet may hold
+        // stored values of an older rule whatever the form, like an Ed data
+        // set saved under another standard).
         const bool modified = modified_;
-        if (IsStoredBefore(TProjectFormat::hazenInMillimetres))
-            calcManager_->RecalculateAfterOpen();
+        calcManager_->RecalculateAfterOpen();
         modified_ = modified;
         // Checked: what the document holds is of the current form now, and
         // the next save marks the file so.

@@ -323,6 +323,7 @@ TEST_F(ParticleSizeTest, TheMaximumSizeKeepsItsThirdDecimal)
     }
     ASSERT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.43"));
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
     EXPECT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.425"));
     EXPECT_EQ(Text(Test()->GetRow(1), 19), QStringLiteral("0.425"));
@@ -579,6 +580,7 @@ TEST_F(ParticleSizeTest, AnOldProjectOpensWithoutMadeUpSiltAndClay)
     GetCurrentTestDataManager()->RebuildForTest(Test());
     ASSERT_EQ(StoredClay(rows[0]), QStringLiteral("0.7"));
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
 
     TParticleSizeTest* test = Test();
