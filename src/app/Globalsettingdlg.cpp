@@ -107,7 +107,7 @@ TGlobalSettingDialog::TGlobalSettingDialog(QWidget* owner) : QDialog(owner)
     SptLengthRadios =
         new TRadioGroup(QStringLiteral("N値分母(貫入量)の単位"), {QStringLiteral("mm"), QStringLiteral("cm")}, this);
     DensityUnitRadios =
-        new TRadioGroup(QStringLiteral("密度の単位"), {QStringLiteral("Mg/㎥"), QStringLiteral("g/C㎥")}, this);
+        new TRadioGroup(QStringLiteral("密度の単位"), {QStringLiteral("Mg/㎥"), QStringLiteral("g/c㎥")}, this);
     DeformationModulusUnitRadios =
         new TRadioGroup(QStringLiteral("変形係数の単位"), {QStringLiteral("MN/㎡"), QStringLiteral("kN/㎡")}, this);
     PermeabilityUnitRadios =

@@ -29,8 +29,9 @@ inline QString ProjectSaveFilter()
 }
 
 // The title of the project open dialog (of the main window and of the
-// first-select dialog), as the forms have it.
+// first-select dialog). The take-in's dialogs keep "試験データの取り込み":
+// a user choosing a project must not think it is being taken in.
 inline QString OpenDataDialogTitle()
 {
-    return QStringLiteral("試験データの取り込み");
+    return QStringLiteral("プロジェクトを開く");
 }

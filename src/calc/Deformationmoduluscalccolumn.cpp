@@ -967,6 +967,22 @@ double TByNValueColumn::SoilTypeCoefficient(ecSoilType soil)
     }
 }
 
+void TByNValueColumn::RowsCoefficient(const TBasicDeformationModulusCalcObject& object, bool flag, double& coefficient,
+                                      double& add)
+{
+    for (int i = 0; i < object.GetDataCount(); ++i) {
+        auto* row = dynamic_cast<TBasicDeformationModulusCalcData*>(object.GetData(i));
+        auto* column =
+            row ? dynamic_cast<TByNValueColumn*>(row->FindColumnByClass(QStringLiteral("by_n_value"))) : nullptr;
+        if (column) {
+            coefficient = column->GetCoefficient();
+            add = hasValue(column->GetAdd()) ? column->GetAdd() : 0.0;
+            return;
+        }
+    }
+    StandardCoefficient(object.GetCompliantStandard(), flag, coefficient, add);
+}
+
 void TByNValueColumn::SetDefaultCoefficient(ecCompliantStandard standard, bool flag)
 {
     double coefficient = quarn::NoValueDouble;

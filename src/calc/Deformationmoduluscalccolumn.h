@@ -297,6 +297,13 @@ public:
     // The coefficient (kN/m² per blow) a row of the soil type takes when the
     // column has none: the two sands'; no value for any other type.
     static double SoilTypeCoefficient(ecSoilType soil);
+    // The coefficient and addition the N-value method of the data set's
+    // rows computes with: those of the first row's N-value column, or, for
+    // a data set without one, those a new column takes under the data set's
+    // standard (with the design flag given). What the window's formula
+    // labels and the method text state.
+    static void RowsCoefficient(const TBasicDeformationModulusCalcObject& object, bool flag, double& coefficient,
+                                double& add);
     double GetCoefficient() const { return coefficient_.GetValue(); }
     double GetAdd() const { return add_.GetValue(); }
     // Non-finite values are stored as no value.

@@ -2,6 +2,7 @@
 
 #include "calc/Deformationmoduluscalcps.h"
 #include "document/Datamanager.h"
+#include "values/Numeric.h"
 
 namespace calc {
 
@@ -68,15 +69,60 @@ std::shared_ptr<TBasicCalcObject> TDeformationModulusEdCalcObject::Clone(TBasicC
     return std::make_shared<TDeformationModulusEdCalcObject>(parent, *this);
 }
 
-void TDeformationModulusEdCalcObject::ApplyCompliantStandard(ecCompliantStandard standard)
+void TDeformationModulusEdCalcObject::ApplyCompliantStandard(ecCompliantStandard)
 {
-    TMethodCalcObject::ApplyCompliantStandard(standard);
-    if (standard == ecCompliantStandard::construction) {
-        SetOwnFlagValue(0, false);
-        return;
+    // The window offers the railway standard alone and stores it on every
+    // apply: a data set that started under another computed other values
+    // than its window stated until the first apply.
+    TMethodCalcObject::ApplyCompliantStandard(ecCompliantStandard::railroad);
+}
+
+bool TDeformationModulusEdCalcObject::ReadXml(quarn::TXmlNode* element)
+{
+    readUnderAnotherStandard_ = false;
+    if (!TMethodCalcObject::ReadXml(element))
+        return false;
+    const ecCompliantStandard stored = GetCompliantStandard();
+    if (stored == ecCompliantStandard::railroad)
+        return true;
+    // Saved before the sheet held to the railway standard: the standard's
+    // default coefficient was never the user's, another one may have been.
+    double oldCoefficient = quarn::NoValueDouble;
+    double oldAdd = 0.0;
+    const bool hadDefault = TByNValueColumn::StandardCoefficient(stored, true, oldCoefficient, oldAdd);
+    for (int i = 0; i < GetDataCount(); ++i) {
+        TBasicDeformationModulusCalcData* row = GetRow(i);
+        auto* column =
+            row ? dynamic_cast<TByNValueColumn*>(row->FindColumnByClass(QStringLiteral("by_n_value"))) : nullptr;
+        if (!column)
+            continue;
+        const double coefficient = column->GetCoefficient();
+        const double add = quarn::IsNoValueDouble(column->GetAdd()) ? 0.0 : column->GetAdd();
+        const bool given =
+            !quarn::IsNoValueDouble(coefficient) && !(hadDefault && coefficient == oldCoefficient && add == oldAdd);
+        if (!given)
+            column->SetDefaultCoefficient(ecCompliantStandard::railroad, true);
     }
-    SetCompliantStandardValue(ecCompliantStandard::road_bridge);
-    SetOwnFlagValue(3, false);
+    SetCompliantStandardValue(ecCompliantStandard::railroad);
+    // The rock formula came with the expressway standard, which the sheet
+    // never follows; its window stores it off.
+    SetRockCalcValue(false);
+    readUnderAnotherStandard_ = true;
+    return true;
+}
+
+void TDeformationModulusEdCalcObject::ComputeStoredValuesAgain()
+{
+    readUnderAnotherStandard_ = false;
+    for (int i = 0; i < GetDataCount(); ++i) {
+        TBasicDeformationModulusCalcData* row = GetRow(i);
+        if (!row)
+            continue;
+        if (TBasicColumn* column = row->FindColumnByClass(QStringLiteral("by_n_value")))
+            column->EnsureCalculated(true);
+        if (TBasicColumn* result = row->GetResultColumn())
+            result->EnsureCalculated(true);
+    }
 }
 
 std::shared_ptr<TBasicColumn> TDeformationModulusEdCalcObject::MakeMethodColumn(TBasicCalcData* row,
@@ -100,16 +146,21 @@ std::shared_ptr<TBasicColumn> TDeformationModulusEdCalcObject::MakeMethodColumn(
     return {};
 }
 
-void TDeformationModulusEdCalcObject::AdjustColumn(TBasicColumn& column, bool) const
+void TDeformationModulusEdCalcObject::AdjustColumn(TBasicColumn& column, bool isNew) const
 {
-    if (auto* n = dynamic_cast<TByNValueColumn*>(&column))
-        n->SetDefaultCoefficient(GetCompliantStandard(), true);
+    auto* n = dynamic_cast<TByNValueColumn*>(&column);
+    if (!n)
+        return;
+    // A column taken over keeps a coefficient that was given to it.
+    if (isNew || quarn::IsNoValueDouble(n->GetCoefficient()))
+        n->SetDefaultCoefficient(ecCompliantStandard::railroad, true);
 }
 
-void TDeformationModulusEdCalcObject::SetMethods(ecCompliantStandard standard, bool byPlateLoading, bool byPoreLoading,
+void TDeformationModulusEdCalcObject::SetMethods(ecCompliantStandard, bool byPlateLoading, bool byPoreLoading,
                                                  bool byCompression, bool byPs, bool byNValue, bool byUser)
 {
-    SetMethodFlags({byPlateLoading, byPoreLoading, byCompression, byPs}, standard, byNValue, byUser, true, false);
+    SetMethodFlags({byPlateLoading, byPoreLoading, byCompression, byPs}, ecCompliantStandard::railroad, byNValue,
+                   byUser, true, false);
 }
 
 void TDeformationModulusEdCalcObject::ApplySettingsFrom(const TDeformationModulusEdCalcObject& other)
@@ -135,6 +186,16 @@ TDeformationModulusEdCalc::TDeformationModulusEdCalc() : TCalcSheetOf(QStringLit
 TDeformationModulusEdCalcObject* TDeformationModulusEdCalc::GetEdObject(int index) const
 {
     return dynamic_cast<TDeformationModulusEdCalcObject*>(GetObject(index));
+}
+
+void TDeformationModulusEdCalc::RecalculateStoredValues()
+{
+    // The N sheet's stored rows are read by now, so the new coefficient
+    // meets the N value it was saved with.
+    for (int i = 0; i < GetObjectCount(); ++i)
+        if (TDeformationModulusEdCalcObject* object = GetEdObject(i))
+            if (object->WasReadUnderAnotherStandard())
+                object->ComputeStoredValuesAgain();
 }
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEdCalc()

@@ -8,6 +8,13 @@
 // "calc_by_pore_loading", "calc_by_compression", "calc_by_ps" after
 // "calc_data"; rows "deformation_modulus_data_Ed" ending with "result_ed".
 // Every SetMethods stores "auto_poisson" true and "rock_calc" false.
+//
+// The sheet follows the railway standard alone, whatever the document's or
+// the data set's standard: its N-value column takes 2500N (kN/m²) unless
+// another coefficient was given. A data set stored under another standard
+// (projects saved before the sheet held to this) opens as a railway one;
+// its coefficient becomes 2500N where it was that standard's default, and
+// the sheet's values are computed again after the open.
 
 #include "calc/Deformationmoduluscalcmethods.h"
 
@@ -24,11 +31,16 @@ public:
     ~TDeformationModulusEdCalcObject() override;
 
     std::shared_ptr<TBasicCalcObject> Clone(TBasicCalc* parent) const override;
+    // The stored settings; one stored under another standard becomes a
+    // railway one (see above).
+    bool ReadXml(quarn::TXmlNode* element) override;
+    // Railway whatever the standard given.
     void ApplyCompliantStandard(ecCompliantStandard standard) override;
     std::shared_ptr<TBasicColumn> MakeMethodColumn(TBasicCalcData* row,
                                                    const deformation_modulus::TMethodSpec& spec) const override;
     void AdjustColumn(TBasicColumn& column, bool isNew) const override;
 
+    // The standard stored is the railway one, whatever is given.
     void SetMethods(ecCompliantStandard standard, bool byPlateLoading, bool byPoreLoading, bool byCompression,
                     bool byPs, bool byNValue, bool byUser);
     void ApplySettingsFrom(const TDeformationModulusEdCalcObject& other);
@@ -36,6 +48,13 @@ public:
     bool GetCalcByPoreLoading() const { return GetOwnFlag(1); }
     bool GetCalcByCompression() const { return GetOwnFlag(2); }
     bool GetCalcByPs() const { return GetOwnFlag(3); }
+    // Whether the last reading turned another standard into the railway
+    // one, so that the rows' stored values are out of date.
+    bool WasReadUnderAnotherStandard() const { return readUnderAnotherStandard_; }
+    void ComputeStoredValuesAgain();
+
+private:
+    bool readUnderAnotherStandard_ = false;
 };
 
 class TDeformationModulusEdCalc
@@ -44,6 +63,8 @@ public:
     TDeformationModulusEdCalc();
 
     TDeformationModulusEdCalcObject* GetEdObject(int index) const;
+    // The data sets opened from another standard compute their rows again.
+    void RecalculateStoredValues() override;
 };
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEdCalc();

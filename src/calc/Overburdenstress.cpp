@@ -21,6 +21,7 @@ namespace {
 const QString kRowElement = QStringLiteral("overburden_stress_data");
 const QString kRowTag = QStringLiteral("layer");
 const QString kUnitWeightName = QStringLiteral("単位体積重量");
+const QString kWetDensityTestName = QStringLiteral("湿潤密度試験");
 
 void markDocumentModified()
 {
@@ -409,7 +410,8 @@ const TCalcReactions& reactions()
     static const TCalcReactions table{
         .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
                     {8, false, true, nullptr}},
-        .listened = {kUnitWeightName},
+        // Entries by the site's wet density read the test itself.
+        .listened = {kUnitWeightName, kWetDensityTestName},
         .accuracyPlace = ecAccuracyPlace::beforeObjects,
     };
     return table;

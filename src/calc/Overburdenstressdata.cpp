@@ -600,6 +600,37 @@ bool TOverburdenStressCalcData::IsCalculable() const
                                                 hasValue(last.GetSubmergedWeight()));
 }
 
+QString TOverburdenStressCalcData::MissingText() const
+{
+    if (IsCalculable())
+        return QString();
+    const QString place = QStringLiteral("上載圧計算表(") + GetDisplayName() + QStringLiteral(")");
+    if (!enable_)
+        return place + QStringLiteral("は計算の対象外です");
+    // The entry named by its layer, or by its place in the list when it has
+    // no layer name.
+    const auto entryName = [this](int index) {
+        const QString& name = layers_[static_cast<size_t>(index)]->GetLayerName();
+        return name.isEmpty() ? QStringLiteral("%1番目の層").arg(index + 1)
+                              : QStringLiteral("層「") + name + QStringLiteral("」");
+    };
+    const auto weightName = [](const TOsLayer& layer) {
+        return hasValue(layer.GetUnitWeight()) ? QStringLiteral("飽和単位体積重量") : QStringLiteral("単位体積重量");
+    };
+    for (int i = 0; i < GetLayerCount(); ++i) {
+        const TOsLayer& layer = *layers_[static_cast<size_t>(i)];
+        if (layer.IsEmpty())
+            return place + QStringLiteral("の") + entryName(i) + QStringLiteral("に下端深度と単位体積重量がありません");
+        if (layer.IsWeightMissing())
+            return place + QStringLiteral("の") + entryName(i) + QStringLiteral("に") + weightName(layer) +
+                   QStringLiteral("がありません");
+    }
+    if (GetWaterLevel().IsNoValue())
+        return place + QStringLiteral("に地下水位がありません");
+    return place + QStringLiteral("の") + entryName(GetLayerCount() - 1) + QStringLiteral("より深い部分の") +
+           weightName(*layers_.back()) + QStringLiteral("がありません");
+}
+
 double TOverburdenStressCalcData::TopStress(bool effective) const
 {
     double stress = hasValue(GetTopStress()) ? GetTopStress() : 0.0;

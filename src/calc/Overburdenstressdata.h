@@ -133,6 +133,10 @@ public:
     // Enabled, no empty entry and no entry without a weight its stresses
     // need (the last one's weights carry on below it).
     bool IsCalculable() const;
+    // Why the location is not calculable, in one line that names it and the
+    // entry (its layer) without what it needs: the first such cause, from
+    // the top. Empty when IsCalculable.
+    QString MissingText() const;
 
     double GetTopWholeStress() const;
     double GetTopValidStress() const;

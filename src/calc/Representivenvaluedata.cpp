@@ -667,10 +667,15 @@ void TRepresentiveNValueCalcData::ApplyDefaultMethod()
 ecCalcMethod TRepresentiveNValueCalcData::GetAppliedMethod() const
 {
     const ecCalcMethod method = GetCalcMethod();
-    if (method != ecCalcMethod::discriminant)
-        return method;
     TResultColumn* column = GetTypedResultColumn();
-    return column ? column->GetAppliedMethod() : ecCalcMethod::undefined;
+    if (method == ecCalcMethod::discriminant)
+        return column ? column->GetAppliedMethod() : ecCalcMethod::undefined;
+    // A layer of one value has no deviation: its value is the mean, and
+    // saying otherwise misleads. A column not yet calculated says nothing.
+    if (method == ecCalcMethod::average_minus_half_s_dev && column &&
+        column->GetAppliedMethod() == ecCalcMethod::average)
+        return ecCalcMethod::average;
+    return method;
 }
 
 int32_t TRepresentiveNValueCalcData::GetCount() const

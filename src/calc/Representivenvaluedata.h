@@ -235,6 +235,10 @@ public:
     ecCalcMethod GetCalcMethod() const { return method_.GetValue(); }
     void SetCalcMethod(ecCalcMethod method);
     void ApplyDefaultMethod();
+    // The method the adopted value was formed by: the row's, except that
+    // the discriminant one gives the method it settled on and the mean
+    // less half the deviation gives the mean where too few values left it
+    // no deviation.
     ecCalcMethod GetAppliedMethod() const;
 
     // The integer no-value marker without a count column.

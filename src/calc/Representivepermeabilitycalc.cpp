@@ -6,6 +6,7 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Projectformat.h"
 #include "document/Registryseam.h"
 #include "document/Valueformat.h"
 #include "foundation/Idmanager.h"
@@ -846,6 +847,11 @@ void TRepresentivePermeabilityCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 
 void TRepresentivePermeabilityCalc::RecalculateStoredValues()
 {
+    // Only a file written before the estimates took today's rule holds
+    // estimates to compute again.
+    const TDataManager* document = GetCurrentDataManager();
+    if (!document || !document->IsStoredBefore(TProjectFormat::hazenInMillimetres))
+        return;
     // Only what the estimates reach is computed again: the estimates, the
     // adopted value of their row, and the rows that take over an adopted
     // value that moved (another layer or data set, possibly computed after

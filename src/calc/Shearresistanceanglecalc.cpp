@@ -953,12 +953,14 @@ const TCalcReactions& reactions()
     // The sheets it reads, and the stored edits of the tests behind its
     // sources (a test window writes its copy back without telling any
     // reference). The window rebuilds its data-set tabs (or closes without
-    // any) when one goes.
+    // any) when one goes. The N sheet is heard too: a sheet made before it
+    // finds its rows only when it recalculates, and an SPT edit may reach
+    // this sheet before the N sheet has its new values.
     static const TCalcReactions table{
         .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, false, u"site"},
                     {8, false, true, nullptr}},
-        .listened = {QStringLiteral("単位体積重量"), QStringLiteral("上載圧"), QStringLiteral("三軸圧縮試験"),
-                     QStringLiteral("せん断試験"), QStringLiteral("標準貫入試験")},
+        .listened = {QStringLiteral("代表N値"), QStringLiteral("単位体積重量"), QStringLiteral("上載圧"),
+                     QStringLiteral("三軸圧縮試験"), QStringLiteral("せん断試験"), QStringLiteral("標準貫入試験")},
         .windowAfterRemoval = true,
     };
     return table;

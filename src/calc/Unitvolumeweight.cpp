@@ -20,6 +20,7 @@ namespace {
 
 const QString kRowTag = QStringLiteral("unit_volume_weight_data");
 const QString kNValueName = QStringLiteral("代表N値");
+const QString kWetDensityTestName = QStringLiteral("湿潤密度試験");
 
 QString Snapshot(const TBasicCalc* sheet)
 {
@@ -471,7 +472,9 @@ const TCalcReactions& reactions()
     static const TCalcReactions table{
         .details = {{2, true, true, nullptr}, {6, false, false, u"group"}, {7, false, true, u"site"},
                     {8, false, true, nullptr}},
-        .listened = {kNValueName},
+        // The wet-density window writes its copy back without telling the
+        // sources' references: its stored edit is heard by the test's name.
+        .listened = {kNValueName, kWetDensityTestName},
     };
     return table;
 }

@@ -236,6 +236,7 @@ QString TSaveByTempFile::BackupNameOf(const QString& targetPath, int number)
 
 TSaveByTempFile::TBackupPlace TSaveByTempFile::placeBackup(const QString& previous)
 {
+    usersFileKept.clear();
     for (int number = 1; number <= kBackupNames; ++number) {
         const QString name = BackupNameOf(targetName, number);
         if (name == targetName)
@@ -248,15 +249,26 @@ TSaveByTempFile::TBackupPlace TSaveByTempFile::placeBackup(const QString& previo
                 backupName = name;
                 return TBackupPlace::placed;
             }
-            // Made meanwhile: judged no further, the next name is tried.
-            if (errno == EEXIST)
+            // Made meanwhile, by someone else: judged no further, the next
+            // name is tried.
+            if (errno == EEXIST) {
+                if (usersFileKept.isEmpty())
+                    usersFileKept = name;
                 continue;
+            }
             return TBackupPlace::failed;
         }
         // Only a regular file that the writer knows as its own backup is
         // replaced; a folder, a link or the user's own file stays.
-        if (isOwnBackup && (!S_ISREG(st.st_mode) || !isOwnBackup(name)))
+        if (isOwnBackup && (!S_ISREG(st.st_mode) || !isOwnBackup(name))) {
+            // A workbook's backup beside a project of the same name (or the
+            // reverse) is the program's too: it stays, and it is no news to
+            // the user, so only the first file that really is theirs is named.
+            const bool programs = S_ISREG(st.st_mode) && isOtherProgramBackup && isOtherProgramBackup(name);
+            if (!programs && usersFileKept.isEmpty())
+                usersFileKept = name;
             continue;
+        }
         if (!renameFile(previous, name))
             return TBackupPlace::failed;
         backupName = name;
@@ -267,12 +279,12 @@ TSaveByTempFile::TBackupPlace TSaveByTempFile::placeBackup(const QString& previo
 
 void TSaveByTempFile::tellBackupPlace(TBackupPlace place) const
 {
-    const QString usual = BackupNameOf(targetName);
-    if (place == TBackupPlace::placed && backupName == usual)
+    if (place == TBackupPlace::placed && usersFileKept.isEmpty())
         return;
-    const QString kept = QDir::toNativeSeparators(usual);
-    QString text =
-        QStringLiteral("%1 はこのプログラムが作ったバックアップではないため、上書きせずに残しました。\n").arg(kept);
+    QString text;
+    if (!usersFileKept.isEmpty())
+        text = QStringLiteral("%1 はこのプログラムが作ったバックアップではないため、上書きせずに残しました。\n")
+                   .arg(QDir::toNativeSeparators(usersFileKept));
     if (place == TBackupPlace::placed)
         text += QStringLiteral("前のファイルは %1 にバックアップしました").arg(QDir::toNativeSeparators(backupName));
     else

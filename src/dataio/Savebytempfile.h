@@ -15,7 +15,11 @@
 // name that it does not recognise (the user's own "project.bak", a folder, a
 // link) is then never replaced. The previous version takes the first of
 // "project(2).bak" ... "project(99).bak" that is free or is the writer's own
-// backup, and a message names both files.
+// backup, and a message names both files. A backup that another of the
+// program's writers made at that name (a workbook "project.xlsx" backs up to
+// "project.bak" too) is recognised by isOtherProgramBackup: it is neither
+// replaced nor named, since it is no file of the user's; the previous version
+// simply takes the next name.
 //
 // One saver serves one save; its destructor deletes no file.
 
@@ -81,6 +85,11 @@ public:
     // (so that a save may replace it). Unset, any file at the ".bak" name is
     // replaced.
     std::function<bool(const QString& path)> isOwnBackup;
+    // True when the regular file at the path, which isOwnBackup refused, is a
+    // backup another of the program's writers made of another of its files.
+    // It stays, and saying so would be untrue: no message names it. Unset,
+    // every refused file counts as the user's.
+    std::function<bool(const QString& path)> isOtherProgramBackup;
     // After a Commit that kept a backup, the name it was kept under; empty
     // otherwise.
     QString backupName;
@@ -90,10 +99,14 @@ private:
     // Gives the previous version (under its second name) the first backup
     // name that may take it.
     TBackupPlace placeBackup(const QString& previous);
-    // Tells the user when the backup is not at the ".bak" name.
+    // Tells the user when a file of theirs kept the backup from a name, or
+    // when no backup could be made.
     void tellBackupPlace(TBackupPlace place) const;
 
     bool direct_ = false;
+    // The first backup name placeBackup passed by because the user's own
+    // file is there; empty when none was.
+    QString usersFileKept;
 };
 
 // Writes bytes to fileName through a temporary file (named with prefix) and

@@ -767,6 +767,26 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
     return ok;
 }
 
+bool TZipFileIo::IsEntryEncrypted(const QString& name)
+{
+    const TArchiveFile* entry = findEntry(name);
+    if (!entry || entry->held || fileName.isEmpty())
+        return false;
+    const bool wasOpen = IsArchiveOpen();
+    if (!wasOpen && !OpenArchiveFile(fileName))
+        return false;
+    bool encrypted = false;
+    const QByteArray key = entry->sourceName.toUtf8();
+    const zip_int64_t index = zip_name_locate(zipFile->archive, key.constData(), ZIP_FL_ENC_GUESS);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index >= 0 && zip_stat_index(zipFile->archive, zip_uint64_t(index), 0, &st) == 0)
+        encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    if (!wasOpen && !holdOpen)
+        CloseArchiveFile();
+    return encrypted;
+}
+
 bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache)
 {
     return ReadEntry(name, out, noCache, MaxEntrySize);
@@ -889,11 +909,9 @@ bool TZipFileIo::ExtractEntryToFolder(const QString& name, const QString& folder
 
 namespace {
 
-// A backup this archive's saves made: a zip archive that holds one of the
-// entries being saved (a project's registries, a workbook's content types),
-// or no entry at all (what an empty save writes; it holds nothing to lose).
-// Anything else at the ".bak" name is the user's.
-bool isOwnArchiveBackup(const QString& path, const QSet<QString>& names)
+// Whether the file at path is a zip archive that holds one of names (with
+// emptyCounts, also one of no entry at all).
+bool archiveHoldsOneOf(const QString& path, const QSet<QString>& names, bool emptyCounts)
 {
     if (QFileInfo(path).size() < 22)
         return false;
@@ -902,13 +920,23 @@ bool isOwnArchiveBackup(const QString& path, const QSet<QString>& names)
     if (!archive)
         return false;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    bool own = count == 0;
-    for (zip_int64_t i = 0; i < count && !own; ++i) {
+    bool holds = emptyCounts && count == 0;
+    for (zip_int64_t i = 0; i < count && !holds; ++i) {
         const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        own = name && names.contains(QString::fromUtf8(name));
+        holds = name && names.contains(QString::fromUtf8(name));
     }
     zip_discard(archive);
-    return own;
+    return holds;
+}
+
+// A backup this archive's saves made: a zip archive that holds one of the
+// entries being saved (a project's registries, a workbook's content types),
+// or no entry at all (what an empty save writes; it holds nothing to lose).
+// Anything else at the ".bak" name is the user's, unless it is the backup of
+// another of the program's kinds (otherKindEntries).
+bool isOwnArchiveBackup(const QString& path, const QSet<QString>& names)
+{
+    return archiveHoldsOneOf(path, names, true);
 }
 
 } // namespace
@@ -931,6 +959,11 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
             savedNames.insert(entry->name);
     }
     saver.isOwnBackup = [&savedNames](const QString& path) { return isOwnArchiveBackup(path, savedNames); };
+    const QSet<QString> otherKind(otherKindEntries.begin(), otherKindEntries.end());
+    if (!otherKind.isEmpty())
+        saver.isOtherProgramBackup = [&otherKind](const QString& path) {
+            return archiveHoldsOneOf(path, otherKind, false);
+        };
     if (!saver.Begin(targetPath, false))
         return false;
 

@@ -148,6 +148,18 @@ public:
     // entry list and fileName unchanged. Entries named in leaveOut are
     // skipped as deleted ones are, and dropped from the list on success.
     bool Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut = {});
+    // True when the entry of that name is listed from the archive file and
+    // stored encrypted there (which no read here can undo): for a reader
+    // whose read failed to say why. False for a held, unknown or plain entry,
+    // or when the file cannot be opened.
+    bool IsEntryEncrypted(const QString& name);
+    // Entries that mark an archive at the backup name as the backup of
+    // another of the program's files of the same base name (a project's
+    // registries for a workbook's save, a workbook's parts for a project's):
+    // Save keeps such a backup, puts its own at the next free name and says
+    // nothing of it. Empty, every archive not holding a saved entry is the
+    // user's. Kept across opens and saves.
+    QStringList otherKindEntries;
     // After a Save that failed because one kept entry could not be copied
     // from the previous file (missing there, above MaxEntrySize, damaged or
     // not of its listed size): that entry's name; empty after any other

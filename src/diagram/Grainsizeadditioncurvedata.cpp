@@ -217,6 +217,10 @@ void TCompositeCurveData::Calculate()
         return;
     }
     double lower = 10000.0, upper = 1e-05;
+    // The coarsest finest point among the sources only sieved (finest at the
+    // 75 µm sieve or coarser): below it such a source says nothing, and the
+    // line through the origin would make up its silt and clay in the mixture.
+    double sievedFrom = 0.0;
     std::vector<std::pair<organize::TParticleSizeData*, int32_t>> mixing;
     for (int i = 0; i < count; ++i) {
         const int32_t ratio = ratios_[static_cast<size_t>(i)];
@@ -235,7 +239,10 @@ void TCompositeCurveData::Calculate()
             largest = maxSize;
         lower = std::min(lower, smallest);
         upper = std::max(upper, largest);
+        if (row->GetParticleCount() > 0 && smallest - 0.075 > -quarn::DoubleEpsilon())
+            sievedFrom = std::max(sievedFrom, smallest);
     }
+    lower = std::max(lower, sievedFrom);
     if (!(lower < upper))
         return;
     const std::vector<double> sizes = CompositeEvaluationSizes(lower, upper);

@@ -952,7 +952,9 @@ void TSoilPropertyMapGraph::DrawGrainCompositionColumn(const TColumn& column,
         case ecParticleSizeType::basic:
         case ecParticleSizeType::type1:
         case ecParticleSizeType::type2:
-            if (!Has(sample.clay) && !Has(sample.silt)) {
+            // Without both shares the split of the fines is unknown (a
+            // sample only sieved has neither): the fines stay one part.
+            if (!Has(sample.clay) || !Has(sample.silt)) {
                 skip(bar, sample.fine_fraction);
             } else {
                 band(bar, 1, sample.clay);

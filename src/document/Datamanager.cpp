@@ -71,8 +71,8 @@ TDataManager::TDataManager(bool forLoading)
 }
 
 TDataManager::TDataManager(const TDataManager& source)
-    : path_(source.path_), options_(source.options_), archive_(std::make_shared<quarn::TZipFileIo>()),
-      parsedEntries_(source.parsedEntries_)
+    : path_(source.path_), storedFormat_(source.storedFormat_), options_(source.options_),
+      archive_(std::make_shared<quarn::TZipFileIo>()), parsedEntries_(source.parsedEntries_)
 {
     idManager_ = std::make_shared<TIdManager>(this, *source.idManager_);
     SetCurrentDataManager(this);
@@ -167,6 +167,7 @@ void TDataManager::replaceRegistries(TDataManager& other)
 
     SetCurrentDataManager(&other);
     path_ = other.path_;
+    storedFormat_ = other.storedFormat_;
     options_ = other.options_;
     loadWarnings_ = other.loadWarnings_;
     idManager_ = other.idManager_;
@@ -212,6 +213,7 @@ bool TDataManager::Clear()
 {
     NotifyChanging(quarn::platform::TDocumentChange::Clearing);
     path_.clear();
+    storedFormat_ = ProjectFormatWritten;
     modified_ = false;
     options_.Reset();
     // The registries put their built-ins back with ids from 1 while the old

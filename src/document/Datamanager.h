@@ -20,6 +20,7 @@
 
 #include "foundation/Boringhachdata.h"
 #include "document/Documentoptions.h"
+#include "document/Projectformat.h"
 #include "foundation/Idmanager.h"
 
 #include <QSet>
@@ -174,11 +175,22 @@ public:
     // A take-in's lists too long for its message box, whole, for the user to
     // read after.
     void AddLoadWarning(const QString& warning) { loadWarnings_.append(warning); }
+    // The form (Projectformat.h) of the file the contents were read from,
+    // as its project entry says, until Open has run that form's checks;
+    // the current form for a new document, after those checks, and for a
+    // copy of a document of the current form. A check of a change asks
+    // whether the contents are of a form before it.
+    TProjectFormat GetStoredFormat() const { return storedFormat_; }
+    bool IsStoredBefore(TProjectFormat format) const { return storedFormat_ < format; }
+    // Set by the reader of the project entry.
+    void SetStoredFormat(TProjectFormat format) { storedFormat_ = format; }
 
     // --- transactions and take-in (Takein.cpp) ----------------------------
     // Called on the default document. A failure leaves it as it was; a
     // success raises the document notice (Opening) before it replaces the
-    // registries.
+    // registries. After the load the tests' AfterLoad runs, and for a file
+    // of an older form the checks of that form; a stored sheet they read
+    // that does not read is named in the load warnings (TStoredSheetReport).
     bool Open(const QString& path);
     bool ImportBoringFolder(const QString& indexPath);
     bool ImportTestFile(const QString& path);
@@ -226,6 +238,7 @@ private:
     bool closing_ = false;
     bool modified_ = false;
     QString path_;
+    TProjectFormat storedFormat_ = ProjectFormatWritten;
     QStringList loadWarnings_;
     // Bytes AddFileEntry stored in this document (not copied with it).
     qint64 storedFileBytes_ = 0;

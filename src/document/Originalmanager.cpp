@@ -5,6 +5,7 @@
 #include "document/Datamanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Storedsheetreport.h"
 #include "foundation/Idmanager.h"
 #include "values/Numeric.h"
 
@@ -1050,21 +1051,38 @@ bool TOriginalManager::ExtractBoringPdf(int32_t siteId, QString& path) const
     return boring && GetCurrentDataManager()->ExtractEntryToTemp(boring->GetPdfEntry(), path);
 }
 
+// Each read of a stored sheet names it in the open's report, if one is
+// open, when it fails (TStoredSheetRead).
+
 bool TOriginalManager::ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TXmlData& document) const
 {
     const original::TTest* test = FindTest(siteId, testDataId);
-    return test && GetCurrentDataManager()->ParseXmlEntry(test->GetXmlEntry(), document);
+    if (!test)
+        return false;
+    TStoredSheetRead read(test);
+    return read.Finish(GetCurrentDataManager()->ParseXmlEntry(test->GetXmlEntry(), document));
 }
 
 std::shared_ptr<quarn::TXmlData> TOriginalManager::ReadSharedTestXml(int32_t siteId, int32_t testDataId) const
 {
     const original::TTest* test = FindTest(siteId, testDataId);
-    return test ? GetCurrentDataManager()->ParsedXmlEntry(test->GetXmlEntry()) : nullptr;
+    if (!test)
+        return nullptr;
+    TStoredSheetRead read(test);
+    std::shared_ptr<quarn::TXmlData> sheet = GetCurrentDataManager()->ParsedXmlEntry(test->GetXmlEntry());
+    read.Finish(sheet != nullptr);
+    return sheet;
 }
 
 bool TOriginalManager::ReadTestElementText(const original::TTest* test, const QString& elementName, QString& text) const
 {
-    text = test ? GetCurrentDataManager()->ReadEntryElementText(test->GetXmlEntry(), elementName) : QString();
+    text.clear();
+    if (!test)
+        return true;
+    TStoredSheetRead read(test);
+    QStringList texts;
+    if (read.Finish(GetCurrentDataManager()->ReadEntryList(test->GetXmlEntry(), QStringList{elementName}, texts)))
+        text = texts.constFirst();
     return true;
 }
 
@@ -1072,5 +1090,8 @@ bool TOriginalManager::ReadTestList(const original::TTest* test, const QStringLi
                                     QStringList& texts) const
 {
     texts.clear();
-    return test && GetCurrentDataManager()->ReadEntryList(test->GetXmlEntry(), elementNames, texts);
+    if (!test)
+        return false;
+    TStoredSheetRead read(test);
+    return read.Finish(GetCurrentDataManager()->ReadEntryList(test->GetXmlEntry(), elementNames, texts));
 }

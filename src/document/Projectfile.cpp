@@ -240,6 +240,9 @@ void TDataManager::warnUnreadableBoringLogs()
                         reasons.append(list[i].message);
                 }
             };
+            // A zip tool's encryption is no damage of the log: said as such.
+            if (archive_->IsEntryEncrypted(entry))
+                reasons.append(QStringLiteral("暗号化されています"));
             take(quarn::XmlErrorList(), xmlFrom);
             take(quarn::ErrorList(), from);
             for (const QString& text : said) {
@@ -270,7 +273,10 @@ bool TDataManager::SaveToFile(const QString& path)
     ok = calcManager_->SaveAll() && ok;
 
     // The archive's saver keeps the previous file (and its backup) until the
-    // complete new file stands.
+    // complete new file stands. A workbook saved as "site.xlsx" beside
+    // "site.gxr" backs up to "site.bak" too: such a backup is the program's,
+    // kept without a word.
+    archive_->otherKindEntries = {QStringLiteral("xl/workbook.xml")};
     if (ok)
         ok = archive_->Save(path, true);
     // One entry that can no longer be copied (damaged, or too large to ever
@@ -315,7 +321,14 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
         return nullptr;
     QByteArray bytes;
     if (!readRegistryEntry(*archive_, entry, bytes, true, &limit)) {
-        quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 が壊れています").arg(entry));
+        // An entry a zip tool encrypted is whole: only its password is
+        // missing, and calling it damaged would send the user the wrong way.
+        if (archive_->IsEntryEncrypted(entry))
+            quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 は暗号化されているため読み込めません。"
+                                                  "暗号化していないプロジェクトファイルを開いてください")
+                                       .arg(entry));
+        else
+            quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 が壊れています").arg(entry));
         return nullptr;
     }
     // The entry's own ceiling, the one its save was checked against.

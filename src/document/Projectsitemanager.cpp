@@ -1,22 +1,68 @@
 #include "document/Projectsitemanager.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Listrelease.h"
 #include "document/Originalmanager.h"
 #include "document/Project.h"
+#include "document/Projectformat.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
 #include "platform/Documentchanging.h"
+#include "platform/Textutil.h"
 #include "values/Numeric.h"
 
 #include <algorithm>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+
+namespace {
+
+QString storedText(quarn::TXmlNode* element, const QString& name)
+{
+    const quarn::TXmlNode* child = element->FindChild(name);
+    return child ? quarn::platform::trimControl(child->text) : QString();
+}
+
+// The site ids as the file stores them, before the id registry settles
+// them: one used by two sites, or one that is no positive number, leaves
+// the relations to fail later with nothing but renumbered ids to show. An
+// id that is no number at all is the strict reading's to name.
+QStringList storedSiteIdContradictions(quarn::TXmlNode* top)
+{
+    QStringList found;
+    quarn::TXmlNode* list = top->FindChild(QStringLiteral("sites"));
+    if (!list)
+        return found;
+    std::unordered_map<int32_t, QString> nameById;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        quarn::TXmlNode* element = list->GetChild(i);
+        if (element->kind != quarn::XmlKindElement || element->name != QStringLiteral("site"))
+            continue;
+        const QString text = storedText(element, QStringLiteral("id"));
+        const std::optional<int32_t> id = quarn::platform::toInt32(text);
+        if (!id)
+            continue;
+        const QString name = storedText(element, QStringLiteral("name"));
+        if (*id <= 0) {
+            found.append(
+                QStringLiteral("地点「%1」の番号が %2 です(地点の番号は 1 以上でなければなりません)").arg(name, text));
+            continue;
+        }
+        const auto [at, first] = nameById.try_emplace(*id, name);
+        if (!first)
+            found.append(
+                QStringLiteral("地点の番号 %1 が二つの地点「%2」と「%3」に使われています").arg(text, at->second, name));
+    }
+    return found;
+}
+
+} // namespace
 
 TProjectSiteManager::TProjectSiteManager(TDataManager* owner) : owner_(owner)
 {
@@ -59,11 +105,29 @@ bool TProjectSiteManager::ReadXml()
         owner_->ReadXmlEntry(QString(), QStringLiteral("project_site.xml"), xml, QStringLiteral("project_site"));
     if (!top)
         return false;
+    // The form of the whole file: which checks its opening still needs.
+    owner_->SetStoredFormat(ProjectFormatOfText(top->attributes.GetValue(ProjectFormatAttribute())));
     DropNameIndex();
     NoteSiteLayersChanged(nullptr);
     ReleaseAll(sites_);
     ReleaseAll(projects_);
+    idContradictions_ = storedSiteIdContradictions(top);
     return ReadProjects(top) && ReadSites(top) && CheckRelations();
+}
+
+void TProjectSiteManager::NoteIdContradiction(const QString& text)
+{
+    if (!idContradictions_.contains(text))
+        idContradictions_.append(text);
+}
+
+bool TProjectSiteManager::refuseRelations(const QString& found)
+{
+    if (idContradictions_.isEmpty())
+        return quarn::AddErrorMessage(found);
+    for (const QString& text : idContradictions_)
+        quarn::AddErrorMessage(text);
+    return false;
 }
 
 namespace {
@@ -91,7 +155,9 @@ bool TProjectSiteManager::ReadProjects(quarn::TXmlNode* top)
     for (quarn::TXmlNode* element : listedElements(top, QStringLiteral("projects"), QStringLiteral("project"))) {
         auto project = std::make_shared<TProject>();
         if (!project->LoadElement(element))
-            return false;
+            return quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの project_site.xml のプロジェクト「%1」を読み込めません")
+                    .arg(storedText(element, QStringLiteral("name"))));
         projects_.push_back(std::move(project));
     }
     return true;
@@ -102,7 +168,9 @@ bool TProjectSiteManager::ReadSites(quarn::TXmlNode* top)
     for (quarn::TXmlNode* element : listedElements(top, QStringLiteral("sites"), QStringLiteral("site"))) {
         auto site = std::make_shared<TSite>();
         if (!site->LoadElement(element))
-            return false;
+            return quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの project_site.xml の地点「%1」を読み込めません")
+                    .arg(storedText(element, QStringLiteral("name"))));
         sites_.push_back(std::move(site));
     }
     return true;
@@ -128,7 +196,11 @@ bool TProjectSiteManager::CheckRelations()
             const int32_t siteId = list.GetIdAt(i);
             auto found = siteById.find(siteId);
             if (found == siteById.end() || found->second->GetProjectId() != project->GetId())
-                return false;
+                return refuseRelations(
+                    QStringLiteral(
+                        "プロジェクト「%1」の地点一覧にある地点の番号 %2 の地点が、このプロジェクトにありません")
+                        .arg(project->GetName())
+                        .arg(siteId));
             ids.insert(siteId);
         }
     }
@@ -138,7 +210,7 @@ bool TProjectSiteManager::CheckRelations()
     for (const auto& site : sites_) {
         auto found = projectById.find(site->GetProjectId());
         if (quarn::IsNoValue(site->GetProjectId()) || found == projectById.end())
-            return false;
+            return refuseRelations(QStringLiteral("地点「%1」の属するプロジェクトがありません").arg(site->GetName()));
         if (site->GetId() > 0 && listed[found->second].insert(site->GetId()).second)
             found->second->GetSites().AddObject(site.get());
     }
@@ -151,6 +223,7 @@ bool TProjectSiteManager::WriteXml()
         return false;
     quarn::TXmlData xml(true);
     quarn::TXmlNode* top = xml.GetRoot()->AddChild(QStringLiteral("project_site"));
+    top->attributes.SetValue(ProjectFormatAttribute(), ProjectFormatText(ProjectFormatWritten));
     quarn::TXmlNode* projects = top->AddChild(QStringLiteral("projects"));
     for (const auto& project : projects_) {
         if (!project->Save(projects))

@@ -57,6 +57,12 @@ public:
     // only then, and an id that another entry of the file claimed as well
     // has moved to that entry's object.
     bool CheckRelations();
+    // A contradiction among the ids a project file stores (a site id used
+    // twice or not positive, a sample id equal to a site's), found as the
+    // file is read: told as the reason when the relations then fail, since
+    // by that time the ids the file gave are settled anew. Cleared at each
+    // ReadXml.
+    void NoteIdContradiction(const QString& text);
 
     // A new unnamed project at the end.
     TProject* AddProject();
@@ -108,6 +114,10 @@ public:
     void DeleteProject(int32_t projectId);
 
 private:
+    // Records the reason of failed relations (the ids' contradictions when
+    // there are any, else what the check found); returns false.
+    bool refuseRelations(const QString& found);
+
     bool ReadProjects(quarn::TXmlNode* top);
     bool ReadSites(quarn::TXmlNode* top);
     // In the order test data, organized tests, samples, then the notice of
@@ -116,6 +126,7 @@ private:
     void DeleteSitesOfProject(TProject* project);
 
     TDataManager* owner_;
+    QStringList idContradictions_;
     std::vector<std::shared_ptr<TProject>> projects_;
     std::vector<std::shared_ptr<TSite>> sites_;
     mutable int lookupDepth_ = 0;

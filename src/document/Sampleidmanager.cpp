@@ -1,11 +1,13 @@
 #include "document/Sampleidmanager.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Listrelease.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "platform/Textutil.h"
 #include "values/Numeric.h"
 
 #include <QHashFunctions>
@@ -46,13 +48,31 @@ bool TSampleIdManager::ReadXml()
         return false;
     ListChanged();
     ReleaseAll(samples_);
+    TProjectSiteManager* sites = owner_->GetProjectSiteManager();
     for (int i = 0; i < root->GetCount(); ++i) {
         quarn::TXmlNode* child = root->GetChild(i);
         if (child->kind != quarn::XmlKindElement || child->name != QStringLiteral("sample_id"))
             continue;
+        // Samples and sites share one run of ids: a sample stored with a
+        // site's id takes it from the site, whose relations then fail with
+        // nothing left to show why. The site registry tells it then.
+        if (const quarn::TXmlNode* stored = child->FindChild(QStringLiteral("id")); stored && sites) {
+            const std::optional<int32_t> id = quarn::platform::toInt32(quarn::platform::trimControl(stored->text));
+            if (const TSite* site = id && *id > 0 ? sites->FindSite(*id) : nullptr) {
+                const quarn::TXmlNode* name = child->FindChild(QStringLiteral("sample_name"));
+                sites->NoteIdContradiction(QStringLiteral("試料「%1」の番号 %2 が地点「%3」の番号と同じです")
+                                               .arg(name ? name->text : QString())
+                                               .arg(*id)
+                                               .arg(site->GetName()));
+            }
+        }
         auto sample = std::make_shared<TSampleId>(QString());
-        if (!sample->LoadElement(child))
-            return false;
+        if (!sample->LoadElement(child)) {
+            const quarn::TXmlNode* name = child->FindChild(QStringLiteral("sample_name"));
+            return quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの sample_id.xml の試料「%1」を読み込めません")
+                    .arg(name ? name->text : QString()));
+        }
         Append(std::move(sample));
     }
     return true;

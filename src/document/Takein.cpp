@@ -10,6 +10,7 @@
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "document/Storedsheetreport.h"
 #include "document/Storedsizerefusals.h"
 #include "document/Takeingathering.h"
 #include "document/Testdatamanager.h"
@@ -173,14 +174,22 @@ bool TDataManager::Open(const QString& path)
         // open archive: opening it for each would read its directory of
         // thousands of entries each time. Closed on every way out.
         TArchiveHold hold(ok ? archive_ : nullptr);
+        // A sheet that does not read is named in the open's warnings, not
+        // in a box of its own.
+        TStoredSheetReport report(ok ? this : nullptr);
         AfterLoad();
     }
     if (ok) {
         // Derived values only: they leave the project's mark as the load
-        // left it.
+        // left it. Each sheet asks the file's form itself (a sheet may hold
+        // stored values of an older rule whatever the form, like an Ed data
+        // set saved under another standard).
         const bool modified = modified_;
         calcManager_->RecalculateAfterOpen();
         modified_ = modified;
+        // Checked: what the document holds is of the current form now, and
+        // the next save marks the file so.
+        storedFormat_ = ProjectFormatWritten;
     }
     return ok;
 }

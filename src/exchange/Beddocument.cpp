@@ -28,8 +28,17 @@ const QString& rootName()
     return name;
 }
 
-bool refuseVersion()
+// The refusal that names the file is headed by the version (or its
+// absence); the box of a reading outside one keeps the reader's words.
+const QString& logKind()
 {
+    static const QString kind = QStringLiteral("ボーリング柱状図");
+    return kind;
+}
+
+bool refuseVersion(const TDoctypeVersion* declared)
+{
+    RecordUnreadForm(logKind(), declared);
     return ShowErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
 }
 
@@ -92,9 +101,11 @@ bool readDocument(TBoringLog& log, TXmlData& document, bool expanded, bool heade
 
     TDoctypeVersion declared;
     if (!ReadDoctypeVersion(document, declared))
-        return refuseVersion();
-    if (declared.variant && declared.number != 200 && declared.number != 201)
+        return refuseVersion(nullptr);
+    if (declared.variant && declared.number != 200 && declared.number != 201) {
+        RecordUnreadForm(logKind(), &declared);
         return ShowErrorMessage(QStringLiteral("農林水産省のDTDバージョンとしては異常です"));
+    }
 
     TBoringVersion version(0);
     if (root->attributes.GetValue(QStringLiteral("expand")) == u"true") {
@@ -105,7 +116,7 @@ bool readDocument(TBoringLog& log, TXmlData& document, bool expanded, bool heade
     } else {
         const int32_t agency = agencyFromVersion(declared.number, declared.variant);
         if (agency == 0)
-            return refuseVersion();
+            return refuseVersion(&declared);
         version.number = declared.number;
         version.agency = agency;
     }

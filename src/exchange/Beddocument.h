@@ -11,7 +11,9 @@
 // Refusals show a message box and give false: "'ボーリング情報'がありません",
 // "農林水産省のDTDバージョンとしては異常です" (an "N" variant of another version
 // than 200 or 201) and "現在読み込み可能なバージョンではありません" (no usable
-// declaration, or a version that is not read). A container that cannot be
+// declaration, or a version that is not read); the refusal that names the
+// file is then headed by the declared version (or its absence) rather than
+// by a fault of the content. A container that cannot be
 // opened or holds no dated entry gives false quietly. The boring log is the
 // caller's and keeps what was read, also after a failure. Nothing here
 // throws; a failure inside a reader is caught at its entry point and gives

@@ -198,6 +198,12 @@ void checkLogFiles(const QString& indexPath, TBedManagerSubData& index, bool tel
                                         "ファイルの関連付けを見直ししてください"));
 }
 
+const QString& indexKind()
+{
+    static const QString kind = QStringLiteral("ボーリング索引ファイル(BORING.XML)");
+    return kind;
+}
+
 bool loadBoringXml(const QString& path, TBedManagerSubData& index, bool tellMissingLogs)
 {
     TXmlData document;
@@ -210,11 +216,17 @@ bool loadBoringXml(const QString& path, TBedManagerSubData& index, bool tellMiss
     if (!root)
         return ShowErrorMessage(QStringLiteral("'BORING'がありません"));
 
+    // A version not read heads the refusal that names the file; the box of
+    // a reading outside one keeps the reader's words.
     TDoctypeVersion declared;
-    if (!ReadDoctypeVersion(document, declared))
+    if (!ReadDoctypeVersion(document, declared)) {
+        RecordUnreadForm(indexKind(), nullptr);
         return ShowErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
-    if (declared.variant && declared.number != 130 && declared.number != 140)
+    }
+    if (declared.variant && declared.number != 130 && declared.number != 140) {
+        RecordUnreadForm(indexKind(), &declared);
         return ShowErrorMessage(QStringLiteral("農林水産省のDTDバージョンとしては異常です"));
+    }
 
     bool extended = fromContainer;
     int32_t version = 0;
@@ -241,6 +253,7 @@ bool loadBoringXml(const QString& path, TBedManagerSubData& index, bool tellMiss
             agency = 2;
             break;
         default:
+            RecordUnreadForm(indexKind(), &declared);
             return ShowErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
         }
     }

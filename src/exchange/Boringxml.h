@@ -21,7 +21,9 @@ class TXmlData;
 // ("'BORING'がありません"), an "N" variant of another version than 130 or 140
 // ("農林水産省のDTDバージョンとしては異常です"), or a plain index whose
 // declaration gives no version that is read, or none at all
-// ("現在読み込み可能なバージョンではありません"). In extended indexes the log
+// ("現在読み込み可能なバージョンではありません"); for the version refusals the
+// box that names the file is headed by the version declared (or its
+// absence). In extended indexes the log
 // file of every entry is looked up inside the index's folder (any letter
 // case, "\" or "/"), else by its file name beside the index; found, it is
 // replaced by the path on disk; entries whose file is found nowhere are

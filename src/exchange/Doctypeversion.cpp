@@ -1,5 +1,6 @@
 #include "exchange/Doctypeversion.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 
 #include <QList>
@@ -57,6 +58,25 @@ bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version)
     if (words.size() < 3)
         return false;
     return ParseSystemIdentifierVersion(words[2], version);
+}
+
+QString DoctypeVersionText(const TDoctypeVersion& version)
+{
+    return QStringLiteral("%1.%2%3")
+        .arg(version.number / 100)
+        .arg(version.number % 100, 2, 10, QLatin1Char('0'))
+        .arg(version.variant ? QStringLiteral("N") : QString());
+}
+
+bool RecordUnreadForm(const QString& what, const TDoctypeVersion* declared)
+{
+    if (declared)
+        return AddFormRefusal(what, DoctypeVersionText(*declared));
+    // The version is what the reader goes by: without one the file cannot
+    // be placed, whatever its content.
+    return AddErrorRecord(
+        TErrorObject(QStringLiteral("%1の文書型宣言(DOCTYPE)からDTDの版が読み取れないため読み込めません").arg(what),
+                     QString(), QString(), TErrorKind::form));
 }
 
 } // namespace quarn

@@ -29,4 +29,15 @@ bool ReadDoctypeVersion(TXmlData& document, TDoctypeVersion& version);
 // the quotes).
 bool ParseSystemIdentifierVersion(QStringView quotedIdentifier, TDoctypeVersion& version);
 
+// The version as a refusal names it: "4.00" for 400, "2.10N" for the
+// agriculture ministry's 210.
+QString DoctypeVersionText(const TDoctypeVersion& version);
+
+// Records, for the refusal that names the file, that the document is of a
+// form the reader does not read, what naming the kind of file: headed by the
+// declared version ("ボーリング柱状図の形式(DTD 5.00)は読み込めません"), or,
+// without declared (no version could be read from the declaration), by the
+// missing version. Returns false.
+bool RecordUnreadForm(const QString& what, const TDoctypeVersion* declared);
+
 } // namespace quarn

@@ -40,9 +40,13 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
     TXmlNode* root = document.GetRoot()->FindChild(QStringLiteral("GRNDTEST"));
     if (!root)
         return AddErrorMessage(QStringLiteral("'GRNDTEST'がありません"));
+    // A version not read heads the refusal that names the file.
+    const QString kind = QStringLiteral("土質試験索引ファイル(GRNDTEST.XML)");
     TDoctypeVersion declared;
-    if (!ReadDoctypeVersion(document, declared))
+    if (!ReadDoctypeVersion(document, declared)) {
+        RecordUnreadForm(kind, nullptr);
         return AddErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
+    }
     int32_t agency = 0;
     switch (declared.number) {
     case 100:
@@ -58,8 +62,10 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
     default:
         break;
     }
-    if (agency == 0)
+    if (agency == 0) {
+        RecordUnreadForm(kind, &declared);
         return AddErrorMessage(QStringLiteral("現在読み込み可能なバージョンではありません"));
+    }
     data.agency = agency;
     data.version = declared.number;
     root->ResetCursor();

@@ -10,6 +10,7 @@
 #include "document/Site.h"
 #include "document/Testdatamanager.h"
 #include "organize/Basictest.h"
+#include "organize/Deliveredvalue.h"
 
 #include <string>
 
@@ -20,6 +21,21 @@ namespace {
 constexpr int32_t kNoValue = quarn::NoValueInt;
 const QString kNoMultilines = QStringLiteral("no_multilines");
 const QString kUnknownSite = QStringLiteral("(不明)");
+
+bool isNumberType(int32_t type)
+{
+    using K = quarn::ecValiantType;
+    switch (static_cast<K>(type)) {
+    case K::numeric:
+    case K::positive_numeric:
+    case K::fix_float:
+    case K::float_:
+    case K::exp:
+        return true;
+    default:
+        return false;
+    }
+}
 
 TSampleId* findSample(int32_t id)
 {
@@ -363,7 +379,21 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
             }
         }
     }
+    // Earlier builds stored a delivered "0.0" of a result not determined as
+    // a measurement; a row the user typed keeps what was typed.
+    if (!IsUserInput())
+        ForgetImpossibleZeros();
     return true;
+}
+
+void TSimpleData::ForgetImpossibleZeros()
+{
+    for (TOValiantParam& value : values_) {
+        quarn::TValiant& stored = value.GetValue();
+        if (!stored.IsEmpty() && CannotBeZero(value.GetKey()) && isNumberType(stored.GetType()) &&
+            quarn::IsNoValueDouble(PositiveOrNone(stored.ToDouble())))
+            stored.SetNoValue();
+    }
 }
 
 bool TSimpleData::WriteXml(quarn::TXmlNode* element)

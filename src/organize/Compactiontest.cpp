@@ -95,6 +95,8 @@ bool TCompactionData::ReadXml(quarn::TXmlNode* element)
     if (!TSimpleData::ReadXml(element))
         return false;
     readBlankKeyedValue(*this, element, TCompactionTest::kOptimumWaterContent);
+    if (!IsUserInput())
+        ForgetImpossibleZeros();
     if (!ReadCurvePoints(element, kMeasurements, kMeasurement, measurements_))
         return false;
     return true;
@@ -221,10 +223,11 @@ bool TCompactionTest::TakeInDataSheet(TCompactionData* row, quarn::TXmlNode* ele
     for (quarn::TXmlNode* measured = info->FindChild(QStringLiteral("測定")); measured;
          measured = info->FindNextSibling()) {
         quarn::TXmlElementReader reader(measured);
-        // Densities and water contents are never negative: -1 is none.
-        const double wet = NonNegativeOrNone(readReal(reader, QStringLiteral("湿潤密度")));
+        // Densities and water contents are never negative: -1 is none; a
+        // density of 0 is none too, and so is the point.
+        const double wet = PositiveOrNone(readReal(reader, QStringLiteral("湿潤密度")));
         const double water = NonNegativeOrNone(readReal(reader, QStringLiteral("平均含水比")));
-        const double dry = NonNegativeOrNone(readReal(reader, QStringLiteral("乾燥密度")));
+        const double dry = PositiveOrNone(readReal(reader, QStringLiteral("乾燥密度")));
         if (!quarn::IsNoValueDouble(wet) && !quarn::IsNoValueDouble(water) && !quarn::IsNoValueDouble(dry))
             row->AddMeasurement(TCompactionMeasurement(wet, water, dry));
     }
@@ -233,8 +236,9 @@ bool TCompactionTest::TakeInDataSheet(TCompactionData* row, quarn::TXmlNode* ele
     if (!results)
         return false;
     quarn::TXmlElementReader reader(results);
-    row->SetNumber(kMaxDryDensity, NonNegativeOrNone(readReal(reader, QStringLiteral("最大乾燥密度"))));
-    row->SetNumber(kOptimumWaterContent, NonNegativeOrNone(readReal(reader, QStringLiteral("最適含水比"))));
+    // Neither can be 0: a "0.0" is a result not determined.
+    row->SetNumber(kMaxDryDensity, PositiveOrNone(readReal(reader, QStringLiteral("最大乾燥密度"))));
+    row->SetNumber(kOptimumWaterContent, PositiveOrNone(readReal(reader, QStringLiteral("最適含水比"))));
     return true;
 }
 

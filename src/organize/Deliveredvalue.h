@@ -9,6 +9,7 @@
 #include "values/Numeric.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace organize {
 
@@ -19,6 +20,33 @@ inline double NonNegativeOrNone(double value)
     if (quarn::IsNoValueDouble(value) || value + 1.0 <= quarn::DoubleEpsilon())
         return quarn::NoValueDouble;
     return value;
+}
+
+// Laboratories also write "0.0" into results they did not determine. Where
+// the quantity cannot be 0 (a density, the maximum dry density, the optimum
+// water content, the sensitivity ratio qu/qur) such a number is no value as
+// well; a fraction, a plasticity index or an elapsed time of 0 is real.
+
+// The no-value real for a number of 0 or below, else the number.
+inline double PositiveOrNone(double value)
+{
+    if (quarn::IsNoValueDouble(value) || !(value > 0.0))
+        return quarn::NoValueDouble;
+    return value;
+}
+
+// Whether the row value of the key is a quantity that cannot be 0.
+inline bool CannotBeZero(const QString& key)
+{
+    static const QStringList keys{QStringLiteral("density"),
+                                  QStringLiteral("wet_density"),
+                                  QStringLiteral("dry_density"),
+                                  QStringLiteral("min_density"),
+                                  QStringLiteral("max_density"),
+                                  QStringLiteral("max_dry_density"),
+                                  QStringLiteral("optimum moisture content"),
+                                  QStringLiteral("sensitivity_ratio")};
+    return keys.contains(key);
 }
 
 // Whether a delivered text is a number of -1 or below ("-1", " -1.0 ").

@@ -44,7 +44,8 @@ constexpr std::array<TKeyFormat, 22> kKeys{{
     {u"stone", quarn::ecValiantType::fix_float, 1},
     {u"gravel", quarn::ecValiantType::fix_float, 1},
     {u"sand", quarn::ecValiantType::fix_float, 1},
-    {u"max_size", quarn::ecValiantType::fix_float, 2},
+    // Three decimals: the sieves go down to 0.425 and 0.075 mm.
+    {u"max_size", quarn::ecValiantType::fix_float, TParticleSizeTest::kMaxSizeDecimals},
     {u"uc", quarn::ecValiantType::float_, 0},
     {u"uc_dash", quarn::ecValiantType::float_, 0},
     {u"D60", quarn::ecValiantType::float_, 0},
@@ -165,10 +166,17 @@ void readCurveOfStoneSheet(std::vector<TParticle>& points, quarn::TXmlNode* info
     sortPoints(points);
 }
 
+// How a curve is read below its finest point. Builds before this one drew
+// a line from the origin to a finest point at 0.075 mm and gave silt and
+// clay from it, though such a sample was only sieved; the old-project check
+// must still know what they stored.
+enum class TBelowFinest { unmeasured, earlierBuilds };
+
 // The mass percentage between two sizes (mm) on the ascending points, a
 // fixed-decimal number with 1 decimal; no value where the curve cannot tell
 // or the number does not fit.
-quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double lower, double upper)
+quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double lower, double upper,
+                                TBelowFinest below = TBelowFinest::unmeasured)
 {
     quarn::TValiant value(quarn::ecValiantType::fix_float, 1);
     const int n = static_cast<int>(points.size());
@@ -182,6 +190,17 @@ quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double low
             break;
         }
         if (s(i) > lower) {
+            if (below == TBelowFinest::unmeasured && i == 0 && s(0) - 0.075 > -quarn::DoubleEpsilon()) {
+                // The finest point is the 75 µm sieve or coarser: nothing
+                // below it was measured (no sedimentation), so a share that
+                // reaches below it is unknown; a line through the origin
+                // would make it up. The share below the point itself (the
+                // fines, at 0.075 mm) is the point's percentage.
+                if (lower != 0.0 || !isEqual(upper, s(0))) {
+                    value.SetNoValue();
+                    return value;
+                }
+            }
             if (i == 0 && s(0) - 0.075 >= quarn::DoubleEpsilon()) {
                 // The finest point lies above the fines: the curve says
                 // nothing of silt and clay, only the fines as a whole.
@@ -246,17 +265,58 @@ bool sameValue(const quarn::TValiant& a, const quarn::TValiant& b)
     return std::fabs(a.ToDouble() - b.ToDouble()) < 1e-9;
 }
 
-// Whether every fraction of the row is what its own curve gives.
-bool fractionsAreTheCurves(const TParticleSizeData& row)
+std::vector<TParticle> pointsOf(const TParticleSizeData& row)
 {
     std::vector<TParticle> points;
+    points.reserve(static_cast<size_t>(row.GetParticleCount()));
     for (int i = 0; i < row.GetParticleCount(); ++i)
         points.push_back(*row.GetParticle(i));
+    return points;
+}
+
+// Whether every fraction of the row is what the earlier builds computed
+// from its own curve.
+bool fractionsAreTheCurves(const TParticleSizeData& row)
+{
+    const std::vector<TParticle> points = pointsOf(row);
     for (const TFractionBounds& bounds : kFractions) {
-        if (!sameValue(row.GetValue(bounds.valueIndex), fractionOfCurve(points, bounds.lower, bounds.upper)))
+        if (!sameValue(row.GetValue(bounds.valueIndex),
+                       fractionOfCurve(points, bounds.lower, bounds.upper, TBelowFinest::earlierBuilds)))
             return false;
     }
     return true;
+}
+
+// Whether a fraction of the row holds what the earlier builds made up below
+// a finest point at 0.075 mm or coarser, where the curve now gives nothing.
+bool holdsUnmeasuredFraction(const TParticleSizeData& row)
+{
+    if (row.GetParticleCount() == 0 || row.GetParticle(0)->size.GetValue() - 0.075 <= -quarn::DoubleEpsilon())
+        return false;
+    const std::vector<TParticle> points = pointsOf(row);
+    for (const TFractionBounds& bounds : kFractions) {
+        const quarn::TValiant stored = row.GetValue(bounds.valueIndex);
+        if (!stored.IsEmpty() && fractionOfCurve(points, bounds.lower, bounds.upper).IsEmpty() &&
+            sameValue(stored, fractionOfCurve(points, bounds.lower, bounds.upper, TBelowFinest::earlierBuilds)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the row's maximum size may be a sheet's cut to 2 decimals by the
+// earlier builds: a sieve of its curve rounds to it without being it.
+bool maxSizeMayBeCut(const TParticleSizeData& row)
+{
+    const quarn::TValiant maxSize = row.GetValue(TParticleSizeTest::kMaxSize);
+    if (maxSize.IsEmpty())
+        return false;
+    const double stored = maxSize.ToDouble();
+    for (int i = 0; i < row.GetParticleCount(); ++i) {
+        const double size = row.GetParticle(i)->size.GetValue();
+        if (std::fabs(size - stored) > 1e-9 && std::fabs(quarn::RoundByMode(size, 0, 2) - stored) < 1e-9)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -304,6 +364,16 @@ bool TParticleSizeData::ReadXml(quarn::TXmlNode* element)
     if (!ReadCurvePoints(element, kParticles, kParticleElement, particles_))
         return false;
     SortParticles();
+    // Earlier builds kept the maximum size with 2 decimals: widened, a
+    // sheet read again keeps its third (0.425, not 0.43).
+    quarn::TValiant maxSize = GetValue(TParticleSizeTest::kMaxSize);
+    if (maxSize.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float) &&
+        maxSize.GetDecimals() < TParticleSizeTest::kMaxSizeDecimals) {
+        quarn::TValiant wider(quarn::ecValiantType::fix_float, TParticleSizeTest::kMaxSizeDecimals);
+        if (!maxSize.IsEmpty())
+            wider.SetDouble(maxSize.ToDouble());
+        SetValue(TParticleSizeTest::kMaxSize, wider);
+    }
     return true;
 }
 
@@ -477,9 +547,12 @@ bool TParticleSizeTest::BuildTestColumns()
         int32_t decimals;
         const char16_t* unit;
     } columns[] = {
-        {u"石分", u"stone", ColumnFixFloat, 1, u"%"},  {u"れき分", u"gravel", ColumnFixFloat, 1, u"%"},
-        {u"砂分", u"sand", ColumnFixFloat, 1, u"%"},   {u"シルト分", u"silt", ColumnFixFloat, 1, u"%"},
-        {u"粘土分", u"clay", ColumnFixFloat, 1, u"%"}, {u"最大粒径", u"max_size", ColumnFixFloat, 2, u"mm"},
+        {u"石分", u"stone", ColumnFixFloat, 1, u"%"},
+        {u"れき分", u"gravel", ColumnFixFloat, 1, u"%"},
+        {u"砂分", u"sand", ColumnFixFloat, 1, u"%"},
+        {u"シルト分", u"silt", ColumnFixFloat, 1, u"%"},
+        {u"粘土分", u"clay", ColumnFixFloat, 1, u"%"},
+        {u"最大粒径", u"max_size", ColumnFixFloat, kMaxSizeDecimals, u"mm"},
         {u"均等係数", u"uc", ColumnReal, -1, u""},
     };
     for (const auto& c : columns) {
@@ -625,13 +698,21 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
 
 void TParticleSizeTest::AfterLoad()
 {
+    // Only a project written before the rows kept the delivered fractions
+    // can hold fractions to restore: the rows of a later one are not worth
+    // parsing their sheets at every opening.
+    const TDataManager* document = GetCurrentDataManager();
+    if (!document || !document->IsStoredBefore(TProjectFormat::deliveredFractions))
+        return;
     int restored = 0;
     for (int i = 0; i < GetDataCount(); ++i) {
         TParticleSizeData* row = GetRow(i);
         // Only a row whose every fraction is its curve's can be one the old
-        // builds wrote untouched; the others are not worth parsing their
-        // sheet at every opening.
-        if (!row || !fractionsAreTheCurves(*row))
+        // builds wrote untouched, only one whose curve ends at the 75 µm
+        // sieve or coarser can hold shares made up below it, and only one
+        // with a sieve that rounds to its maximum size can hold a cut one;
+        // the others are not worth parsing their sheet at every opening.
+        if (!row || !(fractionsAreTheCurves(*row) || holdsUnmeasuredFraction(*row) || maxSizeMayBeCut(*row)))
             continue;
         const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
         if (quarn::TXmlNode* element = sheet ? sheet->GetDocumentElement() : nullptr)
@@ -651,12 +732,14 @@ int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::
         return 0;
     std::vector<TParticle> points;
     std::vector<std::pair<int, double>> delivered;
+    double deliveredMaxSize = quarn::NoValueDouble;
     if (UpperAscii(row->GetCode()) == u"B0132") {
         quarn::TXmlNode* info = element->FindChild(QStringLiteral("試験情報"));
         quarn::TXmlNode* general = info ? info->FindChild(QStringLiteral("一般情報")) : nullptr;
         if (!general)
             return 0;
         quarn::TXmlElementReader reader(general);
+        deliveredMaxSize = NonNegativeOrNone(readReal(reader, QStringLiteral("試料最大粒径")));
         delivered.emplace_back(kBoulder, NonNegativeOrNone(readReal(reader, QStringLiteral("巨石分"))));
         delivered.emplace_back(kCobble, NonNegativeOrNone(readReal(reader, QStringLiteral("粗石分"))));
         readCurveOfStoneSheet(points, info);
@@ -666,12 +749,25 @@ int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::
         if (!results)
             return 0;
         quarn::TXmlElementReader reader(results);
+        deliveredMaxSize = NonNegativeOrNone(readReal(reader, QStringLiteral("粒径加積曲線_最大粒径")));
         for (const TSheetItem& item : kSheetItems) {
             if (isFraction(item.valueIndex))
                 delivered.emplace_back(item.valueIndex,
                                        NonNegativeOrNone(readReal(reader, QString::fromUtf16(item.item))));
         }
         readCurveOfSheet(points, curve);
+    }
+    int restored = 0;
+    // Earlier builds cut the delivered maximum size to 2 decimals (0.43 for
+    // 0.425); a stored size that is not that cut was typed and stays.
+    const quarn::TValiant maxSize = row->GetValue(kMaxSize);
+    if (!maxSize.IsEmpty() && !quarn::IsNoValueDouble(deliveredMaxSize) &&
+        std::fabs(maxSize.ToDouble() - deliveredMaxSize) > 1e-9 &&
+        std::fabs(maxSize.ToDouble() - quarn::RoundByMode(deliveredMaxSize, 0, 2)) < 1e-9) {
+        quarn::TValiant wanted = maxSize;
+        wanted.SetDouble(deliveredMaxSize);
+        row->SetValue(kMaxSize, wanted);
+        ++restored;
     }
     // A curve the user edited in the row is the user's: what was computed
     // from it stays.
@@ -683,8 +779,7 @@ int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::
                     own->percent.GetValue() == delivered.percent.GetValue();
     }
     if (!sameCurve)
-        return 0;
-    int restored = 0;
+        return restored;
     for (const auto& [index, value] : delivered) {
         if (quarn::IsNoValueDouble(value))
             continue;
@@ -695,9 +790,27 @@ int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::
         // Only what the old recomputation from this sheet's curve gave is
         // replaced: a value the user typed, or one recomputed from a curve
         // the user edited, stays.
-        if (sameValue(stored, wanted) || !sameValue(stored, fractionOfCurve(points, bounds->lower, bounds->upper)))
+        if (sameValue(stored, wanted) ||
+            !sameValue(stored, fractionOfCurve(points, bounds->lower, bounds->upper, TBelowFinest::earlierBuilds)))
             continue;
         row->SetValue(index, wanted);
+        ++restored;
+    }
+    // A share the sheet does not deliver, below a finest point at 0.075 mm
+    // or coarser, was made up by the earlier builds' line through the
+    // origin: it has no value. A value the user typed over it stays.
+    for (const TFractionBounds& bounds : kFractions) {
+        const auto item = std::find_if(delivered.begin(), delivered.end(),
+                                       [&bounds](const auto& entry) { return entry.first == bounds.valueIndex; });
+        if (item != delivered.end() && !quarn::IsNoValueDouble(item->second))
+            continue;
+        const quarn::TValiant stored = row->GetValue(bounds.valueIndex);
+        if (stored.IsEmpty() || !fractionOfCurve(points, bounds.lower, bounds.upper).IsEmpty() ||
+            !sameValue(stored, fractionOfCurve(points, bounds.lower, bounds.upper, TBelowFinest::earlierBuilds)))
+            continue;
+        quarn::TValiant blank = stored;
+        blank.SetNoValue();
+        row->SetValue(bounds.valueIndex, blank);
         ++restored;
     }
     return restored;

@@ -69,7 +69,11 @@ public:
 
     // The mass percentage between the sizes (mm) into the fraction at the
     // value index, a fixed-decimal number with 1 decimal; no value where
-    // the curve cannot tell or the number does not fit.
+    // the curve cannot tell or the number does not fit. A curve whose finest
+    // point is 0.075 mm or coarser (sieved only) tells nothing below that
+    // point: silt and clay have no value, the fines are the point's
+    // percentage when it is at 0.075 mm. Below a finer point the line
+    // through the origin gives the shares.
     void ComputeFraction(int valueIndex, double lower, double upper);
     // An empty diameter at the value index takes the size at which the
     // curve passes the percentage (4 decimals).
@@ -105,10 +109,12 @@ public:
     // are read all the same.
     bool TakeInFromOriginals() override;
     // Builds before this one stored the fractions recomputed from the curve
-    // over those the sheet delivers: on opening, every row with a stored
-    // sheet whose fractions are all its curve's takes the sheet's fractions
-    // back (RestoreDeliveredFractions). A row with a fraction of its own (a
-    // delivered one, or one the user typed) is left as it is.
+    // over those the sheet delivers, shares made up below a curve that ends
+    // at 0.075 mm or coarser, and the maximum size cut to 2 decimals: on
+    // opening, every row with a stored sheet that may hold one of these is
+    // mended from its sheet (RestoreDeliveredFractions). A value the user
+    // typed is left as it is. Only for a project of a form before these were
+    // kept (Projectformat.h): a later one reads no sheet here.
     void AfterLoad() override;
 
     // Index 15 is the fine fraction, which has no column: a fixed-decimal
@@ -121,11 +127,15 @@ public:
     bool TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode* element);
     // False without "試験情報" or "一般情報" (the row unchanged).
     bool TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode* element);
-    // When the row's curve is the sheet's, each fraction the sheet delivers
-    // whose stored value differs from it but is what that curve gives
-    // replaces that value; a value typed by the user stays, and so does
-    // every value of a row whose curve the user edited. Not marked as a
-    // change of the document. The number of values replaced.
+    // A stored maximum size that is the sheet's cut to 2 decimals takes the
+    // sheet's. When the row's curve is the sheet's, each fraction the sheet
+    // delivers whose stored value differs from it but is what that curve
+    // gave the earlier builds replaces that value, and each fraction the
+    // sheet does not deliver that the curve cannot give (below a finest
+    // point at 0.075 mm or coarser) but that holds what the earlier builds
+    // made up is emptied; a value typed by the user stays, and so does every
+    // fraction of a row whose curve the user edited. Not marked as a change
+    // of the document. The number of values replaced.
     int RestoreDeliveredFractions(TParticleSizeData* row, quarn::TXmlNode* element);
 
     enum : int {
@@ -142,6 +152,8 @@ public:
         kD20 = 25,
         kD10 = 26,
     };
+    // The decimals of the maximum grain size.
+    static constexpr int kMaxSizeDecimals = 3;
 };
 
 std::shared_ptr<TBasicTest> CreateParticleSizeTest();

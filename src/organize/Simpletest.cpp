@@ -80,7 +80,14 @@ void storeDeliveredText(const TBasicTest& test, TSimpleData& row, int valueIndex
     if (text.isEmpty())
         return;
     quarn::TValiant value = row.GetValue(valueIndex);
-    if (isNumberKind(value.GetType()) && IsDeliveredNoValueText(text) && !keepsMinusOne(test, valueIndex)) {
+    const bool number = isNumberKind(value.GetType());
+    bool zeroOrBelow = false;
+    if (number && CannotBeZero(row.GetValueKey(valueIndex))) {
+        bool ok = false;
+        const double delivered = text.trimmed().toDouble(&ok);
+        zeroOrBelow = ok && quarn::IsNoValueDouble(PositiveOrNone(delivered));
+    }
+    if (zeroOrBelow || (number && IsDeliveredNoValueText(text) && !keepsMinusOne(test, valueIndex))) {
         value.SetNoValue();
         row.SetValue(valueIndex, value);
         return;

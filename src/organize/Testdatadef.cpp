@@ -168,14 +168,17 @@ bool GetTestDataDefaultAxis(TTestDataItemAxis& axis, int32_t type)
     const TRow* row = rowOf(type);
     if (!row)
         return false;
+    // The two unit-dependent axes span one physical range whatever the
+    // unit: E50 0 to 50 MN/m², the permeability 1e-8 to 1e-2 m/s (clays to
+    // gravels). Each number is the other unit's times the unit's factor.
     if (type == 42) {
         if (GetCurrentOptions().GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2)
-            SetTestDataAxis(axis, 2, 0, 50, 5);
+            SetTestDataAxis(axis, 2, 0, 5000, 500);
         else
             SetTestDataAxis(axis, 0, 0, 50000, 5000);
     } else if (type == 44) {
         if (GetCurrentOptions().GetPermeabilityUnit() == ecPermeabilityUnit::meter)
-            SetTestDataAxis(axis, 4, 1, 1000000, 10);
+            SetTestDataAxis(axis, 8, 1, 1000000, 10);
         else
             SetTestDataAxis(axis, 6, 1, 1000000, 10);
     } else {

@@ -2,6 +2,7 @@
 
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlelementreader.h"
+#include "organize/Deliveredvalue.h"
 #include "values/Numeric.h"
 
 #include <cmath>
@@ -148,7 +149,9 @@ bool TUniaxialCompressionTest::TakeInDataSheet(TUniaxialCompressionData* row, qu
         row->SetNumber(kStrength, readReal(results, QStringLiteral("一軸圧縮強さ")));
         row->SetNumber(kFailureStrain, readReal(results, QStringLiteral("破壊ひずみ")));
         row->SetNumber(kE50, readReal(results, QStringLiteral("変形係数")));
-        row->SetNumber(kSensitivityRatio, readReal(results, QStringLiteral("鋭敏比")));
+        // qu/qur cannot be 0: the sheets' "0.0", like their -1, says that
+        // the ratio was not determined.
+        row->SetNumber(kSensitivityRatio, PositiveOrNone(readReal(results, QStringLiteral("鋭敏比"))));
         if (quarn::TXmlNode* number = specimen->FindChild(QStringLiteral("供試体No")))
             row->SetValueText(kTestPieceNumber, number->text);
         if (quarn::TXmlNode* initial = specimen->FindChild(QStringLiteral("初期状態"))) {

@@ -1,5 +1,7 @@
 #include "platform/Messagelist.h"
 
+#include <QRegularExpression>
+
 namespace quarn::platform {
 
 QString shortenedList(const QStringList& items, int shown)
@@ -13,6 +15,39 @@ QString listWithRest(const QStringList& items, qsizetype rest)
 {
     const QString text = items.join(u'\n');
     return rest > 0 ? text + QStringLiteral("\nほか %1 件").arg(rest) : text;
+}
+
+namespace {
+
+// The count of a "ほか N 件" line of listWithRest; -1 for any other line.
+qsizetype restOf(const QString& line)
+{
+    static const QRegularExpression rest(QStringLiteral("^ほか (\\d+) 件$"));
+    const QRegularExpressionMatch m = rest.match(line);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+} // namespace
+
+QString shortenedText(const QString& text, int shown)
+{
+    QStringList lines = text.split(u'\n');
+    if (lines.size() <= shown)
+        return text;
+    // A list shortened where it was made and then cut again here would say
+    // "ほか" twice, each with a count of its own: its left-out items join the
+    // count of the lines cut off instead.
+    qsizetype rest = 0;
+    for (qsizetype i = shown; i < lines.size(); ++i) {
+        const qsizetype count = restOf(lines[i]);
+        rest += count >= 0 ? count : 1;
+    }
+    lines.resize(shown);
+    if (const qsizetype count = lines.isEmpty() ? -1 : restOf(lines.last()); count >= 0) {
+        rest += count;
+        lines.removeLast();
+    }
+    return listWithRest(lines, rest);
 }
 
 } // namespace quarn::platform

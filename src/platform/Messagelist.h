@@ -13,5 +13,11 @@ QString shortenedList(const QStringList& items, int shown);
 // The items one a line, then "ほか rest 件" when rest is above zero: for a
 // list that keeps only the items it shows and counts the others.
 QString listWithRest(const QStringList& items, qsizetype rest);
+// A text of any lines cut to its first shown lines for a box, then one line
+// "ほか N 件" that counts every line not shown together with the items a
+// shortened list among them had already left out (their own "ほか M 件"
+// lines): one count, never a second "ほか" line after the first. The text
+// itself when it has no more lines than shown.
+QString shortenedText(const QString& text, int shown);
 
 } // namespace quarn::platform

@@ -1,6 +1,7 @@
 #include "sheet/Excelfile.h"
 
 #include "dataio/Zipfileio.h"
+#include "document/Projectfile.h"
 #include "foundation/Systemsetting.h"
 #include "sheet/Exceldrawing.h"
 #include "sheet/Excelsheet.h"
@@ -235,6 +236,9 @@ bool TExcelFile::Save(const QString& path)
         if (templateArchive->Open(source.name, 1)) {
             templateArchive->HoldArchiveOpen(true);
             auto written = std::make_shared<TZipFileIo>();
+            // A project "book.gxr" beside the workbook backs up to "book.bak"
+            // too: its backup is the program's, kept without a word.
+            written->otherKindEntries = ProjectFileEntries();
             TQZipFile newZip(written);
             if (!CopyEntry(QStringLiteral("_rels/.rels"), newZip) ||
                 !app.WriteSheetTitles(QStringLiteral("docProps/app.xml"), newZip, workbook) || !SaveWorkbook(newZip) ||

@@ -124,7 +124,8 @@ TEST_F(AppTest, FirstSelectChoosesAFileAndACancelledFileDialogStaysInTheDialog)
     ASSERT_EQ(messages().calls().size(), 2u);
     const auto& call = messages().calls()[0];
     EXPECT_EQ(call.kind, Kind::OpenFile);
-    EXPECT_EQ(call.text, QStringLiteral("試験データの取り込み"));
+    // It opens a project: titled so, not as the take-in's dialogs are.
+    EXPECT_EQ(call.text, QStringLiteral("プロジェクトを開く"));
     EXPECT_EQ(call.filter, ProjectOpenFilter());
     EXPECT_EQ(call.defaultSuffix, QStringLiteral("gxr"));
 }

@@ -98,7 +98,7 @@ TEST_F(GlobalSettingTest, EveryItemStoresItsValue)
         {2, 0, QStringLiteral("mm"), 0, 1},
         {2, 1, QStringLiteral("cm"), 1, 0},
         {3, 0, QStringLiteral("Mg/㎥"), 1, 0},
-        {3, 1, QStringLiteral("g/C㎥"), 0, 1},
+        {3, 1, QStringLiteral("g/c㎥"), 0, 1},
         {4, 0, QStringLiteral("MN/㎡"), 0, 1},
         {4, 1, QStringLiteral("kN/㎡"), 1, 0},
         {5, 0, QStringLiteral("m/秒"), 1, 2},
@@ -135,7 +135,7 @@ TEST_F(GlobalSettingTest, LoadShowsTheStoredItemsAndItemZeroForValuesWithout)
     document_.options = {3, 1, false, 1, 0, 1, 1};
     run(nullptr, false);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("道路橋示方書・同解説"), QStringLiteral("切り捨て"),
-                                  QStringLiteral("cm"), QStringLiteral("g/C㎥"), QStringLiteral("kN/㎡"),
+                                  QStringLiteral("cm"), QStringLiteral("g/c㎥"), QStringLiteral("kN/㎡"),
                                   QStringLiteral("cm/秒"), QStringLiteral("内部摩擦角")}));
 
     // Round up, the automatic permeability unit, an unknown standard and

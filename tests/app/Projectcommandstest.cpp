@@ -170,7 +170,8 @@ TEST_F(CommandTest, OpenFromTheMenuPutsThePathOnTopAndRefreshesTheTabs)
     ASSERT_FALSE(messages().calls().empty());
     const auto& call = messages().calls()[0];
     EXPECT_EQ(call.kind, Kind::OpenFile);
-    EXPECT_EQ(call.text, QStringLiteral("試験データの取り込み"));
+    // It opens a project: titled so, not as the take-in's dialogs are.
+    EXPECT_EQ(call.text, QStringLiteral("プロジェクトを開く"));
     EXPECT_EQ(call.filter, QStringLiteral("Pelorumプロジェクト(*.gxr,*.zip)|*.gxr;*.zip"));
     EXPECT_EQ(call.defaultSuffix, QStringLiteral("gxr"));
     EXPECT_EQ(document_.calls, QStringList{opened(b)});

@@ -81,7 +81,9 @@ TEST_F(E0Test, StandardsAtTheStart)
         TDeformationModulusEdCalcObject ed(EdSheet());
         TDeformationModulusEsCalcObject es(EsSheet());
         EXPECT_EQ(e0.GetCompliantStandard(), c.e0) << static_cast<int>(c.document);
-        EXPECT_EQ(ed.GetCompliantStandard(), c.e0) << static_cast<int>(c.document);
+        // Ed follows the railway standard alone, from the start.
+        EXPECT_EQ(ed.GetCompliantStandard(), ecCompliantStandard::railroad) << static_cast<int>(c.document);
+        EXPECT_FALSE(ed.GetRockCalc());
         EXPECT_EQ(es.GetCompliantStandard(), c.document);
         EXPECT_EQ(e0.GetRockCalc(), c.rock);
         EXPECT_EQ(es.GetRockCalc(), c.rock);
@@ -196,8 +198,10 @@ TEST_F(E0Test, EdColumnsCarryDesignFactors)
     EXPECT_EQ(columnOf<TByPlateLoadingColumn>(row, QStringLiteral("by_plate_loading"))->GetMode(),
               ecPlateLoadingMode::new_load);
 
+    // 2500N / 1.3 whatever standard is handed over.
     object->SetMethods(ecCompliantStandard::construction, false, false, false, false, true, false);
-    EXPECT_NEAR(row->GetResult(), 5384.615, 0.001);
+    EXPECT_EQ(object->GetCompliantStandard(), ecCompliantStandard::railroad);
+    EXPECT_NEAR(row->GetResult(), 19230.769, 0.001);
     object->SetMethods(ecCompliantStandard::railroad, false, false, false, false, true, false);
     EXPECT_NEAR(row->GetResult(), 19230.769, 0.001);
 }

@@ -161,7 +161,9 @@ TEST_F(NValueRowTest, StatisticsOfNoOneAndTwoValues)
     EXPECT_TRUE(quarn::IsNoValueDouble(row->GetVariationCoefficient()));
     row->SetCalcMethod(ecCalcMethod::average_minus_half_s_dev);
     EXPECT_DOUBLE_EQ(row->GetResult(), 12);
-    EXPECT_EQ(row->GetAppliedMethod(), ecCalcMethod::average_minus_half_s_dev);
+    // One value has no deviation: the row took the mean and says so.
+    EXPECT_EQ(row->GetAppliedMethod(), ecCalcMethod::average);
+    EXPECT_EQ(row->GetCalcMethod(), ecCalcMethod::average_minus_half_s_dev);
     EXPECT_EQ(row->GetTypedResultColumn()->GetAppliedMethod(), ecCalcMethod::average);
 }
 

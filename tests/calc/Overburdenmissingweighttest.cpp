@@ -187,6 +187,53 @@ TEST_F(OverburdenMissingWeightTest, QueryPassesOverAnEmptyEntryAsTheRecalculatio
     EXPECT_NEAR(row->GetStressAtDepth(quarn::TDepth(4.0)), 18 + 9 * 2 + 9, 1e-9);
 }
 
+// The line the strength windows show for a location they cannot use names
+// the location and the first entry, from the top, that lacks what it needs.
+TEST_F(OverburdenMissingWeightTest, TheMissingTextNamesTheLocationAndTheFirstEntryWithoutWhatItNeeds)
+{
+    struct Case {
+        const char* what;
+        double water;
+        double clayWet;
+        bool clayNamed;
+        bool emptyEntry;
+        bool lastSaturatedEmpty;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"calculable", 0.9, 17.5, true, false, false, ""},
+        {"no wet weight", 0.9, kNone, true, false, false, "上載圧計算表(P-1)の層「Ac1」に単位体積重量がありません"},
+        {"no wet weight, no layer name", 0.9, kNone, false, false, false,
+         "上載圧計算表(P-1)の1番目の層に単位体積重量がありません"},
+        {"an empty entry below", 0.9, 17.5, true, true, false,
+         "上載圧計算表(P-1)の2番目の層に下端深度と単位体積重量がありません"},
+        {"the first cause from the top", 0.9, kNone, true, true, false,
+         "上載圧計算表(P-1)の層「Ac1」に単位体積重量がありません"},
+        {"no water level", kNone, 17.5, true, false, false, "上載圧計算表(P-1)に地下水位がありません"},
+        {"the ground below the last entry, down past the water", 12.0, 17.5, true, false, true,
+         "上載圧計算表(P-1)の2番目の層より深い部分の飽和単位体積重量がありません"},
+    };
+    for (const Case& c : cases) {
+        auto row = FreeLocation();
+        row->SetPosName(QStringLiteral("P-1"));
+        if (hasValue(c.water))
+            row->SetWaterLevel(quarn::TDepth(c.water));
+        auto clay = TypedEntry(row.get(), 3, c.clayWet);
+        if (c.clayNamed)
+            clay->SetLayerName(QStringLiteral("Ac1"));
+        row->AddLayer(clay);
+        if (c.emptyEntry)
+            row->AddLayer(std::make_shared<TOsLayer>(row.get()));
+        auto last = TypedEntry(row.get(), 10, 17.9);
+        if (c.lastSaturatedEmpty)
+            last->SetSaturatedWeight(kNone);
+        row->AddLayer(last);
+        row->CalculateColumns(true);
+        EXPECT_EQ(row->MissingText(), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(row->IsCalculable(), *c.text == 0) << c.what;
+    }
+}
+
 // --- through the sheets ----------------------------------------------------------
 
 // Ac1 (clay, 0–3 m) over As1 (sand, 3–10 m), the water at 0.9 m, one

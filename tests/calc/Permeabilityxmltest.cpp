@@ -255,6 +255,12 @@ TEST_F(PermeabilityXmlTest, EstimatesStoredByTheOldHazenRuleAreComputedAgainOnOp
     // adopted values.
     ASSERT_EQ(scaled, 9) << entry.toStdString();
     ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("calc/representive_permeability.xml"), old.toUtf8()));
+    // Those builds wrote no form mark into the project entry.
+    const QByteArray projectEntry = EntryBytes(path(), QStringLiteral("project_site.xml"));
+    QByteArray unmarked = projectEntry;
+    unmarked.replace(QByteArrayLiteral(" format=\"1\""), QByteArray());
+    ASSERT_NE(unmarked, projectEntry);
+    ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("project_site.xml"), unmarked));
 
     ASSERT_TRUE(Reopen());
     EXPECT_FALSE(document()->IsModified());

@@ -242,15 +242,14 @@ TEST_F(ShearDataSetTest, TheSheetFollowsTheNamesItListensTo)
     EXPECT_EQ(windowCalls(), std::vector<std::string>{"4:せん断抵抗角"});
     EXPECT_FALSE(sheet->IsModified());
     // Nothing changed: nothing sent.
-    for (const char* name : {"上載圧", "単位体積重量", "標準貫入試験", "せん断試験"})
+    for (const char* name : {"上載圧", "単位体積重量", "標準貫入試験", "せん断試験", "代表N値"})
         ids->Broadcast(2, QString::fromUtf8(name));
     EXPECT_EQ(counter.Count(QStringLiteral("せん断抵抗角")), 1);
     EXPECT_EQ(windowCalls().size(), 1u);
     (void)t;
     // Names it does not follow.
     AddTriaxial(site, a, 40);
-    for (const char* name : {"代表N値", "PS検層"})
-        ids->Broadcast(2, QString::fromUtf8(name));
+    ids->Broadcast(2, QStringLiteral("PS検層"));
     ids->Broadcast(3, QStringLiteral("上載圧"));
     EXPECT_DOUBLE_EQ(ShearRowOf(object, a)->GetResult(), 30.0);
     ids->Broadcast(2, QStringLiteral("上載圧"));

@@ -289,6 +289,7 @@ TEST_F(ShearSheetTest, ADeletedLayerLeavesEveryDataSet)
     const double kept = ShearRowOf(whole, a)->GetResult();
 
     windowCalls().clear();
+    document()->SetModified(false);
     TBroadcastCounter counter;
     calcs()->BroadcastLayerChanged(3, b->GetId());
     EXPECT_EQ(ShearRowOf(whole, b), nullptr);
@@ -297,7 +298,9 @@ TEST_F(ShearSheetTest, ADeletedLayerLeavesEveryDataSet)
     EXPECT_DOUBLE_EQ(ShearRowOf(whole, a)->GetResult(), kept);
     EXPECT_EQ(counter.Count(QStringLiteral("せん断抵抗角")), 1);
     EXPECT_EQ(std::count(windowCalls().begin(), windowCalls().end(), "4:せん断抵抗角"), 1);
-    EXPECT_TRUE(ShearSheet()->IsModified());
+    // The N sheet's announcement in the same run recalculates this sheet,
+    // which clears the sheet's own flag; the document keeps the mark.
+    EXPECT_TRUE(document()->IsModified());
 }
 
 TEST_F(ShearSheetTest, BothSoilStrengthSheetsStoredTogether)

@@ -267,3 +267,63 @@ TEST(SaveByTempFile, WithEveryBackupNameTakenTheSaveStandsWithoutABackupAndSaysS
     ASSERT_EQ(pelorum::test::messages().messages().size(), 1);
     EXPECT_TRUE(pelorum::test::messages().messages()[0].contains(QStringLiteral("バックアップは作りませんでした")));
 }
+
+TEST(SaveByTempFile, AnotherWritersBackupAtTheNameStaysWithoutAWord)
+{
+    // Two writers of the program share the ".bak" name of one base name (a
+    // project and a workbook): each keeps the other's backup and says nothing
+    // of it; only a file of the user's is named, the first one passed by.
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, QByteArray>> before; // name, content
+        const char* backup;                                     // where the previous version goes
+        const char* named;                                      // the user's file told of, or ""
+    } cases[] = {
+        {"other writer's", {{"p.bak", "theirs:older"}}, "p(2).bak", ""},
+        {"other writer's and an own one after it",
+         {{"p.bak", "theirs:older"}, {"p(2).bak", "ours:older"}},
+         "p(2).bak",
+         ""},
+        {"other writer's, then the user's",
+         {{"p.bak", "theirs:older"}, {"p(2).bak", "my notes"}},
+         "p(3).bak",
+         "p(2).bak"},
+        {"the user's, then the other writer's",
+         {{"p.bak", "my notes"}, {"p(2).bak", "theirs:older"}},
+         "p(3).bak",
+         "p.bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("p.gxr"));
+        ASSERT_TRUE(writeFileBytes(target, "ours:previous"));
+        for (const auto& [name, content] : c.before)
+            ASSERT_TRUE(writeFileBytes(dir.filePath(QString::fromUtf8(name)), content));
+        pelorum::test::messages().clear();
+        TSaveByTempFile saver;
+        saver.isOwnBackup = [](const QString& path) { return readFileBytes(path).startsWith("ours:"); };
+        saver.isOtherProgramBackup = [](const QString& path) { return readFileBytes(path).startsWith("theirs:"); };
+        ASSERT_TRUE(saver.Begin(target, false));
+        ASSERT_TRUE(writeFileBytes(saver.tempName, "ours:new"));
+        ASSERT_TRUE(saver.Commit(true));
+        const QString backup = dir.filePath(QString::fromUtf8(c.backup));
+        EXPECT_EQ(saver.backupName, backup);
+        EXPECT_EQ(readFileBytes(backup), "ours:previous");
+        for (const auto& [name, content] : c.before) {
+            const QString path = dir.filePath(QString::fromUtf8(name));
+            if (path != backup)
+                EXPECT_EQ(readFileBytes(path), content) << name;
+        }
+        const QStringList told = pelorum::test::messages().messages();
+        if (*c.named == '\0') {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            const QString named = QDir::toNativeSeparators(dir.filePath(QString::fromUtf8(c.named)));
+            EXPECT_TRUE(told[0].startsWith(named + QStringLiteral(" はこのプログラムが作ったバックアップではない")))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(backup))) << told[0].toStdString();
+        }
+    }
+}

@@ -145,6 +145,43 @@ TEST_F(GrainSizeTest, MixturesAverageCopyAndKeepTheirBounds)
     EXPECT_EQ(half->GetSourceCount(), 1) << goneId;
 }
 
+// A sample only sieved (its curve ends at the 75 µm sieve) says nothing
+// below it: a mixture with it starts there and gives no silt or clay, where
+// the line through the origin would make up its share of them. Mixtures of
+// curves with sedimentation points reach below as before.
+TEST_F(GrainSizeTest, AMixtureWithASampleOnlySievedInventsNoSiltOrClay)
+{
+    site = AddSite(QStringLiteral("No.1"));
+    auto* settled =
+        AddCurveRow(AddSample(site, QStringLiteral("T-1"), QStringLiteral("1.00"), QStringLiteral("1.30")), kCurveA);
+    auto* other =
+        AddCurveRow(AddSample(site, QStringLiteral("T-2"), QStringLiteral("2.00"), QStringLiteral("2.30")), kCurveB);
+    auto* sieved = AddCurveRow(AddSample(site, QStringLiteral("T-3"), QStringLiteral("3.00"), QStringLiteral("3.30")),
+                               {{0.075, 20}, {2, 60}, {19, 100}});
+    auto* coarse = AddCurveRow(AddSample(site, QStringLiteral("T-4"), QStringLiteral("4.00"), QStringLiteral("4.30")),
+                               {{0.25, 40}, {2, 80}, {19, 100}});
+    TGrainSizeAdditionCurve* diagram = Diagram();
+    ASSERT_NE(diagram, nullptr);
+
+    auto withSieved = Mix(diagram, {settled->GetId(), sieved->GetId()}, {1, 1});
+    const Curve mixed = Particles(*withSieved);
+    ASSERT_FALSE(mixed.empty());
+    EXPECT_EQ(mixed.front(), std::make_pair(0.075, 25.0));
+    EXPECT_EQ(mixed.back(), std::make_pair(19.0, 100.0));
+    EXPECT_TRUE(quarn::IsNoValueDouble(withSieved->GetFractionPercent(0, 0.005)));
+    EXPECT_TRUE(quarn::IsNoValueDouble(withSieved->GetFractionPercent(0.005, 0.075)));
+    EXPECT_DOUBLE_EQ(withSieved->GetFractionPercent(0, 0.075), 25.0);
+
+    auto withCoarse = Mix(diagram, {settled->GetId(), coarse->GetId()}, {1, 1});
+    ASSERT_FALSE(Particles(*withCoarse).empty());
+    EXPECT_EQ(Particles(*withCoarse).front().first, 0.25);
+    EXPECT_TRUE(quarn::IsNoValueDouble(withCoarse->GetFractionPercent(0, 0.075)));
+
+    auto settledOnly = Mix(diagram, {settled->GetId(), other->GetId()}, {1, 1});
+    EXPECT_EQ(Particles(*settledOnly).front(), std::make_pair(0.005, 15.0));
+    EXPECT_DOUBLE_EQ(settledOnly->GetFractionPercent(0, 0.005), 15.0);
+}
+
 TEST_F(GrainSizeTest, QueriesOfACompositeCurve)
 {
     TCompositeCurveData curve;

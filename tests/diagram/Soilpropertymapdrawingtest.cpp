@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -304,6 +305,27 @@ TEST_F(SoilPropertyMapDrawing, GrainBars)
     graph.DrawGrainCompositionColumn(column, samples);
     EXPECT_TRUE(Segments().contains(QStringLiteral("1500,1000-1500,1500")));
     EXPECT_FALSE(Segments().contains(QStringLiteral("0,1000-0,1500")));
+
+    // Fines without both shares (a sample only sieved, or a sheet that
+    // gives the silt alone) stay one unsplit part before the sand.
+    constexpr double none = quarn::NoValueDouble;
+    for (const auto& [name, clay, silt] : {std::tuple{"neither", none, none}, std::tuple{"silt alone", none, 20.0},
+                                           std::tuple{"clay alone", 10.0, none}}) {
+        SCOPED_TRACE(name);
+        log.clear();
+        samples[0] = Sample(1.0, 1.5);
+        samples[0].clay = clay;
+        samples[0].silt = silt;
+        samples[0].fine_fraction = 30;
+        samples[0].sand = 50;
+        samples[0].gravel = 20;
+        graph.DrawGrainCompositionColumn(column, samples);
+        const QStringList unsplit = Segments();
+        for (int x : {750, 2000})
+            EXPECT_TRUE(unsplit.contains(QStringLiteral("%1,1000-%1,1500").arg(x))) << x;
+        for (int x : {250, 500})
+            EXPECT_FALSE(unsplit.contains(QStringLiteral("%1,1000-%1,1500").arg(x))) << x;
+    }
 
     // A sample with one depth has no place; it must not draw pattern rows
     // down from far above the sheet.

@@ -7,6 +7,7 @@
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectfile.h"
+#include "document/Projectformat.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "document/Storedsizerefusals.h"
@@ -104,7 +105,8 @@ TEST_F(ProjectFileTest, NewDocumentWritesTheElevenEntriesInOrder)
     const QByteArray lists = EntryBytes(path, QStringLiteral("calc/_calc_list.xml"));
     EXPECT_TRUE(lists.contains("<root>\r\n  <calcs />\r\n</root>")) << lists.toStdString();
     EXPECT_TRUE(EntryBytes(path, QStringLiteral("test_data/_test_data_list.xml")).contains("<test_datas />"));
-    EXPECT_TRUE(EntryBytes(path, QStringLiteral("project_site.xml")).contains("<project_site>"));
+    // The project entry carries the form of the file.
+    EXPECT_TRUE(EntryBytes(path, QStringLiteral("project_site.xml")).contains("<project_site format=\"1\">"));
     EXPECT_TRUE(EntryBytes(path, QStringLiteral("id.xml")).contains("<max_id>2</max_id>"));
 }
 
@@ -550,6 +552,47 @@ TEST_F(ProjectFileTest, DamagedProjectFilesFailWithoutHarm)
         EXPECT_EQ(Snapshot(document()), before);
     }
     EXPECT_EQ(GetCurrentDataManager(), document());
+}
+
+// The project entry's form mark is read from its top element, beside
+// attributes the reader does not know, which it passes over as the builds
+// before the mark pass over the mark; a file without it is of the unmarked
+// form until its opening has checked it.
+TEST_F(ProjectFileTest, TheFormMarkOfTheProjectEntryIsReadAmongOtherAttributes)
+{
+    const QString good = saveSmallProject(QStringLiteral("base.gxr"));
+    const QByteArray saved = EntryBytes(good, QStringLiteral("project_site.xml"));
+    const QByteArray tag = "<project_site format=\"1\">";
+    ASSERT_TRUE(saved.contains(tag)) << saved.toStdString();
+    struct Case {
+        const char* name;
+        QByteArray tag;
+        TProjectFormat format;
+    };
+    const Case cases[] = {
+        {"as saved", tag, ProjectFormatWritten},
+        {"unmarked", "<project_site>", TProjectFormat::unmarked},
+        {"among others", "<project_site lang=\"ja\" format='1' note=\"x\">", ProjectFormatWritten},
+        {"others alone", "<project_site lang=\"ja\">", TProjectFormat::unmarked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray entry = saved;
+        entry.replace(tag, c.tag);
+        const QString path = tempPath(QStringLiteral("marked.gxr"));
+        ASSERT_TRUE(writeZip(path, entriesOf(good, QStringLiteral("project_site.xml"), &entry)));
+        {
+            TDataManagerHolder holder;
+            TDataManager* fresh = holder.Make(true);
+            ASSERT_TRUE(fresh->LoadFromFile(path));
+            EXPECT_EQ(fresh->GetStoredFormat(), c.format);
+            ASSERT_EQ(fresh->GetProjectSiteManager()->GetSiteCount(), 1);
+            EXPECT_EQ(fresh->GetProjectSiteManager()->GetSite(0)->GetName(), QStringLiteral("B-1"));
+            holder.Release();
+        }
+        ASSERT_TRUE(document()->Open(path));
+        EXPECT_EQ(document()->GetStoredFormat(), ProjectFormatWritten) << "checked on opening";
+    }
 }
 
 TEST_F(ProjectFileTest, OddButReadableFilesOpen)

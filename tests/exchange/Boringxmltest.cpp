@@ -45,6 +45,12 @@ struct Loaded {
             QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)\n").arg(QDir::toNativeSeparators(path)) +
             reason};
     }
+    // The same headed by the form not read (the version declared, or its
+    // absence) in place of the content.
+    QStringList formRefusal(const QString& heading, const QString& reason) const
+    {
+        return {heading + QStringLiteral("(%1)\n").arg(QDir::toNativeSeparators(path)) + reason};
+    }
 };
 
 Loaded load(const QString& dir, const QString& name, const QByteArray& bytes, TBedManagerSubData& index)
@@ -77,7 +83,9 @@ TEST(BoringXml, AgencyAndLogVersionFromTheDeclaration)
         int agency;
         int logVersion;
         QString box;
+        QString heading = {}; // a form not read, heading the box
     };
+    const QString unreadIndex = QStringLiteral("ボーリング索引ファイル(BORING.XML)の形式(DTD %1)は読み込めません");
     const Case cases[] = {
         {"BRG0120.DTD", {}, true, 1, 110, {}},
         {"BRG0130.DTD", {}, true, 2, 200, {}},
@@ -91,10 +99,29 @@ TEST(BoringXml, AgencyAndLogVersionFromTheDeclaration)
          1,
          210,
          {}},
-        {"BRG0150N.DTD", {}, false, -1, 0, QStringLiteral("農林水産省のDTDバージョンとしては異常です")},
+        {"BRG0150N.DTD",
+         {},
+         false,
+         -1,
+         0,
+         QStringLiteral("農林水産省のDTDバージョンとしては異常です"),
+         unreadIndex.arg(QStringLiteral("1.50N"))},
         {"BRG0200.DTD", standard, true, 2, 400, {}},
-        {"BRG0160.DTD", {}, false, -1, 0, QStringLiteral("現在読み込み可能なバージョンではありません")},
-        {"B.DTD", {}, false, -1, 0, QStringLiteral("現在読み込み可能なバージョンではありません")},
+        {"BRG0160.DTD",
+         {},
+         false,
+         -1,
+         0,
+         QStringLiteral("現在読み込み可能なバージョンではありません"),
+         unreadIndex.arg(QStringLiteral("1.60"))},
+        {"B.DTD",
+         {},
+         false,
+         -1,
+         0,
+         QStringLiteral("現在読み込み可能なバージョンではありません"),
+         QStringLiteral(
+             "ボーリング索引ファイル(BORING.XML)の文書型宣言(DOCTYPE)からDTDの版が読み取れないため読み込めません")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.systemId);
@@ -103,7 +130,9 @@ TEST(BoringXml, AgencyAndLogVersionFromTheDeclaration)
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(index.Agency, c.agency);
         EXPECT_EQ(index.LogVersion, c.logVersion);
-        EXPECT_EQ(r.boxes, c.box.isEmpty() ? QStringList() : r.refusal(c.box));
+        EXPECT_EQ(r.boxes, c.box.isEmpty()       ? QStringList()
+                           : c.heading.isEmpty() ? r.refusal(c.box)
+                                                 : r.formRefusal(c.heading, c.box));
     }
 
     TBedManagerSubData noRoot;

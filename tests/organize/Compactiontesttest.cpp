@@ -217,14 +217,17 @@ TEST_F(CompactionTest, ASheetWithoutItsGroupsKeepsTheCurveAndTheLaterRowsAreRead
     Test()->TakeInFromOriginals();
     EXPECT_EQ(Waters(rows[0]), (std::vector<double>{10, 60}));
 
-    // Odd numbers give no point and no crash; a density of -1 or below is
-    // none (the sheets' no value), one above it is kept.
+    // Odd numbers give no point and no crash; a density of 0 or below is
+    // none (the sheets' no value, or a result not determined), a water
+    // content of 0 is one.
     StoreSheet(rows[2], QStringLiteral("A1210"),
                Sheet(Point("1e999", "10", "1") + Point("abc", "1", "1") + Point("", "1", "1") +
-                     Point("-1.5e2", "1e-300", "+2") + Point("-0.5", "1e-300", "+2") + Results("1e300", "1e999")));
+                     Point("-1.5e2", "1e-300", "+2") + Point("-0.5", "1e-300", "+2") + Point("0.0", "12", "1.5") +
+                     Point("1.5", "13", "0") + Point("1e-300", "0", "+2") + Results("1e300", "1e999")));
     Test()->TakeInFromOriginals();
     ASSERT_EQ(rows[2]->GetMeasurementCount(), 1);
-    EXPECT_DOUBLE_EQ(rows[2]->GetMeasurement(0)->wetDensity.GetValue(), -0.5);
+    EXPECT_DOUBLE_EQ(rows[2]->GetMeasurement(0)->wetDensity.GetValue(), 1e-300);
+    EXPECT_DOUBLE_EQ(rows[2]->GetMeasurement(0)->waterContent.GetValue(), 0.0);
     EXPECT_TRUE(rows[2]->GetValue(7).IsEmpty());
 }
 

@@ -209,6 +209,16 @@ TEST_F(CompressionRealDataTest, TheCompressionSheetsOfTheDeliveries)
 
     ASSERT_EQ(unconfined->GetRowCount(), 55);
     EXPECT_EQ(unconfined->GetDataCount(), 119);
+    // Every sensitivity ratio the deliveries give is empty or "0.0" (a ratio
+    // not determined): none is a value, and no item or figure counts one.
+    const int sensitivity = unconfined->FindValueIndex(QStringLiteral("sensitivity_ratio"), 0);
+    ASSERT_GE(sensitivity, 0);
+    for (int line = 0; line < unconfined->GetDataCount(); ++line)
+        EXPECT_TRUE(unconfined->GetValue(sensitivity, line).IsEmpty()) << line;
+    GetCurrentTestDataManager()->Refresh();
+    auto ratios = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(43));
+    for (int i = 0; ratios && i < ratios->GetTestDataCount(); ++i)
+        EXPECT_TRUE(ratios->GetTestData(i)->GetResult().IsEmpty()) << i;
     int curves = 0;
     int points = 0;
     for (int r = 0; r < unconfined->GetRowCount(); ++r) {
@@ -234,7 +244,8 @@ TEST_F(CompressionRealDataTest, TheCompressionSheetsOfTheDeliveries)
         EXPECT_EQ(LineTexts(row, 5), (QStringList{"72.9", "64.7", "63.7"}));
         EXPECT_EQ(LineTexts(row, 6), (QStringList{"6.6", "5.1", "5.4"}));
         EXPECT_EQ(LineTexts(row, 7), (QStringList{"1.3", "1.6", "1.4"}));
-        EXPECT_EQ(LineTexts(row, 8), (QStringList{"0.00", "0.00", "0.00"}));
+        // The sheet's "0.0" ratios were not determined.
+        EXPECT_EQ(LineTexts(row, 8), (QStringList{"", "", ""}));
         EXPECT_EQ(LineTexts(row, 9), (QStringList{"1", "2", "3"}));
         EXPECT_EQ(LineTexts(row, 10), (QStringList{"乱さない", "乱さない", "乱さない"}));
         ASSERT_EQ(row->GetProcessDataCount(), 3);

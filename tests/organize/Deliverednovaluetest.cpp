@@ -7,11 +7,14 @@
 
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "document/Testdatamanager.h"
 #include "organize/Basicdata.h"
 #include "organize/Compactiontest.h"
 #include "organize/Consolidationtest.h"
 #include "organize/Deliveredvalue.h"
 #include "organize/Particlesizetest.h"
+#include "organize/Testdata.h"
+#include "organize/Testdataobject.h"
 
 #include <cmath>
 #include <limits>
@@ -159,6 +162,142 @@ TEST_F(DeliveredNoValueTest, WhatEachSheetKindMakesOfMinusOne)
     }
 }
 
+// Laboratories write "0.0" into results they did not determine. Where the
+// quantity cannot be 0 it is no value, like -1; where 0 can be real it
+// stays. A project that stored such a 0 opens without it.
+TEST_F(DeliveredNoValueTest, ZeroWhereTheQuantityCannotBeZero)
+{
+    const auto uniaxial = [](const char* ratio) {
+        return QStringLiteral("<試験情報><供試体><試験結果><一軸圧縮強さ>50.2</一軸圧縮強さ><鋭敏比>%1</鋭敏比>"
+                              "</試験結果></供試体></試験情報>")
+            .arg(QString::fromLatin1(ratio));
+    };
+    const auto compaction = [](const char* density, const char* water) {
+        return QStringLiteral("<試験情報><試験結果><最大乾燥密度>%1</最大乾燥密度><最適含水比>%2</最適含水比>"
+                              "</試験結果></試験情報>")
+            .arg(QString::fromLatin1(density), QString::fromLatin1(water));
+    };
+    const TSheetCase cases[] = {
+        {"sensitivity ratio 0.0",
+         "A1216",
+         uniaxial("0.0"),
+         {{"sensitivity_ratio", kEmpty}, {"unconfined_compression_strength", 50.2}}},
+        {"sensitivity ratio -1", "A1216", uniaxial("-1"), {{"sensitivity_ratio", kEmpty}}},
+        {"sensitivity ratio 4.2", "A1216", uniaxial("4.2"), {{"sensitivity_ratio", 4.2}}},
+        {"compaction results 0.0",
+         "A1210",
+         compaction("0.0", "0.0"),
+         {{"max_dry_density", kEmpty}, {"optimum moisture content", kEmpty}}},
+        {"compaction results -1",
+         "A1210",
+         compaction("-1", "-1"),
+         {{"max_dry_density", kEmpty}, {"optimum moisture content", kEmpty}}},
+        {"wet density test",
+         "A1225",
+         U("<土粒子の密度>0.000</土粒子の密度><平均値ρt>0</平均値ρt><平均値ρd>0.0</平均値ρd>"
+           "<平均値w>0.0</平均値w><平均値Sr>0.0</平均値Sr>"),
+         // A water content and a saturation of 0 are measurements.
+         {{"density", kEmpty},
+          {"wet_density", kEmpty},
+          {"dry_density", kEmpty},
+          {"water_content", 0.0},
+          {"saturation", 0.0}}},
+        {"particle density", "A1202", U("<土粒子密度の平均値>0.0</土粒子密度の平均値>"), {{"density", kEmpty}}},
+        {"minimum and maximum density",
+         "A1224",
+         U("<土粒子の密度>2.65</土粒子の密度><最小密度_平均値ρdmin>0.0</最小密度_平均値ρdmin>"
+           "<最大密度_平均値ρdmax>-0.5</最大密度_平均値ρdmax><乾燥密度>0</乾燥密度><相対密度>0.0</相対密度>"),
+         {{"density", 2.65},
+          {"min_density", kEmpty},
+          {"max_density", kEmpty},
+          {"dry_density", kEmpty},
+          {"relative_density", 0.0}}},
+        {"fine fraction 0.0", "A1223", U("<細粒分含有率>0.0</細粒分含有率>"), {{"細粒分含有率", 0.0}}},
+        {"plasticity index 0.0",
+         "A1205",
+         U("<液性限界>30.0</液性限界><塑性限界>30.0</塑性限界><塑性指数>0.0</塑性指数>"),
+         {{"plasticity_index", 0.0}}},
+    };
+    std::vector<std::pair<TSimpleData*, int>> taken; // the row and its place in its table
+    for (const TSheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = QString::fromLatin1(c.code);
+        TSimpleData* row = Row(code, c.inner);
+        taken.emplace_back(row, Test(code)->GetDataCount() - 1);
+        for (const TExpected& e : c.expected) {
+            const int32_t index = row->FindValueIndex(U(e.key));
+            ASSERT_GE(index, 0) << e.key;
+            row->SetValueText(index, QStringLiteral("7"));
+        }
+        Test(code)->TakeInFromOriginals();
+        for (const TExpected& e : c.expected) {
+            const quarn::TValiant value = row->GetValue(row->FindValueIndex(U(e.key)));
+            if (std::isnan(e.value)) {
+                EXPECT_TRUE(value.IsEmpty()) << e.key << " = " << value.ToDouble();
+            } else {
+                ASSERT_FALSE(value.IsEmpty()) << e.key;
+                EXPECT_NEAR(value.ToDouble(), e.value, 1e-9) << e.key;
+            }
+        }
+    }
+    // No figure or mean counts them: the items of these quantities hold no
+    // value but the ones delivered (the particle density 2.65 and the
+    // ratio 4.2).
+    GetCurrentTestDataManager()->Refresh();
+    int entries = 0;
+    int values = 0;
+    for (int type : {1, 2, 3, 21, 22, 43, 45, 46}) {
+        auto item = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(type));
+        for (int i = 0; item && i < item->GetTestDataCount(); ++i, ++entries) {
+            const quarn::TValiant result = item->GetTestData(i)->GetResult();
+            if (result.IsEmpty())
+                continue;
+            ++values;
+            EXPECT_TRUE(std::fabs(result.ToDouble() - 2.65) < 1e-9 || std::fabs(result.ToDouble() - 4.2) < 1e-9)
+                << type << " " << result.ToDouble();
+        }
+    }
+    EXPECT_GE(entries, 10);
+    EXPECT_EQ(values, 2);
+
+    // A row the user typed keeps what was typed, whatever it is.
+    TSimpleData* typed = Test(QStringLiteral("A1225"))->AppendData();
+    ASSERT_TRUE(typed->IsUserInput());
+    typed->SetValueText(typed->FindValueIndex(QStringLiteral("wet_density")), QStringLiteral("0"));
+    const int typedAt = Test(QStringLiteral("A1225"))->GetDataCount() - 1;
+
+    // What earlier builds stored: each delivered number as it stood.
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        for (const TExpected& e : cases[k].expected) {
+            if (std::isnan(e.value))
+                taken[k].first->SetValueText(taken[k].first->FindValueIndex(U(e.key)), QStringLiteral("0"));
+        }
+    }
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const TSheetCase& c = cases[k];
+        SCOPED_TRACE(c.name);
+        auto* row = dynamic_cast<TSimpleData*>(Test(QString::fromLatin1(c.code))->GetData(taken[k].second));
+        ASSERT_NE(row, nullptr);
+        for (const TExpected& e : c.expected) {
+            const quarn::TValiant value = row->GetValue(row->FindValueIndex(U(e.key)));
+            if (std::isnan(e.value)) {
+                EXPECT_TRUE(value.IsEmpty()) << e.key << " = " << value.ToDouble();
+            } else {
+                // The 0 that can be real comes back, and so does every value.
+                ASSERT_FALSE(value.IsEmpty()) << e.key;
+                EXPECT_NEAR(value.ToDouble(), e.value, 1e-9) << e.key;
+            }
+        }
+    }
+    auto* typedRead = dynamic_cast<TSimpleData*>(Test(QStringLiteral("A1225"))->GetData(typedAt));
+    ASSERT_NE(typedRead, nullptr);
+    EXPECT_EQ(typedRead->GetValueText(typedRead->FindValueIndex(QStringLiteral("wet_density"))),
+              QStringLiteral("0.000"));
+}
+
 TEST_F(DeliveredNoValueTest, NonPlasticShowsNpAndOtherMinusOnesShowNothing)
 {
     TSimpleData* classified = Row(QStringLiteral("B0051"), U("<均等係数>-1</均等係数><塑性限界>-1</塑性限界>"));
@@ -204,6 +343,13 @@ TEST(DeliveredValue, TheRuleOfMinusOne)
                  {"1", false}, {"NP", false},     {"", false}};
     for (const auto& t : texts)
         EXPECT_EQ(organize::IsDeliveredNoValueText(QString::fromUtf8(t.text)), t.none) << t.text;
+    const struct {
+        double value;
+        bool none;
+    } positives[] = {{0.0, true}, {-0.0, true}, {-1.0, true}, {1e-300, false}, {2.65, false}};
+    for (const auto& n : positives)
+        EXPECT_EQ(quarn::IsNoValueDouble(organize::PositiveOrNone(n.value)), n.none) << n.value;
+    EXPECT_TRUE(quarn::IsNoValueDouble(organize::PositiveOrNone(quarn::NoValueDouble)));
 }
 
 } // namespace

@@ -19,10 +19,12 @@
 #include "organize/Compactiontest.h"
 #include "organize/Consolidationtest.h"
 #include "organize/Particlesizetest.h"
+#include "values/Numformat.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -209,6 +211,92 @@ int ExpectDeliveredFractions(const QString& root, const std::map<QString, int32_
     return compared;
 }
 
+// Every grain-size row whose curve ends at the 75 µm sieve and whose sheet
+// leaves silt and clay blank shows them blank, with the fines at the sieve's
+// percentage; every row with points below 75 µm has both. The number of
+// rows of the first kind.
+int ExpectSievedOnlyBlank(const QString& root, const std::map<QString, int32_t>& rows,
+                          const std::function<TSimpleData*(const QString&)>& rowOf)
+{
+    int blank = 0;
+    for (const auto& entry : rows) {
+        auto* row = dynamic_cast<organize::TParticleSizeData*>(rowOf(entry.first));
+        if (!row || row->GetParticleCount() == 0)
+            continue;
+        SCOPED_TRACE(entry.first.toStdString());
+        const organize::TParticle* finest = row->GetParticle(0);
+        if (finest->size.GetValue() < 0.075 - 1e-12) {
+            EXPECT_FALSE(row->GetValue(13).IsEmpty());
+            EXPECT_FALSE(row->GetValue(14).IsEmpty());
+            continue;
+        }
+        quarn::TXmlData sheet;
+        quarn::TXmlNode* results =
+            quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0)
+                ? FindElement(sheet.GetDocumentElement(), QStringLiteral("粒径加積曲線_粒径情報"))
+                : nullptr;
+        if (!results) {
+            ADD_FAILURE() << "no results group";
+            continue;
+        }
+        const auto given = [results](const char* name) {
+            quarn::TXmlNode* item = results->FindChild(QString::fromUtf8(name));
+            return item && !item->text.trimmed().isEmpty();
+        };
+        if (given("粒径加積曲線_シルト分") || given("粒径加積曲線_粘土分"))
+            continue;
+        ++blank;
+        EXPECT_TRUE(row->GetValue(13).IsEmpty()) << row->GetValueText(13).toStdString();
+        EXPECT_TRUE(row->GetValue(14).IsEmpty()) << row->GetValueText(14).toStdString();
+        quarn::TValiant fines = row->GetValue(15);
+        fines.SetDouble(finest->percent.GetValue());
+        EXPECT_EQ(row->GetValueText(15), fines.Format());
+    }
+    return blank;
+}
+
+// Every grain-size row keeps the maximum size its sheet delivers, digit for
+// digit (0.425, not 0.43). The number of rows at the 425 µm sieve.
+int ExpectDeliveredMaxSizes(const QString& root, const std::map<QString, int32_t>& rows,
+                            const std::function<TSimpleData*(const QString&)>& rowOf)
+{
+    int at425 = 0;
+    for (const auto& entry : rows) {
+        TSimpleData* row = rowOf(entry.first);
+        if (!row)
+            continue;
+        quarn::TXmlData sheet;
+        if (!quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0))
+            continue;
+        quarn::TXmlNode* item = FindElement(sheet.GetDocumentElement(), QStringLiteral("粒径加積曲線_最大粒径"));
+        bool number = false;
+        const double delivered = item ? item->text.trimmed().toDouble(&number) : 0.0;
+        if (!number || delivered < 0)
+            continue;
+        SCOPED_TRACE(entry.first.toStdString());
+        EXPECT_EQ(row->GetValueText(organize::TParticleSizeTest::kMaxSize).toDouble(), delivered);
+        at425 += row->GetValueText(organize::TParticleSizeTest::kMaxSize) == u"0.425";
+    }
+    return at425;
+}
+
+// What the builds before stored for a fraction: the curve's, with a line
+// from the origin to a finest point at 0.075 mm or coarser below it.
+void StoreEarlierFraction(organize::TParticleSizeData* row, int index, double lower, double upper)
+{
+    row->ComputeFraction(index, lower, upper);
+    if (row->GetParticleCount() == 0 || (index != 13 && index != 14))
+        return;
+    const double s0 = row->GetParticle(0)->size.GetValue();
+    const double p0 = row->GetParticle(0)->percent.GetValue();
+    if (std::fabs(s0 - 0.075) > 1e-12)
+        return;
+    const double share = index == 14 ? 0.005 * p0 / s0 : p0 - 0.005 * p0 / s0;
+    quarn::TValiant value = row->GetValue(index);
+    value.SetFixed(static_cast<int32_t>(quarn::RoundByMode(10.0 * share, 0, 0)), 1);
+    row->SetValue(index, value);
+}
+
 QStringList Texts(TSimpleData* row, int first, int count)
 {
     QStringList texts;
@@ -286,7 +374,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
         EXPECT_EQ(Texts(size, 10, 6), (QStringList{"0.3", "22.1", "66.3", "5.9", "5.4", "11.3"}));
         EXPECT_EQ(size->GetValueText(17), QStringLiteral("0.0"));
         EXPECT_EQ(size->GetValueText(18), QStringLiteral("88.7"));
-        EXPECT_EQ(size->GetValueText(19), QStringLiteral("2.00"));
+        EXPECT_EQ(size->GetValueText(19), QStringLiteral("2.000"));
         const double diameters[] = {0.2046, 0.1842, 0.1490, 0.1212, 0.0371};
         for (int i = 0; i < 5; ++i)
             EXPECT_DOUBLE_EQ(size->GetValue(22 + i).ToDouble(), diameters[i]) << 22 + i;
@@ -363,8 +451,22 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     ASSERT_NE(p311, nullptr);
     EXPECT_EQ(p311->GetValueText(14), QStringLiteral("67.4"));
     EXPECT_EQ(p311->GetValueText(13), QStringLiteral("32.1"));
+    // Sample T-9 was only sieved (its curve ends at 75 µm) and its sheet
+    // leaves silt and clay blank: so does the row, with the fines it gives.
+    for (const QString& t9 :
+         {QString(data + QStringLiteral("18000103101301603/TEST/BRG0001/TS009004.XML")),
+          QStringLiteral("GeoFUKUI_jiban-opendata-detail-sample/18000103101301603/BORING/TEST/BRG0001/TS009004.XML")}) {
+        TSimpleData* row = RowOf(t9, QStringLiteral("A1204"));
+        ASSERT_NE(row, nullptr) << t9.toStdString();
+        EXPECT_TRUE(row->GetValue(13).IsEmpty()) << row->GetValueText(13).toStdString();
+        EXPECT_TRUE(row->GetValue(14).IsEmpty()) << row->GetValueText(14).toStdString();
+        EXPECT_EQ(row->GetValueText(15), QStringLiteral("9.9"));
+    }
     const auto sizeRowOf = [this](const QString& relative) { return RowOf(relative, QStringLiteral("A1204")); };
+    // 149 sheets, and the Shift_JIS original of one of them.
+    EXPECT_EQ(ExpectSievedOnlyBlank(root, rows, sizeRowOf), 150);
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
+    EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
     int points = 0;
     for (int r = 0; r < sizes->GetDataCount(); ++r) {
         organize::TParticleSizeData* row = sizes->GetRow(r);
@@ -459,13 +561,16 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     };
     for (int r = 0; r < sizes->GetDataCount(); ++r)
         for (const auto& [index, lower, upper] : curveFractions)
-            sizes->GetRow(r)->ComputeFraction(index, lower, upper);
+            StoreEarlierFraction(sizes->GetRow(r), index, lower, upper);
     ASSERT_NE(p311->GetValueText(14), QStringLiteral("67.4"));
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
     ExpectSameCells(AllCells(), before);
+    EXPECT_EQ(ExpectSievedOnlyBlank(root, rows, sizeRowOf), 150);
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
+    EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
 }
 
 } // namespace

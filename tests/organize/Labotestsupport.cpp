@@ -56,6 +56,16 @@ void LaboTest::StoreSheet(const organize::TBasicData* row, const QString& code, 
     ASSERT_TRUE(document()->AddFileEntry(record->GetXmlEntry(), path, true));
 }
 
+void LaboTest::RemoveFormatMark()
+{
+    EditEntry(ProjectPath(), QStringLiteral("project_site.xml"), [](quarn::TXmlNode* root) {
+        quarn::TXmlNode* top = root->FindChild(QStringLiteral("project_site"));
+        ASSERT_NE(top, nullptr);
+        ASSERT_TRUE(top->attributes.HasValue(QStringLiteral("format")));
+        top->attributes.SetText(QString());
+    });
+}
+
 void LaboTest::EditEntry(const QString& path, const QString& entry, const std::function<void(quarn::TXmlNode*)>& edit)
 {
     quarn::TZipFileIo zip;

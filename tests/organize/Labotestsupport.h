@@ -28,6 +28,9 @@ protected:
     // The sheet stored as the row's delivered test file (replacing one stored
     // before under the same name).
     void StoreSheet(const organize::TBasicData* row, const QString& code, const QByteArray& content);
+    // Makes the saved project one that the builds before the form mark
+    // wrote: its project entry without the mark.
+    void RemoveFormatMark();
     // Rewrites one XML entry of a saved project file.
     void EditEntry(const QString& path, const QString& entry, const std::function<void(quarn::TXmlNode*)>& edit);
     // A sheet with a DOCTYPE naming its root, the given elements inside.

@@ -94,7 +94,7 @@ TEST_F(ParticleSizeTest, TheTableAndItsKeys)
     EXPECT_EQ(made->GetColumn(0)->kind, ColumnSuggest);
     EXPECT_TRUE(made->GetColumn(0)->firstFlag);
     EXPECT_EQ(made->GetColumn(5)->caption, QStringLiteral("れき分"));
-    EXPECT_EQ(made->GetColumn(9)->decimals, 2);
+    EXPECT_EQ(made->GetColumn(9)->decimals, 3);
     EXPECT_EQ(made->GetColumn(9)->unit, QStringLiteral("mm"));
     EXPECT_EQ(made->GetColumn(10)->kind, ColumnReal);
     EXPECT_TRUE(made->GetColumn(11)->key.isEmpty());
@@ -105,7 +105,7 @@ TEST_F(ParticleSizeTest, TheTableAndItsKeys)
     EXPECT_EQ(made->GetDataKeys().GetKey(26), QStringLiteral("D10"));
     TSimpleData* row = static_cast<TParticleSizeTest&>(*made).AppendData();
     EXPECT_EQ(row->GetValue(15).GetDecimals(), 1);
-    EXPECT_EQ(row->GetValue(19).GetDecimals(), 2);
+    EXPECT_EQ(row->GetValue(19).GetDecimals(), 3);
     EXPECT_EQ(row->GetValue(22).GetType(), 4);
 }
 
@@ -134,8 +134,9 @@ TEST_F(ParticleSizeTest, TheReferenceCurve)
 {
     TParticleSizeData* row = Curve(Reference());
     row->ComputeFractions();
+    // The curve ends at the 75 µm sieve: silt and clay were not measured.
     const char* fractions[] = {"0.0",  "0.0", "0.0", "10.0", "20.0", "20.0", "20.0",
-                               "20.0", "9.3", "0.7", "10.0", "0.0",  "30.0", "60.0"};
+                               "20.0", "",    "",    "10.0", "0.0",  "30.0", "60.0"};
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(Text(row, 5 + i), QString::fromLatin1(fractions[i])) << 5 + i;
     EXPECT_DOUBLE_EQ(row->GetValue(26).ToDouble(), 0.075);
@@ -156,15 +157,17 @@ TEST_F(ParticleSizeTest, TheReferenceCurve)
 
 TEST_F(ParticleSizeTest, OtherCurves)
 {
-    // Without its first point.
+    // Without its first point (finest 0.25 mm at 30 %): every share that
+    // reaches below 0.25 mm is unknown, the fines and the fine sand too;
+    // the shares above it are the curve's.
     std::vector<std::pair<double, double>> points = Reference();
     points.erase(points.begin());
     TParticleSizeData* coarse = Curve(points);
     coarse->ComputeFractions();
-    EXPECT_EQ(Text(coarse, 12), QStringLiteral("21.0"));
-    EXPECT_TRUE(coarse->GetValue(13).IsEmpty());
-    EXPECT_TRUE(coarse->GetValue(14).IsEmpty());
-    EXPECT_EQ(Text(coarse, 15), QStringLiteral("30.0"));
+    for (int index : {12, 13, 14, 15, 18})
+        EXPECT_TRUE(coarse->GetValue(index).IsEmpty()) << index << " " << Text(coarse, index).toStdString();
+    EXPECT_EQ(Text(coarse, 11), QStringLiteral("20.0"));
+    EXPECT_EQ(Text(coarse, 17), QStringLiteral("30.0"));
 
     TParticleSizeData* empty = Curve({});
     empty->ComputeFractions();
@@ -200,12 +203,136 @@ TEST_F(ParticleSizeTest, OtherCurves)
     real->SetValue(12, TValiant(33.33));
     real->ComputeFractions();
     EXPECT_DOUBLE_EQ(real->GetValue(12).ToDouble(), 33.33);
-    EXPECT_EQ(Text(real, 13), QStringLiteral("9.3"));
+    EXPECT_EQ(Text(real, 13), QString());
     real->SetNumber(22, 1.2);
     real->RecomputeFromCurve();
     EXPECT_EQ(real->GetValue(12).GetType(), 3);
     EXPECT_EQ(Text(real, 12), QStringLiteral("20.0"));
     EXPECT_DOUBLE_EQ(real->GetValue(22).ToDouble(), 1.425);
+}
+
+// A sample only sieved has its finest point at the 75 µm sieve (or above):
+// nothing below it was measured, and a line through the origin would make
+// up silt and clay. Its fines are the point's percentage. A curve with
+// sedimentation points is read below them as before.
+TEST_F(ParticleSizeTest, ACurveSievedOnlyHasNoSiltOrClay)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        const char* silt; // empty: no value
+        const char* clay;
+        const char* fines;
+        const char* fineSand;
+        const char* sand;
+    };
+    const Case cases[] = {
+        {"finest at 75 µm", {{0.075, 9.9}, {0.25, 40}, {2, 100}}, "", "", "9.9", "30.1", "90.1"},
+        {"finest at 75 µm, sieves unsorted", {{2, 100}, {0.25, 40}, {0.075, 9.9}}, "", "", "9.9", "30.1", "90.1"},
+        {"finest at 75 µm, two sieves", {{0.075, 12}, {2, 100}}, "", "", "12.0", "8.0", "88.0"},
+        {"finest above 75 µm", {{0.106, 12}, {0.25, 40}, {2, 100}}, "", "", "", "", ""},
+        {"sedimentation points",
+         {{0.001, 2}, {0.005, 8}, {0.075, 30}, {0.25, 50}, {2, 100}},
+         "22.0",
+         "8.0",
+         "30.0",
+         "20.0",
+         "70.0"},
+        {"one sedimentation point, the origin below it",
+         {{0.01, 5}, {0.075, 20}, {2, 100}},
+         "17.5",
+         "2.5",
+         "20.0",
+         "7.3",
+         "80.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TParticleSizeData* row = Curve(c.points);
+        row->ComputeFractions();
+        EXPECT_EQ(Text(row, 13), QString::fromUtf8(c.silt));
+        EXPECT_EQ(Text(row, 14), QString::fromUtf8(c.clay));
+        EXPECT_EQ(Text(row, 15), QString::fromUtf8(c.fines));
+        EXPECT_EQ(Text(row, 12), QString::fromUtf8(c.fineSand));
+        EXPECT_EQ(Text(row, 18), QString::fromUtf8(c.sand));
+        // The curve's own reading agrees: nothing below a sieved-only
+        // finest point.
+        if (!*c.clay)
+            EXPECT_TRUE(quarn::IsNoValueDouble(row->InterpolateCurve(0.005)));
+    }
+
+    // Taken in from a sheet that leaves silt and clay blank, as the
+    // deliveries of sieved samples do; one that gives them keeps them.
+    const QString sieved = Sieve("2", "100") + Sieve("0.85", "80") + Sieve("0.25", "40") + Sieve("0.075", "9.9");
+    TParticleSizeData* blank = Delivered();
+    StoreSheet(blank, QStringLiteral("A1204"),
+               SheetA(sieved, QStringLiteral("<粒径加積曲線_シルト分></粒径加積曲線_シルト分><粒径加積曲線_粘土分/>")));
+    TParticleSizeData* given = Delivered();
+    StoreSheet(given, QStringLiteral("A1204"),
+               SheetA(sieved, QStringLiteral("<粒径加積曲線_シルト分>7.0</粒径加積曲線_シルト分>"
+                                             "<粒径加積曲線_粘土分>2.9</粒径加積曲線_粘土分>")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_TRUE(blank->GetValue(13).IsEmpty());
+    EXPECT_TRUE(blank->GetValue(14).IsEmpty());
+    EXPECT_EQ(Text(blank, 15), QStringLiteral("9.9"));
+    EXPECT_EQ(Text(given, 13), QStringLiteral("7.0"));
+    EXPECT_EQ(Text(given, 14), QStringLiteral("2.9"));
+    EXPECT_EQ(Text(given, 15), QStringLiteral("9.9"));
+    // Neither the silt nor the clay item of the figures has a value for the
+    // sieved row.
+    GetCurrentTestDataManager()->RebuildForTest(Test());
+    for (int type : {10, 11}) {
+        auto item = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(type));
+        for (int i = 0; item && i < item->GetTestDataCount(); ++i) {
+            if (item->GetTestData(i)->GetDataId() == blank->GetId())
+                EXPECT_TRUE(item->GetTestData(i)->GetResult().IsEmpty()) << type;
+        }
+    }
+}
+
+// The maximum grain size keeps its third decimal (the 425 µm sieve), taken
+// in from either layout, saved and reopened; a project that stored it cut
+// to 0.43 shows the sheet's 0.425 again, a size typed stays.
+TEST_F(ParticleSizeTest, TheMaximumSizeKeepsItsThirdDecimal)
+{
+    TParticleSizeData* sieved = Delivered();
+    StoreSheet(sieved, QStringLiteral("A1204"),
+               SheetA(Sieve("0.425", "100") + Sieve("0.25", "60") + Sieve("0.075", "20"),
+                      QStringLiteral("<粒径加積曲線_最大粒径>0.425</粒径加積曲線_最大粒径>")));
+    TParticleSizeData* stones = Delivered(QStringLiteral("B0132"));
+    StoreSheet(stones, QStringLiteral("B0132"),
+               LaboTest::Sheet(QStringLiteral("<試験情報><一般情報><試料最大粒径>0.425</試料最大粒径></一般情報>"
+                                              "</試験情報>")));
+    TParticleSizeData* typed = Curve({{0.425, 100}, {0.075, 20}});
+    typed->SetValueText(19, QStringLiteral("0.43"));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(Text(sieved, 19), QStringLiteral("0.425"));
+    EXPECT_EQ(Text(stones, 19), QStringLiteral("0.425"));
+    EXPECT_EQ(Test()->GetCellText(Test()->FindColumn(QStringLiteral("max_size")), 0), QStringLiteral("0.425"));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.425"));
+    EXPECT_EQ(Text(Test()->GetRow(1), 19), QStringLiteral("0.425"));
+    EXPECT_DOUBLE_EQ(Test()->GetRow(0)->GetValue(19).ToDouble(), 0.425);
+
+    // What the earlier builds stored: the sizes with 2 decimals.
+    for (TParticleSizeData* row : {Test()->GetRow(0), Test()->GetRow(1), Test()->GetRow(2)}) {
+        TValiant cut(quarn::ecValiantType::fix_float, 2);
+        cut.SetDouble(row->GetValue(19).ToDouble());
+        row->SetValue(19, cut);
+    }
+    ASSERT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.43"));
+    ASSERT_TRUE(Save());
+    RemoveFormatMark();
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.425"));
+    EXPECT_EQ(Text(Test()->GetRow(1), 19), QStringLiteral("0.425"));
+    // The typed size has no sheet to come from: widened, not changed.
+    EXPECT_EQ(Text(Test()->GetRow(2), 19), QStringLiteral("0.430"));
+    EXPECT_FALSE(document()->IsModified());
+    // A sheet read again keeps the third decimal in a widened value.
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.425"));
 }
 
 TEST_F(ParticleSizeTest, TheFineFractionCellAndTheProjectFile)
@@ -250,7 +377,7 @@ TEST_F(ParticleSizeTest, TakeInOfTheParticleSizeLayout)
     const double d10 = row->GetValue(26).ToDouble();
     EXPECT_DOUBLE_EQ(d10, 0.075);
     EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 1.2 / d10);
-    EXPECT_EQ(Text(row, 19), QStringLiteral("2.00"));
+    EXPECT_EQ(Text(row, 19), QStringLiteral("2.000"));
     EXPECT_EQ(Text(row, 18), QStringLiteral("60.0"));
     const double d20 = row->GetValue(25).ToDouble();
 
@@ -280,7 +407,7 @@ TEST_F(ParticleSizeTest, TakeInOfTheStoneLayout)
     EXPECT_EQ(Text(row, 5), QStringLiteral("5.0"));
     for (int i = 6; i <= 18; ++i)
         EXPECT_EQ(Text(row, i), QStringLiteral("0.0")) << i;
-    EXPECT_EQ(Text(row, 19), QStringLiteral("150.00"));
+    EXPECT_EQ(Text(row, 19), QStringLiteral("150.000"));
 
     const auto point = [](const char* size, const char* percent) {
         return QStringLiteral("<粒径75mmふるい通過分分析結果合成><分析結果合成_ふるい>%1</分析結果合成_ふるい>"
@@ -309,7 +436,7 @@ TEST_F(ParticleSizeTest, TakeInKeepsEveryDeliveredFractionAndComputesOnlyTheMiss
 {
     TParticleSizeData* row = Delivered();
     // The reference curve gives medium gravel 10.0, fine gravel 20.0,
-    // coarse, medium and fine sand 20.0 each, silt 9.3 and clay 0.7.
+    // coarse, medium and fine sand 20.0 each, and no silt and clay.
     const QString curve = Sieve("19", "100") + Sieve("4.75", "90") + Sieve("2", "70") + Sieve("0.85", "50") +
                           Sieve("0.25", "30") + Sieve("0.075", "10");
     const auto item = [](const char* name, const char* value) {
@@ -334,12 +461,12 @@ TEST_F(ParticleSizeTest, TakeInKeepsEveryDeliveredFractionAndComputesOnlyTheMiss
     for (const Case& c : kept)
         EXPECT_EQ(Text(row, c.index), QString::fromLatin1(c.text)) << c.index;
 
-    // A corrected delivery without clay: the clay is the new curve's, not
-    // the earlier sheet's 1.9.
+    // A corrected delivery without clay: not the earlier sheet's 1.9, and
+    // none from a curve that ends at the 75 µm sieve either.
     StoreSheet(row, QStringLiteral("A1204"), SheetA(curve, item("シルト分", "8.1")));
     ASSERT_TRUE(Test()->TakeInFromOriginals());
     EXPECT_EQ(Text(row, 13), QStringLiteral("8.1"));
-    EXPECT_EQ(Text(row, 14), QStringLiteral("0.7"));
+    EXPECT_EQ(Text(row, 14), QString());
     EXPECT_EQ(Text(row, 8), QStringLiteral("10.0"));
 }
 
@@ -394,6 +521,7 @@ TEST_F(ParticleSizeTest, AnOldProjectOpensWithTheDeliveredFractions)
     const QString editedFineSand = Text(rows[2], 12);
     ASSERT_NE(editedFineSand, QStringLiteral("0.5"));
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
 
     TParticleSizeTest* test = Test();
@@ -411,6 +539,65 @@ TEST_F(ParticleSizeTest, AnOldProjectOpensWithTheDeliveredFractions)
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());
     EXPECT_EQ(Text(Test()->GetRow(0), 14), QStringLiteral("67.4"));
+}
+
+// A project saved by the builds that drew a line from the origin to a
+// finest point at 0.075 mm shows silt and clay blank once opened, for the
+// rows whose sheet leaves them blank; a sheet's own silt and clay, a curve
+// with sedimentation points and a value the user typed stay.
+TEST_F(ParticleSizeTest, AnOldProjectOpensWithoutMadeUpSiltAndClay)
+{
+    const QString sieved = Sieve("19", "100") + Sieve("4.75", "90") + Sieve("2", "70") + Sieve("0.85", "50") +
+                           Sieve("0.25", "30") + Sieve("0.075", "10");
+    const QString settled = sieved + Sediment("0.005", "4");
+    const QString givenItems = QStringLiteral("<粒径加積曲線_シルト分>8.1</粒径加積曲線_シルト分>"
+                                              "<粒径加積曲線_粘土分>1.9</粒径加積曲線_粘土分>");
+    struct Case {
+        const char* name;
+        QString curve;
+        QString results;
+        const char* storedSilt; // what the earlier builds stored
+        const char* storedClay;
+        const char* silt; // what the reopened project shows
+        const char* clay;
+    };
+    const Case cases[] = {
+        {"sieved, blank on the sheet", sieved, QString(""), "9.3", "0.7", "", ""},
+        {"sieved, given on the sheet", sieved, givenItems, "8.1", "1.9", "8.1", "1.9"},
+        {"sedimented", settled, QString(""), "6.0", "4.0", "6.0", "4.0"},
+        {"sieved, clay typed", sieved, QString(""), "9.3", "3.0", "", "3.0"},
+    };
+    std::vector<TParticleSizeData*> rows;
+    for (const Case& c : cases) {
+        rows.push_back(Delivered());
+        StoreSheet(rows.back(), QStringLiteral("A1204"), SheetA(c.curve, c.results));
+    }
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        rows[k]->SetValueText(13, QString::fromUtf8(cases[k].storedSilt));
+        rows[k]->SetValueText(14, QString::fromUtf8(cases[k].storedClay));
+    }
+    GetCurrentTestDataManager()->RebuildForTest(Test());
+    ASSERT_EQ(StoredClay(rows[0]), QStringLiteral("0.7"));
+    ASSERT_TRUE(Save());
+    RemoveFormatMark();
+    ASSERT_TRUE(Reopen());
+
+    TParticleSizeTest* test = Test();
+    ASSERT_EQ(test->GetDataCount(), static_cast<int>(std::size(cases)));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_EQ(Text(test->GetRow(static_cast<int>(k)), 13), QString::fromUtf8(cases[k].silt));
+        EXPECT_EQ(Text(test->GetRow(static_cast<int>(k)), 14), QString::fromUtf8(cases[k].clay));
+        EXPECT_EQ(Text(test->GetRow(static_cast<int>(k)), 15), QStringLiteral("10.0"));
+    }
+    EXPECT_NE(StoredClay(test->GetRow(0)), QStringLiteral("0.7")) << "the figures plot no made-up clay";
+    EXPECT_FALSE(document()->IsModified()) << "opening changes nothing the user did";
+    // Saved again, the blanks stay.
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(Test()->GetRow(0)->GetValue(13).IsEmpty());
+    EXPECT_EQ(Text(Test()->GetRow(3), 14), QStringLiteral("3.0"));
 }
 
 TEST_F(ParticleSizeTest, BadSheetsFailTheirRowOnly)

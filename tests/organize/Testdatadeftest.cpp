@@ -6,6 +6,11 @@
 #include "document/Documentoptions.h"
 #include "organize/Testdatadef.h"
 
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace orgtest {
 namespace {
 
@@ -67,8 +72,8 @@ const DefRow kRows[] = {
     {39, "consolidation_yield_stress", "圧密降伏応力", "P_c", "kN/m^2", 3, 1, 0, 100, 1000, 100, false},
     {40, "unconfined_compression_strength", "一軸圧縮強さ", "q_u", "kN/m^2", 3, 1, 0, 0, 500, 50, false},
     {41, "failure_strain", "破壊ひずみ", "ε_f", "%", 3, 1, 1, 0, 50, 5, false},
-    {42, "deformation_modulus_e50", "変形係数E50", "E_50", "MN/m^2", 3, 0, 2, 0, 50, 5, false},
-    {44, "coefficient_of_permeability", "透水係数", "k", "m/秒", 5, 0, 4, 1, 1000000, 10, true},
+    {42, "deformation_modulus_e50", "変形係数E50", "E_50", "MN/m^2", 3, 0, 2, 0, 5000, 500, false},
+    {44, "coefficient_of_permeability", "透水係数", "k", "m/秒", 5, 0, 8, 1, 1000000, 10, true},
     {45, "maximum_dry_density", "最大乾燥密度", "ρ_dmax", "Mg/m^3", 3, 2, 1, 10, 18, 1, false},
     {46, "optimum_moisture_content", "最適含水比", "w_opt", "%", 3, 1, 0, 0, 100, 10, false},
     {47, "corn_index", "コーン指数", "q_c", "kN/m^2", 3, 1, 0, 0, 1000, 100, false},
@@ -159,12 +164,69 @@ TEST_F(TestDataDefTest, UnitsAndAxesFollowTheOptionsAtEachLookup)
     for (int type : densities)
         EXPECT_EQ(unitOf(type), QStringLiteral("Mg/m^3")) << type;
     EXPECT_EQ(unitOf(42), QStringLiteral("MN/m^2"));
-    EXPECT_EQ(axisOf(42), std::tuple(QStringLiteral("0.00"), QStringLiteral("0.50"), QStringLiteral("0.05"), false));
+    EXPECT_EQ(axisOf(42), std::tuple(QStringLiteral("0.00"), QStringLiteral("50.00"), QStringLiteral("5.00"), false));
     EXPECT_EQ(unitOf(44), QStringLiteral("m/秒"));
-    EXPECT_EQ(axisOf(44),
-              std::tuple(QStringLiteral("0.0001"), QStringLiteral("100.0000"), QStringLiteral("0.0010"), true));
+    EXPECT_EQ(axisOf(44), std::tuple(QStringLiteral("0.00000001"), QStringLiteral("0.01000000"),
+                                     QStringLiteral("0.00000010"), true));
     for (int type : {39, 40, 47})
         EXPECT_EQ(unitOf(type), QStringLiteral("kN/m^2")) << type;
+}
+
+// A figure's default axis shows the same soils whatever the unit: each
+// range, taken to one unit, is the same under every unit option.
+TEST_F(TestDataDefTest, EveryDefaultAxisSpansOneRangeUnderEveryUnit)
+{
+    struct Option {
+        const char* name;
+        std::function<void()> set;
+        double toBase; // the displayed number times this is the base unit's
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> types;
+        std::vector<Option> options;
+    };
+    const Case cases[] = {
+        {"E50 (kN/m2)",
+         {42},
+         {{"MN/m2", [this] { options().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2); }, 1000.0},
+          {"kN/m2", [this] { options().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2); }, 1.0}}},
+        {"permeability (m/s)",
+         {44},
+         {{"m/s", [this] { options().SetPermeabilityUnit(ecPermeabilityUnit::meter); }, 1.0},
+          {"cm/s", [this] { options().SetPermeabilityUnit(ecPermeabilityUnit::centimeter); }, 0.01},
+          {"automatic", [this] { options().SetPermeabilityUnit(ecPermeabilityUnit::automatic); }, 0.01}}},
+        {"densities",
+         {1, 2, 3, 21, 22, 45},
+         {{"Mg/m3", [this] { options().SetDensityUnit(quarn::ecDensityUnit::Mg_m3); }, 1.0},
+          {"g/cm3", [this] { options().SetDensityUnit(quarn::ecDensityUnit::g_cm3); }, 1.0}}},
+    };
+    for (const Case& c : cases) {
+        for (int type : c.types) {
+            std::vector<std::pair<double, double>> ranges;
+            for (const Option& option : c.options) {
+                option.set();
+                TTestDataItemAxis axis;
+                ASSERT_TRUE(GetTestDataDefaultAxis(axis, type));
+                ranges.emplace_back(axis.minimum.GetValue() * option.toBase, axis.maximum.GetValue() * option.toBase);
+            }
+            for (size_t k = 1; k < ranges.size(); ++k) {
+                SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(type) + " " + c.options[k].name);
+                EXPECT_NEAR(ranges[k].first, ranges[0].first, 1e-9 * std::max(1.0, std::fabs(ranges[0].first)));
+                EXPECT_NEAR(ranges[k].second, ranges[0].second, 1e-9 * std::max(1.0, std::fabs(ranges[0].second)));
+            }
+        }
+    }
+    // The ranges themselves: E50 0 to 50 MN/m2, the permeability of clays to
+    // gravels, 1e-8 to 1e-2 m/s.
+    options().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    options().SetPermeabilityUnit(ecPermeabilityUnit::meter);
+    TTestDataItemAxis e50, k;
+    ASSERT_TRUE(GetTestDataDefaultAxis(e50, 42));
+    ASSERT_TRUE(GetTestDataDefaultAxis(k, 44));
+    EXPECT_DOUBLE_EQ(e50.maximum.GetValue(), 50.0);
+    EXPECT_DOUBLE_EQ(k.minimum.GetValue(), 1e-8);
+    EXPECT_DOUBLE_EQ(k.maximum.GetValue(), 1e-2);
 }
 
 TEST_F(TestDataDefTest, TypesWithoutARowGiveTheUndefinedRow)

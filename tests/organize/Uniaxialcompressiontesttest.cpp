@@ -66,8 +66,9 @@ protected:
     static QByteArray ThreeSpecimens()
     {
         const QString points = Point("0.8", "10") + Point("0.2", "5") + Point("0.5", "8");
-        return Sheet(Specimen("1", points + Results("72.9", "6.6", "1.3", "0.00")) +
-                     Specimen("2", points + Results("64.7", "5.1", "1.6", "0.00")) +
+        // The sheets' "0.00" of a ratio not determined on the third.
+        return Sheet(Specimen("1", points + Results("72.9", "6.6", "1.3", "4.25")) +
+                     Specimen("2", points + Results("64.7", "5.1", "1.6", "3.1")) +
                      Specimen("3", points + Results("63.7", "5.4", "1.4", "0.00")));
     }
     static std::vector<double> Strains(const TCompressionProcessData* curve)
@@ -193,9 +194,9 @@ TEST_F(UnconfinedTest, LinesAndCurvesRoundTripThroughTheProjectFile)
     EXPECT_EQ(test->GetDataCount(), 4);
     TUniaxialCompressionData* read = test->GetRow(0);
     ASSERT_EQ(read->GetRowCount(), 3);
-    EXPECT_EQ(Line(read, 0), (QStringList{"72.9", "6.6", "1.3", "0.00", "1", "乱さない", "0", ""}));
-    EXPECT_EQ(Line(read, 1), (QStringList{"64.7", "5.1", "1.6", "0.00", "2", "乱さない", "0", ""}));
-    EXPECT_EQ(Line(read, 2), (QStringList{"63.7", "5.4", "1.4", "0.00", "3", "乱さない", "1", "三本目"}));
+    EXPECT_EQ(Line(read, 0), (QStringList{"72.9", "6.6", "1.3", "4.25", "1", "乱さない", "0", ""}));
+    EXPECT_EQ(Line(read, 1), (QStringList{"64.7", "5.1", "1.6", "3.10", "2", "乱さない", "0", ""}));
+    EXPECT_EQ(Line(read, 2), (QStringList{"63.7", "5.4", "1.4", "", "3", "乱さない", "1", "三本目"}));
     ASSERT_EQ(read->GetProcessDataCount(), 3);
     EXPECT_EQ(Strains(read->GetProcessData(0)), (std::vector<double>{0.2, 0.5, 0.8}));
     EXPECT_EQ(read->GetProcessData(1)->GetProcessCount(), 0);
@@ -210,7 +211,7 @@ TEST_F(UnconfinedTest, LinesAndCurvesRoundTripThroughTheProjectFile)
     ASSERT_TRUE(Reopen());
     read = Test()->GetRow(0);
     ASSERT_EQ(read->GetRowCount(), 3);
-    EXPECT_EQ(Line(read, 2), (QStringList{"63.7", "5.4", "1.4", "0.00", "3", "乱さない", "1", "三本目"}));
+    EXPECT_EQ(Line(read, 2), (QStringList{"63.7", "5.4", "1.4", "", "3", "乱さない", "1", "三本目"}));
     EXPECT_EQ(read->GetProcessDataCount(), 3);
 
     TCompressionProcessData curve;
@@ -298,7 +299,8 @@ TEST_F(UnconfinedTest, TakeInGivesALinePerSpecimen)
     ASSERT_EQ(row->GetProcessDataCount(), 2);
     EXPECT_EQ(Strains(row->GetProcessData(0)), (std::vector<double>{0.2, 0.5, 0.8}));
     EXPECT_EQ(Strains(row->GetProcessData(1)), (std::vector<double>{0.2, 0.5, 0.8}));
-    EXPECT_EQ(Line(row, 0), (QStringList{"72.9", "6.6", "1.3", "0.00", "1", "乱さない", "0", ""}));
+    // A ratio of "0.00" was not determined: qu/qur cannot be 0.
+    EXPECT_EQ(Line(row, 0), (QStringList{"72.9", "6.6", "1.3", "", "1", "乱さない", "0", ""}));
     EXPECT_EQ(Line(row, 1), (QStringList{"64.7", "5.1", "1.6", "", "2", "乱さない", "0", ""}));
     EXPECT_EQ(row->GetValue(5).GetType(), 4);
     EXPECT_EQ(row->GetValue(6).GetType(), 3);

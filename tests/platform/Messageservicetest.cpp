@@ -1,5 +1,6 @@
-#include "common/Testsupport.h"
 #include "platform/Messageservice.h"
+#include "common/Testsupport.h"
+#include "platform/Messagelist.h"
 #include "platform/Quarnerror.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Qtmessageservice.h"
@@ -137,4 +138,33 @@ TEST(QtMessageService, ALongTextKeepsTheBoxShortAndEveryLineInItsDetails)
             EXPECT_TRUE(details.isEmpty());
         }
     }
+}
+
+// Warnings joined into one box, one of them a list its maker had shortened:
+// the box cuts inside that list and says "ほか" once, counting the names it
+// cuts off and those the maker had left out.
+TEST(QtMessageService, ABoxCutThroughAShortenedListSaysHowManyItLeavesOutOnce)
+{
+    QStringList warnings;
+    for (int i = 0; i < 30; ++i)
+        warnings << QStringLiteral("警告 %1").arg(i);
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("TS%1.XML").arg(i, 3, 10, QLatin1Char('0'));
+    const QString text = warnings.join(u'\n') + u'\n' + shortenedList(names, 20);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            shown = box->text();
+            EXPECT_EQ(box->detailedText(), text);
+            box->done(QMessageBox::Ok);
+        }
+    });
+    QtMessageService().showMessage(text, {}, MessageIcon::None);
+    // 30 warnings and 10 names shown; 10 names cut off and 20 left out before.
+    EXPECT_EQ(shown, warnings.join(u'\n') + u'\n' + names.mid(0, 10).join(u'\n') + QStringLiteral("\nほか 30 件"));
+    EXPECT_EQ(shown.count(QStringLiteral("ほか")), 1);
 }

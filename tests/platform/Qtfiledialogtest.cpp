@@ -6,16 +6,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Once the dialog is up: the filter moved down by the given number of items,
+// Once the dialog is up: the filter moved down (up, for a negative number)
+// by the given number of items,
 // the name typed into the name field, Return.
 void AnswerNextDialog(int filterSteps, const QString& typed)
 {
@@ -34,8 +37,8 @@ void AnswerNextDialog(int filterSteps, const QString& typed)
             dialog->reject();
             return;
         }
-        for (int i = 0; i < filterSteps; ++i)
-            QTest::keyClick(filters, Qt::Key_Down);
+        for (int i = 0; i < std::abs(filterSteps); ++i)
+            QTest::keyClick(filters, filterSteps > 0 ? Qt::Key_Down : Qt::Key_Up);
         name->setFocus();
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
@@ -73,5 +76,46 @@ TEST(QtFileDialog, ATypedNameTakesTheChosenFiltersExtension)
         AnswerNextDialog(c.filterSteps, c.typed);
         ASSERT_TRUE(service.askSaveFileName(QStringLiteral("シートを保存"), filter, QStringLiteral("txt"), path));
         EXPECT_EQ(path.toStdString(), dir.filePath(c.expected).toStdString());
+    }
+}
+
+// The picture save's filters (Jpeg first, PNG the default extension): the
+// dialog opens showing PNG, a typed extension is kept whatever the type, and
+// a name without one takes the type shown.
+TEST(QtFileDialog, APictureNameKeepsItsTypedExtensionAndTakesTheShownType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString filter =
+        QStringLiteral("Jpegファイル(*.jpg)|*.jpg|Tiffファイル(*.tif)|*.tif|Portable Network graphics(*.png)|*.png|"
+                       "ビットマップファイル(*.bmp)|*.bmp|拡張メタファイル(*.emf)|*.emf|CADファイル(*.dxf)|*.dxf|"
+                       "全てのファイル(*.*)|*.*");
+    struct Case {
+        const char* name;
+        int filterSteps; // from PNG, the type shown at the start
+        QString typed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"png_typed_under_jpeg", -2, QStringLiteral("pl.png"), QStringLiteral("pl.png")},
+        {"dxf_typed_under_jpeg", -2, QStringLiteral("pl.dxf"), QStringLiteral("pl.dxf")},
+        {"no_extension_under_jpeg", -2, QStringLiteral("pj"), QStringLiteral("pj.jpg")},
+        {"no_extension_as_opened", 0, QStringLiteral("pp"), QStringLiteral("pp.png")},
+        {"no_extension_under_tiff", -1, QStringLiteral("pt"), QStringLiteral("pt.tif")},
+        {"no_extension_under_all_files", 4, QStringLiteral("pa"), QStringLiteral("pa.png")},
+    };
+    quarn::platform::QtMessageService service;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shownAtStart;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                shownAtStart = dialog->selectedNameFilter();
+        });
+        AnswerNextDialog(c.filterSteps, c.typed);
+        QString path = dir.filePath(QStringLiteral("figure"));
+        ASSERT_TRUE(service.askSaveFileName(QStringLiteral("図を保存"), filter, QStringLiteral("png"), path));
+        EXPECT_EQ(path.toStdString(), dir.filePath(c.expected).toStdString());
+        EXPECT_TRUE(shownAtStart.startsWith(QStringLiteral("Portable Network graphics"))) << shownAtStart.toStdString();
     }
 }

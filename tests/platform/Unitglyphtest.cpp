@@ -17,7 +17,7 @@
 namespace {
 
 // Texts the global setting and the sheets show, whatever the sources hold.
-const QStringList kUnitTexts{QStringLiteral("Mg/㎥"), QStringLiteral("g/C㎥"),     QStringLiteral("MN/㎡"),
+const QStringList kUnitTexts{QStringLiteral("Mg/㎥"), QStringLiteral("g/c㎥"),     QStringLiteral("MN/㎡"),
                              QStringLiteral("kN/㎡"), QStringLiteral("kN/㎥"),     QStringLiteral("㎤"),
                              QStringLiteral("㎡/kN"), QStringLiteral("cm²/d"),     QStringLiteral("m/秒"),
                              QStringLiteral("cm/秒"), QStringLiteral("ρt σa Δ γ"), QStringLiteral("℃")};

@@ -8,6 +8,9 @@
 #include "dataio/Savebytempfile.h"
 #include "dataio/Zipcheck.h"
 #include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
 #include "foundation/Systemsetting.h"
 #include "platform/Messageservice.h"
 #include "sheet/Excelpackages.h"
@@ -486,6 +489,56 @@ TEST_F(ExcelPackage, SaveTableToWorkbookAnswersTheFailedStep)
     EXPECT_TRUE(sheet->contains("<c r=\"A1\" t=\"str\">"));
     EXPECT_TRUE(sheet->contains("<dimension ref=\"A1:B2\" />"));
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+// A project and a workbook of one name back up to the one "<name>.bak": each
+// keeps the other's backup at that name and takes the next name itself, with
+// no message, however often they are saved in turn. Neither writer's
+// previous version is lost.
+TEST_F(ExcelPackage, AProjectAndAWorkbookOfOneNameKeepBothBackupsWithoutAWord)
+{
+    const QString project = path("site.gxr");
+    const QString workbook = path("site.xlsx");
+    TDataManager document;
+    quarn::TSheetTable table;
+    table.SetColumnCount(1);
+    table.SetRowCount(1);
+    int round = 0;
+    const auto saveProject = [&] {
+        document.GetProjectSiteManager()->GetProject(0)->SetName(QStringLiteral("round %1").arg(++round));
+        return document.SaveToFile(project);
+    };
+    const auto saveWorkbook = [&] {
+        table.GetCell(0, 0).text = QStringLiteral("round %1").arg(++round);
+        return SaveTableToWorkbook(table, workbook) == wsSaved;
+    };
+    const struct {
+        const char* what;
+        bool projectFirst;
+    } orders[] = {{"project first", true}, {"workbook first", false}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        pelorum::test::messages().clear();
+        // Which writer reaches "site.bak" first keeps it.
+        const QString projectBackup = path(order.projectFirst ? "site.bak" : "site(2).bak");
+        const QString workbookBackup = path(order.projectFirst ? "site(2).bak" : "site.bak");
+        for (int turn = 0; turn < 3; ++turn) {
+            for (const bool projectNow : {order.projectFirst, !order.projectFirst}) {
+                const QString target = projectNow ? project : workbook;
+                const QByteArray previous = pelorum::test::readFileBytes(target);
+                ASSERT_TRUE(projectNow ? saveProject() : saveWorkbook()) << turn;
+                if (!previous.isEmpty())
+                    EXPECT_EQ(pelorum::test::readFileBytes(projectNow ? projectBackup : workbookBackup), previous)
+                        << turn << (projectNow ? " project" : " workbook");
+            }
+        }
+        EXPECT_FALSE(QFile::exists(path("site(3).bak")));
+        EXPECT_TRUE(pelorum::test::messages().messages().isEmpty())
+            << pelorum::test::messages().messages().join(u'\n').toStdString();
+        EXPECT_TRUE(temporaryFiles(dir.path()).isEmpty());
+    }
 }
 
 // Saving a sheet as a workbook goes through the project archive's save: the

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace quarn::platform {
 
@@ -45,9 +46,10 @@ int run(const QString& text, const QString& caption, MessageIcon icon, QMessageB
     // warnings) would make the box taller than the screen, its buttons out
     // of reach and the rest unread: the box shows the first lines, and every
     // line in its details, which scroll.
-    const QStringList lines = text.split(u'\n');
-    if (lines.size() > MessageBoxLines) {
-        box.setText(shortenedList(lines, MessageBoxLines));
+    // A list in the text that was shortened where it was made is not counted
+    // a second time: the box says "ほか" once, for all it leaves out.
+    if (text.count(u'\n') >= MessageBoxLines) {
+        box.setText(shortenedText(text, MessageBoxLines));
         box.setDetailedText(text);
     }
     box.setDefaultButton(defaultButton);
@@ -86,6 +88,20 @@ bool runFileDialog(const QString& title, const QString& filter, const QString& d
     if (!filters.isEmpty())
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(defaultSuffix);
+    if (accept == QFileDialog::AcceptSave) {
+        // The type shown as the dialog opens is the one a name typed without
+        // an extension is saved as: the filter of the default extension when
+        // there is one (the picture save offers Jpeg first but defaults to
+        // PNG), else the first filter's.
+        const QStringList offered = dialog.nameFilters();
+        const auto named = std::find_if(offered.begin(), offered.end(), [&](const QString& f) {
+            return suffixOfFilter(f, QString()) == defaultSuffix.toLower();
+        });
+        if (named != offered.end())
+            dialog.selectNameFilter(*named);
+        else if (!offered.isEmpty())
+            dialog.setDefaultSuffix(suffixOfFilter(offered.front(), defaultSuffix));
+    }
     // A name typed while another format's filter is chosen is saved in that
     // format, not under the dialog's first extension.
     if (accept == QFileDialog::AcceptSave)

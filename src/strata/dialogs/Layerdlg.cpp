@@ -1,13 +1,20 @@
 #include "strata/dialogs/Layerdlg.h"
 
+#include "calc/Basiccalc.h"
+#include "calc/Calcmanager.h"
+#include "calc/Calcobject.h"
 #include "diagram/Settinglists.h"
 #include "document/Datamanager.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
+#include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
+#include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "grid/Quarnadvstringgridhelper.h"
 #include "grid/Quarncolorpick.h"
+#include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pelorumapplication.h"
@@ -83,6 +90,79 @@ LayerValues ValuesOf(const TLayer& layer)
 {
     return {layer.GetName(),     layer.GetSymbol(),   layer.GetColor(),      layer.GetGroundType(),   layer.GetType(),
             layer.GetSoilType(), layer.GetRockType(), layer.GetDefaultPen(), layer.GetDefaultSymbol()};
+}
+
+// At most this many borings are named in the deletion question, then
+// "ほか N 件".
+constexpr int UsersShown = 20;
+
+// What uses the layer in the document: each boring with its intervals of the
+// layer, each calculation sheet with its data sets that have a row for it.
+QStringList LayerUsers(TDataManager* document, int32_t layerId, QStringList& sheets)
+{
+    QStringList borings;
+    if (!document || quarn::IsNoValue(layerId))
+        return borings;
+    if (TProjectSiteManager* sites = document->GetProjectSiteManager()) {
+        for (int i = 0; i < sites->GetSiteCount(); ++i) {
+            TSite* site = sites->GetSite(i);
+            if (!site)
+                continue;
+            QStringList intervals;
+            QString upper = QStringLiteral("0.00");
+            for (int b = 0; b < site->GetLayerDepthCount(); ++b) {
+                const TLayerDepth* boundary = site->GetLayerDepth(b);
+                const quarn::TDepth& lower = boundary->GetLowerDepth();
+                const QString lowerText = lower.IsNoValue() ? QString() : lower.GetText();
+                if (boundary->GetLayerId() == layerId)
+                    intervals.append(upper + QStringLiteral("～") + lowerText + QStringLiteral("m"));
+                upper = lowerText;
+            }
+            if (!intervals.isEmpty())
+                borings.append(site->GetName() + QStringLiteral(": ") + intervals.join(QStringLiteral("、")));
+        }
+    }
+    TGroupManager* groups = document->GetGroupManager();
+    if (TCalcManager* calcs = GetCalcManager(document)) {
+        for (int c = 0; c < calcs->GetCalcCount(); ++c) {
+            calc::TBasicCalc* sheet = calcs->GetCalc(c);
+            if (!sheet)
+                continue;
+            QStringList dataSets;
+            for (int o = 0; o < sheet->GetObjectCount(); ++o) {
+                calc::TBasicCalcObject* object = sheet->GetObject(o);
+                if (!object || !object->FindDataByLayer(layerId))
+                    continue;
+                group::TGroup* dataSet = groups ? groups->FindGroup(object->GetGroupId()) : nullptr;
+                dataSets.append(dataSet ? dataSet->GetName() : QString());
+            }
+            if (!dataSets.isEmpty())
+                sheets.append(sheet->GetName() + QStringLiteral(": データセット ") +
+                              dataSets.join(QStringLiteral("、")));
+        }
+    }
+    return borings;
+}
+
+// The deletion question: the layer, what uses it and what becomes of it.
+QString DeleteQuestion(const QString& name, int32_t layerId)
+{
+    QString text = name + QStringLiteral("を削除します");
+    QStringList sheets;
+    const QStringList borings = LayerUsers(GetCurrentDataManager(), layerId, sheets);
+    if (borings.isEmpty() && sheets.isEmpty())
+        return text;
+    text += QStringLiteral("\nこの層を使っているもの:");
+    if (!borings.isEmpty())
+        text += QStringLiteral("\nボーリング(区間)\n") + quarn::platform::shortenedList(borings, UsersShown);
+    if (!sheets.isEmpty())
+        text += QStringLiteral("\n計算シート\n") + sheets.join(u'\n');
+    if (!borings.isEmpty())
+        text += QStringLiteral(
+            "\n削除すると、これらの区間は層が未設定になり、区間内の試験はどの層の値にも使われなくなります");
+    if (!sheets.isEmpty())
+        text += QStringLiteral("\n計算シートからはこの層の行がなくなります");
+    return text;
 }
 
 } // namespace
@@ -435,7 +515,7 @@ void TLayerDialog::DeleteButtonClick()
     if (ids.empty() || row < FixedRowCount || Sheet->RowData(row) == quarn::NoValueInt)
         return;
     Sheet->HideInplaceEdit();
-    if (!quarn::platform::messageService().askYesNo(Sheet->Cells(1, row) + QStringLiteral("を削除します"), {},
+    if (!quarn::platform::messageService().askYesNo(DeleteQuestion(Sheet->Cells(1, row), Sheet->RowData(row)), {},
                                                     quarn::platform::MessageIcon::Question))
         return;
     if (ids.size() == 1) {

@@ -286,12 +286,16 @@ void setUnit(quarn::ecPressureUnit unit)
 void TDeformationModulusDialogBase::muKNClick()
 {
     setUnit(quarn::ecPressureUnit::kN_m2);
+    // The formula labels restate their numbers in the new unit; the
+    // settings' unapplied edits stay.
+    ShowNValueFormulas();
     PagesChange(nullptr);
 }
 
 void TDeformationModulusDialogBase::muMNClick()
 {
     setUnit(quarn::ecPressureUnit::MN_m2);
+    ShowNValueFormulas();
     PagesChange(nullptr);
 }
 

@@ -28,6 +28,7 @@ class QRadioButton;
 class TDeformationModulusCalcFormUtilBase;
 class TUserInputPage;
 class QVBoxLayout;
+enum class ecCompliantStandard : int32_t;
 namespace quarn::platform {
 class TFilledTabBar;
 }
@@ -202,10 +203,18 @@ public:
     QLabel* PoissonExpressionLabel = nullptr;
     QLineEdit* NValueCoeffEdit = nullptr;
     QLineEdit* NValueAddEdit = nullptr;
+    // E: the unit the two fields take.
+    QLabel* NValueUnitLabel = nullptr;
+    // Es, E: the rock formula, shown while the data set's rock rows take it.
+    QLabel* NValueRockExpressionLabel = nullptr;
     QGroupBox* UserInputGroup = nullptr;
     QCheckBox* UserInputCheck = nullptr;
     // The chosen standard item, -1 for none.
     int StandardItem() const;
+    // The formula labels: what the rows of the data set compute, or, once
+    // the user chose a standard item, what applying it gives them. In the
+    // document's unit.
+    void ShowNValueFormulas();
 
 protected:
     TDeformationModulusDialogBase(QWidget* owner, TDeformationWindowTraits traits,
@@ -228,6 +237,29 @@ protected:
     virtual void LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object) = 0;
     // Stores the controls into the data set (SetMethods of its class).
     virtual void StoreSettings(calc::TBasicDeformationModulusCalcObject* object) = 0;
+    // The standard the chosen item stores on apply.
+    virtual ecCompliantStandard ChosenStandard() const = 0;
+    // Whether the window's N-value column has the design factor.
+    virtual bool NValueDesignFlag() const { return false; }
+    // Writes the window's formula labels for the N-value column's
+    // coefficient and addition (kN/m²; no coefficient: the sands' by soil
+    // type), under the standard (named when they are its defaults), and
+    // whether rock rows take the rock formula.
+    virtual void WriteNValueFormulas(double coefficient, double add, ecCompliantStandard standard, bool named,
+                                     bool rock)
+    {
+        (void)coefficient, (void)add, (void)standard, (void)named, (void)rock;
+    }
+    // "symbol = cN + add" in the document's unit, then the note ("(note)",
+    // or " (note)" when spaced); no note without text.
+    QString FormulaLine(const QString& symbol, double coefficient, double add, const QString& note, bool spaced) const;
+    // The lines of a column without coefficient: one per sand.
+    QStringList SandFormulaLines(const QString& symbol, double add) const;
+    // The rock formula line, shown while rock rows take it (Es, E: the
+    // data set's standard brought it; the window stores it off).
+    void ShowRockFormula(const QString& symbol, bool shown);
+    // The standard's name in the labels.
+    static QString StandardNote(ecCompliantStandard standard);
     // Copies the current data set's settings into another of the same class.
     virtual void CopySettings(calc::TBasicDeformationModulusCalcObject* from,
                               calc::TBasicDeformationModulusCalcObject* to) = 0;
@@ -305,4 +337,6 @@ private:
     // The page the shared layer tabs sit on.
     ecDeformationPage layerTabsPage_ = ecDeformationPage::summary;
     bool fillingSettings_ = false;
+    // The user chose a standard item since the page was loaded or applied.
+    bool standardChosen_ = false;
 };

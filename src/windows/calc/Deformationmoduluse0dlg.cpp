@@ -1,6 +1,7 @@
 #include "windows/calc/Deformationmoduluse0dlg.h"
 
 #include "calc/Deformationmoduluscalce0.h"
+#include "values/Numeric.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 #include "windows/calc/Deformationmodulusutil.h"
@@ -93,7 +94,6 @@ void TDeformationModulusE0Dialog::ApplyCompliantStandard()
     const int item = StandardItem();
     if (item < 0)
         return;
-    const bool mn = UnitIsMN();
     ByPoreLoadingCheck->setEnabled(true);
     ByCompressionCheck->setEnabled(true);
     ByNValueCheck->setEnabled(true);
@@ -106,8 +106,6 @@ void TDeformationModulusE0Dialog::ApplyCompliantStandard()
         AutoPoissonCheck->setEnabled(true);
         ByPlateLoadingCheck->setText(QStringLiteral("平板載荷試験より求めた変形係数"));
         ByPSCheck->setText(QStringLiteral("せん断速度から求めた変形係数Epsの1/30"));
-        NValueExpressionLabel->setText(mn ? QStringLiteral("E0 = 0.7N(建築基礎構造物設計指針)")
-                                          : QStringLiteral("E0 = 700N(建築基礎構造物設計指針)"));
         break;
     case 1:
         ByPlateLoadingCheck->setEnabled(true);
@@ -115,8 +113,6 @@ void TDeformationModulusE0Dialog::ApplyCompliantStandard()
         AutoPoissonCheck->setEnabled(false);
         ByPlateLoadingCheck->setText(QStringLiteral("平板載荷試験より求めた変形係数の1/2"));
         ByPSCheck->setText(QStringLiteral("せん断速度から求めた変形係数Eps"));
-        NValueExpressionLabel->setText(mn ? QStringLiteral("E0 = 2.8N(道路橋示方書・同解説)")
-                                          : QStringLiteral("E0 = 2800N(道路橋示方書・同解説)"));
         break;
     default:
         ByPlateLoadingCheck->setEnabled(true);
@@ -124,8 +120,6 @@ void TDeformationModulusE0Dialog::ApplyCompliantStandard()
         AutoPoissonCheck->setEnabled(false);
         ByPlateLoadingCheck->setText(QStringLiteral("平板載荷試験より求めた変形係数"));
         ByPSCheck->setText(QStringLiteral("せん断速度から求めた変形係数Eps"));
-        NValueExpressionLabel->setText(mn ? QStringLiteral("E0 = 2.5N(鉄道構造物等設計標準・同解説)")
-                                          : QStringLiteral("E0 = 2500N(鉄道構造物等設計標準・同解説)"));
         break;
     }
 }
@@ -149,8 +143,30 @@ void TDeformationModulusE0Dialog::LoadSettingsControls(calc::TBasicDeformationMo
     AutoPoissonCheck->setChecked(o->GetAutoPoisson());
     RockCalcCheck->setChecked(o->GetRockCalc());
     UserInputCheck->setChecked(o->GetUser());
-    RockCalcExpressionLabel3->setText(UnitIsMN() ? QStringLiteral(" = 2.71N") : QStringLiteral(" = 2710N"));
     ApplyCompliantStandard();
+}
+
+ecCompliantStandard TDeformationModulusE0Dialog::ChosenStandard() const
+{
+    const int item = StandardItem();
+    return item == 1   ? ecCompliantStandard::road_bridge
+           : item == 2 ? ecCompliantStandard::railroad
+                       : ecCompliantStandard::construction;
+}
+
+bool TDeformationModulusE0Dialog::NValueDesignFlag() const
+{
+    return true;
+}
+
+void TDeformationModulusE0Dialog::WriteNValueFormulas(double coefficient, double add, ecCompliantStandard standard,
+                                                      bool named, bool)
+{
+    const QString note = named ? StandardNote(standard) : QString();
+    NValueExpressionLabel->setText(quarn::IsNoValueDouble(coefficient)
+                                       ? SandFormulaLines(QStringLiteral("E0"), add).join(QLatin1Char('\n'))
+                                       : FormulaLine(QStringLiteral("E0"), coefficient, add, note, false));
+    RockCalcExpressionLabel3->setText(UnitIsMN() ? QStringLiteral(" = 2.71N") : QStringLiteral(" = 2710N"));
 }
 
 void TDeformationModulusE0Dialog::StoreSettings(calc::TBasicDeformationModulusCalcObject* object)
@@ -158,11 +174,7 @@ void TDeformationModulusE0Dialog::StoreSettings(calc::TBasicDeformationModulusCa
     auto* o = dynamic_cast<calc::TDeformationModulusE0CalcObject*>(object);
     if (!o)
         return;
-    const int item = StandardItem();
-    const ecCompliantStandard standard = item == 1   ? ecCompliantStandard::road_bridge
-                                         : item == 2 ? ecCompliantStandard::railroad
-                                                     : ecCompliantStandard::construction;
-    o->SetMethods(standard, CheckedAndEnabled(ByPlateLoadingCheck), CheckedAndEnabled(ByPoreLoadingCheck),
+    o->SetMethods(ChosenStandard(), CheckedAndEnabled(ByPlateLoadingCheck), CheckedAndEnabled(ByPoreLoadingCheck),
                   CheckedAndEnabled(ByCompressionCheck), CheckedAndEnabled(ByPSCheck), CheckedAndEnabled(ByNValueCheck),
                   UserInputCheck->isChecked(), AutoPoissonCheck->isChecked(), RockCalcCheck->isChecked());
 }

@@ -1,6 +1,7 @@
 #include "windows/calc/Deformationmoduluseddlg.h"
 
 #include "calc/Deformationmoduluscalced.h"
+#include "values/Numeric.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 #include "windows/calc/Deformationmodulusutil.h"
@@ -96,9 +97,28 @@ void TDeformationModulusEdDialog::ApplyCompliantStandard()
         box->setEnabled(true);
     ByPlateLoadingCheck->setText(QStringLiteral("平板載荷試験より求めた変形係数"));
     ByPSCheck->setText(QStringLiteral("せん断速度から求めた変形係数Eps"));
-    // The coefficient the N-value column takes under the railway standard.
-    NValueExpressionLabel->setText(UnitIsMN() ? QStringLiteral("Ed = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)")
-                                              : QStringLiteral("Ed = 2500N(鉄道構造物等設計標準・同解説 基礎構造物)"));
+}
+
+ecCompliantStandard TDeformationModulusEdDialog::ChosenStandard() const
+{
+    return ecCompliantStandard::railroad;
+}
+
+bool TDeformationModulusEdDialog::NValueDesignFlag() const
+{
+    return true;
+}
+
+void TDeformationModulusEdDialog::WriteNValueFormulas(double coefficient, double add, ecCompliantStandard standard,
+                                                      bool named, bool)
+{
+    QString note;
+    if (named)
+        note = standard == ecCompliantStandard::railroad ? QStringLiteral("鉄道構造物等設計標準・同解説 基礎構造物")
+                                                         : StandardNote(standard);
+    NValueExpressionLabel->setText(quarn::IsNoValueDouble(coefficient)
+                                       ? SandFormulaLines(QStringLiteral("Ed"), add).join(QLatin1Char('\n'))
+                                       : FormulaLine(QStringLiteral("Ed"), coefficient, add, note, false));
 }
 
 void TDeformationModulusEdDialog::LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object)

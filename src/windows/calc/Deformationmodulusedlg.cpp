@@ -83,6 +83,22 @@ void TDeformationModulusEDialog::CopySettings(calc::TBasicDeformationModulusCalc
 
 void TDeformationModulusEDialog::ApplyCompliantStandard() {}
 
+ecCompliantStandard TDeformationModulusEDialog::ChosenStandard() const
+{
+    return ecCompliantStandard::construction;
+}
+
+bool TDeformationModulusEDialog::NValueDesignFlag() const
+{
+    return false;
+}
+
+void TDeformationModulusEDialog::WriteNValueFormulas(double, double, ecCompliantStandard, bool, bool rock)
+{
+    // The fields are the formula; only the rock rows may take another.
+    ShowRockFormula(QStringLiteral("E"), rock);
+}
+
 void TDeformationModulusEDialog::LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object)
 {
     auto* o = dynamic_cast<calc::TDeformationModulusECalcObject*>(object);

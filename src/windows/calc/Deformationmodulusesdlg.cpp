@@ -1,6 +1,7 @@
 #include "windows/calc/Deformationmodulusesdlg.h"
 
 #include "calc/Deformationmoduluscalces.h"
+#include "values/Numeric.h"
 #include "values/Numformat.h"
 #include "values/Numtext.h"
 #include "windows/calc/Deformationmodulusutil.h"
@@ -94,12 +95,39 @@ void TDeformationModulusEsDialog::ApplyCompliantStandard()
     for (QCheckBox* box :
          {ByPSCheck, AutoPoissonCheck, ByPlateLoadingCheck, ByPoreLoadingCheck, ByCompressionCheck, ByNValueCheck})
         box->setEnabled(true);
-    const bool mn = UnitIsMN();
-    NValueExpressionLabel1->setText(mn ? QStringLiteral("Es = 1.4N (沖積砂質土:正規圧密砂質土)")
-                                       : QStringLiteral("Es = 1400N (沖積砂質土:正規圧密砂質土)"));
-    NValueExpressionLabel2->setText(mn ? QStringLiteral("Es = 2.8N (洪積砂質土:過圧密砂質土)")
-                                       : QStringLiteral("Es = 2800N (洪積砂質土:過圧密砂質土)"));
-    NValueExpressionWarnLabel->setText(QStringLiteral("注:地下水位より上位の層のみ適用可"));
+}
+
+ecCompliantStandard TDeformationModulusEsDialog::ChosenStandard() const
+{
+    return ecCompliantStandard::construction;
+}
+
+bool TDeformationModulusEsDialog::NValueDesignFlag() const
+{
+    return false;
+}
+
+void TDeformationModulusEsDialog::WriteNValueFormulas(double coefficient, double add, ecCompliantStandard standard,
+                                                      bool named, bool rock)
+{
+    // The building guide gives no coefficient of its own: the column takes
+    // the sand's by the row's soil type. A standard that gives one sets it
+    // for every row, whatever the sand.
+    const bool sands = quarn::IsNoValueDouble(coefficient);
+    if (sands) {
+        const QStringList lines = SandFormulaLines(QStringLiteral("Es"), add);
+        NValueExpressionLabel1->setText(lines.value(0));
+        NValueExpressionLabel2->setText(lines.value(1));
+        NValueExpressionWarnLabel->setText(QStringLiteral("注:地下水位より上位の層のみ適用可"));
+    } else {
+        NValueExpressionLabel1->setText(
+            FormulaLine(QStringLiteral("Es"), coefficient, add, named ? StandardNote(standard) : QString(), true));
+        NValueExpressionLabel2->clear();
+        NValueExpressionWarnLabel->clear();
+    }
+    NValueExpressionLabel2->setVisible(sands);
+    NValueExpressionWarnLabel->setVisible(sands);
+    ShowRockFormula(QStringLiteral("Es"), rock);
 }
 
 void TDeformationModulusEsDialog::LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object)

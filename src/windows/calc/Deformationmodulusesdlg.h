@@ -21,6 +21,10 @@ protected:
     void ApplyCompliantStandard() override;
     void LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object) override;
     void StoreSettings(calc::TBasicDeformationModulusCalcObject* object) override;
+    ecCompliantStandard ChosenStandard() const override;
+    bool NValueDesignFlag() const override;
+    void WriteNValueFormulas(double coefficient, double add, ecCompliantStandard standard, bool named,
+                             bool rock) override;
     void CopySettings(calc::TBasicDeformationModulusCalcObject* from,
                       calc::TBasicDeformationModulusCalcObject* to) override;
 };

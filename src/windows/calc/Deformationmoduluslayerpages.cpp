@@ -16,6 +16,7 @@
 #include "calc/Deformationmoduluscalccolumn.h"
 #include "calc/Deformationmoduluscalcps.h"
 #include "calc/Representivepscalc.h"
+#include "calc/Sourcesheet.h"
 #include "calc/Unitvolumeweight.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
@@ -631,6 +632,11 @@ void TDeformationModulusDialogBase::FillPSRow(int index, int g)
     }
     if (uvw)
         PsSheet->SetCells(5, g, uvw->GetResultText());
+    // An empty cell says which sheet it waits for.
+    if (!ps)
+        PsSheet->SetCells(3, g, calc::MissingSourceText(5, row));
+    if (!uvw)
+        PsSheet->SetCells(5, g, calc::MissingSourceText(2, row));
     const double poisson = column->GetPoisson();
     PsSheet->SetCells(6, g, quarn::IsNoValueDouble(poisson) ? QString() : FormatFixedByOption(poisson, 3));
     if (ed) {

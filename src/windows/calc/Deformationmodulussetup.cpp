@@ -6,6 +6,10 @@
 
 #include "calc/Basiccalc.h"
 #include "calc/Deformationmoduluscalcbase.h"
+#include "calc/Deformationmoduluscalccolumn.h"
+#include "document/Documentoptions.h"
+#include "values/Numeric.h"
+#include "values/Numformat.h"
 #include "windows/calc/Deformationmodulusutil.h"
 
 #include <QButtonGroup>
@@ -17,6 +21,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 void TDeformationModulusDialogBase::BuildSettingsPage()
 {
@@ -71,8 +77,15 @@ void TDeformationModulusDialogBase::BuildSettingsPage()
     formulaLayout->addWidget(NValueCoeffEdit);
     formulaLayout->addWidget(new QLabel(QStringLiteral("N + ")));
     formulaLayout->addWidget(NValueAddEdit);
+    // The fields take kN/m² whatever unit the sheet is shown in.
+    NValueUnitLabel = new QLabel(QStringLiteral("(kN/㎡)"));
+    NValueUnitLabel->setObjectName(QStringLiteral("NValueUnitLabel"));
+    formulaLayout->addWidget(NValueUnitLabel);
     formulaLayout->addStretch(1);
     methods->addWidget(formula);
+    NValueRockExpressionLabel = label("NValueRockExpressionLabel");
+    NValueRockExpressionLabel->setTextFormat(Qt::RichText);
+    NValueRockExpressionLabel->hide();
     RockCalcCheck = box("RockCalcCheck", QStringLiteral("岩盤の推定は下式を用いる (NEXCO 設計要領第二集 橋梁建設編)"));
     auto* rock = new QWidget;
     auto* rockLayout = new QHBoxLayout(rock);
@@ -124,6 +137,8 @@ void TDeformationModulusDialogBase::ShowSettings()
         return;
     fillingSettings_ = true;
     LoadSettingsControls(object);
+    standardChosen_ = false;
+    ShowNValueFormulas();
     fillingSettings_ = false;
     SettingsNotModified();
     FindMethodColumns();
@@ -137,6 +152,8 @@ void TDeformationModulusDialogBase::ApplySettings()
         return;
     ApplyCompliantStandard();
     StoreSettings(object);
+    standardChosen_ = false;
+    ShowNValueFormulas();
     FindMethodColumns();
     SettingsNotModified();
     UpdateMethodTabs();
@@ -166,8 +183,86 @@ void TDeformationModulusDialogBase::AddStandardItems(const QStringList& captions
         StandardItems.push_back(item);
         connect(item, &QRadioButton::clicked, this, Guarded([this] {
                     ApplyCompliantStandard();
+                    standardChosen_ = true;
+                    ShowNValueFormulas();
                     SettingsModified();
                 }));
     }
     CompliantStandardRadios->setVisible(!captions.isEmpty());
+}
+
+void TDeformationModulusDialogBase::ShowNValueFormulas()
+{
+    calc::TBasicDeformationModulusCalcObject* object = GetDeformationObject();
+    const bool flag = NValueDesignFlag();
+    double coefficient = quarn::NoValueDouble;
+    double add = 0.0;
+    ecCompliantStandard standard = ChosenStandard();
+    bool rock = false;
+    if (object && !standardChosen_) {
+        // Until a standard is chosen, the data set as it is: also one made
+        // under another standard than its window stores.
+        standard = object->GetCompliantStandard();
+        calc::deformation_modulus::TByNValueColumn::RowsCoefficient(*object, flag, coefficient, add);
+        rock = object->GetRockCalc();
+    } else {
+        calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, flag, coefficient, add);
+    }
+    double ownCoefficient = quarn::NoValueDouble;
+    double ownAdd = 0.0;
+    const bool hasDefault =
+        calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, flag, ownCoefficient, ownAdd);
+    const bool sameCoefficient = coefficient == ownCoefficient ||
+                                 (quarn::IsNoValueDouble(coefficient) && quarn::IsNoValueDouble(ownCoefficient));
+    WriteNValueFormulas(coefficient, add, standard, hasDefault && sameCoefficient && add == ownAdd, rock);
+}
+
+QString TDeformationModulusDialogBase::FormulaLine(const QString& symbol, double coefficient, double add,
+                                                   const QString& note, bool spaced) const
+{
+    const bool mn = UnitIsMN();
+    const auto number = [mn](double kn) { return quarn::FormatFloatDecimals(mn ? kn * 0.001 : kn, -1, false); };
+    QString text = symbol + QStringLiteral(" = ") + number(coefficient) + QLatin1Char('N');
+    if (!quarn::IsNoValueDouble(add) && add != 0.0)
+        text += (add < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ")) + number(std::fabs(add));
+    if (!note.isEmpty())
+        text += (spaced ? QStringLiteral(" (") : QStringLiteral("(")) + note + QLatin1Char(')');
+    return text;
+}
+
+QStringList TDeformationModulusDialogBase::SandFormulaLines(const QString& symbol, double add) const
+{
+    using calc::deformation_modulus::ecSoilType;
+    using calc::deformation_modulus::TByNValueColumn;
+    return {FormulaLine(symbol, TByNValueColumn::SoilTypeCoefficient(ecSoilType::regular_consolidation_sand), add,
+                        QStringLiteral("沖積砂質土:正規圧密砂質土"), true),
+            FormulaLine(symbol, TByNValueColumn::SoilTypeCoefficient(ecSoilType::overconsolidation_sand), add,
+                        QStringLiteral("洪積砂質土:過圧密砂質土"), true)};
+}
+
+void TDeformationModulusDialogBase::ShowRockFormula(const QString& symbol, bool shown)
+{
+    NValueRockExpressionLabel->setText(
+        shown ? symbol + (UnitIsMN() ? QStringLiteral(" = 2.71N") : QStringLiteral(" = 2710N")) +
+                    QStringLiteral("<sup>0.69</sup> (岩盤)")
+              : QString());
+    NValueRockExpressionLabel->setVisible(shown);
+}
+
+QString TDeformationModulusDialogBase::StandardNote(ecCompliantStandard standard)
+{
+    switch (standard) {
+    case ecCompliantStandard::construction:
+        return QStringLiteral("建築基礎構造物設計指針");
+    case ecCompliantStandard::road_earthwork:
+        return QStringLiteral("道路土工");
+    case ecCompliantStandard::road_bridge:
+        return QStringLiteral("道路橋示方書・同解説");
+    case ecCompliantStandard::nexco:
+        return QStringLiteral("NEXCO 設計要領");
+    case ecCompliantStandard::railroad:
+        return QStringLiteral("鉄道構造物等設計標準・同解説");
+    default:
+        return QString();
+    }
 }

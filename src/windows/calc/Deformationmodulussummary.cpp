@@ -11,6 +11,7 @@
 #include "calc/Deformationmoduluscalce0.h"
 #include "calc/Findrepresentivenvaluecalc.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Sourcesheet.h"
 #include "document/Datamanager.h"
 #include "document/Documentoptions.h"
 #include "document/Layer.h"
@@ -300,7 +301,7 @@ void TDeformationModulusDialogBase::ShowNValueSheet()
         NValueSheet->SetCells(1, g, layer ? layer->GetName() : QString());
         NValueSheet->SetCells(2, g, layer ? layer->GetSymbol() : QString());
         if (ed) {
-            NValueSheet->SetCells(3, g, column->GetNValueText());
+            NValueSheet->SetCells(3, g, calc::SourceCellText(1, row, column->GetNValueText()));
             NValueSheet->SetCells(4, g, column->GetExText());
             NValueSheet->SetCells(5, g, compact(column->GetFactor()));
             NValueSheet->SetCells(6, g, compact(column->GetGamma()));
@@ -311,9 +312,11 @@ void TDeformationModulusDialogBase::ShowNValueSheet()
             if (Traits().e) {
                 const double nValue = column->GetNValue();
                 NValueSheet->SetCells(
-                    4, g, quarn::IsNoValueDouble(nValue) ? QString() : FormatFixedByOption(nValue, nAccuracy));
+                    4, g,
+                    calc::SourceCellText(
+                        1, row, quarn::IsNoValueDouble(nValue) ? QString() : FormatFixedByOption(nValue, nAccuracy)));
             } else {
-                NValueSheet->SetCells(4, g, column->GetNValueText());
+                NValueSheet->SetCells(4, g, calc::SourceCellText(1, row, column->GetNValueText()));
             }
             NValueSheet->SetCells(5, g, column->GetValueText());
             NValueSheet->SetCells(6, g, column->GetComment());

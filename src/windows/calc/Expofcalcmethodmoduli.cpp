@@ -70,23 +70,14 @@ QString modulusNumber(double value, bool mn, bool oneDecimal = false)
     return text;
 }
 
-// The coefficient and addition the N-value column of the rows holds: a
-// standard sets them when the rows' columns are built, and one without a
-// default of its own keeps what the column held. Without rows, the
-// standard's default as a new column gets it.
+// The coefficient and addition the N-value column of the rows holds, as
+// the window's formula labels state them.
 void nValueCoefficient(calc::TBasicCalcObject* object, ecCompliantStandard standard, bool designFlag,
                        double& coefficient, double& add)
 {
-    for (int i = 0; object && i < object->GetDataCount(); ++i) {
-        auto* row = dynamic_cast<calc::TBasicDeformationModulusCalcData*>(object->GetData(i));
-        auto* column = row ? dynamic_cast<calc::deformation_modulus::TByNValueColumn*>(
-                                 row->FindColumnByClass(QStringLiteral("by_n_value")))
-                           : nullptr;
-        if (column) {
-            coefficient = column->GetCoefficient();
-            add = column->GetAdd();
-            return;
-        }
+    if (auto* settings = dynamic_cast<calc::TBasicDeformationModulusCalcObject*>(object)) {
+        calc::deformation_modulus::TByNValueColumn::RowsCoefficient(*settings, designFlag, coefficient, add);
+        return;
     }
     calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, designFlag, coefficient, add);
 }

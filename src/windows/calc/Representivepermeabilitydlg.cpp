@@ -451,12 +451,18 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
                      page->PrintAll(GroupTabs, Pages, title);
                  }});
     };
-    layerPage(CalcBySitePermeabilityTab, QStringLiteral("現場透水試験"), layerTitle(QStringLiteral("現場透水試験による")),
-              uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcBySitePermeability(); }),
-              [this] { CalcBySitePermeabilityTab->Refresh(); });
-    layerPage(CalcByRoomPermeabilityTab, QStringLiteral("室内透水試験"), layerTitle(QStringLiteral("室内透水試験による")),
-              uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcByRoomPermeability(); }),
-              [this] { CalcByRoomPermeabilityTab->Refresh(); });
+    layerPage(
+        CalcBySitePermeabilityTab, QStringLiteral("現場透水試験"), layerTitle(QStringLiteral("現場透水試験による")),
+        uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcBySitePermeability(); }), [this] {
+            CalcBySitePermeabilityTab->SetHead(2, PermeabilityHead());
+            CalcBySitePermeabilityTab->Refresh();
+        });
+    layerPage(
+        CalcByRoomPermeabilityTab, QStringLiteral("室内透水試験"), layerTitle(QStringLiteral("室内透水試験による")),
+        uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetCalcByRoomPermeability(); }), [this] {
+            CalcByRoomPermeabilityTab->SetHead(2, PermeabilityHead());
+            CalcByRoomPermeabilityTab->Refresh();
+        });
     layerPage(EstimateFromParticleSizeTab, QStringLiteral("粒度"), layerTitle(QStringLiteral("粒度による")),
               uses([](const calc::TRepresentivePermeabilityCalcObject& o) {
                   return o.GetCalcByParticleSize() != ecMethod::undefined;
@@ -464,13 +470,31 @@ void TRepresentivePermeabilityDialog::BuildTestPages()
               [this] { ShowParticleSizeTab(); });
     const QString userTitle =
         TCalcFormUtilBase::MakeCaption(kQuantity, QStringLiteral("指定値による"), QStringLiteral("検討結果一覧表"));
-    AddPage({UserInputTab, kUserName, UserInputTab->UserSheet, [this] { UserInputTab->Refresh(); },
+    const auto showUserInput = [this] {
+        UserInputTab->UserSheet->SetCells(4, 0, UnitHead(QStringLiteral("設定値")));
+        UserInputTab->Refresh();
+    };
+    AddPage({UserInputTab,
+             kUserName,
+             UserInputTab->UserSheet,
+             showUserInput,
              uses([](const calc::TRepresentivePermeabilityCalcObject& o) { return o.GetUser(); }),
-             [userTitle] { return userTitle; }, {},
-             [this, userTitle] {
-                 UserInputTab->Refresh();
+             [userTitle] { return userTitle; },
+             {},
+             [this, userTitle, showUserInput] {
+                 showUserInput();
                  PrintGridWithTitle(GroupTabs, userTitle, UserInputTab->UserSheet);
              }});
+}
+
+QString TRepresentivePermeabilityDialog::UnitHead(const QString& head) const
+{
+    return head + QStringLiteral("(") + GetCurrentOptions().GetPermeabilityUnitText() + QStringLiteral(")");
+}
+
+QString TRepresentivePermeabilityDialog::PermeabilityHead() const
+{
+    return UnitHead(kCaption);
 }
 
 QString TRepresentivePermeabilityDialog::TestValueText(organize::TBasicData* row, double value) const
@@ -524,9 +548,7 @@ void TRepresentivePermeabilityDialog::BuildSummaryHeader()
     SummaryResultCol = at(5);
     SummaryCommentCol = at(6);
     SummarySheet->SetRowCount(SummarySheet->FixedRows() + 1);
-    TCalcFormUtilBase::MakeMethodHeader(SummarySheet, headers, first, last,
-                                        kCaption + QStringLiteral("(") + GetCurrentOptions().GetPermeabilityUnitText() +
-                                            QStringLiteral(")"));
+    TCalcFormUtilBase::MakeMethodHeader(SummarySheet, headers, first, last, PermeabilityHead());
 }
 
 void TRepresentivePermeabilityDialog::ShowSummary()
@@ -688,24 +710,24 @@ void TRepresentivePermeabilityDialog::BuildParticleSizeHeader()
     };
     switch (object ? object->GetCalcByParticleSize() : ecMethod::undefined) {
     case ecMethod::creager:
-        give(PsD20Col, QStringLiteral("20%粒径"));
+        give(PsD20Col, QStringLiteral("20%粒径(mm)"));
         break;
     case ecMethod::simple_hazen:
-        give(PsD10Col, QStringLiteral("10%粒径"));
+        give(PsD10Col, QStringLiteral("10%粒径(mm)"));
         break;
     case ecMethod::hazen:
         give(PsCoefficientCCol, QStringLiteral("係数C"));
-        give(PsD10Col, QStringLiteral("10%粒径"));
+        give(PsD10Col, QStringLiteral("10%粒径(mm)"));
         break;
     case ecMethod::user_define: {
         QStringList used;
         object->GetFormula().GetVariableNames(used);
         // A fixed order, whatever order the formula names them in.
         const std::pair<int*, std::pair<QString, QString>> variables[] = {
-            {&PsD10Col, {QStringLiteral("$D10"), QStringLiteral("10%粒径")}},
-            {&PsD20Col, {QStringLiteral("$D20"), QStringLiteral("20%粒径")}},
-            {&PsD30Col, {QStringLiteral("$D30"), QStringLiteral("30%粒径")}},
-            {&PsD50Col, {QStringLiteral("$D50"), QStringLiteral("50%粒径")}},
+            {&PsD10Col, {QStringLiteral("$D10"), QStringLiteral("10%粒径(mm)")}},
+            {&PsD20Col, {QStringLiteral("$D20"), QStringLiteral("20%粒径(mm)")}},
+            {&PsD30Col, {QStringLiteral("$D30"), QStringLiteral("30%粒径(mm)")}},
+            {&PsD50Col, {QStringLiteral("$D50"), QStringLiteral("50%粒径(mm)")}},
             {&PsUniformityCol, {QStringLiteral("$UC"), QStringLiteral("均等係数")}},
             {&PsVoidRatioCol, {QStringLiteral("$E"), QStringLiteral("間隙比")}}};
         for (const auto& [position, names] : variables)
@@ -716,7 +738,7 @@ void TRepresentivePermeabilityDialog::BuildParticleSizeHeader()
     default:
         break;
     }
-    give(PsPermeabilityCol, kCaption);
+    give(PsPermeabilityCol, PermeabilityHead());
     give(PsRejectCol, QStringLiteral("棄却"));
     give(PsCommentCol, QStringLiteral("備考"));
     EstimateFromParticleSizeTab->SetHeads(heads);

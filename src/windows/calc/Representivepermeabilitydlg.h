@@ -170,6 +170,10 @@ private:
     void FillParticleSizeRow(calc::TBasicColumn* column, int item, TAdvStringGrid* grid, int gridRow);
     // A field or laboratory test's own coefficient in the display unit.
     QString TestValueText(organize::TBasicData* row, double value) const;
+    // A value column's head with the display unit, "透水係数(cm/秒)": the
+    // unit option changes the numbers, so the head says which are shown.
+    QString UnitHead(const QString& head) const;
+    QString PermeabilityHead() const;
 
     TUtil* typed_;
     std::shared_ptr<QStringList> selectionNames_;

@@ -10,6 +10,7 @@
 #include "calc/Representivenvalue.h"
 #include "calc/Representivepscalc.h"
 #include "calc/Representivepscolumn.h"
+#include "calc/Sourcesheet.h"
 #include "document/Layer.h"
 #include "document/Valueformat.h"
 #include "grid/Advstringgrid.h"
@@ -454,7 +455,8 @@ void TRepresentivePSDialog::ShowNValueTab()
         NValueSheet->SetCells(3, g, GeologicalAgeText(row->GetGeologicalAge()));
         NValueSheet->SetCells(4, g, RockSoilTypeText(row->GetRockSoilType()));
         TByNValueColumn* column = GetByNValueColumn(row);
-        NValueSheet->SetCells(5, g, column ? fixedText(column->GetNValue(), nAccuracy) : QString());
+        NValueSheet->SetCells(
+            5, g, column ? calc::SourceCellText(1, row, fixedText(column->GetNValue(), nAccuracy)) : QString());
         NValueSheet->SetCells(6, g, column ? fixedText(column->GetFloat(), Accuracy()) : QString());
         NValueSheet->SetCells(7, g, column ? column->GetComment() : QString());
     }

@@ -6,6 +6,7 @@
 #include "calc/Findrepresentivenvaluecalc.h"
 #include "calc/Representivenvalue.h"
 #include "calc/Shearresistanceanglecalc.h"
+#include "calc/Sourcesheet.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
 #include "document/Site.h"
@@ -677,7 +678,7 @@ void TShearResistanceAngleDialog::ShowNValuePage()
         NValueSheet->SetCells(2, g, layer ? layer->GetSymbol() : QString());
         NValueSheet->SetCells(3, g, RockSoilTypeDisplayName(row->GetRockSoilType()));
         if (auto* column = ColumnOfRow<S::TByNValueColumn>(row)) {
-            NValueSheet->SetCells(4, g, column->GetNValueText());
+            NValueSheet->SetCells(4, g, calc::SourceCellText(1, row, column->GetNValueText()));
             NValueSheet->SetCells(5, g, column->GetValueText());
             NValueSheet->SetCells(6, g, column->GetComment());
         }
@@ -825,37 +826,50 @@ void TShearResistanceAngleDialog::SetupOverburdenStressReferenceButtonClick()
             row->BindOverburdenStress(ids);
     object->Recalculate();
     MarkDocumentModified();
-    const bool calculable = AreReferredSheetsCalculable();
-    NoAvailableOverburdenStressSheetMsgPanel->setVisible(!calculable);
-    if (!calculable)
+    RefreshNotices();
+    const QStringList missing = ReferredSheetsMissing();
+    if (!missing.isEmpty())
         quarn::platform::messageService().showMessage(
-            QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください"));
+            QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください") + u'\n' +
+            missing.join(u'\n'));
     if (ActivePage() == EstimateFromN1ValueTab)
         EstimateFromN1ValueTab->Refresh();
 }
 
 bool TShearResistanceAngleDialog::AreReferredSheetsCalculable() const
 {
+    return ReferredSheetsMissing().isEmpty();
+}
+
+QStringList TShearResistanceAngleDialog::ReferredSheetsMissing() const
+{
     calc::TShearResistanceAngleCalcObject* object = GetTypedObject();
     if (!object)
-        return true;
+        return {};
     const TReferenceIds& ids = object->GetOverburdenStressIds();
     if (ids.GetCount() == 0)
-        return true;
+        return {};
     TCalcManager* registry = GetCalcManager(GetDefaultDataManager());
     calc::TBasicCalc* stressSheet = registry ? registry->FindByKind(101) : nullptr;
     auto* stress =
         stressSheet
             ? dynamic_cast<calc::TOverburdenStressCalcObject*>(stressSheet->FindObjectByGroup(object->GetGroupId()))
             : nullptr;
+    if (!stress)
+        return {QStringLiteral("この土層グループの上載圧計算表がありません")};
+    QStringList missing;
+    int gone = 0;
     for (int i = 0; i < ids.GetCount(); ++i) {
-        auto* sheet =
-            stress ? dynamic_cast<calc::TOverburdenStressCalcData*>(stress->FindDataById(ids.GetIdAt(i))) : nullptr;
+        auto* sheet = dynamic_cast<calc::TOverburdenStressCalcData*>(stress->FindDataById(ids.GetIdAt(i)));
         // A sheet that is not found cannot be calculated either.
-        if (!sheet || !sheet->IsCalculable())
-            return false;
+        if (!sheet)
+            ++gone;
+        else if (const QString text = sheet->MissingText(); !text.isEmpty() && !missing.contains(text))
+            missing.append(text);
     }
-    return true;
+    if (gone > 0)
+        missing.append(QStringLiteral("指定した上載圧計算表のうち %1 件がなくなっています").arg(gone));
+    return missing;
 }
 
 void TShearResistanceAngleDialog::RefreshNotices()
@@ -863,7 +877,14 @@ void TShearResistanceAngleDialog::RefreshNotices()
     // Set once at the choice, the panel stayed after the sheet had become
     // calculable (a weight given to its layer) or went bad later: it follows
     // the sheets at every refresh instead.
-    NoAvailableOverburdenStressSheetMsgPanel->setVisible(!AreReferredSheetsCalculable());
+    const QStringList missing = ReferredSheetsMissing();
+    // The panel names what is missing where, so that the user need not
+    // search every location for the layer without a weight.
+    if (!missing.isEmpty())
+        NoAvailableOverburdenStressSheetMsgPanel->setText(
+            QStringLiteral("上載圧計算表が正しくセットされていません。上載圧シートを開いて再設定してください") + u'\n' +
+            missing.join(u'\n'));
+    NoAvailableOverburdenStressSheetMsgPanel->setVisible(!missing.isEmpty());
 }
 
 // --- settings ---------------------------------------------------------------
@@ -933,9 +954,9 @@ void TShearResistanceAngleDialog::BuildSettings()
         AddCheck(nValue, QStringLiteral("岩盤を下式で推定する(出展は以下の2箇所)"), QStringLiteral("RockCalcCheck"));
     nValue->addWidget(new QLabel(QStringLiteral("NEXCO 設計要領 第二集 橋梁建設編 表4-2-4")));
     nValue->addWidget(new QLabel(QStringLiteral("鉄道構造物等設計標準・同解説 基礎構造物 付属表 11.1 ")));
-    nValue->addWidget(new QLabel(QStringLiteral("砂岩・れき岩・深成岩類: Φ = 5.10logN + 29.3")));
-    nValue->addWidget(new QLabel(QStringLiteral("安山岩: Φ = 6.82logN + 21.5")));
-    nValue->addWidget(new QLabel(QStringLiteral("泥岩・凝灰岩・凝灰角礫岩: Φ = 0.888logN + 19.3")));
+    nValue->addWidget(new QLabel(QStringLiteral("砂岩・れき岩・深成岩類: Φ = 5.10lnN + 29.3")));
+    nValue->addWidget(new QLabel(QStringLiteral("安山岩: Φ = 6.82lnN + 21.5")));
+    nValue->addWidget(new QLabel(QStringLiteral("泥岩・凝灰岩・凝灰角礫岩: Φ = 0.888lnN + 19.3")));
 
     QVBoxLayout* tableBox = group(QStringLiteral("土質を基に一般値を設定"), QStringLiteral("TableGroup"));
     SetByTableCheck = AddCheck(tableBox, QStringLiteral("土質を基に一般値を設定"), QStringLiteral("SetByTableCheck"));

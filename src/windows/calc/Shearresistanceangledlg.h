@@ -94,6 +94,10 @@ public:
     // calculated now (true when it refers to none; a sheet that is gone
     // cannot).
     bool AreReferredSheetsCalculable() const;
+    // One line per cause that keeps a referred overburden location from
+    // being calculated (the location and its entry without a weight, or a
+    // sheet that is gone); empty when all are calculable.
+    QStringList ReferredSheetsMissing() const;
     void spmResetToLayerClick();
     void UserExpressionEditChange();
 

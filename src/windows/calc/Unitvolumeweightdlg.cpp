@@ -1,6 +1,7 @@
 #include "windows/calc/Unitvolumeweightdlg.h"
 
 #include "calc/Calcmanager.h"
+#include "calc/Sourcesheet.h"
 #include "calc/Tablecalcmethod.h"
 #include "calc/Unitvolumeweight.h"
 #include "calc/Unitvolumeweightcolumns.h"
@@ -514,7 +515,7 @@ void TUnitVolumeWeightDialog::ShowTablePage()
                 const int32_t choice = column->GetSelection(level);
                 TableSheet->SetCells(3 + level, g, choice >= 0 && choice < items.size() ? items.at(choice) : QString());
             }
-            TableSheet->SetCells(nCol_, g, column->GetNValueText());
+            TableSheet->SetCells(nCol_, g, calc::SourceCellText(1, row, column->GetNValueText()));
             WriteEstimate(g);
         }
     }

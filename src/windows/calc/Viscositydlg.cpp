@@ -4,6 +4,7 @@
 #include "calc/Deformationmoduluscalccolumn.h"
 #include "calc/Findrepresentivenvaluecalc.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Sourcesheet.h"
 #include "calc/Viscositycalc.h"
 #include "calc/Viscositycolumns.h"
 #include "calc/Viscositytablecolumn.h"
@@ -562,7 +563,9 @@ void TViscosityDialog::ShowNValuePage()
         NValueSheet->SetCells(3, g, RockSoilTypeDisplayName(V::GetEffectiveRockSoilType(*row)));
         if (auto* column = ColumnOfRow<V::TByNValueColumn>(row)) {
             const double n = column->GetNValue();
-            NValueSheet->SetCells(4, g, quarn::IsNoValueDouble(n) ? QString() : FormatFixedByOption(n, accuracy));
+            NValueSheet->SetCells(
+                4, g,
+                calc::SourceCellText(1, row, quarn::IsNoValueDouble(n) ? QString() : FormatFixedByOption(n, accuracy)));
             NValueSheet->SetCells(5, g, column->GetValueText());
             NValueSheet->SetCells(6, g, column->GetComment());
         }

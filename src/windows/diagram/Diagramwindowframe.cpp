@@ -41,6 +41,11 @@ const QString kPictureFilter = QStringLiteral(
     "Jpegファイル(*.jpg)|*.jpg|Tiffファイル(*.tif)|*.tif|Portable Network graphics(*.png)|*.png|"
     "ビットマップファイル(*.bmp)|*.bmp|拡張メタファイル(*.emf)|*.emf|CADファイル(*.dxf)|*.dxf|全てのファイル(*.*)|*.*");
 
+// The extensions a picture save writes, in any letter case.
+const QStringList kPictureSuffixes{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("tif"),
+                                   QStringLiteral("tiff"), QStringLiteral("png"),  QStringLiteral("bmp"),
+                                   QStringLiteral("emf"),  QStringLiteral("wmf"),  QStringLiteral("dxf")};
+
 // A metafile without size is none: nothing is saved, printed or copied from it.
 const quarn::draw::TMetafile* DrawnMetafile(const quarn::TDrawIF* drawIF)
 {
@@ -594,13 +599,27 @@ void TDiagramWindowFrame::mfSaveClick()
                                                                QStringLiteral("png"), path))
             return;
     }
+    // The typed extension decides the kind, whatever type the dialog showed;
+    // one that names no kind is told, rather than written as some other kind
+    // under that name.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!kPictureSuffixes.contains(suffix)) {
+        TQuiet quiet(quiet_);
+        quarn::platform::messageService().showMessage(
+            QFileInfo(path).fileName() +
+            QStringLiteral("には保存できません。図は拡張子 jpg、tif、png、bmp、emf、dxf のいずれかで保存してください"));
+        return;
+    }
     bool saved = false;
     {
         TQuiet quiet(quiet_);
-        if (QFileInfo(path).suffix().toLower() == QLatin1String("dxf"))
+        if (suffix == QLatin1String("dxf"))
             saved = SaveDxf(path);
         else
             saved = quarn::savegraphics::SavePicture(path, DrawnMetafile(DrawIF.get()));
+        // No save ends without its file or a word.
+        if (saved && !(QFileInfo(path).isFile() && QFileInfo(path).size() > 0))
+            saved = false;
         if (!saved)
             quarn::platform::messageService().showMessage(QStringLiteral("保存に失敗しました"));
     }

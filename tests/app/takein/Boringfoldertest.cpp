@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <unordered_map>
 
@@ -1255,6 +1256,36 @@ TEST_F(BoringFolder, ADamagedStoredLogIsNamedOnceInTheOpensWarnings)
                               "ボーリング「B-2」の保存されている柱状図 %1 を読み込めません(文字コードを判別できません)")
                               .arg(entry)});
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 2);
+}
+
+// A stored log that a zip tool encrypted is whole: the warning says it is
+// encrypted rather than leaving the reason out.
+TEST_F(BoringFolder, AnEncryptedStoredLogIsNamedAsEncrypted)
+{
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QStringLiteral("調査S"), "B-1", boringBody(1)));
+    writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{"B-1", "BED0001.XML", ""}}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    const QString project = dir.path() + QStringLiteral("/encrypted.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    const original::TBoring* boring = document->GetOriginalManager()->FindBoring(siteNamed(document, "B-1")->GetId());
+    ASSERT_NE(boring, nullptr);
+    const QString entry = boring->GetXmlEntry();
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(project).constData(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    const zip_int64_t index = zip_name_locate(archive, entry.toUtf8().constData(), 0);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+
+    document->Clear();
+    messages().clear();
+    ASSERT_TRUE(document->Open(project));
+    EXPECT_TRUE(messages().calls().empty());
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{QStringLiteral("ボーリング「B-1」の保存されている柱状図 %1 を読み込めません(暗号化されています)")
+                        .arg(entry)});
 }
 
 // A log that cannot be read fails the folder with one box: the take-in's

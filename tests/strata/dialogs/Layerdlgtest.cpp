@@ -3,8 +3,13 @@
 
 #include "strata/Stratatestsupport.h"
 
+#include "calc/Calcinstall.h"
+#include "calc/Calcmanager.h"
+#include "calc/Representivenvalue.h"
+#include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
+#include "document/Site.h"
 #include "grid/Advstringgrid.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
@@ -14,6 +19,7 @@
 #include "values/Numeric.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -152,6 +158,78 @@ TEST_F(LayerDialogTest, DeletionAsksAndTheOnlyLayerLeavesAFixedBlankRow)
         return Apply(d);
     });
     EXPECT_EQ(layers().GetLayerCount(), 0);
+}
+
+// A layer that borings and a calculation sheet use: the question names each
+// boring with its intervals of the layer and each sheet with its data sets,
+// and says what becomes of them; the answer Yes then Apply does just that.
+TEST_F(LayerDialogTest, DeletingAUsedLayerNamesWhatUsesItAndWhatBecomesOfIt)
+{
+    // The real calculation registry, with its sheets.
+    calc::InstallCalcFramework();
+    RenewDefaultDocument();
+    document()->Clear();
+    const int32_t clay = AddLayer(QStringLiteral("粘土層"))->GetId();
+    const int32_t sand = AddLayer(QStringLiteral("砂層"))->GetId();
+    AddLayer(QStringLiteral("礫層"));
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    AddLayerDepths(b1, {{sand, u"2.00"_s}, {clay, u"5.00"_s}, {sand, u"7.00"_s}, {clay, u"9.50"_s}});
+    TSite* b2 = AddSite(QStringLiteral("B-2"));
+    AddLayerDepths(b2, {{clay, u"3.00"_s}, {sand, u"6.00"_s}});
+    TSite* b3 = AddSite(QStringLiteral("B-3"));
+    AddLayerDepths(b3, {{sand, u"4.00"_s}});
+    group::TGroup* whole = document()->GetGroupManager()->GetWholeGroup();
+    for (TSite* site : {b1, b2, b3})
+        whole->AddSite(site->GetId());
+    TCalcManager* calcs = GetCalcManager(document());
+    ASSERT_NE(calcs, nullptr);
+    auto* sheet = dynamic_cast<calc::TRepresentiveNValueCalc*>(calcs->GetOrCreate(1));
+    ASSERT_NE(sheet, nullptr);
+    auto object = std::make_shared<calc::TRepresentiveNValueCalcObject>(sheet);
+    object->SetGroup(whole->GetId());
+    object->RebuildDatas();
+    sheet->AddObject(object);
+    ASSERT_NE(object->FindDataByLayer(clay), nullptr);
+
+    struct Case {
+        const char* what;
+        int row;
+        QString question;
+    };
+    const QString sheetLine = QStringLiteral("代表N値: データセット (全体)");
+    const Case cases[] = {
+        {"used by two borings and a sheet", 2,
+         u"粘土層を削除します\n"
+         u"この層を使っているもの:\n"
+         u"ボーリング(区間)\n"
+         u"B-1: 2.00～5.00m、7.00～9.50m\n"
+         u"B-2: 0.00～3.00m\n"
+         u"計算シート\n"_s +
+             sheetLine +
+             u"\n削除すると、これらの区間は層が未設定になり、区間内の試験はどの層の値にも使われなくなります\n"
+             u"計算シートからはこの層の行がなくなります"_s},
+        {"used by nothing", 4, u"礫層を削除します"_s},
+    };
+    RunDialog([&](TLayerDialog& d) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Current(d, c.row);
+            messages().clear();
+            messages().scriptAnswer(Answer::No);
+            QTest::mouseClick(d.DeleteButton, Qt::LeftButton);
+            EXPECT_EQ(messages().texts(), QStringList{c.question});
+        }
+        Current(d, 2);
+        messages().scriptAnswer(Answer::Yes);
+        QTest::mouseClick(d.DeleteButton, Qt::LeftButton);
+        return Apply(d);
+    });
+    EXPECT_EQ(LayerNames(), (QStringList{u"砂層"_s, u"礫層"_s}));
+    // What the question said: the intervals have no layer and the sheet no row.
+    EXPECT_EQ(b1->GetLayerIdForRange(quarn::TDepth(u"3.00"_s), quarn::TDepth(u"4.00"_s)), quarn::NoValueInt);
+    EXPECT_EQ(b1->GetLayerIdForRange(quarn::TDepth(u"5.50"_s), quarn::TDepth(u"6.00"_s)), sand);
+    EXPECT_EQ(object->FindDataByLayer(clay), nullptr);
+    EXPECT_NE(object->FindDataByLayer(sand), nullptr);
 }
 
 TEST_F(LayerDialogTest, ANewLayerDeletedBeforeApplyNeverArrivesAndCancelKeepsEverything)

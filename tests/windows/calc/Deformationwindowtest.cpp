@@ -34,6 +34,7 @@
 #include "windows/calc/Deformationmodulusedlg.h"
 #include "windows/calc/Deformationmodulusesdlg.h"
 #include "windows/calc/Deformationmodulusutil.h"
+#include "windows/calc/Explanationtestsupport.h"
 #include "windows/calc/Userinputpage.h"
 #include <QFile>
 #include <QProcess>
@@ -43,11 +44,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <iostream>
+#include <optional>
 
 using calc::deformation_modulus::ecSoilType;
 
@@ -105,6 +109,37 @@ TDeformationModulusDialogBase* windowOf(int kind)
         return TDeformationModulusEDialog::Instance();
     }
     return nullptr;
+}
+
+// "symbol = aN + b", then "(note)" or " (note)", as a label or a line of
+// the method text (after its tabs) writes it.
+struct TLinearFormula {
+    double coefficient = 0;
+    double add = 0;
+    QString note;
+};
+
+std::optional<TLinearFormula> formulaOf(const QString& line, const QString& symbol)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\S+) = ([0-9.]+)N(?: \\+ ([0-9.]+))? ?(?:\\((.*)\\))?$"));
+    const QRegularExpressionMatch m = pattern.match(line.trimmed());
+    if (!m.hasMatch() || m.captured(1) != symbol)
+        return std::nullopt;
+    TLinearFormula f;
+    f.coefficient = m.captured(2).toDouble();
+    f.add = m.captured(3).isEmpty() ? 0.0 : m.captured(3).toDouble();
+    f.note = m.captured(4);
+    return f;
+}
+
+std::vector<TLinearFormula> formulasOf(const QStringList& lines, const QString& symbol)
+{
+    std::vector<TLinearFormula> found;
+    for (const QString& line : lines)
+        if (std::optional<TLinearFormula> f = formulaOf(line, symbol))
+            found.push_back(*f);
+    return found;
 }
 
 } // namespace
@@ -450,6 +485,17 @@ TEST_F(DeformationWindowTest, EdNValueLabelStatesTheCoefficientTheSheetUses)
     EXPECT_DOUBLE_EQ(column->GetCoefficient(), 2500);
     column->EnsureCalculated(true);
     EXPECT_DOUBLE_EQ(column->GetEx(), 2500 * column->GetNValue());
+
+    // A coefficient given to the rows (an older project's) is what they
+    // compute with: the label states it, and names no standard.
+    for (int i = 0; i < object->GetDataCount(); ++i)
+        if (auto* n = w->GetNValueColumn(object->GetRow(i)))
+            n->SetCoefficient(3000);
+    for (bool mn : {false, true}) {
+        GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
+        w->ShowSettings();
+        EXPECT_EQ(w->NValueExpressionLabel->text(), mn ? QStringLiteral("Ed = 3N") : QStringLiteral("Ed = 3000N"));
+    }
 }
 
 TEST_F(DeformationWindowTest, EdFactorCellRefusesOutOfRangeAndAdoptedValueFollows)
@@ -1474,4 +1520,191 @@ TEST_F(DeformationWindowTest, TriaxialTabShowsTheDepthRangeInTheDepthsOwnText)
     ASSERT_EQ(w->TriaxialSheet->RowCount(), 2);
     EXPECT_EQ(w->TriaxialSheet->Cells(1, 1), QStringLiteral("No.1"));
     EXPECT_EQ(w->TriaxialSheet->Cells(2, 1), QStringLiteral("3.00 ～ 3.70"));
+}
+
+// Every formula label of the settings page states what the rows of the
+// shown data set compute, and what the method text states, under each
+// standard a data set can start under, in both units, before and after the
+// settings are applied. Layer A has N 10.
+TEST_F(DeformationWindowTest, FormulaLabelsStateWhatTheRowsCompute)
+{
+    using S = ecCompliantStandard;
+    const char* const textSymbols[] = {"E_{0}", "E_{0}", "E_{s}", "E"};
+    const char* const labelSymbols[] = {"E0", "Ed", "Es", "E"};
+    for (int kind : {6, 7, 8, 9}) {
+        for (S standard : {S::construction, S::road_earthwork, S::road_bridge, S::nexco, S::railroad}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " standard " << static_cast<int>(standard));
+            GetCurrentOptions().CompliantStandard() = standard;
+            WholeGroup()->SetCompliantStandard(standard);
+            GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+            calc::TBasicDeformationModulusCalcObject* object = AddSet(kind);
+            ASSERT_NE(object, nullptr);
+            calc::TBasicDeformationModulusCalcData* row = RowOf(object, a);
+            ASSERT_NE(row, nullptr);
+            TDeformationModulusDialogBase* w = Open(kind);
+            ASSERT_NE(w, nullptr);
+            QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SetupTab)).center());
+            ASSERT_EQ(w->ActivePage(), w->SetupTab);
+            const QString textSymbol = QString::fromLatin1(textSymbols[kind - 6]);
+            const QString labelSymbol = QString::fromLatin1(labelSymbols[kind - 6]);
+
+            // Checks the shown labels against row A and the method text, in
+            // the unit the document shows.
+            const auto check = [&](const char* phase) {
+                SCOPED_TRACE(phase);
+                const bool mn = GetCurrentOptions().GetDeformationModulusUnit() == quarn::ecPressureUnit::MN_m2;
+                const double scale = mn ? 0.001 : 1.0;
+                std::vector<TLinearFormula> labels;
+                double labelScale = scale;
+                if (kind == 9) {
+                    // The fields take kN/m² and say so.
+                    EXPECT_EQ(w->NValueUnitLabel->text(), QStringLiteral("(kN/㎡)"));
+                    labels.push_back({w->NValueCoeffEdit->text().toDouble(), w->NValueAddEdit->text().toDouble(), {}});
+                    labelScale = 1.0;
+                } else if (kind == 8) {
+                    for (QLabel* label : {w->NValueExpressionLabel1, w->NValueExpressionLabel2})
+                        if (!label->text().isEmpty())
+                            labels.push_back(formulaOf(label->text(), labelSymbol).value_or(TLinearFormula{-1, 0, {}}));
+                } else {
+                    labels = formulasOf(w->NValueExpressionLabel->text().split(QLatin1Char('\n')), labelSymbol);
+                }
+                ASSERT_FALSE(labels.empty());
+                calcwindowtest::TLineWriter writer;
+                TExpOfCalcMethodText(writer, GetCurrentOptions()).WriteSection(w->GetCalc(), object);
+                const std::vector<TLinearFormula> texts = formulasOf(writer.lines, textSymbol);
+                ASSERT_EQ(texts.size(), labels.size());
+                const bool sands = labels.size() == 2;
+                for (size_t i = 0; i < labels.size(); ++i) {
+                    const TLinearFormula& label = labels[i];
+                    EXPECT_NEAR(label.coefficient / labelScale * scale, texts[i].coefficient, 1e-9) << i;
+                    EXPECT_NEAR(label.add / labelScale * scale, texts[i].add, 1e-9) << i;
+                    if (sands)
+                        row->SetSoilType(i == 0 ? ecSoilType::regular_consolidation_sand
+                                                : ecSoilType::overconsolidation_sand);
+                    auto* column = w->GetNValueColumn(row);
+                    ASSERT_NE(column, nullptr);
+                    ASSERT_TRUE(column->EnsureCalculated(true)) << i;
+                    const double n = column->GetNValue();
+                    ASSERT_DOUBLE_EQ(n, 10);
+                    // The label's formula, read in its unit, gives the row's value.
+                    EXPECT_NEAR((label.coefficient * n + label.add) / labelScale, column->GetEx(), 1e-6) << i;
+                }
+                row->SetSoilType(kind == 8 ? ecSoilType::undefined : ecSoilType::soil);
+                // Rock rows take the rock formula while the data set says so,
+                // and then a label states it.
+                if (kind == 8 || kind == 9) {
+                    EXPECT_EQ(w->NValueRockExpressionLabel->isVisibleTo(w), object->GetRockCalc());
+                    if (object->GetRockCalc()) {
+                        EXPECT_EQ(w->NValueRockExpressionLabel->text(),
+                                  labelSymbol + (mn ? QStringLiteral(" = 2.71N") : QStringLiteral(" = 2710N")) +
+                                      QStringLiteral("<sup>0.69</sup> (岩盤)"));
+                        const ecSoilType soil = row->GetSoilType();
+                        row->SetSoilType(ecSoilType::rock);
+                        auto* column = w->GetNValueColumn(row);
+                        ASSERT_TRUE(column->EnsureCalculated(true));
+                        EXPECT_NEAR(column->GetEx(), 2710 * std::pow(10.0, 0.69), 0.01);
+                        row->SetSoilType(soil);
+                    }
+                }
+            };
+            check("as made");
+            w->muMN->trigger();
+            check("as made, the unit switched");
+
+            // The choice of the standard item states at once what applying
+            // gives; applying brings the rows to it.
+            QString pending;
+            if (kind == 9) {
+                clickBox(w->ByNValueCheck);
+                clickBox(w->ByNValueCheck);
+            } else {
+                clickBox(w->StandardItems[static_cast<size_t>(w->StandardItem())]);
+                pending = w->NValueExpressionLabel->text() + w->NValueExpressionLabel1->text() +
+                          w->NValueExpressionLabel2->text();
+            }
+            ASSERT_TRUE(w->ApplyButton->isEnabled());
+            QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+            ASSERT_FALSE(w->IsSettingsModified());
+            if (kind != 9) {
+                EXPECT_EQ(w->NValueExpressionLabel->text() + w->NValueExpressionLabel1->text() +
+                              w->NValueExpressionLabel2->text(),
+                          pending);
+            }
+            row = RowOf(object, a);
+            check("applied");
+            w->muKN->trigger();
+            check("applied, the unit switched");
+            delete w;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            calcs()->GetOrCreate(kind)->ClearObjects();
+        }
+    }
+    GetCurrentOptions().CompliantStandard() = ecCompliantStandard::construction;
+    WholeGroup()->SetCompliantStandard(ecCompliantStandard::construction);
+}
+
+// A delivery under the building guide: the Ed sheet made as a new user
+// makes it gives En = 2.5N MN/m² (2500N kN/m²), its label says so. As1 at
+// R2B-10 from 3 m to 12 m holds nine N values of mean 19.
+TEST_F(DeformationWindowTest, EdOnADeliveryUnderTheBuildingGuideTakesTheRailwayCoefficient)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    ASSERT_TRUE(document()->ImportBoringFolder(
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230752003839/BORING.XML")));
+    GetCurrentOptions().CompliantStandard() = ecCompliantStandard::construction;
+    WholeGroup()->SetCompliantStandard(ecCompliantStandard::construction);
+    TLayer* ac = Layer(QStringLiteral("Ac"));
+    TLayer* as1 = Layer(QStringLiteral("As1"));
+    TLayer* dg = Layer(QStringLiteral("Dg"));
+    TProjectSiteManager* sites = document()->GetProjectSiteManager();
+    int bound = 0;
+    for (int i = 0; i < sites->GetSiteCount(); ++i) {
+        TSite* s = sites->GetSite(i);
+        const auto boundary = [](TLayer* layer, const char* depth) {
+            quarn::TDepthIntObject record;
+            record.Value = layer->GetId();
+            record.Depth = quarn::TDepth(QString::fromLatin1(depth));
+            return record;
+        };
+        if (s->GetName() == u"R2B-10") {
+            s->SetLayerDepths({boundary(ac, "3.00"), boundary(as1, "12.00"), boundary(dg, "999.00")});
+            ++bound;
+        } else if (s->GetName() == u"R2B-12") {
+            s->SetLayerDepths({boundary(dg, "999.00")});
+        } else {
+            continue;
+        }
+        if (!WholeGroup()->ContainsSite(s->GetId()))
+            WholeGroup()->AddSite(s->GetId());
+    }
+    ASSERT_EQ(bound, 1);
+    NSheet()->ClearObjects();
+    nObject = AddDataSet();
+    ASSERT_NE(nObject, nullptr);
+    calc::TRepresentiveNValueCalcData* n = NValueTest::RowOf(nObject, as1);
+    ASSERT_NE(n, nullptr);
+    ASSERT_DOUBLE_EQ(n->GetResult(), 19);
+
+    auto* object = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(object, nullptr);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    TDeformationModulusDialogBase* w = Open(7);
+    ASSERT_NE(w, nullptr);
+    w->maDigit3->trigger();
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->EstimateFromNValueTab)).center());
+    ASSERT_EQ(w->ActivePage(), w->EstimateFromNValueTab);
+    int gridRow = -1;
+    for (int r = 1; r < w->NValueSheet->RowCount(); ++r)
+        if (w->NValueSheet->Cells(1, r) == u"As1")
+            gridRow = r;
+    ASSERT_GT(gridRow, 0);
+    EXPECT_EQ(w->NValueSheet->Cells(4, gridRow), QStringLiteral("47.5")) << "En = 2.5 × 19 MN/m²";
+    EXPECT_EQ(w->NValueSheet->Cells(7, gridRow), QStringLiteral("36.5")) << "Ed = En / 1.3";
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SetupTab)).center());
+    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("Ed = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)"));
+    GetCurrentOptions().CompliantStandard() = ecCompliantStandard::construction;
 }

@@ -135,12 +135,11 @@ TEST_F(ExplanationFormulaTest, NValueFormulaGivesTheSheetsModulusByStandardAndUn
         {6, S::construction, true, ecSoilType::soil, "E_{0}", "", 700},
         {6, S::road_bridge, false, ecSoilType::soil, "E_{0}", "", 2800},
         {6, S::railroad, true, ecSoilType::soil, "E_{0}", "", 2500},
-        // Ed: the railway standard the window stores, and the standards a
-        // new data set starts under before the window's settings are applied.
+        // Ed: the railway standard whatever standard it is given.
         {7, S::railroad, false, ecSoilType::soil, "E_{0}", "", 2500},
         {7, S::railroad, true, ecSoilType::soil, "E_{0}", "", 2500},
-        {7, S::construction, false, ecSoilType::soil, "E_{0}", "", 700},
-        {7, S::road_bridge, true, ecSoilType::soil, "E_{0}", "", 2800},
+        {7, S::construction, false, ecSoilType::soil, "E_{0}", "", 2500},
+        {7, S::road_bridge, true, ecSoilType::soil, "E_{0}", "", 2500},
         {8, S::construction, false, ecSoilType::regular_consolidation_sand, "E_{s}", "沖積砂質土", 1400},
         {8, S::construction, true, ecSoilType::overconsolidation_sand, "E_{s}", "洪積砂質土", 2800},
         {8, S::road_earthwork, false, ecSoilType::soil, "E_{s}", "", 600},

@@ -284,7 +284,8 @@ TEST_F(PermeabilityWindowTest, CoefficientCIsShownAndReadInTheUnitAndRecalculate
     ASSERT_NE(w, nullptr);
     clickPage(w->Pages, w->EstimateFromParticleSizeTab);
     TAdvStringGrid* g = w->EstimateFromParticleSizeTab->Sheet;
-    EXPECT_EQ(heads(g), (QStringList{"地点・孔番", "試料番号", "係数C", "10%粒径", "透水係数", "棄却", "備考"}));
+    EXPECT_EQ(heads(g),
+              (QStringList{"地点・孔番", "試料番号", "係数C", "10%粒径(mm)", "透水係数(cm/秒)", "棄却", "備考"}));
     calc::TRepresentivePermeabilityCalcData* row = RowOf(object, a);
     ASSERT_NE(row, nullptr);
     P::TParticleSizeCell* cell = row->GetParticleSizeColumn()->GetCell(0);
@@ -346,13 +347,15 @@ TEST_F(PermeabilityWindowTest, ParticleSizeColumnsFollowTheEstimateAndTheFormula
         QStringList heads;
     };
     const Case cases[] = {
-        {ecMethod::creager, "", {"地点・孔番", "試料番号", "20%粒径", "透水係数", "棄却", "備考"}},
-        {ecMethod::simple_hazen, "", {"地点・孔番", "試料番号", "10%粒径", "透水係数", "棄却", "備考"}},
-        {ecMethod::user_define, "$D10*$D10", {"地点・孔番", "試料番号", "10%粒径", "透水係数", "棄却", "備考"}},
+        {ecMethod::creager, "", {"地点・孔番", "試料番号", "20%粒径(mm)", "透水係数(cm/秒)", "棄却", "備考"}},
+        {ecMethod::simple_hazen, "", {"地点・孔番", "試料番号", "10%粒径(mm)", "透水係数(cm/秒)", "棄却", "備考"}},
+        {ecMethod::user_define,
+         "$D10*$D10",
+         {"地点・孔番", "試料番号", "10%粒径(mm)", "透水係数(cm/秒)", "棄却", "備考"}},
         {ecMethod::user_define,
          "$UC*$D20",
-         {"地点・孔番", "試料番号", "20%粒径", "均等係数", "透水係数", "棄却", "備考"}},
-        {ecMethod::user_define, "0.001", {"地点・孔番", "試料番号", "透水係数", "棄却", "備考"}},
+         {"地点・孔番", "試料番号", "20%粒径(mm)", "均等係数", "透水係数(cm/秒)", "棄却", "備考"}},
+        {ecMethod::user_define, "0.001", {"地点・孔番", "試料番号", "透水係数(cm/秒)", "棄却", "備考"}},
     };
     calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, false, false, ecMethod::creager, false);
     TRepresentivePermeabilityDialog* w = Open();
@@ -395,7 +398,7 @@ TEST_F(PermeabilityWindowTest, FieldRejectChangesTheLayerAndTheSummarysAdoptedVa
     clickPage(w->Pages, w->CalcBySitePermeabilityTab);
     TStrengthLayerPage* page = w->CalcBySitePermeabilityTab;
     TAdvStringGrid* g = page->Sheet;
-    EXPECT_EQ(heads(g), (QStringList{"地点・孔番", "深度", "透水係数", "棄却", "備考"}));
+    EXPECT_EQ(heads(g), (QStringList{"地点・孔番", "深度", "透水係数(cm/秒)", "棄却", "備考"}));
     ASSERT_EQ(g->RowCount(), 3);
     EXPECT_EQ(g->Cells(0, 1), QStringLiteral("B-1"));
     EXPECT_EQ(g->Cells(1, 1), QStringLiteral("1.00～2.00"));
@@ -463,6 +466,44 @@ TEST_F(PermeabilityWindowTest, TestRowsShowTheirOwnTestsValueInTheUnit)
     clickPage(w->Pages, w->SummaryTab);
     EXPECT_EQ(w->SummarySheet->Cells(w->SummaryBySiteCol, 2), QStringLiteral("1.0E-05"));
     EXPECT_EQ(w->SummarySheet->Cells(w->SummaryByRoomCol, 2), QStringLiteral("2.0E-08"));
+}
+
+// The numbers of every page follow the unit option, so every value head
+// says the unit shown, and follows a change of the option on the page.
+TEST_F(PermeabilityWindowTest, EveryValueHeadCarriesTheUnitUnderBothOptions)
+{
+    AddField(site, a, QStringLiteral("1.0E-04"));
+    AddRoom(site, a, QStringLiteral("4.0E-08"));
+    AddParticle(site, a, {.d10 = QStringLiteral("0.1")});
+    calc::TRepresentivePermeabilityCalcObject* object = AddDataSet(nullptr, true, true, ecMethod::hazen, true);
+    object->RebuildDatas();
+    object->Recalculate();
+    TRepresentivePermeabilityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* unit;
+        QAction* menu;
+        QString k;
+    };
+    const Case cases[] = {{"cm/s", w->muCmSec, QStringLiteral("透水係数(cm/秒)")},
+                          {"m/s", w->muMSec, QStringLiteral("透水係数(m/秒)")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        // The option changed while a test page is shown: its head follows at once.
+        clickPage(w->Pages, w->CalcBySitePermeabilityTab);
+        c.menu->trigger();
+        EXPECT_EQ(heads(w->CalcBySitePermeabilityTab->Sheet), (QStringList{"地点・孔番", "深度", c.k, "棄却", "備考"}));
+        clickPage(w->Pages, w->CalcByRoomPermeabilityTab);
+        EXPECT_EQ(heads(w->CalcByRoomPermeabilityTab->Sheet), (QStringList{"地点・孔番", "深度", c.k, "棄却", "備考"}));
+        clickPage(w->Pages, w->EstimateFromParticleSizeTab);
+        EXPECT_EQ(heads(w->EstimateFromParticleSizeTab->Sheet),
+                  (QStringList{"地点・孔番", "試料番号", "係数C", "10%粒径(mm)", c.k, "棄却", "備考"}));
+        clickPage(w->Pages, w->UserInputTab);
+        EXPECT_EQ(w->UserInputTab->UserSheet->Cells(4, 0),
+                  QString(c.k).replace(QStringLiteral("透水係数"), QStringLiteral("設定値")));
+        clickPage(w->Pages, w->SummaryTab);
+        EXPECT_EQ(w->SummarySheet->Cells(3, 0), c.k);
+    }
 }
 
 TEST_F(PermeabilityWindowTest, DirectValuesAreTypedInTheUnitAndRemarksStayWithTheirRow)

@@ -285,6 +285,39 @@ TEST_F(RepresentiveNValueWindowTest, MethodsAndReferencesAreShown)
     EXPECT_EQ(w->SummarySheet->Cells(9, 2), QStringLiteral("平均値"));
 }
 
+// The method field and the summary say the method a layer's value was
+// formed by: a layer of one value has no deviation and takes the value.
+TEST_F(RepresentiveNValueWindowTest, TheMethodShownIsTheOneTheLayerApplied)
+{
+    struct Case {
+        ecCalcMethod method;
+        int tab;
+        const char* field;
+        const char* summary;
+        const char* value;
+    };
+    const Case cases[] = {
+        {ecCalcMethod::average_minus_half_s_dev, 0, "平均値-(標準偏差/2)", "平均値-標準偏差/2", "15"},
+        {ecCalcMethod::average_minus_half_s_dev, 1, "平均値", "平均値", "4.0"},
+        {ecCalcMethod::average, 1, "平均値", "平均値", "4.0"},
+        {ecCalcMethod::discriminant, 0, "平均値-(標準偏差/2)", "平均値-標準偏差/2", "15"},
+        {ecCalcMethod::discriminant, 1, "平均値", "平均値", "4.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " tab " << c.tab);
+        object->SetDefaultMethod(c.method);
+        TRepresentiveNValueDialog* w = OpenExamination();
+        ASSERT_NE(w, nullptr);
+        clickTab(w->LayerTabs, c.tab);
+        EXPECT_EQ(w->CalcMethodEdit->text(), QString::fromUtf8(c.field));
+        EXPECT_EQ(w->RepresentiveNValueEdit->text(), QString::fromLatin1(c.value));
+        clickPage(w->Pages, w->SummaryTab);
+        EXPECT_EQ(w->SummarySheet->Cells(9, 2 + c.tab), QString::fromUtf8(c.summary));
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(RepresentiveNValueWindowTest, DirectValueIsStoredByTypingOnlyAndIntoItsOwnLayer)
 {
     TRepresentiveNValueDialog* w = OpenExamination();

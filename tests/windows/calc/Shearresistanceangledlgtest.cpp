@@ -129,6 +129,14 @@ TEST_F(ShearWindowTest, SettingsShowAndWriteTheirMethods)
     EXPECT_TRUE(w->OsakiRadio->isChecked()) << "dunham has no control of its own";
     EXPECT_EQ(w->MaxEdit->text(), QStringLiteral("45"));
     EXPECT_TRUE(w->ShearGroup->isHidden());
+    // The rock formulas take the natural logarithm, and their labels say so.
+    QStringList rockLabels;
+    for (const QLabel* label : w->SetupTab->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("Φ =")) && label->text().contains(u'N') &&
+            (label->text().contains(QStringLiteral("log")) || label->text().contains(QStringLiteral("ln"))))
+            rockLabels << label->text();
+    EXPECT_EQ(rockLabels, (QStringList{"砂岩・れき岩・深成岩類: Φ = 5.10lnN + 29.3", "安山岩: Φ = 6.82lnN + 21.5",
+                                       "泥岩・凝灰岩・凝灰角礫岩: Φ = 0.888lnN + 19.3"}));
 
     ClickSetting(w, w->RailroadSoilRadio);
     ASSERT_TRUE(w->IsSettingsModified());
@@ -200,9 +208,11 @@ TEST_F(ShearWindowTest, NewSheetsForTwoSitesAndAnEntryWithoutChoice)
                                        StressObject()->FindDataById(object->GetOverburdenStressIds().GetIdAt(i)))
                                        ->IsCalculable();
     EXPECT_EQ(w->NoAvailableOverburdenStressSheetMsgPanel->isVisibleTo(w->EstimateFromN1ValueTab), !calculable);
-    EXPECT_EQ(
-        messages().messages().contains(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください")),
-        !calculable);
+    EXPECT_EQ(!messages()
+                   .messages()
+                   .filter(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください"))
+                   .isEmpty(),
+              !calculable);
 
     // The first site's choice emptied: that site gets no sheet.
     calcwindowtest::dialogs().script([](QDialog& dialog) {
@@ -317,7 +327,12 @@ TEST_F(ShearWindowMissingWeightTest, LayerWithoutWeightRaisesThePanelAndLeavesTh
     EXPECT_EQ(location->GetSiteId(), site->GetId());
     EXPECT_FALSE(location->IsCalculable());
     EXPECT_TRUE(w->NoAvailableOverburdenStressSheetMsgPanel->isVisibleTo(w->EstimateFromN1ValueTab));
-    EXPECT_EQ(messages().messages().count(notCalculable), 1);
+    // The box and the panel name the location and the layer without a weight.
+    const QString missing = QStringLiteral("上載圧計算表(No.1)の層「Ac1」に単位体積重量がありません");
+    EXPECT_EQ(location->MissingText(), missing);
+    EXPECT_EQ(messages().messages(), QStringList{notCalculable + u'\n' + missing});
+    EXPECT_TRUE(w->NoAvailableOverburdenStressSheetMsgPanel->text().endsWith(u'\n' + missing))
+        << qPrintable(w->NoAvailableOverburdenStressSheetMsgPanel->text());
     EXPECT_EQ(As1Cells(w), (QStringList{"4.30", "", ""})) << "no low stress and no high angle";
     EXPECT_TRUE(w->NoAvailableOverburdenStressSheetMsgPanel->isVisible());
 
@@ -327,7 +342,8 @@ TEST_F(ShearWindowMissingWeightTest, LayerWithoutWeightRaisesThePanelAndLeavesTh
     ChooseNo1Only(w);
     EXPECT_TRUE(location->IsCalculable());
     EXPECT_FALSE(w->NoAvailableOverburdenStressSheetMsgPanel->isVisibleTo(w->EstimateFromN1ValueTab));
-    EXPECT_FALSE(messages().messages().contains(notCalculable));
+    EXPECT_TRUE(messages().messages().filter(notCalculable).isEmpty());
+    EXPECT_EQ(location->MissingText(), QString());
     const QStringList cells = As1Cells(w);
     ASSERT_EQ(cells.size(), 3);
     EXPECT_EQ(cells[1], QStringLiteral("45.17"));
@@ -374,14 +390,19 @@ TEST_F(ShearWindowMissingWeightTest, ThePanelFollowsTheChosenSheetAtEveryRefresh
     w->FormActivate();
     EXPECT_EQ(w->ActivePage(), w->EstimateFromN1ValueTab);
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->text().contains(QStringLiteral("上載圧計算表(No.1)の層「Ac1」に単位体積重量がありません")))
+        << qPrintable(panel->text());
     EXPECT_EQ(w->EstimateFromN1ValueTab->Sheet->Cells(5, 1), QString());
 
     // The same after a refresh that starts on another page.
     SetWeight(ac1, 17.5);
     ShowPage(w, w->SummaryTab);
     EXPECT_FALSE(panel->isVisibleTo(w->EstimateFromN1ValueTab));
-    EXPECT_EQ(
-        messages().messages().count(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください")), 1)
+    EXPECT_EQ(messages()
+                  .messages()
+                  .filter(QStringLiteral("計算できない上載圧計算表があります。上載圧を設定してください"))
+                  .size(),
+              1)
         << "the message comes with a choice only";
 }
 

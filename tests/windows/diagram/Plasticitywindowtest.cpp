@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -35,6 +37,7 @@ namespace {
 
 using quarn::platform::Answer;
 using quarn::platform::RecordingMessageService;
+using namespace Qt::Literals::StringLiterals;
 
 class PlasticityWindowTest : public DiagramTest {
 protected:
@@ -312,6 +315,54 @@ TEST_F(PlasticityWindowTest, PictureDxfAndPrintOutput)
     document()->SetModified(wasModified);
     window->meGraphCopy->trigger();
     EXPECT_EQ(document()->IsModified(), wasModified);
+}
+
+// The name's extension decides what a picture save writes, whatever type
+// the dialog showed; a name of no picture type is told and nothing written.
+TEST_F(PlasticityWindowTest, APictureSaveFollowsTheTypedExtensionOrSaysWhy)
+{
+    TPlasticityDiagramDialog* window = Open(Chart());
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* name;
+        QByteArray format; // as Qt's reader finds it; empty: a DXF or metafile
+        bool asksDpi;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"pl.png", "png", true, {}},
+        {"pl.JPG", "jpeg", true, {}},
+        {"pl.bmp", "bmp", true, {}},
+        {"pl.emf", "", false, {}},
+        {"pl.dxf", "", false, {}},
+        {"pl.gif",
+         "",
+         false,
+         {u"pl.gifには保存できません。図は拡張子 jpg、tif、png、bmp、emf、dxf のいずれかで保存してください"_s}},
+        {"pl",
+         "",
+         false,
+         {u"plには保存できません。図は拡張子 jpg、tif、png、bmp、emf、dxf のいずれかで保存してください"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        said().clear();
+        const QString path = tempPath(QString::fromUtf8(c.name));
+        said().scriptFile(path);
+        if (c.asksDpi)
+            said().scriptText(QStringLiteral("96"));
+        window->mfSave->trigger();
+        EXPECT_EQ(said().messages(), c.messages);
+        const bool written = c.messages.isEmpty();
+        EXPECT_EQ(QFileInfo(path).isFile() && QFileInfo(path).size() > 0, written);
+        if (!c.format.isEmpty())
+            EXPECT_EQ(QImageReader(path).format(), c.format);
+        if (QString::fromUtf8(c.name).endsWith(u".dxf"_s)) {
+            QFile dxf(path);
+            ASSERT_TRUE(dxf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(dxf.readAll().trimmed().endsWith("EOF"));
+        }
+    }
 }
 
 TEST_F(PlasticityWindowTest, SelectAllAndGreyDisplayAreStoredAndDrawn)

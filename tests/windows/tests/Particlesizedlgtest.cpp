@@ -100,7 +100,7 @@ TEST_F(ParticleWindowsTest, EditJoinsFromEitherCellSplitsAndStoresTheJoinedCell)
         e.aMergeFineParticleExecute();
         EXPECT_EQ(grid->Cells(7, 1), QStringLiteral("42.5"));
         EXPECT_TRUE(grid->IsMergedCell(7, 1));
-        EXPECT_EQ(grid->Cells(9, 1), QStringLiteral("2.00")) << "max_size still shown";
+        EXPECT_EQ(grid->Cells(9, 1), QStringLiteral("2.000")) << "max_size still shown, with its three decimals";
         grid->FocusCell(8, 2);
         EXPECT_TRUE(e.aMergeFineParticle->isVisible());
         e.aMergeFineParticleExecute();
