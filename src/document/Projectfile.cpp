@@ -13,6 +13,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
 #include "document/Sampleidmanager.h"
+#include "document/Storedsheetreport.h"
 #include "document/Storedsizerefusals.h"
 #include "document/Testdatamanager.h"
 #include "platform/Inputfile.h"
@@ -234,21 +235,10 @@ void TDataManager::warnUnreadableBoringLogs()
             if (read)
                 continue;
             QStringList reasons;
-            const auto take = [&](const std::vector<quarn::TErrorObject>& list, std::size_t start) {
-                for (std::size_t i = std::min(start, list.size()); i < list.size(); ++i) {
-                    if (!reasons.contains(list[i].message))
-                        reasons.append(list[i].message);
-                }
-            };
             // A zip tool's encryption is no damage of the log: said as such.
             if (archive_->IsEntryEncrypted(entry))
                 reasons.append(QStringLiteral("暗号化されています"));
-            take(quarn::XmlErrorList(), xmlFrom);
-            take(quarn::ErrorList(), from);
-            for (const QString& text : said) {
-                if (!reasons.contains(text))
-                    reasons.append(text);
-            }
+            AppendReadReasons(reasons, xmlFrom, from, said);
             QString warning = QStringLiteral("ボーリング「%1」の保存されている柱状図 %2 を読み込めません")
                                   .arg(boring->GetName(), entry);
             if (!reasons.isEmpty())

@@ -65,6 +65,18 @@ void appendNew(QStringList& reasons, const QString& text)
 
 } // namespace
 
+void AppendReadReasons(QStringList& reasons, std::size_t xmlFrom, std::size_t from, const QStringList& said)
+{
+    const auto take = [&](const std::vector<quarn::TErrorObject>& list, std::size_t start) {
+        for (std::size_t i = std::min(start, list.size()); i < list.size(); ++i)
+            appendNew(reasons, list[i].message);
+    };
+    take(quarn::XmlErrorList(), xmlFrom);
+    take(quarn::ErrorList(), from);
+    for (const QString& text : said)
+        appendNew(reasons, text);
+}
+
 TStoredSheetRead::TStoredSheetRead(const original::TTest* test) : test_(test), report_(TStoredSheetReport::Open())
 {
     if (!report_ || !test_)
@@ -90,16 +102,13 @@ bool TStoredSheetRead::Finish(bool ok)
         return ok;
     report_->named_.insert(entry);
     QStringList reasons;
-    if (!ok) {
-        const auto take = [&](const std::vector<quarn::TErrorObject>& list, std::size_t start) {
-            for (std::size_t i = std::min(start, list.size()); i < list.size(); ++i)
-                appendNew(reasons, list[i].message);
-        };
-        take(quarn::XmlErrorList(), xmlFrom_);
-        take(quarn::ErrorList(), from_);
+    // A sheet that read names only what its read said.
+    if (ok) {
+        for (const QString& text : said)
+            appendNew(reasons, text);
+    } else {
+        AppendReadReasons(reasons, xmlFrom_, from_, said);
     }
-    for (const QString& text : said)
-        appendNew(reasons, text);
     // A file list that names a sheet the file does not hold fails its read
     // without a word of its own.
     const quarn::TZipFileIo* archive = report_->document_->GetArchive();

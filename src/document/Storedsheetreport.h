@@ -29,6 +29,11 @@ namespace quarn {
 class TRefusalTakeOver;
 }
 
+// The messages the readers filed in the XML and the general error lists
+// since the positions given, then those of said, each once and after the
+// reasons already there: what a failed read of a stored file tells.
+void AppendReadReasons(QStringList& reasons, std::size_t xmlFrom, std::size_t from, const QStringList& said = {});
+
 class TStoredSheetReport {
 public:
     // Opens a report into the load warnings of document; none for null.

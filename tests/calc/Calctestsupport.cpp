@@ -2,6 +2,7 @@
 
 #include "calc/Calcinstall.h"
 #include "dataio/Xmlfile.h"
+#include "dataio/Zipfileio.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Project.h"
@@ -668,6 +669,25 @@ QString ElementText(quarn::TXmlNode* element)
     int encoding = quarn::XmlEncodingUtf8;
     quarn::SerializeXmlToText(text, document, encoding, true);
     return text;
+}
+
+QByteArray EntryBytes(const QString& zipPath, const QString& entry)
+{
+    quarn::TZipFileIo zip;
+    QByteArray bytes;
+    if (zip.Open(zipPath, 0))
+        zip.ReadEntry(entry, bytes, true);
+    zip.Close(true);
+    return bytes;
+}
+
+bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
+{
+    quarn::TZipFileIo zip;
+    if (!zip.Open(zipPath, 0) || !zip.WriteEntry(entry, bytes, true) || !zip.Save(zipPath, false))
+        return false;
+    zip.Close(true);
+    return true;
 }
 
 } // namespace calctest

@@ -27,6 +27,7 @@
 #include "document/Datamanager.h"
 #include "platform/Messageservice.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -232,5 +233,11 @@ private:
 // Reads an element of a sheet file written by the sheet, in loading mode.
 quarn::TXmlNode* ParseElement(const QString& text, quarn::TXmlData& document);
 QString ElementText(quarn::TXmlNode* element);
+
+// The bytes of one entry of a saved project (empty when it cannot be read),
+// and the entry replaced in the file, as an older build or another program
+// would have written it.
+QByteArray EntryBytes(const QString& zipPath, const QString& entry);
+bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes);
 
 } // namespace calctest

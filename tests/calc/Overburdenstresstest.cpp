@@ -52,25 +52,6 @@ bool hasValue(double value)
     return !quarn::IsNoValueDouble(value);
 }
 
-QByteArray entryBytes(const QString& zipPath, const QString& entry)
-{
-    quarn::TZipFileIo zip;
-    QByteArray bytes;
-    if (zip.Open(zipPath, 0))
-        zip.ReadEntry(entry, bytes, true);
-    zip.Close(true);
-    return bytes;
-}
-
-bool replaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
-{
-    quarn::TZipFileIo zip;
-    if (!zip.Open(zipPath, 0) || !zip.WriteEntry(entry, bytes, true) || !zip.Save(zipPath, false))
-        return false;
-    zip.Close(true);
-    return true;
-}
-
 // Reads an element written by Save back into a fresh object, in loading
 // mode, as the project reader does.
 template <typename T, typename Make> std::shared_ptr<T> readBack(const QString& text, Make make)
@@ -971,7 +952,7 @@ TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
     const QString entry = QStringLiteral("calc/overburden_stress.xml");
     const QString path = tempPath(QStringLiteral("earlier.gxr"));
     ASSERT_TRUE(document()->SaveToFile(path));
-    const QByteArray stored = entryBytes(path, entry);
+    const QByteArray stored = EntryBytes(path, entry);
     ASSERT_FALSE(stored.isEmpty());
     {
         // A version without the sheet keeps the entry as it is.
@@ -980,7 +961,7 @@ TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
         ASSERT_TRUE(document()->Open(path));
         EXPECT_EQ(calcs()->FindByKind(101), nullptr);
         ASSERT_TRUE(document()->SaveToFile(path));
-        EXPECT_EQ(entryBytes(path, entry), stored);
+        EXPECT_EQ(EntryBytes(path, entry), stored);
     }
     document()->Clear();
     ASSERT_TRUE(document()->Open(path));
@@ -997,7 +978,7 @@ TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
     ASSERT_GT(at, 0);
     text.replace(at, 13, QStringLiteral("<calc_objectz"));
     text.replace(QStringLiteral("</calc_objects>"), QStringLiteral("</calc_objectz>"));
-    ASSERT_TRUE(replaceEntry(path, entry, text.toUtf8()));
+    ASSERT_TRUE(ReplaceEntry(path, entry, text.toUtf8()));
     document()->Clear();
     ASSERT_TRUE(document()->Open(path));
     EXPECT_EQ(calcs()->FindByKind(101), nullptr);

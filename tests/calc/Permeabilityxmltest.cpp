@@ -21,25 +21,6 @@ using calc::TRepresentivePermeabilityCalc;
 using calc::TRepresentivePermeabilityCalcData;
 using calc::TRepresentivePermeabilityCalcObject;
 
-QByteArray EntryBytes(const QString& zipPath, const QString& entry)
-{
-    quarn::TZipFileIo zip;
-    QByteArray bytes;
-    if (zip.Open(zipPath, 0))
-        zip.ReadEntry(entry, bytes, true);
-    zip.Close(true);
-    return bytes;
-}
-
-bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
-{
-    quarn::TZipFileIo zip;
-    if (!zip.Open(zipPath, 0) || !zip.WriteEntry(entry, bytes, true) || !zip.Save(zipPath, false))
-        return false;
-    zip.Close(true);
-    return true;
-}
-
 QByteArray ListFile(const QString& file, const QString& root)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><calcs><calc><filename>%1</filename>"

@@ -35,15 +35,6 @@ const QString kName = QStringLiteral("代表せん断速度");
 const QString kSByPs = QStringLiteral("S波速度検層より");
 const QString kPByPs = QStringLiteral("P波速度検層より");
 
-bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
-{
-    quarn::TZipFileIo zip;
-    if (!zip.Open(zipPath, 0) || !zip.WriteEntry(entry, bytes, true) || !zip.Save(zipPath, false))
-        return false;
-    zip.Close(true);
-    return true;
-}
-
 QStringList columnNames(const TRepresentivePSCalcData* row)
 {
     QStringList names;
