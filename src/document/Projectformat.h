@@ -24,7 +24,9 @@ enum class TProjectFormat : int {
     // if in cm.
     unmarked = 0,
     // Grain-size rows keep the delivered fractions and maximum size, and
-    // leave blank the shares below a curve's finest sieve.
+    // leave blank the shares below a curve's finest sieve; a delivered 0 of
+    // a quantity that cannot be 0 (a density, the sensitivity ratio) is no
+    // value.
     deliveredFractions = 1,
     // The same form: permeability estimates by Hazen take D10 in mm.
     hazenInMillimetres = 1,

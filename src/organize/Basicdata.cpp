@@ -388,6 +388,11 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
 
 void TSimpleData::ForgetImpossibleZeros()
 {
+    // Only a file of a form before such zeros were dropped at the take-in
+    // can hold one: the rows of a later file are not walked at every open.
+    const TDataManager* document = GetCurrentDataManager();
+    if (document && !document->IsStoredBefore(TProjectFormat::deliveredFractions))
+        return;
     for (TOValiantParam& value : values_) {
         quarn::TValiant& stored = value.GetValue();
         if (!stored.IsEmpty() && CannotBeZero(value.GetKey()) && isNumberType(stored.GetType()) &&

@@ -219,14 +219,15 @@ public:
     TSimpleData(TBasicTest* owner, const TSimpleData& source);
     ~TSimpleData() override;
 
-    // Reading a delivered row (not user input) empties, on every line, a
-    // stored value of 0 or below where the quantity cannot be 0
-    // (ForgetImpossibleZeros).
+    // Reading a delivered row (not user input) of a file of an older form
+    // empties, on every line, a stored value of 0 or below where the
+    // quantity cannot be 0 (ForgetImpossibleZeros).
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
     // Every value of 0 or below whose key names a quantity that cannot be 0
     // (CannotBeZero) becomes no value, kind kept; earlier builds stored the
-    // sheets' "0.0" of such results as a measurement.
+    // sheets' "0.0" of such results as a measurement. Nothing for a document
+    // of the current form (Projectformat.h).
     void ForgetImpossibleZeros();
 
     // Line 0 only: an empty value (text, key) off line 0 or outside the list.

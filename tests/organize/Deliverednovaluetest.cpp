@@ -274,6 +274,7 @@ TEST_F(DeliveredNoValueTest, ZeroWhereTheQuantityCannotBeZero)
         }
     }
     ASSERT_TRUE(Save());
+    RemoveFormatMark();
     ASSERT_TRUE(Reopen());
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
     for (size_t k = 0; k < std::size(cases); ++k) {
