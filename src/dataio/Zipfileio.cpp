@@ -339,7 +339,8 @@ bool inflateInOneCall(zip_t* archive, const zip_stat_t& st, qint64 fileSize, QBy
 // trusted for an allocation beyond what its compressed data could yield.
 // Content kept by the handle from an earlier read of the same file and
 // directory record is served without inflating it again.
-bool readArchiveEntry(TZipHandle& handle, const QString& name, QByteArray& out, qint64 maxBytes, bool* tooLarge)
+bool readArchiveEntry(TZipHandle& handle, const QString& name, QByteArray& out, qint64 maxBytes, bool* tooLarge,
+                      bool keepContent)
 {
     out.clear();
     zip_t* archive = handle.archive;
@@ -362,7 +363,8 @@ bool readArchiveEntry(TZipHandle& handle, const QString& name, QByteArray& out, 
     if (!inflateInOneCall(archive, st, handle.fileSize(), content) &&
         !streamArchiveEntry(archive, zip_uint64_t(index), st, content))
         return false;
-    handle.keep(name, st, content);
+    if (keepContent)
+        handle.keep(name, st, content);
     out = std::move(content);
     return true;
 }
@@ -722,7 +724,8 @@ void TZipFileIo::ListEntries()
     }
 }
 
-bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qint64 maxBytes, bool* tooLarge)
+bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qint64 maxBytes, bool* tooLarge,
+                                 bool keepContent)
 {
     if (entry.held)
         return entry.SaveToStream(out);
@@ -750,7 +753,7 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
     }
     if (!IsArchiveOpen() && !OpenArchiveFile(fileName))
         return false;
-    bool ok = readArchiveEntry(*zipFile, entry.sourceName, out, maxBytes, tooLarge);
+    bool ok = readArchiveEntry(*zipFile, entry.sourceName, out, maxBytes, tooLarge, keepContent);
     // A file rewritten in place within the resolution of its time stamps, to
     // the same size, keeps its identity: a read through the kept directory
     // that fails is tried once more on the file opened again.
@@ -758,7 +761,7 @@ bool TZipFileIo::ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qin
         CloseArchiveFile();
         zipFile->dropKept();
         if (OpenArchiveFile(fileName))
-            ok = readArchiveEntry(*zipFile, entry.sourceName, out, maxBytes, tooLarge);
+            ok = readArchiveEntry(*zipFile, entry.sourceName, out, maxBytes, tooLarge, keepContent);
     }
     // Between operations the file is not held open, so that a save can
     // rename it.
@@ -792,7 +795,8 @@ bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache)
     return ReadEntry(name, out, noCache, MaxEntrySize);
 }
 
-bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache, qint64 maxBytes, bool* tooLarge)
+bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache, qint64 maxBytes, bool* tooLarge,
+                           bool keepContent)
 {
     out.clear();
     if (tooLarge)
@@ -815,7 +819,7 @@ bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache, q
     if (!IsArchiveOpen() && openMode == 1)
         return false;
     QByteArray content;
-    if (!ReadFromArchive(*entry, content, maxBytes, tooLarge))
+    if (!ReadFromArchive(*entry, content, maxBytes, tooLarge, keepContent))
         return false;
     if (!noCache) {
         entry->data = content;

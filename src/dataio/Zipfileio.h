@@ -106,8 +106,11 @@ public:
     bool ReadEntry(const QString& name, QByteArray& out, bool noCache);
     // The same with a ceiling of its own below MaxEntrySize: an entry whose
     // size is above maxBytes is refused before anything is read, with
-    // tooLarge set when given.
-    bool ReadEntry(const QString& name, QByteArray& out, bool noCache, qint64 maxBytes, bool* tooLarge = nullptr);
+    // tooLarge set when given. With keepContent false what is inflated is not
+    // kept for later reads (see KeptContentBudget): an entry that is read
+    // once, as the registries' entries at an open, would only hold memory.
+    bool ReadEntry(const QString& name, QByteArray& out, bool noCache, qint64 maxBytes, bool* tooLarge = nullptr,
+                   bool keepContent = true);
     // The content becomes the entry's bytes: a new entry (added) or, with
     // overwrite, the existing one (changed; a deleted entry comes back).
     // Without overwrite an existing name gives false with nothing changed.
@@ -187,7 +190,7 @@ private:
     bool OpenArchiveFile(const QString& path);
     void CloseArchiveFile();
     void ListEntries();
-    bool ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qint64 maxBytes, bool* tooLarge);
+    bool ReadFromArchive(const TArchiveFile& entry, QByteArray& out, qint64 maxBytes, bool* tooLarge, bool keepContent);
 
     QString fileName;
     int openMode = 1;

@@ -65,14 +65,22 @@ TDataManager::TDataManager(bool forLoading)
         stratagraphyManager_ = MakeStrataRegistry(this);
         calcManager_ = MakeCalcRegistry(this);
     }
-    // Its result is not looked at: a failure leaves the set as far as it got
-    // and shows its own message.
-    hachData_.LoadWithUpdate(false);
+}
+
+TBoringHachData& TDataManager::GetHachData()
+{
+    if (!hachRead_) {
+        hachRead_ = true;
+        // Its result is not looked at: a failure leaves the set as far as it
+        // got and shows its own message.
+        hachData_.LoadWithUpdate(false);
+    }
+    return hachData_;
 }
 
 TDataManager::TDataManager(const TDataManager& source)
     : path_(source.path_), storedFormat_(source.storedFormat_), options_(source.options_),
-      archive_(std::make_shared<quarn::TZipFileIo>()), parsedEntries_(source.parsedEntries_)
+      archive_(std::make_shared<quarn::TZipFileIo>()), parsedEntries_(source.parsedEntries_), hachRead_(true)
 {
     idManager_ = std::make_shared<TIdManager>(this, *source.idManager_);
     SetCurrentDataManager(this);

@@ -224,7 +224,9 @@ public:
     TStrataRegistry* GetStrataRegistry() const { return stratagraphyManager_.get(); }
     TCalcRegistry* GetCalcRegistry() const { return calcManager_.get(); }
     quarn::TZipFileIo* GetArchive() const { return archive_.get(); }
-    TBoringHachData& GetHachData() { return hachData_; }
+    // Read at its first use: most documents are never drawn (the one made
+    // for each open hands its registries over and goes).
+    TBoringHachData& GetHachData();
 
 private:
     void ReleaseRegistries();
@@ -264,6 +266,8 @@ private:
     // their registries.
     std::shared_ptr<TParsedEntries> parsedEntries_;
     TBoringHachData hachData_;
+    // A copy's set stays empty: copies are made for take-ins and saves.
+    bool hachRead_ = false;
 };
 
 // The default document or a temporary one of a transaction.

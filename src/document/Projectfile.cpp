@@ -70,11 +70,12 @@ QString entryTooLargeMessage(const QString& entry)
 // An XML entry that is to be parsed: far smaller than the archive allows for
 // stored originals, since the parse holds a tree many times its size. An
 // entry above the ceiling is named in a message, or, given limit, there.
+// keepContent as TZipFileIo::ReadEntry takes it.
 bool readRegistryEntry(quarn::TZipFileIo& archive, const QString& entry, QByteArray& bytes, bool noCache,
-                       QString* limit = nullptr)
+                       QString* limit = nullptr, bool keepContent = true)
 {
     bool tooLarge = false;
-    if (archive.ReadEntry(entry, bytes, noCache, g_entryMaxBytes, &tooLarge))
+    if (archive.ReadEntry(entry, bytes, noCache, g_entryMaxBytes, &tooLarge, keepContent))
         return true;
     if (tooLarge && limit)
         *limit = entryTooLargeMessage(entry);
@@ -310,7 +311,9 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
     if (!archive_ || !archive_->Contains(entry))
         return nullptr;
     QByteArray bytes;
-    if (!readRegistryEntry(*archive_, entry, bytes, true, &limit)) {
+    // A registry's entry is read once, into its objects: its content is not
+    // kept beside them (a large project's would hold hundreds of MB).
+    if (!readRegistryEntry(*archive_, entry, bytes, true, &limit, false)) {
         // An entry a zip tool encrypted is whole: only its password is
         // missing, and calling it damaged would send the user the wrong way.
         if (archive_->IsEntryEncrypted(entry))

@@ -904,7 +904,7 @@ bool TIdManager::SetReference(TReferenceId* reference, quarn::TXmlNode* element)
 
 int32_t TIdManager::StoredIdFromText(const QString& text)
 {
-    const auto value = quarn::platform::toInt32(quarn::platform::trimControl(text));
+    const auto value = quarn::platform::toInt32(quarn::platform::trimControlView(text));
     // Ids run from 1 up; anything else is no id.
     if (!value || *value <= 0)
         return kPending;

@@ -128,7 +128,7 @@ bool TBasicParam::TextIsTrue(const QString& text)
 
 bool TBasicParam::ParseIntText(const QString& text, int32_t& value)
 {
-    const auto parsed = platform::toInt32(platform::trimControl(text));
+    const auto parsed = platform::toInt32(platform::trimControlView(text));
     if (!parsed)
         return false;
     value = *parsed;
@@ -382,16 +382,23 @@ template <typename T> bool TParam<T>::SaveJsonValue(TBasicJsonArray* container)
 template <typename T> bool TParam<T>::Load(TXmlNode* parent, bool demanded)
 {
     bool found;
+    // The child is looked up once and its text read in place: a lookup is a
+    // walk over the parent's children, and the records of a large test hold
+    // hundreds of thousands of these.
     if constexpr (std::is_same_v<T, bool>) {
         const QString* text = FindXmlText(parent);
         if (text && TStrictReading::IsDamagedBool(GetKey(), *text))
             return false;
-        found = ReadXmlBool(parent, value_);
+        found = text != nullptr;
+        if (found)
+            value_ = TextIsTrue(*text);
     } else if constexpr (std::is_same_v<T, int32_t>) {
         const QString* text = FindXmlText(parent);
         if (text && TStrictReading::IsDamagedInt(GetKey(), *text))
             return false;
-        found = ReadXmlInt(parent, value_);
+        found = text != nullptr;
+        if (found)
+            ParseIntText(*text, value_);
     } else {
         found = ReadXmlText(parent, value_);
     }

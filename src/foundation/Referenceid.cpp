@@ -358,9 +358,9 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
     // The two attribute texts every saved reference carries are told apart
     // without the general search (a project holds a reference per row).
     const QString& attributes = element->attributes.GetText();
-    if (attributes == u"modify=\"false\"") {
+    if (attributes == QLatin1StringView("modify=\"false\"")) {
         modify_ = false;
-    } else if (attributes == u"modify=\"true\"") {
+    } else if (attributes == QLatin1StringView("modify=\"true\"")) {
         modify_ = true;
     } else {
         const QString modify = element->attributes.GetValue(QStringLiteral("modify"));

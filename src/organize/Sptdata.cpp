@@ -271,10 +271,11 @@ bool readSteps(quarn::TXmlNode* element, const QString& name, std::vector<TSptDe
         quarn::TXmlNode* child = list->GetChild(i);
         if (!child || child->kind != quarn::XmlKindElement || child->name != u"spt_detail")
             continue;
-        TSptDetail step;
-        if (!step.LoadNode(child))
+        // Read in place: a test holds a step per 10 cm of every record.
+        if (!steps.emplace_back().LoadNode(child)) {
+            steps.pop_back();
             return false;
-        steps.push_back(step);
+        }
     }
     return true;
 }

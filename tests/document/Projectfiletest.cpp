@@ -19,8 +19,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace doctest;
 
@@ -130,6 +132,31 @@ TEST_F(ProjectFileTest, SavedFileOpensIntoAFreshDocument)
     for (const auto& entry : document()->GetArchive()->Entries())
         EXPECT_EQ(entry->state, quarn::TZipFileIo::kept);
     EXPECT_EQ(Snapshot(document()).section(u'\n', 1, 6), before.section(u'\n', 1, 6));
+}
+
+TEST_F(ProjectFileTest, AnOpenKeepsNoRegistryEntryButStoredFilesStayKept)
+{
+    // The content read from a settled file is kept for the take-ins, which
+    // read every stored file again; the registries' entries are read once,
+    // and a large project's would hold hundreds of MB beside its objects.
+    const QString delivered = tempPath(QStringLiteral("BORING.XML"));
+    {
+        QFile file(delivered);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<?xml version=\"1.0\"?>\n<root>") + QByteArray(5000, 'x') + "</root>\n");
+    }
+    const QString entry = QStringLiteral("original/_1_/BORING/BORING.XML");
+    ASSERT_TRUE(document()->AddFileEntry(entry, delivered, false));
+    const QString path = saveSmallProject(QStringLiteral("kept.gxr"));
+    // Older than the archive's settling time, as every file a user opens.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_EQ(document()->GetArchive()->KeptContentBytes(), 0);
+    QByteArray bytes;
+    ASSERT_TRUE(document()->GetArchive()->ReadEntry(entry, bytes, true));
+    EXPECT_EQ(bytes, fileBytes(delivered));
+    EXPECT_EQ(document()->GetArchive()->KeptContentBytes(), bytes.size());
 }
 
 TEST_F(ProjectFileTest, SavingOverAFileKeepsItAsBackup)

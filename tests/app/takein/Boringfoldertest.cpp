@@ -436,8 +436,11 @@ TEST_F(BoringFolder, DeliveredFilesAboveTheirKindsCeilingAreSkippedAndNamed)
     });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    // Nothing of the large files was read.
-    EXPECT_LT(run.peakGrowth, quarn::limits::DeliveredXmlMaxBytes);
+    // Nothing of the large files was read: by the kernel's count of the
+    // bytes read, each of them alone being more. (The take-in's own peak
+    // under the sanitizers is about as large as the sheet, so its memory
+    // tells nothing here.)
+    EXPECT_LT(run.bytesRead, quarn::limits::DeliveredXmlMaxBytes);
 }
 
 TEST_F(BoringFolder, WhatATakeInStoresInAllIsBounded)
