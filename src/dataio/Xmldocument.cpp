@@ -53,7 +53,7 @@ public:
 
     void* Allocate(size_t size)
     {
-        size = (size + kAlignment - 1) & ~(kAlignment - 1);
+        size = (size + kGrain - 1) & ~(kGrain - 1);
         if (size > static_cast<size_t>(end_ - next_)) {
             const size_t blockSize = std::max(size, nextBlockSize_);
             nextBlockSize_ = std::min(nextBlockSize_ * 2, kLargestBlock);
@@ -93,6 +93,10 @@ private:
         TFreeNode* next;
     };
     static constexpr size_t kAlignment = alignof(std::max_align_t);
+    // What the pool holds (nodes and their child lists) needs no more than
+    // a pointer's alignment; a node is not rounded up past its size.
+    static constexpr size_t kGrain = alignof(TXmlNode*);
+    static_assert(alignof(TXmlNode) <= kGrain);
     static constexpr size_t kLargestBlock = size_t(1) << 20;
     std::vector<char*> blocks_;
     char* next_ = nullptr;
@@ -126,7 +130,7 @@ void copyChildren(const TXmlNode& source, TXmlNode& target, bool keepKinds)
         for (int i = 0; i < count; ++i) {
             const TXmlNode* child = from->GetChild(i);
             TXmlNode* copy = to->AddChild(child->name);
-            copy->kind = keepKinds ? child->kind : XmlKindElement;
+            copy->kind = keepKinds ? child->kind : static_cast<uint8_t>(XmlKindElement);
             copy->text = child->text;
             copy->attributes = child->attributes;
             pending.emplace_back(child, copy);

@@ -86,9 +86,10 @@ public:
     TXmlNode(const TXmlNode& other);
     TXmlNode& operator=(const TXmlNode& other);
     void Assign(const TXmlNode& other);
-    virtual ~TXmlNode();
+    // Not virtual, as nothing derives from a node: a large project parses
+    // millions of them, and every byte of one counts at an open.
+    ~TXmlNode();
 
-    int kind = XmlKindElement;
     QString name; // compared exactly
     QString text; // decoded character content
     TXmlAttribute attributes;
@@ -208,6 +209,10 @@ private:
     uint32_t cursorEpoch_ = 0; // of the pool, when the cursor was last set
     uint32_t holders_ = 0;     // the lists that hold this node
     bool beforeFirst_ = true;
+
+public:
+    // Last, beside the flag above, in room the alignment leaves.
+    uint8_t kind = XmlKindElement;
 };
 
 inline TXmlNode* TXmlNode::FindChild(const QString& childName)

@@ -16,7 +16,8 @@ class TXmlAttribute {
 public:
     TXmlAttribute() = default;
     explicit TXmlAttribute(const QString& text) : text_(text) {}
-    virtual ~TXmlAttribute();
+    // Not virtual: every parsed node holds one, and nothing derives from it.
+    ~TXmlAttribute();
     TXmlAttribute(const TXmlAttribute&) = default;
     TXmlAttribute& operator=(const TXmlAttribute&) = default;
 

@@ -123,7 +123,8 @@ bool TBasicParam::IsKeyOf(const TXmlNode* element) const
 
 bool TBasicParam::TextIsTrue(const QString& text)
 {
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    // The length first: most texts read are "false" or empty.
+    return text.size() == 4 && text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 bool TBasicParam::ParseIntText(const QString& text, int32_t& value)

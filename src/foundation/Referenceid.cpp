@@ -357,10 +357,12 @@ bool TReferenceId::ReadXml(quarn::TXmlNode* element)
     }
     // The two attribute texts every saved reference carries are told apart
     // without the general search (a project holds a reference per row).
+    static const QString modifyFalse = QStringLiteral("modify=\"false\"");
+    static const QString modifyTrue = QStringLiteral("modify=\"true\"");
     const QString& attributes = element->attributes.GetText();
-    if (attributes == QLatin1StringView("modify=\"false\"")) {
+    if (attributes == modifyFalse) {
         modify_ = false;
-    } else if (attributes == QLatin1StringView("modify=\"true\"")) {
+    } else if (attributes == modifyTrue) {
         modify_ = true;
     } else {
         const QString modify = element->attributes.GetValue(QStringLiteral("modify"));

@@ -12,6 +12,7 @@
 #include "organize/Basictest.h"
 #include "organize/Deliveredvalue.h"
 
+#include <QHash>
 #include <string>
 
 namespace organize {
@@ -363,6 +364,12 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
     const QString firstLineKey = GetFirstLineKey();
     bool firstLineSeen = false;
     size_t searchStart = 0;
+    // A row of many values (a compression test's lines) finds each value's
+    // slot, the first of its key from searchStart on, in a table made once
+    // per line instead of comparing every key before it.
+    constexpr size_t kWalkedSlots = 32;
+    QHash<QString, size_t> firstSlots;
+    size_t slotsFrom = values_.size() + 1;
     for (const TOValiantParam& value : loaded) {
         if (value.GetKey() == firstLineKey) {
             if (!firstLineSeen) {
@@ -372,12 +379,24 @@ bool TSimpleData::ReadXml(quarn::TXmlNode* element)
                 AddSubLine(false);
             }
         }
-        for (size_t i = searchStart; i < values_.size(); ++i) {
-            if (values_[i].GetKey() == value.GetKey()) {
-                values_[i] = value;
-                break;
+        if (values_.size() - searchStart <= kWalkedSlots) {
+            for (size_t i = searchStart; i < values_.size(); ++i) {
+                if (values_[i].GetKey() == value.GetKey()) {
+                    values_[i] = value;
+                    break;
+                }
             }
+            continue;
         }
+        if (slotsFrom != searchStart) {
+            firstSlots.clear();
+            // From the last, so that each key ends on its first slot.
+            for (size_t i = values_.size(); i-- > searchStart;)
+                firstSlots.insert(values_[i].GetKey(), i);
+            slotsFrom = searchStart;
+        }
+        if (const auto slot = firstSlots.constFind(value.GetKey()); slot != firstSlots.constEnd())
+            values_[*slot] = value;
     }
     // Earlier builds stored a delivered "0.0" of a result not determined as
     // a measurement; a row the user typed keeps what was typed.
