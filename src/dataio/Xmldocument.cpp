@@ -2,6 +2,7 @@
 #include "dataio/Xmlname.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cstddef>
 #include <new>
@@ -80,6 +81,27 @@ public:
         }
         return Allocate(size);
     }
+    // The room of a child list of room entries: lists of a power of two
+    // entries (the only rooms a list grows by) are taken again once
+    // released, so that a document read or written a row at a time keeps
+    // to the room of a few rows.
+    TXmlNode** AllocateList(uint32_t room)
+    {
+        const int slot = listClass(room);
+        if (slot >= 0 && freeLists_[slot]) {
+            TFreeNode* list = freeLists_[slot];
+            freeLists_[slot] = list->next;
+            return reinterpret_cast<TXmlNode**>(list);
+        }
+        return static_cast<TXmlNode**>(Allocate(size_t(room) * sizeof(TXmlNode*)));
+    }
+    void FreeList(TXmlNode** list, uint32_t room) noexcept
+    {
+        const int slot = listClass(room);
+        if (slot < 0)
+            return;
+        freeLists_[slot] = ::new (static_cast<void*>(list)) TFreeNode{freeLists_[slot]};
+    }
     void FreeNode(void* room, size_t size) noexcept
     {
         if (size < sizeof(TFreeNode) || (nodeSize_ != 0 && size != nodeSize_))
@@ -98,6 +120,16 @@ private:
     static constexpr size_t kGrain = alignof(TXmlNode*);
     static_assert(alignof(TXmlNode) <= kGrain);
     static constexpr size_t kLargestBlock = size_t(1) << 20;
+    // Rooms 4, 8, ... 256 (a child list's first room is 4); others go back
+    // with the pool only.
+    static constexpr int kListClasses = 7;
+    static int listClass(uint32_t room) noexcept
+    {
+        if (room < 4 || room > 256 || (room & (room - 1)) != 0)
+            return -1;
+        return std::countr_zero(room) - 2;
+    }
+    TFreeNode* freeLists_[kListClasses] = {};
     std::vector<char*> blocks_;
     char* next_ = nullptr;
     char* end_ = nullptr;
@@ -224,23 +256,25 @@ TXmlNode::~TXmlNode()
     // Most nodes go with their children handed on already (releaseChildren).
     if (childCount_ != 0)
         releaseChildren();
-    if (!pool_ && children_)
-        ::operator delete(children_);
+    freeList();
 }
 
 TXmlNode** TXmlNode::allocateList(uint32_t count)
 {
-    const size_t bytes = size_t(count) * sizeof(TXmlNode*);
     if (pool_)
-        return static_cast<TXmlNode**>(poolOf(pool_)->Allocate(bytes));
-    return static_cast<TXmlNode**>(::operator new(bytes));
+        return poolOf(pool_)->AllocateList(count);
+    return static_cast<TXmlNode**>(::operator new(size_t(count) * sizeof(TXmlNode*)));
 }
 
 void TXmlNode::freeList() noexcept
 {
-    // Pooled room goes back with the pool.
-    if (!pool_ && children_)
-        ::operator delete(children_);
+    // Pooled room is taken again by the pool's next list of its size.
+    if (children_) {
+        if (pool_)
+            poolOf(pool_)->FreeList(children_, childRoom_);
+        else
+            ::operator delete(children_);
+    }
     children_ = nullptr;
     childRoom_ = 0;
 }
@@ -319,9 +353,14 @@ void TXmlNode::reestablishCursor(qsizetype index)
 
 void TXmlNode::usePool(TXmlNodePool* pool)
 {
-    // Only while the list is empty: its room changes with it (the room of
-    // the old pool may be gone already).
-    freeList();
+    // Only while the list is empty: its room changes with it. The room of
+    // the old pool may be gone already, so a pooled list is only forgotten.
+    if (pool_) {
+        children_ = nullptr;
+        childRoom_ = 0;
+    } else {
+        freeList();
+    }
     pool_ = pool;
     if (pool_)
         cursorEpoch_ = pool_->CursorEpoch();

@@ -59,6 +59,22 @@ public:
     virtual void WriteOut(const TXmlNode& open) = 0;
 };
 
+// What reads the elements of one depth while the parse makes them
+// (TXmlData::ReadAsParsed): a large entry's rows go into their objects one
+// at a time, so that the tree of all of them is never held at once.
+class TXmlAsParsedReader {
+public:
+    virtual ~TXmlAsParsedReader() = default;
+    // The depth of the elements given: the top element's is 1.
+    virtual int Depth() const = 0;
+    // A parse begins (again): whatever was taken before goes.
+    virtual void Restart() = 0;
+    // element and everything in it is parsed, its parent and what follows
+    // are not yet. True when it has been read and is to be dropped from the
+    // tree; false leaves it where it is. Must not throw.
+    virtual bool TakeElement(TXmlNode& element) noexcept = 0;
+};
+
 // Encoding codes of a document (and of Xmlfile.h). 0 asks for detection when
 // reading and means "the document's own code" when writing.
 enum : int {
@@ -366,6 +382,10 @@ public:
     // delivered file, unless set (a project's registry entries take their
     // own, shared with the save that writes them).
     void SetNodeCeiling(qint64 nodes) { nodeCeiling_ = nodes; }
+    // From the next parse on, the elements of reader's depth go to reader
+    // as each is complete (null: none). The node ceiling still counts every
+    // node parsed. reader must outlive the parses.
+    void ReadAsParsed(TXmlAsParsedReader* reader) { asParsed_ = reader; }
     qint64 GetNodeCeiling() const { return nodeCeiling_; }
 
     int GetEncoding() const { return encoding_; }
@@ -402,6 +422,7 @@ private:
     bool releaseOnceWritten_ = false;
     int encoding_ = XmlEncodingUtf16Le;
     qint64 nodeCeiling_ = limits::XmlMaxNodes;
+    TXmlAsParsedReader* asParsed_ = nullptr;
 };
 
 } // namespace quarn

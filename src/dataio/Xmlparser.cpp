@@ -707,11 +707,24 @@ bool closesOpenElement(const QChar* text, qsizetype pos, qsizetype length, const
            findAny<u'"', u'\''>(name.constData(), 0, name.size()) == name.size();
 }
 
+// The last child of parent, an element at depth (the top element's is 1)
+// that the parse has just completed: handed to the reader that reads that
+// depth as parsed, and dropped from the tree once read.
+inline void completed(TXmlAsParsedReader* reader, TXmlNode* parent, qsizetype depth)
+{
+    if (!reader || depth != reader->Depth())
+        return;
+    const int last = parent->GetCount() - 1;
+    if (reader->TakeElement(*parent->GetChild(last)))
+        parent->DeleteChild(last);
+}
+
 // Where a parse stands between the parts of its text (TXmlData::ParseInPieces)
 // or for its whole text at once.
 struct TParseState {
-    TParseState(TXmlNode& top, qint64 ceiling, qint64 budget, bool budgetFinal)
-        : root(&top), open(&top), nodeCeiling(ceiling), nodeBudget(budget), nodeBudgetFinal(budgetFinal)
+    TParseState(TXmlNode& top, qint64 ceiling, qint64 budget, bool budgetFinal, TXmlAsParsedReader* reader)
+        : root(&top), open(&top), nodeCeiling(ceiling), nodeBudget(budget), nodeBudgetFinal(budgetFinal),
+          asParsed(reader)
     {
     }
     TXmlNode* root;
@@ -724,6 +737,7 @@ struct TParseState {
     // length is known, going beyond it abandons the parse in pieces.
     qint64 nodeBudget;
     bool nodeBudgetFinal;
+    TXmlAsParsedReader* asParsed;
     TSharedStrings<char16_t>& names = threadNames();
     TSharedStrings<char16_t>& texts = threadTexts();
 };
@@ -790,6 +804,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
             pos += open->name.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
+            completed(state.asParsed, open, depth);
             --depth;
             continue;
         }
@@ -815,6 +830,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
                 return stop(TRun::Failed);
             }
             open = open->GetParent();
+            completed(state.asParsed, open, depth);
             --depth;
             continue;
         }
@@ -852,6 +868,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
             TXmlNode* child = addChild(open, state.names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(attributes.toString());
+            completed(state.asParsed, open, depth + 1);
         } else {
             if (depth >= XmlMaxNestingDepth) {
                 AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
@@ -873,9 +890,9 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
     return stop(TRun::Done);
 }
 
-bool parseText(TXmlNode& root, const QString& source, qint64 ceiling)
+bool parseText(TXmlNode& root, const QString& source, qint64 ceiling, TXmlAsParsedReader* reader)
 {
-    TParseState state(root, ceiling, nodeBudgetOf(source.size(), ceiling), true);
+    TParseState state(root, ceiling, nodeBudgetOf(source.size(), ceiling), true, reader);
     qsizetype consumed = 0;
     return parseRun(state, source, true, consumed) == TRun::Done;
 }
@@ -984,7 +1001,8 @@ bool closesOpenElementUtf8(const char* text, qsizetype pos, qsizetype length, co
 // units: the length of the decoded text, which decides the node budget, or
 // -1 when not known: it is then counted only should the nodes go beyond the
 // budget of the shortest text the bytes can decode to (a third of them).
-bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ceiling)
+bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ceiling,
+               TXmlAsParsedReader* reader)
 {
     const qsizetype length = source.size();
     const char* const text = source.data();
@@ -1032,6 +1050,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
             pos += openNames.back().bytes.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
+            completed(reader, open, qsizetype(openNames.size()));
             openNames.pop_back();
             continue;
         }
@@ -1063,6 +1082,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
                 return false;
             }
             open = open->GetParent();
+            completed(reader, open, qsizetype(openNames.size()));
             openNames.pop_back();
             continue;
         }
@@ -1102,6 +1122,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
             TXmlNode* child = addChild(open, names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(decodeStretch(attributes));
+            completed(reader, open, qsizetype(openNames.size()) + 1);
         } else {
             if (qsizetype(openNames.size()) >= XmlMaxNestingDepth) {
                 AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
@@ -1128,6 +1149,8 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
 
 void TXmlData::beginParse(int encoding)
 {
+    if (asParsed_)
+        asParsed_->Restart();
     root_.ClearChildren();
     renewPool();
     encoding_ = encoding;
@@ -1137,7 +1160,7 @@ bool TXmlData::Parse(const QString& text, int encoding)
 {
     beginParse(encoding);
     try {
-        return parseText(root_, text, nodeCeiling_);
+        return parseText(root_, text, nodeCeiling_, asParsed_);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -1147,7 +1170,7 @@ bool TXmlData::ParseUtf8(QByteArrayView bytes, qsizetype units, int encoding)
 {
     beginParse(encoding);
     try {
-        return parseUtf8(root_, bytes, units, nodeCeiling_);
+        return parseUtf8(root_, bytes, units, nodeCeiling_, asParsed_);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -1169,7 +1192,7 @@ XmlPieceParse TXmlData::ParseInPieces(TXmlTextPieces& pieces, int encoding)
 XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
 {
     try {
-        TParseState state(root_, nodeCeiling_, nodeBudgetOf(pieces.LeastLength(), nodeCeiling_), false);
+        TParseState state(root_, nodeCeiling_, nodeBudgetOf(pieces.LeastLength(), nodeCeiling_), false, asParsed_);
         QString text;
         qsizetype dropped = 0; // the characters parsed before text
         qsizetype runAt = 0;

@@ -42,6 +42,7 @@ class TGroup;
 }
 
 namespace quarn {
+class TXmlAsParsedReader;
 class TXmlData;
 }
 
@@ -287,6 +288,12 @@ public:
     // again from memory, which costs about as much as reading it.
     void SetElementDroppedAfterRead(bool dropped) { elementDroppedAfterRead_ = dropped; }
     bool IsElementDroppedAfterRead() const { return elementDroppedAfterRead_; }
+
+    // What takes this test's rows out of its entry while the entry is
+    // parsed, for the next ReadXml of the parsed tree (null: the rows are
+    // read from the whole tree). A test of a hundred thousand rows then
+    // never holds the tree of all of them beside its objects.
+    virtual quarn::TXmlAsParsedReader* RowsAsParsed() { return nullptr; }
 
     // How many values the last row refreshed from its sample came to, so
     // that the next row takes room for exactly that many at once: a row

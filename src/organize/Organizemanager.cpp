@@ -228,9 +228,24 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
 {
     if (!document_)
         return nullptr;
+    // A test that reads its rows as they are parsed is made before the
+    // parse, of the class its element names; the code read after it must
+    // name the same class.
+    const auto byElement = std::find_if(kClasses.begin(), kClasses.end(),
+                                        [&](const TTestClassRow& r) { return QStringView(r.element) == rootName; });
+    std::shared_ptr<organize::TBasicTest> madeBefore;
+    if (byElement != kClasses.end()) {
+        madeBefore = makeTest(*byElement);
+        if (madeBefore && !madeBefore->RowsAsParsed())
+            madeBefore.reset();
+        if (madeBefore)
+            madeBefore->Initialize();
+    }
     quarn::TXmlData xml;
+    xml.ReadAsParsed(madeBefore ? madeBefore->RowsAsParsed() : nullptr);
     QString stoppedBy;
     quarn::TXmlNode* element = document_->ReadXmlEntry(kFolder, fileName, xml, rootName, stoppedBy);
+    xml.ReadAsParsed(nullptr);
     if (!element && limit && !stoppedBy.isEmpty()) {
         *limit = stoppedBy;
         return nullptr;
@@ -245,7 +260,10 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
             QStringLiteral("%1%2 に試験コードがないため試験を読み飛ばしました").arg(kFolder, fileName));
         return nullptr;
     }
-    std::shared_ptr<organize::TBasicTest> test = CreateTest(code->text);
+    std::shared_ptr<organize::TBasicTest> test =
+        madeBefore && classOfKind(organize::FoldedKind(organize::KindFromCode(code->text))) == &*byElement
+            ? madeBefore
+            : CreateTest(code->text);
     if (!test) {
         loadWarnings_.append(QStringLiteral("%1%2 の試験コード「%3」は扱えないため試験を読み飛ばしました")
                                  .arg(kFolder, fileName, code->text));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -253,6 +254,81 @@ TSpt::TSpt(const TSpt& source)
 
 TSpt::~TSpt() = default;
 
+// Takes the records and rows out of the parse of an "spt" entry, each as it
+// is complete: what ReadXml's walk over the whole tree reads, in its order,
+// from the first "test_datas" and "datas" of the first "spt".
+class TSpt::TRowsAsParsed final : public quarn::TXmlAsParsedReader {
+public:
+    explicit TRowsAsParsed(TSpt* owner) : owner_(owner) {}
+
+    int Depth() const override { return 3; }
+    void Restart() override
+    {
+        parsed = true;
+        records.clear();
+        rows.clear();
+        failedRecords.clear();
+        failedRows.clear();
+        recordPosition = 0;
+        rowPosition = 0;
+        thrown = nullptr;
+    }
+    bool TakeElement(quarn::TXmlNode& element) noexcept override
+    {
+        if (element.kind != quarn::XmlKindElement || thrown)
+            return false;
+        quarn::TXmlNode* const list = element.GetParent();
+        quarn::TXmlNode* const top = list->GetParent();
+        const bool isRecord = element.name == u"spt_test_data" && list->name == u"test_datas";
+        const bool isRow = !isRecord && element.name == u"spt_data" && list->name == u"datas";
+        if ((!isRecord && !isRow) || top->name != owner_->GetElementName() ||
+            top->GetParent()->FindChild(top->name) != top || top->FindChild(list->name) != list)
+            return false;
+        try {
+            if (isRecord) {
+                ++recordPosition;
+                auto record = std::make_shared<TSptTestData>(owner_);
+                if (record->LoadElement(&element))
+                    records.push_back(std::move(record));
+                else
+                    failedRecords.push_back(recordPosition);
+            } else {
+                ++rowPosition;
+                auto row = std::make_shared<TSptData>(owner_);
+                if (row->LoadElement(&element))
+                    rows.push_back(std::move(row));
+                else
+                    failedRows.push_back(rowPosition);
+            }
+        } catch (...) {
+            // Thrown again by the read, as the walk over the tree would.
+            thrown = std::current_exception();
+            return false;
+        }
+        return true;
+    }
+
+    // A parse went through this reader.
+    bool parsed = false;
+    std::vector<std::shared_ptr<TSptTestData>> records;
+    std::vector<std::shared_ptr<TSptData>> rows;
+    std::vector<int> failedRecords;
+    std::vector<int> failedRows;
+    int recordPosition = 0;
+    int rowPosition = 0;
+    std::exception_ptr thrown;
+
+private:
+    TSpt* owner_;
+};
+
+quarn::TXmlAsParsedReader* TSpt::RowsAsParsed()
+{
+    if (!rowsAsParsed_)
+        rowsAsParsed_ = std::make_unique<TRowsAsParsed>(this);
+    return rowsAsParsed_.get();
+}
+
 std::shared_ptr<TBasicTest> CreateSpt()
 {
     return std::make_shared<TSpt>();
@@ -260,6 +336,12 @@ std::shared_ptr<TBasicTest> CreateSpt()
 
 bool TSpt::ReadXml(quarn::TXmlNode* element)
 {
+    // What a parse took goes with this read, whatever its outcome.
+    std::unique_ptr<TRowsAsParsed> asParsed = std::move(rowsAsParsed_);
+    if (asParsed && !asParsed->parsed)
+        asParsed.reset();
+    if (asParsed && asParsed->thrown)
+        std::rethrow_exception(asParsed->thrown);
     if (!TBasicTest::ReadXml(element))
         return false;
     if (!calcLsMethod_.Load(element, false) || !autocorrect_.Load(element, false) ||
@@ -276,6 +358,13 @@ bool TSpt::ReadXml(quarn::TXmlNode* element)
     if (recordList) {
         records_.clear();
         int position = 0;
+        if (asParsed) {
+            records_ = std::move(asParsed->records);
+            for (int failed : asParsed->failedRecords)
+                LoadWarnings().append(QStringLiteral("spt の試験記録 %1 件目を読み込めないため読み飛ばしました")
+                                          .arg(failed));
+            position = asParsed->recordPosition;
+        }
         for (int i = 0; i < recordList->GetCount(); ++i) {
             quarn::TXmlNode* child = recordList->GetChild(i);
             if (!child || child->kind != quarn::XmlKindElement || child->name != u"spt_test_data")
@@ -293,6 +382,12 @@ bool TSpt::ReadXml(quarn::TXmlNode* element)
         ForgetRowOrder();
         rows_.clear();
         int position = 0;
+        if (asParsed) {
+            rows_ = std::move(asParsed->rows);
+            for (int failed : asParsed->failedRows)
+                LoadWarnings().append(QStringLiteral("spt の %1 行目を読み込めないため読み飛ばしました").arg(failed));
+            position = asParsed->rowPosition;
+        }
         for (int i = 0; i < rowList->GetCount(); ++i) {
             quarn::TXmlNode* child = rowList->GetChild(i);
             if (!child || child->kind != quarn::XmlKindElement || child->name != u"spt_data")

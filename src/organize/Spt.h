@@ -54,8 +54,12 @@ public:
     TSpt(const TSpt& source);
     ~TSpt() override;
 
+    // The records and rows of a parse that went through RowsAsParsed are
+    // those it took; the reader goes with this read.
     bool ReadXml(quarn::TXmlNode* element) override;
     bool WriteXml(quarn::TXmlNode* element) override;
+    // The records ("test_datas") and rows ("datas") as each is parsed.
+    quarn::TXmlAsParsedReader* RowsAsParsed() override;
     bool BuildColumns() override;
     bool BuildDataKeys() override;
     bool DefineValueFormats(TSimpleData*) override { return true; }
@@ -165,6 +169,8 @@ private:
     quarn::param::TFloatParam correctCoef_;
     std::vector<std::shared_ptr<TSptTestData>> records_;
     std::vector<std::shared_ptr<TSptData>> rows_;
+    class TRowsAsParsed;
+    std::unique_ptr<TRowsAsParsed> rowsAsParsed_;
     // How far the rows are known to stand in the order of the sites, each
     // site's together and every site listed (as every re-division leaves
     // them): the next re-division checks only the rows added since. Known

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -13,6 +14,7 @@
 
 using namespace quarn;
 using pelorum::test::dumpDocument;
+using pelorum::test::dumpNode;
 using pelorum::test::expectSameRead;
 using pelorum::test::messagesOf;
 using pelorum::test::readResultOf;
@@ -541,5 +543,112 @@ TEST(XmlParse, ClosingTagsNearTheOpenName)
         const QString message = QString::fromUtf16(c.message);
         EXPECT_EQ(messagesOf(XmlErrorList()), message.isEmpty() ? QStringList() : QStringList{message});
     }
+    ClearErrorLists();
+}
+
+namespace {
+
+// Takes the "row" elements of depth 2 as they are parsed, each as its dump,
+// with the number of nodes below the top element at that moment.
+class TRowTaker : public TXmlAsParsedReader {
+public:
+    explicit TRowTaker(TXmlData& document) : document_(document) {}
+    int Depth() const override { return 2; }
+    void Restart() override
+    {
+        taken.clear();
+        ++restarts;
+    }
+    bool TakeElement(TXmlNode& element) noexcept override
+    {
+        if (element.name != u"row")
+            return false;
+        taken.append(dumpNode(element));
+        mostHeld = std::max(mostHeld, nodesBelow(*document_.GetRoot()));
+        return true;
+    }
+
+    QStringList taken;
+    int restarts = 0;
+    int mostHeld = 0;
+
+private:
+    static int nodesBelow(const TXmlNode& node)
+    {
+        int count = 0;
+        for (int i = 0; i < node.GetCount(); ++i)
+            count += 1 + nodesBelow(*node.GetChild(i));
+        return count;
+    }
+    TXmlData& document_;
+};
+
+} // namespace
+
+// Every way of parsing hands each row over complete, in order, and keeps only
+// what the reader declined: the tree never holds more than the row at hand.
+// A second parse starts the reader again.
+TEST(XmlParse, ElementsReadAsParsedLeaveTheTreeAndKeepTheirOrder)
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<r>\r\n<row><a>1</a><b x=\"2\">二</b></row>\r\n"
+                                        "<keep>k</keep>\r\n<row/>\r\n<row><a>3</a></row>\r\n</r>\r\n");
+    const QStringList rows = {QStringLiteral("row{a\"1\",b[x=\"2\"]\"二\"}"), QStringLiteral("row"),
+                              QStringLiteral("row{a\"3\"}")};
+    const QString left = QStringLiteral("1:xml[version=\"1.0\"],r{keep\"k\"}");
+    const QByteArray bytes = text.toUtf8();
+    const std::vector<std::pair<const char*, std::function<bool(TXmlData&)>>> ways = {
+        {"text", [&](TXmlData& d) { return d.Parse(text, 3); }},
+        {"UTF-8 bytes", [&](TXmlData& d) { return d.ParseUtf8(QByteArrayView(bytes), -1, 3); }},
+        {"in pieces",
+         [&](TXmlData& d) {
+             std::vector<qsizetype> cuts;
+             for (qsizetype cut = 1; cut < text.size(); ++cut)
+                 cuts.push_back(cut);
+             TCutText pieces(text, cuts, text.size());
+             return d.ParseInPieces(pieces, 3) == XmlPieceParse::Parsed;
+         }},
+    };
+    for (const auto& [label, parse] : ways) {
+        SCOPED_TRACE(label);
+        ClearErrorLists();
+        TXmlData document;
+        TRowTaker taker(document);
+        document.ReadAsParsed(&taker);
+        ASSERT_TRUE(parse(document));
+        EXPECT_EQ(taker.taken, rows);
+        EXPECT_EQ(dumpDocument(document), left);
+        // The declaration, r and the row at hand (with keep once it stands):
+        // never the nine nodes of the whole.
+        EXPECT_EQ(taker.mostHeld, 5);
+        ASSERT_TRUE(parse(document));
+        EXPECT_EQ(taker.restarts, 2);
+        EXPECT_EQ(taker.taken, rows);
+        document.ReadAsParsed(nullptr);
+        ASSERT_TRUE(parse(document));
+        EXPECT_EQ(dumpDocument(document),
+                  QStringLiteral("1:xml[version=\"1.0\"],r{row{a\"1\",b[x=\"2\"]\"二\"},keep\"k\",row,row{a\"3\"}}"));
+    }
+    ClearErrorLists();
+}
+
+// The node ceiling counts the rows handed over as well: an entry is refused
+// at the size it was refused at before, however little of it is held.
+TEST(XmlParse, RowsReadAsParsedStillCountTowardsTheNodeCeiling)
+{
+    QString text = QStringLiteral("<r>");
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("<row><a>1</a></row>");
+    text += QStringLiteral("</r>");
+    ClearErrorLists();
+    TXmlData document;
+    TRowTaker taker(document);
+    document.ReadAsParsed(&taker);
+    document.SetNodeCeiling(15);
+    EXPECT_FALSE(document.Parse(text, 3));
+    ASSERT_EQ(XmlErrorList().size(), 1u);
+    EXPECT_TRUE(XmlErrorList().front().message.contains(QStringLiteral("15")));
+    document.SetNodeCeiling(21);
+    EXPECT_TRUE(document.Parse(text, 3));
+    EXPECT_EQ(taker.taken.size(), 10);
     ClearErrorLists();
 }

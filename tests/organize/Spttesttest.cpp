@@ -14,6 +14,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Registryseam.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
 #include "values/Depthrecord.h"
 #include "exchange/Beddocument.h"
 #include "organize/Spt.h"
@@ -1205,6 +1206,70 @@ TEST_F(SptTest, ADeliveryTakenInGivesRecordsRowsAndNValues)
 
 // A project saved while the stand-in held "A1219" (fresh, and as it writes
 // back what it read) opens with the real class.
+// A parse that hands the records and rows to the test as it goes (what an
+// open does) gives what the walk over the whole tree gives, the damaged ones'
+// warnings and positions included, and leaves their lists empty in the tree.
+TEST_F(SptTest, RecordsAndRowsReadAsParsedAreThoseOfTheWholeTree)
+{
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    TSpt* spt = Spt();
+    const std::pair<const char*, const char*> ranges[] = {
+        {"1.15", "1.45"}, {"2.15", "2.45"}, {"3.15", "3.45"}, {"4.15", "4.45"}};
+    for (const auto& [top, bottom] : ranges)
+        spt->AddTestData(makeRecord(spt, site->GetId(), top, bottom, {{4, 100}, {6, 100}, {8, 100}}));
+    ASSERT_TRUE(spt->TakeInFromOriginals());
+    quarn::TXmlData xml;
+    ASSERT_TRUE(spt->Save(xml.GetRoot()));
+    quarn::TXmlNode* element = xml.GetRoot()->FindChild(QStringLiteral("spt"));
+    removeChild(element->FindChild(QStringLiteral("test_datas"))->GetChild(2), QStringLiteral("site_id"));
+    removeChild(element->FindChild(QStringLiteral("datas"))->GetChild(0), QStringLiteral("org_test_id"));
+    QString text;
+    ASSERT_TRUE(xml.Serialize(text, QStringLiteral("  "), true));
+
+    TIdManager* ids = GetCurrentIdManager();
+    const auto read = [&](TSpt& test, quarn::TXmlData& document, bool asParsed) {
+        document.ReadAsParsed(asParsed ? test.RowsAsParsed() : nullptr);
+        ids->SetLoading(true);
+        const bool ok = document.Parse(text, quarn::XmlEncodingUtf8) &&
+                        test.ReadXml(document.GetRoot()->FindChild(QStringLiteral("spt")));
+        ids->SetLoading(false);
+        ids->EndLoading();
+        document.ReadAsParsed(nullptr);
+        return ok;
+    };
+    TSpt whole;
+    quarn::TXmlData wholeXml;
+    ASSERT_TRUE(read(whole, wholeXml, false));
+    TSpt parsed;
+    quarn::TXmlData parsedXml;
+    ASSERT_TRUE(read(parsed, parsedXml, true));
+
+    ASSERT_EQ(whole.GetTestDataCount(), 3);
+    ASSERT_EQ(whole.GetDataCount(), 3);
+    EXPECT_EQ(parsed.LoadWarnings(), whole.LoadWarnings());
+    EXPECT_EQ(whole.LoadWarnings(),
+              (QStringList{QStringLiteral("spt の試験記録 3 件目を読み込めないため読み飛ばしました"),
+                           QStringLiteral("spt の 1 行目を読み込めないため読み飛ばしました")}));
+    ASSERT_EQ(parsed.GetTestDataCount(), 3);
+    ASSERT_EQ(parsed.GetDataCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(parsed.GetTestData(i)->GetStDepth().GetText(), whole.GetTestData(i)->GetStDepth().GetText());
+        EXPECT_EQ(parsed.GetTestData(i)->GetDetailCount(), whole.GetTestData(i)->GetDetailCount());
+        EXPECT_EQ(parsed.GetTestData(i)->GetOwner(), &parsed);
+        EXPECT_EQ(parsed.GetSptData(i)->GetStDepth().GetText(), whole.GetSptData(i)->GetStDepth().GetText());
+    }
+    quarn::TXmlNode* parsedElement = parsedXml.GetRoot()->FindChild(QStringLiteral("spt"));
+    EXPECT_EQ(parsedElement->FindChild(QStringLiteral("test_datas"))->GetCount(), 0);
+    EXPECT_EQ(parsedElement->FindChild(QStringLiteral("datas"))->GetCount(), 0);
+
+    // The reader went with that read: a later read walks its own tree.
+    quarn::TXmlData againXml;
+    ASSERT_TRUE(read(parsed, againXml, false));
+    EXPECT_EQ(parsed.GetTestDataCount(), 3);
+    EXPECT_EQ(againXml.GetRoot()->FindChild(QStringLiteral("spt"))->FindChild(QStringLiteral("test_datas"))->GetCount(),
+              4);
+}
+
 TEST_F(SptTest, StandInEntriesOpenWithTheRealClass)
 {
     std::vector<SptGroup> groups;
