@@ -201,6 +201,27 @@ void TXmlNode::WriteOutChildren()
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent_(parent) {}
 
+// Inline, as every node made and released passes through them.
+inline TXmlNode** TXmlNode::allocateList(uint32_t count)
+{
+    if (pool_)
+        return poolOf(pool_)->AllocateList(count);
+    return static_cast<TXmlNode**>(::operator new(size_t(count) * sizeof(TXmlNode*)));
+}
+
+inline void TXmlNode::freeList() noexcept
+{
+    // Pooled room is taken again by the pool's next list of its size.
+    if (children_) {
+        if (pool_)
+            poolOf(pool_)->FreeList(children_, childRoom_);
+        else
+            ::operator delete(children_);
+    }
+    children_ = nullptr;
+    childRoom_ = 0;
+}
+
 TXmlNode::TXmlNode(TXmlNode* parent, TPooled pooled)
     : parent_(parent), pool_(pooled.pool), cursorEpoch_(pooled.pool->CursorEpoch())
 {
@@ -256,28 +277,11 @@ TXmlNode::~TXmlNode()
     // Most nodes go with their children handed on already (releaseChildren).
     if (childCount_ != 0)
         releaseChildren();
-    freeList();
+    // Most nodes have no list.
+    if (children_)
+        freeList();
 }
 
-TXmlNode** TXmlNode::allocateList(uint32_t count)
-{
-    if (pool_)
-        return poolOf(pool_)->AllocateList(count);
-    return static_cast<TXmlNode**>(::operator new(size_t(count) * sizeof(TXmlNode*)));
-}
-
-void TXmlNode::freeList() noexcept
-{
-    // Pooled room is taken again by the pool's next list of its size.
-    if (children_) {
-        if (pool_)
-            poolOf(pool_)->FreeList(children_, childRoom_);
-        else
-            ::operator delete(children_);
-    }
-    children_ = nullptr;
-    childRoom_ = 0;
-}
 
 void TXmlNode::destroy(TXmlNode* node) noexcept
 {
