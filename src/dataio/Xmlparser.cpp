@@ -710,9 +710,11 @@ bool closesOpenElement(const QChar* text, qsizetype pos, qsizetype length, const
 // The last child of parent, an element at depth (the top element's is 1)
 // that the parse has just completed: handed to the reader that reads that
 // depth as parsed, and dropped from the tree once read.
-inline void completed(TXmlAsParsedReader* reader, TXmlNode* parent, qsizetype depth)
+// readDepth is the reader's depth, or -1 without a reader: one comparison
+// at every closing tag.
+inline void completed(TXmlAsParsedReader* reader, qsizetype readDepth, TXmlNode* parent, qsizetype depth)
 {
-    if (!reader || depth != reader->Depth())
+    if (depth != readDepth)
         return;
     const int last = parent->GetCount() - 1;
     if (reader->TakeElement(*parent->GetChild(last)))
@@ -774,6 +776,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
     TXmlNode* const root = state.root;
     TXmlNode* open = state.open;
     int depth = state.depth;
+    const qsizetype readDepth = state.asParsed ? state.asParsed->Depth() : -1;
     qsizetype textStart = 0;
     // The loop works on locals; a run that stops hands them back.
     auto stop = [&](TRun result) {
@@ -804,7 +807,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
             pos += open->name.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
-            completed(state.asParsed, open, depth);
+            completed(state.asParsed, readDepth, open, depth);
             --depth;
             continue;
         }
@@ -830,7 +833,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
                 return stop(TRun::Failed);
             }
             open = open->GetParent();
-            completed(state.asParsed, open, depth);
+            completed(state.asParsed, readDepth, open, depth);
             --depth;
             continue;
         }
@@ -868,7 +871,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
             TXmlNode* child = addChild(open, state.names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(attributes.toString());
-            completed(state.asParsed, open, depth + 1);
+            completed(state.asParsed, readDepth, open, depth + 1);
         } else {
             if (depth >= XmlMaxNestingDepth) {
                 AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
@@ -1008,6 +1011,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
     const char* const text = source.data();
     TSharedStrings<char>& names = threadUtf8Names();
     TSharedStrings<char>& texts = threadUtf8Texts();
+    const qsizetype readDepth = reader ? reader->Depth() : -1;
     bool budgetFinal = units >= 0;
     qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3, ceiling);
     qint64 nodes = 0;
@@ -1050,7 +1054,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
             pos += openNames.back().bytes.size() + 2;
             textStart = pos + 1;
             open = open->GetParent();
-            completed(reader, open, qsizetype(openNames.size()));
+            completed(reader, readDepth, open, qsizetype(openNames.size()));
             openNames.pop_back();
             continue;
         }
@@ -1082,7 +1086,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
                 return false;
             }
             open = open->GetParent();
-            completed(reader, open, qsizetype(openNames.size()));
+            completed(reader, readDepth, open, qsizetype(openNames.size()));
             openNames.pop_back();
             continue;
         }
@@ -1122,7 +1126,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
             TXmlNode* child = addChild(open, names, name);
             if (!attributes.isEmpty())
                 child->attributes.SetText(decodeStretch(attributes));
-            completed(reader, open, qsizetype(openNames.size()) + 1);
+            completed(reader, readDepth, open, qsizetype(openNames.size()) + 1);
         } else {
             if (qsizetype(openNames.size()) >= XmlMaxNestingDepth) {
                 AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
