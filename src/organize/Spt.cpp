@@ -285,21 +285,10 @@ public:
             top->GetParent()->FindChild(top->name) != top || top->FindChild(list->name) != list)
             return false;
         try {
-            if (isRecord) {
-                ++recordPosition;
-                auto record = std::make_shared<TSptTestData>(owner_);
-                if (record->LoadElement(&element))
-                    records.push_back(std::move(record));
-                else
-                    failedRecords.push_back(recordPosition);
-            } else {
-                ++rowPosition;
-                auto row = std::make_shared<TSptData>(owner_);
-                if (row->LoadElement(&element))
-                    rows.push_back(std::move(row));
-                else
-                    failedRows.push_back(rowPosition);
-            }
+            if (isRecord)
+                take(element, recordPosition, records, failedRecords);
+            else
+                take(element, rowPosition, rows, failedRows);
         } catch (...) {
             // Thrown again by the read, as the walk over the tree would.
             thrown = std::current_exception();
@@ -319,6 +308,19 @@ public:
     std::exception_ptr thrown;
 
 private:
+    // The next record or row of its list, read into a new object.
+    template <typename T>
+    void take(quarn::TXmlNode& element, int& position, std::vector<std::shared_ptr<T>>& into,
+              std::vector<int>& failed)
+    {
+        ++position;
+        auto made = std::make_shared<T>(owner_);
+        if (made->LoadElement(&element))
+            into.push_back(std::move(made));
+        else
+            failed.push_back(position);
+    }
+
     TSpt* owner_;
 };
 
