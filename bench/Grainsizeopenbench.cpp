@@ -8,6 +8,7 @@
 // for every open before the check was gated, that of the marked file for
 // the open before the check existed.
 
+#include "Realdatabench.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -25,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -49,12 +49,7 @@ double cpuSeconds()
 // generated one of 14 points.
 QByteArray grainSizeSheet()
 {
-    const QByteArray env = qgetenv("PELORUM_REALDATA");
-    // This file lies in <repository>/bench/.
-    const QString root =
-        env.isEmpty() ? QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../shared/realdata")
-                      : QString::fromLocal8Bit(env);
-    QFile file(root + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/TEST/BRG0001/TS001004.XML"));
+    QFile file(realdatabench::realDataDir() + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/TEST/BRG0001/TS001004.XML"));
     if (file.open(QIODevice::ReadOnly))
         return file.readAll();
     QString points;

@@ -23,6 +23,7 @@
 // document has none of) and its entry sizes are printed with the ceilings. Prints "target" lines with
 // their bounds; scripts/bench collects them.
 
+#include "Forkedopen.h"
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
 #include "calc/Overburdenstress.h"
@@ -54,9 +55,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -239,95 +237,23 @@ void printEntries(const QString& path, qint64& allBytes)
                 static_cast<long long>(largestNodes), static_cast<long long>(TDataManager::RegistryEntryMaxNodes()));
 }
 
-long maxResidentKb()
+// In a helper forked at start (Forkedopen.h, as Projectbench's, so that
+// the build's peak stays out of the figure): the open of one project and
+// "before after ok seconds sites samples spt grain locations warnings".
+std::string openAndCount(const QString& path)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// A process forked at start, while this one is still small, that opens one
-// project and answers "before after ok sites samples spt grain locations"
-// (as Projectbench's helper, so that the build's peak stays out of the
-// figure).
-struct TOpenHelper {
-    pid_t pid = -1;
-    int request = -1;
-    int reply = -1;
-};
-
-std::vector<TOpenHelper> helpers;
-
-[[noreturn]] void runHelper(int request, int reply)
-{
-    QByteArray path;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(request, buffer, sizeof buffer)) > 0)
-        path.append(buffer, qsizetype(n));
-    if (path.isEmpty())
-        _exit(0);
     install();
     TDataManager* document = GetDefaultDataManager();
-    const long before = maxResidentKb();
+    const long before = forkedopen::MaxResidentKb();
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = document->Open(QFile::decodeName(path));
+    const bool ok = document->Open(path);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long after = maxResidentKb();
+    const long after = forkedopen::MaxResidentKb();
     const TCounts c = countsOf(document);
     char line[256];
-    const int length =
-        std::snprintf(line, sizeof line, "%ld %ld %d %.3f %d %d %d %d %d %d\n", before, after, ok ? 1 : 0, seconds,
-                      c.sites, c.samples, c.sptRows, c.grainRows, c.locations, c.warnings);
-    const bool written = length > 0 && write(reply, line, size_t(length)) == length;
-    _exit(written ? 0 : 1);
-}
-
-void startHelper()
-{
-    int request[2];
-    int reply[2];
-    if (pipe(request) != 0)
-        return;
-    if (pipe(reply) != 0) {
-        close(request[0]);
-        close(request[1]);
-        return;
-    }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(request[1]);
-        close(reply[0]);
-        // A helper started before waits for the end of its request: this
-        // one must not hold its pipes open.
-        for (const TOpenHelper& earlier : helpers) {
-            close(earlier.request);
-            close(earlier.reply);
-        }
-        runHelper(request[0], reply[1]);
-    }
-    close(request[0]);
-    close(reply[1]);
-    if (child < 0) {
-        close(request[1]);
-        close(reply[0]);
-        return;
-    }
-    helpers.push_back({child, request[1], reply[0]});
-}
-
-void stopHelpers()
-{
-    for (TOpenHelper& helper : helpers) {
-        if (helper.request >= 0)
-            close(helper.request);
-        if (helper.reply >= 0)
-            close(helper.reply);
-        if (helper.pid > 0)
-            waitpid(helper.pid, nullptr, 0);
-    }
-    helpers.clear();
+    std::snprintf(line, sizeof line, "%ld %ld %d %.3f %d %d %d %d %d %d\n", before, after, ok ? 1 : 0, seconds,
+                  c.sites, c.samples, c.sptRows, c.grainRows, c.locations, c.warnings);
+    return line;
 }
 
 struct TOpened {
@@ -339,27 +265,11 @@ struct TOpened {
 
 bool openInHelper(std::size_t index, const QString& path, TOpened& opened)
 {
-    if (index >= helpers.size() || helpers[index].pid <= 0)
-        return false;
-    TOpenHelper& helper = helpers[index];
-    const QByteArray file = QFile::encodeName(path);
-    const bool sent = write(helper.request, file.constData(), size_t(file.size())) == file.size();
-    close(helper.request);
-    helper.request = -1;
-    std::string output;
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = read(helper.reply, buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(n));
-    close(helper.reply);
-    helper.reply = -1;
-    int status = 0;
-    waitpid(helper.pid, &status, 0);
-    helper.pid = -1;
+    std::string line;
     int ok = 0;
     TCounts& c = opened.counts;
-    return sent && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(output.c_str(), "%ld %ld %d %lf %d %d %d %d %d %d", &opened.before, &opened.after, &ok,
+    return forkedopen::Ask(index, path, line) &&
+           std::sscanf(line.c_str(), "%ld %ld %d %lf %d %d %d %d %d %d", &opened.before, &opened.after, &ok,
                        &opened.seconds, &c.sites, &c.samples, &c.sptRows, &c.grainRows, &c.locations,
                        &c.warnings) == 10 &&
            ok == 1;
@@ -436,10 +346,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    startHelper();
-    startHelper();
+    forkedopen::Start(openAndCount);
+    forkedopen::Start(openAndCount);
     benchmark::RunSpecifiedBenchmarks();
-    stopHelpers();
+    forkedopen::StopAll();
     if (installed) {
         GetDefaultDataManager()->Clear();
         quarn::platform::setMessageService(nullptr);

@@ -32,6 +32,7 @@
 // $PELORUM_PROJECTBENCH_FOLDERS=N makes the project of N folders only (for a
 // profile), and its figures then say nothing about the targets.
 
+#include "Forkedopen.h"
 #include "Realdatabench.h"
 #include "app/takein/Takeininstall.h"
 #include "calc/Calcinstall.h"
@@ -51,9 +52,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -481,109 +479,28 @@ void BM_ProjectOpen(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-long maxResidentKb()
+// In the open helper: the installs and the empty default document first,
+// then the open alone between the two readings: "before after ok",
+// ru_maxrss (KiB) around it.
+std::string openAndMeasure(const QString& path)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// The process that opens the project for the memory benchmark: forked at
-// start, while this one is still small, so that neither the peak of the
-// take-in nor memory that it freed shows in the figure. (Linux carries the
-// peak of the parent over into ru_maxrss of a process that it starts with
-// exec, so that way would hide the open below the take-in's peak.)
-struct OpenHelper {
-    pid_t pid = -1;
-    int request = -1; // the path of the project file, then the end of input
-    int reply = -1;   // "before after ok": ru_maxrss (KiB) around the open
-};
-
-OpenHelper openHelper;
-
-// In the helper: the installs and the empty default document first, then
-// the open alone between the two readings. The document is left to the
-// exit: its teardown is not measured.
-[[noreturn]] void runOpenHelper(int request, int reply)
-{
-    QByteArray path;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(request, buffer, sizeof buffer)) > 0)
-        path.append(buffer, qsizetype(n));
-    if (path.isEmpty())
-        _exit(0);
     install();
     TDataManager* document = GetDefaultDataManager();
-    const long before = maxResidentKb();
-    const bool ok = document->Open(QFile::decodeName(path));
-    const long after = maxResidentKb();
+    const long before = forkedopen::MaxResidentKb();
+    const bool ok = document->Open(path);
+    const long after = forkedopen::MaxResidentKb();
     char line[64];
-    const int length = std::snprintf(line, sizeof line, "%ld %ld %d\n", before, after, ok ? 1 : 0);
-    const bool written = length > 0 && write(reply, line, size_t(length)) == length;
-    _exit(written ? 0 : 1);
-}
-
-void startOpenHelper()
-{
-    int request[2];
-    int reply[2];
-    if (pipe(request) != 0)
-        return;
-    if (pipe(reply) != 0) {
-        close(request[0]);
-        close(request[1]);
-        return;
-    }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(request[1]);
-        close(reply[0]);
-        runOpenHelper(request[0], reply[1]);
-    }
-    close(request[0]);
-    close(reply[1]);
-    if (child < 0) {
-        close(request[1]);
-        close(reply[0]);
-        return;
-    }
-    openHelper = {child, request[1], reply[0]};
-}
-
-// Ends the helper (with nothing to open, when it was not asked).
-void stopOpenHelper()
-{
-    if (openHelper.request >= 0)
-        close(openHelper.request);
-    if (openHelper.reply >= 0)
-        close(openHelper.reply);
-    if (openHelper.pid > 0)
-        waitpid(openHelper.pid, nullptr, 0);
-    openHelper = {};
+    std::snprintf(line, sizeof line, "%ld %ld %d\n", before, after, ok ? 1 : 0);
+    return line;
 }
 
 // ru_maxrss (KiB) before and after the open in the helper; it serves once.
 bool openInHelper(const QString& path, long& before, long& after)
 {
-    if (openHelper.pid <= 0)
-        return false;
-    const QByteArray file = QFile::encodeName(path);
-    const bool sent = write(openHelper.request, file.constData(), size_t(file.size())) == file.size();
-    close(openHelper.request);
-    openHelper.request = -1;
-    std::string output;
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = read(openHelper.reply, buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(n));
-    int status = 0;
-    waitpid(openHelper.pid, &status, 0);
-    openHelper.pid = -1;
+    std::string line;
     int ok = 0;
-    return sent && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(output.c_str(), "%ld %ld %d", &before, &after, &ok) == 3 && ok == 1;
+    return forkedopen::Ask(0, path, line) && std::sscanf(line.c_str(), "%ld %ld %d", &before, &after, &ok) == 3 &&
+           ok == 1;
 }
 
 void BM_ProjectOpenMemory(benchmark::State& state)
@@ -626,9 +543,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    startOpenHelper();
+    forkedopen::Start(openAndMeasure);
     benchmark::RunSpecifiedBenchmarks();
-    stopOpenHelper();
+    forkedopen::StopAll();
     if (installed) {
         GetDefaultDataManager()->Clear();
         quarn::platform::setMessageService(nullptr);

@@ -150,12 +150,7 @@ bool TCalcManager::SaveAll()
         items.push_back({file, root});
     }
     // The sheets kept for a ceiling go back to their places, in order.
-    for (const TPlacedLine& kept : placedLines_) {
-        const bool written = std::any_of(
-            items.begin(), items.end(), [&](const TListFileItem& item) { return item.fileName == kept.item.fileName; });
-        if (!written)
-            items.insert(items.begin() + std::ptrdiff_t(std::min(kept.position, items.size())), kept.item);
-    }
+    PlaceKeptItems(items, placedLines_);
     for (const auto& [file, root] : keptLines_) {
         // A structured binding is captured by name: clang before 16 refuses
         // it in a lambda.

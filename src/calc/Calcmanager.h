@@ -106,11 +106,7 @@ private:
     // The listed sheets the last open could not read for a ceiling: their
     // entries stay and the next save lists them at their place among the
     // sheets (unless a sheet now written takes the entry).
-    struct TPlacedLine {
-        std::size_t position;
-        TListFileItem item;
-    };
-    std::vector<TPlacedLine> placedLines_;
+    std::vector<TKeptListItem> placedLines_;
     QStringList loadWarnings_;
 
     int runDepth_ = 0;

@@ -14,16 +14,20 @@ QString MissingSourceText(int32_t kind, int32_t groupId, int32_t layerId)
     TCalcManager* registry = GetCurrentCalcManager();
     if (!registry || quarn::IsNoValue(groupId) || quarn::IsNoValue(layerId))
         return QString();
-    QString name;
-    registry->GetKindTable().CalcKindName(kind, name);
+    // The kind's name is looked up only for a cell that says what is missing.
+    const auto name = [&] {
+        QString text;
+        registry->GetKindTable().CalcKindName(kind, text);
+        return text;
+    };
     const TBasicCalc* sheet = registry->FindByKind(kind);
     if (!sheet)
-        return QStringLiteral("「%1」の計算シートがありません").arg(name);
+        return QStringLiteral("「%1」の計算シートがありません").arg(name());
     const TBasicCalcObject* object = sheet->FindObjectByGroup(groupId);
     if (!object)
-        return QStringLiteral("「%1」にこのデータセットがありません").arg(name);
+        return QStringLiteral("「%1」にこのデータセットがありません").arg(name());
     if (!object->FindDataByLayer(layerId))
-        return QStringLiteral("「%1」にこの層がありません").arg(name);
+        return QStringLiteral("「%1」にこの層がありません").arg(name());
     return QString();
 }
 

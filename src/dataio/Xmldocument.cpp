@@ -282,7 +282,6 @@ TXmlNode::~TXmlNode()
         freeList();
 }
 
-
 void TXmlNode::destroy(TXmlNode* node) noexcept
 {
     TXmlNodePool* const pool = poolOf(node->pool_);
@@ -392,8 +391,8 @@ void TXmlNode::makeRoomForChild()
     if (childCount_ < childRoom_)
         return;
     // Most elements with children hold a handful: starting with room for a
-    // few spares the doubling steps 1, 2 and 4. Pooled room left behind goes
-    // back with the pool.
+    // few spares the doubling steps 1, 2 and 4. Pooled room left behind is
+    // taken again by the pool's next list of its size.
     const uint32_t room = childRoom_ == 0 ? kFirstChildRoom : 2 * childRoom_;
     TXmlNode** list = allocateList(room);
     if (childCount_ != 0)

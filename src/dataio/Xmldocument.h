@@ -197,7 +197,8 @@ private:
     TXmlNode* makeChild();
     void usePool(TXmlNodePool* pool);
     // Room for a child list of count entries: the pool's for a node made in
-    // one (given back with the pool), the heap's otherwise.
+    // one (taken again by its next list of that room once released, and
+    // given back with the pool), the heap's otherwise.
     TXmlNode** allocateList(uint32_t count);
     void freeList() noexcept;
     // The hold of a list on node ends; the last one destroys it, and with it
@@ -386,7 +387,6 @@ public:
     // as each is complete (null: none). The node ceiling still counts every
     // node parsed. reader must outlive the parses.
     void ReadAsParsed(TXmlAsParsedReader* reader) { asParsed_ = reader; }
-    qint64 GetNodeCeiling() const { return nodeCeiling_; }
 
     int GetEncoding() const { return encoding_; }
     void SetEncoding(int encoding) { encoding_ = encoding; }

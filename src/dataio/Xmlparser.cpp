@@ -744,14 +744,6 @@ struct TParseState {
     TSharedStrings<char16_t>& texts = threadTexts();
 };
 
-// The node budget of a text of the given length: the tree costs far more per
-// node than the text per tag, so a text of nothing but empty elements must
-// not take memory out of proportion.
-qint64 nodeBudgetOf(qint64 length, qint64 ceiling)
-{
-    return XmlNodeBudget(length, ceiling);
-}
-
 // The refusal states the figure that stopped the parse: the ceiling, or the
 // smaller budget of a text this short.
 bool tooManyNodes(qint64 budget, qint64 ceiling)
@@ -895,7 +887,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
 
 bool parseText(TXmlNode& root, const QString& source, qint64 ceiling, TXmlAsParsedReader* reader)
 {
-    TParseState state(root, ceiling, nodeBudgetOf(source.size(), ceiling), true, reader);
+    TParseState state(root, ceiling, XmlNodeBudget(source.size(), ceiling), true, reader);
     qsizetype consumed = 0;
     return parseRun(state, source, true, consumed) == TRun::Done;
 }
@@ -1013,7 +1005,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
     TSharedStrings<char>& texts = threadUtf8Texts();
     const qsizetype readDepth = reader ? reader->Depth() : -1;
     bool budgetFinal = units >= 0;
-    qint64 nodeBudget = nodeBudgetOf(budgetFinal ? units : source.size() / 3, ceiling);
+    qint64 nodeBudget = XmlNodeBudget(budgetFinal ? units : source.size() / 3, ceiling);
     qint64 nodes = 0;
     TXmlNode* open = &root;
     // The name of each open element below the root (delivered files nest
@@ -1094,7 +1086,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
             continue; // comment
 
         if (++nodes > nodeBudget && !budgetFinal) {
-            nodeBudget = nodeBudgetOf(SurveyUtf8(source).units, ceiling);
+            nodeBudget = XmlNodeBudget(SurveyUtf8(source).units, ceiling);
             budgetFinal = true;
         }
         if (nodes > nodeBudget)
@@ -1196,7 +1188,7 @@ XmlPieceParse TXmlData::ParseInPieces(TXmlTextPieces& pieces, int encoding)
 XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
 {
     try {
-        TParseState state(root_, nodeCeiling_, nodeBudgetOf(pieces.LeastLength(), nodeCeiling_), false, asParsed_);
+        TParseState state(root_, nodeCeiling_, XmlNodeBudget(pieces.LeastLength(), nodeCeiling_), false, asParsed_);
         QString text;
         qsizetype dropped = 0; // the characters parsed before text
         qsizetype runAt = 0;
@@ -1205,7 +1197,7 @@ XmlPieceParse TXmlData::parsePieces(TXmlTextPieces& pieces)
             if (!pieces.AppendNext(text, last))
                 return XmlPieceParse::Abandoned;
             if (last) {
-                state.nodeBudget = nodeBudgetOf(dropped + text.size(), nodeCeiling_);
+                state.nodeBudget = XmlNodeBudget(dropped + text.size(), nodeCeiling_);
                 state.nodeBudgetFinal = true;
             } else if (text.size() < runAt) {
                 continue;

@@ -14,8 +14,9 @@
 //   stray ">", a text that ends while elements are still open fails (a
 //   truncated file must not load as if whole), and so does nesting deeper than
 //   XmlMaxNestingDepth, and so does a text that would make more nodes than
-//   its length warrants or than the ceiling of Inputlimits.h allows:
-//   "XMLファイルが大きすぎます".
+//   its length warrants or than the document's ceiling allows
+//   (XmlNodeBudget, TXmlData::SetNodeCeiling): XmlTooManyNodesMessage,
+//   which states the figure.
 // - No entity is ever expanded beyond a single character, so the tree never
 //   grows beyond the size of the text.
 

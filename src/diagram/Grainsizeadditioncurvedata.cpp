@@ -239,7 +239,7 @@ void TCompositeCurveData::Calculate()
             largest = maxSize;
         lower = std::min(lower, smallest);
         upper = std::max(upper, largest);
-        if (row->GetParticleCount() > 0 && smallest - 0.075 > -quarn::DoubleEpsilon())
+        if (row->GetParticleCount() > 0 && organize::OnlySievedFrom(smallest))
             sievedFrom = std::max(sievedFrom, smallest);
     }
     lower = std::max(lower, sievedFrom);

@@ -4,6 +4,8 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 
+#include <algorithm>
+
 bool ReadListFile(TDataManager* document, const QString& folder, const QString& listName, const QString& plural,
                   const QString& singular, std::vector<TListFileItem>& items, std::vector<int>* passedOver)
 {
@@ -50,4 +52,14 @@ bool WriteListFile(TDataManager* document, const QString& folder, const QString&
         node->AddTextChild(QStringLiteral("root_name"), item.rootName);
     }
     return document->WriteXmlEntry(folder, listName, xml);
+}
+
+void PlaceKeptItems(std::vector<TListFileItem>& items, const std::vector<TKeptListItem>& kept)
+{
+    for (const TKeptListItem& k : kept) {
+        const bool written = std::any_of(items.begin(), items.end(),
+                                         [&](const TListFileItem& item) { return item.fileName == k.item.fileName; });
+        if (!written)
+            items.insert(items.begin() + std::ptrdiff_t(std::min(k.position, items.size())), k.item);
+    }
 }

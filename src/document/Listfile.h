@@ -7,6 +7,7 @@
 // entry's top element). An item element without either child is passed over.
 
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class TDataManager;
@@ -15,6 +16,18 @@ struct TListFileItem {
     QString fileName;
     QString rootName;
 };
+
+// A listed item the last open could not read for a ceiling: its entry stays
+// in the file, and the next save lists it again at its place among the
+// items (position: how many items stood before it).
+struct TKeptListItem {
+    std::size_t position;
+    TListFileItem item;
+};
+
+// Puts the kept items back into items at their places, in order; one whose
+// entry an item now written has taken is not listed twice.
+void PlaceKeptItems(std::vector<TListFileItem>& items, const std::vector<TKeptListItem>& kept);
 
 // False when the entry or its "root" is missing; a missing plural element
 // gives no items. passedOver, when given, receives the 1-based positions

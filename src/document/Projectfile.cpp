@@ -293,13 +293,10 @@ bool TDataManager::SaveToFile(const QString& path)
 quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
                                             const QString& topElement)
 {
-    QString limit;
-    quarn::TXmlNode* root = ReadXmlEntry(folder, name, document, topElement, limit, true);
     // An entry too large is told at once, as it always was; a parse beyond
     // its nodes has its record in the XML error list already.
-    if (!root && limit == entryTooLargeMessage(quarn::JoinArchivePath(folder, name)))
-        quarn::platform::messageService().showMessage(limit);
-    return root;
+    QString limit;
+    return ReadXmlEntry(folder, name, document, topElement, limit, true);
 }
 
 quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
@@ -313,7 +310,7 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
     QByteArray bytes;
     // A registry's entry is read once, into its objects: its content is not
     // kept beside them (a large project's would hold hundreds of MB).
-    if (!readRegistryEntry(*archive_, entry, bytes, true, &limit, false)) {
+    if (!readRegistryEntry(*archive_, entry, bytes, true, told ? nullptr : &limit, false)) {
         // An entry a zip tool encrypted is whole: only its password is
         // missing, and calling it damaged would send the user the wrong way.
         if (archive_->IsEntryEncrypted(entry))
@@ -332,24 +329,23 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
         return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingUtf8);
     };
     bool loaded = false;
+    QStringList said;
     if (told) {
         loaded = load();
     } else {
-        QStringList said;
-        {
-            // The parser's own box is held: an entry beyond the ceiling is
-            // the caller's to name, once, with the figure.
-            quarn::TRefusalTakeOver held;
-            loaded = load();
-            said = held.Take();
-        }
-        if (loaded || parseLimitSince(xmlFrom).isEmpty()) {
-            for (const QString& text : said)
-                quarn::ShowErrorMessage(text);
-        }
+        // The parser's own box is held: an entry beyond the ceiling is the
+        // caller's to name, once, with the figure.
+        quarn::TRefusalTakeOver held;
+        loaded = load();
+        said = held.Take();
+    }
+    if (!loaded)
+        limit = parseLimitSince(xmlFrom);
+    if (limit.isEmpty()) {
+        for (const QString& text : said)
+            quarn::ShowErrorMessage(text);
     }
     if (!loaded) {
-        limit = parseLimitSince(xmlFrom);
         quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 を読み込めません").arg(entry));
         return nullptr;
     }

@@ -114,9 +114,9 @@ public:
     // The ids a take-in added, for every calculation.
     virtual void RecalculateAll(std::vector<int32_t> ids) = 0;
     // A project was opened: values that the sheets stored but must not be
-    // shown as stored are computed again. Nothing by default. Open calls
-    // it only for a file of a form before the estimates' rule in force
-    // (Projectformat.h): a later file holds nothing to compute again.
+    // shown as stored are computed again. Nothing by default. Open calls it
+    // after every open; each sheet asks the file's form itself
+    // (Projectformat.h) and a later file holds nothing to compute again.
     virtual void RecalculateAfterOpen();
     // A layer was added (kind 1) or changed (kind 2); every calculation sheet
     // follows. Deletions travel through the sheets' references to the id.

@@ -7,6 +7,7 @@
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
+#include "foundation/Idmanager.h"
 #include "platform/Textutil.h"
 #include "values/Numeric.h"
 
@@ -57,12 +58,12 @@ bool TSampleIdManager::ReadXml()
         // site's id takes it from the site, whose relations then fail with
         // nothing left to show why. The site registry tells it then.
         if (const quarn::TXmlNode* stored = child->FindChild(QStringLiteral("id")); stored && sites) {
-            const std::optional<int32_t> id = quarn::platform::toInt32(quarn::platform::trimControl(stored->text));
-            if (const TSite* site = id && *id > 0 ? sites->FindSite(*id) : nullptr) {
+            const int32_t id = TIdManager::StoredIdFromText(stored->text);
+            if (const TSite* site = id > 0 ? sites->FindSite(id) : nullptr) {
                 const quarn::TXmlNode* name = child->FindChild(QStringLiteral("sample_name"));
                 sites->NoteIdContradiction(QStringLiteral("試料「%1」の番号 %2 が地点「%3」の番号と同じです")
                                                .arg(name ? name->text : QString())
-                                               .arg(*id)
+                                               .arg(id)
                                                .arg(site->GetName()));
             }
         }

@@ -276,24 +276,6 @@ bool TBasicParam::ReadXmlText(TXmlNode* parent, QString& text) const
     return true;
 }
 
-bool TBasicParam::ReadXmlBool(TXmlNode* parent, bool& value) const
-{
-    const QString* text = FindXmlText(parent);
-    if (!text)
-        return false;
-    value = TextIsTrue(*text);
-    return true;
-}
-
-bool TBasicParam::ReadXmlInt(TXmlNode* parent, int32_t& value) const
-{
-    const QString* text = FindXmlText(parent);
-    if (!text)
-        return false;
-    ParseIntText(*text, value);
-    return true;
-}
-
 bool TBasicParam::ReadNodeText(TXmlNode* element, QString& text) const
 {
     if (!IsKeyOf(element))

@@ -127,8 +127,6 @@ protected:
     // in place where a copy is not kept (valid while the child lives).
     const QString* FindXmlText(TXmlNode* parent) const;
     bool ReadXmlText(TXmlNode* parent, QString& text) const;
-    bool ReadXmlBool(TXmlNode* parent, bool& value) const;
-    bool ReadXmlInt(TXmlNode* parent, int32_t& value) const;
     bool ReadNodeText(TXmlNode* element, QString& text) const;
     bool ReadNodeBool(TXmlNode* element, bool& value) const;
     bool ReadNodeInt(TXmlNode* element, int32_t& value) const;

@@ -23,21 +23,6 @@ constexpr int32_t kNoValue = quarn::NoValueInt;
 const QString kNoMultilines = QStringLiteral("no_multilines");
 const QString kUnknownSite = QStringLiteral("(不明)");
 
-bool isNumberType(int32_t type)
-{
-    using K = quarn::ecValiantType;
-    switch (static_cast<K>(type)) {
-    case K::numeric:
-    case K::positive_numeric:
-    case K::fix_float:
-    case K::float_:
-    case K::exp:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TSampleId* findSample(int32_t id)
 {
     if (id == kNoValue)
@@ -414,8 +399,9 @@ void TSimpleData::ForgetImpossibleZeros()
         return;
     for (TOValiantParam& value : values_) {
         quarn::TValiant& stored = value.GetValue();
-        if (!stored.IsEmpty() && CannotBeZero(value.GetKey()) && isNumberType(stored.GetType()) &&
-            quarn::IsNoValueDouble(PositiveOrNone(stored.ToDouble())))
+        // The key's look-up last: most values are not zeros.
+        if (!stored.IsEmpty() && IsNumberKind(stored.GetType()) &&
+            quarn::IsNoValueDouble(PositiveOrNone(stored.ToDouble())) && CannotBeZero(value.GetKey()))
             stored.SetNoValue();
     }
 }

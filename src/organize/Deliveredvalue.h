@@ -7,11 +7,30 @@
 // -1 that carries information; its readers keep it.
 
 #include "values/Numeric.h"
+#include "values/Valiant.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace organize {
+
+// Whether a value of the kind (quarn::ecValiantType) holds a number.
+inline bool IsNumberKind(int32_t type)
+{
+    using K = quarn::ecValiantType;
+    switch (static_cast<K>(type)) {
+    case K::numeric:
+    case K::positive_numeric:
+    case K::fix_float:
+    case K::float_:
+    case K::exp:
+    case K::currency:
+    case K::percent:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The no-value real for a number v with v + 1 <= 2^-52 (-1 and below), else
 // the number as it is.
@@ -55,6 +74,14 @@ inline bool IsDeliveredNoValueText(const QString& text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && quarn::IsNoValueDouble(NonNegativeOrNone(value));
+}
+
+// Whether a delivered text is a number of 0 or below ("0.0").
+inline bool IsDeliveredZeroOrBelowText(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && quarn::IsNoValueDouble(PositiveOrNone(value));
 }
 
 } // namespace organize

@@ -70,6 +70,15 @@ const TTestClassRow* classOfKind(int32_t foldedKind)
     return nullptr;
 }
 
+const TTestClassRow* classOfElement(QStringView element)
+{
+    for (const auto& row : kClasses) {
+        if (QStringView(row.element) == element)
+            return &row;
+    }
+    return nullptr;
+}
+
 std::array<TTestFactory, kClasses.size()>& factories()
 {
     static std::array<TTestFactory, kClasses.size()> table;
@@ -87,6 +96,15 @@ std::shared_ptr<organize::TBasicTest> makeTest(const TTestClassRow& row)
         return factory();
     return std::make_shared<organize::TStandInTest>(QString::fromUtf16(row.element), QString::fromUtf16(row.name),
                                                     QString::fromUtf16(row.code), row.type);
+}
+
+// A new test of the class, ready to read or to take in.
+std::shared_ptr<organize::TBasicTest> initializedTest(const TTestClassRow& row)
+{
+    std::shared_ptr<organize::TBasicTest> test = makeTest(row);
+    if (test)
+        test->Initialize();
+    return test;
 }
 
 } // namespace
@@ -193,12 +211,7 @@ bool TOrganizeManager::HasTest(const QString& code) const
 std::shared_ptr<organize::TBasicTest> TOrganizeManager::CreateTest(const QString& code) const
 {
     const TTestClassRow* row = classOfKind(organize::FoldedKind(organize::KindFromCode(code)));
-    if (!row)
-        return nullptr;
-    std::shared_ptr<organize::TBasicTest> test = makeTest(*row);
-    if (test)
-        test->Initialize();
-    return test;
+    return row ? initializedTest(*row) : nullptr;
 }
 
 organize::TBasicTest* TOrganizeManager::GetOrCreateTest(const QString& code)
@@ -228,19 +241,11 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
 {
     if (!document_)
         return nullptr;
-    // A test that reads its rows as they are parsed is made before the
-    // parse, of the class its element names; the code read after it must
-    // name the same class.
-    const auto byElement = std::find_if(kClasses.begin(), kClasses.end(),
-                                        [&](const TTestClassRow& r) { return QStringView(r.element) == rootName; });
-    std::shared_ptr<organize::TBasicTest> madeBefore;
-    if (byElement != kClasses.end()) {
-        madeBefore = makeTest(*byElement);
-        if (madeBefore && !madeBefore->RowsAsParsed())
-            madeBefore.reset();
-        if (madeBefore)
-            madeBefore->Initialize();
-    }
+    // The test is made before the parse, of the class its element names, so
+    // that one that reads its rows as they are parsed can; the code read
+    // after it must name the same class.
+    const TTestClassRow* const byElement = classOfElement(rootName);
+    std::shared_ptr<organize::TBasicTest> madeBefore = byElement ? initializedTest(*byElement) : nullptr;
     quarn::TXmlData xml;
     xml.ReadAsParsed(madeBefore ? madeBefore->RowsAsParsed() : nullptr);
     QString stoppedBy;
@@ -261,7 +266,7 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::LoadTest(const QString& 
         return nullptr;
     }
     std::shared_ptr<organize::TBasicTest> test =
-        madeBefore && classOfKind(organize::FoldedKind(organize::KindFromCode(code->text))) == &*byElement
+        madeBefore && classOfKind(organize::FoldedKind(organize::KindFromCode(code->text))) == byElement
             ? madeBefore
             : CreateTest(code->text);
     if (!test) {
@@ -313,10 +318,8 @@ bool TOrganizeManager::LoadFromArchive()
         if (!test && !limit.isEmpty()) {
             // A test larger than this program reads is not lost with the
             // next save: its entry stays, listed where it was.
-            const TTestClassRow* row = std::find_if(kClasses.begin(), kClasses.end(), [&](const TTestClassRow& r) {
-                return QStringView(r.element) == item.rootName;
-            });
-            const QString name = row != kClasses.end() ? QString::fromUtf16(row->name) : item.rootName;
+            const TTestClassRow* row = classOfElement(item.rootName);
+            const QString name = row ? QString::fromUtf16(row->name) : item.rootName;
             loadWarnings_.append(QStringLiteral("試験「%1」(%2%3)は読み込める上限を超えるため読み込みませんでした(%4)。"
                                                 "保存してもその項目は一覧の同じ位置にそのまま残ります")
                                      .arg(name, kFolder, item.fileName, limit));
@@ -358,14 +361,8 @@ bool TOrganizeManager::SaveToArchive()
             return false;
         items.push_back({fileName, test->GetElementName()});
     }
-    // The kept entries go back to their places, in order; one that a test
-    // now written has replaced is not listed twice.
-    for (const TKeptItem& kept : keptItems_) {
-        const bool written = std::any_of(
-            items.begin(), items.end(), [&](const TListFileItem& item) { return item.fileName == kept.item.fileName; });
-        if (!written)
-            items.insert(items.begin() + std::ptrdiff_t(std::min(kept.position, items.size())), kept.item);
-    }
+    // The kept entries go back to their places, in order.
+    PlaceKeptItems(items, keptItems_);
     return WriteListFile(document_, kFolder, kListName, QStringLiteral("tests"), QStringLiteral("test"), items);
 }
 

@@ -122,11 +122,7 @@ private:
     // The listed tests the last open could not read for a ceiling: their
     // entries stay in the file and the next save lists them again at their
     // place among the tests (unless a test now written takes the entry).
-    struct TKeptItem {
-        std::size_t position;
-        TListFileItem item;
-    };
-    std::vector<TKeptItem> keptItems_;
+    std::vector<TKeptListItem> keptItems_;
     QStringList loadWarnings_;
 };
 

@@ -166,6 +166,15 @@ void readCurveOfStoneSheet(std::vector<TParticle>& points, quarn::TXmlNode* info
     sortPoints(points);
 }
 
+} // namespace
+
+bool OnlySievedFrom(double size)
+{
+    return size - 0.075 > -quarn::DoubleEpsilon();
+}
+
+namespace {
+
 // How a curve is read below its finest point. Builds before this one drew
 // a line from the origin to a finest point at 0.075 mm and gave silt and
 // clay from it, though such a sample was only sieved; the old-project check
@@ -190,7 +199,7 @@ quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double low
             break;
         }
         if (s(i) > lower) {
-            if (below == TBelowFinest::unmeasured && i == 0 && s(0) - 0.075 > -quarn::DoubleEpsilon()) {
+            if (below == TBelowFinest::unmeasured && i == 0 && OnlySievedFrom(s(0))) {
                 // The finest point is the 75 µm sieve or coarser: nothing
                 // below it was measured (no sedimentation), so a share that
                 // reaches below it is unknown; a line through the origin
@@ -201,9 +210,10 @@ quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double low
                     return value;
                 }
             }
-            if (i == 0 && s(0) - 0.075 >= quarn::DoubleEpsilon()) {
-                // The finest point lies above the fines: the curve says
-                // nothing of silt and clay, only the fines as a whole.
+            if (below == TBelowFinest::earlierBuilds && i == 0 && s(0) - 0.075 >= quarn::DoubleEpsilon()) {
+                // As the earlier builds read a finest point above the fines
+                // (the block above answers every such case now): nothing of
+                // silt and clay, the fines as the point's percentage.
                 if (upper == 0.005 || (lower == 0.005 && upper == 0.075)) {
                     value.SetNoValue();
                     return value;
@@ -291,7 +301,7 @@ bool fractionsAreTheCurves(const TParticleSizeData& row)
 // a finest point at 0.075 mm or coarser, where the curve now gives nothing.
 bool holdsUnmeasuredFraction(const TParticleSizeData& row)
 {
-    if (row.GetParticleCount() == 0 || row.GetParticle(0)->size.GetValue() - 0.075 <= -quarn::DoubleEpsilon())
+    if (row.GetParticleCount() == 0 || !OnlySievedFrom(row.GetParticle(0)->size.GetValue()))
         return false;
     const std::vector<TParticle> points = pointsOf(row);
     for (const TFractionBounds& bounds : kFractions) {

@@ -26,6 +26,11 @@ class TXmlNode;
 
 namespace organize {
 
+// True for a curve whose finest point lies at size (mm): that point is the
+// 75 µm sieve or coarser, so the sample was only sieved and nothing below
+// the point was measured.
+bool OnlySievedFrom(double size);
+
 // One point of the curve: a size in mm and its passing mass percentage; 0.0
 // by default, the no-value real for a value the file leaves empty.
 class TParticle : public quarn::param::TBasicObjectParam {

@@ -39,23 +39,6 @@ const original::TTest* originalTestOf(const TSimpleData& row)
     return originals->FindTest(sample->GetSiteId(), row.GetId());
 }
 
-bool isNumberKind(int32_t type)
-{
-    using K = quarn::ecValiantType;
-    switch (static_cast<K>(type)) {
-    case K::numeric:
-    case K::positive_numeric:
-    case K::fix_float:
-    case K::float_:
-    case K::exp:
-    case K::currency:
-    case K::percent:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether a delivered -1 is a number at the value position: the consistency
 // limits keep it as the non-plastic marker, and the few quantities that may
 // be negative keep it as a measurement. Everywhere else it is no value.
@@ -80,13 +63,8 @@ void storeDeliveredText(const TBasicTest& test, TSimpleData& row, int valueIndex
     if (text.isEmpty())
         return;
     quarn::TValiant value = row.GetValue(valueIndex);
-    const bool number = isNumberKind(value.GetType());
-    bool zeroOrBelow = false;
-    if (number && CannotBeZero(row.GetValueKey(valueIndex))) {
-        bool ok = false;
-        const double delivered = text.trimmed().toDouble(&ok);
-        zeroOrBelow = ok && quarn::IsNoValueDouble(PositiveOrNone(delivered));
-    }
+    const bool number = IsNumberKind(value.GetType());
+    const bool zeroOrBelow = number && CannotBeZero(row.GetValueKey(valueIndex)) && IsDeliveredZeroOrBelowText(text);
     if (zeroOrBelow || (number && IsDeliveredNoValueText(text) && !keepsMinusOne(test, valueIndex))) {
         value.SetNoValue();
         row.SetValue(valueIndex, value);

@@ -254,6 +254,28 @@ TSpt::TSpt(const TSpt& source)
 
 TSpt::~TSpt() = default;
 
+namespace {
+
+// The records or rows of one list as read, in their order: the objects, and
+// the positions among the list's elements of those that could not be read.
+template <typename T> struct TReadList {
+    std::vector<std::shared_ptr<T>> objects;
+    std::vector<int> failed;
+    int position = 0;
+
+    void Take(TSpt* owner, quarn::TXmlNode& element)
+    {
+        ++position;
+        auto made = std::make_shared<T>(owner);
+        if (made->LoadElement(&element))
+            objects.push_back(std::move(made));
+        else
+            failed.push_back(position);
+    }
+};
+
+} // namespace
+
 // Takes the records and rows out of the parse of an "spt" entry, each as it
 // is complete: what ReadXml's walk over the whole tree reads, in its order,
 // from the first "test_datas" and "datas" of the first "spt".
@@ -265,12 +287,8 @@ public:
     void Restart() override
     {
         parsed = true;
-        records.clear();
-        rows.clear();
-        failedRecords.clear();
-        failedRows.clear();
-        recordPosition = 0;
-        rowPosition = 0;
+        records = {};
+        rows = {};
         thrown = nullptr;
     }
     bool TakeElement(quarn::TXmlNode& element) noexcept override
@@ -286,9 +304,9 @@ public:
             return false;
         try {
             if (isRecord)
-                take(element, recordPosition, records, failedRecords);
+                records.Take(owner_, element);
             else
-                take(element, rowPosition, rows, failedRows);
+                rows.Take(owner_, element);
         } catch (...) {
             // Thrown again by the read, as the walk over the tree would.
             thrown = std::current_exception();
@@ -299,28 +317,11 @@ public:
 
     // A parse went through this reader.
     bool parsed = false;
-    std::vector<std::shared_ptr<TSptTestData>> records;
-    std::vector<std::shared_ptr<TSptData>> rows;
-    std::vector<int> failedRecords;
-    std::vector<int> failedRows;
-    int recordPosition = 0;
-    int rowPosition = 0;
+    TReadList<TSptTestData> records;
+    TReadList<TSptData> rows;
     std::exception_ptr thrown;
 
 private:
-    // The next record or row of its list, read into a new object.
-    template <typename T>
-    void take(quarn::TXmlNode& element, int& position, std::vector<std::shared_ptr<T>>& into,
-              std::vector<int>& failed)
-    {
-        ++position;
-        auto made = std::make_shared<T>(owner_);
-        if (made->LoadElement(&element))
-            into.push_back(std::move(made));
-        else
-            failed.push_back(position);
-    }
-
     TSpt* owner_;
 };
 
@@ -357,50 +358,30 @@ bool TSpt::ReadXml(quarn::TXmlNode* element)
         ReadStandInRows(element);
         return true;
     }
+    // The elements a parse did not take are read from the tree, counted on
+    // from those it took.
+    const auto readList = [this](quarn::TXmlNode* list, QStringView name, auto& read) {
+        for (int i = 0; i < list->GetCount(); ++i) {
+            quarn::TXmlNode* child = list->GetChild(i);
+            if (child && child->kind == quarn::XmlKindElement && child->name == name)
+                read.Take(this, *child);
+        }
+    };
     if (recordList) {
-        records_.clear();
-        int position = 0;
-        if (asParsed) {
-            records_ = std::move(asParsed->records);
-            for (int failed : asParsed->failedRecords)
-                LoadWarnings().append(QStringLiteral("spt の試験記録 %1 件目を読み込めないため読み飛ばしました")
-                                          .arg(failed));
-            position = asParsed->recordPosition;
-        }
-        for (int i = 0; i < recordList->GetCount(); ++i) {
-            quarn::TXmlNode* child = recordList->GetChild(i);
-            if (!child || child->kind != quarn::XmlKindElement || child->name != u"spt_test_data")
-                continue;
-            ++position;
-            auto record = std::make_shared<TSptTestData>(this);
-            if (record->LoadElement(child))
-                records_.push_back(record);
-            else
-                LoadWarnings().append(QStringLiteral("spt の試験記録 %1 件目を読み込めないため読み飛ばしました")
-                                          .arg(position));
-        }
+        TReadList<TSptTestData> read = asParsed ? std::move(asParsed->records) : TReadList<TSptTestData>();
+        readList(recordList, u"spt_test_data", read);
+        records_ = std::move(read.objects);
+        for (int failed : read.failed)
+            LoadWarnings().append(
+                QStringLiteral("spt の試験記録 %1 件目を読み込めないため読み飛ばしました").arg(failed));
     }
     if (rowList) {
         ForgetRowOrder();
-        rows_.clear();
-        int position = 0;
-        if (asParsed) {
-            rows_ = std::move(asParsed->rows);
-            for (int failed : asParsed->failedRows)
-                LoadWarnings().append(QStringLiteral("spt の %1 行目を読み込めないため読み飛ばしました").arg(failed));
-            position = asParsed->rowPosition;
-        }
-        for (int i = 0; i < rowList->GetCount(); ++i) {
-            quarn::TXmlNode* child = rowList->GetChild(i);
-            if (!child || child->kind != quarn::XmlKindElement || child->name != u"spt_data")
-                continue;
-            ++position;
-            auto row = std::make_shared<TSptData>(this);
-            if (row->LoadElement(child))
-                rows_.push_back(row);
-            else
-                LoadWarnings().append(QStringLiteral("spt の %1 行目を読み込めないため読み飛ばしました").arg(position));
-        }
+        TReadList<TSptData> read = asParsed ? std::move(asParsed->rows) : TReadList<TSptData>();
+        readList(rowList, u"spt_data", read);
+        rows_ = std::move(read.objects);
+        for (int failed : read.failed)
+            LoadWarnings().append(QStringLiteral("spt の %1 行目を読み込めないため読み飛ばしました").arg(failed));
     }
     return true;
 }

@@ -62,8 +62,8 @@ inline constexpr qint64 ProjectFileMaxBytes = qint64(16) << 30;
 // 54,000 SPT records) gives 134.5 MB and 3.8 million. The save refuses an
 // entry beyond these two ceilings, so that nothing is written that the open
 // could not read back. 256 MiB and 6,000,000 elements leave that project a
-// margin of half again; the open's peak grows by some 320 bytes an element
-// (bench/Largeprojectbench.cpp), so an entry at the ceiling stays near 2 GB.
+// margin of half again; bench/Largeprojectbench.cpp measures the open's
+// peak memory at that size.
 // Stored originals keep the archive's own 1 GiB cap and are not parsed at
 // open.
 inline constexpr qint64 RegistryEntryMaxBytes = 256 * MiB;

@@ -22,6 +22,7 @@
 #include "calc/Calckind.h"
 #include "calc/Calcmanager.h"
 #include "calc/Calcobject.h"
+#include "common/Savedentries.h"
 #include "common/Testsupport.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
@@ -234,10 +235,7 @@ private:
 quarn::TXmlNode* ParseElement(const QString& text, quarn::TXmlData& document);
 QString ElementText(quarn::TXmlNode* element);
 
-// The bytes of one entry of a saved project (empty when it cannot be read),
-// and the entry replaced in the file, as an older build or another program
-// would have written it.
-QByteArray EntryBytes(const QString& zipPath, const QString& entry);
-bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes);
+using testsupport::EntryBytes;
+using testsupport::ReplaceEntry;
 
 } // namespace calctest

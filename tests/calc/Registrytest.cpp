@@ -375,6 +375,10 @@ TEST_F(RegistryTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
         return list;
     };
 
+    // The defaults come back however the test ends.
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
     TDataManager::SetRegistryEntryCeilings(0, nodes);
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());

@@ -31,25 +31,6 @@ namespace {
 
 constexpr double kGravity = 9.80665;
 
-// The stored wet density of the row of that id becomes the text.
-void EditWetDensity(organize::TBasicTest* test, int32_t rowId, const QString& text)
-{
-    auto* simple = dynamic_cast<organize::TSimpleTest*>(test);
-    ASSERT_NE(simple, nullptr);
-    auto copy = std::make_shared<organize::TTempSimpleTest>(*simple);
-    bool found = false;
-    for (int i = 0; i < copy->GetDataCount(); ++i) {
-        auto* row = dynamic_cast<organize::TSimpleData*>(copy->GetData(i));
-        if (!row || row->GetId() != rowId)
-            continue;
-        row->SetValueText(row->FindValueIndex(QStringLiteral("wet_density")), text);
-        found = true;
-    }
-    ASSERT_TRUE(found);
-    copy->WriteBack(*simple);
-    simple->NotifyChanged();
-}
-
 bool heard(const std::string& call)
 {
     return std::find(windowCalls().begin(), windowCalls().end(), call) != windowCalls().end();
@@ -74,7 +55,7 @@ TEST_F(WetDensityEditTest, UnitWeightRowAndAdoptedValueFollowTheEdit)
     ASSERT_EQ(row->GetResultText(), QStringLiteral("18.2"));
 
     windowCalls().clear();
-    EditWetDensity(WetDensityTest(), wetId, QStringLiteral("1.900"));
+    calctest::EditWetDensity(WetDensityTest(), wetId, QStringLiteral("1.900"));
     EXPECT_NEAR(column->GetSourceValue(0), 1.9, 1e-9);
     EXPECT_NEAR(column->GetResultValue(), 1.9 * kGravity, 1e-9);
     EXPECT_EQ(row->GetResultText(), QStringLiteral("18.6"));
@@ -117,7 +98,7 @@ TEST_F(WetDensityEditTest, DeliveredDensityEditedMovesTheLayerMeanAtOnce)
     ASSERT_GT(counted, 0);
     const double before = column->GetResultValue();
 
-    EditWetDensity(test, edited->GetId(), QStringLiteral("1.900"));
+    calctest::EditWetDensity(test, edited->GetId(), QStringLiteral("1.900"));
     EXPECT_NEAR(column->GetResultValue() - before, (1.9 - 1.853) * kGravity / counted, 1e-9);
     EXPECT_EQ(row->GetResultText(), UvwSheet()->FormatValue(quarn::TValiant(column->GetResultValue())));
 }
@@ -143,7 +124,7 @@ TEST_F(WetDensityStressTest, EntryBySiteWetDensityFollowsTheEdit)
     const double stress = location->GetWholeStressAtDepth(quarn::TDepth(10.0));
 
     windowCalls().clear();
-    EditWetDensity(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1225")).get(), wetId,
+    calctest::EditWetDensity(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1225")).get(), wetId,
                    QStringLiteral("1.900"));
     EXPECT_NEAR(entry->GetUnitWeight(), 1.9 * kGravity, 1e-9);
     EXPECT_NEAR(location->GetWholeStressAtDepth(quarn::TDepth(10.0)) - stress, 10 * (1.9 - 1.853) * kGravity, 1e-9)

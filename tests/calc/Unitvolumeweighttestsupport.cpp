@@ -10,6 +10,10 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace calctest {
 
 UvwTest::UvwTest() : realUvw_(std::vector<int32_t>{2}, [](int32_t) { return calc::MakeUnitVolumeWeightCalc(); }) {}
@@ -79,6 +83,24 @@ QString UvwTest::UvwEntryText()
     quarn::TXmlNode* root = document()->ReadXmlEntry(QStringLiteral("calc/"), QStringLiteral("unit_volume_weight.xml"),
                                                      xml, QStringLiteral("unit_volume_weight"));
     return root ? ElementText(root) : QString();
+}
+
+void EditWetDensity(organize::TBasicTest* test, int32_t rowId, const QString& text)
+{
+    auto* simple = dynamic_cast<organize::TSimpleTest*>(test);
+    ASSERT_NE(simple, nullptr);
+    auto copy = std::make_shared<organize::TTempSimpleTest>(*simple);
+    bool found = false;
+    for (int i = 0; i < copy->GetDataCount(); ++i) {
+        auto* row = dynamic_cast<organize::TSimpleData*>(copy->GetData(i));
+        if (!row || row->GetId() != rowId)
+            continue;
+        row->SetValueText(row->FindValueIndex(QStringLiteral("wet_density")), text);
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    copy->WriteBack(*simple);
+    simple->NotifyChanged();
 }
 
 } // namespace calctest

@@ -37,4 +37,9 @@ private:
     int wetSamples_ = 0;
 };
 
+// As the wet-density edit window stores an edit: a working copy of the test
+// with the wet density of the row of that id set to the text, written back
+// over the test, the test's change told. The row must be there.
+void EditWetDensity(organize::TBasicTest* test, int32_t rowId, const QString& text);
+
 } // namespace calctest

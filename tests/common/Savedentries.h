@@ -1,7 +1,9 @@
 #pragma once
-// Every entry of a saved project, by name: what the tests that compare two
-// saves byte for byte read back. Header-only, as only the binaries that link
-// the archive layer include it.
+// The entries of a saved project: every one by name (what the tests that
+// compare two saves byte for byte read back), one entry's bytes, and one
+// entry replaced as an older build or another program would have written
+// it. Header-only, as only the binaries that link the archive layer include
+// it.
 
 #include "dataio/Zipfileio.h"
 
@@ -31,6 +33,28 @@ inline std::map<QString, QByteArray> SavedEntries(const QString& path, QStringLi
     }
     zip.Close(true);
     return entries;
+}
+
+// The bytes of one entry (empty when it cannot be read).
+inline QByteArray EntryBytes(const QString& zipPath, const QString& entry)
+{
+    quarn::TZipFileIo zip;
+    QByteArray bytes;
+    if (zip.Open(zipPath, 0))
+        zip.ReadEntry(entry, bytes, true);
+    zip.Close(true);
+    return bytes;
+}
+
+// Replaces (or adds) the entry and saves the file.
+inline bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
+{
+    quarn::TZipFileIo zip;
+    if (!zip.Open(zipPath, 0))
+        return false;
+    const bool ok = zip.WriteEntry(entry, bytes, true) && zip.Save(zipPath, false);
+    zip.Close(true);
+    return ok;
 }
 
 } // namespace testsupport

@@ -167,16 +167,6 @@ QStringList EntryNames(const QString& zipPath)
     return names;
 }
 
-QByteArray EntryBytes(const QString& zipPath, const QString& entry)
-{
-    quarn::TZipFileIo zip;
-    QByteArray bytes;
-    if (zip.Open(zipPath, 0))
-        zip.ReadEntry(entry, bytes, true);
-    zip.Close(true);
-    return bytes;
-}
-
 QString WriteFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);

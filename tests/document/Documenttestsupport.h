@@ -3,6 +3,7 @@
 // default document with the stand-in registries and no importers, recording
 // fakes of the registries above the document, and small archive helpers.
 
+#include "common/Savedentries.h"
 #include "common/Testsupport.h"
 #include "dataio/Xmldocument.h"
 #include "dataio/Zipfileio.h"
@@ -221,7 +222,7 @@ protected:
 // The names of a zip file's entries in file order (read with the archive
 // class, independent of the document).
 QStringList EntryNames(const QString& zipPath);
-QByteArray EntryBytes(const QString& zipPath, const QString& entry);
+using testsupport::EntryBytes;
 // A small file with the given content.
 QString WriteFile(const QString& path, const QByteArray& content);
 // The text of the XML document as the writer lays it out.

@@ -94,6 +94,10 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
     // megabytes.
     const qint64 ceiling = 4 * quarn::limits::MiB;
     const qint64 nodes = 100'000;
+    // The defaults come back however the test ends.
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
     TDataManager::SetRegistryEntryCeilings(ceiling, nodes);
     QByteArray denseBody;
     denseBody.reserve(3 * quarn::limits::MiB);
@@ -131,7 +135,6 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
         // file about once (its directory, the entries it inflates).
         EXPECT_LT(run.bytesRead, 2 * fileSize + quarn::limits::MiB) << "file of " << fileSize << " bytes";
     }
-    TDataManager::SetRegistryEntryCeilings(0, 0);
 }
 
 TEST_F(HostileProjectTest, ManyEntriesThatNothingNamesAreWarnedOfOnce)

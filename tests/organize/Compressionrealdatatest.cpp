@@ -217,7 +217,9 @@ TEST_F(CompressionRealDataTest, TheCompressionSheetsOfTheDeliveries)
         EXPECT_TRUE(unconfined->GetValue(sensitivity, line).IsEmpty()) << line;
     GetCurrentTestDataManager()->Refresh();
     auto ratios = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(43));
-    for (int i = 0; ratios && i < ratios->GetTestDataCount(); ++i)
+    ASSERT_NE(ratios, nullptr);
+    ASSERT_GT(ratios->GetTestDataCount(), 0);
+    for (int i = 0; i < ratios->GetTestDataCount(); ++i)
         EXPECT_TRUE(ratios->GetTestData(i)->GetResult().IsEmpty()) << i;
     int curves = 0;
     int points = 0;

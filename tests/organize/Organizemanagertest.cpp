@@ -636,6 +636,10 @@ TEST_F(OrganizeFileTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
         const char* label;
         bool nodes; // else bytes
     };
+    // The defaults come back however the test ends.
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
     for (const Case& c : {Case{"the node ceiling", true}, Case{"the byte ceiling", false}}) {
         SCOPED_TRACE(c.label);
         TDataManager::SetRegistryEntryCeilings(0, 0);
@@ -717,7 +721,6 @@ TEST_F(OrganizeFileTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetDataCount(), 60);
     }
-    TDataManager::SetRegistryEntryCeilings(0, 0);
 }
 
 } // namespace orgtest

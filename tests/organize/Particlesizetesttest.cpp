@@ -283,10 +283,15 @@ TEST_F(ParticleSizeTest, ACurveSievedOnlyHasNoSiltOrClay)
     GetCurrentTestDataManager()->RebuildForTest(Test());
     for (int type : {10, 11}) {
         auto item = std::dynamic_pointer_cast<TTestDataObject>(GetCurrentTestDataManager()->FindByType(type));
-        for (int i = 0; item && i < item->GetTestDataCount(); ++i) {
-            if (item->GetTestData(i)->GetDataId() == blank->GetId())
+        ASSERT_NE(item, nullptr) << type;
+        int matches = 0;
+        for (int i = 0; i < item->GetTestDataCount(); ++i) {
+            if (item->GetTestData(i)->GetDataId() == blank->GetId()) {
+                ++matches;
                 EXPECT_TRUE(item->GetTestData(i)->GetResult().IsEmpty()) << type;
+            }
         }
+        EXPECT_EQ(matches, 1) << type;
     }
 }
 

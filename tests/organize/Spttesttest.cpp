@@ -1204,8 +1204,6 @@ TEST_F(SptTest, ADeliveryTakenInGivesRecordsRowsAndNValues)
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty()) << organize()->GetLoadWarnings().join(u'\n').toStdString();
 }
 
-// A project saved while the stand-in held "A1219" (fresh, and as it writes
-// back what it read) opens with the real class.
 // A parse that hands the records and rows to the test as it goes (what an
 // open does) gives what the walk over the whole tree gives, the damaged ones'
 // warnings and positions included, and leaves their lists empty in the tree.
@@ -1270,6 +1268,8 @@ TEST_F(SptTest, RecordsAndRowsReadAsParsedAreThoseOfTheWholeTree)
               4);
 }
 
+// A project saved while the stand-in held "A1219" (fresh, and as it writes
+// back what it read) opens with the real class.
 TEST_F(SptTest, StandInEntriesOpenWithTheRealClass)
 {
     std::vector<SptGroup> groups;

@@ -74,8 +74,9 @@ TEST(UnitGlyphs, EveryUnitTextHasItsGlyphsInTheProgramsFonts)
         << fallback.toStdString() << " is not installed (Debian package fonts-droid-fallback, scripts/packages.txt)";
 
     const QStringList found = unitTextsOfTheSources();
-    if (!qEnvironmentVariableIsEmpty("PELORUM_SOURCE_DIR"))
+    if (!qEnvironmentVariableIsEmpty("PELORUM_SOURCE_DIR")) {
         EXPECT_TRUE(found.contains(QStringLiteral("Mg/㎥"))) << "the global setting's density unit is among them";
+    }
     const QStringList texts = kUnitTexts + found;
 
     EXPECT_EQ(missingGlyphs(QApplication::font(), texts), QStringList()) << "the user-interface font";

@@ -295,24 +295,4 @@ QString ElementText(quarn::TXmlNode* element)
     return text;
 }
 
-QByteArray EntryBytes(const QString& zipPath, const QString& entry)
-{
-    quarn::TZipFileIo zip;
-    QByteArray bytes;
-    if (zip.Open(zipPath, 0))
-        zip.ReadEntry(entry, bytes, true);
-    zip.Close(true);
-    return bytes;
-}
-
-bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes)
-{
-    quarn::TZipFileIo zip;
-    if (!zip.Open(zipPath, 0))
-        return false;
-    const bool ok = zip.WriteEntry(entry, bytes, true) && zip.Save(zipPath, false);
-    zip.Close(true);
-    return ok;
-}
-
 } // namespace stratatest

@@ -4,6 +4,7 @@
 // the cleared default document, and builders of sites, boundaries, stored
 // logs and standard penetration rows.
 
+#include "common/Savedentries.h"
 #include "common/Testsupport.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
@@ -93,9 +94,7 @@ protected:
 quarn::TXmlNode* ParseElement(const QString& text, quarn::TXmlData& document);
 // The text of an element as the writer lays it out.
 QString ElementText(quarn::TXmlNode* element);
-// The entry's bytes of a zip file.
-QByteArray EntryBytes(const QString& zipPath, const QString& entry);
-// Replaces (or adds) an entry of a zip file.
-bool ReplaceEntry(const QString& zipPath, const QString& entry, const QByteArray& bytes);
+using testsupport::EntryBytes;
+using testsupport::ReplaceEntry;
 
 } // namespace stratatest

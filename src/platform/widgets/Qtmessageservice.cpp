@@ -101,13 +101,12 @@ bool runFileDialog(const QString& title, const QString& filter, const QString& d
             dialog.selectNameFilter(*named);
         else if (!offered.isEmpty())
             dialog.setDefaultSuffix(suffixOfFilter(offered.front(), defaultSuffix));
-    }
-    // A name typed while another format's filter is chosen is saved in that
-    // format, not under the dialog's first extension.
-    if (accept == QFileDialog::AcceptSave)
+        // A name typed while another format's filter is chosen is saved in
+        // that format, not under the dialog's first extension.
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& f) {
             dialog.setDefaultSuffix(suffixOfFilter(f, defaultSuffix));
         });
+    }
     // A proposed name alone is a name in the start folder.
     if (!proposal.isEmpty())
         dialog.selectFile(QFileInfo(proposal).isAbsolute() ? proposal : QDir(startFolder).filePath(proposal));

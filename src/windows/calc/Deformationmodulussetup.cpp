@@ -195,26 +195,22 @@ void TDeformationModulusDialogBase::ShowNValueFormulas()
 {
     calc::TBasicDeformationModulusCalcObject* object = GetDeformationObject();
     const bool flag = NValueDesignFlag();
-    double coefficient = quarn::NoValueDouble;
-    double add = 0.0;
-    ecCompliantStandard standard = ChosenStandard();
-    bool rock = false;
-    if (object && !standardChosen_) {
-        // Until a standard is chosen, the data set as it is: also one made
-        // under another standard than its window stores.
-        standard = object->GetCompliantStandard();
-        calc::deformation_modulus::TByNValueColumn::RowsCoefficient(*object, flag, coefficient, add);
-        rock = object->GetRockCalc();
-    } else {
-        calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, flag, coefficient, add);
-    }
+    // Until a standard is chosen, the data set as it is: also one made under
+    // another standard than its window stores.
+    const bool asStored = object && !standardChosen_;
+    const ecCompliantStandard standard = asStored ? object->GetCompliantStandard() : ChosenStandard();
     double ownCoefficient = quarn::NoValueDouble;
     double ownAdd = 0.0;
     const bool hasDefault =
         calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, flag, ownCoefficient, ownAdd);
-    const bool sameCoefficient = coefficient == ownCoefficient ||
-                                 (quarn::IsNoValueDouble(coefficient) && quarn::IsNoValueDouble(ownCoefficient));
-    WriteNValueFormulas(coefficient, add, standard, hasDefault && sameCoefficient && add == ownAdd, rock);
+    double coefficient = ownCoefficient;
+    double add = ownAdd;
+    bool rock = false;
+    if (asStored) {
+        calc::deformation_modulus::TByNValueColumn::RowsCoefficient(*object, flag, coefficient, add);
+        rock = object->GetRockCalc();
+    }
+    WriteNValueFormulas(coefficient, add, standard, hasDefault && coefficient == ownCoefficient && add == ownAdd, rock);
 }
 
 QString TDeformationModulusDialogBase::FormulaLine(const QString& symbol, double coefficient, double add,

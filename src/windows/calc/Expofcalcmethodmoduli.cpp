@@ -70,18 +70,6 @@ QString modulusNumber(double value, bool mn, bool oneDecimal = false)
     return text;
 }
 
-// The coefficient and addition the N-value column of the rows holds, as
-// the window's formula labels state them.
-void nValueCoefficient(calc::TBasicCalcObject* object, ecCompliantStandard standard, bool designFlag,
-                       double& coefficient, double& add)
-{
-    if (auto* settings = dynamic_cast<calc::TBasicDeformationModulusCalcObject*>(object)) {
-        calc::deformation_modulus::TByNValueColumn::RowsCoefficient(*settings, designFlag, coefficient, add);
-        return;
-    }
-    calc::deformation_modulus::TByNValueColumn::StandardCoefficient(standard, designFlag, coefficient, add);
-}
-
 // The lines of a column without a coefficient: one per sand, with the
 // coefficient the column then takes for it, by line(coefficient, note).
 QStringList sandFormulas(const std::function<QString(double coefficient, const QString& note)>& line)
@@ -97,12 +85,13 @@ QStringList sandFormulas(const std::function<QString(double coefficient, const Q
 // The formula lines of the N-value method: symbol = coefficient × N +
 // addition, or, without a coefficient, the column's coefficients of the
 // two sands by the row's soil type.
-void addNValueFormula(QStringList& lines, const QString& symbol, calc::TBasicCalcObject* object,
-                      ecCompliantStandard standard, bool designFlag, bool mn)
+void addNValueFormula(QStringList& lines, const QString& symbol,
+                      const calc::TBasicDeformationModulusCalcObject& settings, bool designFlag, bool mn)
 {
+    // What the rows' N-value column holds, as the window's labels state it.
     double coefficient = quarn::NoValueDouble;
     double add = 0.0;
-    nValueCoefficient(object, standard, designFlag, coefficient, add);
+    calc::deformation_modulus::TByNValueColumn::RowsCoefficient(settings, designFlag, coefficient, add);
     QString addition;
     if (!quarn::IsNoValueDouble(add) && add != 0.0)
         addition = (add < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ")) + modulusNumber(std::fabs(add), mn, true);
@@ -185,7 +174,7 @@ void TExpOfCalcMethodText::WriteDeformationModulusE0(calc::TBasicCalc* sheet, ca
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
         lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
-        addNValueFormula(lines, QStringLiteral("E\\_0"), settings, standard, true, mn);
+        addNValueFormula(lines, QStringLiteral("E\\_0"), *settings, true, mn);
         if (settings->GetRockCalc())
             addRockFormula(lines, QStringLiteral("E\\_0"), mn);
     }
@@ -248,7 +237,7 @@ void TExpOfCalcMethodText::WriteDeformationModulusEd(calc::TBasicCalc* sheet, ca
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
         lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
-        addNValueFormula(lines, QStringLiteral("E\\_0"), settings, settings->GetCompliantStandard(), true, mn);
+        addNValueFormula(lines, QStringLiteral("E\\_0"), *settings, true, mn);
         if (settings->GetRockCalc())
             addRockFormula(lines, QStringLiteral("E\\_0"), mn);
     }
@@ -305,7 +294,7 @@ void TExpOfCalcMethodText::WriteDeformationModulusEs(calc::TBasicCalc* sheet, ca
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
         lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
-        addNValueFormula(lines, QStringLiteral("E\\_s"), settings, standard, false, mn);
+        addNValueFormula(lines, QStringLiteral("E\\_s"), *settings, false, mn);
         if (settings->GetRockCalc())
             addRockFormula(lines, QStringLiteral("E\\_s"), mn);
     }

@@ -573,9 +573,10 @@ void TDiagramWindowFrame::CopyMetafileToImage()
 
 bool TDiagramWindowFrame::SaveDxf(const QString& fileName)
 {
-    if (!CurrentObject)
+    // Without the DXF device the figure would go to the metafile, whose save
+    // writes no file.
+    if (!CurrentObject || !DrawIF->SelectDevice(3, -1))
         return false;
-    DrawIF->SelectDevice(3, -1);
     DrawIF->SetResolutionRatio(100);
     DrawFigure(CurrentObject, DrawIF.get());
     const bool saved = DrawIF->SaveToFile(fileName);

@@ -144,20 +144,6 @@ protected:
         quarn::platform::setModalRunner({});
         calctest::UvwTest::TearDown();
     }
-    // As the wet-density edit window stores an edit: its working copy edited,
-    // written back over the test, the test's change told.
-    void EditWetDensity(int32_t rowId, const QString& text)
-    {
-        auto* test = dynamic_cast<organize::TSimpleTest*>(WetDensityTest());
-        ASSERT_NE(test, nullptr);
-        auto copy = std::make_shared<organize::TTempSimpleTest>(*test);
-        for (int i = 0; i < copy->GetDataCount(); ++i)
-            if (auto* row = dynamic_cast<organize::TSimpleData*>(copy->GetData(i)); row && row->GetId() == rowId)
-                row->SetValueText(row->FindValueIndex(QStringLiteral("wet_density")), text);
-        copy->WriteBack(*test);
-        test->NotifyChanged();
-    }
-
     TLayer* a = nullptr;
     TSite* site = nullptr;
 };
@@ -198,7 +184,7 @@ TEST_F(WetDensityEditWindowTest, RowRepresentativeValueAndSummaryAgreeAfterTheEd
     // The edit is made elsewhere while the sheet's window shows its summary.
     {
         TElsewhere elsewhere;
-        EditWetDensity(wetId, QStringLiteral("1.900"));
+        calctest::EditWetDensity(WetDensityTest(), wetId, QStringLiteral("1.900"));
         EXPECT_TRUE(w->SummarySheet->Cells(1, w->SummarySheet->FixedRows()) == QStringLiteral("As1"));
         const QStringList summary = rowTexts(w->SummarySheet, w->SummarySheet->FixedRows());
         EXPECT_FALSE(summary.contains(QStringLiteral("18.2"))) << summary.join(u'|').toStdString();
