@@ -6,6 +6,7 @@
 #include "platform/Filedialogfolder.h"
 
 #include <QAction>
+#include <QHash>
 #include <QDir>
 
 using apptest::AppTest;
@@ -18,12 +19,21 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        window(); // installs the settings behind the last folders
-        // The private home keeps its settings from run to run.
-        const auto& hooks = quarn::platform::GetFileDialogFolderHooks();
-        for (FileDialogKind kind :
-             {FileDialogKind::Project, FileDialogKind::Delivered, FileDialogKind::Output, FileDialogKind::Setting})
-            hooks.writeFolder(quarn::platform::fileDialogFolderKey(kind), QString());
+        window(); // installs the hooks behind the last folders
+        // The last folders are kept in this process alone: the settings file
+        // behind the window's hooks is shared by the test processes that run
+        // side by side, and one test's folder would be another's.
+        lastFolders().clear();
+        quarn::platform::FileDialogFolderHooks hooks = quarn::platform::GetFileDialogFolderHooks();
+        hooks.readFolder = [](const QString& key) { return lastFolders().value(key); };
+        hooks.writeFolder = [](const QString& key, const QString& folder) { lastFolders()[key] = folder; };
+        quarn::platform::SetFileDialogFolderHooks(hooks);
+    }
+
+    static QHash<QString, QString>& lastFolders()
+    {
+        static QHash<QString, QString> folders;
+        return folders;
     }
 
     QString folder(const QString& name) const
