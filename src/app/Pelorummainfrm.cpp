@@ -553,15 +553,27 @@ void TPelorumMainForm::ShowLoadWarnings(const QStringList& warnings)
         messageService().showMessage(warnings.join(QLatin1Char('\n')));
 }
 
+QString SaveFailureMessage(const QString& path, const QString& cause, bool previousKept)
+{
+    QString text = QStringLiteral("保存に失敗しました(%1)").arg(QDir::toNativeSeparators(path));
+    if (!cause.isEmpty())
+        text += u'\n' + cause;
+    // A failed save never touches the file: the user may go on from it.
+    if (previousKept)
+        text += QStringLiteral("\n保存前のファイルはそのまま残っています");
+    return text;
+}
+
 bool TPelorumMainForm::SaveProjectFile(const QString& path)
 {
     TProjectDocument& document = GetCurrentProjectDocument();
     {
         // Why a save was refused (an entry beyond what the open reads back)
-        // goes under the one message.
+        // goes under the one message, which names the file and the cause.
         quarn::TRefusalTakeOver takeOver;
+        const bool existed = QFileInfo::exists(path);
         if (!document.SaveToFile(path))
-            return takeOver.Report(QStringLiteral("保存に失敗しました"));
+            return takeOver.Report(SaveFailureMessage(path, document.GetSaveFailure(), existed));
     }
     document.SetModified(false);
     quarn::platform::rememberFileDialogFolder(quarn::platform::FileDialogKind::Project, path);

@@ -61,7 +61,8 @@ public:
     // "読み込みに失敗しました" and changes nothing. The load warnings are shown
     // after the open.
     bool OpenProjectFile(const QString& path);
-    // A failure shows "保存に失敗しました" and leaves history and caption.
+    // A failure shows one box, SaveFailureMessage, and leaves history and
+    // caption.
     bool SaveProjectFile(const QString& path);
 
     // --- history -----------------------------------------------------------
@@ -234,3 +235,7 @@ extern TPelorumMainForm* PelorumMainForm;
 // Rebuilds the main window's calculation-sheet list; windows that create
 // sheets call it.
 void RefreshCalcSheetList();
+
+// The one box of a failed project save: "保存に失敗しました(path)", then the
+// cause when known, then that the previous file is kept when there was one.
+QString SaveFailureMessage(const QString& path, const QString& cause, bool previousKept);

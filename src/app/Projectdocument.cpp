@@ -17,6 +17,7 @@ class TCurrentDataManagerDocument final : public TProjectDocument {
 public:
     bool Open(const QString& path) override { return GetCurrentDataManager()->Open(path); }
     bool SaveToFile(const QString& path) override { return GetCurrentDataManager()->SaveToFile(path); }
+    QString GetSaveFailure() const override { return GetCurrentDataManager()->GetSaveFailure(); }
     bool Clear() override { return GetCurrentDataManager()->Clear(); }
     QString GetPath() const override { return GetCurrentDataManager()->GetPath(); }
 

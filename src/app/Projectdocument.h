@@ -28,6 +28,9 @@ public:
     virtual bool Open(const QString& path) = 0;
     // On success the document keeps the path.
     virtual bool SaveToFile(const QString& path) = 0;
+    // After a SaveToFile that failed: why, in the user's words, when the
+    // document knows; empty otherwise.
+    virtual QString GetSaveFailure() const { return {}; }
     // An empty project with the options reset; the path becomes empty.
     virtual bool Clear() = 0;
     virtual QString GetPath() const = 0;

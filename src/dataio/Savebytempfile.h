@@ -21,13 +21,25 @@
 // replaced nor named, since it is no file of the user's; the previous version
 // simply takes the next name.
 //
-// One saver serves one save; its destructor deletes no file.
+// A temporary of the clean-up's name form (the default prefix) is held locked
+// while it is written: a lock file beside it ("<temporary>.lock", under an
+// flock lock) is made before the temporary and removed after it is gone, and
+// so is one beside the previous version's second name during Commit. A
+// clean-up in any process (RemoveLeftoverTemps) leaves a locked temporary
+// alone; the kernel drops the lock of a killed process, whose temporaries are
+// then leftovers.
+//
+// One saver serves one save; its destructor deletes no file but its own lock
+// file.
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace quarn {
+
+class TTempFileLock;
 
 class TSaveByTempFile {
 public:
@@ -64,15 +76,19 @@ public:
     // "(number)" before its ".bak".
     static QString BackupNameOf(const QString& targetPath, int number);
 
-    // Removes, without a word, what saves of earlier processes left beside
-    // targetPath when they were killed mid-save: regular files of the
-    // default prefix's name form (its three characters, one to four upper
-    // case hexadecimal digits, ".TMP") and libzip's temporaries of such a
-    // file (that name, "." and six of [0-9a-z]), last written before this
-    // process started, so a save under way in another program is never
-    // touched. Only targetPath's folder is used: no name is built from it or
-    // any other file's name. Anything else in the folder, of another name or
-    // a folder or a link, stays. The number of files removed.
+    // Removes, without a word, what saves killed mid-save left beside
+    // targetPath: regular files of the default prefix's name form (its three
+    // characters, one to four upper case hexadecimal digits, ".TMP"),
+    // libzip's temporaries of such a file (that name, "." and six of
+    // [0-9a-z]) and their lock files (that name and ".lock"). A temporary
+    // whose lock file is locked belongs to a save under way, in this process
+    // or another, and stays; one whose lock file is not locked is a killed
+    // save's, and goes with its lock file. A temporary without a lock file
+    // (one a version without locks left) goes only when it was last written
+    // before this process started. Only targetPath's folder is used: no name
+    // is built from it or any other file's name. Anything else in the folder,
+    // of another name or a folder or a link, stays. The number of files
+    // removed, lock files not counted.
     static int RemoveLeftoverTemps(const QString& targetPath);
 
     QString prefix;
@@ -93,6 +109,9 @@ public:
     // After a Commit that kept a backup, the name it was kept under; empty
     // otherwise.
     QString backupName;
+    // Why the last Begin or Commit failed, in the user's words (the cause;
+    // the caller names the file); empty after one that succeeded.
+    QString failure;
 
 private:
     enum class TBackupPlace { placed, noName, failed };
@@ -103,7 +122,14 @@ private:
     // when no backup could be made.
     void tellBackupPlace(TBackupPlace place) const;
 
+    // Commit's moves; Commit then lets the locks go whatever came of them.
+    bool commitTemp(bool keepBackup);
+    // Gives up the temporary's lock and the second name's (lock files removed).
+    void releaseLocks();
+
     bool direct_ = false;
+    std::unique_ptr<TTempFileLock> tempLock_;
+    std::unique_ptr<TTempFileLock> previousLock_;
     // The first backup name placeBackup passed by because the user's own
     // file is there; empty when none was.
     QString usersFileKept;
@@ -112,5 +138,10 @@ private:
 // Writes bytes to fileName through a temporary file (named with prefix) and
 // no backup, so a failed write leaves the previous file as it was.
 bool SaveBytesByTempFile(const QString& fileName, const QByteArray& bytes, const QString& prefix);
+
+// The cause a system error number (errno) gives a failed save, in the user's
+// words: "ディスクの空き容量が足りません" and the like; the system's own
+// text with the number for one without words of its own.
+QString SaveErrorText(int error);
 
 } // namespace quarn

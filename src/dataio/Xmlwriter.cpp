@@ -172,6 +172,51 @@ private:
     qsizetype used_;
 };
 
+bool isBlankOrTab(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Whether EscapeXmlText changes the text: one of the five marks, or what the
+// parser folds. Most texts (numbers, codes, names) hold none of them.
+bool needsEscaping(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return false;
+    if (text[0].unicode() <= 0x20 || text[n - 1].unicode() <= 0x20)
+        return true;
+    const char16_t* s = text.utf16();
+    // The last unit is above U+0020, so a blank or line end has a next one.
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c > u'>')
+            continue;
+        switch (c) {
+        case u'"':
+        case u'&':
+        case u'\'':
+        case u'<':
+        case u'>':
+        case u'\n':
+            return true;
+        case u' ':
+        case u'\t':
+            if (isBlankOrTab(s[i + 1]))
+                return true;
+            break;
+        case u'\r':
+            if (s[i + 1] != u'\n')
+                return true;
+            ++i;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 template <typename Sink> class Writer {
 public:
     Writer(Sink& out, const QString& indentation, const QString& unit, bool shortEmpty)
@@ -270,11 +315,10 @@ private:
 
     void putEscaped(const QString& text)
     {
-        const auto special = [](QChar c) { return c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>'; };
-        if (std::none_of(text.begin(), text.end(), special))
-            put(text);
+        if (needsEscaping(text))
+            put(EscapeXmlText(text));
         else
-            put(EscapeXml(text));
+            put(text);
     }
 
     // The unit depth times, as one piece cut from a run of units kept for
@@ -337,6 +381,85 @@ private:
     std::vector<const TXmlNode*> path_; // of run's open node, from the root
     QString units_;
 };
+
+} // namespace
+
+QString EscapeXmlText(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    qsizetype end = n;
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    QString out;
+    out.reserve(n + n / 8 + 8);
+    // U+0000 names no character to a reference: written as it stands, as
+    // before (the parse drops it at an end).
+    const auto reference = [&out](char16_t c) {
+        if (c == 0)
+            out += QChar(c);
+        else
+            out += u"&#" + QString::number(c) + u';';
+    };
+    for (qsizetype i = 0; i < begin; ++i)
+        reference(text[i].unicode());
+    bool lastBlank = false;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool blank = isBlankOrTab(c);
+        switch (c) {
+        case u'"':
+            out += u"&quot;";
+            break;
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'\'':
+            out += u"&apos;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            out += u"&gt;";
+            break;
+        case u' ':
+        case u'\t':
+            // A run keeps its first blank as it is; the rest would be
+            // folded into it.
+            if (lastBlank)
+                reference(c);
+            else
+                out += QChar(c);
+            break;
+        case u'\r':
+            // A CR LF reads back as it stands. The unit at end - 1 is above
+            // U+0020, so i + 1 lies inside.
+            if (text[i + 1] == u'\n') {
+                out += u"\r\n";
+                ++i;
+            } else {
+                reference(c);
+            }
+            break;
+        case u'\n':
+            // A LF alone is read back as CR LF.
+            reference(c);
+            break;
+        default:
+            out += QChar(c);
+            break;
+        }
+        lastBlank = blank;
+    }
+    for (qsizetype i = end; i < n; ++i)
+        reference(text[i].unicode());
+    return out;
+}
+
+namespace {
 
 void releaseChildren(const TXmlNode& node)
 {

@@ -12,9 +12,23 @@
 //   "<name attrs />" (empty element, short form), else
 //   "<name attrs>text</name>".
 // - Names and attribute texts are written as stored (attribute values are
-//   kept escaped); texts are escaped with EscapeXml. The document node itself
-//   is not written.
+//   kept escaped); texts are escaped with EscapeXmlText. The document node
+//   itself is not written.
 //
 // The tree is walked with an explicit stack, so depth costs no call stack.
 
 #include "dataio/Xmldocument.h"
+
+namespace quarn {
+
+// A node's text as written: EscapeXml's five references, and character
+// references (&#32; &#9; &#10; &#13; ...) for what the parser would fold, so
+// that a text reads back as it was set, blanks and line ends included: every
+// character of U+0020 or lower at either end (the parse trims them), each
+// blank or tab after the first of a run of them (the parse keeps the first
+// only), and a lone CR or LF (a line end reads back as CR LF). A CR LF
+// inside, a single blank or tab inside, and every other character are
+// written as they stand, so an ordinary text is written as before.
+QString EscapeXmlText(QStringView text);
+
+} // namespace quarn

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <libdeflate.h>
 #include <sys/stat.h>
@@ -945,9 +946,33 @@ bool isOwnArchiveBackup(const QString& path, const QSet<QString>& names)
 
 } // namespace
 
+namespace {
+
+// The cause of a libzip failure: the system's error where it has one (a full
+// disk, a file removed under it), else libzip's own kind.
+QString zipErrorText(const zip_error_t* error)
+{
+    const int code = zip_error_code_zip(error);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return SaveErrorText(zip_error_code_system(error));
+    switch (code) {
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("メモリが足りません");
+    case ZIP_ER_CRC:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("元のファイルの内容が壊れています");
+    default:
+        return QStringLiteral("zip書き込みのエラー %1").arg(code);
+    }
+}
+
+} // namespace
+
 bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringList& leaveOut)
 {
     uncopyableEntry.clear();
+    saveFailure.clear();
     // The file is replaced (or, on failure, left for one that may be): what
     // was kept from it is read again.
     if (zipFile)
@@ -968,8 +993,10 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
         saver.isOtherProgramBackup = [&otherKind](const QString& path) {
             return archiveHoldsOneOf(path, otherKind, false);
         };
-    if (!saver.Begin(targetPath, false))
+    if (!saver.Begin(targetPath, false)) {
+        saveFailure = saver.failure;
         return false;
+    }
 
     // Kept entries whose bytes are not held come from the previous archive
     // file. When it is gone or unreadable they cannot be written, and the
@@ -982,10 +1009,13 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
     bool ok = true;
     zip_t* previous = nullptr;
     if (needPrevious) {
-        if (OpenArchiveFile(fileName))
+        if (OpenArchiveFile(fileName)) {
             previous = zipFile->archive;
-        else
+        } else {
             ok = false;
+            saveFailure = QStringLiteral("保存されている項目を元のファイル %1 から読み込めません")
+                              .arg(QDir::toNativeSeparators(fileName));
+        }
     }
 
     int written = 0;
@@ -994,6 +1024,12 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
         int error = 0;
         target = zip_open(QFile::encodeName(saver.tempName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         ok = target != nullptr;
+        if (!ok) {
+            zip_error_t opened;
+            zip_error_init_with_code(&opened, error);
+            saveFailure = QStringLiteral("一時ファイルを開けません(%1)").arg(zipErrorText(&opened));
+            zip_error_fini(&opened);
+        }
     }
     const time_t now = std::time(nullptr);
     for (const auto& entry : entries) {
@@ -1045,24 +1081,38 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
             // entry of the previous file or a vanished file all end up as a
             // failed close.
             if (zip_close(target) != 0) {
+                saveFailure = QStringLiteral("zipファイルを書き込めません(%1)").arg(zipErrorText(zip_get_error(target)));
                 zip_discard(target);
                 ok = false;
             }
         } else {
             zip_discard(target);
-            if (ok)
+            if (ok) {
                 ok = writeEmptyArchive(saver.tempName);
+                if (!ok)
+                    saveFailure = QStringLiteral("zipファイルを書き込めません(%1)").arg(SaveErrorText(errno));
+            }
         }
     }
     CloseArchiveFile();
 
     if (!ok) {
+        // An entry that cannot be copied is the cause, whatever else failed
+        // with it.
+        if (!uncopyableEntry.isEmpty())
+            saveFailure = QStringLiteral("保存されている項目 %1 を元のファイルから写せません(壊れているか、"
+                                         "大きすぎます)")
+                              .arg(uncopyableEntry);
+        else if (saveFailure.isEmpty())
+            saveFailure = QStringLiteral("zipファイルを書き込めません");
         saver.DiscardTemp();
         return false;
     }
     uncopyableEntry.clear();
-    if (!saver.Commit(keepBackup))
+    if (!saver.Commit(keepBackup)) {
+        saveFailure = saver.failure;
         return false;
+    }
 
     std::vector<std::shared_ptr<TArchiveFile>> remaining;
     remaining.reserve(entries.size());

@@ -168,6 +168,10 @@ public:
     // not of its listed size): that entry's name; empty after any other
     // outcome.
     const QString& UncopyableEntry() const { return uncopyableEntry; }
+    // After a Save that failed: why, in the user's words (the cause; the
+    // caller names the file, "ディスクの空き容量が足りません" and the like);
+    // empty after one that succeeded.
+    const QString& SaveFailure() const { return saveFailure; }
 
     const QString& FileName() const { return fileName; }
     int OpenMode() const { return openMode; }
@@ -201,6 +205,7 @@ private:
     QHash<QString, TArchiveFile*> byName;
     bool holdOpen = false;
     QString uncopyableEntry;
+    QString saveFailure;
 };
 
 // Entry paths use "/" as separator.

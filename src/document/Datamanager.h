@@ -102,6 +102,9 @@ public:
     bool LoadFromFile(const QString& path);
     // True when all eleven writers succeeded and the archive was written.
     bool SaveToFile(const QString& path);
+    // After a SaveToFile that failed in the archive's writing: why, in the
+    // user's words (TZipFileIo::SaveFailure); empty otherwise.
+    const QString& GetSaveFailure() const { return saveFailure_; }
     // The top element of folder/name, or null.
     quarn::TXmlNode* ReadXmlEntry(const QString& folder, const QString& name, quarn::TXmlData& document,
                                   const QString& topElement) override;
@@ -242,6 +245,7 @@ private:
     QString path_;
     TProjectFormat storedFormat_ = ProjectFormatWritten;
     QStringList loadWarnings_;
+    QString saveFailure_;
     // Bytes AddFileEntry stored in this document (not copied with it).
     qint64 storedFileBytes_ = 0;
     void warnUnnamedEntries();

@@ -251,6 +251,7 @@ void TDataManager::warnUnreadableBoringLogs()
 
 bool TDataManager::SaveToFile(const QString& path)
 {
+    saveFailure_.clear();
     bool ok = options_.WriteXml(this);
     ok = idManager_->WriteXml() && ok;
     ok = projectSiteManager_->WriteXml() && ok;
@@ -268,6 +269,7 @@ bool TDataManager::SaveToFile(const QString& path)
     // "site.gxr" backs up to "site.bak" too: such a backup is the program's,
     // kept without a word.
     archive_->otherKindEntries = {QStringLiteral("xl/workbook.xml")};
+    const bool wroteArchive = ok;
     if (ok)
         ok = archive_->Save(path, true);
     // One entry that can no longer be copied (damaged, or too large to ever
@@ -285,6 +287,8 @@ bool TDataManager::SaveToFile(const QString& path)
     if (ok) {
         path_ = path;
         modified_ = false;
+    } else if (wroteArchive) {
+        saveFailure_ = archive_->SaveFailure();
     }
     archive_->Close(false);
     return ok;

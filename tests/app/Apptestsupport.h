@@ -40,6 +40,7 @@ public:
     bool IsModified() const override { return modified; }
     void SetModified(bool value) override { modified = value; }
     QStringList GetLoadWarnings() const override { return loadWarnings; }
+    QString GetSaveFailure() const override { return saveFailure; }
 
     // "Open(path)", "SaveToFile(path)", "Clear()" in order.
     QStringList calls;
@@ -49,6 +50,8 @@ public:
     // Files whose open fails (the document stays as it was).
     QSet<QString> unreadable;
     bool saveSucceeds = true;
+    // The cause a failed save gives.
+    QString saveFailure;
     // Run at the start of Open; may throw.
     std::function<void()> beforeOpen;
     QStringList loadWarnings;

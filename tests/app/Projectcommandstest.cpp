@@ -31,6 +31,12 @@ const QString UnsavedQuestion = QStringLiteral("編集中のデータは保存�
 const QStringList AllTabs{QStringLiteral("takein"), QStringLiteral("graph"), QStringLiteral("strata"),
                           QStringLiteral("calc")};
 
+// The one box of a failed save names the file.
+QString saveFailedAt(const QString& path)
+{
+    return SaveFailed + QLatin1Char('(') + path + QLatin1Char(')');
+}
+
 QString opened(const QString& path)
 {
     return QStringLiteral("Open(") + path + QLatin1Char(')');
@@ -153,11 +159,38 @@ TEST_F(CommandTest, AFailedSaveKeepsHistoryAndCaption)
     document_.modified = true;
     messages().scriptFile(QStringLiteral("/out/x.gxr"));
     window().mfSaveAs->trigger();
-    EXPECT_EQ(messages().messages(), QStringList{SaveFailed});
+    EXPECT_EQ(messages().messages(), QStringList{saveFailedAt(QStringLiteral("/out/x.gxr"))});
     EXPECT_EQ(window().windowTitle(), caption);
     EXPECT_EQ(window().GetHistory(), QStringList{a});
     EXPECT_EQ(readBytes(historyFile()), before);
     EXPECT_TRUE(document_.modified);
+}
+
+// Every failed save shows one box: the file, the cause, and that the file
+// saved before is still there when there was one.
+TEST_F(CommandTest, AFailedSaveShowsOneBoxNamingTheFileAndTheCause)
+{
+    const QString a = makeFile(QStringLiteral("a.gxr"), "previous");
+    document_.path = a;
+    document_.saveSucceeds = false;
+    document_.saveFailure = QStringLiteral("zipファイルを書き込めません(ディスクの空き容量が足りません)");
+    window().mfSave->trigger();
+    EXPECT_EQ(messages().messages(),
+              QStringList{saveFailedAt(a) + QStringLiteral("\nzipファイルを書き込めません(ディスクの空き容量が足りません)"
+                                                           "\n保存前のファイルはそのまま残っています")});
+    EXPECT_EQ(readBytes(a), QByteArray("previous"));
+
+    // The program's own document, saved where no file can be made (its
+    // folder is a file): the box says why.
+    SetProjectDocument(nullptr);
+    const QString blocker = makeFile(QStringLiteral("blocker"), "not a folder");
+    const QString target = blocker + QStringLiteral("/x.gxr");
+    messages().clear();
+    messages().scriptFile(target);
+    window().mfSaveAs->trigger();
+    EXPECT_EQ(messages().messages(),
+              QStringList{saveFailedAt(target) + QStringLiteral("\n一時ファイルを作れません(保存先のフォルダがありません)")});
+    EXPECT_EQ(readBytes(blocker), QByteArray("not a folder"));
 }
 
 TEST_F(CommandTest, OpenFromTheMenuPutsThePathOnTopAndRefreshesTheTabs)
@@ -369,7 +402,7 @@ TEST_F(UnsavedTest, YesSavesBeforeClosingAndAFailedOrCancelledSaveKeepsTheWindow
     messages().scriptAnswer(Answer::Yes);
     window().close();
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(messages().texts(), (QStringList{UnsavedQuestion, SaveFailed}));
+    EXPECT_EQ(messages().texts(), (QStringList{UnsavedQuestion, saveFailedAt(QStringLiteral("/p/x.gxr"))}));
 
     // Saving succeeds.
     document_.calls.clear();

@@ -1,13 +1,19 @@
 #include "dataio/Savebytempfile.h"
 
 #include "Zipcheck.h"
+#include "dataio/Zipfileio.h"
 #include "platform/Messageservice.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using pelorum::test::filesStartingWith;
 using pelorum::test::readFileBytes;
@@ -109,8 +115,20 @@ TEST(SaveByTempFile, FailedCommitLeavesTargetAndBackupAsTheyWere)
     // Each case makes one step of the commit fail; afterwards the target and
     // the ".bak" file must hold exactly what they held before, and no
     // temporary file may remain.
+    // The cause names the step and the system's reason, for the one box the
+    // caller shows.
     enum class Fault { TemporaryFileGone, NewFileCannotTakeTheName, BackupCannotTakeTheName };
-    for (Fault fault : {Fault::TemporaryFileGone, Fault::NewFileCannotTakeTheName, Fault::BackupCannotTakeTheName}) {
+    const struct {
+        Fault fault;
+        const char* failure;
+    } cases[] = {
+        {Fault::TemporaryFileGone, "書き込んだ一時ファイルが保存の途中で消されました(ファイルまたはフォルダが見つかりません)"},
+        // A folder renamed onto a file: ENOTDIR.
+        {Fault::NewFileCannotTakeTheName, "一時ファイルを保存先の名前にできません(保存先のフォルダがありません)"},
+        {Fault::BackupCannotTakeTheName, "前のファイルをバックアップの名前にできません(同じ名前のフォルダがあります)"},
+    };
+    for (const auto& c : cases) {
+        const Fault fault = c.fault;
         SCOPED_TRACE(int(fault));
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("project.gxr"));
@@ -134,6 +152,7 @@ TEST(SaveByTempFile, FailedCommitLeavesTargetAndBackupAsTheyWere)
             ASSERT_TRUE(QDir().mkpath(saver.tempName));
         }
         EXPECT_FALSE(saver.Commit(true));
+        EXPECT_EQ(saver.failure, QString::fromUtf8(c.failure));
 
         EXPECT_EQ(readFileBytes(target), "previous");
         if (fault == Fault::BackupCannotTakeTheName)
@@ -169,6 +188,7 @@ TEST(SaveByTempFile, BeginFailsWhereNoFileCanBeMade)
     EXPECT_FALSE(saver.Begin(blocker + QStringLiteral("/sub/data.json"), false));
     EXPECT_EQ(saver.tempName, QStringLiteral("unchanged"));
     EXPECT_EQ(saver.targetName, blocker + QStringLiteral("/sub/data.json"));
+    EXPECT_EQ(saver.failure, QStringLiteral("一時ファイルを作れません(保存先のフォルダがありません)"));
 }
 
 TEST(SaveByTempFile, DirectModeWritesTheTargetItself)
@@ -326,4 +346,144 @@ TEST(SaveByTempFile, AnotherWritersBackupAtTheNameStaysWithoutAWord)
             EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(backup))) << told[0].toStdString();
         }
     }
+}
+
+namespace {
+
+// Sets a file's modification time two days back: the age of a temporary must
+// not be what keeps it or removes it.
+void makeOld(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+}
+
+// A second process that saves into target through a saver: it reserves its
+// temporary, writes it (and the file libzip writes beside it inside
+// zip_close), tells the parent the temporary's name, and commits when the
+// parent says so. It exits 0 when the commit succeeded.
+struct SavingChild {
+    pid_t pid = -1;
+    int ready = -1; // the parent reads the temporary's name here
+    int go = -1;    // the parent writes a byte here to let it commit
+    QString tempName;
+
+    bool start(const QString& target, const QByteArray& content)
+    {
+        int toParent[2];
+        int toChild[2];
+        if (::pipe(toParent) != 0 || ::pipe(toChild) != 0)
+            return false;
+        pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            ::close(toParent[0]);
+            ::close(toChild[1]);
+            TSaveByTempFile saver;
+            if (!saver.Begin(target, false) || !writeFileBytes(saver.tempName, content) ||
+                !writeFileBytes(saver.tempName + QStringLiteral(".a1b2c3"), "zip_close at work"))
+                ::_exit(2);
+            const QByteArray name = QFile::encodeName(saver.tempName) + '\n';
+            if (::write(toParent[1], name.constData(), size_t(name.size())) != name.size())
+                ::_exit(3);
+            char byte = 0;
+            if (::read(toChild[0], &byte, 1) != 1)
+                ::_exit(4);
+            QFile::remove(saver.tempName + QStringLiteral(".a1b2c3"));
+            ::_exit(saver.Commit(false) ? 0 : 1);
+        }
+        ::close(toParent[1]);
+        ::close(toChild[0]);
+        ready = toParent[0];
+        go = toChild[1];
+        QByteArray name;
+        char c = 0;
+        while (::read(ready, &c, 1) == 1 && c != '\n')
+            name += c;
+        tempName = QFile::decodeName(name);
+        return !tempName.isEmpty();
+    }
+
+    // Lets it commit; its exit status.
+    int finish()
+    {
+        const char byte = 1;
+        if (::write(go, &byte, 1) != 1)
+            return -1;
+        return wait();
+    }
+
+    // Kills it mid-save, as a crash or a power cut would.
+    void kill()
+    {
+        ::kill(pid, SIGKILL);
+        wait();
+    }
+
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(ready);
+        ::close(go);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    ~SavingChild()
+    {
+        if (pid > 0)
+            kill();
+    }
+};
+
+} // namespace
+
+// Two copies of the program saving into one folder: the clean-up of one (at
+// its own save or open) never removes what the other is writing, however old
+// its time; what a killed save left goes, however new.
+TEST(SaveByTempFile, CleanUpLeavesALiveSaveOfAnotherProcessAndRemovesAKilledOnes)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("site.gxr"));
+    ASSERT_TRUE(writeFileBytes(target, "previous"));
+
+    SavingChild killed;
+    ASSERT_TRUE(killed.start(target, "half written"));
+    killed.kill();
+    SavingChild live;
+    ASSERT_TRUE(live.start(target, "new"));
+    // And one of this process, pending.
+    TSaveByTempFile pending;
+    ASSERT_TRUE(pending.Begin(dir.filePath(QStringLiteral("other.gxr")), false));
+
+    const QStringList liveFiles{live.tempName, live.tempName + QStringLiteral(".a1b2c3"),
+                                live.tempName + QStringLiteral(".lock"), pending.tempName};
+    const QStringList killedFiles{killed.tempName, killed.tempName + QStringLiteral(".a1b2c3"),
+                                  killed.tempName + QStringLiteral(".lock")};
+    for (const QString& path : liveFiles + killedFiles) {
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        makeOld(path);
+    }
+
+    EXPECT_EQ(TSaveByTempFile::RemoveLeftoverTemps(target), 2);
+    for (const QString& path : killedFiles)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : liveFiles)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    // A whole save of another project in the folder runs the same clean-up.
+    quarn::TZipFileIo zip;
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("a.xml"), QByteArray("a"), false));
+    ASSERT_TRUE(zip.Save(dir.filePath(QStringLiteral("third.gxr")), true));
+    for (const QString& path : liveFiles)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    EXPECT_EQ(live.finish(), 0) << "the other process's save fails";
+    EXPECT_EQ(readFileBytes(target), "new");
+    pending.DiscardTemp();
+    EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty())
+        << filesStartingWith(dir.path(), QStringLiteral("QU~")).join(u' ').toStdString();
 }

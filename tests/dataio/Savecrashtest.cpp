@@ -263,12 +263,16 @@ QStringList namesIn(const QString& folder)
 
 } // namespace
 
-// Saves killed at every step leave the saver's temporaries and libzip's
-// temporaries of them ("QU~XXXX.TMP.xxxxxx"). The next open removes all of
-// them once they are older than the process, and nothing else: not a fresh
-// one, not a folder or a link of the same form, not a name one character off
-// the form, and never a name made of the project file's name (the archive is
-// never written beside it under such a name, so those are the user's).
+// Saves killed at every step leave the saver's temporaries, libzip's
+// temporaries of them ("QU~XXXX.TMP.xxxxxx") and the saver's lock files
+// ("QU~XXXX.TMP.lock"); each next save removes what the one before it left,
+// since no process holds its lock any more, so the last kill's are left. The
+// next open removes those, however new, and the saver-form leftovers of a
+// version without lock files once they are older than the process, and
+// nothing else: not a fresh one without a lock file, not a folder or a link
+// of the same form, not a name one character off the form, and never a name
+// made of the project file's name (the archive is never written beside it
+// under such a name, so those are the user's).
 TEST(ProjectSaveCrash, NextOpenRemovesTheLeftoversOfKilledSavesAndNothingElse)
 {
     QTemporaryDir dir;
@@ -282,22 +286,15 @@ TEST(ProjectSaveCrash, NextOpenRemovesTheLeftoversOfKilledSavesAndNothingElse)
     for (int killAt = 0; killAt < clean.stops; ++killAt)
         EXPECT_FALSE(tracedSave(target, TraceMode::kill, killAt).saved) << "stop " << killAt;
 
-    const QRegularExpression saverForm(QStringLiteral("^QU~[0-9A-F]{1,4}\\.TMP$"));
-    const QRegularExpression libzipOfSaverForm(QStringLiteral("^QU~[0-9A-F]{1,4}\\.TMP\\.[0-9a-z]{6}$"));
+    const QRegularExpression killedForm(QStringLiteral("^QU~[0-9A-F]{1,4}\\.TMP(\\.[0-9a-z]{6}|\\.lock)?$"));
     QStringList killedLeft;
-    int saverLeft = 0;
-    int libzipOfSaverLeft = 0;
     for (const QString& name : namesIn(dir.path())) {
         if (name == QStringLiteral("project.gxr") || name == QStringLiteral("project.bak"))
             continue;
-        saverLeft += saverForm.match(name).hasMatch();
-        libzipOfSaverLeft += libzipOfSaverForm.match(name).hasMatch();
+        EXPECT_TRUE(killedForm.match(name).hasMatch()) << name.toStdString();
         killedLeft << name;
-        ASSERT_TRUE(age(dir.filePath(name))) << name.toStdString();
     }
-    ASSERT_GT(saverLeft, 0) << killedLeft.join(u' ').toStdString();
-    ASSERT_GT(libzipOfSaverLeft, 0) << killedLeft.join(u' ').toStdString();
-    ASSERT_EQ(saverLeft + libzipOfSaverLeft, killedLeft.size()) << killedLeft.join(u' ').toStdString();
+    ASSERT_FALSE(killedLeft.isEmpty());
 
     enum Kind { file, folder, link };
     struct Planted {
@@ -321,6 +318,9 @@ TEST(ProjectSaveCrash, NextOpenRemovesTheLeftoversOfKilledSavesAndNothingElse)
         {"QU~00C9.TMP\n", file, true, false},          {"keep.txt", file, true, false},
         {"QU~00D1.TMP.a1b2c3", folder, true, false},   {"project.gxr.dir000", folder, true, false},
         {"QU~00D2.TMP.a1b2c3", link, true, false},     {"project.gxr.link00", link, true, false},
+        // A killed save's, fresh: its lock file is held by no process.
+        {"QU~00E1.TMP", file, false, true},            {"QU~00E1.TMP.a1b2c3", file, false, true},
+        {"QU~00E1.TMP.lock", file, false, true},
     };
     const QString pointedAt = dir.filePath(QStringLiteral("keep.txt"));
     for (const Planted& p : planted) {

@@ -355,7 +355,9 @@ TEST(XmlSave, BytesPerEncoding)
     TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
     r->AddTextChild(QStringLiteral("名"), QStringLiteral("粘土\n砂"));
     r->AddChild(QStringLiteral("e"));
-    const QString text = QStringLiteral("<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<r>\r\n  <名>粘土\r\n砂</名>\r\n"
+    // A LF of a text is written as a reference: every line end of the
+    // file reads back as CR LF.
+    const QString text = QStringLiteral("<?xml version=\"1.1\" encoding=\"utf-8\"?>\r\n<r>\r\n  <名>粘土&#10;砂</名>\r\n"
                                         "  <e />\r\n</r>\r\n");
 
     struct Case {

@@ -463,3 +463,122 @@ TEST(XmlWriter, TheMeasureOfWrittenBytesIsTheNodeCountOfTheirParse)
     }
     ClearErrorLists();
 }
+
+namespace {
+
+// The texts a user types that the parse would fold, written as they are in
+// each place a text goes: a leaf's, and a text before children.
+void buildWithTypedText(TXmlData& document, const QString& text)
+{
+    TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+    r->text = text;
+    r->AddTextChild(QStringLiteral("remark"), text);
+    r->AddChild(QStringLiteral("n"))->AddTextChild(QStringLiteral("name"), text);
+}
+
+} // namespace
+
+// A remark or name reads back as it was typed after a save and a reopening:
+// its blanks at either end, its runs of blanks and tabs, and each line end
+// as it was (a LF stays a LF, a CR a CR).
+TEST(XmlWriter, TypedTextReadsBackAsTyped)
+{
+    const struct {
+        const char* label;
+        const char16_t* text;
+    } cases[] = {
+        {"remark with blanks and a line feed", u"  a  b\n"},
+        {"CR LF inside", u"a\r\nb"},
+        {"CR LF at the end", u"a\r\n"},
+        {"lone CR inside", u"a\rb"},
+        {"lone LF inside", u"a\nb"},
+        {"CR LF, CR and LF mixed", u"\r\na\r\r\nb\n\rc\n"},
+        {"tabs at the ends", u"\ta\t"},
+        {"run of tabs", u"a\t\tb"},
+        {"blank, tab, blank", u"a \t b"},
+        {"blanks around a line end", u"a  \r\n  b"},
+        {"only blanks", u"   "},
+        {"only a line feed", u"\n"},
+        {"a control character at an end", u"\x01x\x1F"},
+        {"Japanese with wide and narrow blanks", u" 粘土　 シルト  "},
+        {"marks with blanks", u" <a> & 'b' "},
+        {"a reference typed as text", u" &#32; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString text = QString::fromUtf16(c.text);
+        // UTF-8 is read as its bytes, Shift_JIS through the decoded text:
+        // both ways of the parse.
+        for (const int encoding : {XmlEncodingUtf8, XmlEncodingShiftJis}) {
+            SCOPED_TRACE(encoding);
+            TXmlData document(true);
+            buildWithTypedText(document, text);
+            QByteArray bytes;
+            ASSERT_TRUE(SaveXmlToBytes(bytes, document, encoding, true));
+            TXmlData back;
+            QBuffer stream(&bytes);
+            ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(LoadXmlFromStream(stream, back, encoding)) << bytes.toStdString();
+            TXmlNode* r = back.GetRoot()->FindChild(QStringLiteral("r"));
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->text, text);
+            EXPECT_EQ(r->FindChild(QStringLiteral("remark"))->text, text);
+            EXPECT_EQ(r->FindChild(QStringLiteral("n"))->FindChild(QStringLiteral("name"))->text, text);
+        }
+    }
+}
+
+// References only where the parse would fold: an ordinary text is written as
+// before, so stored files and the bytes tests compare stay as they were.
+TEST(XmlWriter, TypedTextIsWrittenWithReferencesOnlyWhereTheParseWouldFold)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* written;
+    } cases[] = {
+        {u"12.50", u"12.50"},
+        {u"a b\tc", u"a b\tc"},
+        {u"粘土 シルト", u"粘土 シルト"},
+        {u"a\r\nb", u"a\r\nb"},
+        {u"a & <b>", u"a &amp; &lt;b&gt;"},
+        {u"  a  b\n", u"&#32;&#32;a &#32;b&#10;"},
+        {u"a\rb\nc", u"a&#13;b&#10;c"},
+        {u"\ta \t\t b\r\n", u"&#9;a &#9;&#9;&#32;b&#13;&#10;"},
+        {u"a\r\n\r\n", u"a&#13;&#10;&#13;&#10;"},
+        {u" ", u"&#32;"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(EscapeXmlText(text), QString::fromUtf16(c.written));
+        TXmlData document;
+        document.GetRoot()->AddTextChild(QStringLiteral("t"), text);
+        QString written;
+        ASSERT_TRUE(document.Serialize(written, QStringLiteral("  "), true));
+        EXPECT_EQ(written, u"<t>" + QString::fromUtf16(c.written) + u"</t>\r\n");
+    }
+}
+
+// The parse of delivered files keeps its rule: blanks at the ends go and a
+// run of them is one; a reference is never folded.
+TEST(XmlWriter, DeliveredTextsAreFoldedAsBeforeButReferencesAreNot)
+{
+    const struct {
+        const char* source;
+        const char16_t* text;
+    } cases[] = {
+        {"<t>  a   b \r\n</t>", u"a b"},
+        {"<t>\r\n  a\tb\r\n</t>", u"a\tb"},
+        {"<t>&#32;a&#32;&#32;b&#10;</t>", u" a  b\n"},
+        {"<t> &#9; a</t>", u"\t a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        QByteArray bytes(c.source);
+        TXmlData back;
+        QBuffer stream(&bytes);
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(LoadXmlFromStream(stream, back, 0));
+        EXPECT_EQ(back.GetRoot()->FindChild(QStringLiteral("t"))->text, QString::fromUtf16(c.text));
+    }
+}

@@ -639,6 +639,9 @@ TEST_F(ZipFileIo, FullDiskFailsTheSaveAndLeavesEverythingAsItWas)
             return 3;
         if (opened.IsArchiveOpen())
             return 4;
+        // The cause, for the one box of the failed save.
+        if (opened.SaveFailure() != QStringLiteral("zipファイルを書き込めません(書き込めるファイルの大きさの上限を超えました)"))
+            return 5;
         return 0;
     });
     EXPECT_EQ(result, 0);
@@ -654,6 +657,7 @@ TEST_F(ZipFileIo, SaveFailsWhereNoTemporaryFileCanBeMade)
     ASSERT_TRUE(zip.WriteEntry(QStringLiteral("a.xml"), QByteArray("a"), false));
     ASSERT_TRUE(writeFileBytes(path("blocker"), "x"));
     EXPECT_FALSE(zip.Save(path("blocker/p.gxr"), true));
+    EXPECT_EQ(zip.SaveFailure(), QStringLiteral("一時ファイルを作れません(保存先のフォルダがありません)"));
     EXPECT_TRUE(zip.FileName().isEmpty());
     EXPECT_EQ(stateOf(zip, QStringLiteral("a.xml")), TZipFileIo::added);
 }
@@ -672,6 +676,10 @@ TEST_F(ZipFileIo, OpenAndSaveRemoveOnlyTheSaversOwnOldLeftovers)
         {"QU~1A2B.TMP", true, true},    {"QU~F.TMP", true, true},      {"QU~1A2C.TMP", false, false},
         {"QU~12345.TMP", true, false},  {"QU~XYZ.TMP", true, false},   {"qu~1a2b.tmp", true, false},
         {"QU~1A2B.TMP.x", true, false}, {"XQU~1A2B.TMP", true, false}, {"QU~.TMP", true, false},
+        // A lock file no process holds marks a killed save: it and its
+        // temporaries go, however new. Only the saver's own form counts.
+        {"QU~1A2E.TMP", false, true},   {"QU~1A2E.TMP.lock", false, true}, {"QU~1A2D.TMP.lock", false, true},
+        {"QU~12345.TMP.lock", true, false}, {"QU~1A2F.TMP.LOCK", true, false},
     };
     const auto plant = [&] {
         for (const Leftover& l : leftovers) {

@@ -309,6 +309,8 @@ TEST_F(HostileProjectTest, AnEntryThatCannotBeCopiedIsNamedAndMayBeLeftOut)
         messages().scriptAnswer(quarn::platform::Answer::No);
         EXPECT_FALSE(document()->SaveToFile(path));
         EXPECT_EQ(messages().texts().filter(u"を保存できません"_s), QStringList{question});
+        // The cause, for the window's one box.
+        EXPECT_TRUE(document()->GetSaveFailure().contains(blob)) << document()->GetSaveFailure().toStdString();
         QFile after(path);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), spoilt);

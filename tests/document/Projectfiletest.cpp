@@ -134,6 +134,38 @@ TEST_F(ProjectFileTest, SavedFileOpensIntoAFreshDocument)
     EXPECT_EQ(Snapshot(document()).section(u'\n', 1, 6), before.section(u'\n', 1, 6));
 }
 
+// Names the user typed come back from the file as typed: blanks at the ends,
+// runs of blanks, tabs and each kind of line end.
+TEST_F(ProjectFileTest, TypedNamesReadBackAsTypedAfterASaveAndAnOpen)
+{
+    const QString projectName = QStringLiteral("  a  b\n");
+    const QString siteName = QStringLiteral("\tB-1 \r\n");
+    const QString setName = QStringLiteral("set\r1\t\t2 ");
+    TProjectSiteManager* registry = document()->GetProjectSiteManager();
+    TProject* project = registry->AddProject();
+    project->SetName(projectName);
+    TSite* site = registry->AddSite(project->GetId());
+    site->SetName(siteName);
+    site->SetType(ecSiteType::boring);
+    group::TGroup* set = document()->GetGroupManager()->AddGroup();
+    set->SetName(setName);
+    set->AddSite(site->GetId());
+    const QString path = tempPath(QStringLiteral("typed.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    registry = document()->GetProjectSiteManager();
+    ASSERT_EQ(registry->GetProjectCount(), 2);
+    EXPECT_EQ(registry->GetProject(1)->GetName(), projectName);
+    ASSERT_EQ(registry->GetSiteCount(), 1);
+    EXPECT_EQ(registry->GetSite(0)->GetName(), siteName);
+    QStringList setNames;
+    for (int i = 0; i < document()->GetGroupManager()->GetGroupCount(); ++i)
+        setNames << document()->GetGroupManager()->GetGroup(i)->GetName();
+    EXPECT_TRUE(setNames.contains(setName)) << setNames.join(u'|').toStdString();
+}
+
 TEST_F(ProjectFileTest, AnOpenKeepsNoRegistryEntryButStoredFilesStayKept)
 {
     // The content read from a settled file is kept for the take-ins, which
