@@ -10,6 +10,7 @@
 #include "organize/Organizemanager.h"
 #include "organize/Testcodes.h"
 #include "values/Numformat.h"
+#include "values/Numplaces.h"
 #include "values/Numtext.h"
 
 #include <array>
@@ -158,7 +159,8 @@ bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QStrin
     }
     case ColumnFixFloat: {
         const int decimals = column->decimals < 0 ? 0 : std::min<int>(column->decimals, quarn::MaxFixDecimals);
-        quarn::TFixFloat number(decimals);
+        // A typed number that is not 0 keeps the places that show it.
+        quarn::TFixFloat number(quarn::DecimalsKeepingNonZero(text, decimals));
         if (text.isEmpty() || !number.SetText(text) || number.IsNoValue())
             return false;
         value = quarn::TValiant(number);

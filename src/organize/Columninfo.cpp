@@ -30,6 +30,25 @@ QString depthText(const quarn::TValiant& value)
     return value.ToDepth().GetText();
 }
 
+// A number shown with the column's decimals; one that is not 0 but would
+// show as 0 with them shows its own digits instead, so that a small value
+// never reads as none (0.04 Lu is no impermeable rock).
+QString ownDigitsText(const quarn::TValiant& value)
+{
+    const double x = value.ToDouble();
+    return quarn::IsNoValueDouble(x) || x == 0.0 ? QString() : quarn::FormatFloatDecimals(x, -1, false);
+}
+
+QString fixedText(const quarn::TValiant& value, int decimals)
+{
+    const quarn::TFixFloat fixed = value.ToFixFloat(decimals);
+    if (!fixed.IsNoValue() && fixed.GetRawValue() == 0) {
+        if (QString own = ownDigitsText(value); !own.isEmpty())
+            return own;
+    }
+    return fixed.GetText();
+}
+
 } // namespace
 
 TBasicColumnInfo::TBasicColumnInfo(TBasicTest* owner, const QString& typeName) : owner_(owner), typeName_(typeName) {}
@@ -62,6 +81,10 @@ QString TBasicColumnInfo::FormatValue(const quarn::TValiant& value) const
     case ColumnNonNegative:
         if (isIntegerType(value.GetType()))
             return value.Format();
+        if (value.ToInt() == 0) {
+            if (QString own = ownDigitsText(value); !own.isEmpty())
+                return own;
+        }
         return quarn::IntToDisplayText(value.ToInt());
     case ColumnReal:
         if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float))
@@ -70,7 +93,7 @@ QString TBasicColumnInfo::FormatValue(const quarn::TValiant& value) const
     case ColumnFixFloat:
         if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float))
             return value.Format();
-        return value.ToFixFloat(clampDecimals(decimals)).GetText();
+        return fixedText(value, clampDecimals(decimals));
     case ColumnExponent:
         if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::exp))
             return value.Format();

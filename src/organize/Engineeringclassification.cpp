@@ -3,6 +3,7 @@
 #include "organize/Basicdata.h"
 
 #include <array>
+#include <string_view>
 
 namespace organize {
 
@@ -36,6 +37,10 @@ constexpr std::array<TSimpleTestKey, 12> kKeys{{
     {u"分類記号", u"classification_symbol", 0, -1, 0, false, nullptr, 0.0, 100.0, 10.0, false, ecValiantType::text, 0,
      0, nullptr, u"分類記号"},
 }};
+
+// The row of the class name.
+constexpr size_t kClassRow = 10;
+static_assert(std::u16string_view(kKeys[kClassRow].key) == u"ground_material_class");
 
 } // namespace
 
@@ -82,7 +87,12 @@ bool TEngineeringClassification::BuildTestColumns()
 
 bool TEngineeringClassification::TakeInFromOriginals()
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    const bool read = TakeInItemsOfTable(*this, kKeys);
+    // Sheets of format version 02 name the class "分類/地盤材料の分類",
+    // later ones "地盤材料の分類名"; a sheet holds one of the two, and the
+    // one it lacks gives no text, which leaves the value as read.
+    return TakeInValueFromOriginals(QStringLiteral("地盤材料の分類"), FirstTestValueIndex + static_cast<int>(kClassRow)) &&
+           read;
 }
 
 std::shared_ptr<TBasicTest> CreateEngineeringClassification()

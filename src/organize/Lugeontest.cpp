@@ -7,6 +7,10 @@ namespace organize {
 
 namespace {
 
+// The Lugeon values show at least this many decimals and keep every one
+// delivered: 0.75 and 0.04 Lu are not 0.8 and 0.0.
+constexpr int kLugeonDecimals = 1;
+
 QString childText(quarn::TXmlNode* element, const QString& name)
 {
     quarn::TXmlNode* child = element ? element->FindChild(name) : nullptr;
@@ -94,8 +98,8 @@ bool TLugeonTest::DefineValueFormats(TSimpleData* row)
 {
     row->DefineValueFormat(QStringLiteral("length"), 3, 2, 0);
     row->DefineValueFormat(QStringLiteral("max_pressure"), 3, 2, 0);
-    row->DefineValueFormat(QStringLiteral("lugeon_value"), 3, 1, 0);
-    row->DefineValueFormat(QStringLiteral("co_lugeon_value"), 3, 1, 0);
+    row->DefineValueFormat(QStringLiteral("lugeon_value"), 3, kLugeonDecimals, 0);
+    row->DefineValueFormat(QStringLiteral("co_lugeon_value"), 3, kLugeonDecimals, 0);
     row->DefineValueFormat(QStringLiteral("limit_pressure"), 3, 2, 0);
     return true;
 }
@@ -122,8 +126,10 @@ bool TLugeonTest::ReadTestFile(TSiteTestData* row)
     row->SetValueText(kLength, length);
     if (quarn::TXmlNode* results = test->FindChild(QStringLiteral("試験結果"))) {
         row->SetValueText(kMaxPressure, childText(results, QStringLiteral("最大注水圧力")));
-        row->SetValueText(kLugeonValue, childText(results, QStringLiteral("ルジオン値")));
-        row->SetValueText(kCoLugeonValue, childText(results, QStringLiteral("換算ルジオン値")));
+        row->SetValueTextKeepingDigits(kLugeonValue, childText(results, QStringLiteral("ルジオン値")),
+                                       kLugeonDecimals);
+        row->SetValueTextKeepingDigits(kCoLugeonValue, childText(results, QStringLiteral("換算ルジオン値")),
+                                       kLugeonDecimals);
         row->SetValueText(kLimitPressure, childText(results, QStringLiteral("限界圧力")));
     }
     return true;
@@ -140,7 +146,8 @@ bool TLugeonTest::ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log
     for (const quarn::TLugeon& record : log.Records.Lugeons) {
         if (record.TopDepth.GetRawValue() != top.GetRawValue() || record.Depth.GetRawValue() != bottom.GetRawValue())
             continue;
-        row->SetValueText(record.LugeonValueClass == 1 ? kLugeonValue : kCoLugeonValue, record.LugeonValue.GetText());
+        row->SetValueTextKeepingDigits(record.LugeonValueClass == 1 ? kLugeonValue : kCoLugeonValue,
+                                       record.LugeonValue.GetText(), kLugeonDecimals);
         row->SetValueText(kLimitPressure, record.CriticalPressure.GetText());
         return true;
     }

@@ -188,13 +188,21 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
     quarn::TDepth top;
     quarn::TDepth bottom;
     if (quarn::TXmlNode* interval = conditions->FindChild(p + QStringLiteral("_試験区間"))) {
-        if (quarn::TXmlNode* node = interval->FindChild(p + QStringLiteral("_上端深度")))
+        // The single-borehole sheets name the depths P_上端深度, the
+        // recovery sheets P_試験区間_上端深度.
+        auto depthNode = [&](const QString& suffix) {
+            quarn::TXmlNode* node = interval->FindChild(p + suffix);
+            return node ? node : interval->FindChild(p + QStringLiteral("_試験区間") + suffix);
+        };
+        if (quarn::TXmlNode* node = depthNode(QStringLiteral("_上端深度")))
             top = absoluteDepth(node->text.trimmed());
-        if (quarn::TXmlNode* node = interval->FindChild(p + QStringLiteral("_下端深度")))
+        if (quarn::TXmlNode* node = depthNode(QStringLiteral("_下端深度")))
             bottom = absoluteDepth(node->text.trimmed());
     }
     const QString length = absoluteText(childText(conditions, p + QStringLiteral("_試験区間の長さ")));
-    const quarn::TDepth level = absoluteDepth(childText(conditions, p + levelSuffix));
+    // The level is read from its own text, so that it rounds to the row's
+    // decimals: a depth's text cuts 0.855 to 0.85.
+    const QString level = absoluteText(childText(conditions, p + levelSuffix));
     quarn::TXmlNode* results = block->FindChild(p + QStringLiteral("_試験結果"));
     if (!results)
         return false;
@@ -206,7 +214,7 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
         row->SetDepthRange(top, bottom);
     if (!length.isEmpty())
         row->SetValueText(kLength, length);
-    row->SetValueText(kWaterLevel, level.GetText());
+    row->SetValueText(kWaterLevel, level);
     row->SetValueText(kPermeability, coefficient->text.trimmed());
     return true;
 }
@@ -214,7 +222,9 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
 bool TPermeabilityTest::ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData* row)
 {
     row->SetValueText(kTestMethod, QStringLiteral("単孔を利用した透水試験"));
-    for (const char16_t* name : {u"直線勾配法", u"曲線一致法", u"定常法"}) {
+    // Sheets of format version 02 name the steady-state block "定常試験",
+    // later ones "定常法"; a sheet holds one of them.
+    for (const char16_t* name : {u"直線勾配法", u"曲線一致法", u"定常法", u"定常試験"}) {
         const QString p = QString::fromUtf16(name);
         if (quarn::TXmlNode* block = test->FindChild(p))
             return ReadMethodBlock(block, p, QStringLiteral("_平衡水位"), row);
@@ -246,7 +256,7 @@ bool TPermeabilityTest::ReadInjectionTest(quarn::TXmlNode* test, TSiteTestData* 
         bottom = absoluteDepth(childText(interval, QStringLiteral("試験区間_下端深度")));
     }
     const QString length = absoluteText(childText(conditions, QStringLiteral("試験区間の長さ")));
-    const quarn::TDepth level = absoluteDepth(childText(conditions, QStringLiteral("試験区間内の平衡水位")));
+    const QString level = absoluteText(childText(conditions, QStringLiteral("試験区間内の平衡水位")));
     quarn::TXmlNode* results = test->FindChild(QStringLiteral("試験結果"));
     if (!results)
         return false;
@@ -257,7 +267,7 @@ bool TPermeabilityTest::ReadInjectionTest(quarn::TXmlNode* test, TSiteTestData* 
         row->SetDepthRange(top, bottom);
     if (!length.isEmpty())
         row->SetValueText(kLength, length);
-    row->SetValueText(kWaterLevel, level.GetText());
+    row->SetValueText(kWaterLevel, level);
     row->SetValueText(kPermeability, coefficient->text.trimmed());
     return true;
 }

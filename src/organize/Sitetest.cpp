@@ -10,7 +10,9 @@
 #include "document/Sampleid.h"
 #include "document/Site.h"
 #include "foundation/Valiantparam.h"
+#include "values/Numplaces.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -257,6 +259,22 @@ void TSiteTestData::SetValueFixed(int position, const quarn::TFixFloat& value)
     SetValue(position, v);
 }
 
+void TSiteTestData::SetValueTextKeepingDigits(int position, const QString& text, int minimumDecimals)
+{
+    if (position < 0 || position >= static_cast<int>(Values().size()))
+        return;
+    quarn::TValiant v = Values()[static_cast<size_t>(position)].GetValue();
+    if (v.GetType() != static_cast<int32_t>(quarn::ecValiantType::fix_float)) {
+        SetValueText(position, text);
+        return;
+    }
+    const int places = quarn::DecimalPlacesOfText(text);
+    quarn::TValiant kept(quarn::ecValiantType::fix_float,
+                         std::clamp(std::max(places, minimumDecimals), 0, static_cast<int>(quarn::MaxFixDecimals)));
+    kept.SetText(text);
+    SetValue(position, kept);
+}
+
 void TSiteTestData::SetValueExponent(int position, const quarn::TExponential& value)
 {
     if (position < 0 || position >= static_cast<int>(Values().size()))
@@ -371,36 +389,59 @@ void TSiteTest::OnSiteChanged(int, int32_t siteId)
     }
 }
 
+void TSiteTest::FillLackingFromLog(TSiteTestData* row, const quarn::TBoringLog& log)
+{
+    const std::vector<TOValiantParam> sheet = row->Values();
+    const bool found = ReadBoringLog(row, log);
+    for (size_t i = 0; i < sheet.size() && i < row->Values().size(); ++i) {
+        // What the sheet gave stays; without a record of the interval the
+        // row is the sheet's alone.
+        if (!found || !sheet[i].GetValue().IsEmpty())
+            row->SetValue(static_cast<int>(i), sheet[i].GetValue());
+    }
+}
+
 bool TSiteTest::TakeInFromOriginals()
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     // Each site's log is read and parsed once per re-reading.
     std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;
     std::set<int32_t> unreadable;
-    for (int i = 0; i < GetDataCount(); ++i) {
-        TSiteTestData* row = GetSiteTestData(i);
-        if (!row)
-            continue;
-        if (row->GetSource() != ecSiteTestSource::bed) {
-            ReadTestFile(row);
-            continue;
-        }
-        const int32_t siteId = row->GetSiteKey();
+    auto logOf = [&](int32_t siteId) -> const quarn::TBoringLog* {
         if (unreadable.count(siteId))
-            continue;
+            return nullptr;
         auto it = logs.find(siteId);
         if (it == logs.end()) {
             std::shared_ptr<const quarn::TBoringLog> log =
                 originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
             if (!log) {
                 unreadable.insert(siteId);
-                continue;
+                return nullptr;
             }
             it = logs.emplace(siteId, std::move(log)).first;
         }
-        ReadBoringLog(row, *it->second);
+        return it->second.get();
+    };
+    for (int i = 0; i < GetDataCount(); ++i) {
+        TSiteTestData* row = GetSiteTestData(i);
+        if (!row)
+            continue;
+        const quarn::TBoringLog* log = logOf(row->GetSiteKey());
+        if (row->GetSource() != ecSiteTestSource::bed) {
+            ReadTestFile(row);
+            // The sheet's row stands for the log's row of its interval,
+            // which is dropped below: what the sheet lacks comes from the
+            // log, at every re-reading, since the log's row is gone after
+            // the first.
+            if (log)
+                FillLackingFromLog(row, *log);
+            continue;
+        }
+        if (log)
+            ReadBoringLog(row, *log);
     }
-    // A ground-test row wins over a boring-log row of its site and range.
+    // A ground-test row wins over a boring-log row of its site and range
+    // (it took the log's values it lacked above).
     std::set<std::tuple<int32_t, int32_t, int32_t>> tested;
     for (int i = 0; i < GetDataCount(); ++i) {
         TSiteTestData* row = GetSiteTestData(i);

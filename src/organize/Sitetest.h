@@ -4,7 +4,7 @@
 // ("test") or from a record of a boring log ("bed"), hold their own site
 // and layer references, and are read again from the stored delivered files
 // after every take-in, where a ground-test row wins over a boring-log row of
-// the same site and interval.
+// the same site and interval and takes from the log what its sheet lacks.
 //
 // Row values by position: 0 "site", 1 "st_depth", 2 "ed_depth",
 // 3 "ct_depth" (5 decimals), the test's own values, "reject", "comment".
@@ -81,6 +81,11 @@ public:
     // format; nothing outside the list.
     void SetValueFixed(int position, const quarn::TFixFloat& value);
     void SetValueExponent(int position, const quarn::TExponential& value);
+    // A delivered number text into the fixed-decimal value at the position
+    // with the decimals the text gives, never fewer than the minimum (a
+    // value of another kind reads it as SetValueText does); nothing outside
+    // the list.
+    void SetValueTextKeepingDigits(int position, const QString& text, int minimumDecimals);
     // Read from the stand-in's form and not yet refilled.
     bool IsStandInRow() const { return standIn_; }
     void ClearStandIn() { standIn_ = false; }
@@ -109,8 +114,10 @@ public:
     TBasicData* NewData() override;
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
     // Every row read again from its file (ground-test rows from theirs,
-    // boring-log rows from the log of their site), then the boring-log rows
-    // that repeat a ground-test row of the same site and range dropped.
+    // boring-log rows from the log of their site), a ground-test row's
+    // missing values from the log's record of its interval, then the
+    // boring-log rows that repeat a ground-test row of the same site and
+    // range dropped.
     bool TakeInFromOriginals() override;
 
     // A new row of the source, code set, joined to the test; no values until
@@ -126,6 +133,10 @@ public:
     virtual bool ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log) = 0;
 
 protected:
+    // The values the ground-test row lacks (empty ones) from the log's
+    // record of its interval (ReadBoringLog); without such a record the row
+    // stays as it is.
+    void FillLackingFromLog(TSiteTestData* row, const quarn::TBoringLog& log);
     // The first top-level element named by the document-type declaration of
     // the row's stored ground-test file (null when there is none).
     quarn::TXmlNode* ReadTestRoot(const TSiteTestData* row, quarn::TXmlData& document) const;

@@ -2,7 +2,9 @@
 
 #include "platform/Textutil.h"
 #include "values/Datetext.h"
+#include "values/Numplaces.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -62,6 +64,38 @@ bool IsDecimalText(QStringView text)
         }
     }
     return true;
+}
+
+int DecimalPlacesOfText(QStringView text)
+{
+    if (!IsDecimalText(text))
+        return -1;
+    const QStringView t = platform::trimControlView(text);
+    const qsizetype point = t.indexOf(u'.');
+    return point < 0 ? 0 : static_cast<int>(t.size() - point - 1);
+}
+
+int DecimalsKeepingNonZero(QStringView text, int decimals)
+{
+    const int places = DecimalPlacesOfText(text);
+    if (places <= decimals)
+        return decimals;
+    const QStringView t = platform::trimControlView(text);
+    const qsizetype point = t.indexOf(u'.');
+    // Digits up to and including the last kept place: a nonzero digit
+    // among them keeps the number off 0 (rounding up only adds to it).
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!isDigit(t[i]) || t[i] == u'0')
+            continue;
+        if (i < point || i - point <= decimals)
+            return decimals;
+        // The first nonzero digit lies beyond the kept places; rounding
+        // keeps it only when it is 5 or more right after them.
+        if (i - point == decimals + 1 && t[i].unicode() >= u'5')
+            return decimals;
+        return std::min(places, static_cast<int>(MaxFixDecimals));
+    }
+    return decimals;
 }
 
 bool TextToBool(const QString& text)

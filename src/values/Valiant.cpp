@@ -3,6 +3,7 @@
 #include "platform/Textutil.h"
 #include "values/Datetext.h"
 #include "values/Numformat.h"
+#include "values/Numplaces.h"
 #include "values/Numtext.h"
 
 #include <algorithm>
@@ -400,7 +401,9 @@ bool TValiant::SetText(const QString& text)
         integer_ = TextToInt(text, NoValueInt, type_ == kPositive ? SignModeNonNegative : SignModeAny);
         return blank || !IsNoValue(integer_);
     case kFixFloat: {
-        TFixFloat fix(std::min<int>(decimals_, MaxFixDecimals));
+        // A number that is not 0 keeps the places that show it rather than
+        // reading as 0 through the value's decimals.
+        TFixFloat fix(DecimalsKeepingNonZero(text, std::min<int>(decimals_, MaxFixDecimals)));
         const bool ok = fix.SetText(text);
         integer_ = fix.GetRawValue();
         decimals_ = fix.GetDecimals();

@@ -3,7 +3,11 @@
 
 #include "Organizetestsupport.h"
 
+#include "organize/Basicdata.h"
 #include "organize/Columninfo.h"
+#include "values/Numtext.h"
+
+#include <utility>
 
 namespace orgtest {
 namespace {
@@ -11,6 +15,7 @@ namespace {
 using organize::TColumnInfo;
 using organize::TDepthColumnInfo;
 using organize::TDepthRangeColumnInfo;
+using organize::TSimpleData;
 using quarn::TValiant;
 
 class ColumnInfoTest : public OrganizeTest {
@@ -110,6 +115,73 @@ TEST_F(ColumnInfoTest, DisplayTextFollowsTheKind)
     column.kind = organize::ColumnExponent;
     column.decimals = 2;
     EXPECT_EQ(column.FormatValue(TValiant(0.000123)), QStringLiteral("1.23E-04"));
+}
+
+// A number that is not 0 never shows as 0 through the decimals of its column
+// or of its value, whether it is a number the row holds, a delivered text or
+// a typed one; every other number shows as before.
+TEST_F(ColumnInfoTest, ANumberThatIsNotZeroNeverShowsAsZero)
+{
+    TColumnInfo column(&test);
+    struct Shown {
+        const char* name;
+        int32_t kind;
+        int32_t decimals;
+        TValiant value;
+        QString text;
+    } shown[] = {
+        {"a small real at one decimal", 4, 1, TValiant(0.04), QStringLiteral("0.04")},
+        {"a negative one", 4, 1, TValiant(-0.03), QStringLiteral("-0.03")},
+        {"one that rounds up stays rounded", 4, 1, TValiant(0.05), QStringLiteral("0.1")},
+        {"one just below the half", 4, 1, TValiant(0.0499), QStringLiteral("0.0499")},
+        {"zero stays zero", 4, 1, TValiant(0.0), QStringLiteral("0.0")},
+        {"others keep the column's decimals", 4, 2, TValiant(1.234), QStringLiteral("1.23")},
+        {"an exponent at no decimals", 4, 0, TValiant(quarn::TextToExponential(QStringLiteral("4.2E-01"))),
+         QStringLiteral("0.42")},
+        {"an integer column of a small real", 1, 1, TValiant(0.4), QStringLiteral("0.4")},
+        {"an integer column of a larger real", 1, 1, TValiant(7.8), QStringLiteral("7")},
+        {"an integer column of zero", 1, 1, TValiant(0.0), QStringLiteral("0")},
+        {"nothing", 4, 1, TValiant(quarn::ecValiantType::float_), QString()},
+    };
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(c.name);
+        column.kind = c.kind;
+        column.decimals = c.decimals;
+        EXPECT_EQ(column.FormatValue(c.value), c.text);
+    }
+
+    // A delivered text read into a fixed decimal of one or two decimals,
+    // then shown by a fixed column of one decimal.
+    struct Read {
+        const char* text;
+        int decimals;
+        const char* shown;
+    } read[] = {
+        {"0.04", 1, "0.04"},   {"0.049", 1, "0.049"}, {"0.05", 1, "0.1"},    {"0.75", 1, "0.8"},
+        {"-0.04", 1, "-0.04"}, {"0.000", 1, "0.0"},   {"0.004", 2, "0.004"}, {"0.0049", 2, "0.0049"},
+        {"0.005", 2, "0.01"},  {"12.34", 1, "12.3"},  {"0.3", 0, "0.3"},     {"3", 1, "3.0"},
+    };
+    column.kind = organize::ColumnFixFloat;
+    column.decimals = 1;
+    for (const Read& c : read) {
+        SCOPED_TRACE(c.text);
+        TValiant value(quarn::ecValiantType::fix_float, c.decimals);
+        EXPECT_TRUE(value.SetText(QString::fromLatin1(c.text)));
+        EXPECT_EQ(column.FormatValue(value), QString::fromLatin1(c.shown));
+    }
+
+    // Typed into the list: the one-decimal water content.
+    TSimpleData* row = test.AppendData();
+    ASSERT_NE(row, nullptr);
+    organize::TBasicColumnInfo* water = test.GetColumn(test.FindColumn(QStringLiteral("water_content")));
+    ASSERT_NE(water, nullptr);
+    for (const auto& [typed, kept] : {std::pair{"0.04", "0.04"}, {"0.75", "0.8"}, {"0", "0.0"}}) {
+        SCOPED_TRACE(typed);
+        QString text = QString::fromLatin1(typed);
+        ASSERT_TRUE(test.SetValueFromText(0, water, text));
+        EXPECT_EQ(text, QString::fromLatin1(kept));
+        EXPECT_EQ(test.GetCellText(test.FindColumn(QStringLiteral("water_content")), 0), QString::fromLatin1(kept));
+    }
 }
 
 TEST_F(ColumnInfoTest, CloneBelongsToItsNewOwner)

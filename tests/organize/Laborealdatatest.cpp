@@ -211,6 +211,38 @@ int ExpectDeliveredFractions(const QString& root, const std::map<QString, int32_
     return compared;
 }
 
+// Every classification sheet's class and symbol against the row taken in
+// from it, whichever name its format gives the class ("地盤材料の分類名", or
+// "地盤材料の分類" in format 02). The number of format-02 sheets compared.
+int ExpectDeliveredClasses(const QString& root, const std::map<QString, int32_t>& rows,
+                           const std::function<TSimpleData*(const QString&)>& rowOf)
+{
+    int older = 0;
+    for (const auto& entry : rows) {
+        TSimpleData* row = rowOf(entry.first);
+        if (!row)
+            continue;
+        quarn::TXmlData sheet;
+        if (!quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0))
+            continue;
+        quarn::TXmlNode* classes = FindElement(sheet.GetDocumentElement(), QStringLiteral("分類"));
+        if (!classes)
+            continue;
+        quarn::TXmlNode* name = classes->FindChild(QStringLiteral("地盤材料の分類名"));
+        if (!name) {
+            name = classes->FindChild(QStringLiteral("地盤材料の分類"));
+            older += name != nullptr;
+        }
+        SCOPED_TRACE(entry.first.toStdString());
+        EXPECT_EQ(row->GetValueText(row->FindValueIndex(QStringLiteral("ground_material_class"))),
+                  name ? name->text.trimmed() : QString());
+        quarn::TXmlNode* symbol = classes->FindChild(QStringLiteral("分類記号"));
+        EXPECT_EQ(row->GetValueText(row->FindValueIndex(QStringLiteral("classification_symbol"))),
+                  symbol ? symbol->text.trimmed() : QString());
+    }
+    return older;
+}
+
 // Every grain-size row whose curve ends at the 75 µm sieve and whose sheet
 // leaves silt and clay blank shows them blank, with the fines at the sieve's
 // percentage; every row with points below 75 µm has both. The number of
@@ -466,6 +498,11 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     // 149 sheets, and the Shift_JIS original of one of them.
     EXPECT_EQ(ExpectSievedOnlyBlank(root, rows, sizeRowOf), 150);
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
+    const auto classRowOf = [this](const QString& relative) { return RowOf(relative, QStringLiteral("B0051")); };
+    EXPECT_EQ(ExpectDeliveredClasses(root, rows, classRowOf), 64);
+    TSimpleData* gravel = classRowOf(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000210542031650/TEST/BRG0001/TS001005.XML"));
+    ASSERT_NE(gravel, nullptr);
+    EXPECT_EQ(gravel->GetValueText(15), QStringLiteral("細粒分質砂質礫"));
     EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
     int points = 0;
     for (int r = 0; r < sizes->GetDataCount(); ++r) {

@@ -675,8 +675,16 @@ TEST_F(SimpleTakeInTest, TheOtherListsFillTheirValuesInOrder)
     StoreSheet(d, QStringLiteral("B0051"),
                Sheet(QStringLiteral("<砂分>88.7</砂分><地盤材料の分類名>粘性土まじり砂</地盤材料の分類名>"
                                     "<分類記号>(S-Cs)</分類記号><液性限界>-1.0</液性限界>")));
+    // Sheets of format 02 name the class "分類/地盤材料の分類".
+    TSimpleData* older = AddDeliveredRow(*classification, NextSample(), QStringLiteral("B0051"));
+    StoreSheet(older, QStringLiteral("B0051"),
+               Sheet(QStringLiteral("<礫分>58</礫分><分類><地盤材料の分類>細粒分質砂質礫</地盤材料の分類>"
+                                    "<分類記号>GFS</分類記号></分類>")));
     for (TSimpleTest* test : {ph, retention, carbon, classification})
         ASSERT_TRUE(test->TakeInFromOriginals());
+    EXPECT_EQ(older->GetValueText(15), QStringLiteral("細粒分質砂質礫"));
+    EXPECT_EQ(older->GetValueText(16), QStringLiteral("GFS"));
+    EXPECT_DOUBLE_EQ(older->GetValue(6).ToDouble(), 58.0);
     EXPECT_EQ(a->GetValueText(5), QStringLiteral("7.3"));
     EXPECT_DOUBLE_EQ(a->GetValue(6).ToDouble(), 12.34);
     EXPECT_EQ(a->GetValueText(7), QStringLiteral("30.1"));

@@ -21,6 +21,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
+
+#include <vector>
 
 using organize::TLugeonTest;
 using organize::TPermeabilityTest;
@@ -51,6 +54,44 @@ QByteArray groundTest(const QString& root, const QString& code, const QString& t
                        .arg(root, code, top, bottom);
     text += information + QStringLiteral("</%1>\r\n").arg(root);
     return text.toUtf8();
+}
+
+// A Lugeon record of a delivered boring log as its text says, read apart from
+// the program's readers.
+struct DeliveredLugeon {
+    QString top;
+    QString bottom;
+    QString kind;
+    QString value;
+};
+
+std::vector<DeliveredLugeon> DeliveredLugeons(const QString& path)
+{
+    std::vector<DeliveredLugeon> records;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    QXmlStreamReader xml(&file);
+    DeliveredLugeon current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.name().toString();
+        if (name == u"ルジオン試験") {
+            current = DeliveredLugeon();
+        } else if (name == u"ルジオン試験_上端深度") {
+            current.top = xml.readElementText().trimmed();
+        } else if (name == u"ルジオン試験_下端深度") {
+            current.bottom = xml.readElementText().trimmed();
+        } else if (name == u"ルジオン試験_ルジオン値区分") {
+            current.kind = xml.readElementText().trimmed();
+        } else if (name == u"ルジオン試験_ルジオン値") {
+            current.value = xml.readElementText().trimmed();
+            records.push_back(current);
+        }
+    }
+    return records;
 }
 
 } // namespace
@@ -154,8 +195,42 @@ TEST_F(SiteTestTest, LugeonRowsOfARealDelivery)
     EXPECT_EQ(first->GetValueText(1), QStringLiteral("11.60000"));
     EXPECT_EQ(first->GetValue(2).ToDepth().GetText(), QStringLiteral("15.35"));
     EXPECT_EQ(first->GetValueText(TLugeonTest::kLength), QStringLiteral("3.75"));
-    EXPECT_EQ(first->GetValueText(TLugeonTest::kLugeonValue), QStringLiteral("15.1"));
+    EXPECT_EQ(first->GetValueText(TLugeonTest::kLugeonValue), QStringLiteral("15.10"));
     EXPECT_EQ(first->GetValueText(TLugeonTest::kLimitPressure), QStringLiteral("1.00"));
+
+    // Every Lugeon value with the digits the logs deliver, in the row and in
+    // its list cell: 0.75 is no 0.8 and 0.04 no 0.0.
+    int checked = 0;
+    QStringList values;
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("BED%1.XML").arg(i, 4, 10, QLatin1Char('0'));
+        for (const DeliveredLugeon& record :
+             DeliveredLugeons(QDir(dataDir(root, QStringLiteral("18000234650901407/DATA"))).filePath(name))) {
+            SCOPED_TRACE(QString(name + u' ' + record.top).toStdString());
+            int found = -1;
+            for (int r = 0; r < test->GetDataCount(); ++r) {
+                TSiteTestData* row = test->GetSiteTestData(r);
+                quarn::TDepth top;
+                quarn::TDepth bottom;
+                row->GetDepthRange(top, bottom);
+                if (row->GetSite()->GetName() == name && top.GetRawValue() == quarn::TDepth(record.top).GetRawValue() &&
+                    bottom.GetRawValue() == quarn::TDepth(record.bottom).GetRawValue())
+                    found = r;
+            }
+            ASSERT_GE(found, 0);
+            const int position = record.kind == u"1" ? TLugeonTest::kLugeonValue : TLugeonTest::kCoLugeonValue;
+            EXPECT_EQ(test->GetSiteTestData(found)->GetValueText(position), record.value);
+            EXPECT_EQ(test->GetCellText(test->FindColumn(record.kind == u"1" ? QStringLiteral("lugeon_value")
+                                                                              : QStringLiteral("co_lugeon_value")),
+                                        found),
+                      record.value);
+            values.append(test->GetSiteTestData(found)->GetValueText(position));
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 30);
+    EXPECT_TRUE(values.contains(QStringLiteral("0.75")));
+    EXPECT_TRUE(values.contains(QStringLiteral("0.04")));
 
     // Saved and reopened: every row keeps its own site, and takes the
     // layer of its range.
@@ -251,9 +326,21 @@ TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
          "</試験区間><試験区間の長さ>-1.00</試験区間の長さ><試験区間内の平衡水位>3.5</試験区間内の平衡水位></試験条件>"
          "<試験結果><透水係数>1.0E-07</透水係数></試験結果>",
          "6.00", "7.00", "注水による岩盤の透水試験", "1.00", "3.50", "1.00E-07"},
-        {"定常試験 is no known block", "B1314",
-         "<定常試験><定常試験_試験条件></定常試験_試験条件></定常試験>", "2.00", "2.50", "単孔を利用した透水試験",
-         "0.50", "", ""},
+        {"B1314 of format 02 names its steady-state block 定常試験", "B1314",
+         "<定常試験><定常試験_試験条件><定常試験_試験区間><定常試験_上端深度>-3.00</定常試験_上端深度>"
+         "<定常試験_下端深度>-4.00</定常試験_下端深度></定常試験_試験区間>"
+         "<定常試験_試験区間の長さ>1.00</定常試験_試験区間の長さ><定常試験_平衡水位>-0.855</定常試験_平衡水位>"
+         "</定常試験_試験条件><定常試験_試験結果><定常試験_透水係数>4.23E-004</定常試験_透水係数>"
+         "</定常試験_試験結果></定常試験>",
+         "3.00", "4.00", "単孔を利用した透水試験", "1.00", "0.86", "4.23E-04"},
+        {"B1321 names its depths P_試験区間_上端深度", "B1321",
+         "<直線勾配法><直線勾配法_試験条件><直線勾配法_試験区間>"
+         "<直線勾配法_試験区間_上端深度>-12.00</直線勾配法_試験区間_上端深度>"
+         "<直線勾配法_試験区間_下端深度>-13.50</直線勾配法_試験区間_下端深度></直線勾配法_試験区間>"
+         "<直線勾配法_試験区間の長さ>1.50</直線勾配法_試験区間の長さ>"
+         "<直線勾配法_試験区間内の平衡水位>-2.10</直線勾配法_試験区間内の平衡水位></直線勾配法_試験条件>"
+         "<直線勾配法_試験結果><直線勾配法_透水係数>3.3E-07</直線勾配法_透水係数></直線勾配法_試験結果></直線勾配法>",
+         "12.00", "13.50", "孔内水位回復法による岩盤の透水試験", "1.50", "2.10", "3.30E-07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,7 +379,7 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
         {"18000230651401952/TEST/BRG0002/TS000001.XML", "9.00", "9.50", "0.50", "1.70"},
         {"18000230651401952/TEST/BRG0002/TS000002.XML", nullptr, nullptr, nullptr, "1.70"},
         {"18000230652004105/TEST/BRG0004/TS000001.XML", "2.00", "2.50", nullptr, nullptr},
-        {"18000210542031650/TEST/BRG0001/TS000001.XML", nullptr, nullptr, nullptr, nullptr},
+        {"18000210542031650/TEST/BRG0001/TS000001.XML", "3.00", "4.00", "1.00", "0.86"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -315,9 +402,9 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
     TSiteTestData* first = test->GetSiteTestData(0);
     EXPECT_EQ(first->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("1.31E-04"));
     EXPECT_EQ(first->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
-    // 定常試験: range, length and method, no coefficient; the row stays.
+    // The steady-state block of format 02 ("定常試験") gives its coefficient.
     TSiteTestData* last = test->GetSiteTestData(3);
-    EXPECT_TRUE(last->GetValue(TPermeabilityTest::kPermeability).IsEmpty());
+    EXPECT_EQ(last->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("4.23E-04"));
     EXPECT_FALSE(last->GetValueText(TPermeabilityTest::kTestMethod).isEmpty());
 
     // The "bed" rows of 18000210451704803.
@@ -344,6 +431,133 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
     EXPECT_EQ(bed[1]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("現場透水試験"));
     EXPECT_EQ(bed[1]->GetValueText(TPermeabilityTest::kLength), QStringLiteral("0.50"));
     EXPECT_EQ(bed[1]->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("3.58E-04"));
+}
+
+// 18000210542031650: five borings with a single-borehole sheet of format 02
+// each, three of them of the steady-state block "定常試験", and logs that
+// give the same intervals. One row per interval, the sheet's, with the
+// sheet's coefficient and water level, through every re-reading.
+TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
+{
+    PELORUM_REQUIRE_REALDATA(root);
+    TPermeabilityTest* test = Permeability();
+    const QString delivery = dataDir(root, QStringLiteral("18000210542031650"));
+    struct Case {
+        int boring;
+        const char* top;
+        const char* bottom;
+        const char* coefficient;
+        const char* level; // -0.855 and the others at the column's 2 decimals
+    };
+    const Case cases[] = {
+        {1, "3.00", "4.00", "4.23E-04", "0.86"}, {2, "5.00", "6.00", "7.64E-05", "3.16"},
+        {3, "4.00", "4.50", "6.41E-06", "0.40"}, {4, "3.00", "3.50", "2.16E-05", "0.90"},
+        {5, "3.00", "3.50", "1.86E-04", "1.05"},
+    };
+    std::vector<TSite*> sites;
+    for (const Case& c : cases) {
+        const QString bed = QStringLiteral("BED%1.XML").arg(c.boring, 4, 10, QLatin1Char('0'));
+        TSite* site = AddBoringSite(bed, QDir(delivery).filePath(QStringLiteral("DATA/") + bed));
+        ASSERT_NE(site, nullptr);
+        TakeInLog(site);
+        QFile file(QDir(delivery).filePath(QStringLiteral("TEST/BRG%1/TS000001.XML").arg(c.boring, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        AddTestRow(test, site, QStringLiteral("B1314"), file.readAll());
+        sites.push_back(site);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(test->TakeInFromOriginals());
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(c.boring);
+            std::vector<TSiteTestData*> rows;
+            for (int i = 0; i < test->GetDataCount(); ++i) {
+                TSiteTestData* row = test->GetSiteTestData(i);
+                quarn::TDepth top;
+                quarn::TDepth bottom;
+                row->GetDepthRange(top, bottom);
+                if (row->GetSiteKey() == sites[k]->GetId() && top.GetText() == QString::fromLatin1(c.top) &&
+                    bottom.GetText() == QString::fromLatin1(c.bottom))
+                    rows.push_back(row);
+            }
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0]->GetSource(), ecSiteTestSource::test);
+            EXPECT_EQ(rows[0]->GetValueText(TPermeabilityTest::kPermeability), QString::fromLatin1(c.coefficient));
+            EXPECT_EQ(rows[0]->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromLatin1(c.level));
+            EXPECT_EQ(rows[0]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
+        }
+    }
+}
+
+// A sheet's row replaces the log's row of its interval only with what it
+// holds: a value the sheet leaves empty comes from the log's record of the
+// interval, also at a later re-reading, when the log's row is gone; a value
+// the sheet gives stays the sheet's.
+TEST_F(SiteTestTest, ASheetRowTakesWhatItLacksFromTheLogOfItsInterval)
+{
+    const QString core = QStringLiteral(
+        "<ルジオン試験><ルジオン試験_試験番号>1</ルジオン試験_試験番号><ルジオン試験_上端深度>5.50</ルジオン試験_上端深度>"
+        "<ルジオン試験_下端深度>10.00</ルジオン試験_下端深度><ルジオン試験_圧力管理方法コード>2</ルジオン試験_圧力管理方法コード>"
+        "<ルジオン試験_圧力最大スケール>1</ルジオン試験_圧力最大スケール>"
+        "<ルジオン試験_注入量最大スケール>25</ルジオン試験_注入量最大スケール>"
+        "<ルジオン試験_圧力開始点>0.000</ルジオン試験_圧力開始点><ルジオン試験_注入量開始点>0.00</ルジオン試験_注入量開始点>"
+        "<ルジオン試験_ルジオン値区分>2</ルジオン試験_ルジオン値区分><ルジオン試験_ルジオン値>0.04</ルジオン試験_ルジオン値>"
+        "<ルジオン試験_限界圧力>0.065</ルジオン試験_限界圧力></ルジオン試験>"
+        "<透水試験><透水試験_上端深度>3.00</透水試験_上端深度><透水試験_下端深度>4.00</透水試験_下端深度>"
+        "<透水試験_試験コード>1</透水試験_試験コード><透水試験_透水係数>2.5E-05</透水試験_透水係数></透水試験>");
+    TSite* site = AddBoringSiteFromXml(QStringLiteral("B-1"), CoreLogXml(core));
+    ASSERT_NE(site, nullptr);
+    TakeInLog(site);
+    TLugeonTest* lugeon = Lugeon();
+    TPermeabilityTest* permeability = Permeability();
+    ASSERT_EQ(lugeon->GetDataCount(), 1);
+    ASSERT_EQ(permeability->GetDataCount(), 1);
+
+    // The Lugeon sheet gives the Lugeon value and the critical pressure, not
+    // the converted value; another sheet is of an interval the log lacks.
+    TSiteTestData* lugeonRow = AddTestRow(
+        lugeon, site, QStringLiteral("B1323"),
+        groundTest(QStringLiteral("ルジオン試験データシート情報"), QStringLiteral("B1323"), QStringLiteral("5.50"),
+                   QStringLiteral("10.00"),
+                   QStringLiteral("<試験情報><試験結果><最大注水圧力>1.50</最大注水圧力><ルジオン値>0.75</ルジオン値>"
+                                  "<換算ルジオン値></換算ルジオン値><限界圧力>0.80</限界圧力></試験結果></試験情報>")));
+    TSiteTestData* alone = AddTestRow(
+        lugeon, site, QStringLiteral("B1323"),
+        groundTest(QStringLiteral("ルジオン試験データシート情報"), QStringLiteral("B1323"), QStringLiteral("20.00"),
+                   QStringLiteral("25.00"),
+                   QStringLiteral("<試験情報><試験結果><最大注水圧力>1.00</最大注水圧力><ルジオン値></ルジオン値>"
+                                  "</試験結果></試験情報>")));
+    // The permeability sheet leaves its coefficient empty.
+    TSiteTestData* permeabilityRow = AddTestRow(
+        permeability, site, QStringLiteral("B1314"),
+        groundTest(QStringLiteral("単孔を利用した透水試験データシート情報"), QStringLiteral("B1314"),
+                   QStringLiteral("3.00"), QStringLiteral("4.00"),
+                   QStringLiteral("<試験情報><定常法><定常法_試験条件><定常法_試験区間><定常法_上端深度>-3.00</定常法_上端深度>"
+                                  "<定常法_下端深度>-4.00</定常法_下端深度></定常法_試験区間>"
+                                  "<定常法_平衡水位>-1.20</定常法_平衡水位></定常法_試験条件><定常法_試験結果>"
+                                  "<定常法_透水係数></定常法_透水係数></定常法_試験結果></定常法></試験情報>")));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(lugeon->TakeInFromOriginals());
+        ASSERT_TRUE(permeability->TakeInFromOriginals());
+        // The log's rows are gone after the first re-reading.
+        ASSERT_EQ(lugeon->GetDataCount(), 2);
+        ASSERT_EQ(permeability->GetDataCount(), 1);
+        EXPECT_EQ(lugeonRow->GetValueText(TLugeonTest::kMaxPressure), QStringLiteral("1.50"));
+        EXPECT_EQ(lugeonRow->GetValueText(TLugeonTest::kLugeonValue), QStringLiteral("0.75"));
+        EXPECT_EQ(lugeonRow->GetValueText(TLugeonTest::kCoLugeonValue), QStringLiteral("0.04"));
+        EXPECT_EQ(lugeonRow->GetValueText(TLugeonTest::kLimitPressure), QStringLiteral("0.80"));
+        EXPECT_EQ(lugeonRow->GetValueText(TLugeonTest::kLength), QStringLiteral("4.50"));
+        EXPECT_EQ(alone->GetValueText(TLugeonTest::kMaxPressure), QStringLiteral("1.00"));
+        EXPECT_TRUE(alone->GetValue(TLugeonTest::kLugeonValue).IsEmpty());
+        EXPECT_TRUE(alone->GetValue(TLugeonTest::kLimitPressure).IsEmpty());
+        EXPECT_EQ(alone->GetValueText(TLugeonTest::kLength), QStringLiteral("5.00"));
+        EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("2.50E-05"));
+        EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kWaterLevel), QStringLiteral("1.20"));
+        EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kTestMethod),
+                  QStringLiteral("単孔を利用した透水試験"));
+    }
 }
 
 TEST_F(SiteTestTest, SelectionByDataSetAndLayer)

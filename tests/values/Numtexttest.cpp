@@ -1,4 +1,5 @@
 #include "values/Numtext.h"
+#include "values/Numplaces.h"
 #include "platform/Quarnerror.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,28 @@ TEST(NumericTextChecks, DecimalText)
     };
     for (const CheckCase& c : cases)
         EXPECT_EQ(IsDecimalText(q(c.text)), c.expected) << q(c.text).toStdString();
+}
+
+// The places a text's number needs to stay off 0: its own only where the
+// decimals asked for would round a number that is not 0 to 0.
+TEST(NumericTextChecks, PlacesThatKeepANumberOffZero)
+{
+    const struct {
+        const char16_t* text;
+        int places;
+        int decimals;
+        int kept;
+    } cases[] = {
+        {u"0.04", 2, 1, 2},      {u" 0.040 ", 3, 1, 3},  {u"0.05", 2, 1, 1},     {u"0.049", 3, 1, 3},
+        {u"0.75", 2, 1, 1},      {u"-0.004", 3, 2, 3},   {u"0.000", 3, 1, 1},    {u"12", 0, 1, 1},
+        {u"0.3", 1, 0, 1},       {u"0.0000000001", 10, 1, 8}, {u"1e-3", -1, 1, 1}, {u"", -1, 2, 2},
+        {u"10.001", 3, 1, 1},    {u".02", 2, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(q(c.text).toStdString());
+        EXPECT_EQ(DecimalPlacesOfText(q(c.text)), c.places);
+        EXPECT_EQ(DecimalsKeepingNonZero(q(c.text), c.decimals), c.kept);
+    }
 }
 
 TEST(NumericTextChecks, Bool)
