@@ -2,6 +2,7 @@
 
 #include "app/Projectdocument.h"
 #include "app/Radiogroup.h"
+#include "platform/Optionschanged.h"
 #include "platform/widgets/Modaldialog.h"
 
 #include <QHBoxLayout>
@@ -192,7 +193,10 @@ bool RunGlobalSettingDialog(QWidget* owner)
     if (quarn::platform::execModal(*dialog) != QDialog::Accepted)
         return false;
     const bool changed = dialog->ApplyToOptions();
-    if (changed)
+    if (changed) {
         GetCurrentProjectDocument().SetModified(true);
+        // Open windows restate their values and formulas in the new units.
+        quarn::platform::NotifyOptionsChanged();
+    }
     return changed;
 }

@@ -1,8 +1,11 @@
 #include "calc/Deformationmoduluscalced.h"
 
+#include "calc/Calccolumn.h"
 #include "calc/Deformationmoduluscalcps.h"
 #include "document/Datamanager.h"
 #include "values/Numeric.h"
+
+#include <algorithm>
 
 namespace calc {
 
@@ -111,7 +114,27 @@ bool TDeformationModulusEdCalcObject::ReadXml(quarn::TXmlNode* element)
     return true;
 }
 
-void TDeformationModulusEdCalcObject::ComputeStoredValuesAgain()
+namespace {
+
+bool sameValue(double x, double y)
+{
+    return x == y || (quarn::IsNoValueDouble(x) && quarn::IsNoValueDouble(y));
+}
+
+// The adopted value computed again; true when it moved.
+bool adoptAgain(TBasicCalcData& row)
+{
+    TBasicColumn* result = row.GetResultColumn();
+    if (!result)
+        return false;
+    const double before = result->GetFloat();
+    result->EnsureCalculated(true);
+    return !sameValue(before, result->GetFloat());
+}
+
+} // namespace
+
+void TDeformationModulusEdCalcObject::ComputeStoredValuesAgain(std::vector<TBasicCalcData*>& moved)
 {
     readUnderAnotherStandard_ = false;
     for (int i = 0; i < GetDataCount(); ++i) {
@@ -120,8 +143,8 @@ void TDeformationModulusEdCalcObject::ComputeStoredValuesAgain()
             continue;
         if (TBasicColumn* column = row->FindColumnByClass(QStringLiteral("by_n_value")))
             column->EnsureCalculated(true);
-        if (TBasicColumn* result = row->GetResultColumn())
-            result->EnsureCalculated(true);
+        if (adoptAgain(*row))
+            moved.push_back(row);
     }
 }
 
@@ -192,10 +215,44 @@ void TDeformationModulusEdCalc::RecalculateStoredValues()
 {
     // The N sheet's stored rows are read by now, so the new coefficient
     // meets the N value it was saved with.
+    std::vector<TBasicCalcData*> moved;
     for (int i = 0; i < GetObjectCount(); ++i)
         if (TDeformationModulusEdCalcObject* object = GetEdObject(i))
             if (object->WasReadUnderAnotherStandard())
-                object->ComputeStoredValuesAgain();
+                object->ComputeStoredValuesAgain(moved);
+    if (moved.empty())
+        return;
+    // A direct value that refers to a moved row still holds the number it
+    // was saved with (5.4 beside the row's new 19): it takes the row's
+    // value again, and its own row's adopted value follows. Each pass
+    // reaches one more link of a chain, which is at most as long as the
+    // list of rows.
+    std::vector<std::pair<TBasicCalcData*, TBasicByUserColumn*>> users;
+    for (int i = 0; i < GetObjectCount(); ++i)
+        if (TDeformationModulusEdCalcObject* object = GetEdObject(i))
+            for (int r = 0; r < object->GetDataCount(); ++r)
+                if (TBasicDeformationModulusCalcData* row = object->GetRow(r))
+                    if (auto* user =
+                            dynamic_cast<TBasicByUserColumn*>(row->FindColumnByClass(QStringLiteral("by_user"))))
+                        users.emplace_back(row, user);
+    const auto hasMoved = [&moved](const TBasicCalcData* row) {
+        return row && std::find(moved.begin(), moved.end(), row) != moved.end();
+    };
+    for (size_t pass = 0; pass <= users.size(); ++pass) {
+        const size_t known = moved.size();
+        for (const auto& [row, user] : users) {
+            if (!hasMoved(user->GetReferencedData()))
+                continue;
+            const double before = user->GetFloat();
+            user->EnsureCalculated(true);
+            if (sameValue(before, user->GetFloat()))
+                continue;
+            if (adoptAgain(*row) && !hasMoved(row))
+                moved.push_back(row);
+        }
+        if (moved.size() == known)
+            break;
+    }
 }
 
 std::shared_ptr<TBasicCalc> CreateDeformationModulusEdCalc()

@@ -51,7 +51,9 @@ public:
     // Whether the last reading turned another standard into the railway
     // one, so that the rows' stored values are out of date.
     bool WasReadUnderAnotherStandard() const { return readUnderAnotherStandard_; }
-    void ComputeStoredValuesAgain();
+    // Computes the N-value column and the adopted value of every row again;
+    // the rows whose adopted value moved are appended to moved.
+    void ComputeStoredValuesAgain(std::vector<TBasicCalcData*>& moved);
 
 private:
     bool readUnderAnotherStandard_ = false;
@@ -63,7 +65,10 @@ public:
     TDeformationModulusEdCalc();
 
     TDeformationModulusEdCalcObject* GetEdObject(int index) const;
-    // The data sets opened from another standard compute their rows again.
+    // The data sets opened from another standard compute their rows again,
+    // and so does every direct value that takes its number from a row
+    // whose adopted value moved (in any data set, chains included): the
+    // open shows, and a save stores, what the rows give now.
     void RecalculateStoredValues() override;
 };
 

@@ -27,6 +27,12 @@ qsizetype restOf(const QString& line)
     return m.hasMatch() ? m.captured(1).toLongLong() : -1;
 }
 
+// An item listed under the line above it ("  TS001.XML" under its boring).
+bool isIndented(const QString& line)
+{
+    return !line.isEmpty() && line.front().isSpace();
+}
+
 } // namespace
 
 QString shortenedText(const QString& text, int shown)
@@ -40,7 +46,15 @@ QString shortenedText(const QString& text, int shown)
     qsizetype rest = 0;
     for (qsizetype i = shown; i < lines.size(); ++i) {
         const qsizetype count = restOf(lines[i]);
-        rest += count >= 0 ? count : 1;
+        if (count >= 0) {
+            rest += count;
+            continue;
+        }
+        // The user reads "ほか N 件" as N more of the names above: a heading
+        // left out with its names is not one of them.
+        const bool heading = !isIndented(lines[i]) && i + 1 < lines.size() && isIndented(lines[i + 1]);
+        if (!heading)
+            ++rest;
     }
     lines.resize(shown);
     if (const qsizetype count = lines.isEmpty() ? -1 : restOf(lines.last()); count >= 0) {

@@ -3,6 +3,7 @@
 #include "app/Globalsettingdlg.h"
 #include "app/Apptestsupport.h"
 #include "app/Radiogroup.h"
+#include "platform/Optionschanged.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,6 +187,24 @@ TEST_F(GlobalSettingTest, CancelChangesNothingAndAnUnchangedResultIsFalse)
     EXPECT_EQ(document_.options, start);
     EXPECT_FALSE(document_.modified);
     EXPECT_EQ(GlobalSettingDialog, nullptr);
+}
+
+// Open windows restate their units on the notice: it comes once for a
+// confirmed change, never for a cancel or an unchanged confirm.
+TEST_F(GlobalSettingTest, AChangedOptionIsAnnouncedToTheOpenWindowsOnce)
+{
+    document_.options = TProjectOptionValues{2, 1, false, 1, 0, 1, 1};
+    int notices = 0;
+    const int handler = quarn::platform::AddOptionsChangedHandler([&notices] { ++notices; });
+    EXPECT_FALSE(run([](TGlobalSettingDialog& d) { d.DeformationModulusUnitRadios->Item(0)->click(); }, false));
+    EXPECT_FALSE(run(nullptr));
+    EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(run([](TGlobalSettingDialog& d) {
+        TRadioGroup* units = d.DeformationModulusUnitRadios;
+        units->Item(units->ItemIndex() == 0 ? 1 : 0)->click();
+    }));
+    EXPECT_EQ(notices, 1);
+    quarn::platform::RemoveOptionsChangedHandler(handler);
 }
 
 TEST_F(GlobalSettingTest, AfterNewItShowsTheDefaults)

@@ -16,6 +16,7 @@
 #include "organize/Testwindowhooks.h"
 #include "platform/Inputlimits.h"
 #include "platform/Messagelist.h"
+#include "platform/widgets/Qtmessageservice.h"
 #include "platform/widgets/Takeintabhooks.h"
 #include "strata/Stratainstall.h"
 
@@ -280,6 +281,44 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
     EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{lines.join(u'\n')});
     // The four borings whose logs are there.
     EXPECT_EQ(GetDefaultDataManager()->GetProjectSiteManager()->GetSiteCount(), 4);
+}
+
+// Two real deliveries whose skip lists outgrow the box: its "ほか N 件"
+// counts the files it leaves out, not the boring lines heading them (the
+// box once said 40 for 37 files, 122 for 117).
+TEST_F(TakeInTab, TheBoxOfALongSkipListCountsTheFilesItDoesNotShow)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    struct Case {
+        const char* delivery;
+        int filesLeftOut;
+    };
+    for (const Case& c : {Case{"18000230752003839", 37}, Case{"18000210472001005", 117}}) {
+        SCOPED_TRACE(c.delivery);
+        GetDefaultDataManager()->Clear();
+        messages().clear();
+        messages().scriptFile(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") +
+                              QString::fromLatin1(c.delivery) + QStringLiteral("/BORING.XML"));
+        click(window().UptakeFromBoringFolderButton);
+        ASSERT_EQ(messages().messages().size(), 1);
+        const QStringList all = messages().messages().front().split(u'\n');
+        ASSERT_GT(all.size(), quarn::platform::MessageBoxLines);
+        const QStringList shown =
+            quarn::platform::shortenedText(all.join(u'\n'), quarn::platform::MessageBoxLines).split(u'\n');
+        ASSERT_EQ(shown.size(), quarn::platform::MessageBoxLines + 1);
+        EXPECT_EQ(shown.mid(0, quarn::platform::MessageBoxLines), all.mid(0, quarn::platform::MessageBoxLines));
+        // Every line the box leaves out is a file under its boring, or a
+        // boring's line over its files.
+        int files = 0;
+        for (const QString& line : all.mid(quarn::platform::MessageBoxLines)) {
+            if (line.startsWith(QStringLiteral("  ")))
+                ++files;
+            else
+                EXPECT_TRUE(line.contains(QStringLiteral(" 件"))) << line.toStdString();
+        }
+        EXPECT_EQ(files, c.filesLeftOut);
+        EXPECT_EQ(shown.last(), QStringLiteral("ほか %1 件").arg(c.filesLeftOut));
+    }
 }
 
 // Test files chosen together are taken in one by one; those whose PDFs are

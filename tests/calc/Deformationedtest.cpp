@@ -9,6 +9,7 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace calctest {
@@ -145,6 +146,80 @@ TEST_F(EdSheetTest, ADataSetStoredUnderAnotherStandardOpensAsARailwayOne)
         EXPECT_TRUE(written.contains(QStringLiteral("<coefficient>%1</coefficient>").arg(c.coefficientAfter)))
             << written.toStdString();
     }
+}
+
+// A project saved before: layer B's direct value takes its number from
+// layer A's row and is B's adopted value. The old file holds both at the
+// building guide's 700N; the open computes A's row at 2500N and B's
+// direct value with it, before any window is shown, and a save keeps them.
+TEST_F(EdSheetTest, ADirectValueTakenFromARowOfAnOldDataSetFollowsThatRowAtTheOpen)
+{
+    auto* fresh = dynamic_cast<TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(fresh, nullptr);
+    fresh->SetMethods(ecCompliantStandard::railroad, false, false, false, false, true, true);
+    TBasicDeformationModulusCalcData* rowA = RowOf(fresh, a);
+    TBasicDeformationModulusCalcData* rowB = RowOf(fresh, b);
+    ASSERT_NE(rowA, nullptr);
+    ASSERT_NE(rowB, nullptr);
+    auto* user = dynamic_cast<TBasicByUserColumn*>(rowB->FindColumnByClass(QStringLiteral("by_user")));
+    ASSERT_NE(user, nullptr);
+    user->SetReference(rowA->GetId());
+    // "直接指定-参照値", number 6 of the Ed method names.
+    ASSERT_TRUE(SelectAdoptedMethod(rowB, 6));
+    fresh->Recalculate();
+    const double now = 25000 / 1.3;
+    ASSERT_NEAR(rowA->GetResult(), now, 1e-6);
+    // The direct value takes the row's value as the sheet shows it, at its
+    // accuracy: 19000 for 19230.8 (the old file's 5400 for 5384.6).
+    ASSERT_DOUBLE_EQ(user->GetFloat(), 19000);
+    ASSERT_DOUBLE_EQ(rowB->GetResult(), 19000);
+
+    const QString path = tempPath(QStringLiteral("railway.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    QString old = QString::fromUtf8(EntryBytes(path, kEdEntry));
+    // Every stored figure of Ed = 25000 / 1.3, in whichever text it was
+    // written, becomes the old 7000 / 1.3.
+    static const QRegularExpression newFigure(QStringLiteral(">19230\\.76923[0-9]*<"));
+    const double before = 7000 / 1.3;
+    const QString oldFigure = QStringLiteral(">%1<").arg(before, 0, 'g', 12);
+    ASSERT_GE(old.count(newFigure), 1) << old.toStdString();
+    old.replace(newFigure, oldFigure);
+    ASSERT_GE(old.count(QStringLiteral(">19000<")), 2) << old.toStdString();
+    old.replace(QStringLiteral(">19000<"), QStringLiteral(">5400<"));
+    old.replace(QStringLiteral("<compliant_standard>railroad</compliant_standard>"),
+                QStringLiteral("<compliant_standard>construction</compliant_standard>"));
+    old.replace(QStringLiteral("<coefficient>2500</coefficient>"), QStringLiteral("<coefficient>700</coefficient>"));
+    old.replace(QStringLiteral("<ex>25000</ex>"), QStringLiteral("<ex>7000</ex>"));
+    const QString oldPath = tempPath(QStringLiteral("old.gxr"));
+    QFile::remove(oldPath);
+    ASSERT_TRUE(QFile::copy(path, oldPath));
+    ASSERT_TRUE(ReplaceEntry(oldPath, kEdEntry, old.toUtf8()));
+
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(oldPath));
+    EXPECT_FALSE(document()->IsModified());
+    auto* sheet = dynamic_cast<TDeformationModulusEdCalc*>(calcs()->FindByKind(7));
+    ASSERT_NE(sheet, nullptr);
+    TDeformationModulusEdCalcObject* object = sheet->GetEdObject(0);
+    ASSERT_NE(object, nullptr);
+    rowA = RowOf(object, Layer(QStringLiteral("A")));
+    rowB = RowOf(object, Layer(QStringLiteral("B")));
+    ASSERT_NE(rowA, nullptr);
+    ASSERT_NE(rowB, nullptr);
+    user = dynamic_cast<TBasicByUserColumn*>(rowB->FindColumnByClass(QStringLiteral("by_user")));
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->GetReferencedData(), rowA);
+    // Read straight from the stored rows, with no recalculation asked for.
+    EXPECT_NEAR(rowA->GetResult(), now, 1e-6);
+    EXPECT_DOUBLE_EQ(user->GetFloat(), 19000) << "the direct value follows the row it refers to";
+    EXPECT_DOUBLE_EQ(rowB->GetResult(), 19000) << "and so does the value B adopts from it";
+
+    const QString again = tempPath(QStringLiteral("again.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(again));
+    const QString written = QString::fromUtf8(EntryBytes(again, kEdEntry));
+    EXPECT_FALSE(written.contains(oldFigure)) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral(">5400<")));
+    EXPECT_GE(written.count(QStringLiteral(">19000<")), 2);
 }
 
 } // namespace

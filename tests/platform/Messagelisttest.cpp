@@ -58,8 +58,24 @@ TEST(MessageList, ACutTextSaysHowManyLinesItDoesNotShowOnceWithTheRightCount)
     // reader misses the other 2 and the 20 the maker left out.
     QStringList others = names(11, QStringLiteral("警告 %1"));
     const QString takeIn = others.join(u'\n') + u'\n' + heading + u'\n' + shortenedList(names(40), 20);
+    // A skip list as a take-in writes it: a boring's line heads its files,
+    // indented under it; a boring skipped without files is a line alone.
+    const auto group = [](const QString& boring, int files) {
+        QStringList lines{boring + QStringLiteral(": 試験ファイル %1 件が見つかりません").arg(files)};
+        for (const QString& file : names(files, boring + QStringLiteral("-TS%1.XML")))
+            lines << QStringLiteral("  ") + file;
+        return lines;
+    };
+    const QStringList b1 = group(QStringLiteral("B1"), 5);
+    const QString alone = QStringLiteral("B3: 柱状図(BED0003.XML)がないため読みません");
+    const QStringList skips = QStringList{heading} + b1 + group(QStringLiteral("B2"), 5) + QStringList{alone} +
+                              group(QStringLiteral("B4"), 5);
     const Case cases[] = {
         {"as many lines as shown", names(5).join(u'\n'), 5, names(5), -1},
+        // Left out: 3 files of B1, B2's 5, the line of B3, B4's 5; the
+        // lines of B2 and B4 head their files and are not counted.
+        {"a skip list cut inside a boring's files", skips.join(u'\n'), 4, skips.mid(0, 4), 3 + 5 + 1 + 5},
+        {"a skip list cut before a boring with no files", skips.join(u'\n'), 13, skips.mid(0, 13), 1 + 5},
         {"a plain list cut", names(50).join(u'\n'), 40, names(40), 10},
         {"a shortened list cut inside its names", takeIn, 30, others + QStringList{heading} + names(18), 2 + 20},
         {"a shortened list cut before its rest line", takeIn, 32, others + QStringList{heading} + names(20), 20},

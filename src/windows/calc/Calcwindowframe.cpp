@@ -12,6 +12,7 @@
 #include "grid/Quarnadvstringgrid.h"
 #include "grid/Savewholegrid.h"
 #include "platform/Messageservice.h"
+#include "platform/Optionschanged.h"
 #include "platform/widgets/Pehelp.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "windows/calc/Calcformutil.h"
@@ -148,6 +149,10 @@ TCalcWindowFrame::TCalcWindowFrame(QWidget* owner, const QString& caption, QSize
     // Before the document frees its sheets the window goes; the data-set
     // changes reach it as "group".
     watch_ = std::make_unique<TDocumentWatch>([this] { close(); }, false);
+    optionsHandler_ = quarn::platform::AddOptionsChangedHandler(Guarded([this] {
+        if (!closing_)
+            OptionsChanged();
+    }));
 }
 
 TCalcWindowFrame::~TCalcWindowFrame()
@@ -161,6 +166,8 @@ void TCalcWindowFrame::ReleaseControls()
         return;
     released_ = true;
     closing_ = true;
+    quarn::platform::RemoveOptionsChangedHandler(optionsHandler_);
+    optionsHandler_ = 0;
     for (const QPointer<TAdvStringGrid>& grid : boundGrids_)
         if (grid) {
             grid->OnEnter = nullptr;
@@ -482,6 +489,15 @@ void TCalcWindowFrame::PagesCurrentChanged()
     }
     shownPage_ = Pages->currentWidget();
     PagesChange(Pages);
+}
+
+void TCalcWindowFrame::OptionsChanged()
+{
+    CheckMenuItems();
+    // The settings page keeps its unapplied edits; the windows restate
+    // their own labels there.
+    if (ActivePage() != SetupTab)
+        PagesChange(nullptr);
 }
 
 void TCalcWindowFrame::PagesChange(QObject* sender)

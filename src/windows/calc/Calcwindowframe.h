@@ -200,6 +200,10 @@ protected:
     // data-set change): notices that follow the sheets are checked again, so
     // that none outlives its cause.
     virtual void RefreshNotices() {}
+    // The general settings changed the project's options (a display unit):
+    // the menus' check marks and the shown page (not the settings page,
+    // whose unapplied edits stay) follow at once.
+    virtual void OptionsChanged();
     // The sheet's accuracy code, and its store (no notice).
     virtual int32_t GetAccuracyValue() const = 0;
     virtual void SetAccuracyValue(int32_t value) = 0;
@@ -231,6 +235,7 @@ private:
     std::unique_ptr<quarn::advstringgrid::TQuarnAdvStringGrid> gridHelper_;
     std::unique_ptr<TDocumentWatch> watch_;
     TActivationGuard* guard_ = nullptr;
+    int optionsHandler_ = 0;
     std::vector<TPage> pages_;
     QActionGroup* accuracyGroup_ = nullptr;
     std::vector<std::pair<QAction*, int32_t>> accuracyItems_;

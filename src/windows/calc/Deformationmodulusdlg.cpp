@@ -283,6 +283,12 @@ void setUnit(quarn::ecPressureUnit unit)
 
 } // namespace
 
+void TDeformationModulusDialogBase::OptionsChanged()
+{
+    ShowNValueFormulas();
+    TCalcWindowFrame::OptionsChanged();
+}
+
 void TDeformationModulusDialogBase::muKNClick()
 {
     setUnit(quarn::ecPressureUnit::kN_m2);
@@ -396,8 +402,12 @@ bool TDeformationModulusDialogBase::IsPageUsed(ecDeformationPage page, calc::TBa
 
 void TDeformationModulusDialogBase::ShowUserInputTab()
 {
-    if (UserInputTab)
-        UserInputTab->Refresh();
+    if (!UserInputTab)
+        return;
+    // The value is typed and shown in the display unit: its header says which.
+    UserSheet->SetCells(
+        4, 0, QStringLiteral("設定値(") + GetCurrentOptions().GetDeformationModulusUnitText() + QLatin1Char(')'));
+    UserInputTab->Refresh();
 }
 
 QString TDeformationModulusDialogBase::MakeUserSheetTitle() const

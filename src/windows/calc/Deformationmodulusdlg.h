@@ -224,6 +224,9 @@ protected:
     int32_t GetAccuracyValue() const override;
     void SetAccuracyValue(int32_t value) override;
     void CheckMenuItems() override;
+    // A unit changed in the general settings: the formula labels restate
+    // their numbers at once, as after the window's own unit menu.
+    void OptionsChanged() override;
     int SummarySelectColumn() const override { return SummarySelectCol; }
     QStringList SelectionChoices() const override;
     void RefreshSummaryRows() override;

@@ -99,6 +99,11 @@ void TDeformationModulusEdDialog::ApplyCompliantStandard()
     ByPSCheck->setText(QStringLiteral("せん断速度から求めた変形係数Eps"));
 }
 
+QString TDeformationModulusEdDialog::EdFromEnLine()
+{
+    return QStringLiteral("Ed = En/γ(γ:地盤調査係数)");
+}
+
 ecCompliantStandard TDeformationModulusEdDialog::ChosenStandard() const
 {
     return ecCompliantStandard::railroad;
@@ -116,9 +121,14 @@ void TDeformationModulusEdDialog::WriteNValueFormulas(double coefficient, double
     if (named)
         note = standard == ecCompliantStandard::railroad ? QStringLiteral("鉄道構造物等設計標準・同解説 基礎構造物")
                                                          : StandardNote(standard);
-    NValueExpressionLabel->setText(quarn::IsNoValueDouble(coefficient)
-                                       ? SandFormulaLines(QStringLiteral("Ed"), add).join(QLatin1Char('\n'))
-                                       : FormulaLine(QStringLiteral("Ed"), coefficient, add, note, false));
+    // The N formula gives En, the N sheet's "変形係数En"; the sheet's Ed is
+    // En over the investigation factor γ (1.3 unless edited), in the same
+    // unit.
+    QStringList lines = quarn::IsNoValueDouble(coefficient)
+                            ? SandFormulaLines(QStringLiteral("En"), add)
+                            : QStringList{FormulaLine(QStringLiteral("En"), coefficient, add, note, false)};
+    lines << EdFromEnLine();
+    NValueExpressionLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TDeformationModulusEdDialog::LoadSettingsControls(calc::TBasicDeformationModulusCalcObject* object)

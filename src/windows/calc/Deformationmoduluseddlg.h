@@ -15,6 +15,9 @@ public:
     static void Notify(const QString& message);
     // The open window, or null.
     static TDeformationModulusEdDialog* Instance();
+    // The last line of the N-value formula label: how the sheet's Ed comes
+    // from the En the N formula above it gives.
+    static QString EdFromEnLine();
 
 protected:
     void SetUtilCalc(calc::TBasicCalc* sheet) override;

@@ -329,6 +329,10 @@ void TDeformationModulusDialogBase::ShowLayer(ecDeformationPage kind, int tab)
     ShowLayerHeader(kind, column);
     TAdvStringGrid* grid = page.grid;
     grid->ClearNormalCells();
+    // The tests' moduli are shown in the display unit, which the header names.
+    grid->SetCells(3, 0,
+                   listHeaders()[3] + QLatin1Char('(') + GetCurrentOptions().GetDeformationModulusUnitText() +
+                       QLatin1Char(')'));
     for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->RemoveCheckBox(c, r);

@@ -261,21 +261,23 @@ void TDeformationModulusDialogBase::ShowNValueSheet()
     const bool ed = Traits().ed;
     *soilList_ = Traits().soilChoices;
     NValueSheet->ClearNormalCells();
+    // The moduli are shown in the display unit, which their headers name.
+    const QString unit = QLatin1Char('(') + GetCurrentOptions().GetDeformationModulusUnitText() + QLatin1Char(')');
     const QStringList headers = ed ? QStringList{QString(),
                                                  QStringLiteral("層名"),
                                                  QStringLiteral("記号"),
                                                  QStringLiteral("代表N値"),
-                                                 QStringLiteral("変形係数En"),
+                                                 QStringLiteral("変形係数En") + unit,
                                                  QStringLiteral("地盤修正係数"),
                                                  QStringLiteral("地盤調査係数"),
-                                                 QStringLiteral("変形係数Ed"),
+                                                 QStringLiteral("変形係数Ed") + unit,
                                                  QStringLiteral("備考")}
                                    : QStringList{QString(),
                                                  QStringLiteral("層名"),
                                                  QStringLiteral("記号"),
                                                  QStringLiteral("土質・岩盤"),
                                                  QStringLiteral("代表N値"),
-                                                 QStringLiteral("変形係数"),
+                                                 QStringLiteral("変形係数") + unit,
                                                  QStringLiteral("備考")};
     NValueSheet->SetColCount(static_cast<int>(headers.size()));
     for (int c = 0; c < headers.size(); ++c)

@@ -237,15 +237,19 @@ void TExpOfCalcMethodText::WriteDeformationModulusEd(calc::TBasicCalc* sheet, ca
     if (settings->GetCalcByNValue()) {
         methods << QStringLiteral("代表N値");
         lines << QStringLiteral("代表N値を基にした検討では、下式により求めた。");
-        addNValueFormula(lines, QStringLiteral("E\\_0"), *settings, true, mn);
+        // The N formula gives En, as the window's label and the N sheet's
+        // "変形係数En" name it; Ed follows from it below.
+        addNValueFormula(lines, QStringLiteral("E\\_n"), *settings, true, mn);
         if (settings->GetRockCalc())
-            addRockFormula(lines, QStringLiteral("E\\_0"), mn);
+            addRockFormula(lines, QStringLiteral("E\\_n"), mn);
     }
     // E_x is the method's modulus as the sheet shows it, in the same unit
     // as Ed: no factor between the units.
     lines << QStringLiteral("変形係数Edは、上記各変形係数を基に、下式により求めた。")
-          << QStringLiteral("\t\tE\\_d = (ρ\\~gE_E\\_x)/γ\\~gE_ (") + modulusUnit(mn) + QLatin1Char(')')
-          << QStringLiteral("地盤調査係数γ\\~gE_は") + CitedStandard(RailwayFoundations) +
+          << QStringLiteral("\t\tE\\_d = (ρ\\~gE_E\\_x)/γ\\~gE_ (") + modulusUnit(mn) + QLatin1Char(')');
+    if (settings->GetCalcByNValue())
+        lines << QStringLiteral("\t\t代表N値より: E\\_x = E\\_n、ρ\\~gE_ = 1 (E\\_d = E\\_n/γ\\~gE_)");
+    lines << QStringLiteral("地盤調査係数γ\\~gE_は") + CitedStandard(RailwayFoundations) +
                  QStringLiteral(" p.93 解説表6.4-1に従って、適当な値を設定した。")
           << QStringLiteral("地盤修正係数ρ\\~gE_は") + CitedStandard(RailwayFoundations) +
                  QStringLiteral(" p.97 解説表6.4-4に従って設定した。");

@@ -17,6 +17,7 @@
 #include "grid/Quarnadvstringgridhelper.h"
 #include "grid/Savewholegrid.h"
 #include "platform/Messageservice.h"
+#include "platform/Optionschanged.h"
 #include "platform/widgets/Calcsheetlisthook.h"
 #include "platform/widgets/Pehelp.h"
 #include "platform/widgets/Pelorumapplication.h"
@@ -130,10 +131,15 @@ TGroundConstantListDialog::TGroundConstantListDialog(QWidget* owner) : QWidget(o
     util_ = std::make_unique<TBasicCalcFormUtil>(this);
     guard_ = new TActivationGuard(this, [this] { quarn::platform::runGuarded([this] { FormActivate(); }); });
     watch_ = std::make_unique<TDocumentWatch>([this] { close(); }, true);
+    // The headers name the display units: a change in the general settings
+    // rebuilds the list at once.
+    optionsHandler_ =
+        quarn::platform::AddOptionsChangedHandler([this] { quarn::platform::runGuarded([this] { BuildSheet(); }); });
 }
 
 TGroundConstantListDialog::~TGroundConstantListDialog()
 {
+    quarn::platform::RemoveOptionsChangedHandler(optionsHandler_);
     if (instance == this)
         instance = nullptr;
 }

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<TBasicCalcFormUtil> util_;
     std::unique_ptr<TDocumentWatch> watch_;
     TActivationGuard* guard_;
+    int optionsHandler_ = 0;
     int layerCount_ = 0;
     std::vector<int32_t> layerColors_;
 };

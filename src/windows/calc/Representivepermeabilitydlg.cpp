@@ -257,6 +257,13 @@ void TRepresentivePermeabilityDialog::CheckMenuItems()
     (PermeabilityInCentimeter() ? muCmSec : muMSec)->setChecked(true);
 }
 
+void TRepresentivePermeabilityDialog::OptionsChanged()
+{
+    if (ActivePage() == SetupTab)
+        ShowCreagerA(false);
+    TCalcWindowFrame::OptionsChanged();
+}
+
 void TRepresentivePermeabilityDialog::SetUtilCalc(calc::TBasicCalc* sheet)
 {
     typed_->SetCalc(sheet, [this] { FindMethodColumns(); });

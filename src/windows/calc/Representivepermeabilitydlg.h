@@ -147,6 +147,9 @@ protected:
     void SetUtilCalc(calc::TBasicCalc* sheet) override;
     void FindMethodColumns() override;
     void CheckMenuItems() override;
+    // A unit changed in the general settings: the shown a= follows it, as
+    // after the window's own unit menu.
+    void OptionsChanged() override;
     int32_t GetAccuracyValue() const override;
     void SetAccuracyValue(int32_t value) override;
     void RefreshSummaryRows() override;

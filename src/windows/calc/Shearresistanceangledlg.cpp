@@ -212,8 +212,9 @@ TShearResistanceAngleDialog::TShearResistanceAngleDialog(QWidget* owner)
     CalcByShearTestTab->setObjectName(QStringLiteral("CalcByShearTestTab"));
 
     // Corrected N.
-    const QStringList n1Heads{QStringLiteral("地点・孔番"), QStringLiteral("深度"),    QStringLiteral("N値"),
-                              QStringLiteral("有効上載圧"), QStringLiteral("補正N値"), kCaption,
+    const QStringList n1Heads{QStringLiteral("地点・孔番"), QStringLiteral("深度"),
+                              QStringLiteral("N値"),        QStringLiteral("有効上載圧(kN/㎡)"),
+                              QStringLiteral("補正N値"),    kCaption,
                               QStringLiteral("棄却"),       QStringLiteral("備考")};
     TStrengthLayerPage::TSource n1;
     n1.column = [this](int index) -> calc::TBasicColumn* {

@@ -7,6 +7,7 @@
 #include "calc/Unitvolumeweightcolumns.h"
 #include "calc/Unitvolumeweightdata.h"
 #include "document/Datamanager.h"
+#include "document/Documentoptions.h"
 #include "document/Layer.h"
 #include "document/Valueformat.h"
 #include "grid/Advstringgrid.h"
@@ -223,8 +224,15 @@ TUnitVolumeWeightDialog::TUnitVolumeWeightDialog(QWidget* owner) : TCalcWindowFr
                                                                  QStringLiteral("検討結果一覧表"));
     const auto wetUsed = typedUse([](calc::TUnitVolumeWeightCalcObject* o) { return o->GetCalcByWetDensity(); });
     AddPage({CalcByWetDensityTab, QStringLiteral("湿潤密度"), CalcByWetDensityTab->Sheet,
-             [this] { CalcByWetDensityTab->Refresh(); }, wetUsed,
-             [this, wetTitle] { return CalcByWetDensityTab->OutputTitle(wetTitle); },
+             [this] {
+                 // The density is shown as delivered, in the unit the project
+                 // names it by (Mg/m³ and g/cm³ are the same figure).
+                 CalcByWetDensityTab->SetHead(2, GetCurrentOptions().GetDensityUnit() == quarn::ecDensityUnit::g_cm3
+                                                     ? QStringLiteral("湿潤密度(g/c㎥)")
+                                                     : QStringLiteral("湿潤密度(Mg/㎥)"));
+                 CalcByWetDensityTab->Refresh();
+             },
+             wetUsed, [this, wetTitle] { return CalcByWetDensityTab->OutputTitle(wetTitle); },
              [this, wetTitle] { CalcByWetDensityTab->Print(GroupTabs, wetTitle); },
              [this, wetTitle, wetUsed] {
                  if (wetUsed(GetCurrentObject()))

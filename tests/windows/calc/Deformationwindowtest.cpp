@@ -24,6 +24,7 @@
 #include "organize/Plateloadingtest.h"
 #include "organize/Triaxialcompressiondata.h"
 #include "organize/Triaxialcompressiontest.h"
+#include "platform/Optionschanged.h"
 #include "platform/widgets/Modaldialog.h"
 #include "values/Depthrecord.h"
 #include "values/Numtext.h"
@@ -94,6 +95,12 @@ void typeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
 void clickBox(QAbstractButton* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+void clickPage(TDeformationModulusDialogBase* w, QWidget* page)
+{
+    QTabBar* bar = w->Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(w->Pages->indexOf(page)).center());
 }
 
 TDeformationModulusDialogBase* windowOf(int kind)
@@ -442,7 +449,7 @@ TEST_F(DeformationWindowTest, NValuePageSoilTypeAndLookups)
     w->SetActivePage(w->EstimateFromNValueTab);
     w->PagesChange(w->Pages);
     EXPECT_EQ(headerRow(w->NValueSheet, 0),
-              (QStringList{"", "層名", "記号", "土質・岩盤", "代表N値", "変形係数", "備考"}));
+              (QStringList{"", "層名", "記号", "土質・岩盤", "代表N値", "変形係数(kN/㎡)", "備考"}));
     EXPECT_EQ(w->NValueSheet->Cells(1, 1), QStringLiteral("A"));
     document()->SetModified(false);
     const QString before = w->NValueSheet->Cells(5, 1);
@@ -469,9 +476,11 @@ TEST_F(DeformationWindowTest, EdNValueLabelStatesTheCoefficientTheSheetUses)
     for (bool mn : {true, false}) {
         GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
         w->ShowSettings();
+        // The N formula gives En, as the N sheet heads it; Ed is En over γ.
         EXPECT_EQ(w->NValueExpressionLabel->text(),
-                  mn ? QStringLiteral("Ed = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)")
-                     : QStringLiteral("Ed = 2500N(鉄道構造物等設計標準・同解説 基礎構造物)"));
+                  (mn ? QStringLiteral("En = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)")
+                      : QStringLiteral("En = 2500N(鉄道構造物等設計標準・同解説 基礎構造物)")) +
+                      QStringLiteral("\nEd = En/γ(γ:地盤調査係数)"));
     }
     w->ByNValueCheck->setChecked(true);
     w->ApplyButton->setEnabled(true);
@@ -494,8 +503,120 @@ TEST_F(DeformationWindowTest, EdNValueLabelStatesTheCoefficientTheSheetUses)
     for (bool mn : {false, true}) {
         GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
         w->ShowSettings();
-        EXPECT_EQ(w->NValueExpressionLabel->text(), mn ? QStringLiteral("Ed = 3N") : QStringLiteral("Ed = 3000N"));
+        EXPECT_EQ(w->NValueExpressionLabel->text(), (mn ? QStringLiteral("En = 3N") : QStringLiteral("En = 3000N")) +
+                                                        QStringLiteral("\nEd = En/γ(γ:地盤調査係数)"));
     }
+}
+
+// The label, the N sheet and the numbers agree on one En: the N sheet's
+// "変形係数En" is the label's coefficient times N, and its "変形係数Ed" is
+// that En over the sheet's γ, in the unit both headers name.
+TEST_F(DeformationWindowTest, EdLabelAndNSheetNameOneEnAndStateEdAsEnOverGamma)
+{
+    auto* object = dynamic_cast<calc::TDeformationModulusEdCalcObject*>(AddSet(7));
+    ASSERT_NE(object, nullptr);
+    auto* w = dynamic_cast<TDeformationModulusEdDialog*>(Open(7));
+    ASSERT_NE(w, nullptr);
+    w->maDigit3->trigger();
+    for (bool mn : {false, true}) {
+        SCOPED_TRACE(mn ? "MN/㎡" : "kN/㎡");
+        const QString unit = mn ? QStringLiteral("MN/㎡") : QStringLiteral("kN/㎡");
+        GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
+        clickPage(w, w->SetupTab);
+        const QStringList label = w->NValueExpressionLabel->text().split(u'\n');
+        ASSERT_EQ(label.size(), 2);
+        const std::optional<TLinearFormula> en = formulaOf(label[0], QStringLiteral("En"));
+        ASSERT_TRUE(en.has_value()) << label[0].toStdString();
+        EXPECT_EQ(label[1], TDeformationModulusEdDialog::EdFromEnLine());
+        clickPage(w, w->EstimateFromNValueTab);
+        EXPECT_EQ(w->NValueSheet->Cells(4, 0), QStringLiteral("変形係数En(") + unit + QLatin1Char(')'));
+        EXPECT_EQ(w->NValueSheet->Cells(7, 0), QStringLiteral("変形係数Ed(") + unit + QLatin1Char(')'));
+        const int g = w->NValueSheet->FixedRows();
+        const double n = w->NValueSheet->Cells(3, g).toDouble();
+        ASSERT_GT(n, 0);
+        const double shownEn = w->NValueSheet->Cells(4, g).toDouble();
+        EXPECT_NEAR(shownEn, en->coefficient * n + en->add, 1e-9);
+        const double gamma = w->NValueSheet->Cells(6, g).toDouble();
+        EXPECT_DOUBLE_EQ(gamma, 1.3);
+        // Ed as shown, at the sheet's three significant digits.
+        EXPECT_NEAR(w->NValueSheet->Cells(7, g).toDouble(), shownEn / gamma, shownEn / gamma * 0.005);
+    }
+}
+
+// Every modulus column of the four windows heads the display unit it shows
+// its values in: the N sheet, the direct-value page and the test lists.
+TEST_F(DeformationWindowTest, ModulusColumnsHeadTheDisplayUnit)
+{
+    for (int kind : {6, 7, 8, 9}) {
+        AddSet(kind);
+        TDeformationModulusDialogBase* w = Open(kind);
+        ASSERT_NE(w, nullptr) << kind;
+        for (bool mn : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (mn ? " MN" : " kN"));
+            const QString unit =
+                QLatin1Char('(') + (mn ? QStringLiteral("MN/㎡") : QStringLiteral("kN/㎡")) + QLatin1Char(')');
+            GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2
+                                                             : quarn::ecPressureUnit::kN_m2);
+            w->SetActivePage(w->EstimateFromNValueTab);
+            w->PagesChange(w->Pages);
+            if (kind == 7) {
+                EXPECT_EQ(w->NValueSheet->Cells(4, 0), QStringLiteral("変形係数En") + unit);
+                EXPECT_EQ(w->NValueSheet->Cells(7, 0), QStringLiteral("変形係数Ed") + unit);
+            } else {
+                EXPECT_EQ(w->NValueSheet->Cells(5, 0), QStringLiteral("変形係数") + unit);
+            }
+            w->ShowUserInputTab();
+            EXPECT_EQ(w->UserSheet->Cells(4, 0), QStringLiteral("設定値") + unit);
+            if (w->CalcByPoreLoadingTab) {
+                w->SetActivePage(w->CalcByPoreLoadingTab);
+                w->ShowLayerPage(ecDeformationPage::pore);
+                EXPECT_EQ(w->PoreLoadingSheet->Cells(3, 0), QStringLiteral("変形係数") + unit);
+            }
+        }
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A unit changed in the general settings while an Ed window shows its
+// settings page: the formula label restates En in the new unit at once,
+// without leaving the page, and an unapplied edit on the page stays.
+TEST_F(DeformationWindowTest, FormulaLabelsFollowAUnitChangeOfTheGeneralSettingsAtOnce)
+{
+    AddSet(7);
+    auto* w = dynamic_cast<TDeformationModulusEdDialog*>(Open(7));
+    ASSERT_NE(w, nullptr);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+    clickPage(w, w->SetupTab);
+    ASSERT_EQ(w->ActivePage(), w->SetupTab);
+    ASSERT_TRUE(w->NValueExpressionLabel->text().startsWith(QStringLiteral("En = 2500N(")));
+    const bool userBefore = w->UserInputCheck->isChecked();
+    clickBox(w->UserInputCheck);
+    ASSERT_NE(w->UserInputCheck->isChecked(), userBefore);
+
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    quarn::platform::NotifyOptionsChanged();
+    EXPECT_EQ(w->ActivePage(), w->SetupTab);
+    EXPECT_TRUE(w->NValueExpressionLabel->text().startsWith(QStringLiteral("En = 2.5N(")))
+        << w->NValueExpressionLabel->text().toStdString();
+    EXPECT_TRUE(w->muMN->isChecked()) << "the window's own unit menu follows too";
+    EXPECT_NE(w->UserInputCheck->isChecked(), userBefore) << "the unapplied edit stays";
+    EXPECT_TRUE(w->ApplyButton->isEnabled());
+
+    // On another page, that page's headers follow.
+    QTest::mouseClick(w->ResetButton, Qt::LeftButton);
+    clickPage(w, w->EstimateFromNValueTab);
+    ASSERT_EQ(w->ActivePage(), w->EstimateFromNValueTab);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+    quarn::platform::NotifyOptionsChanged();
+    EXPECT_EQ(w->NValueSheet->Cells(4, 0), QStringLiteral("変形係数En(kN/㎡)"));
+
+    // A closed window hears no more.
+    w->close();
+    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::MN_m2);
+    quarn::platform::NotifyOptionsChanged();
 }
 
 TEST_F(DeformationWindowTest, EdFactorCellRefusesOutOfRangeAndAdoptedValueFollows)
@@ -565,12 +686,6 @@ void clickCell(TAdvStringGrid* grid, int col, int row)
     if (grid->GetCheckBoxState(col, row, state))
         rect = grid->CheckBoxRect(rect);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, rect.center()));
-}
-
-void clickPage(TDeformationModulusDialogBase* w, QWidget* page)
-{
-    QTabBar* bar = w->Pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(w->Pages->indexOf(page)).center());
 }
 
 // Opens the cell's combo by a click (a double click where a click only
@@ -1529,8 +1644,8 @@ TEST_F(DeformationWindowTest, TriaxialTabShowsTheDepthRangeInTheDepthsOwnText)
 TEST_F(DeformationWindowTest, FormulaLabelsStateWhatTheRowsCompute)
 {
     using S = ecCompliantStandard;
-    const char* const textSymbols[] = {"E_{0}", "E_{0}", "E_{s}", "E"};
-    const char* const labelSymbols[] = {"E0", "Ed", "Es", "E"};
+    const char* const textSymbols[] = {"E_{0}", "E_{n}", "E_{s}", "E"};
+    const char* const labelSymbols[] = {"E0", "En", "Es", "E"};
     for (int kind : {6, 7, 8, 9}) {
         for (S standard : {S::construction, S::road_earthwork, S::road_bridge, S::nexco, S::railroad}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " standard " << static_cast<int>(standard));
@@ -1705,6 +1820,7 @@ TEST_F(DeformationWindowTest, EdOnADeliveryUnderTheBuildingGuideTakesTheRailwayC
     EXPECT_EQ(w->NValueSheet->Cells(7, gridRow), QStringLiteral("36.5")) << "Ed = En / 1.3";
     QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier,
                       w->Pages->tabBar()->tabRect(w->Pages->indexOf(w->SetupTab)).center());
-    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("Ed = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)"));
+    EXPECT_EQ(w->NValueExpressionLabel->text(), QStringLiteral("En = 2.5N(鉄道構造物等設計標準・同解説 基礎構造物)\n"
+                                                               "Ed = En/γ(γ:地盤調査係数)"));
     GetCurrentOptions().CompliantStandard() = ecCompliantStandard::construction;
 }

@@ -136,10 +136,10 @@ TEST_F(ExplanationFormulaTest, NValueFormulaGivesTheSheetsModulusByStandardAndUn
         {6, S::road_bridge, false, ecSoilType::soil, "E_{0}", "", 2800},
         {6, S::railroad, true, ecSoilType::soil, "E_{0}", "", 2500},
         // Ed: the railway standard whatever standard it is given.
-        {7, S::railroad, false, ecSoilType::soil, "E_{0}", "", 2500},
-        {7, S::railroad, true, ecSoilType::soil, "E_{0}", "", 2500},
-        {7, S::construction, false, ecSoilType::soil, "E_{0}", "", 2500},
-        {7, S::road_bridge, true, ecSoilType::soil, "E_{0}", "", 2500},
+        {7, S::railroad, false, ecSoilType::soil, "E_{n}", "", 2500},
+        {7, S::railroad, true, ecSoilType::soil, "E_{n}", "", 2500},
+        {7, S::construction, false, ecSoilType::soil, "E_{n}", "", 2500},
+        {7, S::road_bridge, true, ecSoilType::soil, "E_{n}", "", 2500},
         {8, S::construction, false, ecSoilType::regular_consolidation_sand, "E_{s}", "沖積砂質土", 1400},
         {8, S::construction, true, ecSoilType::overconsolidation_sand, "E_{s}", "洪積砂質土", 2800},
         {8, S::road_earthwork, false, ecSoilType::soil, "E_{s}", "", 600},
@@ -189,8 +189,13 @@ TEST_F(ExplanationFormulaTest, EdTextStatesTheRailwayCoefficientInEitherUnit)
         GetCurrentOptions().SetDeformationModulusUnit(mn ? quarn::ecPressureUnit::MN_m2 : quarn::ecPressureUnit::kN_m2);
         calc::TBasicDeformationModulusCalcObject* object = WithMethod(7, ecCompliantStandard::railroad, false);
         const QStringList lines = Section(7, object);
-        EXPECT_TRUE(lines.contains(mn ? QStringLiteral("\t\tE_{0} = 2.5N (MN/m^{2})")
-                                      : QStringLiteral("\t\tE_{0} = 2500N (kN/m^{2})")));
+        // One name for the N-based modulus: En, as the window's label and
+        // the N sheet's "変形係数En" call it; Ed is stated as En over γ.
+        EXPECT_TRUE(lines.contains(mn ? QStringLiteral("\t\tE_{n} = 2.5N (MN/m^{2})")
+                                      : QStringLiteral("\t\tE_{n} = 2500N (kN/m^{2})")));
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("\t\t代表N値より: E_{x} = E_{n}、ρ_{gE} = 1 (E_{d} = E_{n}/γ_{gE})")));
+        EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("E_{0}")));
         EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("2000N")));
         EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("2.0N")));
         calcs()->GetOrCreate(7)->ClearObjects();

@@ -19,6 +19,7 @@
 #include "grid/Advstringgrid.h"
 #include "grid/Peutil.h"
 #include "platform/Datasetschanged.h"
+#include "platform/Optionschanged.h"
 #include "platform/widgets/Calcsheetlisthook.h"
 #include "platform/widgets/Tabrunner.h"
 #include "values/Depthrecord.h"
@@ -143,6 +144,14 @@ TEST_F(GroundConstantListTest, ColumnsFollowTheKindsAndTheOptions)
     window->BuildSheet();
     EXPECT_EQ(grid->ColCount(), 9);
     EXPECT_EQ(grid->Cells(7, 0), QStringLiteral("内部摩擦角"));
+
+    // The general settings' notice of a changed unit rebuilds the open list
+    // at once.
+    GetCurrentOptions().SetDeformationModulusUnit(quarn::ecPressureUnit::kN_m2);
+    GetCurrentOptions().SetPermeabilityUnit(ecPermeabilityUnit::centimeter);
+    quarn::platform::NotifyOptionsChanged();
+    EXPECT_EQ(grid->Cells(6, 1), QStringLiteral("E0(kN/㎡)"));
+    EXPECT_EQ(grid->Cells(8, 1), QStringLiteral("k (cm/秒)"));
 }
 
 TEST(GroundConstantListFactors, FactorsAreWrittenAsTheirValuesAndEmptyForNoValue)

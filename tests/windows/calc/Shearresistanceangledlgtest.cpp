@@ -159,6 +159,7 @@ TEST_F(ShearWindowTest, SettingsShowAndWriteTheirMethods)
     ShowPage(w, w->SummaryTab);
     ShowPage(w, w->EstimateFromN1ValueTab);
     EXPECT_EQ(w->EstimateFromN1ValueTab->Sheet->Cells(4, 0), QStringLiteral("補正N値"));
+    EXPECT_EQ(w->EstimateFromN1ValueTab->Sheet->Cells(3, 0), QStringLiteral("有効上載圧(kN/㎡)"));
 }
 
 TEST_F(ShearWindowTest, CorrectedNPageAsksOnceAndNotAfterCancel)

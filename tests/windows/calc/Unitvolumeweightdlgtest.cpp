@@ -8,6 +8,7 @@
 #include "calc/Calckind.h"
 #include "calc/Unitvolumeweightcolumns.h"
 #include "document/Datamanager.h"
+#include "document/Documentoptions.h"
 #include "grid/Advstringgrid.h"
 #include "windows/calc/Unitvolumeweightdlg.h"
 
@@ -150,6 +151,13 @@ TEST_F(UvwWindowTest, RejectingAWetDensityMovesTheLayerValueAtOnce)
     EXPECT_EQ(page->RepValueEdit->text(), QStringLiteral("17.7"));
     EXPECT_TRUE(document()->IsModified());
     EXPECT_EQ(page->Sheet->Cells(4, 0), QStringLiteral("棄却"));
+    // The density heads the unit the project names it by.
+    EXPECT_EQ(page->Sheet->Cells(2, 0), QStringLiteral("湿潤密度(Mg/㎥)"));
+    GetCurrentOptions().SetDensityUnit(quarn::ecDensityUnit::g_cm3);
+    w->PagesChange(nullptr);
+    EXPECT_EQ(page->Sheet->Cells(2, 0), QStringLiteral("湿潤密度(g/c㎥)"));
+    EXPECT_EQ(page->Sheet->Cells(2, 1), QStringLiteral("1.800")) << "the same figure in either unit";
+    GetCurrentOptions().SetDensityUnit(quarn::ecDensityUnit::Mg_m3);
 }
 
 TEST_F(UvwWindowTest, ClosesWithoutTouchingASheetTheDocumentLetGo)
