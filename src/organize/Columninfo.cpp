@@ -30,15 +30,16 @@ QString depthText(const quarn::TValiant& value)
     return value.ToDepth().GetText();
 }
 
-// A number shown with the column's decimals; one that is not 0 but would
-// show as 0 with them shows its own digits instead, so that a small value
-// never reads as none (0.04 Lu is no impermeable rock).
+// The number's own digits (at most 8 decimals); empty for 0 and for none.
 QString ownDigitsText(const quarn::TValiant& value)
 {
     const double x = value.ToDouble();
     return quarn::IsNoValueDouble(x) || x == 0.0 ? QString() : quarn::FormatFloatDecimals(x, -1, false);
 }
 
+// A number shown with the column's decimals; one that is not 0 but would
+// show as 0 with them shows its own digits instead, so that a small value
+// never reads as none (0.04 Lu is no impermeable rock).
 QString fixedText(const quarn::TValiant& value, int decimals)
 {
     const quarn::TFixFloat fixed = value.ToFixFloat(decimals);

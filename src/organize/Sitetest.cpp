@@ -268,10 +268,12 @@ void TSiteTestData::SetValueTextKeepingDigits(int position, const QString& text,
         SetValueText(position, text);
         return;
     }
-    const int places = quarn::DecimalPlacesOfText(text);
-    quarn::TValiant kept(quarn::ecValiantType::fix_float,
-                         std::clamp(std::max(places, minimumDecimals), 0, static_cast<int>(quarn::MaxFixDecimals)));
-    kept.SetText(text);
+    const int minimum = std::clamp(minimumDecimals, 0, static_cast<int>(quarn::MaxFixDecimals));
+    int decimals = std::clamp(quarn::DecimalPlacesOfText(text), minimum, static_cast<int>(quarn::MaxFixDecimals));
+    quarn::TValiant kept(quarn::ecValiantType::fix_float, decimals);
+    // A number too long for all its places keeps as many as it can hold.
+    while (!kept.SetText(text) && decimals > minimum)
+        kept = quarn::TValiant(quarn::ecValiantType::fix_float, --decimals);
     SetValue(position, kept);
 }
 

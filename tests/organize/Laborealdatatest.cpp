@@ -499,7 +499,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     EXPECT_EQ(ExpectSievedOnlyBlank(root, rows, sizeRowOf), 150);
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
     const auto classRowOf = [this](const QString& relative) { return RowOf(relative, QStringLiteral("B0051")); };
-    EXPECT_EQ(ExpectDeliveredClasses(root, rows, classRowOf), 64);
+    EXPECT_EQ(ExpectDeliveredClasses(root, rows, classRowOf), 65);
     TSimpleData* gravel = classRowOf(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000210542031650/TEST/BRG0001/TS001005.XML"));
     ASSERT_NE(gravel, nullptr);
     EXPECT_EQ(gravel->GetValueText(15), QStringLiteral("細粒分質砂質礫"));

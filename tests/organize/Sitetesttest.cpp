@@ -286,6 +286,36 @@ TEST_F(SiteTestTest, AGroundTestFileWinsOverTheBoringLogRow)
     EXPECT_TRUE(row->GetValue(TLugeonTest::kCoLugeonValue).IsEmpty());
 }
 
+// A Lugeon sheet's values keep the digits delivered, with one decimal at
+// least; a number too long for all its places keeps as many as it can hold.
+TEST_F(SiteTestTest, LugeonSheetValuesKeepTheirDigits)
+{
+    std::vector<SptGroup> none;
+    TSite* site = AddBoringSiteFromXml(QStringLiteral("B-1"), SptLogXml(none));
+    TLugeonTest* test = Lugeon();
+    const struct {
+        const char* delivered;
+        const char* kept;
+    } cases[] = {
+        {"0.04", "0.04"}, {"0.75", "0.75"}, {"3.2", "3.2"},           {"12", "12.0"},
+        {"0.755", "0.755"}, {"123.123456789", "123.1234568"}, {"", ""}, {"abc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delivered);
+        const QString value = QString::fromUtf8(c.delivered);
+        TSiteTestData* row = AddTestRow(
+            test, site, QStringLiteral("B1323"),
+            groundTest(QStringLiteral("ルジオン試験データシート情報"), QStringLiteral("B1323"), QStringLiteral("1.00"),
+                       QStringLiteral("2.00"),
+                       QStringLiteral("<試験情報><試験結果><ルジオン値>%1</ルジオン値><換算ルジオン値>%1</換算ルジオン値>"
+                                      "</試験結果></試験情報>")
+                           .arg(value)));
+        ASSERT_TRUE(test->ReadTestFile(row));
+        EXPECT_EQ(row->GetValueText(TLugeonTest::kLugeonValue), QString::fromUtf8(c.kept));
+        EXPECT_EQ(row->GetValueText(TLugeonTest::kCoLugeonValue), QString::fromUtf8(c.kept));
+    }
+}
+
 TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
 {
     std::vector<SptGroup> none;
