@@ -255,7 +255,7 @@ bool ReadTestDataListSummary(TXmlData& document, TTestDataIndex& summary)
 
 bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary)
 {
-    // A missing element fails the reading without a word of its own.
+    // A missing element is named among the reasons of the one refusal.
     TRefusalNotice notice(path);
     const TNamingMissing naming;
     return notice.Tell(guarded([&] {
