@@ -476,8 +476,8 @@ bool TPelorumMainForm::SaveCurrent()
 bool TPelorumMainForm::SaveAs()
 {
     QString file;
-    if (!messageService().askSaveFileName(QStringLiteral("名前を付けて保存"), ProjectSaveFilter(),
-                                          QStringLiteral("zip"), file, quarn::platform::FileDialogKind::Project))
+    if (!messageService().askSaveFileName(QStringLiteral("名前を付けて保存"), ProjectSaveFilter(), ProjectSaveSuffix(),
+                                          file, quarn::platform::FileDialogKind::Project))
         return false;
     return SaveProjectFile(file);
 }

@@ -21,11 +21,19 @@ inline QString ProjectOpenFilter()
     return ProjectDocumentTypeName() + QStringLiteral("(*.gxr,*.zip)|*.gxr;*.zip");
 }
 
-// Save As: the ".zip" form first.
+// Save As: the ".zip" form first, as the list always stood; the dialog
+// opens on the project form all the same (ProjectSaveSuffix).
 inline QString ProjectSaveFilter()
 {
     return ProjectDocumentTypeName() + QStringLiteral("デバッグ用データ(*.zip)|*.zip|") + ProjectDocumentTypeName() +
            QStringLiteral("(*.gxr)|*.gxr");
+}
+
+// The extension Save As starts with, and so the filter it shows: a name typed
+// without one becomes a project file (.gxr), not the debug data's .zip.
+inline QString ProjectSaveSuffix()
+{
+    return QStringLiteral("gxr");
 }
 
 // The title of the project open dialog (of the main window and of the

@@ -1,5 +1,6 @@
 #include "dataio/Jsonfile.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Savebytempfile.h"
 #include "values/Numeric.h"
 #include "values/Numtext.h"
@@ -166,9 +167,11 @@ private:
         const char16_t c = peek();
         if (c == u'{' || c == u'[') {
             // Deep nesting is refused: the tree is walked recursively when it
-            // is written and released.
+            // is written and released. The record states the figure for a
+            // refusal that names the file.
             if (depth >= TJsonParse::MaxDepth)
-                return false;
+                return AddLimitMessage(
+                    QStringLiteral("JSONのネストが深すぎます(読み込めるのは %1 段までです)").arg(TJsonParse::MaxDepth));
             ++pos_;
             if (c == u'{') {
                 auto object = std::make_unique<TJsonObject>(name);

@@ -2,6 +2,7 @@
 
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlparser.h"
 #include "platform/Atomicwrite.h"
 #include "platform/Codepage.h"
 #include "platform/Inputfile.h"
@@ -1260,6 +1261,13 @@ bool parseUtf8Content(TXmlData& document, const QByteArray& bytes, const TUtf8Su
 constexpr qsizetype kPiecewiseFromBytes = qsizetype(1) << 20;
 constexpr qsizetype kPieceBytes = qsizetype(64) << 10;
 
+// A load that ran out of memory. No ceiling was passed, the machine's memory
+// ran out: said so, as a smaller file or more free memory is what helps.
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("ファイルが大きすぎます(読み込むためのメモリを確保できません)");
+}
+
 } // namespace
 
 qint64 XmlNodeBudget(qint64 length, qint64 ceiling)
@@ -1274,6 +1282,12 @@ QString XmlTooManyNodesMessage(qint64 budget, qint64 ceiling)
         return QStringLiteral("XMLファイルの要素が多すぎます(この長さのXMLで読み込めるのは %1 個までです)")
             .arg(grouped.toString(budget));
     return QStringLiteral("XMLファイルの要素が多すぎます(読み込めるのは %1 個までです)").arg(grouped.toString(ceiling));
+}
+
+QString XmlTooDeepMessage()
+{
+    // The figure, so that whoever made the file knows what to bring it under.
+    return QStringLiteral("XMLのネストが深すぎます(読み込めるのは %1 段までです)").arg(XmlMaxNestingDepth);
 }
 
 TXmlMeasure MeasureWrittenXml(const QByteArray& bytes)
@@ -1327,7 +1341,7 @@ bool LoadUtf8XmlInPieces(const QByteArray& bytes, TXmlData& document, qsizetype 
         return document.Parse(text, XmlEncodingUtf8) || parseFailed();
     } catch (const std::bad_alloc&) {
         // Content too large to hold decoded: a failed load, not a crash.
-        return AddLimitMessage(QStringLiteral("ファイルが大きすぎます"));
+        return AddLimitMessage(outOfMemoryMessage());
     }
 }
 
@@ -1378,7 +1392,7 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
         return true;
     } catch (const std::bad_alloc&) {
         // A file too large to hold decoded: a failed load, not a crash.
-        return AddLimitMessage(QStringLiteral("ファイルが大きすぎます"));
+        return AddLimitMessage(outOfMemoryMessage());
     }
 }
 

@@ -119,6 +119,9 @@ TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks = true, bool counte
 qint64 XmlNodeBudget(qint64 length, qint64 ceiling);
 // The parse's refusal of a text beyond its budget, with the figure.
 QString XmlTooManyNodesMessage(qint64 budget, qint64 ceiling);
+// The parse's refusal of elements nested deeper than XmlMaxNestingDepth,
+// with the figure: "XMLのネストが深すぎます(...)".
+QString XmlTooDeepMessage();
 // What a parse of UTF-8 content written by SaveXmlToBytes (mark, escaped
 // texts, no comments) counts: its nodes, every tag but end tags and
 // comments, as the parser counts them, and its length in UTF-16 units.

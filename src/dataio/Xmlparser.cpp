@@ -866,7 +866,7 @@ TRun parseRun(TParseState& state, const QString& source, bool last, qsizetype& c
             completed(state.asParsed, readDepth, open, depth + 1);
         } else {
             if (depth >= XmlMaxNestingDepth) {
-                AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
+                AddXmlLimitMessage(XmlTooDeepMessage());
                 return stop(TRun::Failed);
             }
             TXmlNode* child = addChild(open, state.names, name);
@@ -1121,7 +1121,7 @@ bool parseUtf8(TXmlNode& root, QByteArrayView source, qsizetype units, qint64 ce
             completed(reader, readDepth, open, qsizetype(openNames.size()) + 1);
         } else {
             if (qsizetype(openNames.size()) >= XmlMaxNestingDepth) {
-                AddXmlLimitMessage(QStringLiteral("XMLのネストが深すぎます"));
+                AddXmlLimitMessage(XmlTooDeepMessage());
                 return false;
             }
             TXmlNode* child = addChild(open, names, name);

@@ -350,7 +350,14 @@ quarn::TXmlNode* TDataManager::ReadXmlEntry(const QString& folder, const QString
             quarn::ShowErrorMessage(text);
     }
     if (!loaded) {
-        quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 を読み込めません").arg(entry));
+        // An entry past a ceiling of the parse is named as such: the figure
+        // stands in the parser's record, the entry here, and the box that
+        // names the file shows both.
+        if (!parseLimitSince(xmlFrom).isEmpty())
+            quarn::AddErrorMessage(
+                QStringLiteral("プロジェクトファイルの %1 は読み込める限度を超えているため読み込めません").arg(entry));
+        else
+            quarn::AddErrorMessage(QStringLiteral("プロジェクトファイルの %1 を読み込めません").arg(entry));
         return nullptr;
     }
     quarn::TXmlNode* root = document.GetRoot()->FindChild(topElement);

@@ -41,7 +41,7 @@ bool readIndex(QIODevice& stream, TGroundTestData& data)
     if (!root)
         return AddErrorMessage(QStringLiteral("'GRNDTEST'がありません"));
     // A version not read heads the refusal that names the file.
-    const QString kind = QStringLiteral("土質試験索引ファイル(GRNDTEST.XML)");
+    const QString kind = QStringLiteral("土質試験索引ファイル(GRNDTST.XML)");
     TDoctypeVersion declared;
     if (!ReadDoctypeVersion(document, declared)) {
         RecordUnreadForm(kind, nullptr);

@@ -19,9 +19,37 @@ namespace quarn {
 
 namespace {
 
+// While a file is loaded here, a required element that is missing is named
+// in the error list, for the refusal that names the file: without it (a
+// soil-test list offered as a data sheet lacks '試験コード') the box gave no
+// cause. The readings of a parsed document stay silent, as the take-in tries
+// them on files of any kind to classify them.
+bool g_nameMissing = false;
+
+class TNamingMissing {
+public:
+    TNamingMissing() : previous_(g_nameMissing) { g_nameMissing = true; }
+    ~TNamingMissing() { g_nameMissing = previous_; }
+    TNamingMissing(const TNamingMissing&) = delete;
+    TNamingMissing& operator=(const TNamingMissing&) = delete;
+
+private:
+    bool previous_;
+};
+
+bool missing(const QString& text)
+{
+    return g_nameMissing ? AddErrorMessage(text) : false;
+}
+
+bool readRequired(TXmlElementReader& reader, const QString& name)
+{
+    return reader.ReadChild(name) || missing(QStringLiteral("'%1'がありません").arg(name));
+}
+
 bool readRequiredText(TXmlElementReader& reader, const QString& name, QString& target)
 {
-    if (!reader.ReadChild(name))
+    if (!readRequired(reader, name))
         return false;
     target = reader.GetText();
     return true;
@@ -29,10 +57,18 @@ bool readRequiredText(TXmlElementReader& reader, const QString& name, QString& t
 
 bool readRequiredDate(TXmlElementReader& reader, const QString& name, double& target)
 {
-    if (!reader.ReadChild(name))
+    if (!readRequired(reader, name))
         return false;
     target = TextToDate(reader.GetText());
     return true;
+}
+
+// An angle that is missing or lacks one of its degree, minute and second
+// children.
+bool readAngle(TXmlNode* node, const QString& name, bool decimal, TCoodinate& coordinate)
+{
+    return ReadAngleElement(node, name, decimal, coordinate) ||
+           missing(QStringLiteral("'%1'がないか、度・分・秒が揃っていません").arg(name));
 }
 
 bool loadDocument(const QString& path, TXmlData& document)
@@ -138,7 +174,7 @@ bool ReadSummaryPosition(TXmlElementReader& position, TTestDataIndex& summary)
         return false;
     if (!ReadSummaryLatLong(position, summary))
         return false;
-    if (!position.ReadChild(QStringLiteral("標高")))
+    if (!readRequired(position, QStringLiteral("標高")))
         return false;
     summary.elevation = position.GetMeter();
     return ReadLocalCoordinates(position, summary);
@@ -149,25 +185,25 @@ bool ReadSummaryLatLong(TXmlElementReader& position, TTestDataIndex& summary)
     TXmlNode* node = position.GetNode();
     TLatLong& pair = summary.position;
     const bool decimal = summary.dtd_version == 100;
-    if (!ReadAngleElement(node, QStringLiteral("経度"), decimal, pair.longitude))
+    if (!readAngle(node, QStringLiteral("経度"), decimal, pair.longitude))
         return false;
-    if (!ReadAngleElement(node, QStringLiteral("緯度"), decimal, pair.latitude))
+    if (!readAngle(node, QStringLiteral("緯度"), decimal, pair.latitude))
         return false;
 
-    if (!position.ReadChild(QStringLiteral("経緯度取得方法")))
+    if (!readRequired(position, QStringLiteral("経緯度取得方法")))
         return false;
     TXmlElementReader method(position.GetCurrent());
-    if (!method.ReadChild(QStringLiteral("経緯度取得方法_コード")))
+    if (!readRequired(method, QStringLiteral("経緯度取得方法_コード")))
         return false;
     const int32_t code = TextToInt(method.GetText(), 0);
     pair.method_code = (code == 1 || code == 2 || code == 3 || code == 9) ? code : -1;
     if (method.FindChild(QStringLiteral("経緯度取得方法_説明")))
         pair.method_text = platform::trimControl(method.GetText());
 
-    if (!position.ReadChild(QStringLiteral("経緯度読取精度")))
+    if (!readRequired(position, QStringLiteral("経緯度読取精度")))
         return false;
     pair.precision_code = TextToInt(position.GetText(), NoValueInt);
-    if (!position.ReadChild(QStringLiteral("測地系")))
+    if (!readRequired(position, QStringLiteral("測地系")))
         return false;
     const int32_t system = TextToInt(position.GetText(), NoValueInt);
     pair.geodetic_system = (system == 0 || system == 1 || system == 2 || system == 99) ? system : -1;
@@ -198,10 +234,10 @@ bool ReadSummarySample(TXmlElementReader& position, TTestDataIndex& summary)
         summary.sample_serial = TextToInt(position.GetText(), NoValueInt);
     if (position.FindChild(QStringLiteral("試料採取情報")))
         summary.sampling_flag = TextToInt(position.GetText(), NoValueInt) == 1 ? 1 : 0;
-    if (!position.ReadChild(QStringLiteral("上端深度")))
+    if (!readRequired(position, QStringLiteral("上端深度")))
         return false;
     summary.top_depth = position.GetDepth();
-    if (!position.ReadChild(QStringLiteral("下端深度")))
+    if (!readRequired(position, QStringLiteral("下端深度")))
         return false;
     summary.bottom_depth = position.GetDepth();
     return true;
@@ -219,8 +255,9 @@ bool ReadTestDataListSummary(TXmlData& document, TTestDataIndex& summary)
 
 bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary)
 {
-    // A missing element fails the reading without a word of its own.
+    // A missing element is named among the reasons of the one refusal.
     TRefusalNotice notice(path);
+    const TNamingMissing naming;
     return notice.Tell(guarded([&] {
         TXmlData document;
         return loadDocument(path, document) && readSummary(document, summary, true);
@@ -230,6 +267,7 @@ bool LoadTestDataSummary(const QString& path, TTestDataIndex& summary)
 bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlData& document)
 {
     TRefusalNotice notice(path);
+    const TNamingMissing naming;
     return notice.Tell(guarded([&] {
         if (!loadDocument(path, document))
             return false;

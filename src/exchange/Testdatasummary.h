@@ -7,10 +7,14 @@
 // with a non-empty "DTD_version"; the version that decides the angle form is
 // that of "標題情報" (400 without one; 100 means decimal degrees).
 //
-// Every failure is a false result without a message of its own (a document
-// that does not parse is reported by the XML loader); the summary may then be
-// partly filled. A file that cannot be read gives false. Invalid dates,
-// numbers, depths and angles leave 0 (dates) or no value. Nothing here throws.
+// Every failure is a false result (a document that does not parse is
+// reported by the XML loader); the summary may then be partly filled. A
+// missing "標題情報" or "位置情報" is recorded in the error list; so, while a
+// file is loaded (LoadTestDataSummary, LoadTestDataSummaryXml), is every
+// other required element that is missing ("'試験コード'がありません"), so that
+// the refusal naming the file gives its cause. A file that cannot be read
+// gives false. Invalid dates, numbers, depths and angles leave 0 (dates) or
+// no value. Nothing here throws.
 
 #include <QString>
 

@@ -80,6 +80,15 @@ int32_t LightenColor(int32_t color);
 // The most ticks an axis gets: a range and step asking for more are refused.
 inline constexpr double MaxTickCount = 10000.0;
 
+// Every how many primary ticks a label is written so that no two written
+// labels overlap: the smallest k >= 1 for which the labels of ticks 0, k,
+// 2k ... each stand at least gap apart along the axis. positions are the
+// ticks' positions along the axis (either direction), extents the labels'
+// lengths along it (the text width on a horizontal axis, its height on a
+// vertical one), centred on their tick. Empty or mismatched lists give 1; a
+// lone first label (k = the tick count) always fits.
+int32_t LabelStride(const std::vector<double>& positions, const std::vector<int32_t>& extents, int32_t gap);
+
 class TBasicGraph : public quarn::param::TBasicObjectParam {
 public:
     explicit TBasicGraph(const QString& key);

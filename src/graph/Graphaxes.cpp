@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quarn::graph {
 
@@ -324,14 +325,36 @@ bool TBasicGraph::DrawAxis(TAxis& axis, int32_t side, int32_t ox, int32_t oy, bo
     SelectFont(axis_font);
     const int32_t labelLine = LabelBase(axisPos, side, axis, vertical ? 100 : 50);
     const bool exponent = UseExponentForm(primary, axis.exponential.GetValue());
-    int32_t widest = 0;
+    // Labels wider than their tick spacing (kN/m² values of five digits on a
+    // narrow axis) ran together into one unreadable row: only every k-th is
+    // written, k the least that keeps them apart by a fifth of the font's
+    // height. The ticks themselves all stay.
+    std::vector<QString> texts;
+    std::vector<double> positions;
+    std::vector<int32_t> extents;
+    texts.reserve(primary.size());
+    positions.reserve(primary.size());
+    extents.reserve(primary.size());
     for (const TAxisTick& t : primary) {
-        const QString text = AxisTickLabel(axis, t.value, exponent);
+        texts.push_back(AxisTickLabel(axis, t.value, exponent));
+        positions.push_back(t.pos);
+        int32_t w = 0;
+        int32_t h = 0;
+        if (vertical)
+            draw_if->TextExtent(texts.back(), w, h);
+        else
+            w = draw_if->TextWidth(texts.back());
+        extents.push_back(vertical ? h : w);
+    }
+    const int32_t stride = LabelStride(positions, extents, std::max(0, draw_if->GetFontHeight() / 5));
+    int32_t widest = 0;
+    for (size_t i = 0; i < primary.size(); i += size_t(stride)) {
+        const QString& text = texts[i];
         if (vertical) {
-            draw_if->TextOut(labelLine, tr(t.pos), code, text);
+            draw_if->TextOut(labelLine, tr(primary[i].pos), code, text);
             widest = std::max(widest, draw_if->TextWidth(text));
         } else {
-            draw_if->TextOut(tr(t.pos), labelLine, code, text);
+            draw_if->TextOut(tr(primary[i].pos), labelLine, code, text);
         }
     }
 
@@ -518,6 +541,27 @@ void TLabelLayout::Draw(int32_t x, int32_t y) const
             draw_if->TextOut(tr(x + run.offset * c + 0.2 * h * s), tr(y - run.offset * s + 0.2 * h * c), 33, run.text);
     }
     draw_if->SetFontHeight(h);
+}
+
+int32_t LabelStride(const std::vector<double>& positions, const std::vector<int32_t>& extents, int32_t gap)
+{
+    const size_t n = positions.size();
+    if (n < 2 || extents.size() != n)
+        return 1;
+    const auto fits = [&](size_t k) {
+        for (size_t i = 0; i + k < n; i += k) {
+            const double apart = std::fabs(positions[i + k] - positions[i]);
+            const double needed = (double(extents[i]) + double(extents[i + k])) / 2.0 + gap;
+            if (!(apart >= needed))
+                return false;
+        }
+        return true;
+    };
+    for (size_t k = 1; k < n; ++k) {
+        if (fits(k))
+            return int32_t(k);
+    }
+    return int32_t(std::min<size_t>(n, size_t(std::numeric_limits<int32_t>::max())));
 }
 
 int32_t MeasureLabel(quarn::TDrawIF* drawIF, const QString& text)

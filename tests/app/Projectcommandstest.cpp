@@ -117,14 +117,16 @@ TEST_F(CommandTest, NewAnsweredYesClearsAndShowsTheGlobalSettingDialog)
     EXPECT_EQ(readBytes(historyFile()), before);
 }
 
-TEST_F(CommandTest, SaveWithoutAPathRunsSaveAsWhichProposesZipFirst)
+// The filters keep their order, the debug data's .zip first; the dialog
+// opens on the project form, that of the default extension.
+TEST_F(CommandTest, SaveWithoutAPathRunsSaveAsWhichDefaultsToTheProjectForm)
 {
     messages().scriptFile(QStringLiteral("/out/project.zip"));
     window().mfSave->trigger();
     ASSERT_EQ(messages().calls().size(), 1u);
     const auto& call = messages().calls()[0];
     EXPECT_EQ(call.kind, Kind::SaveFile);
-    EXPECT_EQ(call.defaultSuffix, QStringLiteral("zip"));
+    EXPECT_EQ(call.defaultSuffix, QStringLiteral("gxr"));
     EXPECT_TRUE(call.filter.startsWith(QStringLiteral("Pelorumプロジェクトデバッグ用データ(*.zip)|*.zip|")))
         << call.filter.toStdString();
     EXPECT_EQ(call.filter, ProjectSaveFilter());

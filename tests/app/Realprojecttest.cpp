@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -394,8 +395,8 @@ TEST_F(RealDocumentTest, EachDamagedProjectFileGivesOneBoxWithTheFileAndWhy)
         {"nested too deep",
          withOptions(QStringLiteral("deep.gxr"), deep),
          limit,
-         {QStringLiteral("XMLのネストが深すぎます"),
-          QStringLiteral("プロジェクトファイルの options.xml を読み込めません"),
+         {QStringLiteral("XMLのネストが深すぎます(読み込めるのは 1000 段までです)"),
+          QStringLiteral("プロジェクトファイルの options.xml は読み込める限度を超えているため読み込めません"),
           QStringLiteral("XMLファイルの解析に失敗しました")}},
     };
     for (const auto& c : cases) {
@@ -405,6 +406,73 @@ TEST_F(RealDocumentTest, EachDamagedProjectFileGivesOneBoxWithTheFileAndWhy)
         const QStringList box =
             QStringList{QStringLiteral("読み込みに失敗しました"), c.head.arg(QDir::toNativeSeparators(c.path))} +
             c.reasons;
+        EXPECT_EQ(messages().messages(), QStringList{box.join(u'\n')});
+        EXPECT_EQ(GetDefaultDataManager()->GetPath(), good);
+    }
+}
+
+// A project whose project_site.xml passes a ceiling of the open gives one
+// box that names the entry and the figure it passed: its bytes, its
+// elements, its nesting.
+TEST_F(RealDocumentTest, AProjectSiteEntryPastACeilingIsNamedWithTheFigure)
+{
+    const QString good = tempPath(QStringLiteral("good.gxr"));
+    ASSERT_TRUE(GetDefaultDataManager()->SaveToFile(good));
+    // Small ceilings for the test; the real ones refuse in the same way.
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
+    TDataManager::SetRegistryEntryCeilings(1 << 20, 10'000);
+    const auto withSites = [&](const QString& name, const QByteArray& content) {
+        const QString path = tempPath(name);
+        EXPECT_TRUE(QFile::copy(good, path));
+        quarn::TZipFileIo zip;
+        EXPECT_TRUE(zip.Open(path, 0));
+        EXPECT_TRUE(zip.WriteEntry(QStringLiteral("project_site.xml"), content, true));
+        EXPECT_TRUE(zip.Save(path, false));
+        return path;
+    };
+    QByteArray dense = "<?xml version=\"1.0\"?><project_site>";
+    while (dense.size() < 500'000)
+        dense += "<a/>";
+    dense += "</project_site>";
+    QByteArray deep = "<?xml version=\"1.0\"?>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    const QString pastLimit =
+        QStringLiteral("プロジェクトファイルの project_site.xml は読み込める限度を超えているため読み込めません");
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray content;
+        QStringList lines; // after "読み込みに失敗しました"
+    } cases[] = {
+        {"bytes",
+         QStringLiteral("big.gxr"),
+         QByteArray("<?xml version=\"1.0\"?><project_site>") + QByteArray(2 << 20, ' ') + "</project_site>",
+         {QStringLiteral(
+             "プロジェクトファイルの project_site.xml が大きすぎるため読み込めません。読み込めるのは 1 MB までです")}},
+        {"elements",
+         QStringLiteral("dense.gxr"),
+         dense,
+         {QStringLiteral("ファイルが読み込める限度を超えているため読み込めません(%1)"),
+          QStringLiteral("XMLファイルの要素が多すぎます(読み込めるのは 10,000 個までです)"), pastLimit,
+          QStringLiteral("XMLファイルの解析に失敗しました")}},
+        {"nesting",
+         QStringLiteral("deep.gxr"),
+         deep,
+         {QStringLiteral("ファイルが読み込める限度を超えているため読み込めません(%1)"),
+          QStringLiteral("XMLのネストが深すぎます(読み込めるのは 1000 段までです)"), pastLimit,
+          QStringLiteral("XMLファイルの解析に失敗しました")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = withSites(c.name, c.content);
+        messages().clear();
+        EXPECT_FALSE(window().OpenProjectFile(path));
+        QStringList box{QStringLiteral("読み込みに失敗しました")};
+        for (const QString& line : c.lines)
+            box << (line.contains(QStringLiteral("%1")) ? line.arg(QDir::toNativeSeparators(path)) : line);
         EXPECT_EQ(messages().messages(), QStringList{box.join(u'\n')});
         EXPECT_EQ(GetDefaultDataManager()->GetPath(), good);
     }

@@ -153,7 +153,7 @@ TEST(RefusalMessage, TheFirstLineSaysAFormNotReadOrALimitPassed)
     ASSERT_TRUE(writeBytes(path, "<r/>"));
     const QString name = QDir::toNativeSeparators(path);
     const TErrorObject content(u"'試料情報'がありません"_s, {}, {});
-    const TErrorObject limit(u"XMLのネストが深すぎます"_s, {}, {}, TErrorKind::limit);
+    const TErrorObject limit(u"XMLのネストが深すぎます(読み込めるのは 1000 段までです)"_s, {}, {}, TErrorKind::limit);
     const TErrorObject form(u"土質試験一覧の形式(DTD 2.10)は読み込めません"_s, {}, {}, TErrorKind::form);
     struct Case {
         const char* label;
@@ -164,12 +164,13 @@ TEST(RefusalMessage, TheFirstLineSaysAFormNotReadOrALimitPassed)
         {"content", {content}, u"ファイルの内容が正しくないため読み込めません(%1)\n'試料情報'がありません"_s.arg(name)},
         {"limit",
          {limit, content},
-         u"ファイルが読み込める限度を超えているため読み込めません(%1)\nXMLのネストが深すぎます\n'試料情報'がありません"_s
+         u"ファイルが読み込める限度を超えているため読み込めません(%1)\nXMLのネストが深すぎます(読み込めるのは 1000 段までです)\n'試料情報'がありません"_s
              .arg(name)},
         {"form alone", {form}, u"土質試験一覧の形式(DTD 2.10)は読み込めません(%1)"_s.arg(name)},
         {"form before a limit",
          {limit, form},
-         u"土質試験一覧の形式(DTD 2.10)は読み込めません(%1)\nXMLのネストが深すぎます"_s.arg(name)},
+         u"土質試験一覧の形式(DTD 2.10)は読み込めません(%1)\nXMLのネストが深すぎます(読み込めるのは 1000 段までです)"_s
+             .arg(name)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

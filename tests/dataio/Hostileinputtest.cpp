@@ -151,7 +151,7 @@ TEST_F(HostileFiles, AFileThatDoesNotParseGivesOneBoxWithTheFileAndWhy)
         {"deep.xml",
          QByteArray("<?xml version=\"1.0\"?>") + QByteArray("<a>").repeated(5000),
          u"ファイルが読み込める限度を超えているため読み込めません(%1)"_s,
-         {u"XMLのネストが深すぎます"_s, u"XMLファイルの解析に失敗しました"_s}},
+         {u"XMLのネストが深すぎます(読み込めるのは 1000 段までです)"_s, u"XMLファイルの解析に失敗しました"_s}},
         {"cut.xml",
          "<?xml version=\"1.0\"?><r><a>1</a><b>",
          u"ファイルの内容が正しくないため読み込めません(%1)"_s,

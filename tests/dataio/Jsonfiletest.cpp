@@ -2,6 +2,7 @@
 
 #include "Zipcheck.h"
 #include "common/Testsupport.h"
+#include "dataio/Errorlist.h"
 #include "platform/Messageservice.h"
 #include "values/Numeric.h"
 
@@ -245,6 +246,15 @@ TEST(JsonFile, MalformedOrUnexpectedTextLoadsAsFalseAndAddsNothing)
         EXPECT_FALSE(json.LoadFromBytes(input)) << input.left(60).toStdString();
         EXPECT_EQ(json.root.GetCount(), 1) << input.left(60).toStdString();
     }
+    // Too deep a nesting is recorded with its figure, for the refusal that
+    // names the file.
+    ClearErrorLists();
+    TJsonParse tooDeep;
+    EXPECT_FALSE(tooDeep.LoadFromBytes(deep));
+    ASSERT_EQ(ErrorList().size(), 1u);
+    EXPECT_EQ(ErrorList()[0].message, QStringLiteral("JSONのネストが深すぎます(読み込めるのは 512 段までです)"));
+    EXPECT_EQ(ErrorList()[0].kind, TErrorKind::limit);
+    ClearErrorLists();
     // Nesting up to the limit is fine.
     const int fine = TJsonParse::MaxDepth - 1;
     TJsonParse json;

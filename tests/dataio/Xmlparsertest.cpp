@@ -298,7 +298,8 @@ TEST(XmlParse, RefusesNestingBeyondTheLimit)
     for (int i = 0; i < 100000; ++i)
         hostile += u"<d>";
     EXPECT_FALSE(document.Parse(hostile, 3));
-    EXPECT_EQ(messagesOf(XmlErrorList()), QStringList{QStringLiteral("XMLのネストが深すぎます")});
+    EXPECT_EQ(messagesOf(XmlErrorList()),
+              QStringList{QStringLiteral("XMLのネストが深すぎます(読み込めるのは 1000 段までです)")});
     ClearErrorLists();
 }
 

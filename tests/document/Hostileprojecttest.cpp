@@ -86,7 +86,8 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
     const QString base = saveBase();
     struct Case {
         const char* label;
-        QByteArray options;
+        QString entry;
+        QByteArray content;
         QString message;
     };
     // The entry ceilings the save checks against, small for the test: the
@@ -104,16 +105,20 @@ TEST_F(HostileProjectTest, OversizedOrNodeDenseRegistryEntriesFailTheOpen)
     while (denseBody.size() < 3 * quarn::limits::MiB)
         denseBody += "<a/>";
     const Case cases[] = {
-        {"blanks above the entry ceiling", optionsWithBody(QByteArray(ceiling, ' ')),
+        {"blanks above the entry ceiling", u"options.xml"_s, optionsWithBody(QByteArray(ceiling, ' ')),
          u"プロジェクトファイルの options.xml が大きすぎるため読み込めません。読み込めるのは 4 MB までです"_s},
-        {"786,432 empty elements", optionsWithBody(denseBody),
+        {"786,432 empty elements", u"options.xml"_s, optionsWithBody(denseBody),
+         u"XMLファイルの要素が多すぎます(読み込めるのは 100,000 個までです)"_s},
+        {"project_site.xml above the entry ceiling", u"project_site.xml"_s, optionsWithBody(QByteArray(ceiling, ' ')),
+         u"プロジェクトファイルの project_site.xml が大きすぎるため読み込めません。読み込めるのは 4 MB までです"_s},
+        {"project_site.xml of 786,432 empty elements", u"project_site.xml"_s, optionsWithBody(denseBody),
          u"XMLファイルの要素が多すぎます(読み込めるのは 100,000 個までです)"_s},
     };
     denseBody.clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const QString path = tempPath(u"hostile.gxr"_s);
-        ASSERT_TRUE(writeProject(base, path, {{u"options.xml"_s, c.options}}));
+        ASSERT_TRUE(writeProject(base, path, {{c.entry, c.content}}));
         const qint64 fileSize = QFileInfo(path).size();
         const QString before = Snapshot(document());
         const pelorum::test::BoundedRun run = pelorum::test::runBounded([&] {

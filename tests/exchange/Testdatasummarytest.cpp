@@ -4,10 +4,12 @@
 #include "common/Testsupport.h"
 
 #include "boringlog/Groundtestindex.h"
+#include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
 #include "values/Numtext.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -219,4 +221,53 @@ TEST(TestDataSummary, FilesAreLoadedAndUnreadableOnesRefused)
     EXPECT_FALSE(LoadTestDataSummary(dir.path(), missing));
     TXmlData other;
     EXPECT_FALSE(LoadTestDataSummaryXml(dir.filePath(QStringLiteral("NONE.XML")), missing, other));
+}
+
+// A file refused for a required element names the element in its one box;
+// reading a parsed document (the take-in's classification) records nothing.
+TEST(TestDataSummary, ARefusedFileNamesTheMissingElement)
+{
+    QTemporaryDir dir;
+    QString attributes;
+    for (int i = 0; i < 100'000; ++i)
+        attributes += QStringLiteral(" a%1=\"1\"").arg(i);
+    QString withoutAngleSecond = position();
+    withoutAngleSecond.replace(QStringLiteral("<経度_秒>23.8800</経度_秒>"), QString());
+    QString withoutBottom = position();
+    withoutBottom.replace(QStringLiteral("<下端深度>1.80</下端深度>"), QString());
+    QString listOfManyAttributes = list();
+    listOfManyAttributes.replace(QStringLiteral("<SOILTESTLIST DTD_version=\"3.00\">"),
+                                 QStringLiteral("<SOILTESTLIST DTD_version=\"3.00\"%1>").arg(attributes));
+    struct Case {
+        const char* what;
+        QString text;
+        bool asList;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a list read as a data sheet", list(), false, QStringLiteral("'試験コード'がありません")},
+        {"a list of 100,000 attributes read as a data sheet", listOfManyAttributes, false,
+         QStringLiteral("'試験コード'がありません")},
+        {"a data sheet read as a list", sheet(), true, QStringLiteral("'調査名'がありません")},
+        {"no bottom depth", sheet(QStringLiteral(" DTD_version=\"03\""), withoutBottom), false,
+         QStringLiteral("'下端深度'がありません")},
+        {"a longitude without its seconds", list(withoutAngleSecond), true,
+         QStringLiteral("'経度'がないか、度・分・秒が揃っていません")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeFile(dir.path(), QStringLiteral("T.XML"), c.text.toUtf8());
+        messages().clear();
+        TTestDataIndex summary;
+        TXmlData document;
+        EXPECT_FALSE(c.asList ? LoadTestDataSummaryXml(path, summary, document) : LoadTestDataSummary(path, summary));
+        EXPECT_EQ(messages().messages(),
+                  QStringList{QStringLiteral("ファイルの内容が正しくないため読み込めません(%1)\n%2")
+                                  .arg(QDir::toNativeSeparators(path), c.reason)});
+    }
+
+    ClearErrorLists();
+    TTestDataIndex summary;
+    EXPECT_FALSE(readSheet(list(), summary));
+    EXPECT_TRUE(ErrorList().empty()) << "a parsed document read as a data sheet records nothing";
 }

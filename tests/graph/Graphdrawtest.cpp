@@ -11,9 +11,11 @@
 #include "graph/Quarnfontservice.h"
 
 #include <QImage>
+#include <QRect>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace quarn;
@@ -162,6 +164,113 @@ TEST_F(GraphDraw, AxisTicksAndLabels)
     EXPECT_TRUE(log.contains(u"MoveTo(9500,6900)"_qs));
     log.clear();
     EXPECT_FALSE(g.DrawAxes());
+}
+
+namespace {
+
+// Measures a text as 90 units a character and 300 high, so that labels of
+// five digits are wider than a narrow axis's tick spacing.
+class TMeasuringBackEnd : public pelorum::test::TRecordingBackEnd {
+public:
+    using TRecordingBackEnd::TRecordingBackEnd;
+    static constexpr int32_t CharWidth = 90;
+    static constexpr int32_t Height = 300;
+    int32_t TextWidth(const QString& t) override { return CharWidth * int32_t(t.size()); }
+    void TextExtent(const QString& t, int32_t& w, int32_t& h) override
+    {
+        w = TextWidth(t);
+        h = Height;
+    }
+};
+
+struct TDrawnText {
+    QRect rect;
+    QString text;
+};
+
+// The rectangles the logged TextOut calls cover, from their anchor and
+// position code (1 left, 2 centre, 4 right; 8 top, 16 middle, 32 bottom).
+std::vector<TDrawnText> drawnTexts(const QStringList& log)
+{
+    std::vector<TDrawnText> out;
+    for (const QString& line : log) {
+        if (!line.startsWith(u"TextOut("_qs))
+            continue;
+        const QStringList f = line.mid(8).chopped(1).split(u',');
+        const int x = f[0].toInt(), y = f[1].toInt(), code = f[2].toInt();
+        const QString text = f.mid(3).join(u',');
+        const int w = TMeasuringBackEnd::CharWidth * int(text.size()), h = TMeasuringBackEnd::Height;
+        const int left = (code & 7) == 2 ? x - w / 2 : (code & 7) == 4 ? x - w : x;
+        const int top = (code & 0x38) == 16 ? y - h / 2 : (code & 0x38) == 32 ? y - h : y;
+        out.push_back({QRect(left, top, w, h), text});
+    }
+    return out;
+}
+
+} // namespace
+
+// Labels of kN/m² values on a narrow axis would run together: only every
+// k-th is written, the least k that keeps them apart; the ticks all stay.
+TEST_F(GraphDraw, AxisLabelsNeverOverlap)
+{
+    const auto previous = quarn::draw::SetBackEndFactory(
+        2, [this](int32_t option) { return std::make_unique<TMeasuringBackEnd>(&log, option); });
+    struct Case {
+        const char* name;
+        bool horizontal;
+        bool inverted;
+        int32_t length; // of the plot along the axis
+        double maximum;
+        double step;
+        QStringList labels;
+    };
+    const QStringList every{u"0"_qs,     u"5000"_qs,  u"10000"_qs, u"15000"_qs, u"20000"_qs, u"25000"_qs,
+                            u"30000"_qs, u"35000"_qs, u"40000"_qs, u"45000"_qs, u"50000"_qs};
+    const QStringList third{u"0"_qs, u"15000"_qs, u"30000"_qs, u"45000"_qs};
+    const Case cases[] = {
+        // 200 apart; five digits are 450 wide.
+        {"narrow_horizontal_kn", true, false, 2000, 50000, 5000, third},
+        {"narrow_inverted_horizontal_kn", true, true, 2000, 50000, 5000, third},
+        {"wide_horizontal_keeps_all", true, false, 20000, 50000, 5000, every},
+        // 150 apart; the labels are 300 high.
+        {"short_vertical_kn", false, false, 1500, 50000, 5000, third},
+        {"tall_vertical_keeps_all", false, false, 6400, 50000, 5000, every},
+        // One label only fits.
+        {"hopeless_horizontal", true, false, 100, 50000, 5000, QStringList{u"0"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawIF draw(2, false);
+        TBasicGraph g(QStringLiteral("graph"));
+        g.SetDrawIF(&draw);
+        TAxis& axis = c.horizontal ? g.horz_axis_scale.right_bottom_axis : g.vert_axis_scale.left_top_axis;
+        axis.SetMinValue(0);
+        axis.SetMaxValue(c.maximum);
+        axis.primary_step = c.step;
+        axis.auxiliary_step = 0.0;
+        axis.invert_axis = c.inverted;
+        if (c.horizontal)
+            g.graph_size.x = c.length;
+        else
+            g.graph_size.y = c.length;
+        log.clear();
+        ASSERT_TRUE(g.DrawAxis(axis, c.horizontal ? 2 : 1, 800, 6900, c.horizontal));
+        draw.EndDraw();
+        const std::vector<TDrawnText> drawn = drawnTexts(log);
+        QStringList texts;
+        for (const TDrawnText& d : drawn)
+            texts << d.text;
+        EXPECT_EQ(texts, c.labels);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            for (size_t j = i + 1; j < drawn.size(); ++j)
+                EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect))
+                    << drawn[i].text.toStdString() << " and " << drawn[j].text.toStdString();
+        }
+        const auto ticks =
+            std::count_if(log.begin(), log.end(), [](const QString& l) { return l.startsWith(u"MoveTo("_qs); });
+        EXPECT_GE(ticks, 11) << "every tick is drawn";
+    }
+    quarn::draw::SetBackEndFactory(2, previous);
 }
 
 TEST_F(GraphDraw, LegendLayouts)

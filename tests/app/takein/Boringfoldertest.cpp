@@ -1314,7 +1314,8 @@ TEST_F(BoringFolder, EachUnreadableLogGivesOneBoxWithTheFileAndWhy)
         {"nested too deep",
          deep,
          QStringLiteral("ファイルが読み込める限度を超えているため読み込めません(%1)"),
-         {QStringLiteral("XMLのネストが深すぎます"), QStringLiteral("XMLファイルの解析に失敗しました")}},
+         {QStringLiteral("XMLのネストが深すぎます(読み込めるのは 1000 段までです)"),
+          QStringLiteral("XMLファイルの解析に失敗しました")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
