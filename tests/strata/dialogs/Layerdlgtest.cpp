@@ -190,6 +190,11 @@ TEST_F(LayerDialogTest, DeletingAUsedLayerNamesWhatUsesItAndWhatBecomesOfIt)
     object->RebuildDatas();
     sheet->AddObject(object);
     ASSERT_NE(object->FindDataByLayer(clay), nullptr);
+    // The collected layer information of the whole data set: one data per layer.
+    stratagraphy::TLayerInformationData* clayFacts = CollectWhole(strata()->FindLayer(clay));
+    ASSERT_NE(clayFacts, nullptr);
+    stratagraphy::TLayerInformationObject* facts = clayFacts->GetOwner();
+    ASSERT_EQ(facts->GetDataCount(), 3);
 
     struct Case {
         const char* what;
@@ -230,6 +235,14 @@ TEST_F(LayerDialogTest, DeletingAUsedLayerNamesWhatUsesItAndWhatBecomesOfIt)
     EXPECT_EQ(b1->GetLayerIdForRange(quarn::TDepth(u"5.50"_s), quarn::TDepth(u"6.00"_s)), sand);
     EXPECT_EQ(object->FindDataByLayer(clay), nullptr);
     EXPECT_NE(object->FindDataByLayer(sand), nullptr);
+    // The row went with its layer: none is left without one, in the sheet
+    // and in the layer information alike.
+    EXPECT_EQ(object->GetDataCount(), 1);
+    EXPECT_EQ(object->FindDataByLayer(quarn::NoValueInt), nullptr);
+    EXPECT_EQ(facts->GetDataCount(), 2);
+    EXPECT_EQ(facts->FindData(clay), nullptr);
+    EXPECT_EQ(facts->FindData(quarn::NoValueInt), nullptr);
+    EXPECT_NE(facts->FindData(sand), nullptr);
 }
 
 TEST_F(LayerDialogTest, ANewLayerDeletedBeforeApplyNeverArrivesAndCancelKeepsEverything)
@@ -436,14 +449,20 @@ TEST_F(LayerDialogTest, ApplySendsChangesOfHeldLayersOnceAndNothingWithoutEdits)
         d.Sheet->SetCells(1, 4, QStringLiteral("C2"));
         return Apply(d);
     });
-    std::vector<std::string> expected{"BeginChanges", "BroadcastLayerChanged(1," + std::to_string(sand) + ")",
-                                      "BroadcastLayerChanged(2," + std::to_string(third) + ")", "EndChanges"};
-    // Only the announcements count here.
+    // The deleted layer first, while its rows still name it, then the added
+    // and the changed one.
+    const std::vector<std::string> expected{"BroadcastLayerChanged(3," + std::to_string(clay) + ")",
+                                            "BroadcastLayerChanged(1," + std::to_string(sand) + ")",
+                                            "BroadcastLayerChanged(2," + std::to_string(third) + ")"};
+    // Only the announcements count here, all inside one run.
     std::vector<std::string> layerCalls;
     for (const auto& call : calcCalls())
         if (call.rfind("BroadcastLayerChanged", 0) == 0)
             layerCalls.push_back(call);
-    EXPECT_EQ(layerCalls, (std::vector<std::string>{expected[1], expected[2]}));
+    EXPECT_EQ(layerCalls, expected);
+    ASSERT_FALSE(calcCalls().empty());
+    EXPECT_EQ(calcCalls().front(), "BeginChanges");
+    EXPECT_EQ(calcCalls().back(), "EndChanges");
     EXPECT_EQ(strata()->FindLayer(clay), nullptr);
 }
 
