@@ -112,7 +112,7 @@ TEST_F(LayerDeletionWindowTest, ADeletedLayerLeavesNoRowWithTheSheetClosedOrOpen
         ASSERT_TRUE(document()->ImportBoringFolder(
             realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML")));
         ASSERT_EQ(document()->GetProjectSiteManager()->GetSiteCount(), 1);
-        ASSERT_EQ(Spt()->GetDataCount(), 31);
+        ASSERT_EQ(Spt()->GetTestDataCount(), 31);
         TSite* boring = document()->GetProjectSiteManager()->GetSite(0);
         TLayer* sand = Layer(kSand);
         TLayer* clay = Layer(kClay);
@@ -154,8 +154,16 @@ TEST_F(LayerDeletionWindowTest, ADeletedLayerLeavesNoRowWithTheSheetClosedOrOpen
         EXPECT_EQ(ClayRow(object)->GetCount(), 25);
         EXPECT_EQ(ClayRow(object)->GetResultText(), clayResult);
         if (windowOpen) {
-            // The window follows: one summary line, the clay's, with its count.
-            QCoreApplication::processEvents();
+            // The window follows when the user comes back to it (an active
+            // window redraws on its activation, not on notices): one summary
+            // line, the clay's, with its count.
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            if (!QTest::qWaitForWindowActive(&other) || w->isActiveWindow())
+                GTEST_SKIP() << "the platform does not move the activation to another window";
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             TAdvStringGrid* g = w->SummarySheet;
             EXPECT_EQ(g->RowCount(), g->FixedRows() + 1);
             EXPECT_EQ(g->Cells(1, g->FixedRows()), kClay);
