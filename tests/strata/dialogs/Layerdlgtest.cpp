@@ -5,7 +5,16 @@
 
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
+#include "calc/Deformationmoduluscalce.h"
+#include "calc/Deformationmoduluscalce0.h"
+#include "calc/Deformationmoduluscalced.h"
+#include "calc/Deformationmoduluscalces.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Representivepermeabilitycalc.h"
+#include "calc/Representivepscalc.h"
+#include "calc/Shearresistanceanglecalc.h"
+#include "calc/Unitvolumeweight.h"
+#include "calc/Viscositycalc.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
@@ -243,6 +252,82 @@ TEST_F(LayerDialogTest, DeletingAUsedLayerNamesWhatUsesItAndWhatBecomesOfIt)
     EXPECT_EQ(facts->FindData(clay), nullptr);
     EXPECT_EQ(facts->FindData(quarn::NoValueInt), nullptr);
     EXPECT_NE(facts->FindData(sand), nullptr);
+}
+
+// A data set of the whole data set on the sheet of the kind, as its window
+// adds one.
+template <typename Object> calc::TBasicCalcObject* AddWholeObject(TCalcManager* calcs, int32_t kind)
+{
+    calc::TBasicCalc* sheet = calcs->GetOrCreate(kind);
+    if (!sheet)
+        return nullptr;
+    auto object = std::make_shared<Object>(sheet);
+    object->SetGroup(GetCurrentDataManager()->GetGroupManager()->GetWholeGroup()->GetId());
+    object->RebuildDatas();
+    sheet->AddObject(object);
+    return object.get();
+}
+
+// Every kind whose rows stand for layers: the deleted layer's rows leave
+// each data set and no row without a layer stays behind, the rows of the
+// other layer stay.
+TEST_F(LayerDialogTest, EveryLayerRowKindDropsTheDeletedLayersRows)
+{
+    calc::InstallCalcFramework();
+    RenewDefaultDocument();
+    document()->Clear();
+    const int32_t clay = AddLayer(QStringLiteral("粘土層"))->GetId();
+    const int32_t sand = AddLayer(QStringLiteral("砂層"))->GetId();
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    AddLayerDepths(b1, {{sand, u"2.00"_s}, {clay, u"5.00"_s}});
+    AddSpt(b1, u"1.00"_s, u"1.30"_s, u"10"_s, u"30"_s);
+    AddSpt(b1, u"3.00"_s, u"3.30"_s, u"4"_s, u"30"_s);
+    GetCurrentDataManager()->GetGroupManager()->GetWholeGroup()->AddSite(b1->GetId());
+    TCalcManager* calcs = GetCalcManager(document());
+    ASSERT_NE(calcs, nullptr);
+    using namespace calc;
+    struct Kind {
+        int32_t code;
+        TBasicCalcObject* object;
+        bool hadClay;
+        bool hadSand;
+    };
+    std::vector<Kind> kinds{{1, AddWholeObject<TRepresentiveNValueCalcObject>(calcs, 1), false, false},
+                            {2, AddWholeObject<TUnitVolumeWeightCalcObject>(calcs, 2), false, false},
+                            {3, AddWholeObject<TViscosityCalcObject>(calcs, 3), false, false},
+                            {4, AddWholeObject<TShearResistanceAngleCalcObject>(calcs, 4), false, false},
+                            {5, AddWholeObject<TRepresentivePSCalcObject>(calcs, 5), false, false},
+                            {6, AddWholeObject<TDeformationModulusE0CalcObject>(calcs, 6), false, false},
+                            {7, AddWholeObject<TDeformationModulusEdCalcObject>(calcs, 7), false, false},
+                            {8, AddWholeObject<TDeformationModulusEsCalcObject>(calcs, 8), false, false},
+                            {9, AddWholeObject<TDeformationModulusECalcObject>(calcs, 9), false, false},
+                            {10, AddWholeObject<TRepresentivePermeabilityCalcObject>(calcs, 10), false, false}};
+    int withClay = 0;
+    for (Kind& kind : kinds) {
+        ASSERT_NE(kind.object, nullptr) << kind.code;
+        kind.hadClay = kind.object->FindDataByLayer(clay) != nullptr;
+        kind.hadSand = kind.object->FindDataByLayer(sand) != nullptr;
+        withClay += kind.hadClay ? 1 : 0;
+    }
+    EXPECT_GE(withClay, 5);
+
+    messages().clear();
+    RunDialog([&](TLayerDialog& d) {
+        Current(d, 2);
+        messages().scriptAnswer(Answer::Yes);
+        QTest::mouseClick(d.DeleteButton, Qt::LeftButton);
+        return Apply(d);
+    });
+    EXPECT_EQ(LayerNames(), QStringList{u"砂層"_s});
+    // The question only: no sheet complains of the deletion.
+    EXPECT_EQ(messages().texts().size(), 1) << messages().texts().join(u'\n').toStdString();
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.code);
+        EXPECT_EQ(kind.object->FindDataByLayer(clay), nullptr);
+        EXPECT_EQ(kind.object->FindDataByLayer(quarn::NoValueInt), nullptr);
+        EXPECT_EQ(kind.object->FindDataByLayer(sand) != nullptr, kind.hadSand);
+        EXPECT_EQ(kind.object->GetDataCount(), kind.hadSand ? 1 : 0);
+    }
 }
 
 TEST_F(LayerDialogTest, ANewLayerDeletedBeforeApplyNeverArrivesAndCancelKeepsEverything)
