@@ -10,6 +10,7 @@
 #include "document/Layer.h"
 #include "document/Registryseam.h"
 #include "foundation/Idmanager.h"
+#include "organize/Basictest.h"
 #include "platform/Messageservice.h"
 #include "values/Numeric.h"
 
@@ -293,6 +294,24 @@ QString TBasicLayerCalcData::GetLayerName() const
 {
     TLayer* layer = GetLayer();
     return layer ? layer->GetName() : QString();
+}
+
+bool TakesValuesOfLayer(int32_t layerId)
+{
+    if (quarn::IsNoValue(layerId))
+        return false;
+    TDataManager* document = GetCurrentDataManager();
+    TStrataRegistry* strata = document ? document->GetStrataRegistry() : nullptr;
+    return strata && strata->FindLayer(layerId);
+}
+
+int DataIndicesOfLayer(const organize::TBasicTest& test, int32_t groupId, int32_t layerId, bool withoutRejected,
+                       std::vector<int>& indices)
+{
+    indices.clear();
+    if (!TakesValuesOfLayer(layerId))
+        return 0;
+    return test.GetDataIndicesOfGroupLayer(groupId, layerId, withoutRejected, indices);
 }
 
 // --- reference rows -------------------------------------------------------

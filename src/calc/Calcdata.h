@@ -27,6 +27,10 @@
 
 class TLayer;
 
+namespace organize {
+class TBasicTest;
+}
+
 namespace calc {
 
 class TBasicCalc;
@@ -121,6 +125,16 @@ public:
 private:
     TReferenceId layer_;
 };
+
+// Whether a row bound to the layer id takes test values: an empty id, or one
+// that no layer of the current document carries (the layer was deleted),
+// takes none. The tests read the empty id as "every layer", which is what a
+// listing wants and never what a row of one layer does.
+bool TakesValuesOfLayer(int32_t layerId);
+// The test's rows of the data set and layer (GetDataIndicesOfGroupLayer);
+// none for a layer that TakesValuesOfLayer refuses. The count.
+int DataIndicesOfLayer(const organize::TBasicTest& test, int32_t groupId, int32_t layerId, bool withoutRejected,
+                       std::vector<int>& indices);
 
 // The choices for a reference row between the row and a window.
 struct TLayerReferenceChoice {

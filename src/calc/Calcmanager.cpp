@@ -1,11 +1,14 @@
 #include "calc/Calcmanager.h"
 
 #include "calc/Basiccalc.h"
+#include "calc/Calcdata.h"
 #include "calc/Calckind.h"
+#include "calc/Calcobject.h"
 #include "dataio/Xmldocument.h"
 #include "document/Datamanager.h"
 #include "document/Listfile.h"
 #include "foundation/Idmanager.h"
+#include "values/Numeric.h"
 
 #include <algorithm>
 
@@ -83,7 +86,43 @@ bool TCalcManager::LoadAll()
         sheets_.push_back(std::move(sheet));
         ++placed;
     }
+    DropRowsWithoutLayer();
     return true;
+}
+
+void TCalcManager::DropRowsWithoutLayer()
+{
+    TStrataRegistry* strata = owner_ ? owner_->GetStrataRegistry() : nullptr;
+    if (!strata)
+        return;
+    QStringList named;
+    for (const auto& sheet : sheets_) {
+        bool dropped = false;
+        for (int o = 0; o < sheet->GetObjectCount(); ++o) {
+            calc::TBasicCalcObject* object = sheet->GetObject(o);
+            if (!object)
+                continue;
+            // One entry per row: a data set may hold several rows of one
+            // missing id (the empty one), and each removal takes the first.
+            std::vector<int32_t> missing;
+            for (int i = 0; i < object->GetDataCount(); ++i) {
+                auto* row = dynamic_cast<calc::TBasicLayerCalcData*>(object->GetData(i));
+                if (!row)
+                    continue;
+                const int32_t layerId = row->GetLayerId();
+                if (quarn::IsNoValue(layerId) || !strata->FindLayer(layerId))
+                    missing.push_back(layerId);
+            }
+            for (int32_t layerId : missing)
+                if (object->OnLayerChanged(3, layerId))
+                    dropped = true;
+        }
+        if (dropped)
+            named.append(QStringLiteral("「%1」").arg(sheet->GetName()));
+    }
+    if (!named.isEmpty())
+        loadWarnings_.append(QStringLiteral("計算シート%1から、層が未設定か削除済みの行を除きました")
+                                 .arg(named.join(QStringLiteral("、"))));
 }
 
 std::shared_ptr<calc::TBasicCalc> TCalcManager::LoadCalcFile(const QString& fileName, const QString& rootName,

@@ -96,6 +96,11 @@ public:
     bool NoteWindowText(calc::TBasicCalc* sheet, const QString& text);
 
 private:
+    // A row of a layer row kind whose layer is empty or not in the layer
+    // list leaves its data set, and the sheets that lost one are named once
+    // in the load warnings: such a row would take no value, and a file
+    // saved before a deleted layer's rows were dropped with it holds them.
+    void DropRowsWithoutLayer();
     void Settle();
     static int SettlingRank(int32_t kind);
 

@@ -448,13 +448,12 @@ bool TBasicSourceListColumn::CollectTestIds(organize::TBasicTest* test, std::vec
     TBasicCalcObject* object = row ? row->GetParent() : nullptr;
     if (!test || !object)
         return false;
+    // A row whose layer is empty or gone takes nothing.
+    if (!TakesValuesOfLayer(row->GetLayerId()))
+        return true;
     if (TCollectScope* scope = TCollectScope::Active(object->GetGroupId())) {
-        // A row without layer takes every layer: the per-layer lists do
-        // not hold that selection.
-        if (!quarn::IsNoValue(row->GetLayerId())) {
-            test->GetIdsOfData(scope->RowsOf(test, row->GetLayerId()), ids);
-            return true;
-        }
+        test->GetIdsOfData(scope->RowsOf(test, row->GetLayerId()), ids);
+        return true;
     }
     std::vector<int> indices;
     test->GetDataIndicesOfGroupLayer(object->GetGroupId(), row->GetLayerId(), true, indices);
@@ -747,6 +746,11 @@ bool TByUniaxialCompressionColumn::CollectSources()
     auto* item = dynamic_cast<TDeformationModulusE50DataObject*>(found.get());
     if (!item)
         return false;
+    // A row whose layer is empty or gone keeps no value of the layer it had.
+    if (!TakesValuesOfLayer(row->GetLayerId())) {
+        ReplaceSources({});
+        return true;
+    }
     std::vector<int> indices;
     if (item->CollectValues(object->GetGroupId(), row->GetLayerId(), indices) <= 0 || indices.empty())
         return false;

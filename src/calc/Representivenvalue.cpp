@@ -213,11 +213,11 @@ bool TRepresentiveNValueCalcObject::CollectRow(TRepresentiveNValueCalcData& row,
 {
     if (!spt)
         return false;
-    // A row without layer takes every layer: the per-layer lists do not
-    // hold that selection.
-    if (quarn::IsNoValue(row.GetLayerId()))
-        return row.CollectSources();
     static const std::vector<int> none;
+    // A row whose layer is empty or gone takes nothing, whatever the SPT
+    // rows without a layer are.
+    if (!TakesValuesOfLayer(row.GetLayerId()))
+        return row.CollectFrom(spt, none);
     auto found = byLayer.find(row.GetLayerId());
     return row.CollectFrom(spt, found == byLayer.end() ? none : found->second);
 }

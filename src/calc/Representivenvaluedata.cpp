@@ -498,7 +498,7 @@ bool TRepresentiveNValueCalcData::CollectSources()
         return false;
     const int32_t groupId = GetParent() ? GetParent()->GetGroupId() : quarn::NoValueInt;
     std::vector<int> indices;
-    spt->GetDataIndicesOfGroupLayer(groupId, GetLayerId(), true, indices);
+    DataIndicesOfLayer(*spt, groupId, GetLayerId(), true, indices);
     return CollectFrom(spt, indices);
 }
 

@@ -285,7 +285,7 @@ bool TByBasicPermeabilityColumn::UpdateSources(int32_t groupId, int32_t layerId)
     if (!test)
         return false;
     std::vector<int> indices;
-    test->GetDataIndicesOfGroupLayer(groupId, layerId, true, indices);
+    DataIndicesOfLayer(*test, groupId, layerId, true, indices);
     return ApplySourceRows(test.get(), indices);
 }
 
@@ -553,7 +553,7 @@ bool TByParticleSizeColumn::UpdateCells(int32_t groupId, int32_t layerId)
     if (!test)
         return false;
     std::vector<int> indices;
-    test->GetDataIndicesOfGroupLayer(groupId, layerId, true, indices);
+    DataIndicesOfLayer(*test, groupId, layerId, true, indices);
     return ApplyCellRows(test.get(), indices);
 }
 

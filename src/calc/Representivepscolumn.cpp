@@ -583,6 +583,11 @@ bool TByPSColumn::CollectSources()
     TCacheUse cache(row);
     if (!cache->HasPSLogging())
         return false;
+    // A row whose layer is empty or gone takes none of the PS rows without
+    // a layer.
+    static const std::vector<organize::TPSLoggingData*> none;
+    if (!TakesValuesOfLayer(row->GetLayerId()))
+        return CollectFrom(none);
     return CollectFrom(cache->PSRowsOfLayer(row->GetLayerId()));
 }
 

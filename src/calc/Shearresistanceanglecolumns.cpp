@@ -232,7 +232,7 @@ bool TBasicSourceColumn::CollectSources()
     if (!row || !object)
         return false;
     std::vector<int> indices;
-    test->GetDataIndicesOfGroupLayer(object->GetGroupId(), row->GetLayerId(), true, indices);
+    DataIndicesOfLayer(*test, object->GetGroupId(), row->GetLayerId(), true, indices);
     return CollectFrom(test.get(), indices);
 }
 

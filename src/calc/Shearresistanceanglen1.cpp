@@ -408,7 +408,7 @@ bool TByN1ValueColumn::CollectSources()
     if (!spt || !object)
         return false;
     std::vector<int> indices;
-    spt->GetDataIndicesOfGroupLayer(object->GetGroupId(), row->GetLayerId(), true, indices);
+    DataIndicesOfLayer(*spt, object->GetGroupId(), row->GetLayerId(), true, indices);
     return CollectFrom(spt.get(), indices);
 }
 

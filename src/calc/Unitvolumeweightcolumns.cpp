@@ -188,7 +188,7 @@ bool TByWetDensityColumn::CollectSources()
         return true;
     const int32_t groupId = row->GetParent() ? row->GetParent()->GetGroupId() : quarn::NoValueInt;
     std::vector<int> indices;
-    test->GetDataIndicesOfGroupLayer(groupId, row->GetLayerId(), true, indices);
+    DataIndicesOfLayer(*test, groupId, row->GetLayerId(), true, indices);
     return CollectFrom(test, indices);
 }
 

@@ -368,7 +368,8 @@ bool TByUniaxialCompressionColumn::CollectSources()
     if (!item)
         return false;
     std::vector<int> indices;
-    item->CollectValues(groupIdOf(*this), layerIdOf(*this), indices);
+    if (TakesValuesOfLayer(layerIdOf(*this)))
+        item->CollectValues(groupIdOf(*this), layerIdOf(*this), indices);
     std::vector<int32_t> ids;
     ids.reserve(indices.size());
     for (int index : indices)
@@ -416,7 +417,7 @@ bool TBasicTestRowColumn::CollectSources()
     if (!test)
         return false;
     std::vector<int> indices;
-    test->GetDataIndicesOfGroupLayer(groupIdOf(*this), layerIdOf(*this), true, indices);
+    DataIndicesOfLayer(*test, groupIdOf(*this), layerIdOf(*this), true, indices);
     return CollectFrom(test, indices);
 }
 

@@ -454,6 +454,16 @@ bool TLayerInformationObject::OnSiteChanged(int code, int32_t siteId)
 
 bool TLayerInformationObject::OnLayerChanged(int code, int32_t layerId)
 {
+    if (code == 3) {
+        // Told while the layer's data still name it: once the layer is
+        // released their ids are empty and a rebuild would have to collect
+        // every other layer again to find them.
+        const auto gone = std::remove_if(datas_.begin(), datas_.end(),
+                                         [layerId](const auto& data) { return data && data->GetLayerId() == layerId; });
+        const bool any = gone != datas_.end();
+        datas_.erase(gone, datas_.end());
+        return any;
+    }
     if (code == 2) {
         TLayerInformationData* data = FindData(layerId);
         if (!data)

@@ -294,7 +294,9 @@ public:
     void Refresh() { Rebuild(); }
     // Every data told (code 2: one site), each summed after it succeeds.
     bool OnSiteChanged(int code, int32_t siteId);
-    // Code 2: the layer's data collected and summed; other codes rebuild.
+    // Code 2: the layer's data collected and summed; code 3 (deleted, told
+    // before the layer leaves the list): the layer's data leave, true when
+    // there was one; other codes rebuild.
     bool OnLayerChanged(int code, int32_t layerId);
     std::shared_ptr<TLayerInformationObject> Clone(TLayerInformation* owner) const;
 

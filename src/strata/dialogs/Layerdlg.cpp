@@ -18,6 +18,7 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 #include "platform/widgets/Pelorumapplication.h"
+#include "strata/Layerinformation.h"
 #include "strata/Stratagraphymanager.h"
 #include "values/Numeric.h"
 
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -632,6 +634,18 @@ bool TLayerDialog::ApplyLayers()
     TCalcRegistry* calc = anyChange && strata->GetOwner() ? strata->GetOwner()->GetCalcRegistry() : nullptr;
     if (calc)
         calc->BeginChanges();
+    // The sheets and the collected layer information drop the rows of the
+    // layers that go while the rows still name them: once a layer is
+    // released their references are empty, and a row without a layer can no
+    // longer be told from another (the tests read it as every layer's).
+    for (int32_t id : before) {
+        if (std::find(after.begin(), after.end(), id) != after.end())
+            continue;
+        if (calc)
+            calc->BroadcastLayerChanged(3, id);
+        if (stratagraphy::TLayerInformation* information = strata->GetLayerInformation())
+            information->OnLayerChanged(3, id);
+    }
     manager.SetLayers(layers);
     if (calc)
         for (int32_t id : changed)

@@ -5,7 +5,16 @@
 
 #include "calc/Calcinstall.h"
 #include "calc/Calcmanager.h"
+#include "calc/Deformationmoduluscalce.h"
+#include "calc/Deformationmoduluscalce0.h"
+#include "calc/Deformationmoduluscalced.h"
+#include "calc/Deformationmoduluscalces.h"
 #include "calc/Representivenvalue.h"
+#include "calc/Representivepermeabilitycalc.h"
+#include "calc/Representivepscalc.h"
+#include "calc/Shearresistanceanglecalc.h"
+#include "calc/Unitvolumeweight.h"
+#include "calc/Viscositycalc.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
 #include "document/Layermanager.h"
@@ -190,6 +199,11 @@ TEST_F(LayerDialogTest, DeletingAUsedLayerNamesWhatUsesItAndWhatBecomesOfIt)
     object->RebuildDatas();
     sheet->AddObject(object);
     ASSERT_NE(object->FindDataByLayer(clay), nullptr);
+    // The collected layer information of the whole data set: one data per layer.
+    stratagraphy::TLayerInformationData* clayFacts = CollectWhole(strata()->FindLayer(clay));
+    ASSERT_NE(clayFacts, nullptr);
+    stratagraphy::TLayerInformationObject* facts = clayFacts->GetOwner();
+    ASSERT_EQ(facts->GetDataCount(), 3);
 
     struct Case {
         const char* what;
@@ -230,6 +244,90 @@ TEST_F(LayerDialogTest, DeletingAUsedLayerNamesWhatUsesItAndWhatBecomesOfIt)
     EXPECT_EQ(b1->GetLayerIdForRange(quarn::TDepth(u"5.50"_s), quarn::TDepth(u"6.00"_s)), sand);
     EXPECT_EQ(object->FindDataByLayer(clay), nullptr);
     EXPECT_NE(object->FindDataByLayer(sand), nullptr);
+    // The row went with its layer: none is left without one, in the sheet
+    // and in the layer information alike.
+    EXPECT_EQ(object->GetDataCount(), 1);
+    EXPECT_EQ(object->FindDataByLayer(quarn::NoValueInt), nullptr);
+    EXPECT_EQ(facts->GetDataCount(), 2);
+    EXPECT_EQ(facts->FindData(clay), nullptr);
+    EXPECT_EQ(facts->FindData(quarn::NoValueInt), nullptr);
+    EXPECT_NE(facts->FindData(sand), nullptr);
+}
+
+// A data set of the whole data set on the sheet of the kind, as its window
+// adds one.
+template <typename Object> calc::TBasicCalcObject* AddWholeObject(TCalcManager* calcs, int32_t kind)
+{
+    calc::TBasicCalc* sheet = calcs->GetOrCreate(kind);
+    if (!sheet)
+        return nullptr;
+    auto object = std::make_shared<Object>(sheet);
+    object->SetGroup(GetCurrentDataManager()->GetGroupManager()->GetWholeGroup()->GetId());
+    object->RebuildDatas();
+    sheet->AddObject(object);
+    return object.get();
+}
+
+// Every kind whose rows stand for layers: the deleted layer's rows leave
+// each data set and no row without a layer stays behind, the rows of the
+// other layer stay.
+TEST_F(LayerDialogTest, EveryLayerRowKindDropsTheDeletedLayersRows)
+{
+    calc::InstallCalcFramework();
+    RenewDefaultDocument();
+    document()->Clear();
+    const int32_t clay = AddLayer(QStringLiteral("粘土層"))->GetId();
+    const int32_t sand = AddLayer(QStringLiteral("砂層"))->GetId();
+    TSite* b1 = AddSite(QStringLiteral("B-1"));
+    AddLayerDepths(b1, {{sand, u"2.00"_s}, {clay, u"5.00"_s}});
+    AddSpt(b1, u"1.00"_s, u"1.30"_s, u"10"_s, u"30"_s);
+    AddSpt(b1, u"3.00"_s, u"3.30"_s, u"4"_s, u"30"_s);
+    GetCurrentDataManager()->GetGroupManager()->GetWholeGroup()->AddSite(b1->GetId());
+    TCalcManager* calcs = GetCalcManager(document());
+    ASSERT_NE(calcs, nullptr);
+    using namespace calc;
+    struct Kind {
+        int32_t code;
+        TBasicCalcObject* object;
+        bool hadClay;
+        bool hadSand;
+    };
+    std::vector<Kind> kinds{{1, AddWholeObject<TRepresentiveNValueCalcObject>(calcs, 1), false, false},
+                            {2, AddWholeObject<TUnitVolumeWeightCalcObject>(calcs, 2), false, false},
+                            {3, AddWholeObject<TViscosityCalcObject>(calcs, 3), false, false},
+                            {4, AddWholeObject<TShearResistanceAngleCalcObject>(calcs, 4), false, false},
+                            {5, AddWholeObject<TRepresentivePSCalcObject>(calcs, 5), false, false},
+                            {6, AddWholeObject<TDeformationModulusE0CalcObject>(calcs, 6), false, false},
+                            {7, AddWholeObject<TDeformationModulusEdCalcObject>(calcs, 7), false, false},
+                            {8, AddWholeObject<TDeformationModulusEsCalcObject>(calcs, 8), false, false},
+                            {9, AddWholeObject<TDeformationModulusECalcObject>(calcs, 9), false, false},
+                            {10, AddWholeObject<TRepresentivePermeabilityCalcObject>(calcs, 10), false, false}};
+    int withClay = 0;
+    for (Kind& kind : kinds) {
+        ASSERT_NE(kind.object, nullptr) << kind.code;
+        kind.hadClay = kind.object->FindDataByLayer(clay) != nullptr;
+        kind.hadSand = kind.object->FindDataByLayer(sand) != nullptr;
+        withClay += kind.hadClay ? 1 : 0;
+    }
+    EXPECT_GE(withClay, 5);
+
+    messages().clear();
+    RunDialog([&](TLayerDialog& d) {
+        Current(d, 2);
+        messages().scriptAnswer(Answer::Yes);
+        QTest::mouseClick(d.DeleteButton, Qt::LeftButton);
+        return Apply(d);
+    });
+    EXPECT_EQ(LayerNames(), QStringList{u"砂層"_s});
+    // The question only: no sheet complains of the deletion.
+    EXPECT_EQ(messages().texts().size(), 1) << messages().texts().join(u'\n').toStdString();
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.code);
+        EXPECT_EQ(kind.object->FindDataByLayer(clay), nullptr);
+        EXPECT_EQ(kind.object->FindDataByLayer(quarn::NoValueInt), nullptr);
+        EXPECT_EQ(kind.object->FindDataByLayer(sand) != nullptr, kind.hadSand);
+        EXPECT_EQ(kind.object->GetDataCount(), kind.hadSand ? 1 : 0);
+    }
 }
 
 TEST_F(LayerDialogTest, ANewLayerDeletedBeforeApplyNeverArrivesAndCancelKeepsEverything)
@@ -436,14 +534,20 @@ TEST_F(LayerDialogTest, ApplySendsChangesOfHeldLayersOnceAndNothingWithoutEdits)
         d.Sheet->SetCells(1, 4, QStringLiteral("C2"));
         return Apply(d);
     });
-    std::vector<std::string> expected{"BeginChanges", "BroadcastLayerChanged(1," + std::to_string(sand) + ")",
-                                      "BroadcastLayerChanged(2," + std::to_string(third) + ")", "EndChanges"};
-    // Only the announcements count here.
+    // The deleted layer first, while its rows still name it, then the added
+    // and the changed one.
+    const std::vector<std::string> expected{"BroadcastLayerChanged(3," + std::to_string(clay) + ")",
+                                            "BroadcastLayerChanged(1," + std::to_string(sand) + ")",
+                                            "BroadcastLayerChanged(2," + std::to_string(third) + ")"};
+    // Only the announcements count here, all inside one run.
     std::vector<std::string> layerCalls;
     for (const auto& call : calcCalls())
         if (call.rfind("BroadcastLayerChanged", 0) == 0)
             layerCalls.push_back(call);
-    EXPECT_EQ(layerCalls, (std::vector<std::string>{expected[1], expected[2]}));
+    EXPECT_EQ(layerCalls, expected);
+    ASSERT_FALSE(calcCalls().empty());
+    EXPECT_EQ(calcCalls().front(), "BeginChanges");
+    EXPECT_EQ(calcCalls().back(), "EndChanges");
     EXPECT_EQ(strata()->FindLayer(clay), nullptr);
 }
 
