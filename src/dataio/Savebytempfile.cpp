@@ -293,16 +293,16 @@ QString secondNameOf(const QString& target, const QString& prefix, TTempFileLock
     const QString folder = folderPartOf(target);
     bool noLinks = false;
     error = 0;
-    QString name = reserveName(folder, prefix, lockedMake(lock, [&](const QString& candidate) {
-                                   if (::link(nativePath(target).constData(), nativePath(candidate).constData()) == 0)
-                                       return 0;
-                                   const int err = errno;
-                                   if (err == EEXIST)
-                                       return EEXIST;
-                                   noLinks = true;
-                                   return err;
-                               }),
-                               &error);
+    const auto makeLink = [&](const QString& candidate) {
+        if (::link(nativePath(target).constData(), nativePath(candidate).constData()) == 0)
+            return 0;
+        const int err = errno;
+        if (err == EEXIST)
+            return EEXIST;
+        noLinks = true;
+        return err;
+    };
+    QString name = reserveName(folder, prefix, lockedMake(lock, makeLink), &error);
     if (!name.isEmpty() || !noLinks)
         return name;
     name = reserveName(folder, prefix, lockedMake(lock, createExclusive), &error);

@@ -1081,16 +1081,19 @@ bool TZipFileIo::Save(const QString& targetPath, bool keepBackup, const QStringL
             // entry of the previous file or a vanished file all end up as a
             // failed close.
             if (zip_close(target) != 0) {
-                saveFailure = QStringLiteral("zipファイルを書き込めません(%1)").arg(zipErrorText(zip_get_error(target)));
+                saveFailure =
+                    QStringLiteral("zipファイルを書き込めません(%1)").arg(zipErrorText(zip_get_error(target)));
                 zip_discard(target);
                 ok = false;
             }
         } else {
             zip_discard(target);
             if (ok) {
+                errno = 0;
                 ok = writeEmptyArchive(saver.tempName);
                 if (!ok)
-                    saveFailure = QStringLiteral("zipファイルを書き込めません(%1)").arg(SaveErrorText(errno));
+                    saveFailure =
+                        QStringLiteral("zipファイルを書き込めません(%1)").arg(SaveErrorText(errno != 0 ? errno : EIO));
             }
         }
     }

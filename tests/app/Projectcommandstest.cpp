@@ -177,9 +177,10 @@ TEST_F(CommandTest, AFailedSaveShowsOneBoxNamingTheFileAndTheCause)
     document_.saveSucceeds = false;
     document_.saveFailure = QStringLiteral("zipファイルを書き込めません(ディスクの空き容量が足りません)");
     window().mfSave->trigger();
-    EXPECT_EQ(messages().messages(),
-              QStringList{saveFailedAt(a) + QStringLiteral("\nzipファイルを書き込めません(ディスクの空き容量が足りません)"
-                                                           "\n保存前のファイルはそのまま残っています")});
+    EXPECT_EQ(
+        messages().messages(),
+        QStringList{saveFailedAt(a) + QStringLiteral("\nzipファイルを書き込めません(ディスクの空き容量が足りません)"
+                                                     "\n保存前のファイルはそのまま残っています")});
     EXPECT_EQ(readBytes(a), QByteArray("previous"));
 
     // The program's own document, saved where no file can be made (its
@@ -190,8 +191,9 @@ TEST_F(CommandTest, AFailedSaveShowsOneBoxNamingTheFileAndTheCause)
     messages().clear();
     messages().scriptFile(target);
     window().mfSaveAs->trigger();
-    EXPECT_EQ(messages().messages(),
-              QStringList{saveFailedAt(target) + QStringLiteral("\n一時ファイルを作れません(保存先のフォルダがありません)")});
+    EXPECT_EQ(
+        messages().messages(),
+        QStringList{saveFailedAt(target) + QStringLiteral("\n一時ファイルを作れません(保存先のフォルダがありません)")});
     EXPECT_EQ(readBytes(blocker), QByteArray("not a folder"));
 }
 

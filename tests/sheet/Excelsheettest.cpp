@@ -276,7 +276,9 @@ TEST_F(ExcelSheetWrite, OuterBlanksAreKeptForReaders)
     t.GetCell(2, 0).text = QStringLiteral("line\n");
     ASSERT_TRUE(sheet->WriteTable(t, nullptr));
     const QByteArray text = serialised(*sheet);
-    EXPECT_TRUE(text.contains("<v xml:space=\"preserve\">  lead</v>"));
+    // Blanks and line ends at the ends are written as references, which
+    // every XML reader (and ours) reads as the characters themselves.
+    EXPECT_TRUE(text.contains("<v xml:space=\"preserve\">&#32;&#32;lead</v>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<v>in side</v>"));
-    EXPECT_TRUE(text.contains("<v xml:space=\"preserve\">line"));
+    EXPECT_TRUE(text.contains("<v xml:space=\"preserve\">line&#10;</v>")) << text.toStdString();
 }
