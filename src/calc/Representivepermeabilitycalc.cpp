@@ -847,10 +847,11 @@ void TRepresentivePermeabilityCalc::ChangeAccuracy(quarn::ecAccuracy accuracy)
 
 void TRepresentivePermeabilityCalc::RecalculateStoredValues()
 {
-    // Only a file written before the estimates took today's rule holds
-    // estimates to compute again.
+    // Only a file written before the estimates took today's rule, or
+    // before the grain-size rows left blank the diameters a sieved-only
+    // curve cannot give, holds estimates to compute again.
     const TDataManager* document = GetCurrentDataManager();
-    if (!document || !document->IsStoredBefore(TProjectFormat::hazenInMillimetres))
+    if (!document || !document->IsStoredBefore(TProjectFormat::sievedDiameters))
         return;
     // Only what the estimates reach is computed again: the estimates, the
     // adopted value of their row, and the rows that take over an adopted
@@ -880,6 +881,9 @@ void TRepresentivePermeabilityCalc::RecalculateStoredValues()
         if (!column)
             continue;
         const double before = column->GetFloat();
+        // A row whose diameter the opening emptied takes no cell any more,
+        // as a collection would have it; the other cells stay as stored.
+        column->DropCellsWithoutValues();
         column->EnsureCalculated(true);
         if (!same(before, column->GetFloat()))
             adopt(row);

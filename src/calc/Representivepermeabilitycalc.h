@@ -216,9 +216,12 @@ public:
 
     TRepresentivePermeabilityCalcObject* GetPermeabilityObject(int index) const;
     // The particle-size estimates computed again from the cells as stored
-    // (none collected anew), with the adopted values they reach: the Hazen
+    // (none collected anew; a cell whose row lost the diameter its method
+    // needs is dropped), with the adopted values they reach: the Hazen
     // estimates of a project saved before they were taken with D10 in mm
-    // were 100 and 100,000 times too high, and would otherwise be shown
+    // were 100 and 100,000 times too high, and those of one saved before the
+    // grain-size rows left blank the diameters a sieved-only curve cannot
+    // give came from made-up diameters; either would otherwise be shown
     // until the next change.
     void RecalculateStoredValues() override;
 

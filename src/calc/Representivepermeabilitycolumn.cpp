@@ -14,6 +14,7 @@
 #include "values/Numeric.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace calc::representive_permeability {
@@ -623,6 +624,31 @@ bool TByParticleSizeColumn::ApplyCellRows(organize::TBasicTest* test, const std:
         ClearCalculated();
     }
     return changed;
+}
+
+bool TByParticleSizeColumn::DropCellsWithoutValues()
+{
+    TRepresentivePermeabilityCalcObject* dataSet = GetDataSet();
+    if (!dataSet)
+        return false;
+    const ecParticleSizeCalcMethod method = dataSet->GetCalcByParticleSize();
+    if (!IsParticleSizeMethodOn(method))
+        return false;
+    QStringList variables;
+    if (method == ecParticleSizeCalcMethod::user_define)
+        dataSet->GetFormula().GetVariableNames(variables);
+    // A cell whose row is gone is left to the reference notices.
+    const auto lacking = [&](const std::shared_ptr<TParticleSizeCell>& cell) {
+        const organize::TParticleSizeData* row = cell->GetParticleSizeData();
+        return row && !HasNeededValues(row, variables, method);
+    };
+    const auto first = std::remove_if(cells_.begin(), cells_.end(), lacking);
+    if (first == cells_.end())
+        return false;
+    cells_.erase(first, cells_.end());
+    currentCell_ = nullptr;
+    ClearCalculated();
+    return true;
 }
 
 int32_t TByParticleSizeColumn::GetPassVariableValue(int32_t variable, double& value) const

@@ -201,6 +201,10 @@ public:
     // The cells rebuilt from the particle-size rows already selected for
     // the row's layer.
     bool ApplyCellRows(organize::TBasicTest* test, const std::vector<int>& indices);
+    // The cells whose row now lacks a value the method needs (a diameter
+    // emptied since they were made) dropped, as the cells are collected;
+    // the others stay as they are. Whether any was dropped.
+    bool DropCellsWithoutValues();
 
     // The formula's value supplier for the current cell: 0 with a value,
     // 5 without (no current cell, no row, "$E", an empty value).

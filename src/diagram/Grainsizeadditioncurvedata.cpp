@@ -309,8 +309,10 @@ double TCompositeCurveData::GetParticleSizeAt(double p) const
         if (std::fabs(percent - p) <= quarn::DoubleEpsilon())
             return size;
         if (percent > p) {
+            // Below the finest point of a mixture only sieved nothing was
+            // measured: no size is made up through the origin there.
             if (i == 0)
-                return size * p / percent;
+                return organize::OnlySievedFrom(size) ? quarn::NoValueDouble : size * p / percent;
             return quarn::InterpolateLinear(particles_[i - 1].percent.GetValue(), particles_[i - 1].size.GetValue(),
                                             percent, size, p);
         }

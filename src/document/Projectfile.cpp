@@ -524,11 +524,20 @@ bool TDataManager::ExtractEntryToTemp(const QString& entry, QString& path)
 
 namespace {
 
-// A stored delivered file as XML, its encoding detected.
+// A stored delivered file as XML, its encoding detected. One without any
+// element (empty, or cut down to its declaration) parses but holds nothing
+// to read: a failed read, with its reason in the XML error list, so that
+// no reader takes it for a sheet that has nothing to say.
 bool parseStoredXml(QByteArray& bytes, quarn::TXmlData& document)
 {
     QBuffer stream(&bytes);
-    return stream.open(QIODevice::ReadOnly) && quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone);
+    if (!stream.open(QIODevice::ReadOnly) || !quarn::LoadXmlFromStream(stream, document, quarn::XmlEncodingNone))
+        return false;
+    const quarn::TXmlNode* root = document.GetRoot();
+    for (int i = 0; i < root->GetCount(); ++i)
+        if (root->GetChild(i)->kind == quarn::XmlKindElement)
+            return true;
+    return quarn::AddXmlErrorMessage(QStringLiteral("XMLファイルが空か途中で切れています"));
 }
 
 } // namespace

@@ -30,9 +30,15 @@ enum class TProjectFormat : int {
     deliveredFractions = 1,
     // The same form: permeability estimates by Hazen take D10 in mm.
     hazenInMillimetres = 1,
+    // Grain-size rows leave blank the diameters (D10 to D60) below a
+    // curve's finest sieve that the sheet does not deliver, and the
+    // coefficients without them; the permeability estimates from those
+    // diameters follow. Earlier forms may hold ones from a line drawn
+    // through the origin.
+    sievedDiameters = 2,
 };
 
-inline constexpr TProjectFormat ProjectFormatWritten = TProjectFormat::deliveredFractions;
+inline constexpr TProjectFormat ProjectFormatWritten = TProjectFormat::sievedDiameters;
 
 // The attribute's name, and its text for a form.
 QString ProjectFormatAttribute();

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -255,6 +257,47 @@ quarn::TValiant fractionOfCurve(const std::vector<TParticle>& points, double low
     return value;
 }
 
+// The size (mm) at which the ascending points pass the percentage, rounded
+// to 4 decimals; the no-value real where the curve cannot tell.
+double diameterOfCurve(const std::vector<TParticle>& points, double percent,
+                       TBelowFinest below = TBelowFinest::unmeasured)
+{
+    double diameter = quarn::NoValueDouble;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TParticle& point = points[i];
+        if (isEqual(point.percent.GetValue(), percent)) {
+            diameter = point.size.GetValue();
+            break;
+        }
+        if (point.percent.GetValue() > percent) {
+            const TParticle& first = points.front();
+            // Below the finest point of a sample only sieved nothing was
+            // measured: the line through the origin would make the size up
+            // (D20 0.019 mm at 79 % fines, and a permeability from it).
+            if (i == 0 && below == TBelowFinest::unmeasured && OnlySievedFrom(first.size.GetValue()))
+                break;
+            diameter = i == 0 ? percent * first.size.GetValue() / first.percent.GetValue()
+                              : quarn::InterpolateLinear(points[i - 1].percent.GetValue(), points[i - 1].size.GetValue(),
+                                                         point.percent.GetValue(), point.size.GetValue(), percent);
+            break;
+        }
+    }
+    if (!isValue(diameter) || !std::isfinite(diameter))
+        return quarn::NoValueDouble;
+    quarn::TFixFloat rounded(4);
+    rounded.SetValue(diameter);
+    return rounded.GetValue();
+}
+
+// The diameters with the percentage each is read at.
+constexpr std::array<std::pair<int, double>, 5> kDiameters{{
+    {TParticleSizeTest::kD60, 60.0},
+    {TParticleSizeTest::kD50, 50.0},
+    {TParticleSizeTest::kD30, 30.0},
+    {TParticleSizeTest::kD20, 20.0},
+    {TParticleSizeTest::kD10, 10.0},
+}};
+
 const TFractionBounds* boundsOf(int valueIndex)
 {
     for (const TFractionBounds& bounds : kFractions)
@@ -311,6 +354,58 @@ bool holdsUnmeasuredFraction(const TParticleSizeData& row)
             return true;
     }
     return false;
+}
+
+// Empties each fraction of the row that the curve cannot give (below a
+// finest point at 0.075 mm or coarser) but that holds what the earlier
+// builds' line through the origin made up there, unless delivered says the
+// sheet delivers it; a value the user typed over it stays. The number
+// emptied.
+int forgetMadeUpFractions(TParticleSizeData& row, const std::function<bool(int)>& delivered)
+{
+    if (row.GetParticleCount() == 0 || !OnlySievedFrom(row.GetParticle(0)->size.GetValue()))
+        return 0;
+    const std::vector<TParticle> points = pointsOf(row);
+    int forgotten = 0;
+    for (const TFractionBounds& bounds : kFractions) {
+        const quarn::TValiant stored = row.GetValue(bounds.valueIndex);
+        if (stored.IsEmpty() || delivered(bounds.valueIndex) ||
+            !fractionOfCurve(points, bounds.lower, bounds.upper).IsEmpty() ||
+            !sameValue(stored, fractionOfCurve(points, bounds.lower, bounds.upper, TBelowFinest::earlierBuilds)))
+            continue;
+        quarn::TValiant blank = stored;
+        blank.SetNoValue();
+        row.SetValue(bounds.valueIndex, blank);
+        ++forgotten;
+    }
+    return forgotten;
+}
+
+// The diameters of the row (a bit per value index) that hold what the
+// earlier builds' line through the origin gave below a finest point at
+// 0.075 mm or coarser, where the curve now gives none.
+uint32_t madeUpDiameters(const TParticleSizeData& row)
+{
+    if (row.GetParticleCount() == 0 || !OnlySievedFrom(row.GetParticle(0)->size.GetValue()))
+        return 0;
+    const std::vector<TParticle> points = pointsOf(row);
+    uint32_t found = 0;
+    for (const auto& [index, percent] : kDiameters) {
+        const quarn::TValiant stored = row.GetValue(index);
+        if (stored.IsEmpty() || isValue(diameterOfCurve(points, percent)))
+            continue;
+        const double old = diameterOfCurve(points, percent, TBelowFinest::earlierBuilds);
+        if (isValue(old) && std::fabs(stored.ToDouble() - old) < 1e-9)
+            found |= 1u << index;
+    }
+    return found;
+}
+
+// Whether a stored real is the number computed: a project keeps a real to
+// 8 digits (0.40909091).
+bool sameReal(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-7 * std::max(std::fabs(a), std::fabs(b)) + 1e-8;
 }
 
 // Whether the row's maximum size may be a sheet's cut to 2 decimals by the
@@ -425,30 +520,7 @@ void TParticleSizeData::ComputeDiameterAt(int valueIndex, double percent)
 {
     if (!GetValue(valueIndex).IsEmpty())
         return;
-    double diameter = quarn::NoValueDouble;
-    for (int i = 0; i < GetParticleCount(); ++i) {
-        const TParticle& point = particles_[static_cast<size_t>(i)];
-        if (isEqual(point.percent.GetValue(), percent)) {
-            diameter = point.size.GetValue();
-            break;
-        }
-        if (point.percent.GetValue() > percent) {
-            const TParticle& first = particles_.front();
-            diameter = i == 0 ? percent * first.size.GetValue() / first.percent.GetValue()
-                              : quarn::InterpolateLinear(particles_[static_cast<size_t>(i - 1)].percent.GetValue(),
-                                                         particles_[static_cast<size_t>(i - 1)].size.GetValue(),
-                                                         point.percent.GetValue(), point.size.GetValue(), percent);
-            break;
-        }
-    }
-    if (isValue(diameter) && std::isfinite(diameter)) {
-        quarn::TFixFloat rounded(4);
-        rounded.SetValue(diameter);
-        diameter = rounded.GetValue();
-    } else {
-        diameter = quarn::NoValueDouble;
-    }
-    SetNumber(valueIndex, diameter);
+    SetNumber(valueIndex, diameterOfCurve(particles_, percent));
 }
 
 void TParticleSizeData::ComputeFractions(uint32_t undetermined)
@@ -462,10 +534,7 @@ void TParticleSizeData::ComputeFractions(uint32_t undetermined)
         if (open(bounds.valueIndex) && GetValue(bounds.valueIndex).IsEmpty())
             ComputeFraction(bounds.valueIndex, bounds.lower, bounds.upper);
     }
-    for (const auto& [index, percent] :
-         {std::pair{TParticleSizeTest::kD60, 60.0}, std::pair{TParticleSizeTest::kD50, 50.0},
-          std::pair{TParticleSizeTest::kD30, 30.0}, std::pair{TParticleSizeTest::kD20, 20.0},
-          std::pair{TParticleSizeTest::kD10, 10.0}}) {
+    for (const auto& [index, percent] : kDiameters) {
         if (open(index))
             ComputeDiameterAt(index, percent);
     }
@@ -709,31 +778,111 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
 void TParticleSizeTest::AfterLoad()
 {
     // Only a project written before the rows kept the delivered fractions
-    // can hold fractions to restore: the rows of a later one are not worth
-    // parsing their sheets at every opening.
+    // and left blank what a sieved-only curve cannot give can hold values to
+    // mend: the rows of a later one are not worth parsing their sheets at
+    // every opening.
     const TDataManager* document = GetCurrentDataManager();
-    if (!document || !document->IsStoredBefore(TProjectFormat::deliveredFractions))
+    if (!document || !document->IsStoredBefore(TProjectFormat::sievedDiameters))
         return;
+    // Only the unmarked form can hold fractions recomputed over the
+    // delivered ones, or a maximum size cut to 2 decimals.
+    const bool unmarked = document->IsStoredBefore(TProjectFormat::deliveredFractions);
     int restored = 0;
     for (int i = 0; i < GetDataCount(); ++i) {
         TParticleSizeData* row = GetRow(i);
+        if (!row)
+            continue;
         // Only a row whose every fraction is its curve's can be one the old
         // builds wrote untouched, only one whose curve ends at the 75 µm
-        // sieve or coarser can hold shares made up below it, and only one
-        // with a sieve that rounds to its maximum size can hold a cut one;
-        // the others are not worth parsing their sheet at every opening.
-        if (!row || !(fractionsAreTheCurves(*row) || holdsUnmeasuredFraction(*row) || maxSizeMayBeCut(*row)))
+        // sieve or coarser can hold shares or diameters made up below it,
+        // and only one with a sieve that rounds to its maximum size can hold
+        // a cut one; the others are not worth parsing their sheet at every
+        // opening.
+        const bool fractions =
+            holdsUnmeasuredFraction(*row) || (unmarked && (fractionsAreTheCurves(*row) || maxSizeMayBeCut(*row)));
+        if (!fractions && madeUpDiameters(*row) == 0)
             continue;
         const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
-        if (quarn::TXmlNode* element = sheet ? sheet->GetDocumentElement() : nullptr)
-            restored += RestoreDeliveredFractions(row, element);
+        quarn::TXmlNode* element = sheet ? sheet->GetDocumentElement() : nullptr;
+        if (element) {
+            if (fractions)
+                restored += RestoreDeliveredFractions(row, element);
+        } else {
+            // No sheet tells what was delivered (none is stored, or it does
+            // not read: named in the open's warnings): what the curve cannot
+            // give and holds the old line's number was made up.
+            restored += forgetMadeUpFractions(*row, [](int) { return false; });
+        }
+        restored += ForgetMadeUpDiameters(row, element);
     }
-    // The silt and clay items were stored from the old fractions: the
-    // figures that plot them must show the restored ones too.
+    // The silt, clay and diameter items were stored from the old values:
+    // the figures that plot them must show the mended ones too.
     if (restored > 0) {
         if (TTestDataManager* testData = GetCurrentTestDataManager())
             testData->RebuildForTest(this);
     }
+}
+
+int TParticleSizeTest::ForgetMadeUpDiameters(TParticleSizeData* row, quarn::TXmlNode* element)
+{
+    if (!row)
+        return 0;
+    uint32_t madeUp = madeUpDiameters(*row);
+    if (madeUp == 0)
+        return 0;
+    const auto stored = [row](int index) {
+        const quarn::TValiant value = row->GetValue(index);
+        return value.IsEmpty() ? quarn::NoValueDouble : value.ToDouble();
+    };
+    // What the sheet delivers stays, even where the line would have given
+    // the same number. The stone layout delivers none of these.
+    quarn::TXmlNode* results = nullptr;
+    if (element && UpperAscii(row->GetCode()) != u"B0132") {
+        quarn::TXmlNode* curve = curveOfSheet(element);
+        results = curve ? curve->FindChild(QStringLiteral("粒径加積曲線_粒径情報")) : nullptr;
+    }
+    const auto keepDelivered = [&](uint32_t& flags) {
+        if (!results)
+            return;
+        quarn::TXmlElementReader reader(results);
+        for (const TSheetItem& item : kSheetItems) {
+            if (!(flags & (1u << item.valueIndex)))
+                continue;
+            const double delivered = NonNegativeOrNone(readReal(reader, QString::fromUtf16(item.item)));
+            if (isValue(delivered) && sameReal(delivered, stored(item.valueIndex)))
+                flags &= ~(1u << item.valueIndex);
+        }
+    };
+    keepDelivered(madeUp);
+    // A coefficient the old builds computed from a made-up diameter.
+    const double d10 = stored(kD10);
+    const double d30 = stored(kD30);
+    const double d60 = stored(kD60);
+    const auto madeFrom = [madeUp](std::initializer_list<int> indices) {
+        for (int index : indices)
+            if (madeUp & (1u << index))
+                return true;
+        return false;
+    };
+    uint32_t coefficients = 0;
+    if (isValue(d10) && d10 != 0.0 && isValue(d60) && madeFrom({kD10, kD60}) && isValue(stored(kUc)) &&
+        sameReal(stored(kUc), d60 / d10))
+        coefficients |= 1u << kUc;
+    if (isValue(d10) && d10 != 0.0 && isValue(d60) && d60 != 0.0 && isValue(d30) && madeFrom({kD10, kD30, kD60}) &&
+        isValue(stored(kUcDash)) && sameReal(stored(kUcDash), d30 * d30 / (d10 * d60)))
+        coefficients |= 1u << kUcDash;
+    keepDelivered(coefficients);
+    madeUp |= coefficients;
+    int forgotten = 0;
+    for (int index = kUc; index <= kD10; ++index) {
+        if (!(madeUp & (1u << index)))
+            continue;
+        quarn::TValiant blank = row->GetValue(index);
+        blank.SetNoValue();
+        row->SetValue(index, blank);
+        ++forgotten;
+    }
+    return forgotten;
 }
 
 int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::TXmlNode* element)
@@ -809,20 +958,11 @@ int TParticleSizeTest::RestoreDeliveredFractions(TParticleSizeData* row, quarn::
     // A share the sheet does not deliver, below a finest point at 0.075 mm
     // or coarser, was made up by the earlier builds' line through the
     // origin: it has no value. A value the user typed over it stays.
-    for (const TFractionBounds& bounds : kFractions) {
+    restored += forgetMadeUpFractions(*row, [&delivered](int index) {
         const auto item = std::find_if(delivered.begin(), delivered.end(),
-                                       [&bounds](const auto& entry) { return entry.first == bounds.valueIndex; });
-        if (item != delivered.end() && !quarn::IsNoValueDouble(item->second))
-            continue;
-        const quarn::TValiant stored = row->GetValue(bounds.valueIndex);
-        if (stored.IsEmpty() || !fractionOfCurve(points, bounds.lower, bounds.upper).IsEmpty() ||
-            !sameValue(stored, fractionOfCurve(points, bounds.lower, bounds.upper, TBelowFinest::earlierBuilds)))
-            continue;
-        quarn::TValiant blank = stored;
-        blank.SetNoValue();
-        row->SetValue(bounds.valueIndex, blank);
-        ++restored;
-    }
+                                       [index](const auto& entry) { return entry.first == index; });
+        return item != delivered.end() && !quarn::IsNoValueDouble(item->second);
+    });
     return restored;
 }
 

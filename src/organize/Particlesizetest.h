@@ -81,7 +81,9 @@ public:
     // through the origin gives the shares.
     void ComputeFraction(int valueIndex, double lower, double upper);
     // An empty diameter at the value index takes the size at which the
-    // curve passes the percentage (4 decimals).
+    // curve passes the percentage (4 decimals). Below the finest point of a
+    // sieved-only curve (0.075 mm or coarser) it stays empty: nothing was
+    // measured there. At that point's own percentage it is the point's size.
     void ComputeDiameterAt(int valueIndex, double percent);
     // The empty fractions, then the empty diameters, then the empty
     // coefficients; the values whose bit (1 << value index) is set in
@@ -114,12 +116,16 @@ public:
     // are read all the same.
     bool TakeInFromOriginals() override;
     // Builds before this one stored the fractions recomputed from the curve
-    // over those the sheet delivers, shares made up below a curve that ends
-    // at 0.075 mm or coarser, and the maximum size cut to 2 decimals: on
-    // opening, every row with a stored sheet that may hold one of these is
-    // mended from its sheet (RestoreDeliveredFractions). A value the user
-    // typed is left as it is. Only for a project of a form before these were
-    // kept (Projectformat.h): a later one reads no sheet here.
+    // over those the sheet delivers, shares and diameters (with the
+    // coefficients from them) made up below a curve that ends at 0.075 mm
+    // or coarser, and the maximum size cut to 2 decimals: on opening, every
+    // row that may hold one of these is mended from its sheet
+    // (RestoreDeliveredFractions, ForgetMadeUpDiameters). A row whose sheet
+    // is not stored or does not read (named in the open's warnings) keeps
+    // no share or diameter that its curve cannot give and that holds the
+    // old line's number. A value the user typed is left as it is. Only for
+    // a project of a form before these were kept (Projectformat.h): a later
+    // one reads no sheet here.
     void AfterLoad() override;
 
     // Index 15 is the fine fraction, which has no column: a fixed-decimal
@@ -142,6 +148,14 @@ public:
     // fraction of a row whose curve the user edited. Not marked as a change
     // of the document. The number of values replaced.
     int RestoreDeliveredFractions(TParticleSizeData* row, quarn::TXmlNode* element);
+    // Each diameter below the finest point of a curve that ends at 0.075 mm
+    // or coarser that holds what the earlier builds' line through the
+    // origin gave is emptied, and so is a coefficient of uniformity or
+    // curvature computed from one of them; a value the sheet (element, or
+    // null when there is none to read) delivers stays, and so does one the
+    // user typed. Not marked as a change of the document. The number of
+    // values emptied.
+    int ForgetMadeUpDiameters(TParticleSizeData* row, quarn::TXmlNode* element);
 
     enum : int {
         kBoulder = 5,

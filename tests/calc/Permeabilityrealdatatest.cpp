@@ -7,6 +7,7 @@
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Layer.h"
+#include "document/Projectformat.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "organize/Basicdata.h"
@@ -209,6 +210,82 @@ TEST_F(PermeabilityRealData, AnUndeterminedD10GivesNoHazenEstimate)
             EXPECT_TRUE(quarn::IsNoValueDouble(estimate) || (std::isfinite(estimate) && estimate > 0.0)) << i;
         }
     }
+}
+
+// Sample P1 of boring BRG0001 was only sieved: its curve ends at 0.075 mm
+// at 79.1 % and its sheet gives no diameter. The row has no D20 (the line
+// through the origin gave 0.019 mm) and no other diameter or coefficient,
+// and Creager's estimate takes no cell of it (it gave 3.7e-7 m/s). A
+// project saved by a build that stored that D20 opens without it, the
+// cell dropped and the estimate as the take-in gives it.
+TEST_F(PermeabilityRealData, ASampleOnlySievedGivesNoD20AndNoCreagerEstimate)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    TRepresentivePermeabilityCalcData* row = TakeIn(realData, "18000239001180010");
+    ASSERT_NE(row, nullptr);
+    using T = organize::TParticleSizeTest;
+    const auto findP1 = [this]() -> organize::TParticleSizeData* {
+        auto* particles = dynamic_cast<organize::TParticleSizeTest*>(ParticleTest());
+        for (int r = 0; particles && r < particles->GetDataCount(); ++r) {
+            organize::TParticleSizeData* data = particles->GetRow(r);
+            if (data->GetSample() && data->GetSample()->GetSampleName() == u"P1" &&
+                data->GetValueText(T::kFinePc) == u"79.1")
+                return data;
+        }
+        return nullptr;
+    };
+    organize::TParticleSizeData* p1 = findP1();
+    ASSERT_NE(p1, nullptr);
+    for (int index = T::kUc; index <= T::kD10; ++index)
+        EXPECT_TRUE(p1->GetValue(index).IsEmpty()) << index << " " << p1->GetValueText(index).toStdString();
+    const auto cellOf = [](const calc::representive_permeability::TByParticleSizeColumn* column, int32_t id) {
+        for (int i = 0; i < column->GetCellCount(); ++i)
+            if (column->GetCell(i)->GetSourceId() == id)
+                return true;
+        return false;
+    };
+    auto* particle = row->GetParticleSizeColumn();
+    ASSERT_NE(particle, nullptr);
+    ASSERT_TRUE(particle->EnsureCalculated(true));
+    EXPECT_FALSE(cellOf(particle, p1->GetId()));
+    // Sample P2 of boring BRG0003 passes 20 % between its sieves.
+    ASSERT_GE(particle->GetCellCount(), 1);
+    const int cells = particle->GetCellCount();
+    const double estimate = particle->GetResult();
+    ASSERT_TRUE(std::isfinite(estimate));
+    const QString adopted = row->GetResultText();
+
+    // As the earlier builds stored it.
+    p1->SetNumber(T::kD20, 0.019);
+    row->CollectSources();
+    ASSERT_TRUE(particle->EnsureCalculated(true));
+    ASSERT_TRUE(cellOf(particle, p1->GetId()));
+    ASSERT_NE(particle->GetResult(), estimate);
+    const QString path = tempPath(QStringLiteral("sieved.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(path));
+    QByteArray project = EntryBytes(path, QStringLiteral("project_site.xml"));
+    const QByteArray mark = QByteArray(" format=\"" + ProjectFormatText(ProjectFormatWritten).toLatin1() + "\"");
+    ASSERT_TRUE(project.contains(mark));
+    project.replace(mark, QByteArrayLiteral(" format=\"1\""));
+    ASSERT_TRUE(ReplaceEntry(path, QStringLiteral("project_site.xml"), project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    EXPECT_FALSE(document()->IsModified());
+
+    p1 = findP1();
+    ASSERT_NE(p1, nullptr);
+    EXPECT_TRUE(p1->GetValue(T::kD20).IsEmpty()) << p1->GetValueText(T::kD20).toStdString();
+    auto* sheet = dynamic_cast<calc::TRepresentivePermeabilityCalc*>(calcs()->FindByKind(10));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    row = RowOf(sheet->GetPermeabilityObject(0), Layer(QStringLiteral("全層")));
+    ASSERT_NE(row, nullptr);
+    particle = row->GetParticleSizeColumn();
+    ASSERT_NE(particle, nullptr);
+    EXPECT_FALSE(cellOf(particle, p1->GetId()));
+    EXPECT_EQ(particle->GetCellCount(), cells);
+    EXPECT_DOUBLE_EQ(particle->GetResult(), estimate);
+    EXPECT_EQ(row->GetResultText(), adopted);
 }
 
 // A sample of the delivered folders: every value a column holds is a

@@ -239,7 +239,7 @@ TEST_F(PermeabilityXmlTest, EstimatesStoredByTheOldHazenRuleAreComputedAgainOnOp
     // Those builds wrote no form mark into the project entry.
     const QByteArray projectEntry = EntryBytes(path(), QStringLiteral("project_site.xml"));
     QByteArray unmarked = projectEntry;
-    unmarked.replace(QByteArrayLiteral(" format=\"1\""), QByteArray());
+    unmarked.replace(QByteArray(" format=\"" + ProjectFormatText(ProjectFormatWritten).toLatin1() + "\""), QByteArray());
     ASSERT_NE(unmarked, projectEntry);
     ASSERT_TRUE(ReplaceEntry(path(), QStringLiteral("project_site.xml"), unmarked));
 

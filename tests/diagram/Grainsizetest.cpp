@@ -195,13 +195,21 @@ TEST_F(GrainSizeTest, QueriesOfACompositeCurve)
     EXPECT_TRUE(quarn::IsNoValueDouble(curve.GetPassingPercent(5)));
     EXPECT_TRUE(quarn::IsNoValueDouble(curve.GetFractionPercent(0, 0.005)));
     EXPECT_DOUBLE_EQ(curve.GetParticleSizeAt(40), 1.0375);
-    EXPECT_DOUBLE_EQ(curve.GetParticleSizeAt(10), 0.0375);
+    // Below the finest sieve no size was measured; at it, the sieve itself.
+    EXPECT_TRUE(quarn::IsNoValueDouble(curve.GetParticleSizeAt(10)));
+    EXPECT_DOUBLE_EQ(curve.GetParticleSizeAt(20), 0.075);
+    TCompositeCurveData settled;
+    settled.AddParticle(organize::TParticle(0.005, 5));
+    settled.AddParticle(organize::TParticle(0.075, 20));
+    settled.AddParticle(organize::TParticle(2, 60));
+    EXPECT_DOUBLE_EQ(settled.GetParticleSizeAt(2), 0.002) << "through the origin below a sedimentation point";
 
     TCompositeCurveData later;
     later.AddParticle(organize::TParticle(0.106, 30));
     later.AddParticle(organize::TParticle(2, 80));
     EXPECT_DOUBLE_EQ(later.GetPassingPercent(0.08), 30 * 0.08 / 0.106);
     EXPECT_EQ(later.GetFractionPercent(0, 0.08), later.GetPassingPercent(0.08));
+    EXPECT_TRUE(quarn::IsNoValueDouble(later.GetParticleSizeAt(10)));
 }
 
 TEST_F(GrainSizeTest, CompositeElementsReadTheirRatiosStrictly)

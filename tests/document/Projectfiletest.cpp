@@ -108,7 +108,9 @@ TEST_F(ProjectFileTest, NewDocumentWritesTheElevenEntriesInOrder)
     EXPECT_TRUE(lists.contains("<root>\r\n  <calcs />\r\n</root>")) << lists.toStdString();
     EXPECT_TRUE(EntryBytes(path, QStringLiteral("test_data/_test_data_list.xml")).contains("<test_datas />"));
     // The project entry carries the form of the file.
-    EXPECT_TRUE(EntryBytes(path, QStringLiteral("project_site.xml")).contains("<project_site format=\"1\">"));
+    EXPECT_TRUE(EntryBytes(path, QStringLiteral("project_site.xml"))
+                    .contains(QByteArray("<project_site format=\"" + ProjectFormatText(ProjectFormatWritten).toLatin1() +
+                                         "\">")));
     EXPECT_TRUE(EntryBytes(path, QStringLiteral("id.xml")).contains("<max_id>2</max_id>"));
 }
 
@@ -621,7 +623,8 @@ TEST_F(ProjectFileTest, TheFormMarkOfTheProjectEntryIsReadAmongOtherAttributes)
 {
     const QString good = saveSmallProject(QStringLiteral("base.gxr"));
     const QByteArray saved = EntryBytes(good, QStringLiteral("project_site.xml"));
-    const QByteArray tag = "<project_site format=\"1\">";
+    const QByteArray written = ProjectFormatText(ProjectFormatWritten).toLatin1();
+    const QByteArray tag = QByteArray("<project_site format=\"" + written + "\">");
     ASSERT_TRUE(saved.contains(tag)) << saved.toStdString();
     struct Case {
         const char* name;
@@ -631,7 +634,9 @@ TEST_F(ProjectFileTest, TheFormMarkOfTheProjectEntryIsReadAmongOtherAttributes)
     const Case cases[] = {
         {"as saved", tag, ProjectFormatWritten},
         {"unmarked", "<project_site>", TProjectFormat::unmarked},
-        {"among others", "<project_site lang=\"ja\" format='1' note=\"x\">", ProjectFormatWritten},
+        {"among others", QByteArray("<project_site lang=\"ja\" format='" + written + "' note=\"x\">"),
+         ProjectFormatWritten},
+        {"an earlier form", "<project_site format=\"1\">", TProjectFormat::deliveredFractions},
         {"others alone", "<project_site lang=\"ja\">", TProjectFormat::unmarked},
     };
     for (const Case& c : cases) {

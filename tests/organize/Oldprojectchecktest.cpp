@@ -17,6 +17,8 @@
 #include "organize/Particlesizetest.h"
 #include "platform/Messageservice.h"
 
+#include <QFile>
+
 #include <functional>
 #include <vector>
 
@@ -212,6 +214,81 @@ TEST_F(OldProjectCheckTest, DamagedSheetsAreNamedInTheWarningsOfAnOldProjectAndN
     }
 }
 
+// A stored sheet cut down to its XML declaration (or to its document type,
+// or emptied) parses but holds nothing: in an old build's project it is a
+// failed read, named once in the open's warnings with why, and its row
+// keeps no silt or clay made up below a curve that ends at 0.075 mm.
+TEST_F(OldProjectCheckTest, ASheetCutToItsDeclarationIsAFailedReadAndTheRowKeepsNothingMadeUp)
+{
+    // The sheet in the boring's test folder, as a take-in stores it.
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    originals->FindProject(GetCurrentProjectSiteManager()->GetProject(0)->GetId())
+        ->AddBoring(site->GetId())
+        ->SetTestFolder(QStringLiteral("BRG0001"));
+    TSampleId* sample = AddSample(site, QStringLiteral("T-1"), QStringLiteral("1"), QStringLiteral("1.5"));
+    auto* row = static_cast<TParticleSizeData*>(AddDeliveredRow(*Test(), sample, QStringLiteral("A1204")));
+    // Fines 5.1 %: the line through the origin gave silt 4.8 and clay 0.3.
+    QString curve;
+    for (const auto& [size, percent] : {std::pair{"2", "100"}, std::pair{"0.25", "30"}, std::pair{"0.075", "5.1"}})
+        curve += QStringLiteral("<粒径加積曲線_ふるい分析><粒径加積曲線ふるい分析_粒径>%1</粒径加積曲線ふるい分析_粒径>"
+                                "<粒径加積曲線ふるい分析_通過百分率>%2</粒径加積曲線ふるい分析_通過百分率>"
+                                "</粒径加積曲線_ふるい分析>")
+                     .arg(QString::fromLatin1(size), QString::fromLatin1(percent));
+    StoreSheet(row, QStringLiteral("A1204"),
+               LaboTest::Sheet(QStringLiteral("<試験情報><粒径加積曲線>") + curve +
+                                   QStringLiteral("<粒径加積曲線_粒径情報/></粒径加積曲線></試験情報>"),
+                               QStringLiteral("土の粒度試験データシート情報")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    ASSERT_TRUE(row->GetValue(kSilt).IsEmpty());
+    row->SetValueText(kSilt, QStringLiteral("4.8"));
+    row->SetValueText(kClay, QStringLiteral("0.3"));
+    const QString entry = Record(row)->GetXmlEntry();
+    const QString file = Record(row)->GetXmlFile();
+    ASSERT_TRUE(Save());
+    const QString saved = tempPath(QStringLiteral("whole.gxr"));
+    ASSERT_TRUE(QFile::copy(ProjectPath(), saved));
+
+    const QString cut = QStringLiteral("XMLファイルが空か途中で切れています");
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"cut to its declaration", QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"), cut},
+        {"cut after its document type",
+         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE "
+                           "\xE5\x9C\x9F\xE3\x81\xAE\xE7\xB2\x92\xE5\xBA\xA6 SYSTEM \"A1204_02.DTD\">\r\n"),
+         cut},
+        // Nothing tells its encoding: said so.
+        {"only blanks", QByteArrayLiteral("\r\n  \r\n"), QStringLiteral("文字コードを判別できません")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ProjectPath());
+        ASSERT_TRUE(QFile::copy(saved, ProjectPath()));
+        RewriteEntries({entry}, [&c](const QByteArray&) { return c.content; });
+        RemoveFormatMark();
+        messages().clear();
+        ASSERT_TRUE(Reopen());
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'\n').toStdString();
+        EXPECT_EQ(document()->GetLoadWarnings(),
+                  QStringList{TStoredSheetReport::Warning(QStringLiteral("B-1"), file, {c.reason})})
+            << document()->GetLoadWarnings().join(u'\n').toStdString();
+        ASSERT_EQ(Test()->GetDataCount(), 1);
+        TParticleSizeData* opened = Test()->GetRow(0);
+        EXPECT_TRUE(opened->GetValue(kSilt).IsEmpty()) << opened->GetValueText(kSilt).toStdString();
+        EXPECT_TRUE(opened->GetValue(kClay).IsEmpty()) << opened->GetValueText(kClay).toStdString();
+        EXPECT_EQ(opened->GetValueText(15), QStringLiteral("5.1"));
+        EXPECT_EQ(opened->GetParticleCount(), 3) << "the curve the row holds stays";
+        // A take-in reads the sheet as failed too, without a box, and the
+        // row keeps what it holds.
+        Test()->TakeInFromOriginals();
+        EXPECT_EQ(opened->GetParticleCount(), 3);
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().messages().join(u'\n').toStdString();
+    }
+}
+
 // Outside an opening a damaged sheet is told as before: a take-in gathers
 // its messages its own way.
 TEST_F(OldProjectCheckTest, ATakeInReadsItsSheetsWithoutTheOpensReport)
@@ -239,6 +316,7 @@ TEST(ProjectFormatText, NamesTheFormOfAFile)
         {"negative", QStringLiteral("-3"), TProjectFormat::unmarked},
         {"not a number", QStringLiteral("new"), TProjectFormat::unmarked},
         {"a fraction", QStringLiteral("1.5"), TProjectFormat::unmarked},
+        {"an earlier form", QStringLiteral("1"), TProjectFormat::deliveredFractions},
         {"current", ProjectFormatText(ProjectFormatWritten), ProjectFormatWritten},
         {"blanks around", u' ' + ProjectFormatText(ProjectFormatWritten) + u' ', ProjectFormatWritten},
         {"newer", QStringLiteral("99"), ProjectFormatWritten},

@@ -14,7 +14,10 @@
 #include "organize/Testdata.h"
 #include "organize/Testdataobject.h"
 
+#include <QFile>
+
 #include <cmath>
+#include <string>
 #include <tuple>
 
 namespace orgtest {
@@ -292,6 +295,164 @@ TEST_F(ParticleSizeTest, ACurveSievedOnlyHasNoSiltOrClay)
             }
         }
         EXPECT_EQ(matches, 1) << type;
+    }
+}
+
+// A curve only sieved has no diameter below its finest point: the line
+// through the origin would make one up (D20 0.019 mm at 79.1 % fines, and a
+// permeability estimate from it), and the coefficients of uniformity and
+// curvature without D10 have none either. At the point's own percentage the
+// diameter is the point. A curve with sedimentation points is read below
+// them as before, through the origin under the finest.
+TEST_F(ParticleSizeTest, ACurveSievedOnlyHasNoDiameterBelowItsFinestPoint)
+{
+    constexpr double kNone = -1.0;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        double d60, d50, d30, d20, d10, uc, ucDash;
+    };
+    const Case cases[] = {
+        {"fines 79.1 %",
+         {{2, 100}, {0.85, 99.9}, {0.425, 99.9}, {0.25, 99.7}, {0.106, 89.3}, {0.075, 79.1}},
+         kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+        {"fines 30 %", {{0.075, 30}, {0.25, 50}, {0.85, 70}, {2, 100}}, 0.55, 0.25, 0.075, kNone, kNone, kNone, kNone},
+        {"finest above 75 µm", {{0.106, 12}, {0.25, 40}, {2, 100}}, 0.8333, 0.5417, 0.1986, 0.1471, kNone, kNone,
+         kNone},
+        {"sedimentation points",
+         {{0.001, 2}, {0.005, 8}, {0.075, 30}, {0.25, 50}, {2, 100}},
+         0.6, 0.25, 0.075, 0.0432, 0.0114, 0.6 / 0.0114, 0.075 * 0.075 / (0.0114 * 0.6)},
+        {"sedimentation, the origin below it",
+         {{0.01, 15}, {0.075, 40}, {2, 100}},
+         0.7167, 0.3958, 0.049, 0.023, 0.0067, 0.7167 / 0.0067, 0.049 * 0.049 / (0.0067 * 0.7167)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TParticleSizeData* row = Curve(c.points);
+        row->ComputeFractions();
+        const std::pair<int, double> expected[] = {{22, c.d60}, {23, c.d50}, {24, c.d30}, {25, c.d20},
+                                                   {26, c.d10}, {20, c.uc},  {21, c.ucDash}};
+        for (const auto& [index, value] : expected) {
+            if (value == kNone)
+                EXPECT_TRUE(row->GetValue(index).IsEmpty()) << index << " " << Text(row, index).toStdString();
+            else
+                EXPECT_NEAR(row->GetValue(index).ToDouble(), value, 1e-9 * value) << index;
+        }
+    }
+
+    // A sheet's own diameters and coefficient stay below the point, and the
+    // coefficient it lacks comes from them; the D20 it never gives has none.
+    TParticleSizeData* row = Delivered();
+    StoreSheet(row, QStringLiteral("A1204"),
+               SheetA(Sieve("2", "100") + Sieve("0.25", "60") + Sieve("0.075", "35"),
+                      QStringLiteral("<粒径加積曲線_粒径30>0.06</粒径加積曲線_粒径30>"
+                                     "<粒径加積曲線_粒径10>0.01</粒径加積曲線_粒径10>"
+                                     "<粒径加積曲線_均等係数>20</粒径加積曲線_均等係数>")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_DOUBLE_EQ(row->GetValue(24).ToDouble(), 0.06);
+    EXPECT_DOUBLE_EQ(row->GetValue(26).ToDouble(), 0.01);
+    EXPECT_TRUE(row->GetValue(25).IsEmpty()) << Text(row, 25).toStdString();
+    EXPECT_DOUBLE_EQ(row->GetValue(22).ToDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 20.0);
+    EXPECT_NEAR(row->GetValue(21).ToDouble(), 0.06 * 0.06 / (0.01 * 0.25), 1e-12);
+    // The user's own curve, recomputed, gives none either.
+    row->RecomputeFromCurve();
+    EXPECT_TRUE(row->GetValue(26).IsEmpty());
+    EXPECT_TRUE(row->GetValue(20).IsEmpty());
+    EXPECT_TRUE(row->GetValue(21).IsEmpty());
+    EXPECT_TRUE(row->GetValue(24).IsEmpty());
+    EXPECT_DOUBLE_EQ(row->GetValue(22).ToDouble(), 0.25);
+}
+
+// A project saved by the builds that drew the line from the origin to a
+// finest point at 0.075 mm holds diameters below the point, and the
+// coefficients from them: opened, whether unmarked or of the form that
+// kept the delivered fractions, they are blank; a diameter the sheet
+// delivers, one the user typed, and every one of a curve with
+// sedimentation points stay.
+TEST_F(ParticleSizeTest, AnOldProjectOpensWithoutMadeUpDiameters)
+{
+    constexpr double kNone = -1.0;
+    const QString fines79 = Sieve("2", "100") + Sieve("0.85", "99.9") + Sieve("0.425", "99.9") +
+                            Sieve("0.25", "99.7") + Sieve("0.106", "89.3") + Sieve("0.075", "79.1");
+    const QString undetermined = QStringLiteral("<粒径加積曲線_粒径60>-1</粒径加積曲線_粒径60>"
+                                                "<粒径加積曲線_粒径50>-1</粒径加積曲線_粒径50>"
+                                                "<粒径加積曲線_粒径30>-1</粒径加積曲線_粒径30>"
+                                                "<粒径加積曲線_粒径10>-1</粒径加積曲線_粒径10>");
+    const QString fines30 = Sieve("2", "100") + Sieve("0.85", "70") + Sieve("0.25", "50") + Sieve("0.075", "30");
+    const QString settled = fines30 + Sediment("0.005", "8") + Sediment("0.001", "2");
+    struct Case {
+        const char* name;
+        QString curve;
+        QString results;
+        // What the earlier builds stored (index, value), and what the
+        // reopened project shows at those indices (kNone: blank).
+        std::vector<std::pair<int, double>> stored;
+        std::vector<double> shown;
+    };
+    // The line's numbers: D20 20 * 0.075 / 79.1; on the 30 % curve D20 0.05,
+    // D10 0.025, Uc 0.55 / 0.025 and Uc' 0.075^2 / (0.025 * 0.55).
+    const Case cases[] = {
+        {"fines 79.1 %, undetermined on the sheet", fines79, undetermined, {{25, 0.019}}, {kNone}},
+        {"fines 30 %",
+         fines30,
+         QString(""),
+         {{25, 0.05}, {26, 0.025}, {20, 22.0}, {21, 0.075 * 0.075 / (0.025 * 0.55)}, {24, 0.075}, {22, 0.55}},
+         {kNone, kNone, kNone, kNone, 0.075, 0.55}},
+        {"fines 30 %, D10 on the sheet",
+         fines30,
+         QStringLiteral("<粒径加積曲線_粒径10>0.025</粒径加積曲線_粒径10>"),
+         {{25, 0.05}, {26, 0.025}, {20, 22.0}},
+         {kNone, 0.025, 22.0}},
+        {"fines 30 %, D10 typed", fines30, QString(""), {{25, 0.05}, {26, 0.03}, {20, 0.55 / 0.03}},
+         {kNone, 0.03, 0.55 / 0.03}},
+        {"sedimentation points", settled, QString(""), {{25, 0.0432}, {26, 0.0114}}, {0.0432, 0.0114}},
+    };
+    std::vector<TParticleSizeData*> rows;
+    for (const Case& c : cases) {
+        rows.push_back(Delivered());
+        StoreSheet(rows.back(), QStringLiteral("A1204"), SheetA(c.curve, c.results));
+    }
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (const auto& [index, value] : cases[k].stored)
+            rows[k]->SetNumber(index, value);
+    ASSERT_TRUE(Save());
+    const QString saved = tempPath(QStringLiteral("old.gxr"));
+    ASSERT_TRUE(QFile::copy(ProjectPath(), saved));
+    for (const char* form : {"unmarked", "1"}) {
+        SCOPED_TRACE(form);
+        QFile::remove(ProjectPath());
+        ASSERT_TRUE(QFile::copy(saved, ProjectPath()));
+        if (std::string(form) == "unmarked")
+            RemoveFormatMark();
+        else
+            EditEntry(ProjectPath(), QStringLiteral("project_site.xml"), [](quarn::TXmlNode* root) {
+                root->FindChild(QStringLiteral("project_site"))
+                    ->attributes.SetValue(QStringLiteral("format"), QStringLiteral("1"));
+            });
+        ASSERT_TRUE(Reopen());
+
+        ASSERT_EQ(Test()->GetDataCount(), static_cast<int>(std::size(cases)));
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            SCOPED_TRACE(cases[k].name);
+            const TParticleSizeData* row = Test()->GetRow(static_cast<int>(k));
+            for (size_t v = 0; v < cases[k].stored.size(); ++v) {
+                const int index = cases[k].stored[v].first;
+                const double value = cases[k].shown[v];
+                if (value == kNone)
+                    EXPECT_TRUE(row->GetValue(index).IsEmpty()) << index << " " << Text(row, index).toStdString();
+                else
+                    EXPECT_NEAR(row->GetValue(index).ToDouble(), value, 1e-9 * value) << index;
+            }
+        }
+        EXPECT_FALSE(document()->IsModified()) << "opening changes nothing the user did";
+        // Saved again, the blanks stay and nothing is read for them.
+        ASSERT_TRUE(Save());
+        ASSERT_TRUE(Reopen());
+        EXPECT_TRUE(Test()->GetRow(0)->GetValue(25).IsEmpty());
+        EXPECT_TRUE(Test()->GetRow(1)->GetValue(26).IsEmpty());
+        EXPECT_DOUBLE_EQ(Test()->GetRow(3)->GetValue(26).ToDouble(), 0.03);
     }
 }
 

@@ -151,6 +151,13 @@ TEST_F(CompositeCurveTest, RatiosOneAndThreeGiveTheWeightedPassingAtEverySize)
               quarn::FormatFloatDecimals(mix->GetParticle(0).percent.GetValue(), 1, false));
     EXPECT_EQ(dialog->InfoSheet->Cells(0, 15), QStringLiteral("均等係数"));
     EXPECT_EQ(dialog->InfoSheet->Cells(0, 10), QStringLiteral("最大粒径(mm)"));
+    // Both rows were only sieved and the mixture passes 32.5 % at 0.075 mm:
+    // no D30 or D10 below it, and no coefficient without D10.
+    EXPECT_EQ(dialog->InfoSheet->Cells(0, 13), QStringLiteral("30%粒径(mm)"));
+    EXPECT_EQ(dialog->InfoSheet->Cells(1, 13), QString());
+    EXPECT_EQ(dialog->InfoSheet->Cells(1, 14), QString());
+    EXPECT_EQ(dialog->InfoSheet->Cells(1, 15), QString());
+    EXPECT_FALSE(dialog->InfoSheet->Cells(1, 12).isEmpty()) << "D50 lies above the sieve";
 }
 
 TEST_F(CompositeCurveTest, TypedRatioReachesTheCurveWhenTheDelayedEvaluationFires)
