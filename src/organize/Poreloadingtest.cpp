@@ -19,6 +19,32 @@ namespace {
 
 constexpr int32_t kNoValue = quarn::NoValueInt;
 constexpr int kDepth = 1;
+// The values a delivered sheet fills besides the test depth, after the
+// seven values of the boring-log record.
+constexpr int kSectionTop = 9;
+constexpr int kSectionBottom = 10;
+constexpr int kWaterLevel = 11;
+
+QString childText(quarn::TXmlNode* element, const QString& name)
+{
+    quarn::TXmlNode* child = element ? element->FindChild(name) : nullptr;
+    return child ? child->text.trimmed() : QString();
+}
+
+// The test depth of a sheet: its own measuring depth where it gives one
+// (version 02), else the middle of the section of its title, which is where
+// the later versions dropped that depth to.
+quarn::TDepth sheetTestDepth(const quarn::TDepth& measured, const quarn::TDepth& top, const quarn::TDepth& bottom)
+{
+    if (!measured.IsNoValue())
+        return measured;
+    if (top.IsNoValue())
+        return bottom;
+    if (bottom.IsNoValue())
+        return top;
+    const int64_t middle = (static_cast<int64_t>(top.GetRawValue()) + bottom.GetRawValue()) / 2;
+    return quarn::TDepth(static_cast<int32_t>(middle));
+}
 
 TSite* findSite(int32_t id)
 {
@@ -217,6 +243,12 @@ bool TPoreLoadingTest::BuildTestColumns()
     AddExponentColumn(QStringLiteral("割線変形係数"), QStringLiteral("static_elastic_modulus"), ColumnExponent, 2, 2,
                       true)
         ->SetUnitAndAxis(QString(), 0, 10, 1, false, false);
+    // What a delivered sheet gives besides: the section of its title and
+    // the water level in the hole during the test.
+    AddDepthColumn(QStringLiteral("試験区間上端"), QStringLiteral("section_top_depth"), true);
+    AddDepthColumn(QStringLiteral("試験区間下端"), QStringLiteral("section_bottom_depth"), true);
+    AddValueColumn(QStringLiteral("孔内水位"), QStringLiteral("water_level"), ColumnFixFloat, 2, true)
+        ->SetUnitAndAxis(QStringLiteral("m"), 0, 10, 1, false, false);
     return true;
 }
 
@@ -226,7 +258,8 @@ bool TPoreLoadingTest::BuildDataKeys()
     keys.Clear();
     for (const char16_t* key : {u"site", u"depth", u"test_method", u"stress_pattern", u"initial_pressure",
                                 u"yield_pressure", u"deformation_coefficient", u"tangent_modulus",
-                                u"static_elastic_modulus"})
+                                u"static_elastic_modulus", u"section_top_depth", u"section_bottom_depth",
+                                u"water_level"})
         keys.AddKey(QString::fromUtf16(key));
     EndDataKeys();
     return true;
@@ -241,6 +274,9 @@ bool TPoreLoadingTest::DefineValueFormats(TSimpleData* row)
     row->DefineValueFormat(QStringLiteral("deformation_coefficient"), 5, 2, 2);
     row->DefineValueFormat(QStringLiteral("tangent_modulus"), 5, 2, 2);
     row->DefineValueFormat(QStringLiteral("static_elastic_modulus"), 5, 2, 2);
+    row->DefineValueFormat(QStringLiteral("section_top_depth"), 3, 5, 0);
+    row->DefineValueFormat(QStringLiteral("section_bottom_depth"), 3, 5, 0);
+    row->DefineValueFormat(QStringLiteral("water_level"), 3, 2, 0);
     return true;
 }
 
@@ -298,6 +334,9 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         if (!row->GetTestDepth().IsNoValue())
             row->SetTestDepth(row->GetTestDepth());
         const int32_t siteId = row->GetSiteId();
+        // A row of a delivered sheet is filled from its sheet, not the log.
+        if (ReadTestSheet(row))
+            continue;
         if (unreadable.count(siteId)) {
             result = false;
             continue;
@@ -329,6 +368,33 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         }
     }
     return result;
+}
+
+bool TPoreLoadingTest::ReadTestSheet(TPoreLoadingData* row)
+{
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    if (!originals || !row || quarn::IsNoValue(row->GetSiteId()))
+        return false;
+    // Read only: the tree is shared with later reads of the same entry.
+    const std::shared_ptr<quarn::TXmlData> sheet = originals->ReadSharedTestXml(row->GetSiteId(), row->GetId());
+    if (!sheet)
+        return false;
+    quarn::TXmlNode* root = sheet->GetDocumentElement();
+    quarn::TXmlNode* title = root ? root->FindChild(QStringLiteral("標題情報")) : nullptr;
+    quarn::TXmlNode* position = title ? title->FindChild(QStringLiteral("位置情報")) : nullptr;
+    quarn::TXmlNode* test = root ? root->FindChild(QStringLiteral("試験情報")) : nullptr;
+    const quarn::TDepth top(childText(position, QStringLiteral("上端深度")));
+    const quarn::TDepth bottom(childText(position, QStringLiteral("下端深度")));
+    const quarn::TDepth measured(childText(test, QStringLiteral("測定深度")));
+    const quarn::TDepth depth = sheetTestDepth(measured, top, bottom);
+    if (!depth.IsNoValue())
+        row->SetTestDepth(depth);
+    if (row->GetValueCount() > kWaterLevel) {
+        row->SetValueText(kSectionTop, top.IsNoValue() ? QString() : top.GetText());
+        row->SetValueText(kSectionBottom, bottom.IsNoValue() ? QString() : bottom.GetText());
+        row->SetValueText(kWaterLevel, childText(test, QStringLiteral("孔内水位")));
+    }
+    return true;
 }
 
 TBasicData* TPoreLoadingTest::FindDataInRange(int32_t siteId, const quarn::TDepth& top,
