@@ -256,10 +256,10 @@ bool TPoreLoadingTest::BuildDataKeys()
 {
     TTestDataDefine& keys = GetDataKeys();
     keys.Clear();
-    for (const char16_t* key : {u"site", u"depth", u"test_method", u"stress_pattern", u"initial_pressure",
-                                u"yield_pressure", u"deformation_coefficient", u"tangent_modulus",
-                                u"static_elastic_modulus", u"section_top_depth", u"section_bottom_depth",
-                                u"water_level"})
+    for (const char16_t* key :
+         {u"site", u"depth", u"test_method", u"stress_pattern", u"initial_pressure", u"yield_pressure",
+          u"deformation_coefficient", u"tangent_modulus", u"static_elastic_modulus", u"section_top_depth",
+          u"section_bottom_depth", u"water_level"})
         keys.AddKey(QString::fromUtf16(key));
     EndDataKeys();
     return true;
@@ -326,6 +326,9 @@ bool TPoreLoadingTest::TakeInFromOriginals()
     TOriginalManager* originals = GetCurrentOriginalManager();
     std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;
     std::set<int32_t> unreadable;
+    // Rows of delivered sheets, and their sites and depths.
+    std::set<const TPoreLoadingData*> ofSheets;
+    std::set<std::pair<int32_t, int32_t>> sheetDepths;
     bool result = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TPoreLoadingData* row = GetPoreLoadingData(i);
@@ -334,11 +337,16 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         if (!row->GetTestDepth().IsNoValue())
             row->SetTestDepth(row->GetTestDepth());
         const int32_t siteId = row->GetSiteId();
-        // A row of a delivered sheet is filled from its sheet, not the log.
-        if (ReadTestSheet(row))
-            continue;
+        // A row of a delivered sheet has its depths from the sheet; the
+        // log's record at that depth, where there is one, gives the rest.
+        const bool fromSheet = ReadTestSheet(row);
+        if (fromSheet) {
+            ofSheets.insert(row);
+            if (!row->GetTestDepth().IsNoValue())
+                sheetDepths.emplace(siteId, row->GetTestDepth().GetRawValue());
+        }
         if (unreadable.count(siteId)) {
-            result = false;
+            result = result && fromSheet;
             continue;
         }
         auto it = logs.find(siteId);
@@ -349,7 +357,7 @@ bool TPoreLoadingTest::TakeInFromOriginals()
                 originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
             if (!log) {
                 unreadable.insert(siteId);
-                result = false;
+                result = result && fromSheet;
                 continue;
             }
             it = logs.emplace(siteId, std::move(log)).first;
@@ -367,7 +375,44 @@ bool TPoreLoadingTest::TakeInFromOriginals()
             break;
         }
     }
+    if (!sheetDepths.empty())
+        DropLogRowsOfSheets(ofSheets, sheetDepths);
     return result;
+}
+
+void TPoreLoadingTest::DropLogRowsOfSheets(const std::set<const TPoreLoadingData*>& ofSheets,
+                                           const std::set<std::pair<int32_t, int32_t>>& sheetDepths)
+{
+    // One test delivered both as a log record and as a sheet is one row:
+    // the sheet's, which now holds the record's values too. What the user
+    // marked on the log's row (reject, comment) goes with it.
+    std::vector<std::shared_ptr<TSimpleData>> kept;
+    for (const auto& simple : Rows()) {
+        auto* row = dynamic_cast<TPoreLoadingData*>(simple.get());
+        if (!row || ofSheets.count(row) || row->GetTestDepth().IsNoValue() ||
+            !sheetDepths.count({row->GetSiteId(), row->GetTestDepth().GetRawValue()})) {
+            kept.push_back(simple);
+            continue;
+        }
+        for (const auto& other : Rows()) {
+            auto* sheet = dynamic_cast<TPoreLoadingData*>(other.get());
+            if (!sheet || !ofSheets.count(sheet) || sheet->GetSiteId() != row->GetSiteId() ||
+                sheet->GetTestDepth().GetRawValue() != row->GetTestDepth().GetRawValue())
+                continue;
+            for (const QString& key : {QStringLiteral("reject"), QStringLiteral("comment")}) {
+                const int32_t from = row->FindValueIndex(key);
+                const int32_t to = sheet->FindValueIndex(key);
+                if (from < 0 || to < 0 || quarn::IsNoValue(from) || quarn::IsNoValue(to))
+                    continue;
+                // Only a mark the sheet's row lacks is handed on.
+                if (sheet->GetValueText(to).isEmpty() || sheet->GetValueText(to) == u"0")
+                    sheet->TSimpleData::SetValue(to, row->GetValue(from));
+            }
+            break;
+        }
+    }
+    if (kept.size() < Rows().size())
+        MutableRows().swap(kept);
 }
 
 bool TPoreLoadingTest::ReadTestSheet(TPoreLoadingData* row)

@@ -29,6 +29,9 @@
 #include "organize/Basicdata.h"
 #include "organize/Simpletest.h"
 
+#include <set>
+#include <utility>
+
 namespace organize {
 
 class TPoreLoadingData : public TSimpleData {
@@ -73,9 +76,11 @@ public:
     bool DefineValueFormats(TSimpleData* row) override;
     std::shared_ptr<TBasicTest> Clone() const override;
     bool BuildTestColumns() override;
-    // Every row from its stored sheet, else from the stored log of its site
-    // (each log read once); a row whose log cannot be read is skipped: false
-    // at the end.
+    // Every row from its stored sheet, if any, and from the record at its
+    // depth in the stored log of its site (each log read once); a row of a
+    // log record at a sheet row's site and depth, the same test, is dropped.
+    // A row without a sheet whose log cannot be read is skipped: false at
+    // the end.
     bool TakeInFromOriginals() override;
     TBasicData* NewData() override;
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
@@ -100,6 +105,12 @@ public:
 
 protected:
     std::shared_ptr<TSimpleData> MakeRow() override;
+
+private:
+    // Drops the rows made from a log record at the site and depth of a
+    // sheet's row (the same test), handing their reject and comment on.
+    void DropLogRowsOfSheets(const std::set<const TPoreLoadingData*>& ofSheets,
+                             const std::set<std::pair<int32_t, int32_t>>& sheetDepths);
 };
 
 std::shared_ptr<TBasicTest> CreatePoreLoadingTest();

@@ -270,12 +270,12 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
     };
     QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした")};
     lines += group(QStringLiteral("B.No.2: 試験ファイル 1 件が見つかりません"), {"TS002003"});
-    lines += group(QStringLiteral("B.No.3: 柱状図(BED0003.XML)がありません。試験 2 件は柱状図のない地点として取り込みました"),
-                   {});
+    lines += group(
+        QStringLiteral("B.No.3: 柱状図(BED0003.XML)がありません。試験 2 件は柱状図のない地点として取り込みました"), {});
     lines += group(QStringLiteral("B.No.3: 試験ファイル 1 件が見つかりません"), {"TS001001"});
     lines += group(QStringLiteral("B.No.4: 試験ファイル 3 件が見つかりません"), {"TS001002", "TS001003", "TS001005"});
-    lines += group(QStringLiteral("B.No.5: 柱状図(BED0005.XML)がありません。試験 5 件は柱状図のない地点として取り込みました"),
-                   {});
+    lines += group(
+        QStringLiteral("B.No.5: 柱状図(BED0005.XML)がありません。試験 5 件は柱状図のない地点として取り込みました"), {});
     lines += group(QStringLiteral("B.No.5: 試験ファイル 3 件が見つかりません"), {"TS001001", "TS001006", "TS001008"});
     EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
     EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{lines.join(u'\n')});

@@ -128,8 +128,9 @@ void TSkipList::AddUnnamed(const QString& site, int count)
 void TSkipList::AddUnlisted(const QString& site, const QStringList& files)
 {
     if (!files.isEmpty())
-        add(site, QStringLiteral("試験一覧(GRNDTST.XML)にない、試験データとして読めないファイル %1 件を読みません")
-                      .arg(files.size()),
+        add(site,
+            QStringLiteral("試験一覧(GRNDTST.XML)にない、試験データとして読めないファイル %1 件を読みません")
+                .arg(files.size()),
             files);
 }
 

@@ -276,8 +276,8 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     // A sheet under an earlier code of its test ("B1421") is taken in, and
     // recorded, under the current one.
     quarn::TTestDataIndex summary = delivered;
-    if (!summary.test_code.trimmed().isEmpty())
-        summary.test_code = CurrentTestCode(summary.test_code);
+    if (const QString current = CurrentTestCode(summary.test_code); current != summary.test_code.trimmed().toUpper())
+        summary.test_code = current;
     const QString code = summary.test_code.toUpper();
     if (code.isEmpty()) {
         showMessage(u'\'' + QFileInfo(path).fileName() +

@@ -58,8 +58,8 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
 // storedNow is matched by its file name only, not by its depths; the entry
 // stored is added to it.
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
-                                       const quarn::TTestDataIndex& summary, bool readAgain,
-                                       bool* tooLarge = nullptr, QSet<QString>* storedNow = nullptr);
+                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge = nullptr,
+                                       QSet<QString>* storedNow = nullptr);
 
 // The code a test is organized under: an earlier code of a test ("B1421")
 // gives the current one ("B1531"), any other code itself, upper-cased.

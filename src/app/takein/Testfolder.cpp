@@ -7,7 +7,6 @@
 #include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
-#include "document/Projectsitemanager.h"
 #include "document/Perfilemessages.h"
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
@@ -21,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace takein {
 
@@ -141,8 +142,7 @@ QString siteFolderOf(const QString& testFolder, const TGroundTestSite& entry)
 // there after all (a boring not taken in for another reason) or no site can
 // be made; exchange gets the log's name as the listing gives it.
 original::TSite* siteForMissingLog(TDataManager* document, original::TProject* project, const TGroundTestSite& entry,
-                                   const QString& testFolder, const TSkipList& skips, QString& name,
-                                   QString& exchange)
+                                   const QString& testFolder, const TSkipList& skips, QString& name, QString& exchange)
 {
     QString reason;
     if (skips.FindMissingLog(entry.name, entry.boring_file_name, name, reason)) {
@@ -212,8 +212,8 @@ int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, o
 // -1 when a sheet could not be stored; otherwise 1, with what was left out
 // and why in skips.
 int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
-                         const QString& testFolder, bool readAgain, TSkipList& skips,
-                         const QSet<QString>& listedFiles, QSet<QString>& read, QSet<QString>& stored)
+                         const QString& testFolder, bool readAgain, TSkipList& skips, const QSet<QString>& listedFiles,
+                         QSet<QString>& read, QSet<QString>& stored)
 {
     const bool testSite = entry.no_boring_file == 1 || entry.boring_file_name.trimmed().isEmpty();
     original::TSite* record = nullptr;
@@ -244,7 +244,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         return 1;
     }
     // The boring's name in the document, under which the user knows it.
-    const QString site = !withoutLog.isEmpty()                         ? withoutLog
+    const QString site = !withoutLog.isEmpty()                       ? withoutLog
                          : !testSite && !record->GetName().isEmpty() ? record->GetName()
                                                                      : entry.name;
     // "土質試験結果一覧表データファイル名" is the table's XML, "電子土質試験結果一覧表ファイル名" its PDF.
@@ -303,14 +303,17 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
             ++taken;
     }
     QStringList unlisted;
-    if (importUnlistedSheets(document, entry, project, record, siteFolder, readAgain, listedFiles, read, stored,
-                             taken, unlisted, unsupported) < 0)
+    const int ofIndex = taken;
+    if (importUnlistedSheets(document, entry, project, record, siteFolder, readAgain, listedFiles, read, stored, taken,
+                             unlisted, unsupported) < 0)
         return -1;
     if (!withoutLog.isEmpty())
         skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken);
     skips.AddMissingFiles(site, missing);
     skips.AddUnsupported(site, unsupported);
-    skips.AddUnnamed(site, unnamed);
+    // A listed test without a file name is most likely one of the sheets
+    // taken in unlisted: only those beyond them are named.
+    skips.AddUnnamed(site, std::max(0, unnamed - (taken - ofIndex)));
     skips.AddUnlisted(site, unlisted);
     return 1;
 }

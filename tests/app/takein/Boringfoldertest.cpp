@@ -331,10 +331,11 @@ TEST_F(BoringFolder, SheetsTheIndexLeavesOutAreTakenInByTheirTitlesOrNamed)
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 3);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
-    EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{skipWarning(
-                  {QStringLiteral("B-1: 試験一覧(GRNDTST.XML)にない、試験データとして読めないファイル 2 件を読みません"),
-                   QStringLiteral("  NOTE.XML"), QStringLiteral("  TS009003.XML")})});
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{skipWarning(
+            {QStringLiteral("B-1: 試験一覧(GRNDTST.XML)にない、試験データとして読めないファイル 2 件を読みません"),
+             QStringLiteral("  NOTE.XML"), QStringLiteral("  TS009003.XML")})});
     // Read again, nothing is added twice.
     const qsizetype stored = archiveNames(document).size();
     messages().scriptAnswer(Answer::Yes);
@@ -373,13 +374,14 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     // Nothing during the take-in; after it, each left-out test under its
     // boring or site with the reason, borings in index order.
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-    EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{skipWarning(
-                  {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
-                   QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
-                   QStringLiteral("B-3: 柱状図(BED0003.XML)がありません。試験 1 件は柱状図のない地点として取り込みました"),
-                   QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
-                   QStringLiteral("  TS009001.XML")})});
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{skipWarning(
+            {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
+             QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
+             QStringLiteral("B-3: 柱状図(BED0003.XML)がありません。試験 1 件は柱状図のない地点として取り込みました"),
+             QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
+             QStringLiteral("  TS009001.XML")})});
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
     TSite* withoutLog = siteNamed(document, "B-3");

@@ -318,7 +318,8 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     lines += names("001002 002001 003003 004002 004004 006003 006005 007004");
     // Of its 40 sheets 37 are taken in; three specimen set-up sheets (B0520)
     // are of a kind no organized test takes.
-    lines << QStringLiteral("R2B-11: 柱状図(BED0002.XML)がありません。試験 37 件は柱状図のない地点として取り込みました");
+    lines << QStringLiteral(
+        "R2B-11: 柱状図(BED0002.XML)がありません。試験 37 件は柱状図のない地点として取り込みました");
     lines << QStringLiteral("R2B-11: 試験ファイル 14 件が見つかりません");
     lines += names("001001 001003 001005 001009 002002 003003 004001 004005 005003 005004 008002 008004 008008 "
                    "009005");

@@ -187,6 +187,20 @@ TEST_F(ResultSheets, SheetsTheIndexLeavesOutAreTakenInByTheirTitles)
     // TS000002 and TS000001 of B.H26-2, both over 9.00-9.50 m.
     EXPECT_TRUE(has(2.91e-5));
     EXPECT_TRUE(has(1.31e-4));
+
+    // The unlisted borehole loading sheets ("B1421") and the logs' records
+    // at the same depths are one test each: one row, the sheet's, with the
+    // record's values. B.H26-2's at 8.30 m: yield pressure 522.6, modulus
+    // 1.12E+04.
+    const auto rows = poreRows(siteNamed(document, QStringLiteral("B.H26-2")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetTestDepth().GetText(), QStringLiteral("8.30"));
+    EXPECT_EQ(depthText(rows[0], "section_top_depth"), QStringLiteral("8.30"));
+    EXPECT_EQ(valueText(rows[0], "yield_pressure"), QStringLiteral("522.6"));
+    EXPECT_EQ(valueText(rows[0], "deformation_coefficient"), QStringLiteral("1.12E+04"));
+    // Six sheets, six records; B.H26-3's third sheet says 11.30 m where its
+    // log says 10.30 m, so both stay: seven rows.
+    EXPECT_EQ(poreLoading()->GetDataCount(), 7);
 }
 
 // BORING.XML lists BNo.1 and BNo.2 with logs the delivery lacks: their
@@ -214,11 +228,11 @@ TEST_F(ResultSheets, TheSheetsOfABoringWithoutItsLogAreTakenInUnderASite)
     // Every sheet in BRG0001 (52) and BRG0002 (33); the index lists 33 more
     // that the delivery lacks.
     EXPECT_EQ(sheets, 85) << qPrintable(warnings());
-    EXPECT_TRUE(warnings().contains(
-        QStringLiteral("BNo.1(ANo.0-11.08 CL): 柱状図(BED0001.XML)がありません。試験 52 件は柱状図のない地点として取り込みました")))
+    EXPECT_TRUE(warnings().contains(QStringLiteral(
+        "BNo.1(ANo.0-11.08 CL): 柱状図(BED0001.XML)がありません。試験 52 件は柱状図のない地点として取り込みました")))
         << qPrintable(warnings());
-    EXPECT_TRUE(warnings().contains(
-        QStringLiteral("BNo.2(ANo.0+0.4 CL): 柱状図(BED0002.XML)がありません。試験 33 件は柱状図のない地点として取り込みました")));
+    EXPECT_TRUE(warnings().contains(QStringLiteral(
+        "BNo.2(ANo.0+0.4 CL): 柱状図(BED0002.XML)がありません。試験 33 件は柱状図のない地点として取り込みました")));
     EXPECT_FALSE(warnings().contains(QStringLiteral("がないため、試験"))) << qPrintable(warnings());
 }
 
