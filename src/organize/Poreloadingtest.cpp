@@ -469,8 +469,14 @@ void TPoreLoadingTest::AfterLoad()
         }
     }
     for (int i = 0; i < GetDataCount(); ++i) {
-        if (TPoreLoadingData* row = GetPoreLoadingData(i))
-            row->UpdateLayer();
+        TPoreLoadingData* row = GetPoreLoadingData(i);
+        if (!row)
+            continue;
+        // Earlier builds made a sheet's row without reading the sheet: such a
+        // row, without a depth, gets its depths and water level now.
+        if (row->GetTestDepth().IsNoValue())
+            ReadTestSheet(row);
+        row->UpdateLayer();
     }
 }
 

@@ -144,6 +144,22 @@ TEST_F(ResultSheets, ABoreholeLoadingSheetGivesItsRowTheSectionAndWaterLevel)
     EXPECT_EQ(valueText(rows[0], "water_level"), QStringLiteral("0.45"));
     // The edit window keeps the row: it has a depth and values.
     EXPECT_TRUE(poreLoading()->IsDataComplete(*rows[0]));
+
+    // A project saved by a build that made the row without reading its
+    // sheet (no depth, no water level) gets them when it is opened.
+    rows[0]->SetTestDepth(quarn::TDepth());
+    for (const char* key : {"section_top_depth", "section_bottom_depth", "water_level"})
+        rows[0]->SetValueText(rows[0]->FindValueIndex(QString::fromLatin1(key)), QString());
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/old.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    const auto opened = poreRows(siteNamed(document, QStringLiteral("R2 BV-3(別孔)")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->GetTestDepth().GetText(), QStringLiteral("6.00"));
+    EXPECT_EQ(depthText(opened[0], "section_top_depth"), QStringLiteral("5.70"));
+    EXPECT_EQ(valueText(opened[0], "water_level"), QStringLiteral("0.45"));
 }
 
 // Eight field permeability sheets lie in two borings' folders without a
