@@ -19,6 +19,32 @@ namespace {
 
 constexpr int32_t kNoValue = quarn::NoValueInt;
 constexpr int kDepth = 1;
+// The values a delivered sheet fills besides the test depth, after the
+// seven values of the boring-log record.
+constexpr int kSectionTop = 9;
+constexpr int kSectionBottom = 10;
+constexpr int kWaterLevel = 11;
+
+QString childText(quarn::TXmlNode* element, const QString& name)
+{
+    quarn::TXmlNode* child = element ? element->FindChild(name) : nullptr;
+    return child ? child->text.trimmed() : QString();
+}
+
+// The test depth of a sheet: its own measuring depth where it gives one
+// (version 02), else the middle of the section of its title, which is where
+// the later versions dropped that depth to.
+quarn::TDepth sheetTestDepth(const quarn::TDepth& measured, const quarn::TDepth& top, const quarn::TDepth& bottom)
+{
+    if (!measured.IsNoValue())
+        return measured;
+    if (top.IsNoValue())
+        return bottom;
+    if (bottom.IsNoValue())
+        return top;
+    const int64_t middle = (static_cast<int64_t>(top.GetRawValue()) + bottom.GetRawValue()) / 2;
+    return quarn::TDepth(static_cast<int32_t>(middle));
+}
 
 TSite* findSite(int32_t id)
 {
@@ -217,6 +243,12 @@ bool TPoreLoadingTest::BuildTestColumns()
     AddExponentColumn(QStringLiteral("割線変形係数"), QStringLiteral("static_elastic_modulus"), ColumnExponent, 2, 2,
                       true)
         ->SetUnitAndAxis(QString(), 0, 10, 1, false, false);
+    // What a delivered sheet gives besides: the section of its title and
+    // the water level in the hole during the test.
+    AddDepthColumn(QStringLiteral("試験区間上端"), QStringLiteral("section_top_depth"), true);
+    AddDepthColumn(QStringLiteral("試験区間下端"), QStringLiteral("section_bottom_depth"), true);
+    AddValueColumn(QStringLiteral("孔内水位"), QStringLiteral("water_level"), ColumnFixFloat, 2, true)
+        ->SetUnitAndAxis(QStringLiteral("m"), 0, 10, 1, false, false);
     return true;
 }
 
@@ -224,9 +256,10 @@ bool TPoreLoadingTest::BuildDataKeys()
 {
     TTestDataDefine& keys = GetDataKeys();
     keys.Clear();
-    for (const char16_t* key : {u"site", u"depth", u"test_method", u"stress_pattern", u"initial_pressure",
-                                u"yield_pressure", u"deformation_coefficient", u"tangent_modulus",
-                                u"static_elastic_modulus"})
+    for (const char16_t* key :
+         {u"site", u"depth", u"test_method", u"stress_pattern", u"initial_pressure", u"yield_pressure",
+          u"deformation_coefficient", u"tangent_modulus", u"static_elastic_modulus", u"section_top_depth",
+          u"section_bottom_depth", u"water_level"})
         keys.AddKey(QString::fromUtf16(key));
     EndDataKeys();
     return true;
@@ -241,6 +274,9 @@ bool TPoreLoadingTest::DefineValueFormats(TSimpleData* row)
     row->DefineValueFormat(QStringLiteral("deformation_coefficient"), 5, 2, 2);
     row->DefineValueFormat(QStringLiteral("tangent_modulus"), 5, 2, 2);
     row->DefineValueFormat(QStringLiteral("static_elastic_modulus"), 5, 2, 2);
+    row->DefineValueFormat(QStringLiteral("section_top_depth"), 3, 5, 0);
+    row->DefineValueFormat(QStringLiteral("section_bottom_depth"), 3, 5, 0);
+    row->DefineValueFormat(QStringLiteral("water_level"), 3, 2, 0);
     return true;
 }
 
@@ -290,6 +326,9 @@ bool TPoreLoadingTest::TakeInFromOriginals()
     TOriginalManager* originals = GetCurrentOriginalManager();
     std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;
     std::set<int32_t> unreadable;
+    // Rows of delivered sheets, and their sites and depths.
+    std::set<const TPoreLoadingData*> ofSheets;
+    std::set<std::pair<int32_t, int32_t>> sheetDepths;
     bool result = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TPoreLoadingData* row = GetPoreLoadingData(i);
@@ -298,8 +337,16 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         if (!row->GetTestDepth().IsNoValue())
             row->SetTestDepth(row->GetTestDepth());
         const int32_t siteId = row->GetSiteId();
+        // A row of a delivered sheet has its depths from the sheet; the
+        // log's record at that depth, where there is one, gives the rest.
+        const bool fromSheet = ReadTestSheet(row);
+        if (fromSheet) {
+            ofSheets.insert(row);
+            if (!row->GetTestDepth().IsNoValue())
+                sheetDepths.emplace(siteId, row->GetTestDepth().GetRawValue());
+        }
         if (unreadable.count(siteId)) {
-            result = false;
+            result = result && fromSheet;
             continue;
         }
         auto it = logs.find(siteId);
@@ -310,7 +357,7 @@ bool TPoreLoadingTest::TakeInFromOriginals()
                 originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
             if (!log) {
                 unreadable.insert(siteId);
-                result = false;
+                result = result && fromSheet;
                 continue;
             }
             it = logs.emplace(siteId, std::move(log)).first;
@@ -328,7 +375,71 @@ bool TPoreLoadingTest::TakeInFromOriginals()
             break;
         }
     }
+    if (!sheetDepths.empty())
+        DropLogRowsOfSheets(ofSheets, sheetDepths);
     return result;
+}
+
+void TPoreLoadingTest::DropLogRowsOfSheets(const std::set<const TPoreLoadingData*>& ofSheets,
+                                           const std::set<std::pair<int32_t, int32_t>>& sheetDepths)
+{
+    // One test delivered both as a log record and as a sheet is one row:
+    // the sheet's, which now holds the record's values too. What the user
+    // marked on the log's row (reject, comment) goes with it.
+    std::vector<std::shared_ptr<TSimpleData>> kept;
+    for (const auto& simple : Rows()) {
+        auto* row = dynamic_cast<TPoreLoadingData*>(simple.get());
+        if (!row || ofSheets.count(row) || row->GetTestDepth().IsNoValue() ||
+            !sheetDepths.count({row->GetSiteId(), row->GetTestDepth().GetRawValue()})) {
+            kept.push_back(simple);
+            continue;
+        }
+        for (const auto& other : Rows()) {
+            auto* sheet = dynamic_cast<TPoreLoadingData*>(other.get());
+            if (!sheet || !ofSheets.count(sheet) || sheet->GetSiteId() != row->GetSiteId() ||
+                sheet->GetTestDepth().GetRawValue() != row->GetTestDepth().GetRawValue())
+                continue;
+            for (const QString& key : {QStringLiteral("reject"), QStringLiteral("comment")}) {
+                const int32_t from = row->FindValueIndex(key);
+                const int32_t to = sheet->FindValueIndex(key);
+                if (from < 0 || to < 0 || quarn::IsNoValue(from) || quarn::IsNoValue(to))
+                    continue;
+                // Only a mark the sheet's row lacks is handed on.
+                if (sheet->GetValueText(to).isEmpty() || sheet->GetValueText(to) == u"0")
+                    sheet->TSimpleData::SetValue(to, row->GetValue(from));
+            }
+            break;
+        }
+    }
+    if (kept.size() < Rows().size())
+        MutableRows().swap(kept);
+}
+
+bool TPoreLoadingTest::ReadTestSheet(TPoreLoadingData* row)
+{
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    if (!originals || !row || quarn::IsNoValue(row->GetSiteId()))
+        return false;
+    // Read only: the tree is shared with later reads of the same entry.
+    const std::shared_ptr<quarn::TXmlData> sheet = originals->ReadSharedTestXml(row->GetSiteId(), row->GetId());
+    if (!sheet)
+        return false;
+    quarn::TXmlNode* root = sheet->GetDocumentElement();
+    quarn::TXmlNode* title = root ? root->FindChild(QStringLiteral("標題情報")) : nullptr;
+    quarn::TXmlNode* position = title ? title->FindChild(QStringLiteral("位置情報")) : nullptr;
+    quarn::TXmlNode* test = root ? root->FindChild(QStringLiteral("試験情報")) : nullptr;
+    const quarn::TDepth top(childText(position, QStringLiteral("上端深度")));
+    const quarn::TDepth bottom(childText(position, QStringLiteral("下端深度")));
+    const quarn::TDepth measured(childText(test, QStringLiteral("測定深度")));
+    const quarn::TDepth depth = sheetTestDepth(measured, top, bottom);
+    if (!depth.IsNoValue())
+        row->SetTestDepth(depth);
+    if (row->GetValueCount() > kWaterLevel) {
+        row->SetValueText(kSectionTop, top.IsNoValue() ? QString() : top.GetText());
+        row->SetValueText(kSectionBottom, bottom.IsNoValue() ? QString() : bottom.GetText());
+        row->SetValueText(kWaterLevel, childText(test, QStringLiteral("孔内水位")));
+    }
+    return true;
 }
 
 TBasicData* TPoreLoadingTest::FindDataInRange(int32_t siteId, const quarn::TDepth& top,
@@ -358,8 +469,14 @@ void TPoreLoadingTest::AfterLoad()
         }
     }
     for (int i = 0; i < GetDataCount(); ++i) {
-        if (TPoreLoadingData* row = GetPoreLoadingData(i))
-            row->UpdateLayer();
+        TPoreLoadingData* row = GetPoreLoadingData(i);
+        if (!row)
+            continue;
+        // Earlier builds made a sheet's row without reading the sheet: such a
+        // row, without a depth, gets its depths and water level now.
+        if (row->GetTestDepth().IsNoValue())
+            ReadTestSheet(row);
+        row->UpdateLayer();
     }
 }
 

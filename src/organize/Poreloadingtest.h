@@ -5,8 +5,14 @@
 //
 // Row values: 0 site, 1 depth (5 decimals), 2 test_method, 3 stress_pattern,
 // 4 initial_pressure, 5 yield_pressure (1 decimal), 6 deformation_coefficient,
-// 7 tangent_modulus, 8 static_elastic_modulus (exponent form), 9 reject,
-// 10 comment.
+// 7 tangent_modulus, 8 static_elastic_modulus (exponent form),
+// 9 section_top_depth, 10 section_bottom_depth, 11 water_level (from a
+// delivered sheet), 12 reject, 13 comment.
+//
+// A row made from a delivered sheet ("B1531", or "B1421" of versions 02 and
+// 03) is refilled from that sheet: the section of its title, its test depth
+// (the sheet's measuring depth, else the middle of the section) and the
+// water level in the hole.
 //
 // A row is stored as a simple row followed by "layer_id" and "depth" (the
 // test depth, apart from its copy under "datas"). A row with nothing after
@@ -22,6 +28,9 @@
 #include "foundation/Referenceid.h"
 #include "organize/Basicdata.h"
 #include "organize/Simpletest.h"
+
+#include <set>
+#include <utility>
 
 namespace organize {
 
@@ -67,8 +76,11 @@ public:
     bool DefineValueFormats(TSimpleData* row) override;
     std::shared_ptr<TBasicTest> Clone() const override;
     bool BuildTestColumns() override;
-    // Every row from the stored log of its site (each log read once); a row
-    // whose log cannot be read is skipped: false at the end.
+    // Every row from its stored sheet, if any, and from the record at its
+    // depth in the stored log of its site (each log read once); a row of a
+    // log record at a sheet row's site and depth, the same test, is dropped.
+    // A row without a sheet whose log cannot be read is skipped: false at
+    // the end.
     bool TakeInFromOriginals() override;
     TBasicData* NewData() override;
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
@@ -86,11 +98,19 @@ public:
     TPoreLoadingData* AddTakenInData(int32_t siteId, const quarn::TDepth& depth);
     bool Assign(const TPoreLoadingTest& other);
     TPoreLoadingData* GetPoreLoadingData(int rowIndex) const;
+    // The row's values from its stored sheet; false when it has none.
+    static bool ReadTestSheet(TPoreLoadingData* row);
     // The method text of a record's code ("不明" for an unknown one).
     static QString MethodText(int32_t code);
 
 protected:
     std::shared_ptr<TSimpleData> MakeRow() override;
+
+private:
+    // Drops the rows made from a log record at the site and depth of a
+    // sheet's row (the same test), handing their reject and comment on.
+    void DropLogRowsOfSheets(const std::set<const TPoreLoadingData*>& ofSheets,
+                             const std::set<std::pair<int32_t, int32_t>>& sheetDepths);
 };
 
 std::shared_ptr<TBasicTest> CreatePoreLoadingTest();

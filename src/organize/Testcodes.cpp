@@ -12,8 +12,10 @@ struct TCodeKind {
     int32_t folded;
 };
 
-// The order in which codes are compared.
-constexpr std::array<TCodeKind, 40> kCodes{{
+// The order in which codes are compared. "B1421" is the borehole loading
+// test's code before it became "B1531" (sheets of versions 02 and 03): the
+// same kind, after it, so that the kind's code stays the current one.
+constexpr std::array<TCodeKind, 41> kCodes{{
     {u"A1202", 2, 2},   {u"A1203", 3, 3},   {u"A1204", 4, 4},   {u"B0132", 5, 4},   {u"A1223", 6, 6},
     {u"A1205", 7, 7},   {u"B0142", 8, 7},   {u"A1209", 9, 9},   {u"B0151", 10, 10}, {u"A1224", 11, 11},
     {u"A1225", 12, 12}, {u"B0211", 13, 13}, {u"B0212", 14, 13}, {u"A1226", 15, 15}, {u"B0231", 16, 16},
@@ -21,7 +23,8 @@ constexpr std::array<TCodeKind, 40> kCodes{{
     {u"A1216", 22, 22}, {u"B0521", 23, 23}, {u"B0522", 24, 23}, {u"B0523", 25, 23}, {u"B0524", 26, 23},
     {u"B0525", 27, 23}, {u"B0526", 28, 23}, {u"B0527", 29, 23}, {u"B0560", 30, 30}, {u"B0561", 31, 30},
     {u"B0551", 32, 30}, {u"A1210", 33, 33}, {u"A1228", 34, 34}, {u"A1211", 35, 35}, {u"A1219", 36, 36},
-    {u"B1122", 37, 37}, {u"B1323", 38, 38}, {u"B1531", 42, 42}, {u"B1314", 45, 45}, {u"B1521", 52, 52},
+    {u"B1122", 37, 37}, {u"B1323", 38, 38}, {u"B1531", 42, 42}, {u"B1421", 42, 42}, {u"B1314", 45, 45},
+    {u"B1521", 52, 52},
 }};
 
 struct TShortName {

@@ -255,7 +255,8 @@ TEST_F(TakeInTab, EverySheetATakeInSkippedIsListedOnceAfterItUntilTheNextTakeIn)
 
 // A real delivery lacking two logs (BED0003, BED0005) and some sheets: what
 // it left out is shown once, after the take-in, each line with its reason
-// and every sheet under its own boring.
+// and every sheet under its own boring; the sheets of the borings without
+// logs are taken in.
 TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -270,17 +271,18 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
     };
     QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした")};
     lines += group(QStringLiteral("B.No.2: 試験ファイル 1 件が見つかりません"), {"TS002003"});
-    lines +=
-        group(QStringLiteral("B.No.3: 柱状図(BED0003.XML)がないため、試験 2 件を読みません"), {"TS001002", "TS001003"});
+    lines += group(
+        QStringLiteral("B.No.3: 柱状図(BED0003.XML)がありません。試験 2 件は柱状図のない地点として取り込みました"), {});
     lines += group(QStringLiteral("B.No.3: 試験ファイル 1 件が見つかりません"), {"TS001001"});
     lines += group(QStringLiteral("B.No.4: 試験ファイル 3 件が見つかりません"), {"TS001002", "TS001003", "TS001005"});
-    lines += group(QStringLiteral("B.No.5: 柱状図(BED0005.XML)がないため、試験 5 件を読みません"),
-                   {"TS001002", "TS001003", "TS001004", "TS001005", "TS001007"});
+    lines += group(
+        QStringLiteral("B.No.5: 柱状図(BED0005.XML)がありません。試験 5 件は柱状図のない地点として取り込みました"), {});
     lines += group(QStringLiteral("B.No.5: 試験ファイル 3 件が見つかりません"), {"TS001001", "TS001006", "TS001008"});
     EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
     EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{lines.join(u'\n')});
-    // The four borings whose logs are there.
-    EXPECT_EQ(GetDefaultDataManager()->GetProjectSiteManager()->GetSiteCount(), 4);
+    // The four borings whose logs are there, and the two sites that hold
+    // the sheets of the borings without.
+    EXPECT_EQ(GetDefaultDataManager()->GetProjectSiteManager()->GetSiteCount(), 6);
 }
 
 // Two real deliveries whose skip lists outgrow the box: its "ほか N 件"

@@ -173,7 +173,7 @@ TEST_F(PoreLoadingTest, StandInAndDamagedEntries)
     EXPECT_EQ(row->GetId(), id);
     EXPECT_EQ(row->GetTestDepth().GetText(), QStringLiteral("7.30"));
     EXPECT_FALSE(row->IsUserInput());
-    EXPECT_EQ(row->GetValueText(10), QStringLiteral("メモ"));
+    EXPECT_EQ(row->GetValueText(row->FindValueIndex(QStringLiteral("comment"))), QStringLiteral("メモ"));
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Reopen());
     ASSERT_EQ(Test()->GetDataCount(), 1);

@@ -41,6 +41,16 @@ TEST(TestCodes, EveryCodeHasItsKindAndFold)
     EXPECT_EQ(own, 28);
 }
 
+// The borehole loading test's earlier code is its kind; the kind's code
+// stays the current one.
+TEST(TestCodes, TheEarlierBoreholeLoadingCodeIsTheCurrentTest)
+{
+    EXPECT_EQ(TOrganizeManager::KindFromCode(QStringLiteral("B1421")), 42);
+    EXPECT_TRUE(organize::IsKnownCode(QStringLiteral(" b1421")));
+    EXPECT_EQ(organize::CodeOfKind(42), QStringLiteral("B1531"));
+    EXPECT_FALSE(organize::OfferedCodes().contains(QStringLiteral("B1421")));
+}
+
 TEST(TestCodes, CodesAreTrimmedAndUpperCasedOthersAreKindOne)
 {
     struct Case {

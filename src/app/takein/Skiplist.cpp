@@ -27,7 +27,7 @@ void TSkipList::SetBoringOrder(const QStringList& names)
 
 TSkipList::TGroup& TSkipList::add(const QString& site, const QString& line, const QStringList& files)
 {
-    groups_.push_back(TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString()});
+    groups_.push_back(TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString(), QString()});
     return groups_.back();
 }
 
@@ -37,6 +37,33 @@ void TSkipList::AddMissingLog(const QString& boring, const QString& exchange)
     TGroup& group = add(boring, reason + QStringLiteral("読みません"), {});
     group.exchangeKey = exchangeKey(exchange);
     group.missingLogReason = reason;
+    group.exchange = exchange;
+}
+
+QString TSkipList::MissingLogFile(const QString& boring) const
+{
+    for (const TGroup& group : groups_) {
+        if (!group.missingLogReason.isEmpty() && group.site == boring)
+            return group.exchange;
+    }
+    return QString();
+}
+
+void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count)
+{
+    if (count <= 0)
+        return;
+    const QString line = boring + QStringLiteral(": 柱状図(") + exchange +
+                         QStringLiteral(")がありません。試験 %1 件は柱状図のない地点として取り込みました").arg(count);
+    // The boring's own line, made when its log was found missing, says it
+    // now; a boring listed by the ground-test index alone gains one.
+    for (TGroup& group : groups_) {
+        if (group.site == boring && !group.missingLogReason.isEmpty() && group.files.isEmpty()) {
+            group.line = line;
+            return;
+        }
+    }
+    groups_.push_back(TGroup{boring, line, {}, QString(), QString(), exchange});
 }
 
 const TSkipList::TGroup* TSkipList::findMissingLog(const QString& siteName, const QString& exchange) const
@@ -96,6 +123,15 @@ void TSkipList::AddUnnamed(const QString& site, int count)
 {
     if (count > 0)
         add(site, QStringLiteral("ファイル名のない試験 %1 件を読みません").arg(count), {});
+}
+
+void TSkipList::AddUnlisted(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site,
+            QStringLiteral("試験一覧(GRNDTST.XML)にない、試験データとして読めないファイル %1 件を読みません")
+                .arg(files.size()),
+            files);
 }
 
 QStringList TSkipList::Lines() const

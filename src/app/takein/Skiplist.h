@@ -35,6 +35,13 @@ public:
     // ("柱状図(BED0002.XML)がないため"). False when there is none.
     bool FindMissingLog(const QString& siteName, const QString& exchange, QString& boring, QString& reason) const;
 
+    // The exchange file a boring skipped for its log is listed with, as the
+    // index gives it; empty when the boring is not among those.
+    QString MissingLogFile(const QString& boring) const;
+    // The tests of a boring without its log were taken in under a site of
+    // its name: its line says so (none taken in leaves the line as it was).
+    void AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count);
+
     // The tests of a site that are not read, all for one reason (a phrase
     // ending in "ため"): one line with the count and every file under it; a
     // skipped boring's own line is replaced by it.
@@ -45,6 +52,9 @@ public:
     void AddUnsupported(const QString& site, const QStringList& files);
     // Listed tests that name no file.
     void AddUnnamed(const QString& site, int count);
+    // Files in a site's folder that the ground-test index does not list and
+    // that do not read as a result sheet of that folder.
+    void AddUnlisted(const QString& site, const QStringList& files);
 
     bool IsEmpty() const { return groups_.empty(); }
     // The lines of the list, groups in order.
@@ -65,6 +75,7 @@ private:
         // exchange file and the reason phrase; empty otherwise.
         QString exchangeKey;
         QString missingLogReason;
+        QString exchange;
     };
     TGroup& add(const QString& site, const QString& line, const QStringList& files);
     const TGroup* findMissingLog(const QString& siteName, const QString& exchange) const;

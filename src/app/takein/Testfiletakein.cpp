@@ -18,6 +18,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
+#include "organize/Testcodes.h"
 #include "platform/Deliveredpath.h"
 #include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
@@ -149,7 +150,8 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
 }
 
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
-                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge)
+                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge,
+                                       QSet<QString>* storedNow)
 {
     if (tooLarge)
         *tooLarge = false;
@@ -194,8 +196,13 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
             original::TTest* stored = record->GetTest(i);
             if (stored->GetCode() != summary.test_code)
                 continue;
+            // Two sheets of one take-in over the same section (a field
+            // permeability test evaluated by two methods, in two files) are
+            // two tests: only a sheet of an earlier take-in is the same test
+            // under another name.
+            const bool ofThisTakeIn = storedNow && storedNow->contains(stored->GetXmlEntry());
             if (quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
-                IsSameStoredTest(document, stored->GetXmlEntry(), summary))
+                (!ofThisTakeIn && IsSameStoredTest(document, stored->GetXmlEntry(), summary)))
                 match = stored;
         }
     }
@@ -217,6 +224,8 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
             test->SetXmlFile(QString());
         return nullptr;
     }
+    if (storedNow)
+        storedNow->insert(test->GetXmlEntry());
     const QFileInfo info(path);
     const QString pdf = quarn::platform::resolveDeliveredPath(info.absolutePath(), info.completeBaseName() + u".pdf");
     if (!pdf.isEmpty() && QFileInfo(pdf).isFile()) {
@@ -249,13 +258,26 @@ bool IsSameStoredTest(TDataManager* document, const QString& entry, const quarn:
            storedSummary.bottom_depth.GetRawValue() == summary.bottom_depth.GetRawValue();
 }
 
+QString CurrentTestCode(const QString& code)
+{
+    const QString upper = code.trimmed().toUpper();
+    const QString current = organize::CodeOfKind(organize::KindFromCode(upper));
+    return current.isEmpty() ? upper : current;
+}
+
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
-                       const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain)
+                       const quarn::TTestDataIndex& delivered, organize::TBasicTest*& test, bool readAgain,
+                       QSet<QString>* storedNow)
 {
     Q_UNUSED(projectId);
     test = nullptr;
     if (!record || !document)
         return -1;
+    // A sheet under an earlier code of its test ("B1421") is taken in, and
+    // recorded, under the current one.
+    quarn::TTestDataIndex summary = delivered;
+    if (const QString current = CurrentTestCode(summary.test_code); current != summary.test_code.trimmed().toUpper())
+        summary.test_code = current;
     const QString code = summary.test_code.toUpper();
     if (code.isEmpty()) {
         showMessage(u'\'' + QFileInfo(path).fileName() +
@@ -268,7 +290,7 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     if (!tests || !tests->IsKnownCode(code))
         return -2;
     bool tooLarge = false;
-    original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain, &tooLarge);
+    original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain, &tooLarge, storedNow);
     if (!stored)
         return tooLarge ? -3 : -1;
     if (!summary.sample_number.isEmpty()) {

@@ -11,6 +11,7 @@
 // deliveries that give every sample the boring's name keep their samples
 // apart.
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -46,14 +47,23 @@ bool ImportTestFile(const QString& path, TDataManager* document);
 // not be stored or no sample; -2 no organized test for the code; -3 the file
 // is refused for its size (named in the take-in's message of those): skipped,
 // nothing made.
+// storedNow, when given, holds the XML entries the take-in stored so far and
+// gains this one (see FindOrAddOriginalTest).
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
-                       const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain);
+                       const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain,
+                       QSet<QString>* storedNow = nullptr);
 
 // Null with tooLarge set when the sheet is refused for its size (above its
-// ceiling, or past the take-in's total).
+// ceiling, or past the take-in's total). A record whose XML entry is in
+// storedNow is matched by its file name only, not by its depths; the entry
+// stored is added to it.
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
-                                       const quarn::TTestDataIndex& summary, bool readAgain,
-                                       bool* tooLarge = nullptr);
+                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge = nullptr,
+                                       QSet<QString>* storedNow = nullptr);
+
+// The code a test is organized under: an earlier code of a test ("B1421")
+// gives the current one ("B1531"), any other code itself, upper-cased.
+QString CurrentTestCode(const QString& code);
 
 // The stored sheet's depths equal the summary's; false when neither has a
 // depth at all, so that sheets without depths are told apart by name.

@@ -1,5 +1,6 @@
 #include "app/takein/Testfolder.h"
 
+#include "app/takein/Boringfolder.h"
 #include "app/takein/Skiplist.h"
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
@@ -9,6 +10,7 @@
 #include "document/Perfilemessages.h"
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
+#include "exchange/Testdatasummary.h"
 #include "platform/Deliveredpath.h"
 #include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace takein {
 
@@ -132,10 +136,84 @@ QString siteFolderOf(const QString& testFolder, const TGroundTestSite& entry)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
+// The site record that holds the tests of a listed boring whose log the
+// delivery lacks: a site of the listing's name (the boring's name in
+// "BORING.XML" where it is listed there) and elevation. Null when the log is
+// there after all (a boring not taken in for another reason) or no site can
+// be made; exchange gets the log's name as the listing gives it.
+original::TSite* siteForMissingLog(TDataManager* document, original::TProject* project, const TGroundTestSite& entry,
+                                   const QString& testFolder, const TSkipList& skips, QString& name, QString& exchange)
+{
+    QString reason;
+    if (skips.FindMissingLog(entry.name, entry.boring_file_name, name, reason)) {
+        exchange = skips.MissingLogFile(name);
+    } else {
+        // Listed by the index alone: its log must be missing from the
+        // delivery too, else the boring was left out on purpose.
+        const QString deliveryFolder = QFileInfo(testFolder).absolutePath();
+        if (entry.name.trimmed().isEmpty() || !ResolveExchangeFile(deliveryFolder, entry.boring_file_name).isEmpty())
+            return nullptr;
+        name = entry.name;
+        exchange = entry.boring_file_name;
+    }
+    bool flag = false;
+    TSite* site = document->FindOrAddSite(project->GetProjectId(), name, flag);
+    original::TSite* record = site ? project->FindSite(site->GetId()) : nullptr;
+    if (!record)
+        return nullptr;
+    if (site->GetElevation().IsNoValue() && !entry.position.elevation.IsNoValue())
+        site->SetElevation(entry.position.elevation);
+    return record;
+}
+
+// Result sheets in a listed site's folder that the index leaves out, taken
+// in by their own title when it names this folder (or none) and a test
+// code; the others are gathered in refused, those of a kind no organized
+// test takes in unsupported. Files already read, by the index or as another
+// site's, are passed over.
+int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
+                         original::TSite* record, const QString& siteFolder, bool readAgain,
+                         const QSet<QString>& listed, QSet<QString>& read, QSet<QString>& stored, int& taken,
+                         QStringList& refused, QStringList& unsupported)
+{
+    for (const QFileInfo& file : sortedEntries(siteFolder, QDir::Files)) {
+        if (file.suffix().toUpper() != u"XML" || file.fileName().toUpper() == u"GRNDTST.XML")
+            continue;
+        const QString canonical = file.canonicalFilePath();
+        if (listed.contains(canonical) || read.contains(canonical))
+            continue;
+        read.insert(canonical);
+        quarn::TTestDataIndex summary;
+        bool readable = false;
+        {
+            // A file that is no sheet is named in the list, not in a box.
+            quarn::TRefusalGathering gathering;
+            readable = quarn::LoadTestDataSummary(file.absoluteFilePath(), summary);
+        }
+        const QString folder = summary.folder_name.trimmed();
+        if (!readable || summary.test_code.trimmed().isEmpty() ||
+            (!folder.isEmpty() && folder.toUpper() != entry.folder_name.toUpper())) {
+            refused.append(file.fileName());
+            continue;
+        }
+        organize::TBasicTest* test = nullptr;
+        const int result = ImportTestDataFile(file.absoluteFilePath(), document, project->GetProjectId(), record,
+                                              summary, test, readAgain, &stored);
+        if (result == -1)
+            return -1;
+        if (result == -2)
+            unsupported.append(file.fileName());
+        else if (result == 1)
+            ++taken;
+    }
+    return 1;
+}
+
 // -1 when a sheet could not be stored; otherwise 1, with what was left out
 // and why in skips.
 int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
-                         const QString& testFolder, bool readAgain, TSkipList& skips, QSet<QString>& read)
+                         const QString& testFolder, bool readAgain, TSkipList& skips, const QSet<QString>& listedFiles,
+                         QSet<QString>& read, QSet<QString>& stored)
 {
     const bool testSite = entry.no_boring_file == 1 || entry.boring_file_name.trimmed().isEmpty();
     original::TSite* record = nullptr;
@@ -149,6 +227,12 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     } else {
         record = findBoringRecord(project, entry);
     }
+    // A listed boring without its log: its tests go to a site of its name,
+    // so that the laboratory's results are not lost with the log.
+    QString withoutLog;
+    QString missingExchange;
+    if (!record && !testSite)
+        record = siteForMissingLog(document, project, entry, testFolder, skips, withoutLog, missingExchange);
     if (!record) {
         QString site = entry.name;
         QString reason;
@@ -160,7 +244,9 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         return 1;
     }
     // The boring's name in the document, under which the user knows it.
-    const QString site = !testSite && !record->GetName().isEmpty() ? record->GetName() : entry.name;
+    const QString site = !withoutLog.isEmpty()                       ? withoutLog
+                         : !testSite && !record->GetName().isEmpty() ? record->GetName()
+                                                                     : entry.name;
     // "土質試験結果一覧表データファイル名" is the table's XML, "電子土質試験結果一覧表ファイル名" its PDF.
     storeResultTable(document, record, testFolder, entry.result_list_data_file_name, readAgain,
                      &original::TSite::SetResultTableXml, &original::TSite::GetResultTableXmlEntry);
@@ -171,11 +257,14 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
 
     const QString siteFolder = siteFolderOf(testFolder, entry);
     if (siteFolder.isEmpty()) {
+        if (!withoutLog.isEmpty())
+            skips.AddTakenInWithoutLog(withoutLog, missingExchange, 0);
         if (entry.GetTestCount() > 0)
             tellNotRead(skips, site, QStringLiteral("フォルダー(") + entry.folder_name + QStringLiteral(")がないため"),
                         entry, siteFolder);
         return 1;
     }
+    int taken = 0;
     QStringList missing;
     QStringList unsupported;
     int unnamed = 0;
@@ -204,15 +293,28 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         // A sheet too large to store (-3) has been named and is skipped; one
         // of a kind no organized test takes (-2) is left out silently by the
         // reader, so it is named here.
-        const int taken = ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain);
-        if (taken == -1)
+        const int result =
+            ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain, &stored);
+        if (result == -1)
             return -1;
-        if (taken == -2)
+        if (result == -2)
             unsupported.append(listed.exchange_file_name);
+        else if (result == 1)
+            ++taken;
     }
+    QStringList unlisted;
+    const int ofIndex = taken;
+    if (importUnlistedSheets(document, entry, project, record, siteFolder, readAgain, listedFiles, read, stored, taken,
+                             unlisted, unsupported) < 0)
+        return -1;
+    if (!withoutLog.isEmpty())
+        skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken);
     skips.AddMissingFiles(site, missing);
     skips.AddUnsupported(site, unsupported);
-    skips.AddUnnamed(site, unnamed);
+    // A listed test without a file name is most likely one of the sheets
+    // taken in unlisted: only those beyond them are named.
+    skips.AddUnnamed(site, std::max(0, unnamed - (taken - ofIndex)));
+    skips.AddUnlisted(site, unlisted);
     return 1;
 }
 
@@ -298,9 +400,21 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
         project->SetGroundTestFile(QFileInfo(indexPath).fileName());
         if (!document->AddFileEntry(project->GetGroundTestEntry(), indexPath, readAgain))
             project->SetGroundTestFile(QString());
-        QSet<QString> read;
+        // Every sheet the index lists, of whichever site: a folder's sheet
+        // that is some other site's is not taken in as unlisted.
+        QSet<QString> listed;
         for (const TGroundTestSite& entry : index.sites) {
-            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skips, read) < 0)
+            const QString siteFolder = siteFolderOf(testFolder, entry);
+            for (const TGroundTestRecord& test : entry.tests) {
+                const QString file = listedFile(siteFolder, test);
+                if (!file.isEmpty() && QFileInfo(file).isFile())
+                    listed.insert(QFileInfo(file).canonicalFilePath());
+            }
+        }
+        QSet<QString> read;
+        QSet<QString> stored;
+        for (const TGroundTestSite& entry : index.sites) {
+            if (importTestFolderFile(document, entry, project, testFolder, readAgain, skips, listed, read, stored) < 0)
                 return false;
         }
         return true;

@@ -311,10 +311,43 @@ TEST_F(BoringFolder, AnUnreadableExchangeFileFailsTheWholeFolder)
     EXPECT_EQ(snapshot(document), before);
 }
 
+// Sheets lying in a listed boring's folder that the index leaves out: one
+// whose title names that folder (or no folder) is taken in under the
+// boring; one naming another folder, or no sheet at all, is named once under
+// the boring; a sheet the index lists for another boring stays that one's.
+TEST_F(BoringFolder, SheetsTheIndexLeavesOutAreTakenInByTheirTitlesOrNamed)
+{
+    writeDelivery();
+    const QString folder = root + QStringLiteral("/TEST/BRG0001/");
+    writeFile(folder + QStringLiteral("TS009001.XML"),
+              dataSheetXml({"A1203", "調査A", "B-1", "BRG0001", "T-9", "4.00", "4.50"}));
+    writeFile(folder + QStringLiteral("TS009002.XML"),
+              dataSheetXml({"A1203", "調査A", "B-1", "", "T-8", "5.00", "5.50"}));
+    writeFile(folder + QStringLiteral("TS009003.XML"),
+              dataSheetXml({"A1203", "調査A", "B-2", "BRG0002", "T-7", "6.00", "6.50"}));
+    writeFile(folder + QStringLiteral("NOTE.XML"), "<?xml version=\"1.0\"?><note/>");
+    writeFile(folder + QStringLiteral("A1203_03.DTD"), "<!ELEMENT x ANY>");
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 3);
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{skipWarning(
+            {QStringLiteral("B-1: 試験一覧(GRNDTST.XML)にない、試験データとして読めないファイル 2 件を読みません"),
+             QStringLiteral("  NOTE.XML"), QStringLiteral("  TS009003.XML")})});
+    // Read again, nothing is added twice.
+    const qsizetype stored = archiveNames(document).size();
+    messages().scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 3);
+    EXPECT_EQ(archiveNames(document).size(), stored);
+}
+
 TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
 {
     writeDelivery();
-    // B-3's exchange file is missing, so its tests have no boring.
+    // B-3's exchange file is missing: its tests go to a site of its name.
     QFile::remove(root + QStringLiteral("/DATA/BED0003.XML"));
     std::vector<GroundTestSite> sites;
     SheetFields sheet{"A1203", "調査A", "BNo.1", "BRG0001", "T-1", "1.00", "1.50"};
@@ -341,16 +374,20 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     // Nothing during the take-in; after it, each left-out test under its
     // boring or site with the reason, borings in index order.
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-    EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{skipWarning(
-                  {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
-                   QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
-                   QStringLiteral("B-3: 柱状図(BED0003.XML)がないため、試験 1 件を読みません"),
-                   QStringLiteral("  TS003001.XML"),
-                   QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
-                   QStringLiteral("  TS009001.XML")})});
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{skipWarning(
+            {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
+             QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
+             QStringLiteral("B-3: 柱状図(BED0003.XML)がありません。試験 1 件は柱状図のない地点として取り込みました"),
+             QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
+             QStringLiteral("  TS009001.XML")})});
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
+    TSite* withoutLog = siteNamed(document, "B-3");
+    ASSERT_NE(withoutLog, nullptr);
+    EXPECT_EQ(withoutLog->GetType(), ecSiteType::site);
+    EXPECT_EQ(rowsOfSite(document, "A1203", withoutLog), 1);
     TSite* testSite = siteNamed(document, "P-1");
     ASSERT_NE(testSite, nullptr);
     EXPECT_EQ(testSite->GetType(), ecSiteType::site);
@@ -728,6 +765,9 @@ TEST_F(BoringFolder, ASheetListedThousandsOfTimesIsToldInElevenBoxes)
 TEST_F(BoringFolder, EachDeliveredFolderIsListedOncePerTakeIn)
 {
     writeDelivery();
+    // The delivery's own sheet of B-1, which this index does not list,
+    // would be taken in as an unlisted sheet.
+    QFile::remove(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1));
     const int count = 400;
     GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
     for (int i = 0; i < count; ++i) {
@@ -761,6 +801,9 @@ TEST_F(BoringFolder, EachDeliveredFolderIsListedOncePerTakeIn)
 TEST_F(BoringFolder, ThousandsOfSheetsAreLookedUpByIndex)
 {
     writeDelivery();
+    // The delivery's own sheet of B-1, which this index does not list,
+    // would be taken in as an unlisted sheet.
+    QFile::remove(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1));
     const int count = 2000;
     GroundTestSite site{"B-1", "BRG0001", "BED0001.XML", "", "", {}, {}};
     qint64 deliveredBytes = 0;
@@ -926,6 +969,9 @@ TEST_F(BoringFolder, SheetsOfAnotherDeliveryWithTheSameNamesGetNumberedNames)
     writeDelivery();
     // The second delivery of B-1's survey: the same sheet names, other
     // samples.
+    // The delivery's own sheet of B-1, which this index does not list,
+    // would be taken in as an unlisted sheet.
+    QFile::remove(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1));
     const QString second = dir.path() + QStringLiteral("/SECOND");
     const int count = 300;
     auto writeSheets = [&](const QString& folder, const QString& prefix) {

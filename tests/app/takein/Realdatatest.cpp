@@ -296,10 +296,10 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     EXPECT_EQ(borings, boringSites);
 }
 
-// A real delivery without BED0002.XML: boring R2B-11 is named as skipped
-// with the 40 sheets of it that are there, and every sheet the delivery
-// lacks, or holds of a kind no organized test takes, stands under its own
-// boring, R2B-12's under R2B-12.
+// A real delivery without BED0002.XML: boring R2B-11 is named with its
+// missing log and the sheets of it that are there are taken in under a
+// site of its name; every sheet the delivery lacks, or holds of a kind no
+// organized test takes, stands under its own boring, R2B-12's under R2B-12.
 TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBoring)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -316,14 +316,15 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした"),
                       QStringLiteral("R2B-10: 試験ファイル 8 件が見つかりません")};
     lines += names("001002 002001 003003 004002 004004 006003 006005 007004");
-    lines << QStringLiteral("R2B-11: 柱状図(BED0002.XML)がないため、試験 40 件を読みません");
-    lines += names("001002 001004 001006 001007 001008 002001 002003 002004 002005 003001 003002 003004 004002 "
-                   "004003 004004 004006 004007 004008 005001 005002 005005 006001 006002 006003 006004 006005 "
-                   "007001 007002 007003 007004 007005 008001 008003 008005 008006 008007 009001 009002 009003 "
-                   "009004");
+    // Of its 40 sheets 37 are taken in; three specimen set-up sheets (B0520)
+    // are of a kind no organized test takes.
+    lines << QStringLiteral(
+        "R2B-11: 柱状図(BED0002.XML)がありません。試験 37 件は柱状図のない地点として取り込みました");
     lines << QStringLiteral("R2B-11: 試験ファイル 14 件が見つかりません");
     lines += names("001001 001003 001005 001009 002002 003003 004001 004005 005003 005004 008002 008004 008008 "
                    "009005");
+    lines << QStringLiteral("R2B-11: 対応していない種類の試験 3 件を読みません");
+    lines += names("001008 004007 008007");
     lines << QStringLiteral("R2B-12: 試験ファイル 10 件が見つかりません");
     lines += names("001005 002004 003001 004003 005002 005003 005005 005006 006004 008007");
     // Two specimen set-up sheets (B0520) of a kind no organized test takes.
@@ -331,7 +332,15 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     lines += names("001008 005007");
     EXPECT_EQ(document->GetLoadWarnings().join(u'|').toStdString(), lines.join(u'\n').toStdString());
 
-    // R2B-11 has no record to take sheets; the other two have theirs.
+    // R2B-11 is a site without a log, holding its 37 sheets; the other two
+    // are borings with theirs.
+    TSite* withoutLog = siteNamed(document, QStringLiteral("R2B-11"));
+    ASSERT_NE(withoutLog, nullptr);
+    EXPECT_EQ(withoutLog->GetType(), ecSiteType::site);
+    const original::TSite* siteRecord = document->GetOriginalManager()->FindSiteRecord(withoutLog->GetId());
+    ASSERT_NE(siteRecord, nullptr);
+    EXPECT_EQ(siteRecord->GetTestCount(), 37);
+    EXPECT_GT(rowsOfSite(document, QStringLiteral("A1203"), withoutLog), 0);
     const original::TProject* record = nullptr;
     for (int i = 0; i < document->GetOriginalManager()->GetProjectCount(); ++i) {
         if (document->GetOriginalManager()->GetProject(i)->GetBoringCount() > 0)

@@ -15,6 +15,7 @@
 #include "document/Site.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
+#include "organize/Poreloadingtest.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
 
@@ -168,6 +169,68 @@ TEST_F(TestFile, SheetsWithoutNumberAndDepthsAreToldApartByName)
     ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "", "", ""})));
     EXPECT_EQ(recordOf("P-1")->GetTestCount(), 2);
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
+}
+
+// A borehole loading sheet, of the earlier code "B1421" (versions 02, 03)
+// or the current "B1531" (04), is a row of the borehole loading test with
+// the depths of its title, its measuring depth where it gives one (else the
+// middle of the section) and the water level in the hole.
+TEST_F(TestFile, BoreholeLoadingSheetsGiveTheirRowsDepthsAndWaterLevel)
+{
+    struct Case {
+        const char* code;
+        const char* root;
+        const char* top;
+        const char* bottom;
+        const char* measured; // null: the version has none
+        const char* water;
+        const char* depth;
+    } cases[] = {
+        {"B1421", "孔内水平載荷試験データシート情報", "9.00", "9.60", "9.30", "1.55", "9.30"},
+        {"B1421", "孔内水平載荷試験データシート情報", "4.30", "4.30", nullptr, "", "4.30"},
+        {"B1531", "孔内載荷試験データシート情報", "5.70", "6.30", nullptr, "0.45", "6.00"},
+        {"B1531", "孔内載荷試験データシート情報", "8.00", "", nullptr, "2.10", "8.00"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        // The fixture's sheet with this test's root, title and test part.
+        QString body;
+        if (c.measured)
+            body += element(QStringLiteral("測定深度"), QString::fromLatin1(c.measured));
+        body += element(QStringLiteral("測定器名"), QString()) +
+                element(QStringLiteral("孔内水位"), QString::fromLatin1(c.water)) +
+                QStringLiteral("<測定><メーター指示圧力>0</メーター指示圧力></測定>");
+        QString xml = QString::fromUtf8(
+            dataSheetXml({c.code, "調査", QStringLiteral("B-%1").arg(n),
+                          QStringLiteral("BRG%1").arg(n, 4, 10, QLatin1Char('0')), "", c.top, c.bottom}));
+        xml.replace(QStringLiteral("含水比試験データシート情報"), QString::fromUtf8(c.root));
+        xml.replace(QStringLiteral("<試験情報></試験情報>"),
+                    QStringLiteral("<試験情報>") + body + QStringLiteral("</試験情報>"));
+        ASSERT_TRUE(document->ImportTestFile(write(QStringLiteral("TS%1.XML").arg(n), xml.toUtf8())));
+        EXPECT_TRUE(pelorum::test::messages().messages().isEmpty())
+            << qPrintable(pelorum::test::messages().messages().join(u'|'));
+        auto* test = GetOrganizeManager(document)->GetTestAs<organize::TPoreLoadingTest>(QStringLiteral("B1531"));
+        ASSERT_NE(test, nullptr);
+        ASSERT_EQ(test->GetDataCount(), n + 1);
+        organize::TPoreLoadingData* row = test->GetPoreLoadingData(n);
+        EXPECT_EQ(row->GetSiteId(), siteNamed(document, QStringLiteral("B-%1").arg(n))->GetId());
+        EXPECT_EQ(row->GetTestDepth().GetText(), QString::fromLatin1(c.depth));
+        const auto text = [&](const char* key) {
+            const quarn::TValiant v = row->GetValue(row->FindValueIndex(QString::fromLatin1(key)));
+            return v.IsEmpty() ? QString()
+                               : (QByteArray(key).endsWith("depth")
+                                      ? v.ToDepth().GetText()
+                                      : row->GetValueText(row->FindValueIndex(QString::fromLatin1(key))));
+        };
+        EXPECT_EQ(text("section_top_depth"), QString::fromLatin1(c.top));
+        EXPECT_EQ(text("section_bottom_depth"), QString::fromLatin1(c.bottom));
+        EXPECT_EQ(text("water_level"), QString::fromLatin1(c.water));
+        ++n;
+    }
+    EXPECT_EQ(takein::CurrentTestCode(QStringLiteral(" b1421")), QStringLiteral("B1531"));
+    EXPECT_EQ(takein::CurrentTestCode(QStringLiteral("B0132")), QStringLiteral("B0132"));
+    EXPECT_EQ(takein::CurrentTestCode(QStringLiteral("X9")), QStringLiteral("X9"));
 }
 
 TEST_F(TestFile, ANewRecordNeverTakesTheStoredFileOfAnother)

@@ -1,0 +1,255 @@
+// Delivered result sheets that a BORING-folder take-in must not drop: the
+// borehole loading test under its earlier code, a borehole loading sheet's
+// own depths and water level, sheets the ground-test index leaves out, and
+// the sheets of borings whose logs the delivery lacks.
+
+#include "Takeintestsupport.h"
+
+#include "common/Testsupport.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
+#include "organize/Organizemanager.h"
+#include "organize/Permeabilitytest.h"
+#include "organize/Poreloadingtest.h"
+#include "organize/Sitetest.h"
+#include "platform/Messageservice.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace takeintest;
+
+namespace {
+
+class ResultSheets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = quarn::platform::setMessageService(&messages);
+        document = GetDefaultDataManager();
+        document->Clear();
+    }
+    void TearDown() override
+    {
+        document->Clear();
+        quarn::platform::setMessageService(previous_);
+    }
+
+    bool takeIn(const QString& realData, const char* id)
+    {
+        return document->ImportBoringFolder(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") +
+                                            QString::fromLatin1(id) + QStringLiteral("/BORING.XML"));
+    }
+
+    organize::TPoreLoadingTest* poreLoading()
+    {
+        TOrganizeManager* tests = GetOrganizeManager(document);
+        return tests ? tests->GetTestAs<organize::TPoreLoadingTest>(QStringLiteral("B1531")) : nullptr;
+    }
+
+    // The borehole loading rows of a site, in row order.
+    std::vector<organize::TPoreLoadingData*> poreRows(TSite* site)
+    {
+        std::vector<organize::TPoreLoadingData*> rows;
+        organize::TPoreLoadingTest* test = poreLoading();
+        for (int i = 0; test && site && i < test->GetDataCount(); ++i) {
+            if (test->GetPoreLoadingData(i)->GetSiteId() == site->GetId())
+                rows.push_back(test->GetPoreLoadingData(i));
+        }
+        return rows;
+    }
+
+    static QString depthText(organize::TBasicData* row, const char* key)
+    {
+        const quarn::TValiant value = row->GetValue(row->FindValueIndex(QString::fromLatin1(key)));
+        return value.IsEmpty() ? QString() : value.ToDepth().GetText();
+    }
+
+    static QString valueText(organize::TBasicData* row, const char* key)
+    {
+        return row->GetValueText(row->FindValueIndex(QString::fromLatin1(key)));
+    }
+
+    QString warnings() const { return document->GetLoadWarnings().join(u'\n'); }
+
+    quarn::platform::RecordingMessageService messages;
+    TDataManager* document = nullptr;
+
+private:
+    quarn::platform::MessageService* previous_ = nullptr;
+};
+
+// Seventeen sheets of the borehole loading test under its earlier code
+// "B1421" (versions 02 and 03): each is a row of the borehole loading test,
+// with the depth, section and water level of its own sheet.
+TEST_F(ResultSheets, SheetsUnderTheEarlierCodeAreBoreholeLoadingRows)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(takeIn(realData, "18000239001180010"));
+    EXPECT_FALSE(warnings().contains(QStringLiteral("対応していない"))) << qPrintable(warnings());
+    ASSERT_NE(poreLoading(), nullptr);
+    EXPECT_EQ(poreLoading()->GetCode(), QStringLiteral("B1531"));
+
+    // B-2: one sheet of version 02, its measuring depth given as 9.30.
+    const auto b2 = poreRows(siteNamed(document, QStringLiteral("B-2")));
+    ASSERT_EQ(b2.size(), 1u);
+    EXPECT_EQ(b2[0]->GetTestDepth().GetText(), QStringLiteral("9.30"));
+    EXPECT_EQ(depthText(b2[0], "section_top_depth"), QStringLiteral("9.00"));
+    EXPECT_EQ(depthText(b2[0], "section_bottom_depth"), QStringLiteral("9.60"));
+    EXPECT_EQ(valueText(b2[0], "water_level"), QStringLiteral("1.55"));
+    // B-3: two sheets, two rows, both with a depth.
+    const auto b3 = poreRows(siteNamed(document, QStringLiteral("B-3")));
+    ASSERT_EQ(b3.size(), 2u);
+    EXPECT_FALSE(b3[0]->GetTestDepth().IsNoValue());
+    EXPECT_FALSE(b3[1]->GetTestDepth().IsNoValue());
+    EXPECT_NE(b3[0]->GetTestDepth().GetRawValue(), b3[1]->GetTestDepth().GetRawValue());
+    // The delivered sheets are stored, recorded under the current code.
+    const original::TSite* boring =
+        document->GetOriginalManager()->FindBoring(siteNamed(document, QStringLiteral("B-2"))->GetId());
+    ASSERT_NE(boring, nullptr);
+    const original::TTest* record = boring->FindTestByDataId(b2[0]->GetId());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetCode(), QStringLiteral("B1531"));
+
+    // Saved and reopened, the rows keep what the sheets gave.
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/p.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    const auto again = poreRows(siteNamed(document, QStringLiteral("B-2")));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->GetTestDepth().GetText(), QStringLiteral("9.30"));
+    EXPECT_EQ(valueText(again[0], "water_level"), QStringLiteral("1.55"));
+}
+
+// A version-04 sheet gives its section in 位置情報 and no measuring depth:
+// the row takes the section, its middle as the test depth, and the water
+// level of 試験情報.
+TEST_F(ResultSheets, ABoreholeLoadingSheetGivesItsRowTheSectionAndWaterLevel)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(takeIn(realData, "18000230652004105"));
+    const auto rows = poreRows(siteNamed(document, QStringLiteral("R2 BV-3(別孔)")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(depthText(rows[0], "section_top_depth"), QStringLiteral("5.70"));
+    EXPECT_EQ(depthText(rows[0], "section_bottom_depth"), QStringLiteral("6.30"));
+    EXPECT_EQ(rows[0]->GetTestDepth().GetText(), QStringLiteral("6.00"));
+    EXPECT_EQ(depthText(rows[0], "depth"), QStringLiteral("6.00"));
+    EXPECT_EQ(valueText(rows[0], "water_level"), QStringLiteral("0.45"));
+    // The edit window keeps the row: it has a depth and values.
+    EXPECT_TRUE(poreLoading()->IsDataComplete(*rows[0]));
+
+    // A project saved by a build that made the row without reading its
+    // sheet (no depth, no water level) gets them when it is opened.
+    rows[0]->SetTestDepth(quarn::TDepth());
+    for (const char* key : {"section_top_depth", "section_bottom_depth", "water_level"})
+        rows[0]->SetValueText(rows[0]->FindValueIndex(QString::fromLatin1(key)), QString());
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/old.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    const auto opened = poreRows(siteNamed(document, QStringLiteral("R2 BV-3(別孔)")));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->GetTestDepth().GetText(), QStringLiteral("6.00"));
+    EXPECT_EQ(depthText(opened[0], "section_top_depth"), QStringLiteral("5.70"));
+    EXPECT_EQ(valueText(opened[0], "water_level"), QStringLiteral("0.45"));
+}
+
+// Eight field permeability sheets lie in two borings' folders without a
+// line in TEST/GRNDTST.XML: they are taken in by their own titles, two of
+// them over one section, evaluated by two methods, as two rows.
+TEST_F(ResultSheets, SheetsTheIndexLeavesOutAreTakenInByTheirTitles)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(takeIn(realData, "18000230651401952"));
+    EXPECT_FALSE(warnings().contains(QStringLiteral("TS000001.XML"))) << qPrintable(warnings());
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    auto* permeability = tests->GetTestAs<organize::TPermeabilityTest>(QStringLiteral("B1314"));
+    ASSERT_NE(permeability, nullptr);
+    std::vector<double> coefficients;
+    int sheets = 0;
+    for (const char* name : {"B.H26-2", "B.H26-3"}) {
+        TSite* site = siteNamed(document, QString::fromLatin1(name));
+        ASSERT_NE(site, nullptr) << name;
+        const original::TSite* record = document->GetOriginalManager()->FindBoring(site->GetId());
+        ASSERT_NE(record, nullptr) << name;
+        for (int t = 0; t < record->GetTestCount(); ++t)
+            sheets += record->GetTest(t)->GetCode() == u"B1314" ? 1 : 0;
+        for (int i = 0; i < permeability->GetDataCount(); ++i) {
+            organize::TSiteTestData* row = permeability->GetSiteTestData(i);
+            if (row->GetSiteKey() != site->GetId() || row->GetSource() == ecSiteTestSource::bed)
+                continue;
+            const quarn::TValiant k = row->GetValue(row->FindValueIndex(QStringLiteral("permeability")));
+            if (!k.IsEmpty())
+                coefficients.push_back(k.ToDouble());
+        }
+    }
+    EXPECT_EQ(sheets, 8);
+    EXPECT_EQ(coefficients.size(), 8u);
+    const auto has = [&](double k) {
+        for (double c : coefficients) {
+            if (std::fabs(c - k) < k * 1e-6)
+                return true;
+        }
+        return false;
+    };
+    // TS000002 and TS000001 of B.H26-2, both over 9.00-9.50 m.
+    EXPECT_TRUE(has(2.91e-5));
+    EXPECT_TRUE(has(1.31e-4));
+
+    // The unlisted borehole loading sheets ("B1421") and the logs' records
+    // at the same depths are one test each: one row, the sheet's, with the
+    // record's values. B.H26-2's at 8.30 m: yield pressure 522.6, modulus
+    // 1.12E+04.
+    const auto rows = poreRows(siteNamed(document, QStringLiteral("B.H26-2")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetTestDepth().GetText(), QStringLiteral("8.30"));
+    EXPECT_EQ(depthText(rows[0], "section_top_depth"), QStringLiteral("8.30"));
+    EXPECT_EQ(valueText(rows[0], "yield_pressure"), QStringLiteral("522.6"));
+    EXPECT_EQ(valueText(rows[0], "deformation_coefficient"), QStringLiteral("1.12E+04"));
+    // Six sheets, six records; B.H26-3's third sheet says 11.30 m where its
+    // log says 10.30 m, so both stay: seven rows.
+    EXPECT_EQ(poreLoading()->GetDataCount(), 7);
+}
+
+// BORING.XML lists BNo.1 and BNo.2 with logs the delivery lacks: their
+// laboratory sheets reach the project under sites of those names, and the
+// warning says the log is missing and the tests were taken in.
+TEST_F(ResultSheets, TheSheetsOfABoringWithoutItsLogAreTakenInUnderASite)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(takeIn(realData, "18000210472001005"));
+    int sheets = 0;
+    for (const char* name : {"BNo.1(ANo.0-11.08 CL)", "BNo.2(ANo.0+0.4 CL)"}) {
+        SCOPED_TRACE(name);
+        TSite* site = siteNamed(document, QString::fromUtf8(name));
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->GetType(), ecSiteType::site);
+        // The elevation the ground-test index gives it.
+        EXPECT_FALSE(site->GetElevation().IsNoValue());
+        const original::TSite* record = document->GetOriginalManager()->FindSiteRecord(site->GetId());
+        ASSERT_NE(record, nullptr);
+        sheets += record->GetTestCount();
+        EXPECT_GT(rowsOfSite(document, QStringLiteral("A1203"), site), 0);
+        EXPECT_TRUE(warnings().contains(QString::fromUtf8(name) + QStringLiteral(": 柱状図(")))
+            << qPrintable(warnings());
+    }
+    // Every sheet in BRG0001 (52) and BRG0002 (33); the index lists 33 more
+    // that the delivery lacks.
+    EXPECT_EQ(sheets, 85) << qPrintable(warnings());
+    EXPECT_TRUE(warnings().contains(QStringLiteral(
+        "BNo.1(ANo.0-11.08 CL): 柱状図(BED0001.XML)がありません。試験 52 件は柱状図のない地点として取り込みました")))
+        << qPrintable(warnings());
+    EXPECT_TRUE(warnings().contains(QStringLiteral(
+        "BNo.2(ANo.0+0.4 CL): 柱状図(BED0002.XML)がありません。試験 33 件は柱状図のない地点として取り込みました")));
+    EXPECT_FALSE(warnings().contains(QStringLiteral("がないため、試験"))) << qPrintable(warnings());
+}
+
+} // namespace
