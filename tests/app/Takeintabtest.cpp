@@ -287,7 +287,8 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
 
 // Two real deliveries whose skip lists outgrow the box: its "ほか N 件"
 // counts the files it leaves out, not the boring lines heading them (the
-// box once said 40 for 37 files, 122 for 117).
+// box once said 40 for 37 files, 122 for 117, before the sheets of borings
+// without their logs came to be taken in).
 TEST_F(TakeInTab, TheBoxOfALongSkipListCountsTheFilesItDoesNotShow)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -295,7 +296,7 @@ TEST_F(TakeInTab, TheBoxOfALongSkipListCountsTheFilesItDoesNotShow)
         const char* delivery;
         int filesLeftOut;
     };
-    for (const Case& c : {Case{"18000230752003839", 37}, Case{"18000210472001005", 117}}) {
+    for (const Case& c : {Case{"18000230752003839", 3}, Case{"18000210472001005", 36}}) {
         SCOPED_TRACE(c.delivery);
         GetDefaultDataManager()->Clear();
         messages().clear();
