@@ -51,6 +51,7 @@ public:
     void Clear() override;
     bool LoadAll() override;
     bool SaveAll() override;
+    bool HoldsUnreadEntries() const override { return !placedLines_.empty() || !keptLines_.empty(); }
     void BroadcastSiteChanged(int kind, int32_t siteId) override;
     void RecalculateAll(std::vector<int32_t> ids) override;
     void RecalculateAfterOpen() override;
@@ -66,6 +67,8 @@ public:
                                                    QString* limit = nullptr);
     calc::TBasicCalc* FindByKind(int32_t kind) const;
     calc::TBasicCalc* FindByName(const QString& name) const;
+    // Null, besides for a kind without class, when the open kept the entry
+    // such a sheet is saved into unread (the user is told why).
     calc::TBasicCalc* GetOrCreate(int32_t kind);
     void ApplyCalcList(const QStringList& names);
     void ReorderCalcs(const std::vector<calc::TBasicCalc*>& sheets);
