@@ -333,9 +333,10 @@ calc::TBasicCalc* TCalcManager::GetOrCreate(int32_t kind)
     for (const TKeptListItem& kept : placedLines_) {
         if (kept.item.fileName == entry || kept.item.rootName == sheet->GetElementName()) {
             quarn::platform::messageService().showMessage(
-                QStringLiteral("計算シート「%1」は追加できません。プロジェクトファイルの %2%3 "
-                               "は開いたときに読み込める上限を超えていたため読み込めず、変更せずにそのまま残しています。"
-                               "新しく作ると保存でその項目が上書きされ失われます")
+                QStringLiteral(
+                    "計算シート「%1」は追加できません。プロジェクトファイルの %2%3 "
+                    "は開いたときに読み込める上限を超えていたため読み込めず、変更せずにそのまま残しています。"
+                    "新しく作ると保存でその項目が上書きされ失われます")
                     .arg(sheet->GetName(), calc::GetCalcFolder(), kept.item.fileName),
                 QString(), quarn::platform::MessageIcon::Warning);
             return nullptr;

@@ -108,7 +108,8 @@ private:
     std::vector<std::pair<QString, QString>> keptLines_;
     // The listed sheets the last open could not read for a ceiling: their
     // entries stay and the next save lists them at their place among the
-    // sheets (unless a sheet now written takes the entry).
+    // sheets. No sheet of a kept one's kind is made meanwhile (GetOrCreate),
+    // since the save would write it over the entry.
     std::vector<TKeptListItem> placedLines_;
     QStringList loadWarnings_;
 

@@ -219,8 +219,7 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::CreateTest(const QString
 QString TOrganizeManager::KeptEntryRefusal(const QString& code) const
 {
     const int32_t kind = organize::KindFromCode(code);
-    const TTestClassRow* row =
-        kind == organize::UnknownTestKind ? nullptr : classOfKind(organize::FoldedKind(kind));
+    const TTestClassRow* row = kind == organize::UnknownTestKind ? nullptr : classOfKind(organize::FoldedKind(kind));
     if (!row)
         return QString();
     // The save writes a test of the class into this entry; a kept entry of
@@ -229,9 +228,10 @@ QString TOrganizeManager::KeptEntryRefusal(const QString& code) const
     const QString entry = QString::fromUtf16(row->element) + QStringLiteral(".xml");
     for (const TKeptListItem& kept : keptItems_) {
         if (kept.item.fileName == entry || classOfElement(kept.item.rootName) == row)
-            return QStringLiteral("試験「%1」は追加できません。プロジェクトファイルの %2%3 "
-                                  "は開いたときに読み込める上限を超えていたため読み込めず、変更せずにそのまま残しています。"
-                                  "新しく作ると保存でその項目が上書きされ失われます")
+            return QStringLiteral(
+                       "試験「%1」は追加できません。プロジェクトファイルの %2%3 "
+                       "は開いたときに読み込める上限を超えていたため読み込めず、変更せずにそのまま残しています。"
+                       "新しく作ると保存でその項目が上書きされ失われます")
                 .arg(QString::fromUtf16(row->name), kFolder, kept.item.fileName);
     }
     return QString();

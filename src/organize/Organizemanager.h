@@ -135,7 +135,8 @@ private:
     std::vector<std::shared_ptr<organize::TBasicTest>> tests_;
     // The listed tests the last open could not read for a ceiling: their
     // entries stay in the file and the next save lists them again at their
-    // place among the tests (unless a test now written takes the entry).
+    // place among the tests. No test of a kept class is made meanwhile
+    // (GetOrCreateTest), since the save would write it over the entry.
     std::vector<TKeptListItem> keptItems_;
     // The folded kinds whose refusal TellKeptRefusal has told since the
     // open; a copy starts afresh, so each take-in tells once.
