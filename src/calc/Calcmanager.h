@@ -70,6 +70,10 @@ public:
     // Null, besides for a kind without class, when the open kept the entry
     // such a sheet is saved into unread (the user is told why).
     calc::TBasicCalc* GetOrCreate(int32_t kind);
+    // Why no sheet of the kind can be made while the open kept the entry it
+    // would be saved into unread (the entry stays unchanged): the message
+    // naming the sheet and the entry; "" when nothing stands in the way.
+    QString KeptEntryRefusal(int32_t kind) const;
     void ApplyCalcList(const QStringList& names);
     void ReorderCalcs(const std::vector<calc::TBasicCalc*>& sheets);
     int GetCalcCount() const override { return static_cast<int>(sheets_.size()); }

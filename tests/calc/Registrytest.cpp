@@ -463,6 +463,9 @@ TEST_F(RegistryTest, ASheetKeptUnreadKeepsItsEntryAndItsLayers)
     for (const QString& part : {QStringLiteral("は追加できません"), entry, QStringLiteral("読み込める上限を超えていた"),
                                 QStringLiteral("そのまま残しています")})
         EXPECT_TRUE(box.contains(part)) << box.toStdString();
+    EXPECT_EQ(messages().messages()[1], box);
+    EXPECT_EQ(calcs()->KeptEntryRefusal(1), box);
+    EXPECT_TRUE(calcs()->KeptEntryRefusal(2).isEmpty());
     // Another kind is made as ever.
     EXPECT_NE(calcs()->GetOrCreate(2), nullptr);
     ASSERT_TRUE(Save());
