@@ -179,6 +179,15 @@ void TPelorumMainForm::ShowTestKindWindow(const QString& code)
     if (!tests)
         return;
     const bool existed = tests->HasTest(code);
+    // Asked for again, a test whose stored entry is kept unread is refused
+    // again with why, not only the first time.
+    if (!existed) {
+        const QString refusal = tests->KeptEntryRefusal(code);
+        if (!refusal.isEmpty()) {
+            quarn::platform::messageService().showMessage(refusal, QString(), quarn::platform::MessageIcon::Warning);
+            return;
+        }
+    }
     organize::TBasicTest* test = tests->GetOrCreateTest(code);
     if (!test)
         return;

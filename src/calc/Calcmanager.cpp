@@ -8,6 +8,7 @@
 #include "document/Datamanager.h"
 #include "document/Listfile.h"
 #include "foundation/Idmanager.h"
+#include "platform/Messageservice.h"
 #include "values/Numeric.h"
 
 #include <algorithm>
@@ -358,10 +359,37 @@ calc::TBasicCalc* TCalcManager::FindByName(const QString& name) const
     return nullptr;
 }
 
+QString TCalcManager::KeptEntryRefusal(int32_t kind) const
+{
+    if (placedLines_.empty() || FindByKind(kind))
+        return QString();
+    const std::shared_ptr<calc::TBasicCalc> sheet = calc::CreateCalc(kind);
+    if (!sheet)
+        return QString();
+    // The save writes a sheet of the kind into this entry.
+    const QString entry = sheet->GetElementName() + QStringLiteral(".xml");
+    for (const TKeptListItem& kept : placedLines_) {
+        if (kept.item.fileName == entry || kept.item.rootName == sheet->GetElementName())
+            return QStringLiteral(
+                       "計算シート「%1」は追加できません。プロジェクトファイルの %2%3 "
+                       "は開いたときに読み込める上限を超えていたため読み込めず、変更せずにそのまま残しています。"
+                       "新しく作ると保存でその項目が上書きされ失われます")
+                .arg(sheet->GetName(), calc::GetCalcFolder(), kept.item.fileName);
+    }
+    return QString();
+}
+
 calc::TBasicCalc* TCalcManager::GetOrCreate(int32_t kind)
 {
     if (calc::TBasicCalc* sheet = FindByKind(kind))
         return sheet;
+    // The save would write the new sheet over the entry the open kept
+    // unread: refused, with why, each time it is asked for.
+    const QString refusal = KeptEntryRefusal(kind);
+    if (!refusal.isEmpty()) {
+        quarn::platform::messageService().showMessage(refusal, QString(), quarn::platform::MessageIcon::Warning);
+        return nullptr;
+    }
     std::shared_ptr<calc::TBasicCalc> sheet = calc::CreateCalc(kind);
     if (!sheet)
         return nullptr;

@@ -51,6 +51,7 @@ public:
     void Clear() override;
     bool LoadAll() override;
     bool SaveAll() override;
+    bool HoldsUnreadEntries() const override { return !placedLines_.empty() || !keptLines_.empty(); }
     void BroadcastSiteChanged(int kind, int32_t siteId) override;
     void RecalculateAll(std::vector<int32_t> ids) override;
     void RecalculateAfterOpen() override;
@@ -66,7 +67,13 @@ public:
                                                    QString* limit = nullptr);
     calc::TBasicCalc* FindByKind(int32_t kind) const;
     calc::TBasicCalc* FindByName(const QString& name) const;
+    // Null, besides for a kind without class, when the open kept the entry
+    // such a sheet is saved into unread (the user is told why).
     calc::TBasicCalc* GetOrCreate(int32_t kind);
+    // Why no sheet of the kind can be made while the open kept the entry it
+    // would be saved into unread (the entry stays unchanged): the message
+    // naming the sheet and the entry; "" when nothing stands in the way.
+    QString KeptEntryRefusal(int32_t kind) const;
     void ApplyCalcList(const QStringList& names);
     void ReorderCalcs(const std::vector<calc::TBasicCalc*>& sheets);
     int GetCalcCount() const override { return static_cast<int>(sheets_.size()); }
@@ -110,7 +117,8 @@ private:
     std::vector<std::pair<QString, QString>> keptLines_;
     // The listed sheets the last open could not read for a ceiling: their
     // entries stay and the next save lists them at their place among the
-    // sheets (unless a sheet now written takes the entry).
+    // sheets. No sheet of a kept one's kind is made meanwhile (GetOrCreate),
+    // since the save would write it over the entry.
     std::vector<TKeptListItem> placedLines_;
     QStringList loadWarnings_;
 

@@ -163,7 +163,8 @@ bool TDataManager::loadFromFile(const QString& path)
         originalManager_->EnsureFirstProject(projectSiteManager_.get());
         path_ = path;
     }
-    idManager_->EndLoading();
+    // A test or sheet kept unread names objects by their stored ids.
+    idManager_->EndLoading(organizeManager_->HoldsUnreadEntries() || calcManager_->HoldsUnreadEntries());
     if (ok) {
         // With the ids settled the relations of projects and sites are
         // checked again: sites stored without an id are listed under their

@@ -58,6 +58,10 @@ public:
     virtual void Clear() = 0;
     virtual bool LoadFromArchive() = 0;
     virtual bool SaveToArchive() = 0;
+    // Whether the last open kept a listed entry unread (it stays in the
+    // file as it was): the ids of that open then stay as stored, so that the
+    // entry's ids and references still name what they named.
+    virtual bool HoldsUnreadEntries() const { return false; }
     virtual void BroadcastSiteChanged(int kind, int32_t siteId) = 0;
     virtual int GetTestCount() const = 0;
     virtual TBasicDocumentTest* GetTest(int index) const = 0;
@@ -110,6 +114,10 @@ public:
     virtual void Clear() = 0;
     virtual bool LoadAll() = 0;
     virtual bool SaveAll() = 0;
+    // Whether the last open kept a listed entry unread (it stays in the
+    // file as it was): the ids of that open then stay as stored, so that the
+    // entry's ids and references still name what they named.
+    virtual bool HoldsUnreadEntries() const { return false; }
     virtual void BroadcastSiteChanged(int kind, int32_t siteId) = 0;
     // The ids a take-in added, for every calculation.
     virtual void RecalculateAll(std::vector<int32_t> ids) = 0;

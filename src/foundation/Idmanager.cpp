@@ -1143,9 +1143,9 @@ void TIdManager::Compact()
         removed.pop_back();
 }
 
-void TIdManager::EndLoading()
+// False when two entries hold one id: nothing is renumbered then.
+bool TIdManager::RenumberLoaded(bool& compactedWhole)
 {
-    Compact();
     const size_t n = entries_.size();
     struct Pair {
         int32_t oldId;
@@ -1166,7 +1166,7 @@ void TIdManager::EndLoading()
         if (taken[static_cast<size_t>(p.oldId)]) {
             showMessage(
                 QStringLiteral("A fatal error has occurred. Data may have been corrupted.\nAbort the program."));
-            return;
+            return false;
         }
         p.newId = p.oldId;
         taken[static_cast<size_t>(p.oldId)] = true;
@@ -1187,7 +1187,6 @@ void TIdManager::EndLoading()
         highest = std::max(highest, p.newId);
     }
 
-    bool compactedWhole = false;
     if (pairs.size() == entries_.size()) {
         // Each entry takes the first unmatched pair of its object's id. The
         // pairs are grouped by old id in one sorted list (in pair order within
@@ -1244,6 +1243,22 @@ void TIdManager::EndLoading()
         compactedWhole = before == entries_.size() && !entries_.empty();
         maxId_ = entries_.empty() ? 0 : entries_.back()->SortKey();
     }
+    return true;
+}
+
+void TIdManager::EndLoading(bool keepStoredIds)
+{
+    const int32_t storedMax = std::max<int32_t>(maxId_, 0);
+    Compact();
+    bool compactedWhole = false;
+    if (keepStoredIds) {
+        // An entry of the file that was kept unread holds ids and references
+        // nobody registered: they stay true only while no id moves, and new
+        // ids go above the stored counter, which counted that entry's ids.
+        maxId_ = std::max(maxId_, storedMax);
+    } else if (!RenumberLoaded(compactedWhole)) {
+        return;
+    }
 
     bool registered = false;
     const std::vector<TBasicIdObject*> pending = GetPendingObjects();
@@ -1263,6 +1278,9 @@ void TIdManager::EndLoading()
     // table that another compaction would only index again as it is.
     if (registered || !compactedWhole)
         Compact();
+    // A table left empty compacts the counter to 0.
+    if (keepStoredIds)
+        maxId_ = std::max(maxId_, storedMax);
     SetSorted();
 }
 

@@ -216,7 +216,10 @@ public:
     // A stored id text: the trimmed decimal text when it is an id (1 to
     // 2147483647), else -1.
     static int32_t StoredIdFromText(const QString& text);
-    void EndLoading();
+    // keepStoredIds: the file holds an entry that was kept unread, whose ids
+    // and references nobody registered: every id stays as stored (no
+    // renumbering) and new ids go above the stored counter.
+    void EndLoading(bool keepStoredIds = false);
     void Compact();
     bool ReportNewIds(std::vector<int32_t>& ids) const;
     // The objects waiting for an id, in the order they began to wait.
@@ -249,6 +252,8 @@ public:
     void SetMaxId(int32_t maxId) { maxId_ = maxId; }
 
 private:
+    // The renumbering of the end of a load.
+    bool RenumberLoaded(bool& compactedWhole);
     TEntryPtr FindEntry(int32_t id) const;
     int32_t PositionOf(const TInternalIdObject* entry) const;
     TEntryPtr FirstEntryWithId(int32_t id) const;

@@ -8,6 +8,7 @@
 #include "foundation/Idmanager.h"
 #include "organize/Standintest.h"
 #include "organize/Testcodes.h"
+#include "platform/Messageservice.h"
 
 #include <algorithm>
 #include <array>
@@ -130,6 +131,7 @@ void TOrganizeManager::Clear()
 {
     tests_.clear();
     keptItems_.clear();
+    toldKept_.clear();
 }
 
 organize::TBasicTest* TOrganizeManager::GetTest(int index) const
@@ -214,10 +216,43 @@ std::shared_ptr<organize::TBasicTest> TOrganizeManager::CreateTest(const QString
     return row ? initializedTest(*row) : nullptr;
 }
 
+QString TOrganizeManager::KeptEntryRefusal(const QString& code) const
+{
+    const int32_t kind = organize::KindFromCode(code);
+    const TTestClassRow* row = kind == organize::UnknownTestKind ? nullptr : classOfKind(organize::FoldedKind(kind));
+    if (!row)
+        return QString();
+    // The save writes a test of the class into this entry; a kept entry of
+    // the class under another name would stand beside it as a second test
+    // of one kind, which an open leaves out.
+    const QString entry = QString::fromUtf16(row->element) + QStringLiteral(".xml");
+    for (const TKeptListItem& kept : keptItems_) {
+        if (kept.item.fileName == entry || classOfElement(kept.item.rootName) == row)
+            return QStringLiteral(
+                       "試験「%1」は追加できません。プロジェクトファイルの %2%3 "
+                       "は開いたときに読み込める上限を超えていたため読み込めず、変更せずにそのまま残しています。"
+                       "新しく作ると保存でその項目が上書きされ失われます")
+                .arg(QString::fromUtf16(row->name), kFolder, kept.item.fileName);
+    }
+    return QString();
+}
+
+bool TOrganizeManager::TellKeptRefusal(const QString& code)
+{
+    const QString refusal = KeptEntryRefusal(code);
+    if (refusal.isEmpty())
+        return false;
+    if (toldKept_.insert(organize::FoldedKind(organize::KindFromCode(code))).second)
+        quarn::platform::messageService().showMessage(refusal, QString(), quarn::platform::MessageIcon::Warning);
+    return true;
+}
+
 organize::TBasicTest* TOrganizeManager::GetOrCreateTest(const QString& code)
 {
     if (std::shared_ptr<organize::TBasicTest> test = GetTestByCode(code))
         return test.get();
+    if (TellKeptRefusal(code))
+        return nullptr;
     std::shared_ptr<organize::TBasicTest> test = CreateTest(code);
     if (!test)
         return nullptr;
@@ -310,6 +345,7 @@ bool TOrganizeManager::LoadFromArchive()
             QStringLiteral("%1%2 の %3 番目の試験は filename または root_name がないため読み飛ばしました")
                 .arg(kFolder, kListName, QString::number(position)));
     keptItems_.clear();
+    toldKept_.clear();
     // Where each test stands among those read and those kept.
     std::size_t placed = 0;
     for (const TListFileItem& item : items) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TDataManager;
@@ -83,7 +84,20 @@ public:
     // A new initialized test of the class for the code, not added; null for
     // a code without class.
     std::shared_ptr<organize::TBasicTest> CreateTest(const QString& code) const;
+    // Null, besides for a code without class, when the entry of the code's
+    // class was kept unread at the open (KeptEntryRefusal): a new test would
+    // be saved over it. The user is told why once per kind through the
+    // message service, so that a take-in of many files says it once.
     organize::TBasicTest* GetOrCreateTest(const QString& code);
+    // Why no test of the code's class can be made while the open kept its
+    // stored entry unread (the entry stays in the file unchanged): the
+    // message naming the test and the entry; "" when nothing of that class
+    // is kept.
+    QString KeptEntryRefusal(const QString& code) const;
+    // True when KeptEntryRefusal refuses the code; the user is told why once
+    // per kind.
+    bool TellKeptRefusal(const QString& code);
+    bool HoldsUnreadEntries() const override { return !keptItems_.empty(); }
     // The short names of the offered kinds the document does not hold yet.
     void ListAddableTests(QStringList& list) const;
 
@@ -121,8 +135,12 @@ private:
     std::vector<std::shared_ptr<organize::TBasicTest>> tests_;
     // The listed tests the last open could not read for a ceiling: their
     // entries stay in the file and the next save lists them again at their
-    // place among the tests (unless a test now written takes the entry).
+    // place among the tests. No test of a kept class is made meanwhile
+    // (GetOrCreateTest), since the save would write it over the entry.
     std::vector<TKeptListItem> keptItems_;
+    // The folded kinds whose refusal TellKeptRefusal has told since the
+    // open; a copy starts afresh, so each take-in tells once.
+    std::set<int32_t> toldKept_;
     QStringList loadWarnings_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/Projectdocument.h"
 #include "app/takein/Takeininstall.h"
 #include "app/takein/Takeintestsupport.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Perfilemessages.h"
 #include "document/Projectsitemanager.h"
@@ -368,6 +369,77 @@ TEST_F(TakeInTab, MessagesAboutManyFilesChosenTogetherAreToldInOneBoxAfterTen)
     EXPECT_EQ(shown[10], TPerFileMessages::RestHeading() + u'\n' +
                              quarn::platform::listWithRest(QStringList(20, perFile), unknown - 30));
     EXPECT_EQ(shown[11], TPerFileMessages::WarningHeading() + u'\n' + QStringList(unknown, perFile).join(u'\n'));
+}
+
+// A test kind whose stored entry the open kept unread (past a ceiling): its
+// window is refused with why each time it is asked for, and nothing is made;
+// a take-in of two borings with SPT records says it once; the save leaves
+// the entry as it was.
+TEST_F(TakeInTab, ATestKindKeptUnreadAtTheOpenIsRefusedWithWhy)
+{
+    using namespace takeintest;
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
+    const QString entry = QStringLiteral("organize/spt.xml");
+    TDataManager* document = GetDefaultDataManager();
+    ASSERT_NE(GetOrganizeManager(document)->GetOrCreateTest(QStringLiteral("A1219")), nullptr);
+    const QString path = tempPath(QStringLiteral("kept.gxr"));
+    ASSERT_TRUE(document->SaveToFile(path));
+    const auto entryBytes = [&] {
+        quarn::TZipFileIo zip;
+        QByteArray bytes;
+        if (zip.Open(path, 0))
+            zip.ReadEntry(entry, bytes, true);
+        zip.Close(true);
+        return bytes;
+    };
+    // The SPT entry grows past a small ceiling that every other entry stays
+    // far below.
+    QByteArray big = entryBytes();
+    const qsizetype declarationEnd = big.indexOf("?>");
+    ASSERT_GT(declarationEnd, 0);
+    big.insert(declarationEnd + 2, "<!--" + QByteArray(300000, 'x') + "-->");
+    {
+        quarn::TZipFileIo zip;
+        ASSERT_TRUE(zip.Open(path, 0));
+        ASSERT_TRUE(zip.WriteEntry(entry, big, true));
+        ASSERT_TRUE(zip.Save(path, false));
+        zip.Close(true);
+    }
+    TDataManager::SetRegistryEntryCeilings(200000, 0);
+    ASSERT_TRUE(document->Open(path));
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    ASSERT_FALSE(tests->HasTest(QStringLiteral("A1219")));
+    document->SetModified(false);
+
+    CountingMainForm& form = window();
+    messages().clear();
+    form.ShowTestKindWindow(QStringLiteral("A1219"));
+    form.ShowTestKindWindow(QStringLiteral("A1219"));
+    EXPECT_FALSE(tests->HasTest(QStringLiteral("A1219")));
+    EXPECT_FALSE(document->IsModified());
+    const QString refusal = tests->KeptEntryRefusal(QStringLiteral("A1219"));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("試験「標準貫入試験」は追加できません"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(entry)) << refusal.toStdString();
+    EXPECT_EQ(messages().messages(), QStringList(2, refusal));
+
+    const QString root = tempPath(QStringLiteral("delivery"));
+    writeFile(root + QStringLiteral("/BORING.XML"),
+              boringIndexXml({{"B-1", "BED0001.XML", ""}, {"B-2", "BED0002.XML", ""}}));
+    writeFile(root + QStringLiteral("/DATA/BED0001.XML"),
+              bedXml(QStringLiteral("調査A"), QStringLiteral("B-1"), sptGroup(QStringLiteral("1.00"), 10, 300)));
+    writeFile(root + QStringLiteral("/DATA/BED0002.XML"),
+              bedXml(QStringLiteral("調査A"), QStringLiteral("B-2"), sptGroup(QStringLiteral("2.00"), 12, 300)));
+    messages().clear();
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    tests = GetOrganizeManager(document);
+    EXPECT_FALSE(tests->HasTest(QStringLiteral("A1219")));
+    EXPECT_EQ(messages().messages().count(refusal), 1) << messages().messages().join(u'|').toStdString();
+    EXPECT_EQ(GetCurrentProjectSiteManager()->GetSiteCount(), 2);
+
+    ASSERT_TRUE(document->SaveToFile(path));
+    EXPECT_EQ(entryBytes(), big);
 }
 
 } // namespace

@@ -425,3 +425,62 @@ TEST_F(RegistryTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetDataCount(), 40);
 }
+
+// A sheet whose entry the open kept unread for a ceiling: no id moves, so
+// that its rows still name their layers when a build that reads it opens the
+// file; a new sheet of its kind, which the save would write over the entry,
+// is refused with why each time it is asked for; the entry stays byte for
+// byte.
+TEST_F(RegistryTest, ASheetKeptUnreadKeepsItsEntryAndItsLayers)
+{
+    const QString entry = QStringLiteral("calc/representive_n_value.xml");
+    // Ids left free by deleted sites: an open that renumbers moves every
+    // layer id.
+    for (int i = 0; i < 30; ++i)
+        GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());
+    std::vector<TLayer*> layers;
+    for (int i = 0; i < 40; ++i)
+        layers.push_back(Layer(QStringLiteral("L%1").arg(i)));
+    AddObject(Sheet(101), WholeGroup(), {layers[0]});
+    AddObject(Sheet(1), WholeGroup(), layers);
+    ASSERT_TRUE(Save());
+    const QByteArray written = EntryBytes(path(), entry);
+    const qint64 nodes = quarn::MeasureWrittenXml(written).nodes;
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
+    TDataManager::SetRegistryEntryCeilings(0, nodes - 1);
+    ASSERT_TRUE(Reopen());
+    ASSERT_EQ(calcs()->GetCalcCount(), 1);
+    ASSERT_EQ(calcs()->GetCalc(0)->GetKind(), 101);
+
+    messages().clear();
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(calcs()->GetOrCreate(1), nullptr) << attempt;
+    EXPECT_EQ(calcs()->GetCalcCount(), 1);
+    ASSERT_EQ(messages().messages().size(), 2);
+    const QString box = messages().messages()[0];
+    for (const QString& part : {QStringLiteral("は追加できません"), entry, QStringLiteral("読み込める上限を超えていた"),
+                                QStringLiteral("そのまま残しています")})
+        EXPECT_TRUE(box.contains(part)) << box.toStdString();
+    EXPECT_EQ(messages().messages()[1], box);
+    EXPECT_EQ(calcs()->KeptEntryRefusal(1), box);
+    EXPECT_TRUE(calcs()->KeptEntryRefusal(2).isEmpty());
+    // Another kind is made as ever.
+    EXPECT_NE(calcs()->GetOrCreate(2), nullptr);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(EntryBytes(path(), entry), written);
+
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    ASSERT_TRUE(Reopen());
+    calc::TBasicCalc* sheet = calcs()->FindByKind(1);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    auto* object = dynamic_cast<TTestObject*>(sheet->GetObject(0));
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetDataCount(), 40);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_NE(object->GetRow(i)->GetLayer(), nullptr) << i;
+        EXPECT_EQ(object->GetRow(i)->GetLayer()->GetName(), QStringLiteral("L%1").arg(i));
+    }
+}

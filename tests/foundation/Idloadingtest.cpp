@@ -95,6 +95,67 @@ TEST_F(IdLoading, ThePartsExample)
     EXPECT_EQ(manager->GetMaxId(), 5);
 }
 
+// A file whose open kept an entry unread: that entry's ids and references
+// were never registered, so no id may move, and new ids go above the stored
+// counter, which counted the unread entry's ids (here up to 60). An
+// unclaimed reference still goes, as in every load.
+TEST_F(IdLoading, KeptStoredIdsStayAsReadAndNewIdsGoAboveTheCounter)
+{
+    struct Case {
+        const char* label;
+        int32_t storedCounter;
+        int32_t firstNew;
+    };
+    for (const Case& c : {Case{"counter above the ids read", 60, 61}, Case{"counter below them", 5, 41},
+                          Case{"negative counter", -3, 41}}) {
+        SCOPED_TRACE(c.label);
+        manager->Clear();
+        manager->ClearSorted();
+        manager->SetMaxId(c.storedCounter);
+        manager->SetLoading(true);
+        Thing o3, o7, o8, o40, none, holder;
+        readId(*manager, o3, QStringLiteral("3"));
+        readId(*manager, o7, QStringLiteral("7"));
+        readId(*manager, o8, QStringLiteral("8"));
+        readId(*manager, o40, QStringLiteral("40"));
+        readId(*manager, none, QString());
+        manager->SetReferenceFromText(&o3.ref, QStringLiteral("40"));
+        manager->SetReferenceFromText(&o7.ref, QStringLiteral("99"));
+        readId(*manager, holder, QStringLiteral("12"));
+        manager->SetLoading(false);
+        manager->EndLoading(true);
+        EXPECT_EQ(o3.GetId(), 3);
+        EXPECT_EQ(o7.GetId(), 7);
+        EXPECT_EQ(o8.GetId(), 8);
+        EXPECT_EQ(o40.GetId(), 40);
+        EXPECT_EQ(holder.GetId(), 12);
+        EXPECT_EQ(o3.ref.GetObject(), &o40);
+        EXPECT_EQ(o3.ref.GetId(), 40);
+        EXPECT_FALSE(o7.ref.IsSet());
+        EXPECT_EQ(none.GetId(), c.firstNew);
+        EXPECT_EQ(manager->GetMaxId(), c.firstNew);
+        Thing later;
+        EXPECT_EQ(later.GetId(), c.firstNew + 1);
+        EXPECT_TRUE(manager->IsSorted());
+        EXPECT_TRUE(manager->IsConsistent());
+        for (Thing* t : {&o3, &o7, &o8, &o40, &none, &holder, &later})
+            EXPECT_EQ(manager->FindObject(t->GetId()), t);
+    }
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+// With nothing read the stored counter still holds.
+TEST_F(IdLoading, KeptStoredIdsKeepTheCounterOfAnEmptyTable)
+{
+    manager->SetMaxId(25);
+    manager->SetLoading(true);
+    manager->SetLoading(false);
+    manager->EndLoading(true);
+    EXPECT_EQ(manager->GetMaxId(), 25);
+    Thing later;
+    EXPECT_EQ(later.GetId(), 26);
+}
+
 TEST_F(IdLoading, CompactIdsStayAndMaxIdFollows)
 {
     manager->SetMaxId(0);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLocale>
 #include <functional>
+#include <map>
 
 namespace orgtest {
 namespace {
@@ -721,6 +722,100 @@ TEST_F(OrganizeFileTest, TheEntryCeilingsOfTheSaveAreThoseOfTheOpen)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetDataCount(), 60);
     }
+}
+
+} // namespace orgtest
+
+namespace orgtest {
+
+// A test whose entry the open kept unread for a ceiling (as a build of
+// smaller ceilings keeps one of a larger build): the ids of the project stay
+// as stored, so that the entry's references to its samples still match once
+// a build that reads it opens the file; a new test of its class, which the
+// save would write over the entry, is refused with why, once; and the save
+// leaves the entry byte for byte.
+TEST_F(OrganizeFileTest, ATestKeptUnreadKeepsItsEntryAndItsReferences)
+{
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
+    const QString entry = QStringLiteral("organize/water_content_test.xml");
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    // Ids left free by deleted sites: an open that renumbers moves every
+    // sample id.
+    for (int i = 0; i < 40; ++i)
+        GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());
+    auto* water = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    ASSERT_NE(water, nullptr);
+    auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    ASSERT_NE(size, nullptr);
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    const int32_t siteId = site->GetId();
+    std::map<int32_t, QString> sampleNames;
+    for (int i = 0; i < 30; ++i) {
+        TSampleId* sample =
+            AddSample(site, QString::number(i + 1), QString::number(i) + u".0", QString::number(i) + u".5");
+        sampleNames[sample->GetId()] = sample->GetSampleName();
+        TSimpleData* row = AddRow(*water, sample);
+        row->SetValue(WaterShapeTest::kWater, Fix(QString::number(10 + i) + u".5", 1));
+    }
+    AddRow(*size, AddSample(site, QStringLiteral("P"), QStringLiteral("40.0"), QStringLiteral("40.5")));
+    ASSERT_TRUE(Save());
+    const QByteArray written = EntryBytes(entry);
+    ASSERT_FALSE(written.isEmpty());
+    // Every other entry is far smaller.
+    TDataManager::SetRegistryEntryCeilings(written.size() - 1, 0);
+    ASSERT_TRUE(document()->Open(Path()));
+    ASSERT_EQ(Codes(), QStringList{QStringLiteral("A1204")});
+
+    // The samples the kept entry names are where it names them.
+    for (const auto& [id, name] : sampleNames) {
+        auto* sample = dynamic_cast<TSampleId*>(GetCurrentIdManager()->FindObject(id));
+        ASSERT_NE(sample, nullptr) << id;
+        EXPECT_EQ(sample->GetSampleName(), name);
+    }
+
+    // A new test of the kept class is refused, with why, once.
+    messages().clear();
+    EXPECT_EQ(organize()->GetOrCreateTest(QStringLiteral("A1203")), nullptr);
+    EXPECT_EQ(organize()->GetOrCreateTest(QStringLiteral("A1203")), nullptr);
+    EXPECT_EQ(Codes(), QStringList{QStringLiteral("A1204")});
+    ASSERT_EQ(messages().messages().size(), 1) << messages().messages().join(u'\n').toStdString();
+    const QString box = messages().messages().constFirst();
+    for (const QString& part : {QStringLiteral("試験「含水比試験」は追加できません"), entry,
+                                QStringLiteral("読み込める上限を超えていた"), QStringLiteral("そのまま残しています")})
+        EXPECT_TRUE(box.contains(part)) << box.toStdString();
+    EXPECT_EQ(organize()->KeptEntryRefusal(QStringLiteral("A1203")), box);
+    EXPECT_TRUE(organize()->KeptEntryRefusal(QStringLiteral("A1204")).isEmpty());
+    EXPECT_TRUE(organize()->KeptEntryRefusal(QStringLiteral("A1225")).isEmpty());
+
+    // New rows and objects elsewhere take ids the kept entry does not hold.
+    auto* readSize = dynamic_cast<organize::TSimpleTest*>(organize()->GetTest(0));
+    ASSERT_NE(readSize, nullptr);
+    TSampleId* added = AddSample(GetCurrentProjectSiteManager()->FindSite(siteId), QStringLiteral("Q"),
+                                 QStringLiteral("41.0"), QStringLiteral("41.5"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_GT(added->GetId(), sampleNames.rbegin()->first);
+    AddRow(*readSize, added);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(EntryBytes(entry), written);
+
+    // Read by a build that reads it: every row with its own sample.
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    ASSERT_TRUE(document()->Open(Path()));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("A1203"), QStringLiteral("A1204")}));
+    organize::TBasicTest* read = organize()->GetTestByCode(QStringLiteral("A1203")).get();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetDataCount(), 30);
+    for (int i = 0; i < read->GetDataCount(); ++i) {
+        ASSERT_NE(read->GetData(i)->GetSample(), nullptr) << i;
+        EXPECT_EQ(read->GetData(i)->GetSample()->GetSampleName(), QString::number(i + 1));
+    }
+    organize::TBasicTest* sizeAgain = organize()->GetTestByCode(QStringLiteral("A1204")).get();
+    ASSERT_NE(sizeAgain, nullptr);
+    ASSERT_EQ(sizeAgain->GetDataCount(), 2);
+    ASSERT_NE(sizeAgain->GetData(1)->GetSample(), nullptr);
+    EXPECT_EQ(sizeAgain->GetData(1)->GetSample()->GetSampleName(), QStringLiteral("Q"));
 }
 
 } // namespace orgtest

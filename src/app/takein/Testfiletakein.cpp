@@ -289,6 +289,10 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     // it.
     if (!tests || !tests->IsKnownCode(code))
         return -2;
+    // So is a class whose stored entry the open kept unread (a new test
+    // would be saved over it); the user is told why once.
+    if (!tests->HasTest(code) && tests->TellKeptRefusal(code))
+        return -4;
     bool tooLarge = false;
     original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain, &tooLarge, storedNow);
     if (!stored)

@@ -46,7 +46,8 @@ bool ImportTestFile(const QString& path, TDataManager* document);
 // 1 taken in; 0 no test code (message shown); -1 no record, the file could
 // not be stored or no sample; -2 no organized test for the code; -3 the file
 // is refused for its size (named in the take-in's message of those): skipped,
-// nothing made.
+// nothing made; -4 the stored entry of the code's test was kept unread at the
+// open (the user is told once): skipped, nothing made.
 // storedNow, when given, holds the XML entries the take-in stored so far and
 // gains this one (see FindOrAddOriginalTest).
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,

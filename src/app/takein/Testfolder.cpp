@@ -292,7 +292,8 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         organize::TBasicTest* test = nullptr;
         // A sheet too large to store (-3) has been named and is skipped; one
         // of a kind no organized test takes (-2) is left out silently by the
-        // reader, so it is named here.
+        // reader, so it is named here; one of a kind whose stored entry is
+        // kept unread (-4) has been named too and is skipped.
         const int result =
             ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain, &stored);
         if (result == -1)

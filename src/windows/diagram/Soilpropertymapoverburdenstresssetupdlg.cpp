@@ -152,8 +152,13 @@ int32_t TSoilPropertyMapOverburdenStressSetupDialog::CreateOverburdenStressRow()
 {
     calc::TOverburdenStressCalc* sheet = StressCalc(true);
     if (!sheet) {
-        quarn::platform::messageService().showMessage(QStringLiteral(
-            "有効上載圧計算の初期化に失敗しました\n何らかの異常が考えられるのでデータを保存して再起動をお奨めします"));
+        // A sheet refused for an entry kept unread has been told why; it is
+        // no failure to restart over.
+        TCalcManager* registry = GetCalcManager(GetDefaultDataManager());
+        if (!registry || registry->KeptEntryRefusal(kOverburdenStressKind).isEmpty())
+            quarn::platform::messageService().showMessage(
+                QStringLiteral("有効上載圧計算の初期化に失敗しました\n"
+                               "何らかの異常が考えられるのでデータを保存して再起動をお奨めします"));
         return quarn::NoValueInt;
     }
     TGroupManager* groups = GetCurrentGroupManager();
