@@ -205,25 +205,8 @@ QString EscapeXml(const QString& text)
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'\'':
-            out += u"&apos;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        default:
+        if (!AppendXmlMark(out, c))
             out += c;
-        }
     }
     return out;
 }

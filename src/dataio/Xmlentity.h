@@ -50,6 +50,31 @@ private:
 // always escaped, so a text holding "&amp;" becomes "&amp;amp;".
 QString EscapeXml(const QString& text);
 
+// Appends the reference of c when c is one of those five marks and says so;
+// appends nothing otherwise. Shared by the escapes of attributes and texts.
+inline bool AppendXmlMark(QString& out, QChar c)
+{
+    switch (c.unicode()) {
+    case u'"':
+        out += u"&quot;";
+        return true;
+    case u'&':
+        out += u"&amp;";
+        return true;
+    case u'\'':
+        out += u"&apos;";
+        return true;
+    case u'<':
+        out += u"&lt;";
+        return true;
+    case u'>':
+        out += u"&gt;";
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Replaces, in one pass from the first character, the five named references
 // (&amp; &lt; &gt; &apos; &quot;) and the numeric character references
 // (&#1234; and &#x9AD9;) by their characters. Everything else is copied: an

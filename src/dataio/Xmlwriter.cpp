@@ -1,5 +1,7 @@
 #include "dataio/Xmlwriter.h"
 
+#include "dataio/Xmlentity.h"
+
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -409,22 +411,11 @@ QString EscapeXmlText(QStringView text)
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t c = text[i].unicode();
         const bool blank = isBlankOrTab(c);
+        if (AppendXmlMark(out, QChar(c))) {
+            lastBlank = false;
+            continue;
+        }
         switch (c) {
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'\'':
-            out += u"&apos;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
         case u' ':
         case u'\t':
             // A run keeps its first blank as it is; the rest would be
