@@ -77,6 +77,12 @@ int DecimalPlacesOfText(QStringView text)
 
 int DecimalsKeepingNonZero(QStringView text, int decimals)
 {
+    // Every fixed-decimal value of a project passes here at its open: a text
+    // with no more characters after its point than the decimals (blanks
+    // included) needs no closer look.
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot < 0 || text.size() - dot - 1 <= decimals)
+        return decimals;
     const int places = DecimalPlacesOfText(text);
     if (places <= decimals)
         return decimals;
