@@ -227,10 +227,11 @@ constexpr const char* kTwoMethods =
     "a single-borehole sheet that evaluates its section by two methods gives one row, the first "
     "method's: its stored record is linked to that row, and a second row per sheet would change what "
     "saved projects hold";
-constexpr const char* kClassFromList =
-    "the classification's rows come from the laboratory test list (STB*.XML), not from the B0051 "
-    "sheets: this folder has no list, or its list gives no row to these samples; the sheets are kept "
-    "as delivered files";
+constexpr const char* kClassWithoutRow =
+    "no classification row is made for these sheets (no B0051 test at all in most of these folders) "
+    "and the take-in says nothing; the sheets are stored as delivered files. The cause is not yet "
+    "found (other folders' sheets of the same versions give their rows): left open, not a reader's "
+    "missed element";
 constexpr const char* kThreeDigits =
     "the deformation modulus column keeps three significant digits (2482 is held as 2.48E+03)";
 constexpr const char* kTwoDecimals = "the critical pressure column keeps two decimals (0.327 is held as 0.33)";
@@ -240,16 +241,16 @@ constexpr const char* kTwoDecimals = "the critical pressure column keeps two dec
 constexpr Exemption kExemptions[] = {
     {"18000210542031650", "TEST/BRG0003/TS000001.XML", "定常試験_透水係数", kTwoMethods},
     {"18000210542031650", "TEST/BRG0004/TS000001.XML", "定常試験_透水係数", kTwoMethods},
-    {"18000210451801226", "*", "*", kClassFromList},
-    {"18000210451804150", "*", "*", kClassFromList},
-    {"18000210672004342", "*", "*", kClassFromList},
-    {"18000230651904330", "*", "*", kClassFromList},
-    {"18000230752000021", "*", "*", kClassFromList},
-    {"18000230752001736", "*", "*", kClassFromList},
-    {"18000230811902469", "*", "*", kClassFromList},
-    {"18000230961904847", "*", "*", kClassFromList},
-    {"18000230962002517", "*", "*", kClassFromList},
-    {"18000230962004583", "*", "*", kClassFromList},
+    {"18000210451801226", "*", "*", kClassWithoutRow},
+    {"18000210451804150", "*", "*", kClassWithoutRow},
+    {"18000210672004342", "*", "*", kClassWithoutRow},
+    {"18000230651904330", "*", "*", kClassWithoutRow},
+    {"18000230752000021", "*", "*", kClassWithoutRow},
+    {"18000230752001736", "*", "*", kClassWithoutRow},
+    {"18000230811902469", "*", "*", kClassWithoutRow},
+    {"18000230961904847", "*", "*", kClassWithoutRow},
+    {"18000230962002517", "*", "*", kClassWithoutRow},
+    {"18000230962004583", "*", "*", kClassWithoutRow},
     {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000230962004583", "DATA/BED0002.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000234650901407", "DATA/BED0001.XML", "ルジオン試験_限界圧力", kTwoDecimals},
