@@ -1095,6 +1095,11 @@ int32_t TIdManager::RegisterStoredId(TBasicIdObject* object, int32_t storedId)
 
 void TIdManager::Compact()
 {
+    CompactTable(false);
+}
+
+void TIdManager::CompactTable(bool keepReferenced)
+{
     // Bound entries first, each part by id (a bound entry by its object's),
     // equal ones in table order. The keys are read once: comparing through
     // the entries and their objects chases three pointers per look, and a
@@ -1127,16 +1132,26 @@ void TIdManager::Compact()
     }
     auto lastBound =
         std::find_if(entries_.rbegin(), entries_.rend(), [](const TEntryPtr& e) { return e->object != nullptr; });
-    if (lastBound == entries_.rend()) {
+    const auto keep = static_cast<size_t>(entries_.rend() - lastBound);
+    // An unclaimed id that references name may be an object of an entry
+    // kept unread: while one is kept, the id stays with its references (the
+    // unbound entries follow the bound ones, by id).
+    const auto referenced = [](const TEntryPtr& e) { return e->liveReferences > 0; };
+    if (keep == 0 && !(keepReferenced && std::any_of(entries_.begin(), entries_.end(), referenced))) {
         DropTable();
         maxId_ = 0;
         RebuildIndex();
         return;
     }
-    const auto keep = static_cast<size_t>(entries_.rend() - lastBound);
     std::vector<TEntryPtr> removed(std::make_move_iterator(entries_.begin() + static_cast<std::ptrdiff_t>(keep)),
                                    std::make_move_iterator(entries_.end()));
     entries_.resize(keep);
+    if (keepReferenced) {
+        for (TEntryPtr& e : removed) {
+            if (referenced(e))
+                entries_.push_back(std::move(e));
+        }
+    }
     RebuildIndex();
     // Unclaimed ids go: their references are reset and lists drop them.
     while (!removed.empty())
@@ -1249,13 +1264,17 @@ bool TIdManager::RenumberLoaded(bool& compactedWhole)
 void TIdManager::EndLoading(bool keepStoredIds)
 {
     const int32_t storedMax = std::max<int32_t>(maxId_, 0);
-    Compact();
+    CompactTable(keepStoredIds);
     bool compactedWhole = false;
     if (keepStoredIds) {
         // An entry of the file that was kept unread holds ids and references
         // nobody registered: they stay true only while no id moves, and new
-        // ids go above the stored counter, which counted that entry's ids.
+        // ids go above the stored counter, which counted that entry's ids,
+        // and above every id a reference keeps (a damaged counter must not
+        // hand a kept reference's id to a new object).
         maxId_ = std::max(maxId_, storedMax);
+        if (!entries_.empty())
+            maxId_ = std::max(maxId_, entries_.back()->SortKey());
     } else if (!RenumberLoaded(compactedWhole)) {
         return;
     }
@@ -1277,7 +1296,7 @@ void TIdManager::EndLoading(bool keepStoredIds)
     // references could reach the table) and no registration since leave a
     // table that another compaction would only index again as it is.
     if (registered || !compactedWhole)
-        Compact();
+        CompactTable(keepStoredIds);
     // A table left empty compacts the counter to 0.
     if (keepStoredIds)
         maxId_ = std::max(maxId_, storedMax);

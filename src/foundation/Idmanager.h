@@ -218,7 +218,9 @@ public:
     static int32_t StoredIdFromText(const QString& text);
     // keepStoredIds: the file holds an entry that was kept unread, whose ids
     // and references nobody registered: every id stays as stored (no
-    // renumbering) and new ids go above the stored counter.
+    // renumbering), new ids go above the stored counter, and a reference
+    // to an id no object claims keeps it (its target is null) instead of
+    // being reset.
     void EndLoading(bool keepStoredIds = false);
     void Compact();
     bool ReportNewIds(std::vector<int32_t>& ids) const;
@@ -252,6 +254,8 @@ public:
     void SetMaxId(int32_t maxId) { maxId_ = maxId; }
 
 private:
+    // Compact, keeping (when asked) the unclaimed ids that references name.
+    void CompactTable(bool keepReferenced);
     // The renumbering of the end of a load.
     bool RenumberLoaded(bool& compactedWhole);
     TEntryPtr FindEntry(int32_t id) const;

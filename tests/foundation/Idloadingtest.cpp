@@ -2,6 +2,7 @@
 #include "Qtprint.h"
 
 #include "common/Testsupport.h"
+#include "dataio/Xmldocument.h"
 #include "platform/Messageservice.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,9 @@ TEST_F(IdLoading, ThePartsExample)
 
 // A file whose open kept an entry unread: that entry's ids and references
 // were never registered, so no id may move, and new ids go above the stored
-// counter, which counted the unread entry's ids (here up to 60). An
-// unclaimed reference still goes, as in every load.
+// counter, which counted the unread entry's ids (here up to 60), and above
+// the ids that unclaimed references keep (here 50: it may name an object of
+// the unread entry).
 TEST_F(IdLoading, KeptStoredIdsStayAsReadAndNewIdsGoAboveTheCounter)
 {
     struct Case {
@@ -106,8 +108,8 @@ TEST_F(IdLoading, KeptStoredIdsStayAsReadAndNewIdsGoAboveTheCounter)
         int32_t storedCounter;
         int32_t firstNew;
     };
-    for (const Case& c : {Case{"counter above the ids read", 60, 61}, Case{"counter below them", 5, 41},
-                          Case{"negative counter", -3, 41}}) {
+    for (const Case& c : {Case{"counter above the ids read", 60, 61}, Case{"counter below them", 5, 51},
+                          Case{"negative counter", -3, 51}}) {
         SCOPED_TRACE(c.label);
         manager->Clear();
         manager->ClearSorted();
@@ -120,7 +122,7 @@ TEST_F(IdLoading, KeptStoredIdsStayAsReadAndNewIdsGoAboveTheCounter)
         readId(*manager, o40, QStringLiteral("40"));
         readId(*manager, none, QString());
         manager->SetReferenceFromText(&o3.ref, QStringLiteral("40"));
-        manager->SetReferenceFromText(&o7.ref, QStringLiteral("99"));
+        manager->SetReferenceFromText(&o7.ref, QStringLiteral("50"));
         readId(*manager, holder, QStringLiteral("12"));
         manager->SetLoading(false);
         manager->EndLoading(true);
@@ -131,7 +133,8 @@ TEST_F(IdLoading, KeptStoredIdsStayAsReadAndNewIdsGoAboveTheCounter)
         EXPECT_EQ(holder.GetId(), 12);
         EXPECT_EQ(o3.ref.GetObject(), &o40);
         EXPECT_EQ(o3.ref.GetId(), 40);
-        EXPECT_FALSE(o7.ref.IsSet());
+        EXPECT_EQ(o7.ref.GetId(), 50);
+        EXPECT_EQ(o7.ref.GetObject(), nullptr);
         EXPECT_EQ(none.GetId(), c.firstNew);
         EXPECT_EQ(manager->GetMaxId(), c.firstNew);
         Thing later;
@@ -140,6 +143,75 @@ TEST_F(IdLoading, KeptStoredIdsStayAsReadAndNewIdsGoAboveTheCounter)
         EXPECT_TRUE(manager->IsConsistent());
         for (Thing* t : {&o3, &o7, &o8, &o40, &none, &holder, &later})
             EXPECT_EQ(manager->FindObject(t->GetId()), t);
+    }
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
+// A reference to an id that no object read claims: the ordinary load resets
+// it (a single reference unset, a list drops the item), a load that kept an
+// entry unread keeps it as stored, with no target, written back as read, and
+// still a reference the program can move or reset.
+TEST_F(IdLoading, AnUnclaimedReferenceGoesUnlessAnEntryWasKeptUnread)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "an entry kept unread" : "ordinary load");
+        manager->Clear();
+        manager->SetMaxId(30);
+        manager->SetLoading(true);
+        Thing holder, target, other;
+        readId(*manager, holder, QStringLiteral("2"));
+        readId(*manager, target, QStringLiteral("3"));
+        readId(*manager, other, QStringLiteral("4"));
+        manager->SetReferenceFromText(&holder.ref, QStringLiteral("25"));
+        holder.list.Add(3);
+        holder.list.Add(26);
+        holder.list.Add(25);
+        manager->SetReferenceFromText(&other.ref, QStringLiteral("25"));
+        manager->SetLoading(false);
+        manager->EndLoading(kept);
+        EXPECT_TRUE(manager->IsConsistent());
+        EXPECT_EQ(holder.list.GetIdAt(0), 3);
+        EXPECT_EQ(holder.list.GetAt(0)->GetObject(), &target);
+        if (!kept) {
+            EXPECT_FALSE(holder.ref.IsSet());
+            EXPECT_FALSE(other.ref.IsSet());
+            EXPECT_EQ(holder.list.GetCount(), 1);
+            continue;
+        }
+        EXPECT_EQ(holder.ref.GetId(), 25);
+        EXPECT_TRUE(holder.ref.IsListed());
+        EXPECT_EQ(holder.ref.GetObject(), nullptr);
+        EXPECT_EQ(manager->FindObject(25), nullptr);
+        EXPECT_EQ(other.ref.GetId(), 25);
+        ASSERT_EQ(holder.list.GetCount(), 3);
+        EXPECT_EQ(holder.list.GetIdAt(1), 26);
+        EXPECT_EQ(holder.list.GetIdAt(2), 25);
+        EXPECT_EQ(holder.list.GetAt(2)->GetObject(), nullptr);
+
+        // Written back as read.
+        quarn::TXmlData document(true);
+        quarn::TXmlNode* parent = document.GetRoot()->AddChild(QStringLiteral("row"));
+        ASSERT_TRUE(holder.ref.Save(parent));
+        ASSERT_TRUE(holder.list.Save(parent));
+        ASSERT_NE(parent->FindChild(QStringLiteral("ref")), nullptr);
+        EXPECT_EQ(parent->FindChild(QStringLiteral("ref"))->text, QStringLiteral("25"));
+        quarn::TXmlNode* listed = parent->FindChild(QStringLiteral("list"));
+        ASSERT_NE(listed, nullptr);
+        QStringList items;
+        for (int i = 0; i < listed->GetCount(); ++i)
+            items << listed->GetChild(i)->text;
+        EXPECT_EQ(items, (QStringList{QStringLiteral("3"), QStringLiteral("26"), QStringLiteral("25")}));
+
+        // New objects never take a kept id; the references move and reset as
+        // any other.
+        Thing later;
+        EXPECT_EQ(later.GetId(), 31);
+        EXPECT_EQ(holder.ref.GetObject(), nullptr);
+        holder.ref.SetId(later.GetId());
+        EXPECT_EQ(holder.ref.GetObject(), &later);
+        EXPECT_TRUE(other.ref.Reset());
+        EXPECT_FALSE(other.ref.IsSet());
+        EXPECT_TRUE(manager->IsConsistent());
     }
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
 }

@@ -7,6 +7,8 @@
 #include "dataio/Xmlfile.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Site.h"
@@ -816,6 +818,133 @@ TEST_F(OrganizeFileTest, ATestKeptUnreadKeepsItsEntryAndItsReferences)
     ASSERT_EQ(sizeAgain->GetDataCount(), 2);
     ASSERT_NE(sizeAgain->GetData(1)->GetSample(), nullptr);
     EXPECT_EQ(sizeAgain->GetData(1)->GetSample()->GetSampleName(), QStringLiteral("Q"));
+}
+
+namespace {
+
+// The texts of every element of the name under node, in document order.
+void collectTexts(quarn::TXmlNode* node, const QString& name, QStringList& texts)
+{
+    for (int i = 0; i < node->GetCount(); ++i) {
+        quarn::TXmlNode* child = node->GetChild(i);
+        if (child->name == name)
+            texts << child->text;
+        collectTexts(child, name, texts);
+    }
+}
+
+} // namespace
+
+// The delivered-file records of a test kept unread link to its rows, which
+// nobody registered at the open: the links keep their stored ids (no target
+// meanwhile), the save writes them as read, and a build that reads the test
+// finds each record's row again. An ordinary open still drops a link to a row
+// that is nowhere.
+TEST_F(OrganizeFileTest, LinksIntoATestKeptUnreadKeepTheirIds)
+{
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
+    const QString entry = QStringLiteral("organize/water_content_test.xml");
+    const QString records = QStringLiteral("original/file_list.xml");
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    // Ids left free: an open that renumbers would move the rows' ids.
+    for (int i = 0; i < 40; ++i)
+        GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());
+    auto* water = dynamic_cast<WaterShapeTest*>(organize()->GetOrCreateTest(QStringLiteral("A1203")));
+    ASSERT_NE(water, nullptr);
+    auto* size = dynamic_cast<organize::TSimpleTest*>(organize()->GetOrCreateTest(QStringLiteral("A1204")));
+    ASSERT_NE(size, nullptr);
+    TSite* site = AddSite(QStringLiteral("B-1"));
+    const int32_t siteId = site->GetId();
+    const int32_t projectId = GetCurrentProjectSiteManager()->GetProject(0)->GetId();
+    original::TProject* project = GetCurrentOriginalManager()->FindProject(projectId);
+    if (!project)
+        project = GetCurrentOriginalManager()->AddProject(projectId);
+    ASSERT_NE(project, nullptr);
+    original::TBoring* boring = project->AddBoring(site->GetId());
+    ASSERT_NE(boring, nullptr);
+    boring->SetTestFolder(QStringLiteral("BRG0001"));
+    std::vector<int32_t> linkedRows;
+    for (int i = 0; i < 30; ++i) {
+        TSampleId* sample =
+            AddSample(site, QString::number(i + 1), QString::number(i) + u".0", QString::number(i) + u".5");
+        TSimpleData* row = AddRow(*water, sample);
+        row->SetValue(WaterShapeTest::kWater, Fix(QString::number(10 + i) + u".5", 1));
+        if (i % 10 == 0) {
+            original::TTest* record = boring->AddTest(QStringLiteral("A1203"), QStringLiteral("含水比"));
+            record->SetSampleId(sample->GetId());
+            record->SetTestDataId(row->GetId());
+            record->SetXmlFile(QStringLiteral("TS%1.XML").arg(i, 6, 10, QLatin1Char('0')));
+            linkedRows.push_back(row->GetId());
+        }
+    }
+    TSimpleData* sizeRow =
+        AddRow(*size, AddSample(site, QStringLiteral("P"), QStringLiteral("40.0"), QStringLiteral("40.5")));
+    original::TTest* sizeRecord = boring->AddTest(QStringLiteral("A1204"), QStringLiteral("粒度"));
+    sizeRecord->SetTestDataId(sizeRow->GetId());
+    sizeRecord->SetXmlFile(QStringLiteral("TS999999.XML"));
+    // A link to a row that no entry holds.
+    original::TTest* stray = boring->AddTest(QStringLiteral("A1203"), QStringLiteral("含水比"));
+    stray->SetTestDataId(5000);
+    stray->SetXmlFile(QStringLiteral("TS888888.XML"));
+    ASSERT_TRUE(Save());
+    const QByteArray written = EntryBytes(entry);
+    ASSERT_FALSE(written.isEmpty());
+    const auto savedLinks = [&] {
+        quarn::TXmlData xml(true);
+        QStringList texts;
+        if (ReadEntry(records, xml))
+            collectTexts(xml.GetRoot(), QStringLiteral("test_data_id"), texts);
+        return texts;
+    };
+    const QStringList linksAsStored = savedLinks();
+    ASSERT_EQ(linksAsStored.size(), 5) << linksAsStored.join(u' ').toStdString();
+    EXPECT_EQ(linksAsStored.constFirst(), QString::number(linkedRows.front()));
+
+    // Opened with the test kept unread: the links name their rows' ids, with
+    // no target in this session, and a new object takes none of them.
+    TDataManager::SetRegistryEntryCeilings(written.size() - 1, 0);
+    ASSERT_TRUE(document()->Open(Path()));
+    ASSERT_EQ(Codes(), QStringList{QStringLiteral("A1204")});
+    ASSERT_EQ(GetCurrentOriginalManager()->GetProjectCount(), 1);
+    original::TBoring* keptBoring = GetCurrentOriginalManager()->GetProject(0)->GetBoring(0);
+    ASSERT_EQ(keptBoring->GetTestCount(), 5);
+    for (size_t i = 0; i < linkedRows.size(); ++i) {
+        const original::TTest* record = keptBoring->GetTest(static_cast<int>(i));
+        EXPECT_EQ(record->GetTestDataId(), linkedRows[i]) << i;
+        EXPECT_EQ(GetCurrentIdManager()->FindObject(record->GetTestDataId()), nullptr) << i;
+    }
+    TSampleId* added = AddSample(GetCurrentProjectSiteManager()->FindSite(siteId), QStringLiteral("Q"),
+                                 QStringLiteral("41.0"), QStringLiteral("41.5"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_GT(added->GetId(), 5000);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(EntryBytes(entry), written);
+    EXPECT_EQ(savedLinks(), linksAsStored);
+
+    // Read by a build that reads the test: each record finds its row again,
+    // and the stray link, which nothing claims, is dropped.
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    ASSERT_TRUE(document()->Open(Path()));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("A1203"), QStringLiteral("A1204")}));
+    organize::TBasicTest* read = organize()->GetTestByCode(QStringLiteral("A1203")).get();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetDataCount(), 30);
+    original::TBoring* readBoring = GetCurrentOriginalManager()->GetProject(0)->GetBoring(0);
+    ASSERT_EQ(readBoring->GetTestCount(), 5);
+    for (size_t i = 0; i < linkedRows.size(); ++i) {
+        original::TTest* record = readBoring->GetTest(static_cast<int>(i));
+        organize::TBasicData* row = read->FindData(record->GetTestDataId());
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row, read->GetData(static_cast<int>(i * 10))) << i;
+        EXPECT_EQ(row->GetSampleId(), record->GetSampleId()) << i;
+        EXPECT_EQ(GetCurrentOriginalManager()->FindTest(readBoring->GetSiteId(), row->GetId()), record) << i;
+    }
+    organize::TBasicTest* sizeRead = organize()->GetTestByCode(QStringLiteral("A1204")).get();
+    ASSERT_NE(sizeRead, nullptr);
+    ASSERT_NE(sizeRead->FindData(readBoring->GetTest(3)->GetTestDataId()), nullptr);
+    EXPECT_TRUE(quarn::IsNoValue(readBoring->GetTest(4)->GetTestDataId()));
 }
 
 } // namespace orgtest
