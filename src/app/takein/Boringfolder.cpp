@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <vector>
+
 namespace takein {
 
 namespace {
@@ -189,16 +191,37 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     }
 
     if (namedBoringXml) {
-        // Without a boring read there is no project to attach tests to: the
-        // take-in fails, and its one message says which logs were missing.
+        const QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
+        const bool withTests = !testFolder.isEmpty() && QFileInfo(testFolder).isDir();
+        // With every log missing the project is named by the index: the
+        // sheets of the listed borings still come in, under sites of the
+        // borings' names. Without a sheet taken in there is nothing to
+        // attach to: the take-in fails, and its one message says which logs
+        // were missing.
+        const bool noLogRead = !project;
+        if (noLogRead && withTests) {
+            projectName = index.InvestigationName.trimmed();
+            if (projectName.isEmpty())
+                projectName = index.ProjectName.trimmed();
+            readAgain = WasTakenInBefore(document, projectName, indexPath);
+            project = document->FindOrAddProject(projectName, indexPath, readAgain);
+            if (!project || quarn::IsNoValue(project->GetId()))
+                return false;
+            projectId = project->GetId();
+        }
         if (!project) {
             showMessage(NoBoringReadMessage(indexInfo.fileName(), skips.Lines()));
             return false;
         }
-        const QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
-        if (!testFolder.isEmpty() && QFileInfo(testFolder).isDir() &&
-            !ImportTestFolder(document, testFolder, projectId, readAgain, skips)) {
+        if (withTests && !ImportTestFolder(document, testFolder, projectId, readAgain, skips)) {
             showMessage(QStringLiteral("TESTフォルダーの試験の読み込みに失敗しました"));
+            return false;
+        }
+        std::vector<TSite*> sites;
+        if (noLogRead)
+            document->GetProjectSiteManager()->CollectSitesOfProject(projectId, sites);
+        if (noLogRead && sites.empty()) {
+            showMessage(NoBoringReadMessage(indexInfo.fileName(), skips.Lines()));
             return false;
         }
     }

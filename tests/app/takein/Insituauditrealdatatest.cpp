@@ -228,10 +228,15 @@ constexpr const char* kTwoMethods =
     "method's: its stored record is linked to that row, and a second row per sheet would change what "
     "saved projects hold";
 constexpr const char* kClassWithoutRow =
-    "no classification row is made for these sheets (no B0051 test at all in most of these folders) "
-    "and the take-in says nothing; the sheets are stored as delivered files. The cause is not yet "
-    "found (other folders' sheets of the same versions give their rows): left open, not a reader's "
-    "missed element";
+    "one classification sheet of BRG0010 (樫津第3B.No.2, sample K.P.2-2) gives no row, though the "
+    "boring's other sheets of the same version give theirs, and the take-in says nothing; the cause "
+    "is not yet found: left open, not a reader's missed element";
+constexpr const char* kNoIndex =
+    "the folder has no BORING.XML: its sheets come in only as test files the user takes in one by "
+    "one, which this audit does not do (it takes in the logs alone)";
+constexpr const char* kNestedTestFolder =
+    "the ground-test folder stands one level deeper (TEST/TEST) than the delivery's layout puts it: "
+    "the take-in finds no ground-test index and no sheet, and says the logs are missing";
 constexpr const char* kThreeDigits =
     "the deformation modulus column keeps three significant digits (2482 is held as 2.48E+03)";
 constexpr const char* kTwoDecimals = "the critical pressure column keeps two decimals (0.327 is held as 0.33)";
@@ -241,16 +246,15 @@ constexpr const char* kTwoDecimals = "the critical pressure column keeps two dec
 constexpr Exemption kExemptions[] = {
     {"18000210542031650", "TEST/BRG0003/TS000001.XML", "定常試験_透水係数", kTwoMethods},
     {"18000210542031650", "TEST/BRG0004/TS000001.XML", "定常試験_透水係数", kTwoMethods},
-    {"18000210451801226", "*", "*", kClassWithoutRow},
-    {"18000210451804150", "*", "*", kClassWithoutRow},
-    {"18000210672004342", "*", "*", kClassWithoutRow},
-    {"18000230651904330", "*", "*", kClassWithoutRow},
-    {"18000230752000021", "*", "*", kClassWithoutRow},
-    {"18000230752001736", "*", "*", kClassWithoutRow},
-    {"18000230811902469", "*", "*", kClassWithoutRow},
-    {"18000230961904847", "*", "*", kClassWithoutRow},
-    {"18000230962002517", "*", "*", kClassWithoutRow},
-    {"18000230962004583", "*", "*", kClassWithoutRow},
+    {"18000210451801226", "*", "*", kNoIndex},
+    {"18000210451804150", "*", "*", kNoIndex},
+    {"18000210672004342", "TEST/BRG0010/TS002005.XML", "*", kClassWithoutRow},
+    {"18000230651904330", "*", "*", kNoIndex},
+    {"18000230752000021", "*", "*", kNoIndex},
+    {"18000230752001736", "*", "*", kNestedTestFolder},
+    {"18000230961904847", "*", "*", kNoIndex},
+    {"18000230962002517", "*", "*", kNoIndex},
+    {"18000230962004583", "*", "*", kNoIndex},
     {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000230962004583", "DATA/BED0002.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000234650901407", "DATA/BED0001.XML", "ルジオン試験_限界圧力", kTwoDecimals},

@@ -218,6 +218,14 @@ bool hasAnyListedExchangeFile(const QString& folder)
     return false;
 }
 
+// The sheets of a folder whose listed logs are all absent still come in
+// when its ground-test index is where the index says, under sites of the
+// borings' names: the take-in then succeeds.
+bool hasGroundTestIndex(const QString& folder)
+{
+    return !findIn(folder + QStringLiteral("/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty();
+}
+
 TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -231,12 +239,13 @@ TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)
     for (int n = 0; n < names.size(); ++n) {
         const QString folder = base + u'/' + names[n];
         const bool hasIndex = !findIn(folder, QStringLiteral("BORING.XML")).isEmpty();
-        const bool fails = hasIndex && !hasAnyListedExchangeFile(folder);
+        const bool noFiles = hasIndex && !hasAnyListedExchangeFile(folder);
+        const bool fails = noFiles && !hasGroundTestIndex(folder);
         if (hasIndex) {
             ++withIndex;
-            withoutFiles += fails ? 1 : 0;
+            withoutFiles += noFiles ? 1 : 0;
         }
-        if (n % sampleStride() != 0 && !fails)
+        if (n % sampleStride() != 0 && !noFiles)
             continue;
         ++folders;
         SCOPED_TRACE(qPrintable(names[n]));
