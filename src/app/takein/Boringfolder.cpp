@@ -199,7 +199,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         // attach to: the take-in fails, and its one message says which logs
         // were missing.
         const bool noLogRead = !project;
-        if (noLogRead && withTests) {
+        // Only a ground-test index names the sheets' borings: without it no
+        // sheet would come in, and the take-in fails as before.
+        if (noLogRead && withTests &&
+            isFile(quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML")))) {
             projectName = index.InvestigationName.trimmed();
             if (projectName.isEmpty())
                 projectName = index.ProjectName.trimmed();
