@@ -223,6 +223,8 @@ bool TDataManager::Clear()
     path_.clear();
     storedFormat_ = ProjectFormatWritten;
     modified_ = false;
+    // What a former read or take-in left out belongs to the contents that go.
+    loadWarnings_.clear();
     options_.Reset();
     // The registries put their built-ins back with ids from 1 while the old
     // objects are still alive: the id cells keep an old object from releasing
