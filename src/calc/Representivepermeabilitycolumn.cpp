@@ -585,15 +585,10 @@ bool TByParticleSizeColumn::HasNeededValues(const organize::TParticleSizeData* r
 bool TByParticleSizeColumn::ApplyCellRows(organize::TBasicTest* test, const std::vector<int>& indices)
 {
     auto* particles = dynamic_cast<organize::TParticleSizeTest*>(test);
-    TRepresentivePermeabilityCalcObject* dataSet = GetDataSet();
-    if (!particles || !dataSet)
-        return false;
-    const ecParticleSizeCalcMethod method = dataSet->GetCalcByParticleSize();
-    if (!IsParticleSizeMethodOn(method))
-        return false;
+    ecParticleSizeCalcMethod method;
     QStringList variables;
-    if (method == ecParticleSizeCalcMethod::user_define)
-        dataSet->GetFormula().GetVariableNames(variables);
+    if (!particles || !GetActiveMethod(method, variables))
+        return false;
     std::vector<std::shared_ptr<TParticleSizeCell>> list;
     list.reserve(indices.size());
     bool changed = false;
@@ -626,17 +621,25 @@ bool TByParticleSizeColumn::ApplyCellRows(organize::TBasicTest* test, const std:
     return changed;
 }
 
-bool TByParticleSizeColumn::DropCellsWithoutValues()
+bool TByParticleSizeColumn::GetActiveMethod(ecParticleSizeCalcMethod& method, QStringList& variables) const
 {
     TRepresentivePermeabilityCalcObject* dataSet = GetDataSet();
     if (!dataSet)
         return false;
-    const ecParticleSizeCalcMethod method = dataSet->GetCalcByParticleSize();
+    method = dataSet->GetCalcByParticleSize();
     if (!IsParticleSizeMethodOn(method))
         return false;
-    QStringList variables;
     if (method == ecParticleSizeCalcMethod::user_define)
         dataSet->GetFormula().GetVariableNames(variables);
+    return true;
+}
+
+bool TByParticleSizeColumn::DropCellsWithoutValues()
+{
+    ecParticleSizeCalcMethod method;
+    QStringList variables;
+    if (!GetActiveMethod(method, variables))
+        return false;
     // A cell whose row is gone is left to the reference notices.
     const auto lacking = [&](const std::shared_ptr<TParticleSizeCell>& cell) {
         const organize::TParticleSizeData* row = cell->GetParticleSizeData();

@@ -233,6 +233,9 @@ private:
     TRepresentivePermeabilityCalcObject* GetDataSet() const;
     bool HasNeededValues(const organize::TParticleSizeData* row, const QStringList& variables,
                          ecParticleSizeCalcMethod method) const;
+    // The data set's particle-size method and, for a user formula, its
+    // variables; false without a data set or with the method off.
+    bool GetActiveMethod(ecParticleSizeCalcMethod& method, QStringList& variables) const;
     // Reads a variable of the cell as the current cell; false when it has
     // no value or is not above 2^-52.
     bool ReadSize(TParticleSizeCell* cell, int32_t variable, double& value);

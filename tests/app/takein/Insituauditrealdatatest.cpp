@@ -42,38 +42,6 @@ using namespace takeintest;
 
 namespace {
 
-class YesService : public quarn::platform::RecordingMessageService {
-public:
-    bool askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon) override
-    {
-        scriptAnswer(quarn::platform::Answer::Yes);
-        return RecordingMessageService::askYesNo(text, caption, icon);
-    }
-};
-
-QString findIn(const QString& folder, const QString& name)
-{
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        if (info.fileName().toUpper() == name.toUpper())
-            return info.absoluteFilePath();
-    }
-    return QString();
-}
-
-// The folder's take-in as the user starts it: the index where there is one,
-// else each boring log of "DATA" on its own.
-bool takeInFolder(TDataManager* document, const QString& folder)
-{
-    const QString index = findIn(folder, QStringLiteral("BORING.XML"));
-    if (!index.isEmpty())
-        return document->ImportBoringFolder(index);
-    bool ok = true;
-    for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
-        if (file.suffix().toUpper() == u"XML")
-            ok = document->ImportBoringLogFile(file.absoluteFilePath()) && ok;
-    }
-    return ok;
-}
 
 // One delivered sheet as this audit reads it: the DTD it names (its code and
 // version, "B1314_03") and every leaf element's name and text, in order.
@@ -586,7 +554,7 @@ private:
         const QString folder = QFileInfo(QFileInfo(s.path).absolutePath()).fileName().toUpper();
         if (!folder.startsWith(u"BRG"))
             return {};
-        const QString log = findIn(folder_ + QStringLiteral("/DATA"), QStringLiteral("BED") + folder.mid(3) + ".XML");
+        const QString log = deliveredFile(folder_ + QStringLiteral("/DATA"), QStringLiteral("BED") + folder.mid(3) + ".XML");
         return log.isEmpty() ? Sites{} : sitesNamed(document_, readSheet(log).first(QStringLiteral("ボーリング名")));
     }
 
@@ -603,7 +571,7 @@ private:
 TEST(InsituAudit, EveryDeliveredResultReachesARowWithItsDigits)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    YesService messages;
+    YesAnswerService messages;
     quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
     TDataManager* document = GetDefaultDataManager();
     const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data");
@@ -639,7 +607,7 @@ TEST(InsituAudit, EveryDeliveredResultReachesARowWithItsDigits)
         std::sort(sheets.begin(), sheets.end(), [](const Sheet& a, const Sheet& b) { return a.path < b.path; });
         document->Clear();
         messages.clear();
-        takeInFolder(document, folder);
+        takeInDelivery(document, folder);
         Audit audit(document, folder, names[n]);
         for (const Sheet& sheet : sheets)
             audit.sheet(sheet);

@@ -7,6 +7,8 @@
 // With PELORUM_TAKEIN_DIGESTS_WRITE=<file> the digests are written there
 // instead of compared (how tests/data/takein/realdata-digests.txt was made).
 
+#include "Takeintestsupport.h"
+
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -25,38 +27,8 @@
 
 namespace {
 
-class YesService : public quarn::platform::RecordingMessageService {
-public:
-    bool askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon) override
-    {
-        scriptAnswer(quarn::platform::Answer::Yes);
-        return RecordingMessageService::askYesNo(text, caption, icon);
-    }
-};
-
-QString findIn(const QString& folder, const QString& name)
-{
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        if (info.fileName().toUpper() == name.toUpper())
-            return info.absoluteFilePath();
-    }
-    return QString();
-}
-
-// The folder's take-in as the user starts it: the index where there is one,
-// else each boring log of "DATA" on its own.
-bool takeInFolder(TDataManager* document, const QString& folder)
-{
-    const QString index = findIn(folder, QStringLiteral("BORING.XML"));
-    if (!index.isEmpty())
-        return document->ImportBoringFolder(index);
-    bool ok = true;
-    for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
-        if (file.suffix().toUpper() == u"XML")
-            ok = document->ImportBoringLogFile(file.absoluteFilePath()) && ok;
-    }
-    return ok;
-}
+using takeintest::takeInDelivery;
+using takeintest::YesAnswerService;
 
 // The digest of a saved project's entries, names and bytes in name order;
 // count is their number, or -1 with the reason as the result.
@@ -89,11 +61,11 @@ QString entriesDigest(const QString& project, qsizetype* count)
 // One line per folder: the folder, whether the take-in succeeded, the number
 // of entries of the saved project, the digest of their names and bytes in
 // name order, the digest of the messages shown.
-QString digestOfFolder(TDataManager* document, YesService& messages, const QString& folder, const QString& work)
+QString digestOfFolder(TDataManager* document, YesAnswerService& messages, const QString& folder, const QString& work)
 {
     document->Clear();
     messages.clear();
-    const bool ok = takeInFolder(document, folder);
+    const bool ok = takeInDelivery(document, folder);
     // What the user is told: the messages of the take-in, then the load
     // warnings shown after it (what the take-in left out, and why).
     const QStringList texts = messages.texts() + document->GetLoadWarnings();
@@ -140,7 +112,7 @@ std::map<QString, QString> readReference(const QString& path)
 TEST(RealDataDigest, EveryFolderGivesTheEntriesItGaveBefore)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    YesService messages;
+    YesAnswerService messages;
     quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
     TDataManager* document = GetDefaultDataManager();
     const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data");
@@ -182,7 +154,7 @@ TEST(RealDataDigest, EveryFolderGivesTheEntriesItGaveBefore)
 TEST(RealDataDigest, ATakeInIntoAReopenedProjectGivesWhatItGivesInMemory)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    YesService messages;
+    YesAnswerService messages;
     quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
     TDataManager* document = GetDefaultDataManager();
     const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
@@ -194,7 +166,7 @@ TEST(RealDataDigest, ATakeInIntoAReopenedProjectGivesWhatItGivesInMemory)
     const QString project = work.filePath(QStringLiteral("project.gxr"));
     document->Clear();
     for (const QString& folder : folders)
-        EXPECT_TRUE(takeInFolder(document, folder)) << qPrintable(folder);
+        EXPECT_TRUE(takeInDelivery(document, folder)) << qPrintable(folder);
     ASSERT_TRUE(document->SaveToFile(project));
 
     // Every entry held in memory before the take-in.
@@ -205,14 +177,14 @@ TEST(RealDataDigest, ATakeInIntoAReopenedProjectGivesWhatItGivesInMemory)
         ASSERT_TRUE(archive->ReadEntry(entry->name, bytes, false)) << qPrintable(entry->name);
     }
     messages.clear();
-    ASSERT_TRUE(takeInFolder(document, again));
+    ASSERT_TRUE(takeInDelivery(document, again));
     const QStringList shownInMemory = messages.texts();
     ASSERT_TRUE(document->SaveToFile(work.filePath(QStringLiteral("memory.gxr"))));
 
     // The same with every stored file read from the project file.
     ASSERT_TRUE(document->Open(project));
     messages.clear();
-    ASSERT_TRUE(takeInFolder(document, again));
+    ASSERT_TRUE(takeInDelivery(document, again));
     EXPECT_FALSE(document->GetArchive()->IsArchiveOpen());
     EXPECT_EQ(messages.texts(), shownInMemory);
     ASSERT_TRUE(document->SaveToFile(work.filePath(QStringLiteral("file.gxr"))));

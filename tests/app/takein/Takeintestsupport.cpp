@@ -96,4 +96,32 @@ QStringList archiveNames(TDataManager* document)
     return names;
 }
 
+bool YesAnswerService::askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon)
+{
+    scriptAnswer(quarn::platform::Answer::Yes);
+    return RecordingMessageService::askYesNo(text, caption, icon);
+}
+
+QString deliveredFile(const QString& folder, const QString& name)
+{
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        if (info.fileName().toUpper() == name.toUpper())
+            return info.absoluteFilePath();
+    }
+    return QString();
+}
+
+bool takeInDelivery(TDataManager* document, const QString& folder)
+{
+    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+    if (!index.isEmpty())
+        return document->ImportBoringFolder(index);
+    bool ok = true;
+    for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.suffix().toUpper() == u"XML")
+            ok = document->ImportBoringLogFile(file.absoluteFilePath()) && ok;
+    }
+    return ok;
+}
+
 } // namespace takeintest

@@ -11,6 +11,8 @@
 #include <vector>
 #include <QString>
 #include <QStringList>
+
+#include "platform/Messageservice.h"
 #include <vector>
 
 class TDataManager;
@@ -73,5 +75,19 @@ int rowsOfSite(TDataManager* document, const QString& code, TSite* site);
 std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> sptRecords(TDataManager* document, TSite* site);
 // Every archive entry name, not deleted, in list order.
 QStringList archiveNames(TDataManager* document);
+
+// A recording message service that answers every question yes, as a user
+// taking in a delivered folder does.
+class YesAnswerService : public quarn::platform::RecordingMessageService {
+public:
+    bool askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon) override;
+};
+
+// The file of folder named name in any letter case (delivered media come
+// from Windows); empty when there is none.
+QString deliveredFile(const QString& folder, const QString& name);
+// A delivered folder's take-in as the user starts it: its BORING.XML where
+// there is one, else each boring log of its "DATA" on its own.
+bool takeInDelivery(TDataManager* document, const QString& folder);
 
 } // namespace takeintest
