@@ -199,9 +199,6 @@ constexpr const char* kClassWithoutRow =
     "one classification sheet of BRG0010 (樫津第3B.No.2, sample K.P.2-2) gives no row, though the "
     "boring's other sheets of the same version give theirs, and the take-in says nothing; the cause "
     "is not yet found: left open, not a reader's missed element";
-constexpr const char* kNoIndex =
-    "the folder has no BORING.XML: its sheets come in only as test files the user takes in one by "
-    "one, which this audit does not do (it takes in the logs alone)";
 constexpr const char* kNestedTestFolder =
     "the ground-test folder stands one level deeper (TEST/TEST) than the delivery's layout puts it: "
     "the take-in finds no ground-test index and no sheet, and says the logs are missing";
@@ -214,15 +211,8 @@ constexpr const char* kTwoDecimals = "the critical pressure column keeps two dec
 constexpr Exemption kExemptions[] = {
     {"18000210542031650", "TEST/BRG0003/TS000001.XML", "定常試験_透水係数", kTwoMethods},
     {"18000210542031650", "TEST/BRG0004/TS000001.XML", "定常試験_透水係数", kTwoMethods},
-    {"18000210451801226", "*", "*", kNoIndex},
-    {"18000210451804150", "*", "*", kNoIndex},
     {"18000210672004342", "TEST/BRG0010/TS002005.XML", "*", kClassWithoutRow},
-    {"18000230651904330", "*", "*", kNoIndex},
-    {"18000230752000021", "*", "*", kNoIndex},
     {"18000230752001736", "*", "*", kNestedTestFolder},
-    {"18000230961904847", "*", "*", kNoIndex},
-    {"18000230962002517", "*", "*", kNoIndex},
-    {"18000230962004583", "*", "*", kNoIndex},
     {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000230962004583", "DATA/BED0002.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000234650901407", "DATA/BED0001.XML", "ルジオン試験_限界圧力", kTwoDecimals},

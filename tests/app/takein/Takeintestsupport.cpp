@@ -116,11 +116,28 @@ bool takeInDelivery(TDataManager* document, const QString& folder)
     const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
     if (!index.isEmpty())
         return document->ImportBoringFolder(index);
+    // Without the index the user takes the delivery in by its parts, as the
+    // README says: the logs, then each site folder's sheets, then the lists.
     bool ok = true;
     for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
         if (file.suffix().toUpper() == u"XML")
             ok = document->ImportBoringLogFile(file.absoluteFilePath()) && ok;
     }
+    const QString test = folder + QStringLiteral("/TEST");
+    const QDir::Filters files = QDir::Files;
+    for (const QFileInfo& site : QDir(test).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& sheet : QDir(site.absoluteFilePath()).entryInfoList(files, QDir::Name)) {
+            if (sheet.fileName().toUpper().startsWith(u"TS") && sheet.suffix().toUpper() == u"XML")
+                ok = document->ImportTestFile(sheet.absoluteFilePath()) && ok;
+        }
+    }
+    QStringList lists;
+    for (const QFileInfo& list : QDir(test).entryInfoList(files, QDir::Name)) {
+        if (list.fileName().toUpper().startsWith(u"ST") && list.suffix().toUpper() == u"XML")
+            lists << list.absoluteFilePath();
+    }
+    if (!lists.isEmpty())
+        ok = document->ImportSoilLaboTestLists(lists) && ok;
     return ok;
 }
 
