@@ -126,6 +126,20 @@ quarn::TXmlNode* firstChild(quarn::TXmlNode* parent, const QString& name)
     return nullptr;
 }
 
+// Every child element of the name that carries a value, in file order: a
+// list repeats a test once per specimen, and an exporter's all-empty block
+// gives nothing wherever it stands.
+std::vector<quarn::TXmlNode*> filledBlocks(quarn::TXmlNode* parent, const QString& name)
+{
+    std::vector<quarn::TXmlNode*> blocks;
+    for (int i = 0; parent && i < parent->GetCount(); ++i) {
+        quarn::TXmlNode* child = parent->GetChild(i);
+        if (child->kind == quarn::XmlKindElement && child->name == name && HasFilledItem(child))
+            blocks.push_back(child);
+    }
+    return blocks;
+}
+
 QString childText(quarn::TXmlNode* parent, const QString& name)
 {
     const quarn::TXmlNode* child = firstChild(parent, name);
@@ -328,7 +342,10 @@ bool TLaboTestImporter::ReadSampleInfo(quarn::TXmlNode* testElement, TLaboTestSt
 
 void TLaboTestImporter::ReadItems(quarn::TXmlNode* testElement, TLaboTestState& record)
 {
-    if (quarn::TXmlNode* general = firstChild(testElement, QStringLiteral("一般"))) {
+    std::vector<quarn::TXmlNode*> generals = filledBlocks(testElement, QStringLiteral("一般"));
+    if (!generals.empty())
+        record.furtherGeneral.assign(generals.begin() + 1, generals.end());
+    if (quarn::TXmlNode* general = generals.empty() ? nullptr : generals.front()) {
         for (const TLaboGeneralItemDef& def : LaboGeneralItemDefs()) {
             quarn::TXmlNode* item = firstChild(general, QString::fromUtf16(def.element));
             if (item && !item->text.isEmpty())
@@ -353,11 +370,14 @@ void TLaboTestImporter::ReadItems(quarn::TXmlNode* testElement, TLaboTestState& 
             give(LaboItemWaterContent, QStringLiteral("A1203"));
     }
     for (const TLaboTestDef& def : LaboTestDefs()) {
-        quarn::TXmlNode* test = firstChild(testElement, QString::fromUtf16(def.element));
-        // An element whose items are all empty is the exporter's placeholder.
-        if (test && HasFilledItem(test))
-            record.AddTestItem(QString::fromUtf16(def.name), def.kind,
-                               GetTestState(record.sample, QString::fromUtf16(def.code)), test);
+        // One item per test holds all its blocks; an element whose items are
+        // all empty is the exporter's placeholder.
+        const std::vector<quarn::TXmlNode*> blocks = filledBlocks(testElement, QString::fromUtf16(def.element));
+        if (blocks.empty())
+            continue;
+        record.AddTestItem(QString::fromUtf16(def.name), def.kind,
+                           GetTestState(record.sample, QString::fromUtf16(def.code)), blocks.front());
+        record.testItems.back().further.assign(blocks.begin() + 1, blocks.end());
     }
 }
 
@@ -464,8 +484,9 @@ bool TLaboTestImporter::ApplyWaterContent(TLaboTestState& record)
     return true;
 }
 
-bool TLaboTestImporter::ApplyTest(TLaboTestState& record, const TLaboTestItemState& item)
+bool TLaboTestImporter::ApplyTest(TLaboTestState& record, const TLaboTestItemState& item, int& blocksTaken)
 {
+    blocksTaken = 0;
     // The consolidation and CBR tests have no columns for the list's items.
     if (item.kind == LaboItemConsolidation || item.kind == LaboItemCbr)
         return false;
@@ -480,20 +501,48 @@ bool TLaboTestImporter::ApplyTest(TLaboTestState& record, const TLaboTestItemSta
         if (auto* particles = dynamic_cast<organize::TParticleSizeData*>(row))
             particles->ClearParticles();
     }
-    for (int i = 0; i < item.element->GetCount(); ++i) {
-        const quarn::TXmlNode* child = item.element->GetChild(i);
-        if (child->kind != quarn::XmlKindElement)
-            continue;
-        const QString key = LaboItemKey(code, child->name);
-        if (!key.isEmpty())
-            SetValueFromElement(row, key, child);
+    const auto write = [&](const quarn::TXmlNode* block) {
+        for (int i = 0; i < block->GetCount(); ++i) {
+            const quarn::TXmlNode* child = block->GetChild(i);
+            if (child->kind != quarn::XmlKindElement)
+                continue;
+            const QString key = LaboItemKey(code, child->name);
+            if (!key.isEmpty())
+                SetValueFromElement(row, key, child);
+        }
+    };
+    write(item.element);
+    blocksTaken = 1;
+    // The unconfined compression row keeps one line per specimen, as the
+    // sheets give them: block s goes on line s. Lines the list does not
+    // reach keep their values.
+    auto* lines = dynamic_cast<organize::TUniaxialCompressionData*>(row);
+    if (!lines)
+        return true;
+    for (const quarn::TXmlNode* block : item.further) {
+        if (blocksTaken < lines->GetRowCount()) {
+            lines->SetSubLine(blocksTaken);
+        } else {
+            lines->AddSubLine(true);
+            lines->SetIntValue(organize::TUniaxialCompressionTest::kReject, 0);
+        }
+        write(block);
+        ++blocksTaken;
     }
+    lines->SetSubLine(0);
     return true;
 }
 
 void TLaboTestImporter::NoteNotTakenIn(const TLaboTestState& record, const QString& name)
 {
     notTakenIn_.append(record.sampleNumber + u' ' + name);
+}
+
+void TLaboTestImporter::NoteFurtherNotTakenIn(const TLaboTestState& record, const QString& name, size_t count)
+{
+    // Concatenated, so that a "%" in a sample number stays as it is.
+    notTakenIn_.append(record.sampleNumber + u' ' + name + QStringLiteral("(2 件目以降の ") + QString::number(count) +
+                       QStringLiteral(" 件。1 試料に 1 件のみ取り込めます)"));
 }
 
 bool TLaboTestImporter::Apply()
@@ -506,7 +555,10 @@ bool TLaboTestImporter::Apply()
             return false;
         // A general test that could not be written is reported with the
         // tests; the file still succeeds.
+        bool generalTicked = false;
         const auto general = [&](int32_t type, bool (TLaboTestImporter::*apply)(TLaboTestState&)) {
+            const TLaboTestItemState* item = record.FindGeneralItem(type);
+            generalTicked = generalTicked || (item && item->takeIn);
             if (!(this->*apply)(record))
                 NoteNotTakenIn(record, LaboGeneralTestName(type));
         };
@@ -527,9 +579,16 @@ bool TLaboTestImporter::Apply()
         default:
             break;
         }
+        if (generalTicked && !record.furtherGeneral.empty())
+            NoteFurtherNotTakenIn(record, QStringLiteral("一般"), record.furtherGeneral.size());
         for (const TLaboTestItemState& item : record.testItems) {
-            if (item.takeIn && !ApplyTest(record, item))
+            if (!item.takeIn)
+                continue;
+            int taken = 0;
+            if (!ApplyTest(record, item, taken))
                 NoteNotTakenIn(record, item.name);
+            else if (static_cast<size_t>(taken) < 1 + item.further.size())
+                NoteFurtherNotTakenIn(record, item.name, 1 + item.further.size() - static_cast<size_t>(taken));
         }
     }
     return true;

@@ -14,9 +14,13 @@
 // same number with an overlapping or empty range is the same sample), so
 // lists that give every sample the boring's name keep their samples apart.
 // A test element whose every item is empty (nested groups of empty items
-// included) is a placeholder of the exporter: it gives no test item. When a ticked test wrote nothing (the
-// consolidation and CBR tests have no columns to receive values) one message
-// after the file names them.
+// included) is a placeholder of the exporter: it gives no test item. A test
+// the list gives more than once for a sample (one block per specimen) is one
+// item holding all its blocks: the unconfined compression row takes each
+// specimen on a line of its own, the tests that hold one value per sample
+// take the first. When a ticked test wrote nothing (the consolidation and
+// CBR tests have no columns to receive values), or only its first block, one
+// message after the file names them.
 
 #include "app/takein/Laboteststate.h"
 #include "dataio/Xmldocument.h"
@@ -83,10 +87,14 @@ private:
     bool ApplyWetDensity(TLaboTestState& record);
     bool ApplyParticleDensity(TLaboTestState& record);
     bool ApplyWaterContent(TLaboTestState& record);
-    // Every listed item of the test element under its key; kinds without an
-    // item table (consolidation, CBR) write nothing and fail.
-    bool ApplyTest(TLaboTestState& record, const TLaboTestItemState& item);
+    // Every listed item of the test's blocks under its key; kinds without an
+    // item table (consolidation, CBR) write nothing and fail. blocksTaken
+    // counts the blocks written: all of them where the row keeps a line per
+    // specimen (unconfined compression), else the first only.
+    bool ApplyTest(TLaboTestState& record, const TLaboTestItemState& item, int& blocksTaken);
     void NoteNotTakenIn(const TLaboTestState& record, const QString& name);
+    // The blocks from the second on of a test a sample holds one of.
+    void NoteFurtherNotTakenIn(const TLaboTestState& record, const QString& name, size_t count);
 
     TDataManager* document_;
     quarn::TXmlData xml_;

@@ -66,6 +66,10 @@ struct TLaboTestItemState {
     int32_t state = 0;
     bool takeIn = false;
     quarn::TXmlNode* element = nullptr;
+    // The blocks that follow element for the same sample, in file order: a
+    // list gives one block per specimen ("一軸圧縮" three times for three
+    // specimens). Only blocks that carry a value are kept.
+    std::vector<quarn::TXmlNode*> further;
 };
 
 class TLaboTestState {
@@ -100,6 +104,9 @@ public:
     int32_t generalTest = LaboGeneralNone;
     std::vector<TLaboTestItemState> generalItems;
     std::vector<TLaboTestItemState> testItems;
+    // "一般" blocks after the one the general items come from that carry a
+    // value; a sample has one value of each, so these are never written.
+    std::vector<quarn::TXmlNode*> furtherGeneral;
 };
 
 // The text the check dialog shows for a state ("不明なデータ" for any value

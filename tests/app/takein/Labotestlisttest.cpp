@@ -462,6 +462,100 @@ TEST_F(LaboTestList, ConsolidationAndCbrAreReportedNotTakenIn)
     EXPECT_EQ(shown[0], QStringLiteral("ST00001.XMLの次の試験は取り込まれませんでした\nS-1 圧密試験\nS-1 CBR試験"));
 }
 
+// The texts of the key on every line of the sample in the test, in line
+// order (a row of the unconfined compression test spans one line per
+// specimen).
+QStringList lineTexts(TDataManager* document, const QString& code, TSampleId* sampleId, const QString& key)
+{
+    QStringList texts;
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    std::shared_ptr<organize::TBasicTest> test = tests ? tests->GetTestByCode(code) : nullptr;
+    for (int line = 0; test && sampleId && line < test->GetDataCount(); ++line) {
+        organize::TBasicData* row = test->GetData(line);
+        if (row && row->GetSampleId() == sampleId->GetId())
+            texts << row->GetValueText(row->FindValueIndex(key));
+    }
+    return texts;
+}
+
+TEST_F(LaboTestList, EverySpecimenReachesALineOfItsSample)
+{
+    const auto compression = [](const char* strength, const char* strain) {
+        return testGroup(QStringLiteral("一軸圧縮"), {{QStringLiteral("一軸圧縮強さ"), QString::fromLatin1(strength)},
+                                                      {QStringLiteral("破壊ひずみ"), QString::fromLatin1(strain)}});
+    };
+    const auto shear = [](const char* c) {
+        return testGroup(QStringLiteral("せん断"), {{QStringLiteral("せん断強さ_全応力"), QString::fromLatin1(c)}});
+    };
+    // Three specimens, an exporter's empty block among them; the shear and
+    // permeability tests repeated where a sample holds one value of each.
+    const QString body =
+        sample(QStringLiteral("S-1"), QStringLiteral("12.50"), QStringLiteral("13.10"),
+               compression("72.9", "6.6") + compression("", "") + compression("64.7", "5.1") +
+                   compression("63.7", "5.4") + shear("12.5") + shear("20.5") +
+                   testGroup(QStringLiteral("透水"), {{QStringLiteral("透水係数"), QStringLiteral("1.2E-05")}}) +
+                   testGroup(QStringLiteral("透水"), {{QStringLiteral("透水係数"), QStringLiteral("3.4E-06")}}) +
+                   testGroup(QStringLiteral("透水"), {{QStringLiteral("透水係数"), QStringLiteral("5.6E-07")}})) +
+        sample(QStringLiteral("S-2"), QStringLiteral("14.00"), QStringLiteral("14.50"),
+               general({{QStringLiteral("湿潤密度"), QStringLiteral("1.800")}}) +
+                   general({{QStringLiteral("湿潤密度"), QStringLiteral("1.900")}}));
+    const QString path = write(QStringLiteral("ST00001.XML"), listXml({}, body));
+
+    const std::vector<TLaboTestState> records = readRecords(path);
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].GetTestItemCount(), 3); // one line per test in the dialog
+    EXPECT_EQ(records[0].GetTestItem(0).name, QStringLiteral("一軸圧縮試験"));
+    EXPECT_EQ(records[0].GetTestItem(0).further.size(), 2u);
+
+    ASSERT_TRUE(document->ImportSoilLaboTestLists({path}));
+    TSampleId* s = sampleNamed(QStringLiteral("BNo.1"), QStringLiteral("S-1"));
+    ASSERT_NE(s, nullptr);
+    const QStringList strengths{QStringLiteral("72.9"), QStringLiteral("64.7"), QStringLiteral("63.7")};
+    const QStringList strains{QStringLiteral("6.6"), QStringLiteral("5.1"), QStringLiteral("5.4")};
+    const auto expectLines = [&](const char* when) {
+        s = sampleNamed(QStringLiteral("BNo.1"), QStringLiteral("S-1"));
+        EXPECT_EQ(lineTexts(document, QStringLiteral("A1216"), s, QStringLiteral("unconfined_compression_strength")),
+                  strengths)
+            << when;
+        EXPECT_EQ(lineTexts(document, QStringLiteral("A1216"), s, QStringLiteral("failure_strain")), strains) << when;
+        std::shared_ptr<organize::TBasicTest> test =
+            GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1216"));
+        ASSERT_TRUE(test) << when;
+        for (int line = 0; line < test->GetDataCount(); ++line)
+            EXPECT_FALSE(test->IsDataRejected(line)) << when << " line " << line;
+    };
+    expectLines("taken in");
+    EXPECT_EQ(lineTexts(document, QStringLiteral("B0560"), s, QStringLiteral("total_stress_regular_compression_c")),
+              QStringList{QStringLiteral("12.5")});
+    const QStringList shown = pelorum::test::messages().messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("ST00001.XMLの次の試験は取り込まれませんでした\n"
+                                       "S-1 せん断試験(2 件目以降の 1 件。1 試料に 1 件のみ取り込めます)\n"
+                                       "S-1 室内透水試験(2 件目以降の 2 件。1 試料に 1 件のみ取り込めます)\n"
+                                       "S-2 一般(2 件目以降の 1 件。1 試料に 1 件のみ取り込めます)"));
+    EXPECT_EQ(valueOf(document, QStringLiteral("A1225"), sampleNamed(QStringLiteral("BNo.1"), QStringLiteral("S-2")),
+                      QStringLiteral("wet_density")),
+              QStringLiteral("1.800"));
+
+    const QString project = dir.path() + QStringLiteral("/p.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    expectLines("reopened");
+
+    // Ticked again, the specimens go on the same lines: the row does not
+    // grow.
+    checkAnswer = [](std::vector<TLaboTestState>& samples) {
+        for (takein::TLaboTestItemState& item : samples[0].testItems)
+            item.takeIn = true;
+        samples[1].FindGeneralItem(1)->takeIn = false;
+        return true;
+    };
+    ASSERT_TRUE(document->ImportSoilLaboTestLists({path}));
+    expectLines("taken in again");
+    EXPECT_EQ(rowCount(document, QStringLiteral("A1216")), 3);
+}
+
 TEST_F(LaboTestList, SecondTakeInKeepsRowsUnlessTicked)
 {
     const QString body = sample(

@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -82,6 +85,18 @@ bool hasFilledChild(quarn::TXmlNode* element)
     return false;
 }
 
+// The children of the name with some text in them, in file order.
+std::vector<quarn::TXmlNode*> filledBlocks(quarn::TXmlNode* parent, const QString& name)
+{
+    std::vector<quarn::TXmlNode*> blocks;
+    for (int i = 0; parent && i < parent->GetCount(); ++i) {
+        quarn::TXmlNode* child = parent->GetChild(i);
+        if (child->kind == quarn::XmlKindElement && child->name == name && hasFilledChild(child))
+            blocks.push_back(child);
+    }
+    return blocks;
+}
+
 struct Counts {
     int samples = 0;
     int general = 0;
@@ -115,10 +130,9 @@ Counts countOf(const QString& path)
                 counts.general += item && !item->text.isEmpty() ? 1 : 0;
             }
         }
-        for (const QString& name : testNames) {
-            quarn::TXmlNode* test = firstElement(record, name);
-            counts.tests += test && hasFilledChild(test) ? 1 : 0;
-        }
+        // One test item per test, however many blocks of it the sample has.
+        for (const QString& name : testNames)
+            counts.tests += filledBlocks(record, name).empty() ? 0 : 1;
     }
     return counts;
 }
@@ -163,13 +177,123 @@ std::map<QString, QString> valuesOf(TDataManager* document)
         for (int r = 0; r < test->GetDataCount(); ++r) {
             organize::TBasicData* row = test->GetData(r);
             const TSampleId* sample = row->GetSample();
-            const QString prefix =
-                test->GetCode() + u'|' + (sample ? sample->GetSampleName() : QStringLiteral("?")) + u'|';
+            // The line index keeps apart the specimens of one sample.
+            const QString prefix = test->GetCode() + u'|' + (sample ? sample->GetSampleName() : QStringLiteral("?")) +
+                                   u'|' + QString::number(r) + u'|';
             for (int v = 0; v < row->GetValueCount(); ++v)
                 values[prefix + row->GetValueKey(v)] = row->GetValueText(v);
         }
     }
     return values;
+}
+
+// The texts of the key on every line of the sample in the test, in line
+// order.
+QStringList lineTexts(TDataManager* document, const QString& code, int32_t sampleId, const QString& key)
+{
+    QStringList texts;
+    std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(code);
+    for (int line = 0; test && line < test->GetDataCount(); ++line) {
+        organize::TBasicData* row = test->GetData(line);
+        if (row && row->GetSampleId() == sampleId) {
+            const int32_t index = row->FindValueIndex(key);
+            texts << (quarn::IsNoValue(index) ? QStringLiteral("<no key>") : row->GetValueText(index));
+        }
+    }
+    return texts;
+}
+
+// A delivered text and the cell's text name the same value: for a number,
+// the delivered one shown to the decimals of the cell (a column of one
+// decimal shows 14.95 as 15.0, as it does for the sheets), else equal
+// texts; "-1" and "-" are the lists' no value.
+bool sameValue(const QString& delivered, const QString& shown)
+{
+    QString text = delivered.trimmed();
+    if (text == u"-1" || text == u"-")
+        text.clear();
+    const QString cell = shown.trimmed();
+    bool deliveredNumber = false;
+    bool shownNumber = false;
+    const double a = text.toDouble(&deliveredNumber);
+    const double b = cell.toDouble(&shownNumber);
+    if (!deliveredNumber || !shownNumber)
+        return text == cell;
+    const qsizetype e = cell.indexOf(u'E', 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? cell : cell.left(e);
+    const int exponent = e < 0 ? 0 : cell.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const double halfUnit = 0.5 * std::pow(10.0, exponent - decimals);
+    return std::abs(a - b) <= halfUnit * (1.0 + 1e-9) + 1e-12 * std::abs(a);
+}
+
+struct Reached {
+    int onLines = 0;     // values of a block found on the block's line
+    int further = 0;     // values of blocks after the first found on their line
+    int named = 0;       // values of blocks the take-in named as not taken
+    int namedBlocks = 0; // blocks the take-in named as not taken
+};
+
+// Every item value of every test block of the list either stands on the
+// line of its block in the sample's row or is named in the take-in's list
+// of what it did not take.
+void checkEveryValueReached(TDataManager* document, const QString& path, takein::TLaboTestImporter& importer,
+                            Reached& reached)
+{
+    quarn::TXmlData xml;
+    ASSERT_TRUE(quarn::LoadXmlFromFile(path, xml, 0));
+    quarn::TXmlNode* list = firstElement(xml.GetRoot(), QStringLiteral("SOILTESTLIST"));
+    ASSERT_NE(list, nullptr);
+    std::vector<quarn::TXmlNode*> elements;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        if (list->GetChild(i)->kind == quarn::XmlKindElement && list->GetChild(i)->name == u"試験情報")
+            elements.push_back(list->GetChild(i));
+    }
+    const std::vector<takein::TLaboTestState>& records = importer.Records();
+    ASSERT_EQ(elements.size(), records.size());
+    const QStringList& notTaken = importer.NotTakenIn();
+    for (size_t r = 0; r < records.size(); ++r) {
+        const takein::TLaboTestState& record = records[r];
+        for (const takein::TLaboTestDef& def : takein::LaboTestDefs()) {
+            const QString code = QString::fromUtf16(def.code);
+            const QString name = QString::fromUtf16(def.name);
+            const std::vector<quarn::TXmlNode*> blocks = filledBlocks(elements[r], QString::fromUtf16(def.element));
+            if (blocks.empty())
+                continue;
+            const bool wholeNamed = notTaken.contains(record.sampleNumber + u' ' + name);
+            bool furtherNamed = false;
+            for (const QString& line : notTaken)
+                furtherNamed = furtherNamed || line.startsWith(record.sampleNumber + u' ' + name + u'(');
+            const qsizetype lines = lineTexts(document, code, record.sample->GetId(), QStringLiteral("site")).size();
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                SCOPED_TRACE(qPrintable(record.sampleNumber + u' ' + name + u' ' + QString::number(b + 1)));
+                if (wholeNamed) {
+                    ++reached.namedBlocks;
+                    continue;
+                }
+                if (static_cast<qsizetype>(b) >= lines) {
+                    // A block the sample's row has no line for is named.
+                    EXPECT_TRUE(b > 0 && furtherNamed);
+                    ++reached.namedBlocks;
+                    continue;
+                }
+                for (int i = 0; i < blocks[b]->GetCount(); ++i) {
+                    quarn::TXmlNode* item = blocks[b]->GetChild(i);
+                    const QString key = takein::LaboItemKey(code, item->name);
+                    if (item->kind != quarn::XmlKindElement || key.isEmpty() || item->text.trimmed().isEmpty())
+                        continue;
+                    const QString shown =
+                        lineTexts(document, code, record.sample->GetId(), key).value(static_cast<qsizetype>(b));
+                    EXPECT_TRUE(sameValue(item->text, shown))
+                        << qPrintable(key + u' ' + item->text + QStringLiteral(" != ") + shown);
+                    ++reached.onLines;
+                    reached.further += b > 0 ? 1 : 0;
+                }
+            }
+        }
+    }
+    reached.named += static_cast<int>(notTaken.size());
 }
 
 TEST(LaboTestRealData, EveryListOfTheDeliveries)
@@ -184,6 +308,7 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
     takein::SetLaboTestRunners(runners);
     TDataManager* document = GetDefaultDataManager();
     Counts total;
+    Reached reached;
     int oldLayout = 0;
     int sharedNumbers = 0;
     for (const QString& path : lists) {
@@ -234,6 +359,7 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
             ++sharedNumbers;
             EXPECT_EQ(static_cast<int>(samples.size()), got.samples);
         }
+        checkEveryValueReached(document, path, importer, reached);
         EXPECT_EQ(GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1217")), nullptr);
         EXPECT_EQ(GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1211")), nullptr);
 
@@ -248,6 +374,59 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
     EXPECT_EQ(total.general, 1269);
     EXPECT_EQ(total.tests, 1392);
     EXPECT_EQ(sharedNumbers, 6);
+    // The further specimens of the unconfined compression test: 55 blocks
+    // of two values each in the 161 folders, 6 more in the delivered
+    // Shift_JIS copies.
+    EXPECT_EQ(reached.further, 122);
+    std::cout << "values on lines " << reached.onLines << ", named lines " << reached.named << ", named blocks "
+              << reached.namedBlocks << std::endl;
+    takein::SetLaboTestRunners({});
+    document->Clear();
+}
+
+// Sample No.1 T-4 of 18000103101301603 has three unconfined compression
+// specimens; each reaches a line of the sample, in the UTF-8 copy and in the
+// delivered Shift_JIS file alike, and after a save and a reopening.
+TEST(LaboTestRealData, ThreeSpecimensOfOneSample)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+    takein::SetLaboTestRunners(runners);
+    TDataManager* document = GetDefaultDataManager();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* file : {"GeoFUKUI_jiban-opendata/data/18000103101301603/TEST/STB0001.XML",
+                             "GeoFUKUI_jiban-opendata-detail-sample/18000103101301603/BORING/TEST/STB0001.XML"}) {
+        SCOPED_TRACE(file);
+        const QString path = realData + u'/' + QString::fromLatin1(file);
+        ASSERT_TRUE(QFile::exists(path));
+        document->Clear();
+        pelorum::test::messages().clear();
+        takein::TLaboTestImporter importer(document);
+        ASSERT_TRUE(importer.Import(path));
+        EXPECT_TRUE(importer.NotTakenIn().isEmpty()) << qPrintable(importer.NotTakenIn().join(u'\n'));
+        const QString saved = dir.path() + QStringLiteral("/t4.gxr");
+        for (const char* when : {"taken in", "reopened"}) {
+            SCOPED_TRACE(when);
+            TSite* site = importer.GetSite();
+            if (std::string(when) == "reopened") {
+                ASSERT_TRUE(document->SaveToFile(saved));
+                document->Clear();
+                ASSERT_TRUE(document->Open(saved));
+                site = takeintest::siteNamed(document, QStringLiteral("No.1"));
+            }
+            ASSERT_NE(site, nullptr);
+            const TSampleId* sample =
+                document->GetSampleIdManager()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("No.1 T-4"));
+            ASSERT_NE(sample, nullptr);
+            EXPECT_EQ(lineTexts(document, QStringLiteral("A1216"), sample->GetId(),
+                                QStringLiteral("unconfined_compression_strength")),
+                      (QStringList{QStringLiteral("72.9"), QStringLiteral("64.7"), QStringLiteral("63.7")}));
+            EXPECT_EQ(lineTexts(document, QStringLiteral("A1216"), sample->GetId(), QStringLiteral("failure_strain")),
+                      (QStringList{QStringLiteral("6.6"), QStringLiteral("5.1"), QStringLiteral("5.4")}));
+        }
+    }
     takein::SetLaboTestRunners({});
     document->Clear();
 }
