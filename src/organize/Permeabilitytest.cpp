@@ -3,6 +3,10 @@
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmldocument.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace organize {
 
 namespace {
@@ -37,6 +41,29 @@ QString asciiUpper(const QString& text)
             c = QChar(c.unicode() - 32);
     }
     return out;
+}
+
+// The method blocks of the formats "B1314" and "B1321", in the order their
+// rows are given. Sheets of format version 02 name the steady-state block
+// "定常試験", later ones "定常法"; a sheet holds one of them.
+const char16_t* const kSingleHoleBlocks[] = {u"直線勾配法", u"曲線一致法", u"定常法", u"定常試験"};
+const char16_t* const kRecoveryBlocks[] = {u"直線勾配法", u"曲線一致法"};
+
+template <std::size_t N>
+std::vector<quarn::TXmlNode*> blocksOf(quarn::TXmlNode* test, const char16_t* const (&names)[N])
+{
+    std::vector<quarn::TXmlNode*> blocks;
+    for (const char16_t* name : names) {
+        if (quarn::TXmlNode* block = test ? test->FindChild(QString::fromUtf16(name)) : nullptr)
+            blocks.push_back(block);
+    }
+    return blocks;
+}
+
+QString codeOf(quarn::TXmlNode* root)
+{
+    quarn::TXmlNode* title = root ? root->FindChild(QStringLiteral("標題情報")) : nullptr;
+    return asciiUpper(childText(title, QStringLiteral("試験コード")));
 }
 
 } // namespace
@@ -170,10 +197,12 @@ bool TPermeabilityTest::ReadTestFile(TSiteTestData* row)
     quarn::TXmlNode* test = root->FindChild(QStringLiteral("試験情報"));
     if (!test)
         return false;
+    // A sheet of several method blocks gives a row each; the row's place
+    // among the rows of its sheet names its block.
     if (code == u"B1314")
-        return ReadSingleHoleTest(test, row);
+        return ReadSingleHoleTest(test, row, SheetPartOf(row));
     if (code == u"B1321")
-        return ReadRecoveryTest(test, row);
+        return ReadRecoveryTest(test, row, SheetPartOf(row));
     if (code == u"B1322")
         return ReadInjectionTest(test, row);
     return false;
@@ -219,28 +248,42 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
     return true;
 }
 
-bool TPermeabilityTest::ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData* row)
+bool TPermeabilityTest::ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData* row, int block)
 {
     row->SetValueText(kTestMethod, QStringLiteral("単孔を利用した透水試験"));
-    // Sheets of format version 02 name the steady-state block "定常試験",
-    // later ones "定常法"; a sheet holds one of them.
-    for (const char16_t* name : {u"直線勾配法", u"曲線一致法", u"定常法", u"定常試験"}) {
-        const QString p = QString::fromUtf16(name);
-        if (quarn::TXmlNode* block = test->FindChild(p))
-            return ReadMethodBlock(block, p, QStringLiteral("_平衡水位"), row);
-    }
-    return false;
+    const std::vector<quarn::TXmlNode*> blocks = blocksOf(test, kSingleHoleBlocks);
+    if (block < 0 || block >= static_cast<int>(blocks.size()))
+        return false;
+    return ReadMethodBlock(blocks[static_cast<size_t>(block)], blocks[static_cast<size_t>(block)]->name,
+                           QStringLiteral("_平衡水位"), row);
 }
 
-bool TPermeabilityTest::ReadRecoveryTest(quarn::TXmlNode* test, TSiteTestData* row)
+bool TPermeabilityTest::ReadRecoveryTest(quarn::TXmlNode* test, TSiteTestData* row, int block)
 {
     row->SetValueText(kTestMethod, QStringLiteral("孔内水位回復法による岩盤の透水試験"));
-    for (const char16_t* name : {u"直線勾配法", u"曲線一致法"}) {
-        const QString p = QString::fromUtf16(name);
-        if (quarn::TXmlNode* block = test->FindChild(p))
-            return ReadMethodBlock(block, p, QStringLiteral("_試験区間内の平衡水位"), row);
-    }
-    return false;
+    const std::vector<quarn::TXmlNode*> blocks = blocksOf(test, kRecoveryBlocks);
+    if (block < 0 || block >= static_cast<int>(blocks.size()))
+        return false;
+    return ReadMethodBlock(blocks[static_cast<size_t>(block)], blocks[static_cast<size_t>(block)]->name,
+                           QStringLiteral("_試験区間内の平衡水位"), row);
+}
+
+int TPermeabilityTest::RowsOfSheet(quarn::TXmlNode* root) const
+{
+    quarn::TXmlNode* test = root ? root->FindChild(QStringLiteral("試験情報")) : nullptr;
+    const QString code = codeOf(root);
+    std::size_t blocks = 1;
+    if (code == u"B1314")
+        blocks = blocksOf(test, kSingleHoleBlocks).size();
+    else if (code == u"B1321")
+        blocks = blocksOf(test, kRecoveryBlocks).size();
+    return std::max<int>(1, static_cast<int>(blocks));
+}
+
+int TPermeabilityTest::MostRowsOfASheet() const
+{
+    // "定常法" and "定常試験" are one block under two names.
+    return static_cast<int>(std::size(kSingleHoleBlocks)) - 1;
 }
 
 bool TPermeabilityTest::ReadInjectionTest(quarn::TXmlNode* test, TSiteTestData* row)

@@ -13,6 +13,10 @@
 // absolute values are taken. A block's range replaces the range of
 // "位置情報" only when both its depths have a value, and its length text
 // only when it is not empty.
+//
+// A sheet of several method blocks gives a row for each, as two sheets of
+// one method each would: the first row reads the first block, the next row
+// (with a stored record of its own for the same file) the next.
 
 #include "organize/Sitetest.h"
 
@@ -38,8 +42,10 @@ public:
 
     bool ReadTestFile(TSiteTestData* row) override;
     bool ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log) override;
-    bool ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData* row);
-    bool ReadRecoveryTest(quarn::TXmlNode* test, TSiteTestData* row);
+    // The block of the given place among the sheet's method blocks (in the
+    // order "直線勾配法", "曲線一致法", then the steady-state block).
+    bool ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData* row, int block = 0);
+    bool ReadRecoveryTest(quarn::TXmlNode* test, TSiteTestData* row, int block = 0);
     bool ReadInjectionTest(quarn::TXmlNode* test, TSiteTestData* row);
 
     // The text of a boring-log test method code ("不明" for an unknown one).
@@ -52,6 +58,9 @@ public:
 
 protected:
     std::shared_ptr<TSimpleData> MakeRow() override;
+    // A row for each method block of a "B1314" or "B1321" sheet.
+    int RowsOfSheet(quarn::TXmlNode* root) const override;
+    int MostRowsOfASheet() const override;
 
 private:
     bool ReadMethodBlock(quarn::TXmlNode* block, const QString& prefix, const QString& levelSuffix, TSiteTestData* row);

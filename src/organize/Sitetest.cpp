@@ -72,6 +72,23 @@ quarn::TXmlNode* childOf(quarn::TXmlNode* element, const QString& name)
     return element ? element->FindChild(name) : nullptr;
 }
 
+// The records of the record's site that name its stored file, in their
+// order (the record among them).
+std::vector<original::TTest*> recordsOfSheet(const original::TTest* record)
+{
+    std::vector<original::TTest*> records;
+    const original::TSite* owner = record ? record->GetOwner() : nullptr;
+    if (!owner)
+        return records;
+    const QString entry = record->GetXmlEntry();
+    for (int i = 0; i < owner->GetTestCount(); ++i) {
+        original::TTest* test = owner->GetTest(i);
+        if (test == record || (!entry.isEmpty() && test->GetXmlEntry() == entry))
+            records.push_back(test);
+    }
+    return records;
+}
+
 } // namespace
 
 quarn::TFixFloat IntervalLength(const quarn::TDepth& top, const quarn::TDepth& bottom)
@@ -403,8 +420,88 @@ void TSiteTest::FillLackingFromLog(TSiteTestData* row, const quarn::TBoringLog& 
     }
 }
 
+int TSiteTest::RowsOfSheet(quarn::TXmlNode*) const
+{
+    return 1;
+}
+
+int TSiteTest::MostRowsOfASheet() const
+{
+    return 1;
+}
+
+int TSiteTest::SheetPartOf(const TSiteTestData* row) const
+{
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    const original::TTest* record = originals && row ? originals->FindTest(row->GetSiteKey(), row->GetId()) : nullptr;
+    const std::vector<original::TTest*> records = recordsOfSheet(record);
+    const auto it = std::find(records.begin(), records.end(), record);
+    return it == records.end() ? 0 : static_cast<int>(it - records.begin());
+}
+
+void TSiteTest::AddRowsOfSheets()
+{
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    // The sheets of a test that gives one row a sheet are not read here.
+    if (!originals || MostRowsOfASheet() <= 1)
+        return;
+    // The first row of each sheet stands for the sheet.
+    std::vector<int32_t> firsts;
+    for (int i = 0; i < GetDataCount(); ++i) {
+        const TSiteTestData* row = GetSiteTestData(i);
+        if (row && row->GetSource() != ecSiteTestSource::bed &&
+            originals->FindTest(row->GetSiteKey(), row->GetId()) && SheetPartOf(row) == 0)
+            firsts.push_back(row->GetId());
+    }
+    for (const int32_t id : firsts) {
+        auto* first = dynamic_cast<TSiteTestData*>(FindData(id));
+        original::TTest* record = first ? originals->FindTest(first->GetSiteKey(), id) : nullptr;
+        if (!record || !record->GetOwner())
+            continue;
+        std::vector<original::TTest*> records = recordsOfSheet(record);
+        if (static_cast<int>(records.size()) >= MostRowsOfASheet())
+            continue;
+        const std::shared_ptr<quarn::TXmlData> sheet = originals->ReadSharedTestXml(first->GetSiteKey(), id);
+        quarn::TXmlNode* root = sheet ? sheet->GetDocumentElement() : nullptr;
+        if (!root)
+            continue;
+        const int wanted = RowsOfSheet(root);
+        while (static_cast<int>(records.size()) < wanted) {
+            TSiteTestData* made = AddTakenInData(ecSiteTestSource::test);
+            if (!made)
+                break;
+            original::TTest* added = record->GetOwner()->AddTest(record->GetCode(), record->GetName());
+            added->SetXmlFile(record->GetXmlFile());
+            added->SetPdfFile(record->GetPdfFile());
+            made->SetUserInput(false);
+            made->SetSiteId(first->GetSiteKey());
+            made->RefreshFromSample();
+            added->SetTestDataId(made->GetId());
+            // The new row stands after the sheet's other rows, not at the
+            // end of the table.
+            std::set<int32_t> ofSheet;
+            for (const original::TTest* r : records)
+                ofSheet.insert(r->GetTestDataId());
+            records.push_back(added);
+            const std::vector<std::shared_ptr<TSimpleData>>& rows = Rows();
+            auto last = rows.end();
+            for (auto it = rows.begin(); it != rows.end() - 1; ++it) {
+                if (*it && ofSheet.count((*it)->GetId()))
+                    last = it;
+            }
+            if (last != rows.end() && last + 2 != rows.end()) {
+                const auto offset = (last - rows.begin()) + 1;
+                std::vector<std::shared_ptr<TSimpleData>>& mutableRows = MutableRows();
+                std::rotate(mutableRows.begin() + offset, mutableRows.end() - 1, mutableRows.end());
+            }
+        }
+    }
+}
+
 bool TSiteTest::TakeInFromOriginals()
 {
+    // A sheet of several rows has them all before the rows are read.
+    AddRowsOfSheets();
     TOriginalManager* originals = GetCurrentOriginalManager();
     // Each site's log is read and parsed once per re-reading.
     std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;

@@ -20,6 +20,13 @@
 // Layers: AfterLoad and OnSiteChanged give every row the layer of its site
 // that holds its range; rows answer layer and data-set questions through
 // their own references.
+//
+// A sheet may give more than one row (a field permeability sheet gives one
+// per method block): each further row has a stored record of its own that
+// names the same stored file, and the row's place among the records of that
+// file (SheetPartOf) tells which part of the sheet it reads. The re-reading
+// after a take-in adds the records and rows a sheet still lacks (a project
+// saved before sheets gave several rows), after the sheet's other rows.
 
 #include "foundation/Param.h"
 #include "foundation/Referenceid.h"
@@ -133,6 +140,14 @@ public:
     virtual bool ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log) = 0;
 
 protected:
+    // How many rows the stored sheet whose root element is given yields; one
+    // unless a test says otherwise.
+    virtual int RowsOfSheet(quarn::TXmlNode* root) const;
+    // The most rows RowsOfSheet gives for any sheet.
+    virtual int MostRowsOfASheet() const;
+    // The row's place among the rows of its stored sheet: 0 for the first
+    // (also for a row without a stored record).
+    int SheetPartOf(const TSiteTestData* row) const;
     // The values the ground-test row lacks (empty ones) from the log's
     // record of its interval (ReadBoringLog); without such a record the row
     // stays as it is.
@@ -141,6 +156,11 @@ protected:
     // the row's stored ground-test file (null when there is none).
     quarn::TXmlNode* ReadTestRoot(const TSiteTestData* row, quarn::TXmlData& document) const;
     void UpdateLayers();
+
+private:
+    // The records and rows that the stored sheets of the ground-test rows
+    // yield and do not have yet.
+    void AddRowsOfSheets();
 };
 
 // (bottom - top) with 2 decimals truncated toward zero; empty when either

@@ -392,6 +392,100 @@ TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
     EXPECT_EQ(TPermeabilityTest::TestMethodText(5), QStringLiteral("不明"));
 }
 
+// A sheet of two method blocks gives a row for each block, as two sheets of
+// one block each do: the further row has a stored record of its own for the
+// same file, stands after the sheet's first row, and is made once (a project
+// saved when such a sheet gave one row gets it at its next re-reading). A
+// further row the user deleted is not made again by a re-reading.
+TEST_F(SiteTestTest, EveryMethodBlockOfASheetGivesItsRow)
+{
+    std::vector<SptGroup> none;
+    TSite* site = AddBoringSiteFromXml(QStringLiteral("B-1"), SptLogXml(none));
+    TPermeabilityTest* test = Permeability();
+    const QString single = QStringLiteral(
+        "<試験情報><直線勾配法><直線勾配法_試験条件><直線勾配法_試験区間><直線勾配法_上端深度>3.00</直線勾配法_上端深度>"
+        "<直線勾配法_下端深度>3.50</直線勾配法_下端深度></直線勾配法_試験区間>"
+        "<直線勾配法_試験区間の長さ>-0.50</直線勾配法_試験区間の長さ><直線勾配法_平衡水位>-0.900</直線勾配法_平衡水位>"
+        "</直線勾配法_試験条件><直線勾配法_試験結果><直線勾配法_透水係数>2.16E-005</直線勾配法_透水係数>"
+        "</直線勾配法_試験結果></直線勾配法>"
+        "<定常試験><定常試験_試験条件><定常試験_試験区間><定常試験_上端深度>-5.00</定常試験_上端深度>"
+        "<定常試験_下端深度>-5.50</定常試験_下端深度></定常試験_試験区間>"
+        "<定常試験_試験区間の長さ>0.50</定常試験_試験区間の長さ><定常試験_平衡水位>-1.050</定常試験_平衡水位>"
+        "</定常試験_試験条件><定常試験_試験結果><定常試験_透水係数>1.89E-004</定常試験_透水係数>"
+        "</定常試験_試験結果></定常試験></試験情報>");
+    const QString recovery = QStringLiteral(
+        "<試験情報><直線勾配法><直線勾配法_試験条件><直線勾配法_試験区間内の平衡水位>-2.10</直線勾配法_試験区間内の平衡水位>"
+        "</直線勾配法_試験条件><直線勾配法_試験結果><直線勾配法_透水係数>3.3E-07</直線勾配法_透水係数></直線勾配法_試験結果>"
+        "</直線勾配法><曲線一致法><曲線一致法_試験条件><曲線一致法_試験区間内の平衡水位>-2.20</曲線一致法_試験区間内の平衡水位>"
+        "</曲線一致法_試験条件><曲線一致法_試験結果><曲線一致法_透水係数>4.0E-07</曲線一致法_透水係数></曲線一致法_試験結果>"
+        "</曲線一致法></試験情報>");
+    TSiteTestData* two = AddTestRow(test, site, QStringLiteral("B1314"),
+                                    groundTest(QStringLiteral("透水試験データシート情報"), QStringLiteral("B1314"),
+                                               QStringLiteral("3.00"), QStringLiteral("3.50"), single));
+    const int32_t twoId = two->GetId();
+    const int32_t alone = AddTestRow(test, site, QStringLiteral("B1314"),
+                                     groundTest(QStringLiteral("透水試験データシート情報"), QStringLiteral("B1314"),
+                                                QStringLiteral("8.00"), QStringLiteral("9.00"),
+                                                QStringLiteral("<試験情報><定常法><定常法_試験条件></定常法_試験条件>"
+                                                               "<定常法_試験結果><定常法_透水係数>1.0E-05</定常法_透水係数>"
+                                                               "</定常法_試験結果></定常法></試験情報>")))
+                              ->GetId();
+    const int32_t rock = AddTestRow(test, site, QStringLiteral("B1314"),
+                                    groundTest(QStringLiteral("透水試験データシート情報"), QStringLiteral("B1321"),
+                                               QStringLiteral("12.00"), QStringLiteral("13.00"), recovery))
+                             ->GetId();
+    struct Row {
+        const char* top;
+        const char* bottom;
+        const char* level;
+        const char* coefficient;
+    };
+    const Row expected[] = {
+        {"3.00", "3.50", "0.90", "2.16E-05"}, {"5.00", "5.50", "1.05", "1.89E-04"},
+        {"8.00", "9.00", "", "1.00E-05"},     {"12.00", "13.00", "2.10", "3.30E-07"},
+        {"12.00", "13.00", "2.20", "4.00E-07"},
+    };
+    TOriginalManager* originals = GetCurrentOriginalManager();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(test->TakeInFromOriginals());
+        ASSERT_EQ(test->GetDataCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            TSiteTestData* row = test->GetSiteTestData(i);
+            EXPECT_EQ(row->GetValue(1).ToDepth().GetText(), QString::fromLatin1(expected[i].top));
+            EXPECT_EQ(row->GetValue(2).ToDepth().GetText(), QString::fromLatin1(expected[i].bottom));
+            EXPECT_EQ(row->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromLatin1(expected[i].level));
+            EXPECT_EQ(row->GetValueText(TPermeabilityTest::kPermeability), QString::fromLatin1(expected[i].coefficient));
+            EXPECT_EQ(row->GetSource(), ecSiteTestSource::test);
+            EXPECT_EQ(row->GetSiteKey(), site->GetId());
+        }
+        EXPECT_EQ(test->GetSiteTestData(0)->GetId(), twoId);
+        EXPECT_EQ(test->GetSiteTestData(2)->GetId(), alone);
+        EXPECT_EQ(test->GetSiteTestData(3)->GetId(), rock);
+        EXPECT_EQ(test->GetSiteTestData(1)->GetValueText(TPermeabilityTest::kTestMethod),
+                  QStringLiteral("単孔を利用した透水試験"));
+        EXPECT_EQ(test->GetSiteTestData(4)->GetValueText(TPermeabilityTest::kTestMethod),
+                  QStringLiteral("孔内水位回復法による岩盤の透水試験"));
+        // Each row has its own record; the records of one sheet name its file.
+        const original::TTest* first = originals->FindTest(site->GetId(), twoId);
+        const original::TTest* further = originals->FindTest(site->GetId(), test->GetSiteTestData(1)->GetId());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(further, nullptr);
+        EXPECT_NE(first, further);
+        EXPECT_EQ(further->GetXmlEntry(), first->GetXmlEntry());
+        EXPECT_EQ(further->GetCode(), first->GetCode());
+        EXPECT_EQ(first->GetOwner()->GetTestCount(), 5);
+    }
+
+    // Deleted by the user, the further row stays deleted.
+    test->DeleteData(1);
+    ASSERT_TRUE(test->TakeInFromOriginals());
+    ASSERT_EQ(test->GetDataCount(), 4);
+    EXPECT_EQ(test->GetSiteTestData(1)->GetId(), alone);
+    EXPECT_EQ(originals->FindTest(site->GetId(), twoId)->GetOwner()->GetTestCount(), 5);
+}
+
 TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
 {
     PELORUM_REQUIRE_REALDATA(root);
@@ -464,25 +558,31 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
 }
 
 // 18000210542031650: five borings with a single-borehole sheet of format 02
-// each, three of them of the steady-state block "定常試験", and logs that
-// give the same intervals. One row per interval, the sheet's, with the
-// sheet's coefficient and water level, through every re-reading.
+// each, three of them of the steady-state block "定常試験" alone, two (BV-3
+// and BV-4) of "直線勾配法" and "定常試験", and logs that give the same
+// intervals. One row per method block, the sheet's, with the block's
+// coefficient and water level, through every re-reading.
 TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
 {
     PELORUM_REQUIRE_REALDATA(root);
     TPermeabilityTest* test = Permeability();
     const QString delivery = dataDir(root, QStringLiteral("18000210542031650"));
-    struct Case {
-        int boring;
+    struct Block {
         const char* top;
         const char* bottom;
         const char* coefficient;
         const char* level; // -0.855 and the others at the column's 2 decimals
     };
+    struct Case {
+        int boring;
+        std::vector<Block> blocks; // in the sheet's order
+    };
     const Case cases[] = {
-        {1, "3.00", "4.00", "4.23E-04", "0.86"}, {2, "5.00", "6.00", "7.64E-05", "3.16"},
-        {3, "4.00", "4.50", "6.41E-06", "0.40"}, {4, "3.00", "3.50", "2.16E-05", "0.90"},
-        {5, "3.00", "3.50", "1.86E-04", "1.05"},
+        {1, {{"3.00", "4.00", "4.23E-04", "0.86"}}},
+        {2, {{"5.00", "6.00", "7.64E-05", "3.16"}}},
+        {3, {{"4.00", "4.50", "6.41E-06", "0.40"}, {"3.00", "3.50", "1.86E-04", "1.05"}}},
+        {4, {{"3.00", "3.50", "2.16E-05", "0.90"}, {"3.00", "3.50", "1.89E-04", "1.05"}}},
+        {5, {{"3.00", "3.50", "1.86E-04", "1.05"}}},
     };
     std::vector<TSite*> sites;
     for (const Case& c : cases) {
@@ -504,18 +604,30 @@ TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
             std::vector<TSiteTestData*> rows;
             for (int i = 0; i < test->GetDataCount(); ++i) {
                 TSiteTestData* row = test->GetSiteTestData(i);
+                if (row->GetSiteKey() == sites[k]->GetId() && row->GetSource() == ecSiteTestSource::test)
+                    rows.push_back(row);
+            }
+            ASSERT_EQ(rows.size(), c.blocks.size());
+            for (size_t b = 0; b < rows.size(); ++b) {
+                SCOPED_TRACE(b);
+                const Block& block = c.blocks[b];
+                EXPECT_EQ(rows[b]->GetValue(1).ToDepth().GetText(), QString::fromLatin1(block.top));
+                EXPECT_EQ(rows[b]->GetValue(2).ToDepth().GetText(), QString::fromLatin1(block.bottom));
+                EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kPermeability), QString::fromLatin1(block.coefficient));
+                EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromLatin1(block.level));
+                EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
+            }
+            // No log row is left beside a sheet's row of its interval.
+            for (int i = 0; i < test->GetDataCount(); ++i) {
+                TSiteTestData* row = test->GetSiteTestData(i);
+                if (row->GetSiteKey() != sites[k]->GetId() || row->GetSource() != ecSiteTestSource::bed)
+                    continue;
                 quarn::TDepth top;
                 quarn::TDepth bottom;
                 row->GetDepthRange(top, bottom);
-                if (row->GetSiteKey() == sites[k]->GetId() && top.GetText() == QString::fromLatin1(c.top) &&
-                    bottom.GetText() == QString::fromLatin1(c.bottom))
-                    rows.push_back(row);
+                for (const Block& block : c.blocks)
+                    EXPECT_FALSE(top.GetText() == QLatin1String(block.top) && bottom.GetText() == QLatin1String(block.bottom));
             }
-            ASSERT_EQ(rows.size(), 1u);
-            EXPECT_EQ(rows[0]->GetSource(), ecSiteTestSource::test);
-            EXPECT_EQ(rows[0]->GetValueText(TPermeabilityTest::kPermeability), QString::fromLatin1(c.coefficient));
-            EXPECT_EQ(rows[0]->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromLatin1(c.level));
-            EXPECT_EQ(rows[0]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
         }
     }
 }

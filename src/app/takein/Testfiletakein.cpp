@@ -313,20 +313,33 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     test = tests->GetOrCreateTest(code);
     if (!test)
         return -2;
-    organize::TBasicData* row =
-        quarn::IsNoValue(stored->GetTestDataId()) ? nullptr : test->FindData(stored->GetTestDataId());
-    if (!row) {
-        row = test->NewData();
+    const auto hasRow = [test](const original::TTest* linked) {
+        return !quarn::IsNoValue(linked->GetTestDataId()) && test->FindData(linked->GetTestDataId());
+    };
+    const auto addRow = [&](original::TTest* linked) {
+        organize::TBasicData* row = test->NewData();
         if (!row)
-            return -1;
+            return false;
         row->SetUserInput(false);
-        stored->SetTestDataId(row->GetId());
+        linked->SetTestDataId(row->GetId());
         row->SetCode(code);
-        if (!quarn::IsNoValue(stored->GetSampleId()))
-            row->SetSampleId(stored->GetSampleId());
+        if (!quarn::IsNoValue(linked->GetSampleId()))
+            row->SetSampleId(linked->GetSampleId());
         else
             row->SetSiteId(record->GetSiteId());
         row->RefreshFromSample();
+        return true;
+    };
+    if (!hasRow(stored) && !addRow(stored))
+        return -1;
+    // A sheet that gives several rows (a field permeability sheet of two
+    // method blocks) has a record for each further row, naming the same
+    // file: a row deleted since comes back with the sheet, as the first does.
+    for (int i = 0; i < record->GetTestCount(); ++i) {
+        original::TTest* further = record->GetTest(i);
+        if (further != stored && further->GetCode() == stored->GetCode() &&
+            further->GetXmlEntry() == stored->GetXmlEntry() && !hasRow(further) && !addRow(further))
+            return -1;
     }
     return 1;
 }

@@ -191,10 +191,6 @@ struct Exemption {
 };
 
 // Why a delivered value is left without its row.
-constexpr const char* kTwoMethods =
-    "a single-borehole sheet that evaluates its section by two methods gives one row, the first "
-    "method's: its stored record is linked to that row, and a second row per sheet would change what "
-    "saved projects hold";
 constexpr const char* kClassWithoutRow =
     "one classification sheet of BRG0010 (樫津第3B.No.2, sample K.P.2-2) gives no row, though the "
     "boring's other sheets of the same version give theirs, and the take-in says nothing; the cause "
@@ -209,8 +205,6 @@ constexpr const char* kTwoDecimals = "the critical pressure column keeps two dec
 // "*" as the sheet stands for every sheet of the folder, as the element for
 // both elements of the classification (its name and its symbol).
 constexpr Exemption kExemptions[] = {
-    {"18000210542031650", "TEST/BRG0003/TS000001.XML", "定常試験_透水係数", kTwoMethods},
-    {"18000210542031650", "TEST/BRG0004/TS000001.XML", "定常試験_透水係数", kTwoMethods},
     {"18000210672004342", "TEST/BRG0010/TS002005.XML", "*", kClassWithoutRow},
     {"18000230752001736", "*", "*", kNestedTestFolder},
     {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},

@@ -6,6 +6,7 @@
 #include "Takeintestsupport.h"
 
 #include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Projectsitemanager.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 using namespace takeintest;
 
@@ -217,6 +220,71 @@ TEST_F(ResultSheets, SheetsTheIndexLeavesOutAreTakenInByTheirTitles)
     // Six sheets, six records; B.H26-3's third sheet says 11.30 m where its
     // log says 10.30 m, so both stay: seven rows.
     EXPECT_EQ(poreLoading()->GetDataCount(), 7);
+}
+
+// BV-3's and BV-4's sheets of 18000210542031650 evaluate by "直線勾配法" and
+// "定常試験": a row for each block, with the block's interval, coefficient
+// and water level; taken in again, the folder adds no row.
+TEST_F(ResultSheets, BothMethodBlocksOfASheetAreRows)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    struct Block {
+        const char* site;
+        const char* top;
+        const char* bottom;
+        const char* coefficient;
+        const char* level;
+    };
+    const Block blocks[] = {
+        {"BV-3", "4.00", "4.50", "6.41E-06", "0.40"},
+        {"BV-3", "3.00", "3.50", "1.86E-04", "1.05"},
+        {"BV-4", "3.00", "3.50", "2.16E-05", "0.90"},
+        {"BV-4", "3.00", "3.50", "1.89E-04", "1.05"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        YesAnswerService yes;
+        quarn::platform::MessageService* before = quarn::platform::setMessageService(&yes);
+        const bool taken = takeIn(realData, "18000210542031650");
+        quarn::platform::setMessageService(before);
+        ASSERT_TRUE(taken);
+        auto* test = GetOrganizeManager(document)->GetTestAs<organize::TPermeabilityTest>(QStringLiteral("B1314"));
+        ASSERT_NE(test, nullptr);
+        std::map<QString, std::vector<organize::TSiteTestData*>> rows;
+        for (int i = 0; i < test->GetDataCount(); ++i) {
+            organize::TSiteTestData* row = test->GetSiteTestData(i);
+            if (row->GetSource() == ecSiteTestSource::test && row->GetSite())
+                rows[row->GetSite()->GetName()].push_back(row);
+        }
+        std::map<QString, size_t> next;
+        for (const Block& b : blocks) {
+            SCOPED_TRACE(b.coefficient);
+            const QString site = QString::fromLatin1(b.site);
+            const size_t k = next[site]++;
+            ASSERT_LT(k, rows[site].size());
+            organize::TSiteTestData* row = rows[site][k];
+            EXPECT_EQ(depthText(row, "st_depth"), QString::fromLatin1(b.top));
+            EXPECT_EQ(depthText(row, "ed_depth"), QString::fromLatin1(b.bottom));
+            EXPECT_EQ(valueText(row, "permeability"), QString::fromLatin1(b.coefficient));
+            EXPECT_EQ(valueText(row, "eq_waterlevel"), QString::fromLatin1(b.level));
+        }
+        for (const char* name : {"BV-1", "BV-2", "BV-3", "BV-4", "BV-5"}) {
+            const QString site = QString::fromLatin1(name);
+            EXPECT_EQ(rows[site].size(), site == u"BV-3" || site == u"BV-4" ? 2u : 1u) << name;
+            // Each row has its own record; the two of a sheet name its file.
+            const original::TSite* record =
+                document->GetOriginalManager()->FindBoring(siteNamed(document, site)->GetId());
+            ASSERT_NE(record, nullptr);
+            std::set<const original::TTest*> linked;
+            for (organize::TSiteTestData* row : rows[site]) {
+                const original::TTest* test = record->FindTestByDataId(row->GetId());
+                ASSERT_NE(test, nullptr);
+                EXPECT_EQ(quarn::ArchiveNameOf(test->GetXmlEntry()), QStringLiteral("TS000001.XML"));
+                linked.insert(test);
+            }
+            EXPECT_EQ(linked.size(), rows[site].size());
+        }
+    }
 }
 
 // BORING.XML lists BNo.1 and BNo.2 with logs the delivery lacks: their

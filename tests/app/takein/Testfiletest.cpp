@@ -233,6 +233,88 @@ TEST_F(TestFile, BoreholeLoadingSheetsGiveTheirRowsDepthsAndWaterLevel)
     EXPECT_EQ(takein::CurrentTestCode(QStringLiteral("X9")), QStringLiteral("X9"));
 }
 
+// A field permeability sheet of two method blocks: a row for each, each
+// linked to a record of its own for the one stored file; the sheet taken in
+// again adds nothing and brings back a row deleted since; a project saved
+// when the sheet gave one row gets the other at its next take-in, and a
+// saved project opens with both.
+TEST_F(TestFile, EachMethodBlockOfAPermeabilitySheetIsARow)
+{
+    QString xml = QString::fromUtf8(dataSheetXml({"B1314", "調査", "BV-4", "BRG0004", "", "3.00", "3.50"}));
+    xml.replace(QStringLiteral("含水比試験データシート情報"), QStringLiteral("単孔を利用した透水試験データシート情報"));
+    xml.replace(
+        QStringLiteral("<試験情報></試験情報>"),
+        QStringLiteral(
+            "<試験情報><直線勾配法><直線勾配法_試験条件><直線勾配法_試験区間><直線勾配法_上端深度>3.00</直線勾配法_上端深度>"
+            "<直線勾配法_下端深度>3.50</直線勾配法_下端深度></直線勾配法_試験区間>"
+            "<直線勾配法_試験区間の長さ>-0.50</直線勾配法_試験区間の長さ><直線勾配法_平衡水位>-0.900</直線勾配法_平衡水位>"
+            "</直線勾配法_試験条件><直線勾配法_試験結果><直線勾配法_透水係数>2.16E-005</直線勾配法_透水係数>"
+            "</直線勾配法_試験結果></直線勾配法>"
+            "<定常試験><定常試験_試験条件><定常試験_試験区間><定常試験_上端深度>-3.00</定常試験_上端深度>"
+            "<定常試験_下端深度>-3.50</定常試験_下端深度></定常試験_試験区間>"
+            "<定常試験_試験区間の長さ>0.50</定常試験_試験区間の長さ><定常試験_平衡水位>-1.050</定常試験_平衡水位>"
+            "</定常試験_試験条件><定常試験_試験結果><定常試験_透水係数>1.89E-004</定常試験_透水係数>"
+            "</定常試験_試験結果></定常試験></試験情報>"));
+    const QString path = write(QStringLiteral("TS000001.XML"), xml.toUtf8());
+    const auto test = [this] { return simpleTest(document, QStringLiteral("B1314")); };
+    const auto text = [&](int row, const char* key) {
+        organize::TBasicData* data = test()->GetData(row);
+        return data->GetValueText(data->FindValueIndex(QString::fromLatin1(key)));
+    };
+    // Two rows with their blocks' values, each with its record, in order.
+    const auto expectBoth = [&] {
+        ASSERT_NE(test(), nullptr);
+        ASSERT_EQ(test()->GetDataCount(), 2);
+        EXPECT_EQ(text(0, "permeability"), QStringLiteral("2.16E-05"));
+        EXPECT_EQ(text(0, "eq_waterlevel"), QStringLiteral("0.90"));
+        EXPECT_EQ(text(1, "permeability"), QStringLiteral("1.89E-04"));
+        EXPECT_EQ(text(1, "eq_waterlevel"), QStringLiteral("1.05"));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(text(i, "st_depth"), QStringLiteral("3.00000"));
+            EXPECT_EQ(text(i, "ed_depth"), QStringLiteral("3.50000"));
+            EXPECT_EQ(text(i, "length"), QStringLiteral("0.50"));
+        }
+        const original::TSite* record = recordOf(QStringLiteral("BV-4"));
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->GetTestCount(), 2);
+        EXPECT_EQ(record->GetTest(0)->GetTestDataId(), test()->GetData(0)->GetId());
+        EXPECT_EQ(record->GetTest(1)->GetTestDataId(), test()->GetData(1)->GetId());
+        EXPECT_EQ(record->GetTest(1)->GetXmlEntry(), record->GetTest(0)->GetXmlEntry());
+        EXPECT_TRUE(document->GetArchive()->Contains(record->GetTest(0)->GetXmlEntry()));
+    };
+    ASSERT_TRUE(document->ImportTestFile(path));
+    expectBoth();
+    const QStringList entries = archiveNames(document);
+    ASSERT_TRUE(document->ImportTestFile(path));
+    expectBoth();
+    EXPECT_EQ(archiveNames(document), entries);
+
+    test()->DeleteData(1);
+    ASSERT_EQ(test()->GetDataCount(), 1);
+    ASSERT_TRUE(document->ImportTestFile(path));
+    expectBoth();
+
+    QTemporaryDir saved;
+    const QString both = saved.filePath(QStringLiteral("both.gxr"));
+    ASSERT_TRUE(document->SaveToFile(both));
+    document->Clear();
+    ASSERT_TRUE(document->Open(both));
+    expectBoth();
+
+    // As a project of the previous version holds it: the first row alone.
+    original::TSite* record = document->GetOriginalManager()->FindBoring(siteNamed(document, "BV-4")->GetId());
+    ASSERT_NE(record, nullptr);
+    record->RemoveTest(record->GetTest(1));
+    test()->DeleteData(1);
+    const QString old = saved.filePath(QStringLiteral("old.gxr"));
+    ASSERT_TRUE(document->SaveToFile(old));
+    document->Clear();
+    ASSERT_TRUE(document->Open(old));
+    ASSERT_EQ(test()->GetDataCount(), 1);
+    ASSERT_TRUE(document->ImportTestFile(path));
+    expectBoth();
+}
+
 TEST_F(TestFile, ANewRecordNeverTakesTheStoredFileOfAnother)
 {
     // Two sites of one test folder name: the second sheet of the same file

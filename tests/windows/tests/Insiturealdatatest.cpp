@@ -174,6 +174,39 @@ TEST_F(InsituRealDataTest, ATickAndARejectedStepAreSavedAndTheOtherListsShowRows
     }
 }
 
+// 18000210542031650's BV-3 and BV-4 sheets each evaluate by two methods: the
+// field permeability list shows a line for each, with its coefficient and
+// water level.
+TEST_F(InsituRealDataTest, ThePermeabilityListShowsEveryMethodBlockOfASheet)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, "18000210542031650"));
+    organize::TBasicTest* test = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("B1314")).get();
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), test));
+    TTestListDialog* list = InsituTestDialogOfKind(45);
+    ASSERT_NE(list, nullptr);
+    const int site = columnOf(*test, QStringLiteral("site"));
+    const int top = columnOf(*test, QStringLiteral("st_depth"));
+    const int level = columnOf(*test, QStringLiteral("eq_waterlevel"));
+    const int coefficient = columnOf(*test, QStringLiteral("permeability"));
+    ASSERT_GE(site, 0);
+    ASSERT_GE(top, 0);
+    ASSERT_GE(level, 0);
+    ASSERT_GE(coefficient, 0);
+    QStringList shown;
+    for (int row = 1; row <= static_cast<int>(list->DataIndices().size()); ++row) {
+        shown << QStringList{list->DataSheet->Cells(site + 1, row), list->DataSheet->Cells(top + 1, row),
+                             list->DataSheet->Cells(coefficient + 1, row), list->DataSheet->Cells(level + 1, row)}
+                     .join(u' ');
+    }
+    for (const char* line : {"BV-3 4.00 6.41E-06 0.40", "BV-3 3.00 1.86E-04 1.05", "BV-4 3.00 2.16E-05 0.90",
+                             "BV-4 3.00 1.89E-04 1.05"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(line))) << line << "\n" << qPrintable(shown.join(u'\n'));
+    list->close();
+    Settle();
+}
+
 // The SPT row elements of a saved project, each with its depth range.
 struct SavedSptRow {
     double top;
