@@ -60,6 +60,15 @@ std::vector<quarn::TXmlNode*> blocksOf(quarn::TXmlNode* test, const char16_t* co
     return blocks;
 }
 
+// The rows of a sheet of several blocks would read alike but for their
+// coefficients: their method names the block ("定常法", "直線勾配法").
+QString MethodText(const QString& method, const std::vector<quarn::TXmlNode*>& blocks, int block)
+{
+    if (blocks.size() < 2 || block < 0 || block >= static_cast<int>(blocks.size()))
+        return method;
+    return method + u'(' + blocks[static_cast<size_t>(block)]->name + u')';
+}
+
 QString codeOf(quarn::TXmlNode* root)
 {
     quarn::TXmlNode* title = root ? root->FindChild(QStringLiteral("標題情報")) : nullptr;
@@ -250,8 +259,8 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
 
 bool TPermeabilityTest::ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData* row, int block)
 {
-    row->SetValueText(kTestMethod, QStringLiteral("単孔を利用した透水試験"));
     const std::vector<quarn::TXmlNode*> blocks = blocksOf(test, kSingleHoleBlocks);
+    row->SetValueText(kTestMethod, MethodText(QStringLiteral("単孔を利用した透水試験"), blocks, block));
     if (block < 0 || block >= static_cast<int>(blocks.size()))
         return false;
     return ReadMethodBlock(blocks[static_cast<size_t>(block)], blocks[static_cast<size_t>(block)]->name,
@@ -260,8 +269,8 @@ bool TPermeabilityTest::ReadSingleHoleTest(quarn::TXmlNode* test, TSiteTestData*
 
 bool TPermeabilityTest::ReadRecoveryTest(quarn::TXmlNode* test, TSiteTestData* row, int block)
 {
-    row->SetValueText(kTestMethod, QStringLiteral("孔内水位回復法による岩盤の透水試験"));
     const std::vector<quarn::TXmlNode*> blocks = blocksOf(test, kRecoveryBlocks);
+    row->SetValueText(kTestMethod, MethodText(QStringLiteral("孔内水位回復法による岩盤の透水試験"), blocks, block));
     if (block < 0 || block >= static_cast<int>(blocks.size()))
         return false;
     return ReadMethodBlock(blocks[static_cast<size_t>(block)], blocks[static_cast<size_t>(block)]->name,

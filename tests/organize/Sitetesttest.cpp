@@ -341,7 +341,7 @@ TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
          "</直線勾配法_試験結果></直線勾配法>"
          "<定常法><定常法_試験条件></定常法_試験条件><定常法_試験結果><定常法_透水係数>9.00E-01</定常法_透水係数>"
          "</定常法_試験結果></定常法>",
-         "3.00", "5.50", "単孔を利用した透水試験", "2.50", "1.20", "2.00E-05"},
+         "3.00", "5.50", "単孔を利用した透水試験(直線勾配法)", "2.50", "1.20", "2.00E-05"},
         {"B1314 without an interval keeps the title's range", "b1314",
          "<定常法><定常法_試験条件><定常法_平衡水位>2.620</定常法_平衡水位></定常法_試験条件>"
          "<定常法_試験結果><定常法_透水係数>1.31E-004</定常法_透水係数></定常法_試験結果></定常法>",
@@ -463,10 +463,11 @@ TEST_F(SiteTestTest, EveryMethodBlockOfASheetGivesItsRow)
         EXPECT_EQ(test->GetSiteTestData(0)->GetId(), twoId);
         EXPECT_EQ(test->GetSiteTestData(2)->GetId(), alone);
         EXPECT_EQ(test->GetSiteTestData(3)->GetId(), rock);
+        // The rows of a sheet of two blocks name their block.
         EXPECT_EQ(test->GetSiteTestData(1)->GetValueText(TPermeabilityTest::kTestMethod),
-                  QStringLiteral("単孔を利用した透水試験"));
+                  QStringLiteral("単孔を利用した透水試験(定常試験)"));
         EXPECT_EQ(test->GetSiteTestData(4)->GetValueText(TPermeabilityTest::kTestMethod),
-                  QStringLiteral("孔内水位回復法による岩盤の透水試験"));
+                  QStringLiteral("孔内水位回復法による岩盤の透水試験(曲線一致法)"));
         // Each row has its own record; the records of one sheet name its file.
         const original::TTest* first = originals->FindTest(site->GetId(), twoId);
         const original::TTest* further = originals->FindTest(site->GetId(), test->GetSiteTestData(1)->GetId());
@@ -572,17 +573,23 @@ TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
         const char* bottom;
         const char* coefficient;
         const char* level; // -0.855 and the others at the column's 2 decimals
+        const char* method;  // a sheet of two blocks names each row's block
     };
     struct Case {
         int boring;
         std::vector<Block> blocks; // in the sheet's order
     };
+    const char* const single = "単孔を利用した透水試験";
     const Case cases[] = {
-        {1, {{"3.00", "4.00", "4.23E-04", "0.86"}}},
-        {2, {{"5.00", "6.00", "7.64E-05", "3.16"}}},
-        {3, {{"4.00", "4.50", "6.41E-06", "0.40"}, {"3.00", "3.50", "1.86E-04", "1.05"}}},
-        {4, {{"3.00", "3.50", "2.16E-05", "0.90"}, {"3.00", "3.50", "1.89E-04", "1.05"}}},
-        {5, {{"3.00", "3.50", "1.86E-04", "1.05"}}},
+        {1, {{"3.00", "4.00", "4.23E-04", "0.86", single}}},
+        {2, {{"5.00", "6.00", "7.64E-05", "3.16", single}}},
+        {3,
+         {{"4.00", "4.50", "6.41E-06", "0.40", "単孔を利用した透水試験(直線勾配法)"},
+          {"3.00", "3.50", "1.86E-04", "1.05", "単孔を利用した透水試験(定常試験)"}}},
+        {4,
+         {{"3.00", "3.50", "2.16E-05", "0.90", "単孔を利用した透水試験(直線勾配法)"},
+          {"3.00", "3.50", "1.89E-04", "1.05", "単孔を利用した透水試験(定常試験)"}}},
+        {5, {{"3.00", "3.50", "1.86E-04", "1.05", single}}},
     };
     std::vector<TSite*> sites;
     for (const Case& c : cases) {
@@ -615,7 +622,7 @@ TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
                 EXPECT_EQ(rows[b]->GetValue(2).ToDepth().GetText(), QString::fromLatin1(block.bottom));
                 EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kPermeability), QString::fromLatin1(block.coefficient));
                 EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kWaterLevel), QString::fromLatin1(block.level));
-                EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
+                EXPECT_EQ(rows[b]->GetValueText(TPermeabilityTest::kTestMethod), QString::fromUtf8(block.method));
             }
             // No log row is left beside a sheet's row of its interval.
             for (int i = 0; i < test->GetDataCount(); ++i) {
