@@ -20,6 +20,7 @@
 #include "platform/Messageservice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -91,6 +92,71 @@ bool WasTakenInBefore(TDataManager* document, const QString& projectName, const 
     return stored && stored->state != quarn::TZipFileIo::deleted;
 }
 
+QString DeliveryFolderName(const QString& indexPath)
+{
+    const QFileInfo index(indexPath);
+    const QFileInfo folder(index.absolutePath());
+    const QString own = folder.fileName();
+    // A delivery is a folder "BORING" inside the folder that names it (the
+    // delivery's id, the disc's or the user's folder name): "BORING" says
+    // nothing, so its parent's name is taken. An index lying in a folder of
+    // another name (a delivery copied out under its id) gives that folder's.
+    if (own.toUpper() == u"BORING") {
+        if (const QString parent = QFileInfo(folder.absolutePath()).fileName(); !parent.isEmpty())
+            return parent;
+    }
+    if (!own.isEmpty())
+        return own;
+    // An index at the top of a drive: its own name is all there is.
+    return index.completeBaseName().isEmpty() ? index.fileName() : index.completeBaseName();
+}
+
+namespace {
+
+// Whether the project's stored index is byte for byte the index file.
+bool holdsThisIndex(TDataManager* document, const TProject* project, const QString& indexPath)
+{
+    const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
+    quarn::TZipFileIo* archive = document->GetArchive();
+    if (!record || !archive)
+        return false;
+    const QString entry = quarn::JoinArchivePath(
+        quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), QFileInfo(indexPath).fileName());
+    const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
+    if (!stored || stored->state == quarn::TZipFileIo::deleted)
+        return false;
+    QFile file(indexPath);
+    const qint64 size = file.size();
+    if (size < 0 || size > quarn::TZipFileIo::MaxEntrySize || !file.open(QIODevice::ReadOnly))
+        return false;
+    // The index was read whole just before: its size is bounded already. A
+    // stored entry of another size is refused before it is inflated.
+    QByteArray storedBytes;
+    bool tooLarge = false;
+    if (!archive->ReadEntry(entry, storedBytes, true, size, &tooLarge) || storedBytes.size() != size)
+        return false;
+    return file.read(size + 1) == storedBytes;
+}
+
+} // namespace
+
+QString OwnProjectName(TDataManager* document, const QString& indexPath, const QString& worksName)
+{
+    const QString base = worksName.isEmpty() ? DeliveryFolderName(indexPath) : worksName;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    // A project of the name that holds this very index is this delivery
+    // taken in before, and is asked about again. One that holds another (or
+    // none: a project the user or a sheet named so) is not this delivery:
+    // two discs read from one drive have one folder name, and neither may
+    // replace the other's files. The next free numbered name is taken.
+    for (int number = 1;; ++number) {
+        const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
+        const TProject* project = projects->FindProjectByName(name);
+        if (!project || holdsThisIndex(document, project, indexPath))
+            return name;
+    }
+}
+
 bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
 {
     if (!document)
@@ -109,20 +175,29 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     const QFileInfo indexInfo(indexPath);
     const QString folder = indexInfo.absolutePath();
     const bool namedBoringXml = indexInfo.fileName().toUpper() == u"BORING.XML";
-    QString projectName = index.InvestigationName.trimmed();
-    if (projectName.isEmpty() && !namedBoringXml)
-        projectName = index.ProjectName.trimmed();
-
     TProject* project = nullptr;
     int32_t projectId = quarn::NoValueInt;
     bool readAgain = false;
-    if (!namedBoringXml) {
-        readAgain = WasTakenInBefore(document, projectName, indexPath);
-        project = document->FindOrAddProject(projectName, indexPath, readAgain);
+    // The project of the survey the delivery names. A delivery that names
+    // none is a project of its own (never the document's unnamed project,
+    // where two such deliveries would meet and the second replace the
+    // first's index, ground-test index and result tables), so that the
+    // read-again question always has a name to ask about.
+    const auto openProject = [&](const QString& surveyName) {
+        QString name = surveyName.trimmed();
+        if (name.isEmpty())
+            name = index.InvestigationName.trimmed();
+        if (name.isEmpty())
+            name = OwnProjectName(document, indexPath, index.ProjectName.trimmed());
+        readAgain = WasTakenInBefore(document, name, indexPath);
+        project = document->FindOrAddProject(name, indexPath, readAgain);
         if (!project || quarn::IsNoValue(project->GetId()))
             return false;
         projectId = project->GetId();
-    }
+        return true;
+    };
+    if (!namedBoringXml && !openProject(QString()))
+        return false;
 
     // Exchange files read so far, by their canonical path: two names of the
     // index that reach one file (in another letter case, or through another
@@ -171,14 +246,8 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             if (!quarn::LoadBedFile(exchange, log))
                 return takeOver.Report(given + QStringLiteral("の読み込みに失敗しました"));
         }
-        if (!project) {
-            projectName = log.Information.survey_name.trimmed();
-            readAgain = WasTakenInBefore(document, projectName, indexPath);
-            project = document->FindOrAddProject(projectName, indexPath, readAgain);
-            if (!project || quarn::IsNoValue(project->GetId()))
-                return false;
-            projectId = project->GetId();
-        }
+        if (!project && !openProject(log.Information.survey_name))
+            return false;
         bool siteFlag = readAgain;
         const QString siteName = entry.Name.isEmpty() ? log.Information.name : entry.Name;
         TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);
@@ -203,14 +272,8 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         // sheet would come in, and the take-in fails as before.
         if (noLogRead && withTests &&
             isFile(quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML")))) {
-            projectName = index.InvestigationName.trimmed();
-            if (projectName.isEmpty())
-                projectName = index.ProjectName.trimmed();
-            readAgain = WasTakenInBefore(document, projectName, indexPath);
-            project = document->FindOrAddProject(projectName, indexPath, readAgain);
-            if (!project || quarn::IsNoValue(project->GetId()))
+            if (!openProject(QString()))
                 return false;
-            projectId = project->GetId();
         }
         if (!project) {
             showMessage(NoBoringReadMessage(indexInfo.fileName(), skips.Lines()));

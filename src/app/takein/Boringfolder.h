@@ -14,6 +14,11 @@
 // A delivery counts as taken in before when the document has a project of
 // its name whose stored index entry is in the archive; only then is the
 // re-read question asked, once for the whole delivery.
+//
+// A delivery that names no survey (neither its first log nor its index) is a
+// project of its own, named by its works name or else by its folder
+// (OwnProjectName): two such deliveries never meet in one project, and no
+// question names an empty project.
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +41,17 @@ QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped
 // Whether the document holds, not deleted, the stored index of the project
 // of that name for an index file of that name.
 bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath);
+
+// The name of the delivery's folder as the user knows it: the folder holding
+// the index, or that folder's parent when it is the delivery's "BORING"
+// folder (any letter case); the index's own name at the top of a drive.
+QString DeliveryFolderName(const QString& indexPath);
+
+// The project name of a delivery that names no survey: the works name when
+// given, else DeliveryFolderName. When a project of that name holds another
+// index than this one (or none), it is another delivery's: the first of
+// "name (2)", "name (3)", ... that is free or holds this very index.
+QString OwnProjectName(TDataManager* document, const QString& indexPath, const QString& worksName);
 
 // The exchange file an index entry names: the path inside the index folder,
 // else its file name inside "DATA"; empty when neither exists or the name is

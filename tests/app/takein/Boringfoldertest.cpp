@@ -4,6 +4,7 @@
 
 #include "Takeintestsupport.h"
 
+#include "app/takein/Boringfolder.h"
 #include "app/takein/Boringlogtakein.h"
 #include "common/Boundedchild.h"
 #include "common/Testsupport.h"
@@ -1402,4 +1403,193 @@ TEST_F(BoringFolder, MissingLogsOfAnExtendedIndexAreToldOnce)
     ASSERT_EQ(messages().messages().size(), 1) << qPrintable(messages().messages().join(u'|'));
     EXPECT_TRUE(messages().messages()[0].contains(QStringLiteral("BEDY.XML")));
     EXPECT_FALSE(messages().messages()[0].contains(QStringLiteral("いくつかの関連付けられた柱状図ファイル")));
+}
+
+namespace {
+
+// A delivery that names no survey, in folder/BORING: one boring, with a log
+// whose survey name is empty or with none, its result table and one sheet.
+// Every such delivery has the same file names; the bytes are its own.
+QString writeUnnamedDelivery(const QString& folder, const QString& boring, bool withLog)
+{
+    const QString root = folder + QStringLiteral("/BORING");
+    writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{boring, "BED0001.XML", ""}}));
+    if (withLog)
+        writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(QString(), boring, boringBody(1)));
+    const SheetFields sheet{"A1203", QString(), boring, "BRG0001", boring + QStringLiteral("-1"), "1.00", "1.50"};
+    writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"), dataSheetXml(sheet));
+    writeFile(root + QStringLiteral("/TEST/STB0001.XML"), "<list of=\"" + boring.toUtf8() + "\"/>");
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{boring, "BRG0001", "BED0001.XML", "STB0001.XML", "", {sheet}, {"TS001001.XML"}}}));
+    return root + QStringLiteral("/BORING.XML");
+}
+
+QString readAgainText(const QString& name)
+{
+    return u'\'' + name + QStringLiteral("'はすでに読み込まれています。再度読み込みますか?");
+}
+
+} // namespace
+
+// The name a delivery that names no survey gets: the folder the user knows
+// it by.
+TEST(DeliveryFolderName, IsTheFolderAboveBoringOrTheIndexFolder)
+{
+    const struct {
+        const char* index;
+        const char* name;
+    } cases[] = {
+        {"/media/18000230811902469/BORING.XML", "18000230811902469"}, // copied out under its id
+        {"/media/Disc1/BORING/BORING.XML", "Disc1"},                  // as delivered
+        {"/media/Disc1/boring/boring.xml", "Disc1"},
+        {"/media/Disc1/BORING2/BORING.XML", "BORING2"},
+        {"/BORING/BORING.XML", "BORING"}, // a disc's top: nothing names it
+        {"/BORING.XML", "BORING"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(takein::DeliveryFolderName(QString::fromUtf8(c.index)), QString::fromUtf8(c.name)) << c.index;
+}
+
+// Two deliveries that name no survey, taken in one after the other: each is
+// a project of its own named by its folder, keeping its own index,
+// ground-test index, result table, sheet and log byte for byte, through a
+// save and reopen; taking one in again asks about it by that name and
+// leaves the other as it was.
+TEST_F(BoringFolder, DeliveriesWithoutASurveyNameAreProjectsOfTheirOwn)
+{
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with logs without a survey name" : "without logs");
+        document->Clear();
+        messages().clear();
+        const QString base = dir.path() + (withLog ? QStringLiteral("/logs") : QStringLiteral("/nologs"));
+        const QString first = writeUnnamedDelivery(base + QStringLiteral("/D1"), QStringLiteral("B-1"), withLog);
+        const QString second = writeUnnamedDelivery(base + QStringLiteral("/D2"), QStringLiteral("K-1"), withLog);
+        ASSERT_TRUE(document->ImportBoringFolder(first));
+        ASSERT_TRUE(document->ImportBoringFolder(second));
+        // Nothing was asked: the second is not the first taken in again.
+        EXPECT_TRUE(messages().texts().isEmpty()) << qPrintable(messages().texts().join(u'|'));
+
+        QStringList expected{QStringLiteral("BORING.XML"), QStringLiteral("TEST/BRG0001/TS001001.XML"),
+                             QStringLiteral("TEST/GRNDTST.XML"), QStringLiteral("TEST/STB0001.XML")};
+        if (withLog)
+            expected << QStringLiteral("DATA/BED0001.XML");
+        expected.sort();
+        const auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            for (const auto& [name, boring, index] :
+                 {std::tuple{"D1", "B-1", first}, std::tuple{"D2", "K-1", second}}) {
+                TProject* project = document->GetProjectSiteManager()->FindProjectByName(QString::fromLatin1(name));
+                ASSERT_NE(project, nullptr) << name;
+                TSite* site = siteNamed(document, QString::fromLatin1(boring));
+                ASSERT_NE(site, nullptr) << boring;
+                EXPECT_EQ(site->GetProjectId(), project->GetId()) << boring;
+                EXPECT_EQ(rowsOfSite(document, "A1203", site), 1) << boring;
+                QStringList faults;
+                EXPECT_EQ(keptDeliveredFiles(document, project->GetId(), QFileInfo(index).absolutePath(), faults),
+                          expected)
+                    << name;
+                EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+            }
+            // The document's unnamed project received nothing.
+            const TProject* unnamed = document->GetProjectSiteManager()->FindUnnamedProject();
+            if (unnamed) {
+                std::vector<TSite*> sites;
+                document->GetProjectSiteManager()->CollectSitesOfProject(unnamed->GetId(), sites);
+                EXPECT_TRUE(sites.empty());
+            }
+        };
+        check("taken in");
+
+        messages().clear();
+        messages().scriptAnswer(Answer::Yes);
+        ASSERT_TRUE(document->ImportBoringFolder(first));
+        EXPECT_EQ(messages().texts(), QStringList{readAgainText(QStringLiteral("D1"))});
+        check("the first taken in again");
+
+        const QString project = base + QStringLiteral("/p.gxr");
+        ASSERT_TRUE(document->SaveToFile(project));
+        document->Clear();
+        ASSERT_TRUE(document->Open(project));
+        check("reopened");
+        messages().clear();
+        messages().scriptAnswer(Answer::Yes);
+        ASSERT_TRUE(document->ImportBoringFolder(second));
+        EXPECT_EQ(messages().texts(), QStringList{readAgainText(QStringLiteral("D2"))});
+        check("the second taken in again after the reopen");
+    }
+}
+
+// Two deliveries under folders of one name (two discs read from one drive)
+// are two deliveries all the same: the second takes the next free name, and
+// each is asked about again by its own.
+TEST_F(BoringFolder, UnnamedDeliveriesUnderFoldersOfOneNameStayApart)
+{
+    const QString first = writeUnnamedDelivery(dir.path() + QStringLiteral("/a/cdrom"), QStringLiteral("B-1"), true);
+    const QString second = writeUnnamedDelivery(dir.path() + QStringLiteral("/b/cdrom"), QStringLiteral("K-1"), true);
+    ASSERT_TRUE(document->ImportBoringFolder(first));
+    ASSERT_TRUE(document->ImportBoringFolder(second));
+    EXPECT_TRUE(messages().texts().isEmpty()) << qPrintable(messages().texts().join(u'|'));
+    for (const auto& [name, index] : {std::pair{"cdrom", first}, std::pair{"cdrom (2)", second}}) {
+        TProject* project = document->GetProjectSiteManager()->FindProjectByName(QString::fromLatin1(name));
+        ASSERT_NE(project, nullptr) << name;
+        QStringList faults;
+        EXPECT_EQ(keptDeliveredFiles(document, project->GetId(), QFileInfo(index).absolutePath(), faults).size(), 5)
+            << name;
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+    }
+    for (const auto& [name, index] : {std::pair{"cdrom (2)", second}, std::pair{"cdrom", first}}) {
+        messages().clear();
+        messages().scriptAnswer(Answer::No);
+        EXPECT_FALSE(document->ImportBoringFolder(index));
+        EXPECT_EQ(messages().texts(), QStringList{readAgainText(QString::fromLatin1(name))});
+    }
+    EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3); // with the document's unnamed one
+}
+
+// A project that an earlier build saved with an empty name (a delivery that
+// named no survey went into the unnamed project) opens with its files, and
+// a further such delivery beside it leaves them as they were.
+TEST_F(BoringFolder, AProjectSavedWithoutANameKeepsEverythingAndTakesMoreIn)
+{
+    const QString first = writeUnnamedDelivery(dir.path() + QStringLiteral("/D1"), QStringLiteral("B-1"), true);
+    const QString second = writeUnnamedDelivery(dir.path() + QStringLiteral("/D2"), QStringLiteral("K-1"), true);
+    ASSERT_TRUE(document->ImportBoringFolder(first));
+    const QString project = dir.path() + QStringLiteral("/old.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    editArchive(project, [](quarn::TZipFileIo& archive) {
+        QByteArray bytes;
+        ASSERT_TRUE(archive.ReadEntry(QStringLiteral("project_site.xml"), bytes, true));
+        QString text = QString::fromUtf8(bytes);
+        ASSERT_EQ(text.count(QStringLiteral(">D1<")), 2) << qPrintable(text); // the name and the tag
+        text.replace(QStringLiteral(">D1<"), QStringLiteral("><"));
+        archive.WriteEntry(QStringLiteral("project_site.xml"), text.toUtf8(), true);
+    });
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    const auto unnamedKeepsItsFiles = [&](const char* step) {
+        SCOPED_TRACE(step);
+        TSite* site = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(site, nullptr);
+        ASSERT_NE(site->GetProject(), nullptr);
+        EXPECT_TRUE(site->GetProject()->GetName().isEmpty());
+        EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
+        EXPECT_EQ(rowsOfSite(document, "A1219", site), 1);
+        QStringList faults;
+        EXPECT_EQ(keptDeliveredFiles(document, site->GetProjectId(), QFileInfo(first).absolutePath(), faults).size(), 5);
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+    };
+    unnamedKeepsItsFiles("opened");
+    messages().clear();
+    ASSERT_TRUE(document->ImportBoringFolder(second));
+    EXPECT_TRUE(messages().texts().isEmpty()) << qPrintable(messages().texts().join(u'|'));
+    TProject* added = document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("D2"));
+    ASSERT_NE(added, nullptr);
+    QStringList faults;
+    EXPECT_EQ(keptDeliveredFiles(document, added->GetId(), QFileInfo(second).absolutePath(), faults).size(), 5);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+    unnamedKeepsItsFiles("after a further delivery");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    unnamedKeepsItsFiles("saved and reopened");
 }

@@ -363,6 +363,59 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     EXPECT_GT(record->GetBoring(1)->GetTestCount(), 0);
 }
 
+// Two real deliveries that name no survey and bring no log, taken in one
+// after the other: two projects named by their folders, each keeping its
+// own BORING.XML, GRNDTST.XML, STB0001.XML and sheets byte for byte, also
+// after a save and reopen; no question names an empty project.
+TEST_F(RealData, TwoDeliveriesWithoutASurveyNameKeepTheirOwnFiles)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    InstalledService messages;
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const QStringList ids{QStringLiteral("18000230811902469"), QStringLiteral("18000238502000136")};
+    for (const QString& id : ids) {
+        if (!QFileInfo::exists(base + id + QStringLiteral("/BORING.XML")))
+            GTEST_SKIP() << qPrintable(id) << " is not among the public deliveries here";
+    }
+    for (const QString& id : ids)
+        ASSERT_TRUE(document->ImportBoringFolder(base + id + QStringLiteral("/BORING.XML"))) << qPrintable(id);
+    EXPECT_TRUE(messages.service.texts().filter(QStringLiteral("はすでに読み込まれています")).isEmpty())
+        << qPrintable(messages.service.texts().join(u'|'));
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const QString& id : ids) {
+            TProject* project = document->GetProjectSiteManager()->FindProjectByName(id);
+            ASSERT_NE(project, nullptr) << qPrintable(id);
+            QStringList faults;
+            const QStringList kept = keptDeliveredFiles(document, project->GetId(), base + id, faults);
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+            for (const char* name : {"BORING.XML", "TEST/GRNDTST.XML", "TEST/STB0001.XML"})
+                EXPECT_TRUE(kept.contains(QString::fromLatin1(name))) << qPrintable(id) << ' ' << name;
+            EXPECT_FALSE(kept.filter(QStringLiteral("TEST/BRG0001/TS")).isEmpty()) << qPrintable(id);
+            std::vector<TSite*> sites;
+            document->GetProjectSiteManager()->CollectSitesOfProject(project->GetId(), sites);
+            EXPECT_FALSE(sites.empty()) << qPrintable(id);
+        }
+    };
+    check("taken in");
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/two.gxr");
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    check("reopened");
+    // Taken in again, each is asked about by its own name.
+    messages.service.clear();
+    for (const QString& id : ids)
+        ASSERT_TRUE(document->ImportBoringFolder(base + id + QStringLiteral("/BORING.XML"))) << qPrintable(id);
+    const QStringList asked = messages.service.texts().filter(QStringLiteral("はすでに読み込まれています"));
+    EXPECT_EQ(asked.join(u'|').toStdString(),
+              QString(u'\'' + ids[0] + QStringLiteral("'はすでに読み込まれています。再度読み込みますか?|'") + ids[1] +
+                      QStringLiteral("'はすでに読み込まれています。再度読み込みますか?"))
+                  .toStdString());
+    check("taken in again");
+}
+
 TEST_F(RealData, OneDeliveryTakenInTwiceKeepsItsCounts)
 {
     PELORUM_REQUIRE_REALDATA(realData);

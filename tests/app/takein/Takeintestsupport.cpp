@@ -3,6 +3,7 @@
 #include "app/takein/Takeininstall.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Originalmanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "organize/Basicdata.h"
@@ -94,6 +95,55 @@ QStringList archiveNames(TDataManager* document)
             names.append(entry->name);
     }
     return names;
+}
+
+namespace {
+
+// The file of that relative path below folder, each part in any letter
+// case; empty when there is none.
+QString deliveredPath(const QString& folder, const QString& relative)
+{
+    QString path = folder;
+    for (const QString& part : relative.split(u'/')) {
+        QString found;
+        for (const QFileInfo& info : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (info.fileName().toUpper() == part.toUpper())
+                found = info.absoluteFilePath();
+        }
+        if (found.isEmpty())
+            return QString();
+        path = found;
+    }
+    return path;
+}
+
+} // namespace
+
+QStringList keptDeliveredFiles(TDataManager* document, int32_t projectId, const QString& deliveryFolder,
+                               QStringList& faults)
+{
+    QStringList kept;
+    const original::TProject* record = document->GetOriginalManager()->FindProject(projectId);
+    if (!record) {
+        faults << QStringLiteral("no record of project %1").arg(projectId);
+        return kept;
+    }
+    const QString prefix = record->GetFolderEntry() + QStringLiteral("/BORING/");
+    for (const QString& name : archiveNames(document)) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString relative = name.mid(prefix.size());
+        kept << relative.toUpper();
+        const QString path = deliveredPath(deliveryFolder, relative);
+        QFile file(path);
+        QByteArray stored;
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            faults << name + QStringLiteral(": not delivered");
+        else if (!document->GetArchive()->ReadEntry(name, stored, true) || stored != file.readAll())
+            faults << name + QStringLiteral(": not the delivered bytes of ") + path;
+    }
+    kept.sort();
+    return kept;
 }
 
 bool YesAnswerService::askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon)

@@ -76,6 +76,14 @@ std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> sptRecords(TDataMana
 // Every archive entry name, not deleted, in list order.
 QStringList archiveNames(TDataManager* document);
 
+// The delivered files the project keeps, each compared with the file of
+// its path in the delivery folder (any letter case): every entry below the
+// project's "BORING" folder. Returns the kept paths, relative to it, in
+// upper case; a kept file whose bytes differ from the delivered one, or
+// that has none, is named in faults.
+QStringList keptDeliveredFiles(TDataManager* document, int32_t projectId, const QString& deliveryFolder,
+                               QStringList& faults);
+
 // A recording message service that answers every question yes, as a user
 // taking in a delivered folder does.
 class YesAnswerService : public quarn::platform::RecordingMessageService {
