@@ -403,13 +403,18 @@ void TOsLayer::SetComment(const QString& comment)
 
 void TOsLayer::RefreshUnitWeightBinding()
 {
-    if (GetSettingMethod() == ecSettingMethod::layer)
+    // A row of a unit-weight sheet kept unread cannot be looked for again.
+    if (GetSettingMethod() == ecSettingMethod::layer && !unitVolumeWeightId_.NamesUnreadObject())
         BindUnitWeightData();
     UpdateDerivedWeights();
 }
 
 bool TOsLayer::RefreshFromUnitWeightData()
 {
+    // The row is of a unit-weight sheet that the open kept unread: the
+    // weight taken from it stays as stored, and so does the link.
+    if (unitVolumeWeightId_.NamesUnreadObject())
+        return false;
     TBasicCalcData* row = unitWeightRowOf(GetUnitWeightDataId());
     SetUnitWeightValue(adoptedWeightOf(row));
     UpdateDerivedWeights();
@@ -617,7 +622,7 @@ void TOsLayer::RecalculateEntry(TOsLayer* previous)
     case ecSettingMethod::layer:
         // An entry made before its layer had a unit-weight row, or whose row
         // went, takes the row its layer has now.
-        if (!unitWeightRowOf(GetUnitWeightDataId()))
+        if (!unitWeightRowOf(GetUnitWeightDataId()) && !unitVolumeWeightId_.NamesUnreadObject())
             BindUnitWeightData();
         RefreshFromUnitWeightData();
         break;

@@ -671,10 +671,13 @@ void TGrainSizeAdditionCurveObject::Reload()
     std::vector<TLineData> kept;
     kept.reserve(datas.size());
     for (TLineData& series : datas) {
-        if (!AcceptSeries(series) || !series.HasSource())
+        // A series of a row kept unread names no sample or layer this
+        // session knows: it stays as stored.
+        const bool unread = series.src_id.NamesUnreadObject();
+        if ((!unread && !AcceptSeries(series)) || !series.HasSource())
             continue;
         TLineData& moved = kept.emplace_back(std::move(series));
-        if (!moved.user.GetValue())
+        if (!unread && !moved.user.GetValue())
             moved.ApplyLayerStyle();
     }
     datas = std::move(kept);

@@ -310,6 +310,12 @@ bool TSensitivityRatioData::IsSameSources(const organize::TBasicData* u, const o
            liquid_plastic_id.GetId() == c->GetId() && water_content_id.GetId() == w->GetId();
 }
 
+bool TSensitivityRatioData::HoldsUnreadSource() const
+{
+    return uniaxial_id.NamesUnreadObject() || liquid_plastic_id.NamesUnreadObject() ||
+           water_content_id.NamesUnreadObject();
+}
+
 // ---------------------------------------------------------------------------
 
 TSensitivityRatioObject::TSensitivityRatioObject(TDoBasicGraph* owner)
@@ -431,6 +437,20 @@ void TSensitivityRatioObject::Refresh()
         organize::TUniaxialCompressionData* u = tests.u->GetRow(i);
         if (!u || u->IsRejected() || quarn::IsNoValue(u->GetSampleId()))
             continue;
+        // A point whose consistency or water row is of a test kept unread
+        // cannot be made again: it stays as stored, in its place.
+        bool carried = false;
+        if (auto old = byU.find(u->GetId()); old != byU.end() &&
+                                             (!choose.GetValue() || AcceptSampleId(u->GetSampleId()))) {
+            for (size_t index : old->second) {
+                if (datas[index].HoldsUnreadSource()) {
+                    fresh.push_back(datas[index]);
+                    carried = true;
+                }
+            }
+        }
+        if (carried)
+            continue;
         auto c = firstC.find(u->GetSampleId());
         if (c == firstC.end())
             continue;
@@ -453,7 +473,9 @@ void TSensitivityRatioObject::Reload()
     std::vector<TSensitivityRatioData> kept;
     kept.reserve(datas.size());
     for (TSensitivityRatioData& point : datas) {
-        if (choose.GetValue() && !AcceptSample(point.GetSample()))
+        // A point of a row kept unread names no sample this session knows.
+        const bool unread = point.HoldsUnreadSource();
+        if (!unread && choose.GetValue() && !AcceptSample(point.GetSample()))
             continue;
         if (!point.HasSource())
             continue;

@@ -62,6 +62,9 @@ public:
     void Recalculate(TSensitivityRatio* diagram);
     bool IsSameSources(const organize::TBasicData* u, const organize::TBasicData* c,
                        const organize::TBasicData* w) const;
+    // Whether a row of the point is one of a test that the open kept unread:
+    // the point cannot be made again and stays as stored.
+    bool HoldsUnreadSource() const;
 
     organize::TUniaxialCompressionData* GetUniaxialData() const;
     TSampleId* GetSample() const;

@@ -325,7 +325,9 @@ void TSoilPropertyMapObject::Refresh()
 
 void TSoilPropertyMapObject::CheckStressReference(TReferenceId& reference, quarn::param::TParam<QString>& name)
 {
-    if (reference.IsSet()) {
+    // A row of a sheet that the open kept unread cannot be checked: the
+    // reference and its name stay as stored.
+    if (reference.IsSet() && !reference.NamesUnreadObject()) {
         auto* row = dynamic_cast<calc::TOverburdenStressCalcData*>(reference.GetObject(false));
         if (!row || row->GetSiteId() != site_id.GetId())
             reference.Reset();

@@ -215,6 +215,7 @@ void TIdManager::TInternalIdObject::SetObject(TBasicIdObject* target)
         id = kNoId;
         return;
     }
+    unread = false;
     cell = target->GetIdCellSerial();
     const int32_t objectId = target->GetId();
     if (objectId != kNoId && objectId != kPending) {
@@ -571,6 +572,10 @@ TIdManager::TIdManager(TIdManagerOwner* owner, const TIdManager& source) : owner
     WalkAhead(source.entries_, [this](const TInternalIdObject& e) {
         if (e.object)
             Append(e.SortKey(), nullptr)->references.reserve(e.liveReferences);
+        else if (e.unread)
+            // An id of an entry kept unread stays one in the copy (a take-in
+            // works on a copy): its references are to stay as stored there.
+            Append(e.id, nullptr)->unread = true;
     });
 }
 
@@ -820,6 +825,12 @@ int32_t TIdManager::PositionOf(const TInternalIdObject* entry) const
     if (it == entries_.end() || it->get() != entry)
         return kNoId;
     return static_cast<int32_t>(it - entries_.begin());
+}
+
+bool TIdManager::IsUnreadId(int32_t id) const
+{
+    const TInternalIdObject* e = HeadWithId(id);
+    return e && e->unread && !e->object;
 }
 
 int32_t TIdManager::FindEntryIndex(int32_t id) const
@@ -1148,8 +1159,10 @@ void TIdManager::CompactTable(bool keepReferenced)
     entries_.resize(keep);
     if (keepReferenced) {
         for (TEntryPtr& e : removed) {
-            if (referenced(e))
+            if (referenced(e)) {
+                e->unread = true;
                 entries_.push_back(std::move(e));
+            }
         }
     }
     RebuildIndex();

@@ -134,6 +134,10 @@ public:
         // is being built, before its class can answer.
         enum class THearing : uint8_t { Nothing, Unasked, Every, Some };
         THearing hearing = THearing::Nothing;
+        // An id that the end of a load kept for an entry kept unread: no
+        // object of this session claims it, and its references stay as
+        // stored (cleared when an object binds).
+        bool unread = false;
     };
     using TEntryPtr = std::shared_ptr<TInternalIdObject>;
 
@@ -222,6 +226,10 @@ public:
     // to an id no object claims keeps it (its target is null) instead of
     // being reset.
     void EndLoading(bool keepStoredIds = false);
+    // Whether the id is one that the end of such a load kept for an entry
+    // kept unread, and no object has claimed it since: whatever refers to
+    // it names an object of that entry and is to stay as stored.
+    bool IsUnreadId(int32_t id) const;
     void Compact();
     bool ReportNewIds(std::vector<int32_t>& ids) const;
     // The objects waiting for an id, in the order they began to wait.

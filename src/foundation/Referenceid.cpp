@@ -106,6 +106,11 @@ bool TReferenceId::IsSet() const
     return id_ != kNoId;
 }
 
+bool TReferenceId::NamesUnreadObject() const
+{
+    return listedIn_ && listedIn_->unread && !listedIn_->object && listedIn_->id == id_;
+}
+
 bool TReferenceId::SetId(int32_t id)
 {
     if (id == id_)

@@ -95,6 +95,10 @@ public:
     void SetModified(bool modify) { modify_ = modify; }
     // Whether a registry entry lists this reference.
     bool IsListed() const { return listedIn_ != nullptr; }
+    // Whether the id names an object of an entry that the open kept unread
+    // (TIdManager::IsUnreadId): no object answers to it in this session, and
+    // a refresh that drops what it cannot find must keep it as stored.
+    bool NamesUnreadObject() const;
 
 protected:
     void Register();

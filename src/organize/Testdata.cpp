@@ -181,6 +181,8 @@ void TTestData::ResetDataId()
 
 void TTestData::Refresh()
 {
+    if (HoldsUnreadRow())
+        return;
     if (dataId_.IsSet()) {
         if (organize::TBasicData* row = RowOfDataId()) {
             if (row->GetSampleId() != kNoValue && row->GetSampleId() != sampleId_.GetId())

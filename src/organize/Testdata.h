@@ -79,6 +79,10 @@ public:
     int32_t GetSampleId() const { return sampleId_.GetId(); }
     int32_t GetDataId() const { return dataId_.GetId(); }
     bool HasDataId() const { return dataId_.IsSet(); }
+    // Whether the row is one of a test that the open kept unread: the entry
+    // (value, reject state, sample and row) stays as stored, since nothing
+    // of this session can compute it or tell that the row is gone.
+    bool HoldsUnreadRow() const { return dataId_.IsSet() && dataId_.NamesUnreadObject(); }
     // The row of the data id in the current id registry, or null.
     organize::TBasicData* GetDataRow() const { return RowOfDataId(); }
 

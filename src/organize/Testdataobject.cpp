@@ -159,7 +159,9 @@ void TTestDataObject::RebuildTestData()
 
 bool TTestDataObject::EntryStays(const TTestData& entry, int32_t sampleId) const
 {
-    return entry.GetSampleId() == sampleId && entry.GetDataRow() == FindDataOfSample(sampleId);
+    // An entry of a row kept unread is left as it is by every rebuild.
+    return entry.GetSampleId() == sampleId &&
+           (entry.HoldsUnreadRow() || entry.GetDataRow() == FindDataOfSample(sampleId));
 }
 
 void TTestDataObject::RebuildAll()
@@ -201,10 +203,11 @@ void TTestDataObject::RebuildAll()
             }
         }
     }
-    // Entries that lost their row stay, for the objects that refer to them.
+    // Entries that lost their row stay, for the objects that refer to them,
+    // and so do those of a row kept unread, as stored.
     std::unordered_set<int32_t> kept;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!taken[i] && !entries_[i]->HasDataId()) {
+        if (!taken[i] && (!entries_[i]->HasDataId() || entries_[i]->HoldsUnreadRow())) {
             rebuilt.push_back(entries_[i]);
             // One of a listed sample would be taken up by the next rebuild.
             if (samples && samples->PositionOf(entries_[i]->GetSampleId()) >= 0)

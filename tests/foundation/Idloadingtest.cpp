@@ -216,6 +216,52 @@ TEST_F(IdLoading, AnUnclaimedReferenceGoesUnlessAnEntryWasKeptUnread)
     EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
 }
 
+// The ids that such a load keeps are told apart from every other id: a
+// reference to one says it names an object of the entry kept unread, one to
+// a live object, to an id set after the load, or after an ordinary load does
+// not.
+TEST_F(IdLoading, TheIdsKeptForAnEntryKeptUnreadAreTold)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "an entry kept unread" : "ordinary load");
+        manager->Clear();
+        manager->SetMaxId(30);
+        manager->SetLoading(true);
+        Thing holder, target;
+        readId(*manager, holder, QStringLiteral("2"));
+        readId(*manager, target, QStringLiteral("3"));
+        manager->SetReferenceFromText(&holder.ref, QStringLiteral("25"));
+        holder.list.Add(3);
+        holder.list.Add(26);
+        manager->SetLoading(false);
+        manager->EndLoading(kept);
+        EXPECT_EQ(manager->IsUnreadId(25), kept);
+        EXPECT_EQ(manager->IsUnreadId(26), kept);
+        EXPECT_FALSE(manager->IsUnreadId(3));
+        EXPECT_FALSE(manager->IsUnreadId(99));
+        EXPECT_FALSE(holder.list.GetAt(0)->NamesUnreadObject());
+        if (!kept) {
+            EXPECT_FALSE(holder.ref.NamesUnreadObject());
+            continue;
+        }
+        EXPECT_TRUE(holder.ref.NamesUnreadObject());
+        EXPECT_TRUE(holder.list.GetAt(1)->NamesUnreadObject());
+        // A reference set to it later names it too; one to an id nobody
+        // holds, set after the load, does not.
+        Thing later;
+        later.ref.SetId(26);
+        EXPECT_TRUE(later.ref.NamesUnreadObject());
+        later.ref.SetId(500);
+        EXPECT_FALSE(later.ref.NamesUnreadObject());
+        EXPECT_FALSE(manager->IsUnreadId(500));
+        // Moved to a live object, the reference names no kept id.
+        holder.ref.SetId(target.GetId());
+        EXPECT_FALSE(holder.ref.NamesUnreadObject());
+        EXPECT_TRUE(manager->IsConsistent());
+    }
+    EXPECT_TRUE(pelorum::test::messages().messages().isEmpty());
+}
+
 // With nothing read the stored counter still holds.
 TEST_F(IdLoading, KeptStoredIdsKeepTheCounterOfAnEmptyTable)
 {
