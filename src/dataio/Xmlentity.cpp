@@ -199,13 +199,23 @@ QString EscapeXml(const QString& text)
 {
     // Most values (numbers, names) hold nothing to escape: a save writes
     // hundreds of thousands of them, and they are shared instead of copied.
-    const auto special = [](QChar c) { return c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>'; };
+    const auto special = [](QChar c) {
+        return c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>' || c == u'\r' || c == u'\n';
+    };
     if (std::none_of(text.begin(), text.end(), special))
         return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
-        if (!AppendXmlMark(out, c))
+        if (AppendXmlMark(out, c))
+            continue;
+        // A line end as it stands would be read back as CR LF (the read
+        // makes every line end one), and as a blank by other readers.
+        if (c == u'\r')
+            out += u"&#13;";
+        else if (c == u'\n')
+            out += u"&#10;";
+        else
             out += c;
     }
     return out;

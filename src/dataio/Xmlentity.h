@@ -46,8 +46,10 @@ private:
     QString text_;
 };
 
-// Replaces ", &, ', < and > by their references, in one pass; an ampersand is
-// always escaped, so a text holding "&amp;" becomes "&amp;amp;".
+// Replaces ", &, ', < and > by their references, and CR and LF by the
+// character references &#13; and &#10;, in one pass; an ampersand is always
+// escaped, so a text holding "&amp;" becomes "&amp;amp;". Used for attribute
+// values, which then read back as they were.
 QString EscapeXml(const QString& text);
 
 // Appends the reference of c when c is one of those five marks and says so;

@@ -1261,14 +1261,19 @@ bool parseUtf8Content(TXmlData& document, const QByteArray& bytes, const TUtf8Su
 constexpr qsizetype kPiecewiseFromBytes = qsizetype(1) << 20;
 constexpr qsizetype kPieceBytes = qsizetype(64) << 10;
 
-// A load that ran out of memory. No ceiling was passed, the machine's memory
-// ran out: said so, as a smaller file or more free memory is what helps.
 QString outOfMemoryMessage()
 {
-    return QStringLiteral("ファイルが大きすぎます(読み込むためのメモリを確保できません)");
+    return XmlOutOfMemoryMessage();
 }
 
 } // namespace
+
+QString XmlOutOfMemoryMessage()
+{
+    // No ceiling was passed, the machine's memory ran out: said so, as a
+    // smaller file or more free memory is what helps.
+    return QStringLiteral("ファイルが大きすぎます(読み込むためのメモリを確保できません)");
+}
 
 qint64 XmlNodeBudget(qint64 length, qint64 ceiling)
 {

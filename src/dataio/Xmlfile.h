@@ -119,6 +119,9 @@ TUtf8Survey SurveyUtf8(QByteArrayView bytes, bool wideBlocks = true, bool counte
 qint64 XmlNodeBudget(qint64 length, qint64 ceiling);
 // The parse's refusal of a text beyond its budget, with the figure.
 QString XmlTooManyNodesMessage(qint64 budget, qint64 ceiling);
+// A load or parse that ran out of memory: "ファイルが大きすぎます(読み込む
+// ためのメモリを確保できません)".
+QString XmlOutOfMemoryMessage();
 // The parse's refusal of elements nested deeper than XmlMaxNestingDepth,
 // with the figure: "XMLのネストが深すぎます(...)".
 QString XmlTooDeepMessage();

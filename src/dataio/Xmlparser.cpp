@@ -1158,7 +1158,9 @@ bool TXmlData::Parse(const QString& text, int encoding)
     try {
         return parseText(root_, text, nodeCeiling_, asParsed_);
     } catch (const std::bad_alloc&) {
-        return false;
+        // Named as what it is, a limit of this machine: the content may be
+        // whole.
+        return AddXmlLimitMessage(XmlOutOfMemoryMessage());
     }
 }
 
@@ -1168,7 +1170,9 @@ bool TXmlData::ParseUtf8(QByteArrayView bytes, qsizetype units, int encoding)
     try {
         return parseUtf8(root_, bytes, units, nodeCeiling_, asParsed_);
     } catch (const std::bad_alloc&) {
-        return false;
+        // Named as what it is, a limit of this machine: the content may be
+        // whole.
+        return AddXmlLimitMessage(XmlOutOfMemoryMessage());
     }
 }
 

@@ -16,7 +16,8 @@
 //   XmlMaxNestingDepth, and so does a text that would make more nodes than
 //   its length warrants or than the document's ceiling allows
 //   (XmlNodeBudget, TXmlData::SetNodeCeiling): XmlTooManyNodesMessage,
-//   which states the figure.
+//   which states the figure. Memory that runs out fails the parse too, with
+//   XmlOutOfMemoryMessage as its limit record.
 // - No entity is ever expanded beyond a single character, so the tree never
 //   grows beyond the size of the text.
 

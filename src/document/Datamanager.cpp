@@ -71,8 +71,8 @@ TBoringHachData& TDataManager::GetHachData()
 {
     if (!hachRead_) {
         hachRead_ = true;
-        // Its result is not looked at: a failure leaves the set as far as it
-        // got and shows its own message.
+        // Its result is not looked at: a user's file that cannot be read is
+        // named in its own message, and the built-in set stands in for it.
         hachData_.LoadWithUpdate(false);
     }
     return hachData_;

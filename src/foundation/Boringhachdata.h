@@ -186,7 +186,12 @@ public:
     // the path step names an update file (it names none).
     bool LoadWithUpdate(bool english);
     // The same on given paths; an empty update path skips the update step.
-    bool LoadWithUpdatePaths(const QString& defaultPath, const QString& updatePath);
+    // The default file is read whole or not at all: one that is there and
+    // cannot be read is named in one box with why, and the set is then the
+    // built-in file's (when given), whose read failing is named as well. A
+    // missing file says nothing. False unless the default file was read.
+    bool LoadWithUpdatePaths(const QString& defaultPath, const QString& updatePath,
+                             const QString& builtInPath = QString());
     // Merges the other set's four lists into copies of this set's lists; the
     // set changes only when all four merges succeed. makerId is not touched.
     bool Merge(const TBoringHachData& other, bool overwrite, bool replaceNames);

@@ -1,5 +1,6 @@
 #include "foundation/Hatchsetfile.h"
 
+#include "dataio/Errorlist.h"
 #include "dataio/Jsonfile.h"
 #include "dataio/Jsonitem.h"
 #include "foundation/Boringlogsetting.h"
@@ -70,6 +71,25 @@ void showFailure(const QString& text)
     quarn::platform::messageService().showMessage(text);
 }
 
+// The set of the file at path, read whole into set, or false with set as it
+// was: a file that fails half-way gives none of its entries. A file there
+// that cannot be read is named with why (through the innermost take-over).
+bool readWholeSet(TBoringHachData& set, const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    TBoringHachData read;
+    quarn::TRefusalNotice notice(path);
+    if (!notice.Tell(read.Load(path)))
+        return false;
+    set.makerId = read.makerId;
+    set.rock = std::move(read.rock);
+    set.form = std::move(read.form);
+    set.mrock = std::move(read.mrock);
+    set.mform = std::move(read.mform);
+    return true;
+}
+
 }  // namespace
 
 QString HachFileType()
@@ -96,6 +116,16 @@ bool GetHachFilePaths(bool english, QString& defaultPath, QString& updatePath)
         // fails like a missing file.
     }
     return true;
+}
+
+QString GetBuiltInHachFilePath(bool english)
+{
+    try {
+        const QString folder = quarn::GetSystemSetting()->GetShippedDataFolder();
+        return folder.isEmpty() ? QString() : QDir(folder).filePath(GetHachFileName(english));
+    } catch (...) {
+        return QString();
+    }
 }
 
 bool AddIntegerMember(quarn::TBasicJsonArray& container, const QString& key, int32_t value)
@@ -144,8 +174,10 @@ bool TBoringHachData::ReadHeader(TJsonParse& parser, const QString& path)
 {
     if (!parser.LoadFromFile(path))
         return false;
+    // The causes are recorded for a caller that names the file.
     if (!parser.CheckFileType(HachFileType()))
-        return false;
+        return quarn::AddErrorMessage(QStringLiteral("ハッチデータのファイルではありません(file_type が %1 ではありません)")
+                                          .arg(HachFileType()));
     const int32_t version = parser.GetFileVersion();
     if (version == 100) {
         makerId = 0;
@@ -155,7 +187,8 @@ bool TBoringHachData::ReadHeader(TJsonParse& parser, const QString& path)
         makerId = parser.root.GetInteger(QStringLiteral("maker_id"), 0);
         return true;
     }
-    return false;
+    return quarn::AddErrorMessage(
+        QStringLiteral("ハッチデータのファイルの版 %1 は読み込めません(読み込めるのは 100 から 102 です)").arg(version));
 }
 
 bool TBoringHachData::ReadEntries(const TJsonObject& root)
@@ -166,11 +199,14 @@ bool TBoringHachData::ReadEntries(const TJsonObject& root)
     mform.clear();
     const TJsonArray* hachs = root.GetArray(QStringLiteral("hachs"));
     if (!hachs)
-        return false;
+        return quarn::AddErrorMessage(QStringLiteral("ハッチデータの一覧(hachs)がありません"));
+    const auto entryFailed = [](int i) {
+        return quarn::AddErrorMessage(QStringLiteral("ハッチデータの %1 番目の項目を読み込めません").arg(i + 1));
+    };
     for (int i = 0; i < hachs->GetCount(); ++i) {
         const TJsonObject* object = hachs->GetItemObject(i);
         if (!object)
-            return false;
+            return entryFailed(i);
         THachEntry entry;
         const int32_t type = HachCodeTypeOf(object->GetString(QStringLiteral("code_type"), QString()));
         if (type != 0)
@@ -181,7 +217,7 @@ bool TBoringHachData::ReadEntries(const TJsonObject& root)
         entry.color = object->GetInteger(QStringLiteral("color"), 0xFFFFFF);
         entry.hasColor = entry.color != 0xFFFFFF;
         if (entry.GetSpecialKind() == hskNone && !ReadPatterns(*object, entry))
-            return false;
+            return entryFailed(i);
         entry.arrange = HachArrangeOf(object->GetString(QStringLiteral("arrange"), QString()));
         GetCategory(entry.codeType)->push_back(std::move(entry));
     }
@@ -309,13 +345,29 @@ bool TBoringHachData::LoadWithUpdate(bool english)
     QString defaultPath;
     QString updatePath;
     GetHachFilePaths(english, defaultPath, updatePath);
-    return LoadWithUpdatePaths(defaultPath, updatePath);
+    return LoadWithUpdatePaths(defaultPath, updatePath, GetBuiltInHachFilePath(english));
 }
 
-bool TBoringHachData::LoadWithUpdatePaths(const QString& defaultPath, const QString& updatePath)
+bool TBoringHachData::LoadWithUpdatePaths(const QString& defaultPath, const QString& updatePath,
+                                          const QString& builtInPath)
 {
     try {
-        if (!Load(defaultPath))
+        bool loaded = false;
+        {
+            // A user's file that cannot be read is told in one box, with
+            // why and what is used in its place.
+            quarn::TRefusalTakeOver held;
+            loaded = readWholeSet(*this, defaultPath);
+            if (!loaded && !builtInPath.isEmpty() && builtInPath != defaultPath) {
+                const bool builtIn = readWholeSet(*this, builtInPath);
+                if (!held.Held().isEmpty())
+                    held.Report(builtIn ? QStringLiteral("ハッチデータを読み込めないため、プログラムに付属のハッチデータを使います")
+                                        : QStringLiteral("ハッチデータを読み込めません"));
+            } else if (!loaded && !held.Held().isEmpty()) {
+                held.Report(QStringLiteral("ハッチデータを読み込めません"));
+            }
+        }
+        if (!loaded)
             return false;
         if (updatePath.isEmpty())
             return true;

@@ -27,6 +27,9 @@ QString GetHachFileName(bool english);
 // bring the user's copy up to date; that result is not used) and the update
 // path, which is always empty: no update location is defined. True.
 bool GetHachFilePaths(bool english, QString& defaultPath, QString& updatePath);
+// The program's own copy of the set, shipped beside it: what stands in for a
+// user's file that cannot be read. Empty when there is no shipped folder.
+QString GetBuiltInHachFilePath(bool english);
 
 // A named integer, text or boolean item added to the container. True in
 // every case.

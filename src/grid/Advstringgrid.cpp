@@ -422,16 +422,15 @@ protected:
             // Enter commits at once (Qt's delegate would do it later from the
             // event loop), so that the cell holds its text when the key is
             // done.
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                !(grid_->Navigation.AllowCtrlEnter && (key->modifiers() & Qt::ControlModifier))) {
+            const bool breaksLine = (key->modifiers() & Qt::ControlModifier) && grid_->CtrlEnterBreaksLine();
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !breaksLine) {
                 auto* combo = dynamic_cast<TGridCombo*>(grid_->editor_);
                 if (!combo || !combo->DroppedDown()) {
                     grid_->HideInplaceEdit();
                     return true;
                 }
             }
-            if (grid_->Navigation.AllowCtrlEnter && (key->modifiers() & Qt::ControlModifier) &&
-                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (breaksLine && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
                 QLineEdit* line = dynamic_cast<QLineEdit*>(grid_->editor_);
                 if (auto* button = dynamic_cast<TGridButtonEdit*>(grid_->editor_))
                     line = button->edit;
@@ -1424,6 +1423,16 @@ TEditorType TAdvStringGrid::EditorTypeOf(int col, int row)
 bool TAdvStringGrid::EditMode() const
 {
     return editor_ != nullptr;
+}
+
+bool TAdvStringGrid::CtrlEnterBreaksLine()
+{
+    if (!editor_)
+        return false;
+    bool allow = Navigation.AllowCtrlEnter;
+    if (OnGetCtrlEnter)
+        OnGetCtrlEnter(this, editCol_, editRow_, allow);
+    return allow;
 }
 
 QWidget* TAdvStringGrid::InplaceEditor() const

@@ -279,6 +279,11 @@ public:
     bool DirectComboDrop() const { return directComboDrop_; }
     void SetDirectComboDrop(bool on) { directComboDrop_ = on; }
     bool EditMode() const;
+    // Whether Ctrl+Enter in the open editor makes a line break (CR LF) in
+    // place of ending the edit: Navigation.AllowCtrlEnter, unless
+    // OnGetCtrlEnter answers for the cell edited. False when no editor is
+    // open.
+    bool CtrlEnterBreaksLine();
     // Opens the in-place editor of the current cell; false when the cell
     // cannot be edited.
     bool ShowInplaceEdit();
@@ -378,6 +383,9 @@ public:
     std::function<void(QObject*, int col, int row, QPainter*, const QRect&)> OnDrawCell;
     std::function<void(QObject*, int col, int row, QString& hint)> OnGridHint;
     std::function<void(QObject*, int col, int row, TEditorType& editor)> OnGetEditorType;
+    // Given Navigation.AllowCtrlEnter; may change it for the cell (a column
+    // of free text takes line breaks, a column of numbers none).
+    std::function<void(QObject*, int col, int row, bool& allow)> OnGetCtrlEnter;
     std::function<void(QObject*, int col, int row)> OnGetEditorProp;
     std::function<void(QObject*, int col, int row, QString& value, bool& valid)> OnCellValidate;
     std::function<void(QObject*, int col, int row, int itemIndex, const QString& selection)> OnComboChange;

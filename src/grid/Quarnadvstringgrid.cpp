@@ -187,7 +187,7 @@ bool TQuarnAdvStringGrid::MoveDown(TAdvStringGrid* grid, int& col, int& row, boo
 
 bool TQuarnAdvStringGrid::MoveOnEnter(TAdvStringGrid* grid, int& col, int& row)
 {
-    if (grid->EditMode() && grid->Navigation.AllowCtrlEnter && (lastShift & Qt::ControlModifier))
+    if ((lastShift & Qt::ControlModifier) && grid->CtrlEnterBreaksLine())
         return false;
     const bool shift = lastShift & Qt::ShiftModifier;
     switch (enterMode) {
@@ -289,7 +289,7 @@ bool TQuarnAdvStringGrid::GridKeyPress(QObject* sender, QChar& key)
         lastShift |= Qt::ShiftModifier;
     else
         lastShift &= ~Qt::KeyboardModifiers(Qt::ShiftModifier);
-    if (grid->EditMode() && grid->Navigation.AllowCtrlEnter && (lastShift & Qt::ControlModifier))
+    if ((lastShift & Qt::ControlModifier) && grid->CtrlEnterBreaksLine())
         return false;
     int col = grid->Col();
     int row = grid->Row();

@@ -120,6 +120,9 @@ bool TBasicTest::GetChoices(int, QStringList&) const
 
 bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QString& text)
 {
+    // A value is read from its text without the blanks around it; free text
+    // keeps what was typed, blanks and line breaks included.
+    const QString typed = text;
     text = text.trimmed();
     if (!column)
         return false;
@@ -195,6 +198,7 @@ bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QStrin
     case ColumnButton:
         return false;
     default:
+        text = typed;
         value = quarn::TValiant(text);
         break;
     }

@@ -40,6 +40,14 @@ enum : int32_t {
     ColumnButton = 9,
 };
 
+// Columns of free text (a remark, a name): what is typed into them is kept
+// as typed, blanks and line breaks included. The others read a value or one
+// of their choices.
+inline bool IsFreeTextKind(int32_t kind)
+{
+    return kind == ColumnText || kind == ColumnSuggest || kind > ColumnButton;
+}
+
 class TBasicColumnInfo : public TBaseIdRefObject {
 public:
     TBasicColumnInfo(TBasicTest* owner, const QString& typeName);

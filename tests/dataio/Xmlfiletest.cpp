@@ -464,6 +464,48 @@ TEST(XmlSave, RoundTripInEveryWritableEncoding)
     }
 }
 
+// A line end of an attribute value is written as a reference: as it stands
+// the read would make every one CR LF. A delivered file's own line ends in
+// an attribute still read as they always did.
+TEST(XmlSave, LineEndsOfAnAttributeReadBackAsTheyWere)
+{
+    const QString values[] = {
+        QStringLiteral("a\nb"),       QStringLiteral("a\rb"),    QStringLiteral("a\r\nb"),
+        QStringLiteral("\n  a  b\r"), QStringLiteral("\r\n\n\r"), QStringLiteral("粘土\n&\"砂\"\r\n"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        TXmlData document(true);
+        TXmlNode* r = document.GetRoot()->AddChild(QStringLiteral("r"));
+        r->attributes.SetValue(QStringLiteral("note"), value);
+        r->attributes.SetValue(QStringLiteral("next"), QStringLiteral("1"));
+        for (const int code : {XmlEncodingUtf8, XmlEncodingUtf16Le, XmlEncodingShiftJis}) {
+            SCOPED_TRACE(code);
+            QBuffer stream;
+            stream.open(QIODevice::ReadWrite);
+            ASSERT_TRUE(SaveXmlToStream(stream, document, code));
+            // Two lines, the declaration and r: no line end inside the quotes.
+            EXPECT_EQ(stream.data().count('\n'), 2);
+            EXPECT_EQ(stream.data().count('\r'), 2);
+            TXmlData back;
+            ASSERT_TRUE(LoadXmlFromStream(stream, back, 0));
+            const TXmlNode* read = back.GetRoot()->FindChild(QStringLiteral("r"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->attributes.GetValue(QStringLiteral("note")), value);
+            EXPECT_EQ(read->attributes.GetValue(QStringLiteral("next")), QStringLiteral("1"));
+        }
+    }
+    // As delivered: a LF alone and a CR alone inside the quotes.
+    for (const QByteArray& delivered : {QByteArray("<r note=\"a\nb\"/>"), QByteArray("<r note=\"a\rb\"/>"),
+                                        QByteArray("<r note=\"a\r\nb\"/>")}) {
+        TXmlData back;
+        ASSERT_TRUE(loadBytes(delivered, back, XmlEncodingUtf8));
+        const TXmlNode* read = back.GetRoot()->FindChild(QStringLiteral("r"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->attributes.GetValue(QStringLiteral("note")), QStringLiteral("a\r\nb"));
+    }
+}
+
 TEST(XmlSave, ShiftJisKeepsCharactersTheCodePageLacks)
 {
     // "𠮷" and "✓" are not in code page 932; "髙" is. A text that already

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using quarn::advstringgrid::TQuarnAdvStringGrid;
@@ -160,6 +161,38 @@ TEST(GridNavigation, KeysLeftToTheEditor)
     EXPECT_EQ(b.at(), QPoint(2, 1));
     b.grid->HideInplaceEdit();
     EXPECT_EQ(b.grid->Cells(2, 1), QStringLiteral("a\r\nb"));
+}
+
+// A grid may take line breaks in some columns only (free text, not
+// numbers): Ctrl+Enter breaks the line where OnGetCtrlEnter allows it and
+// ends the edit elsewhere, whatever Navigation.AllowCtrlEnter says.
+TEST(GridNavigation, CtrlEnterBreaksTheLineOnlyWhereTheCellAllows)
+{
+    for (const bool allowCtrlEnter : {false, true}) {
+        SCOPED_TRACE(allowCtrlEnter);
+        Bound b;
+        b.grid->Navigation.AllowCtrlEnter = allowCtrlEnter;
+        b.grid->OnGetCtrlEnter = [](QObject*, int col, int, bool& allow) { allow = col == 2; };
+        EXPECT_FALSE(b.grid->CtrlEnterBreaksLine()) << "no editor open";
+        b.go(2, 1);
+        ASSERT_TRUE(b.grid->ShowInplaceEdit());
+        EXPECT_TRUE(b.grid->CtrlEnterBreaksLine());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
+        EXPECT_TRUE(b.grid->EditMode());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(b.grid->EditMode());
+        EXPECT_EQ(b.grid->Cells(2, 1), QStringLiteral("a\r\nb"));
+
+        b.go(3, 1);
+        ASSERT_TRUE(b.grid->ShowInplaceEdit());
+        EXPECT_FALSE(b.grid->CtrlEnterBreaksLine());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(b.grid->EditMode());
+        EXPECT_EQ(b.grid->Cells(3, 1), QStringLiteral("7"));
+    }
 }
 
 TEST(GridNavigation, CellsReportedFixedAreJumped)

@@ -195,7 +195,9 @@ TEST_F(BasicTestTest, TextEntryByColumnKind)
         {"reject", QStringLiteral("FALSE"), true, QStringLiteral("FALSE"), QStringLiteral("0"), 1},
         {"choice", QStringLiteral("A"), false, QStringLiteral("A"), QString(), 10},
         {"button", QStringLiteral("A"), false, QStringLiteral("A"), QString(), 10},
-        {"comment", QStringLiteral("  乱れあり "), true, QStringLiteral("乱れあり"), QStringLiteral("乱れあり"), 10},
+        // Free text is kept as typed, blanks and line breaks included.
+        {"comment", QStringLiteral("  乱れあり "), true, QStringLiteral("  乱れあり "), QStringLiteral("  乱れあり "), 10},
+        {"comment", QStringLiteral("a\r\n  b"), true, QStringLiteral("a\r\n  b"), QStringLiteral("a\r\n  b"), 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " <- " + c.typed.toStdString());

@@ -243,11 +243,15 @@ bool TSoilPropertyMapDialog::DrawFigure(graph_::TDoBasicGraphObject* figure, qua
         sheet->BuildDrawingData(title, rockSoils, nValues, samples, stress1, stress2, levels, permeabilities);
     title.heading_text = sheet->overburden_stress2_name.GetValue();
     const int32_t pageHeight = PageHeight(graph->paper_size_a3.GetValue());
-    // The message above may have let the window go.
+    // The first use of the hatch set may tell of a hatch file that cannot
+    // be read; that message, or the one above, may have let the window go.
+    TBoringHachData* hatches = nullptr;
+    if (TDataManager* document = GetDefaultDataManager())
+        hatches = &document->GetHachData();
     if (IsGone())
         return false;
-    if (TDataManager* document = GetDefaultDataManager())
-        graph->SetUpHatchCorrection(&document->GetHachData());
+    if (hatches)
+        graph->SetUpHatchCorrection(hatches);
     graph->SetDrawIF(drawIF);
     graph->Prepare(deepest, pageHeight);
     drawIF->BeginDraw();

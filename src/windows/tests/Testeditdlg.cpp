@@ -145,6 +145,12 @@ void TTestEditDialog::bindGrid()
         gridHelper_.GridSelectCell(sender, col, row);
         CellSelected(col, row);
     };
+    // Ctrl+Enter breaks the line in a column of free text (a remark).
+    grid->OnGetCtrlEnter = [this](QObject*, int col, int, bool& allow) {
+        const int c = TestColumnOfGridColumn(col);
+        organize::TBasicTest* copy = Copy();
+        allow = copy && c >= 0 && organize::IsFreeTextKind(copy->GetColumn(c)->kind);
+    };
     grid->OnGetEditorType = [this](QObject*, int col, int, TEditorType& editor) {
         if (col < kFixedCols)
             return;
@@ -202,7 +208,7 @@ void TTestEditDialog::bindGrid()
     grid->OnCellValidate = [this](QObject*, int col, int row, QString& value, bool& valid) {
         if (replaying_)
             return;
-        value = value.trimmed();
+        // The test trims what it reads a value from; free text stays as typed.
         valid = StoreCellText(col, row, value);
         if (valid)
             RecordStep();
@@ -571,7 +577,7 @@ bool TTestEditDialog::storeChangedCells(const std::vector<CellState>& before)
             const QString now = DataSheet->Cells(c, r);
             if (now == old.text)
                 continue;
-            QString text = now.trimmed();
+            QString text = now;
             if (StoreCellText(c, r, text)) {
                 DataSheet->SetCells(c, r, text);
                 stored = true;

@@ -168,6 +168,11 @@ void TTestListDialog::bindGrid()
             editor = EditorOfCell(col, row);
     };
     grid->OnGetEditorProp = [](QObject*, int, int) {};
+    // Ctrl+Enter breaks the line in a column of free text (a remark).
+    grid->OnGetCtrlEnter = [this](QObject*, int col, int, bool& allow) {
+        const int c = TestColumnOfGridColumn(col);
+        allow = test_ && c >= 0 && organize::IsFreeTextKind(test_->GetColumn(c)->kind);
+    };
     grid->OnCellValidate = [this](QObject*, int col, int row, QString& value, bool& valid) {
         if (replaying_)
             return;

@@ -14,6 +14,7 @@
 #include "draw/Recordingbackend.h"
 #include "grid/Advstringgrid.h"
 #include "organize/Columninfo.h"
+#include "organize/Organizemanager.h"
 #include "organize/Spt.h"
 #include "organize/Sptdata.h"
 #include "organize/Testwindowhooks.h"
@@ -23,6 +24,8 @@
 #include "windows/tests/Sptsetupdlg.h"
 #include "windows/tests/Testwindowutil.h"
 
+#include <QTemporaryDir>
+#include <QTest>
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -381,6 +384,76 @@ TEST_F(SptWindowTest, CommentsLandOnTheirOwnRow)
             EXPECT_TRUE(spt->GetSptData(i)->GetCorrectComment().isEmpty());
         }
     EXPECT_TRUE(document()->IsModified());
+}
+
+// What is typed into the list's "備考" comes back as typed: blanks at the
+// start and between words, and a line break (Ctrl+Enter in the cell's
+// editor), in the cell, in the test, and after a save and an open.
+TEST_F(SptWindowTest, RemarksTypedIntoTheListComeBackAsTyped)
+{
+    spt->AddTestData(record(spt, site->GetId(), "1.15", "1.45", {{4, 100}, {6, 100}, {8, 100}}));
+    spt->AddTestData(record(spt, site->GetId(), "2.15", "2.45", {{5, 100}, {5, 100}, {5, 100}}));
+    ASSERT_TRUE(spt->TakeInFromOriginals());
+    ASSERT_EQ(spt->GetDataCount(), 2);
+    const int comment = spt->FindColumn(QStringLiteral("comment"));
+    ASSERT_GE(comment, 0);
+    const int gridColumn = 1 + comment;
+    const QString blanks = QStringLiteral("  a  b");
+    const QString broken = QStringLiteral("a\r\n  b");
+    const auto shown = [&](TTestListDialog* list) {
+        std::vector<QString> texts;
+        for (int r = 1; r < list->DataSheet->RowCount(); ++r)
+            texts.push_back(list->DataSheet->Cells(gridColumn, r));
+        return texts;
+    };
+    const auto stored = [&] {
+        std::vector<QString> texts;
+        for (int i = 0; i < spt->GetDataCount(); ++i)
+            texts.push_back(spt->GetCellText(comment, i));
+        return texts;
+    };
+
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));
+    TTestListDialog* list = InsituTestDialogOfKind(36);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->DataIndices(), (std::vector<int>{0, 1}));
+    // The keys go where a user's would: the window is the active one.
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    TypeIntoCell(list->DataSheet, gridColumn, 1, blanks);
+    // A line break in the free-text editor: Ctrl+Enter, the grid's own key
+    // for it; Enter alone then ends the edit.
+    TAdvStringGrid* grid = list->DataSheet;
+    grid->setFocus();
+    grid->FocusCell(gridColumn, 2);
+    QTest::keyClicks(grid, QStringLiteral("a"));
+    ASSERT_TRUE(grid->EditMode());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(grid->EditMode());
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("  b"));
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+    EXPECT_FALSE(grid->EditMode());
+    const std::vector<QString> typed{blanks, broken};
+    EXPECT_EQ(shown(list), typed);
+    EXPECT_EQ(stored(), typed);
+    EXPECT_TRUE(document()->IsModified());
+    list->mfCloseClick();
+    Settle();
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("remarks.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(project));
+    spt = dynamic_cast<TSpt*>(GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1219")).get());
+    ASSERT_NE(spt, nullptr);
+    EXPECT_EQ(stored(), typed);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), spt));
+    list = InsituTestDialogOfKind(36);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shown(list), typed);
+    list->mfCloseClick();
+    Settle();
 }
 
 TEST_F(SptWindowTest, NothingToShowGivesTheMessage)
