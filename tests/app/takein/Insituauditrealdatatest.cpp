@@ -195,10 +195,6 @@ constexpr const char* kTwoMethods =
     "a single-borehole sheet that evaluates its section by two methods gives one row, the first "
     "method's: its stored record is linked to that row, and a second row per sheet would change what "
     "saved projects hold";
-constexpr const char* kClassWithoutRow =
-    "one classification sheet of BRG0010 (樫津第3B.No.2, sample K.P.2-2) gives no row, though the "
-    "boring's other sheets of the same version give theirs, and the take-in says nothing; the cause "
-    "is not yet found: left open, not a reader's missed element";
 constexpr const char* kNoIndex =
     "the folder has no BORING.XML: its sheets come in only as test files the user takes in one by "
     "one, which this audit does not do (it takes in the logs alone)";
@@ -216,7 +212,6 @@ constexpr Exemption kExemptions[] = {
     {"18000210542031650", "TEST/BRG0004/TS000001.XML", "定常試験_透水係数", kTwoMethods},
     {"18000210451801226", "*", "*", kNoIndex},
     {"18000210451804150", "*", "*", kNoIndex},
-    {"18000210672004342", "TEST/BRG0010/TS002005.XML", "*", kClassWithoutRow},
     {"18000230651904330", "*", "*", kNoIndex},
     {"18000230752000021", "*", "*", kNoIndex},
     {"18000230752001736", "*", "*", kNestedTestFolder},
