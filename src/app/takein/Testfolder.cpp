@@ -8,6 +8,7 @@
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Perfilemessages.h"
+#include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "exchange/Testdatasummary.h"
@@ -314,9 +315,13 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         tellNotRead(skips, site, reason, entry, siteFolderOf(testFolder, entry));
         return 1;
     }
-    // The boring's name in the document, under which the user knows it.
+    // The boring's or the test site's name in the document, under which the
+    // user knows it (a test site may bear its folder's name too).
+    const TSite* documentSite =
+        testSite ? document->GetProjectSiteManager()->FindSite(record->GetSiteId()) : nullptr;
     const QString site = !withoutLog.isEmpty()                       ? withoutLog
                          : !testSite && !record->GetName().isEmpty() ? record->GetName()
+                         : documentSite                              ? documentSite->GetName()
                                                                      : entry.name;
     // "土質試験結果一覧表データファイル名" is the table's XML, "電子土質試験結果一覧表ファイル名" its PDF.
     storeResultTable(document, record, testFolder, entry.result_list_data_file_name, readAgain,

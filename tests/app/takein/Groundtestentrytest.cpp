@@ -190,7 +190,7 @@ TEST_F(GroundTestEntry, ATestSiteNamedLikeABoringGetsASiteOfItsOwn)
     writeSheet("SIT0003", "TS001001.XML", p2);
     writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
               groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {boringSheet}, {"TS001001.XML"}},
-                             {"B-1", "SIT0001", "", "", "", {siteSheet}, {"TS001001.XML"}},
+                             {"B-1", "SIT0001", "", "", "", {siteSheet, siteSheet}, {"TS001001.XML", "TS001009.XML"}},
                              {"P-1", "SIT0002", "", "", "", {p1}, {"TS001001.XML"}},
                              {"P-1", "SIT0003", "", "", "", {p2}, {"TS001001.XML"}}}));
     for (int round = 1; round <= 2; ++round) {
@@ -200,7 +200,10 @@ TEST_F(GroundTestEntry, ATestSiteNamedLikeABoringGetsASiteOfItsOwn)
             messages().scriptAnswer(Answer::Yes);
         ASSERT_TRUE(takeIn());
         EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-        EXPECT_TRUE(document->GetLoadWarnings().isEmpty()) << qPrintable(document->GetLoadWarnings().join(u'|'));
+        // What is left out of the test site is told under the name it has.
+        EXPECT_EQ(document->GetLoadWarnings(),
+                  QStringList{skipWarning({QStringLiteral("B-1(SIT0001): 試験ファイル 1 件が見つかりません"),
+                                           QStringLiteral("  TS001009.XML")})});
         EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 4);
         TSite* boring = siteNamed(document, QStringLiteral("B-1"));
         ASSERT_NE(boring, nullptr);
