@@ -134,6 +134,15 @@ void TSkipList::AddUnlisted(const QString& site, const QStringList& files)
             files);
 }
 
+void TSkipList::AddCodeDisagreements(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site,
+            QStringLiteral("試験一覧(GRNDTST.XML)と試験コードが異なる試験 %1 件は、ファイルの試験コードで取り込みました")
+                .arg(files.size()),
+            files);
+}
+
 QStringList TSkipList::Lines() const
 {
     // Borings in index order, other sites after them; within one, in the

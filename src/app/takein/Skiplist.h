@@ -55,6 +55,9 @@ public:
     // Files in a site's folder that the ground-test index does not list and
     // that do not read as a result sheet of that folder.
     void AddUnlisted(const QString& site, const QStringList& files);
+    // Sheets whose own test code is not the one the ground-test index gives
+    // them, taken in by their own: each a line "name(一覧 code、ファイル code)".
+    void AddCodeDisagreements(const QString& site, const QStringList& files);
 
     bool IsEmpty() const { return groups_.empty(); }
     // The lines of the list, groups in order.

@@ -164,6 +164,13 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
             : sampleNameByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
                                 summary.bottom_depth);
     original::TTest* match = nullptr;
+    // A record this take-in stored holds another file (each file is read
+    // once per take-in): two sheets of one sample and code, or of one
+    // section evaluated by two methods, are two tests. Only a record of an
+    // earlier take-in is this sheet again, perhaps under another name.
+    const auto ofThisTakeIn = [storedNow](const original::TTest* stored) {
+        return storedNow && storedNow->contains(stored->GetXmlEntry());
+    };
     if (!summary.sample_number.isEmpty()) {
         // The first record of the code whose sample (found by its id) is the
         // site's sample of that name, or, before it, one without a sample
@@ -180,29 +187,30 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
         std::vector<TOriginalManager::TTestOfSample> withSample;
         std::vector<TOriginalManager::TTestOfSample> withoutSample;
         document->GetOriginalManager()->FindTestsOfSamples(record, summary.test_code, ids, withSample, withoutSample);
-        const int first = withSample.empty() ? record->GetTestCount() : withSample.front().position;
+        int first = record->GetTestCount();
+        for (const TOriginalManager::TTestOfSample& item : withSample) {
+            if (!ofThisTakeIn(item.test)) {
+                first = item.position;
+                break;
+            }
+        }
         for (const TOriginalManager::TTestOfSample& item : withoutSample) {
             if (item.position > first)
                 break;
-            if (IsSameStoredTest(document, item.test->GetXmlEntry(), summary)) {
+            if (!ofThisTakeIn(item.test) && IsSameStoredTest(document, item.test->GetXmlEntry(), summary)) {
                 match = record->GetTest(item.position);
                 break;
             }
         }
-        if (!match && !withSample.empty())
+        if (!match && first < record->GetTestCount())
             match = record->GetTest(first);
     } else {
         for (int i = 0; i < record->GetTestCount() && !match; ++i) {
             original::TTest* stored = record->GetTest(i);
-            if (stored->GetCode() != summary.test_code)
+            if (stored->GetCode() != summary.test_code || ofThisTakeIn(stored))
                 continue;
-            // Two sheets of one take-in over the same section (a field
-            // permeability test evaluated by two methods, in two files) are
-            // two tests: only a sheet of an earlier take-in is the same test
-            // under another name.
-            const bool ofThisTakeIn = storedNow && storedNow->contains(stored->GetXmlEntry());
             if (quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
-                (!ofThisTakeIn && IsSameStoredTest(document, stored->GetXmlEntry(), summary)))
+                IsSameStoredTest(document, stored->GetXmlEntry(), summary))
                 match = stored;
         }
     }

@@ -56,8 +56,8 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
 
 // Null with tooLarge set when the sheet is refused for its size (above its
 // ceiling, or past the take-in's total). A record whose XML entry is in
-// storedNow is matched by its file name only, not by its depths; the entry
-// stored is added to it.
+// storedNow holds another file of this take-in and is never matched; the
+// entry stored is added to it.
 original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
                                        const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge = nullptr,
                                        QSet<QString>* storedNow = nullptr);

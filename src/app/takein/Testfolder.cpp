@@ -8,6 +8,7 @@
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Perfilemessages.h"
+#include "document/Projectsitemanager.h"
 #include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "exchange/Testdatasummary.h"
@@ -103,6 +104,41 @@ QString listedFile(const QString& siteFolder, const TGroundTestRecord& listed)
     return quarn::platform::resolveDeliveredPath(siteFolder, listed.exchange_file_name);
 }
 
+// The title of a listed sheet, read without a word: a sheet that does not
+// read is named by its test when that reads the stored file. False when
+// there is no title to go by.
+bool readOwnTitle(const QString& file, quarn::TTestDataIndex& own)
+{
+    if (quarn::platform::checkInputFile(file, quarn::limits::DeliveredXmlMaxBytes) !=
+        quarn::platform::InputFileStatus::ok)
+        return false;
+    quarn::TRefusalGathering gathering;
+    quarn::LoadTestDataSummary(file, own);
+    // A title read before a later part failed still says what test it is.
+    return !own.test_code.trimmed().isEmpty();
+}
+
+// The sheet's own code decides its test: the index's code, its name and its
+// numbers give way to the sheet's where the two codes name different tests.
+// The text naming the disagreement, or empty.
+QString takeOwnCode(quarn::TTestDataIndex& summary, const QString& file, const QString& listedName)
+{
+    quarn::TTestDataIndex own;
+    if (!readOwnTitle(file, own))
+        return QString();
+    const QString listedCode = summary.test_code.trimmed();
+    if (!listedCode.isEmpty() && CurrentTestCode(listedCode) == CurrentTestCode(own.test_code))
+        return QString();
+    summary.test_code = own.test_code.trimmed();
+    summary.test_name = own.test_name;
+    summary.standard_number = own.standard_number;
+    summary.criterion_number = own.criterion_number;
+    if (listedCode.isEmpty())
+        return QString();
+    return listedName + QStringLiteral("(一覧 ") + listedCode + QStringLiteral("、ファイル ") + summary.test_code +
+           u')';
+}
+
 // Every test of a site entry left out for one reason: the files there are
 // counted under the reason, those the delivery lacks are named as missing.
 void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, const TGroundTestSite& entry,
@@ -117,8 +153,9 @@ void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, c
             continue;
         }
         const QString file = listedFile(siteFolder, listed);
-        // Without its folder no file can be looked at: all count as left out.
-        if (siteFolder.isEmpty() || (!file.isEmpty() && QFileInfo(file).isFile()))
+        // Without its folder no file can be looked at: all count as left out;
+        // so does one that is there but no regular file.
+        if (siteFolder.isEmpty() || (!file.isEmpty() && QFileInfo::exists(file)))
             there.append(listed.exchange_file_name);
         else
             missing.append(listed.exchange_file_name);
@@ -166,23 +203,61 @@ original::TSite* siteForMissingLog(TDataManager* document, original::TProject* p
     return record;
 }
 
+// The record of a test site of its own that the take-in meets first: the
+// project's test site of the entry's name, unless that name is a boring's
+// (the boring keeps its rows) or another folder's test site; then a site
+// named after the entry's folder as well, "BNo.2(SIT0002)". Null when no
+// site can be made.
+original::TSite* ownTestSite(TDataManager* document, original::TProject* project, const TGroundTestSite& entry)
+{
+    const bool plainFolder = IsPlainFolderName(entry.folder_name);
+    const auto isOwn = [&](const original::TSite* record) {
+        return record && (!plainFolder || record->GetTestFolder().isEmpty() ||
+                          record->GetTestFolder().toUpper() == entry.folder_name.toUpper());
+    };
+    const QString base = entry.name;
+    const QString withFolder = plainFolder ? QString(base + u'(' + entry.folder_name + u')')
+                                           : QString(base + QStringLiteral("(試験地点)"));
+    // A free name is met long before the end: a site is made under it.
+    for (int number = 0; number < 10000; ++number) {
+        const QString name = number == 0   ? base
+                             : number == 1 ? withFolder
+                                           : QString(withFolder + u'(' + QString::number(number) + u')');
+        bool flag = false;
+        TSite* site = document->FindOrAddSite(project->GetProjectId(), name, flag);
+        if (!site)
+            return nullptr;
+        original::TSite* record = project->FindSite(site->GetId());
+        if (isOwn(record))
+            return record;
+    }
+    return nullptr;
+}
+
 // Result sheets in a listed site's folder that the index leaves out, taken
 // in by their own title when it names this folder (or none) and a test
-// code; the others are gathered in refused, those of a kind no organized
-// test takes in unsupported. Files already read, by the index or as another
+// code; the others are gathered in refused, those that are no regular file
+// (a link to a device) in notRegular, those of a kind no organized test
+// takes in unsupported. Files already read, by the index or as another
 // site's, are passed over.
 int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
                          original::TSite* record, const QString& siteFolder, bool readAgain,
                          const QSet<QString>& listed, QSet<QString>& read, QSet<QString>& stored, int& taken,
-                         QStringList& refused, QStringList& unsupported)
+                         QStringList& refused, QStringList& notRegular, QStringList& unsupported)
 {
     for (const QFileInfo& file : sortedEntries(siteFolder, QDir::Files)) {
         if (file.suffix().toUpper() != u"XML" || file.fileName().toUpper() == u"GRNDTST.XML")
             continue;
-        const QString canonical = file.canonicalFilePath();
+        // One that is no regular file goes by its own path: links to one
+        // device are not one file.
+        const QString canonical = file.isFile() ? file.canonicalFilePath() : file.absoluteFilePath();
         if (listed.contains(canonical) || read.contains(canonical))
             continue;
         read.insert(canonical);
+        if (!file.isFile()) {
+            notRegular.append(file.fileName());
+            continue;
+        }
         quarn::TTestDataIndex summary;
         bool readable = false;
         {
@@ -219,11 +294,8 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     original::TSite* record = nullptr;
     if (testSite) {
         record = findSiteRecordByFolder(project, entry.folder_name);
-        if (!record) {
-            bool flag = readAgain;
-            if (TSite* site = document->FindOrAddSite(project->GetProjectId(), entry.name, flag))
-                record = project->FindSite(site->GetId());
-        }
+        if (!record)
+            record = ownTestSite(document, project, entry);
     } else {
         record = findBoringRecord(project, entry);
     }
@@ -243,9 +315,13 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         tellNotRead(skips, site, reason, entry, siteFolderOf(testFolder, entry));
         return 1;
     }
-    // The boring's name in the document, under which the user knows it.
+    // The boring's or the test site's name in the document, under which the
+    // user knows it (a test site may bear its folder's name too).
+    const TSite* documentSite =
+        testSite ? document->GetProjectSiteManager()->FindSite(record->GetSiteId()) : nullptr;
     const QString site = !withoutLog.isEmpty()                       ? withoutLog
                          : !testSite && !record->GetName().isEmpty() ? record->GetName()
+                         : documentSite                              ? documentSite->GetName()
                                                                      : entry.name;
     // "土質試験結果一覧表データファイル名" is the table's XML, "電子土質試験結果一覧表ファイル名" its PDF.
     storeResultTable(document, record, testFolder, entry.result_list_data_file_name, readAgain,
@@ -266,7 +342,9 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     }
     int taken = 0;
     QStringList missing;
+    QStringList notRegular;
     QStringList unsupported;
+    QStringList disagreeing;
     int unnamed = 0;
     for (const TGroundTestRecord& listed : entry.tests) {
         if (listed.exchange_file_name.isEmpty()) {
@@ -274,8 +352,16 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
             continue;
         }
         const QString file = listedFile(siteFolder, listed);
-        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        if (file.isEmpty() || !QFileInfo::exists(file)) {
             missing.append(listed.exchange_file_name);
+            continue;
+        }
+        if (!QFileInfo(file).isFile()) {
+            // There, but a pipe, a device or a folder: named once, as such.
+            const QString path = QFileInfo(file).absoluteFilePath();
+            if (!read.contains(path))
+                notRegular.append(listed.exchange_file_name);
+            read.insert(path);
             continue;
         }
         // One sheet listed twice would be stored twice, under a second name.
@@ -289,6 +375,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
             TPerFileMessages::Show(twins);
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
+        const QString disagreement = takeOwnCode(summary, file, listed.exchange_file_name);
         organize::TBasicTest* test = nullptr;
         // A sheet too large to store (-3) has been named and is skipped; one
         // of a kind no organized test takes (-2) is left out silently by the
@@ -298,20 +385,26 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
             ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain, &stored);
         if (result == -1)
             return -1;
-        if (result == -2)
+        if (result == -2) {
             unsupported.append(listed.exchange_file_name);
-        else if (result == 1)
+        } else if (result == 1) {
             ++taken;
+            if (!disagreement.isEmpty())
+                disagreeing.append(disagreement);
+        }
     }
     QStringList unlisted;
     const int ofIndex = taken;
     if (importUnlistedSheets(document, entry, project, record, siteFolder, readAgain, listedFiles, read, stored, taken,
-                             unlisted, unsupported) < 0)
+                             unlisted, notRegular, unsupported) < 0)
         return -1;
     if (!withoutLog.isEmpty())
         skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken);
     skips.AddMissingFiles(site, missing);
+    if (!notRegular.isEmpty())
+        skips.AddNotRead(site, QStringLiteral("通常のファイルではないため"), notRegular);
     skips.AddUnsupported(site, unsupported);
+    skips.AddCodeDisagreements(site, disagreeing);
     // A listed test without a file name is most likely one of the sheets
     // taken in unlisted: only those beyond them are named.
     skips.AddUnnamed(site, std::max(0, unnamed - (taken - ofIndex)));
@@ -408,8 +501,10 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
             const QString siteFolder = siteFolderOf(testFolder, entry);
             for (const TGroundTestRecord& test : entry.tests) {
                 const QString file = listedFile(siteFolder, test);
-                if (!file.isEmpty() && QFileInfo(file).isFile())
-                    listed.insert(QFileInfo(file).canonicalFilePath());
+                // One that is there but no regular file is named as listed.
+                const QFileInfo info(file);
+                if (!file.isEmpty() && info.exists())
+                    listed.insert(info.isFile() ? info.canonicalFilePath() : info.absoluteFilePath());
             }
         }
         QSet<QString> read;

@@ -4,7 +4,9 @@
 // folder's project; a site entry or test that cannot be found (a boring that
 // was not taken in, a missing sub-folder or data sheet) is skipped and told,
 // with its reason, in the take-in's skip list, and only a sheet that cannot
-// be stored fails the folder.
+// be stored fails the folder. A listed sheet is the test its own "試験コード"
+// names (the list tells where the index names another); a test site of its
+// own gets a site of its own even where a boring bears its name.
 // Without a usable index every XML file of the folder's sub-folders is
 // taken in on its own, and those lying directly in the folder only when no
 // sub-folder gave one.

@@ -191,10 +191,6 @@ struct Exemption {
 };
 
 // Why a delivered value is left without its row.
-constexpr const char* kClassWithoutRow =
-    "one classification sheet of BRG0010 (樫津第3B.No.2, sample K.P.2-2) gives no row, though the "
-    "boring's other sheets of the same version give theirs, and the take-in says nothing; the cause "
-    "is not yet found: left open, not a reader's missed element";
 constexpr const char* kNestedTestFolder =
     "the ground-test folder stands one level deeper (TEST/TEST) than the delivery's layout puts it: "
     "the take-in finds no ground-test index and no sheet, and says the logs are missing";
@@ -205,7 +201,6 @@ constexpr const char* kTwoDecimals = "the critical pressure column keeps two dec
 // "*" as the sheet stands for every sheet of the folder, as the element for
 // both elements of the classification (its name and its symbol).
 constexpr Exemption kExemptions[] = {
-    {"18000210672004342", "TEST/BRG0010/TS002005.XML", "*", kClassWithoutRow},
     {"18000230752001736", "*", "*", kNestedTestFolder},
     {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
     {"18000230962004583", "DATA/BED0002.XML", "孔内水平載荷試験_変形係数", kThreeDigits},

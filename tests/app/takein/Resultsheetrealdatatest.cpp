@@ -9,11 +9,16 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
+#include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Permeabilitytest.h"
 #include "organize/Poreloadingtest.h"
+#include "organize/Simpletest.h"
 #include "organize/Sitetest.h"
 #include "platform/Messageservice.h"
 
@@ -79,6 +84,39 @@ protected:
     }
 
     QString warnings() const { return document->GetLoadWarnings().join(u'\n'); }
+
+    // The site whose original record keeps its tests in the TEST folder's
+    // sub-folder of that name.
+    TSite* siteOfTestFolder(const QString& folder)
+    {
+        TOriginalManager* originals = document->GetOriginalManager();
+        for (int p = 0; p < originals->GetProjectCount(); ++p) {
+            const original::TProject* project = originals->GetProject(p);
+            for (int i = 0; i < project->GetBoringCount(); ++i) {
+                if (project->GetBoring(i)->GetTestFolder() == folder)
+                    return document->GetProjectSiteManager()->FindSite(project->GetBoring(i)->GetSiteId());
+            }
+            for (int i = 0; i < project->GetSiteCount(); ++i) {
+                if (project->GetSite(i)->GetTestFolder() == folder)
+                    return document->GetProjectSiteManager()->FindSite(project->GetSite(i)->GetSiteId());
+            }
+        }
+        return nullptr;
+    }
+
+    // The rows of a test at a site whose sample bears the name.
+    std::vector<organize::TBasicData*> sampleRows(const char* code, TSite* site, const QString& sample)
+    {
+        std::vector<organize::TBasicData*> rows;
+        organize::TSimpleTest* test = simpleTest(document, QString::fromLatin1(code));
+        for (int i = 0; test && site && i < static_cast<int>(test->Rows().size()); ++i) {
+            organize::TBasicData* row = test->Rows()[static_cast<size_t>(i)].get();
+            const TSampleId* id = document->GetSampleIdManager()->FindSample(row->GetSampleId());
+            if (row->GetSiteId() == site->GetId() && id && id->GetSampleName() == sample)
+                rows.push_back(row);
+        }
+        return rows;
+    }
 
     quarn::platform::RecordingMessageService messages;
     TDataManager* document = nullptr;
@@ -318,6 +356,64 @@ TEST_F(ResultSheets, TheSheetsOfABoringWithoutItsLogAreTakenInUnderASite)
     EXPECT_TRUE(warnings().contains(QStringLiteral(
         "BNo.2(ANo.0+0.4 CL): 柱状図(BED0002.XML)がありません。試験 33 件は柱状図のない地点として取り込みました")));
     EXPECT_FALSE(warnings().contains(QStringLiteral("がないため、試験"))) << qPrintable(warnings());
+}
+
+// Two sheets the ground-test index lists under another test's code: each is
+// taken in by its own, with its delivered values, and the list names the
+// disagreement. BRG0010/TS002005 (listed as A1205, as TS002004 of the same
+// sample is) is the engineering classification of K.P.2-2; BRG0001/TS005001
+// of the other delivery (listed as A1204) the water content of P.1-9.
+TEST_F(ResultSheets, SheetsListedUnderAnotherCodeComeInByTheirOwn)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(takeIn(realData, "18000210672004342"));
+    EXPECT_TRUE(warnings().contains(QStringLiteral("  TS002005.XML(一覧 A1205、ファイル B0051)")))
+        << qPrintable(warnings());
+    const auto classes = sampleRows("B0051", siteOfTestFolder(QStringLiteral("BRG0010")), QStringLiteral("K.P.2-2"));
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(valueText(classes[0], "ground_material_class"), QStringLiteral("砂礫質シルト（高液性限界）"));
+    EXPECT_EQ(valueText(classes[0], "classification_symbol"), QStringLiteral("MHSG"));
+    // The liquid limit sheet of that sample keeps its own row.
+    EXPECT_EQ(sampleRows("A1205", siteOfTestFolder(QStringLiteral("BRG0010")), QStringLiteral("K.P.2-2")).size(), 1u);
+
+    document->Clear();
+    ASSERT_TRUE(takeIn(realData, "18000210471901878"));
+    EXPECT_TRUE(warnings().contains(QStringLiteral("  TS005001.XML(一覧 A1204、ファイル A1203)")))
+        << qPrintable(warnings());
+    const auto water = sampleRows("A1203", siteOfTestFolder(QStringLiteral("BRG0001")), QStringLiteral("P.1-9"));
+    ASSERT_EQ(water.size(), 1u);
+    const quarn::TValiant w = water[0]->GetValue(water[0]->FindValueIndex(QStringLiteral("water_content")));
+    ASSERT_FALSE(w.IsEmpty());
+    // 26.22 delivered; the water-content column keeps one decimal.
+    EXPECT_DOUBLE_EQ(w.ToDouble(), 26.2);
+}
+
+// Test site SIT0002 has no log and the name of boring BNO-2: its sheets come
+// in under a site of its own, and the boring keeps the rows of its folder.
+// The second serial's sheets of the boring's sample (TS002001-TS002006, not
+// in the index) are tests of their own beside the first serial's.
+TEST_F(ResultSheets, ATestSiteNamedLikeABoringComesInUnderASiteOfItsOwn)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(takeIn(realData, "18000210672000513"));
+    EXPECT_FALSE(warnings().contains(QStringLiteral("地点を登録できない"))) << qPrintable(warnings());
+    TSite* boring = siteNamed(document, QStringLiteral("BNO-2"));
+    ASSERT_NE(boring, nullptr);
+    EXPECT_EQ(boring->GetType(), ecSiteType::boring);
+    EXPECT_EQ(siteOfTestFolder(QStringLiteral("BRG0002")), boring);
+    // Its listed sheet and the unlisted one of the sample's second serial.
+    EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1202"), boring), 2);
+    EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1218"), boring), 0);
+    TSite* own = siteNamed(document, QStringLiteral("BNO-2(SIT0002)"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetType(), ecSiteType::site);
+    EXPECT_EQ(siteOfTestFolder(QStringLiteral("SIT0002")), own);
+    const auto density = sampleRows("A1202", own, QStringLiteral("BNO-2"));
+    ASSERT_EQ(density.size(), 1u);
+    EXPECT_EQ(valueText(density[0], "density"), QStringLiteral("2.651"));
+    const auto permeability = sampleRows("A1218", own, QStringLiteral("BNO-2"));
+    ASSERT_EQ(permeability.size(), 1u);
+    EXPECT_EQ(valueText(permeability[0], "permeability"), QStringLiteral("1.84E-05"));
 }
 
 } // namespace

@@ -1,0 +1,253 @@
+// What a ground-test index says of a sheet or a site, against what the
+// delivery holds: a sheet listed under another test's code, two sheets of one
+// sample and code, a test site of its own bearing a boring's name, and a
+// listed name that is no regular file.
+
+#include "Takeintestsupport.h"
+
+#include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "organize/Basicdata.h"
+#include "organize/Simpletest.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace takeintest;
+using quarn::platform::Answer;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString skipWarning(const QStringList& lines)
+{
+    return QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした\n") + lines.join(u'\n');
+}
+
+class GroundTestEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path() + QStringLiteral("/BORING");
+        document = GetDefaultDataManager();
+        document->Clear();
+        messages().clear();
+    }
+    void TearDown() override { document->Clear(); }
+
+    static quarn::platform::RecordingMessageService& messages() { return pelorum::test::messages(); }
+
+    // Boring B-1 with its log; its tests go into TEST/BRG0001.
+    void writeBoring()
+    {
+        writeFile(root + QStringLiteral("/DATA/BED0001.XML"),
+                  bedXml(QStringLiteral("調査A"), QStringLiteral("B-1"), sptGroup(QStringLiteral("1.00"), 10, 300)));
+        writeFile(root + QStringLiteral("/BORING.XML"),
+                  boringIndexXml({{QStringLiteral("B-1"), QStringLiteral("BED0001.XML"), QString()}}));
+    }
+
+    void writeSheet(const QString& folder, const QString& name, const SheetFields& sheet)
+    {
+        writeFile(root + QStringLiteral("/TEST/") + folder + u'/' + name, dataSheetXml(sheet));
+    }
+
+    bool takeIn() { return document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")); }
+
+    // The stored sheets of a site's record: (code, file name, sample name).
+    std::vector<std::tuple<QString, QString, QString>> records(TSite* site)
+    {
+        std::vector<std::tuple<QString, QString, QString>> out;
+        if (!site)
+            return out;
+        TOriginalManager* originals = document->GetOriginalManager();
+        const original::TSite* record = site->GetType() == ecSiteType::boring
+                                            ? static_cast<const original::TSite*>(originals->FindBoring(site->GetId()))
+                                            : originals->FindSiteRecord(site->GetId());
+        for (int i = 0; record && i < record->GetTestCount(); ++i) {
+            const original::TTest* test = record->GetTest(i);
+            const TSampleId* sample = document->GetSampleIdManager()->FindSample(test->GetSampleId());
+            out.emplace_back(test->GetCode(), test->GetXmlFile(), sample ? sample->GetSampleName() : QString());
+        }
+        return out;
+    }
+
+    QByteArray storedSheet(TSite* site, const QString& file)
+    {
+        TOriginalManager* originals = document->GetOriginalManager();
+        const original::TSite* record = originals->FindBoring(site->GetId());
+        if (!record)
+            record = originals->FindSiteRecord(site->GetId());
+        for (int i = 0; record && i < record->GetTestCount(); ++i) {
+            if (record->GetTest(i)->GetXmlFile() == file) {
+                QByteArray bytes;
+                document->GetArchive()->ReadEntry(record->GetTest(i)->GetXmlEntry(), bytes, true);
+                return bytes;
+            }
+        }
+        return QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    TDataManager* document = nullptr;
+};
+
+using Record = std::tuple<QString, QString, QString>;
+
+// The sheet's own code decides its test. TS001002 is listed as a liquid
+// limit test of T-1, as TS001001 is, but is a water-content sheet: it must
+// not be taken for TS001001's record. TS001003 is listed as a grain-size
+// test with nothing to collide with. Two water-content sheets of one sample
+// (TS001004, TS001005) are two tests. The index's code is named once per
+// sheet that disagrees; a second take-in doubles nothing.
+TEST_F(GroundTestEntry, ASheetIsTakenInByItsOwnCodeAndNeverAsAnotherFilesRecord)
+{
+    writeBoring();
+    const QString folder = QStringLiteral("BRG0001");
+    const SheetFields liquid{"A1205", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
+    const SheetFields water{"A1203", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
+    const SheetFields water2{"A1203", "調査A", "B-1", folder, "T-2", "2.00", "2.50"};
+    const SheetFields water3{"A1203", "調査A", "B-1", folder, "T-3", "3.00", "3.50"};
+    SheetFields listedAsGrain = water2;
+    listedAsGrain.code = QStringLiteral("A1204");
+    writeSheet(folder, "TS001001.XML", liquid);
+    writeSheet(folder, "TS001002.XML", water);
+    writeSheet(folder, "TS001003.XML", water2);
+    writeSheet(folder, "TS001004.XML", water3);
+    writeSheet(folder, "TS001005.XML", water3);
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-1",
+                              folder,
+                              "BED0001.XML",
+                              "",
+                              "",
+                              {liquid, liquid, listedAsGrain, water3, water3},
+                              {"TS001001.XML", "TS001002.XML", "TS001003.XML", "TS001004.XML", "TS001005.XML"}}}));
+
+    const std::vector<Record> expected{{"A1205", "TS001001.XML", "T-1"},
+                                       {"A1203", "TS001002.XML", "T-1"},
+                                       {"A1203", "TS001003.XML", "T-2"},
+                                       {"A1203", "TS001004.XML", "T-3"},
+                                       {"A1203", "TS001005.XML", "T-3"}};
+    const QString warning = skipWarning({QStringLiteral("B-1: 試験一覧(GRNDTST.XML)と試験コードが異なる試験 2 件は、"
+                                                        "ファイルの試験コードで取り込みました"),
+                                         QStringLiteral("  TS001002.XML(一覧 A1205、ファイル A1203)"),
+                                         QStringLiteral("  TS001003.XML(一覧 A1204、ファイル A1203)")});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        messages().clear();
+        if (round == 2)
+            messages().scriptAnswer(Answer::Yes);
+        ASSERT_TRUE(takeIn());
+        EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{warning});
+        TSite* boring = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(boring, nullptr);
+        EXPECT_EQ(records(boring), expected);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1205"), boring), 1);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 4);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1204"), boring), 0);
+        for (const char* name : {"TS001001.XML", "TS001002.XML", "TS001003.XML", "TS001004.XML", "TS001005.XML"})
+            EXPECT_EQ(storedSheet(boring, QString::fromLatin1(name)),
+                      readFile(root + QStringLiteral("/TEST/BRG0001/") + QString::fromLatin1(name)))
+                << name;
+    }
+}
+
+// A test site of its own (no exchange file) named as boring B-1 is: its
+// sheets go to a site of its own, named after its folder too, and the boring
+// keeps its rows; two test sites of one name in two folders are two sites.
+// Taken in again, the same sites are found by their folders.
+TEST_F(GroundTestEntry, ATestSiteNamedLikeABoringGetsASiteOfItsOwn)
+{
+    writeBoring();
+    const SheetFields boringSheet{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+    const SheetFields siteSheet{"A1202", "調査A", "B-1", "SIT0001", "S-1", "0.25", "1.65"};
+    const SheetFields p1{"A1203", "調査A", "P-1", "SIT0002", "P-1", "1.00", "1.50"};
+    const SheetFields p2{"A1203", "調査A", "P-1", "SIT0003", "P-1", "1.00", "1.50"};
+    writeSheet("BRG0001", "TS001001.XML", boringSheet);
+    writeSheet("SIT0001", "TS001001.XML", siteSheet);
+    writeSheet("SIT0002", "TS001001.XML", p1);
+    writeSheet("SIT0003", "TS001001.XML", p2);
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {boringSheet}, {"TS001001.XML"}},
+                             {"B-1", "SIT0001", "", "", "", {siteSheet, siteSheet}, {"TS001001.XML", "TS001009.XML"}},
+                             {"P-1", "SIT0002", "", "", "", {p1}, {"TS001001.XML"}},
+                             {"P-1", "SIT0003", "", "", "", {p2}, {"TS001001.XML"}}}));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        messages().clear();
+        if (round == 2)
+            messages().scriptAnswer(Answer::Yes);
+        ASSERT_TRUE(takeIn());
+        EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+        // What is left out of the test site is told under the name it has.
+        EXPECT_EQ(document->GetLoadWarnings(),
+                  QStringList{skipWarning({QStringLiteral("B-1(SIT0001): 試験ファイル 1 件が見つかりません"),
+                                           QStringLiteral("  TS001009.XML")})});
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 4);
+        TSite* boring = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(boring, nullptr);
+        EXPECT_EQ(boring->GetType(), ecSiteType::boring);
+        EXPECT_EQ(records(boring), (std::vector<Record>{{"A1203", "TS001001.XML", "T-1"}}));
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 1);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1202"), boring), 0);
+        TSite* own = siteNamed(document, QStringLiteral("B-1(SIT0001)"));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetType(), ecSiteType::site);
+        EXPECT_EQ(records(own), (std::vector<Record>{{"A1202", "TS001001.XML", "S-1"}}));
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1202"), own), 1);
+        EXPECT_EQ(storedSheet(own, QStringLiteral("TS001001.XML")),
+                  readFile(root + QStringLiteral("/TEST/SIT0001/TS001001.XML")));
+        for (const char* name : {"P-1", "P-1(SIT0003)"}) {
+            TSite* site = siteNamed(document, QString::fromUtf8(name));
+            ASSERT_NE(site, nullptr) << name;
+            EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), site), 1) << name;
+        }
+    }
+}
+
+// A listed sheet that is a link to a device, and one lying unlisted beside
+// it, are each named once, as what they are; nothing else is said of them
+// and the folder's other sheet is taken in.
+TEST_F(GroundTestEntry, AListedNameThatIsNoRegularFileIsNamedOnceAsSuch)
+{
+    writeBoring();
+    const SheetFields sheet{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+    writeSheet("BRG0001", "TS001001.XML", sheet);
+    const QString folder = root + QStringLiteral("/TEST/BRG0001/");
+    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(folder + QStringLiteral("TS001002.XML")).constData()), 0);
+    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(folder + QStringLiteral("TS009001.XML")).constData()), 0);
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {sheet, sheet},
+                              {"TS001001.XML", "TS001002.XML"}}}));
+    ASSERT_TRUE(takeIn());
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{skipWarning({QStringLiteral("B-1: 通常のファイルではないため、試験 2 件を読みません"),
+                                       QStringLiteral("  TS001002.XML"), QStringLiteral("  TS009001.XML")})});
+    TSite* boring = siteNamed(document, QStringLiteral("B-1"));
+    ASSERT_NE(boring, nullptr);
+    EXPECT_EQ(records(boring), (std::vector<Record>{{"A1203", "TS001001.XML", "T-1"}}));
+}
+
+} // namespace
