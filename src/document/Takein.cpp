@@ -19,6 +19,7 @@
 #include "platform/Messageservice.h"
 #include "values/Numeric.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <map>
@@ -28,9 +29,9 @@
 
 namespace takein {
 
-QString UnknownKindMessage()
+QString UnknownKindMessage(const QString& path)
 {
-    return QStringLiteral("選択したファイルはインポートできない種類です");
+    return QStringLiteral("選択したファイルはインポートできない種類です(") + QDir::toNativeSeparators(path) + u')';
 }
 
 QString ReadAgainQuestion(const QString& name)
@@ -206,7 +207,7 @@ bool TDataManager::ImportTestFile(const QString& path)
     if (!GetImportHooks().ClassifyImportFile(path, kind, code))
         return false;
     if (!organizeManager_->IsKnownCode(code)) {
-        TPerFileMessages::Show(takein::UnknownKindMessage());
+        TPerFileMessages::Show(takein::UnknownKindMessage(path));
         return false;
     }
     return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportTestFile(path, copy); });

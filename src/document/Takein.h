@@ -13,8 +13,9 @@
 
 namespace takein {
 
-// "選択したファイルはインポートできない種類です"
-QString UnknownKindMessage();
+// "選択したファイルはインポートできない種類です(" + the file + ")": several files
+// are chosen at once, so each refusal names its own.
+QString UnknownKindMessage(const QString& path);
 // "'" + name + "'はすでに読み込まれています。再度読み込みますか?"
 QString ReadAgainQuestion(const QString& name);
 // "取り込みに失敗しました"

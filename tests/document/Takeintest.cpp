@@ -154,7 +154,7 @@ TEST_F(TakeInTest, TestFileOfAnUnknownKindMakesNoCopy)
     organize()->known_ = {QStringLiteral("A1203")};
 
     EXPECT_FALSE(document()->ImportTestFile(QStringLiteral("other.xml")));
-    EXPECT_EQ(messages().messages(), QStringList({"選択したファイルはインポートできない種類です"}));
+    EXPECT_EQ(messages().messages(), QStringList({"選択したファイルはインポートできない種類です(other.xml)"}));
     EXPECT_TRUE(calls().empty()); // no copy made
     EXPECT_FALSE(document()->ImportTestFile(QStringLiteral("unreadable.xml")));
     EXPECT_EQ(messages().messages().size(), 1);
@@ -168,7 +168,7 @@ TEST_F(TakeInTest, TestFileOfAnUnknownKindMakesNoCopy)
     RenewDefaultDocument();
     messages().clear();
     EXPECT_FALSE(document()->ImportTestFile(QStringLiteral("known.xml")));
-    EXPECT_EQ(messages().messages(), QStringList({"選択したファイルはインポートできない種類です"}));
+    EXPECT_EQ(messages().messages(), QStringList({"選択したファイルはインポートできない種類です(known.xml)"}));
 }
 
 TEST_F(TakeInTest, SoilLaboratoryListsAreOneTransaction)

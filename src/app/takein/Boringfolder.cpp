@@ -92,6 +92,12 @@ bool WasTakenInBefore(TDataManager* document, const QString& projectName, const 
     return stored && stored->state != quarn::TZipFileIo::deleted;
 }
 
+QString NestedTestFolderMessage()
+{
+    return QStringLiteral(
+        "TESTフォルダーの中の TEST フォルダーに試験一覧(GRNDTST.XML)があるため、そこから試験を取り込みました");
+}
+
 QString DeliveryFolderName(const QString& indexPath)
 {
     const QFileInfo index(indexPath);
@@ -260,8 +266,19 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     }
 
     if (namedBoringXml) {
-        const QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
+        QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
         const bool withTests = !testFolder.isEmpty() && QFileInfo(testFolder).isDir();
+        // A TEST folder copied into itself (TEST/TEST) holds the index one
+        // level down: read from there, and say so, rather than lose the
+        // sheets with the index.
+        if (withTests && !isFile(quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("GRNDTST.XML")))) {
+            const QString nested = quarn::platform::resolveDeliveredPath(testFolder, QStringLiteral("TEST"));
+            if (!nested.isEmpty() && QFileInfo(nested).isDir() &&
+                isFile(quarn::platform::resolveDeliveredPath(nested, QStringLiteral("GRNDTST.XML")))) {
+                testFolder = nested;
+                document->AddLoadWarning(NestedTestFolderMessage());
+            }
+        }
         // With every log missing the project is named by the index: the
         // sheets of the listed borings still come in, under sites of the
         // borings' names. Without a sheet taken in there is nothing to

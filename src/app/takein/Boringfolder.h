@@ -42,6 +42,10 @@ QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped
 // of that name for an index file of that name.
 bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath);
 
+// The load warning of a take-in that found the ground-test index in
+// TEST/TEST, where a copy put the TEST folder into itself.
+QString NestedTestFolderMessage();
+
 // The name of the delivery's folder as the user knows it: the folder holding
 // the index, or that folder's parent when it is the delivery's "BORING"
 // folder (any letter case); the index's own name at the top of a drive.

@@ -143,6 +143,15 @@ void TSkipList::AddCodeDisagreements(const QString& site, const QStringList& fil
             files);
 }
 
+void TSkipList::AddUnreadLists(const QString& reason, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(QStringLiteral("TEST"),
+            reason + QStringLiteral("土質試験結果一覧表 %1 件は読みません(「室内土質試験一覧取り込み」で取り込めます)")
+                         .arg(files.size()),
+            files);
+}
+
 QStringList TSkipList::Lines() const
 {
     // Borings in index order, other sites after them; within one, in the

@@ -19,6 +19,7 @@
 #include "platform/Messageservice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -165,6 +166,32 @@ void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, c
     skips.AddUnnamed(site, unnamed);
 }
 
+// Whether a file is a soil-laboratory test list: its root element, found in
+// its head (the element names before it are ASCII in every encoding the
+// lists come in).
+bool isSoilTestList(const QFileInfo& file)
+{
+    if (!file.isFile() || file.suffix().toUpper() != u"XML")
+        return false;
+    QFile in(file.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return in.read(4096).contains("<SOILTESTLIST");
+}
+
+// The lists lying in the test folder that are not among those given: the
+// take-in does not read them (a list's take-in asks the user which samples
+// to take), so each is named with the way to take it in.
+void tellUnreadLists(TSkipList& skips, const QString& testFolder, const QSet<QString>& given, const QString& reason)
+{
+    QStringList lists;
+    for (const QFileInfo& file : sortedEntries(testFolder, QDir::Files)) {
+        if (!given.contains(file.canonicalFilePath()) && isSoilTestList(file))
+            lists.append(file.fileName());
+    }
+    skips.AddUnreadLists(reason, lists);
+}
+
 QString siteFolderOf(const QString& testFolder, const TGroundTestSite& entry)
 {
     if (!IsPlainFolderName(entry.folder_name))
@@ -216,8 +243,8 @@ original::TSite* ownTestSite(TDataManager* document, original::TProject* project
                           record->GetTestFolder().toUpper() == entry.folder_name.toUpper());
     };
     const QString base = entry.name;
-    const QString withFolder = plainFolder ? QString(base + u'(' + entry.folder_name + u')')
-                                           : QString(base + QStringLiteral("(試験地点)"));
+    const QString withFolder =
+        plainFolder ? QString(base + u'(' + entry.folder_name + u')') : QString(base + QStringLiteral("(試験地点)"));
     // A free name is met long before the end: a site is made under it.
     for (int number = 0; number < 10000; ++number) {
         const QString name = number == 0   ? base
@@ -317,8 +344,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     }
     // The boring's or the test site's name in the document, under which the
     // user knows it (a test site may bear its folder's name too).
-    const TSite* documentSite =
-        testSite ? document->GetProjectSiteManager()->FindSite(record->GetSiteId()) : nullptr;
+    const TSite* documentSite = testSite ? document->GetProjectSiteManager()->FindSite(record->GetSiteId()) : nullptr;
     const QString site = !withoutLog.isEmpty()                       ? withoutLog
                          : !testSite && !record->GetName().isEmpty() ? record->GetName()
                          : documentSite                              ? documentSite->GetName()
@@ -513,6 +539,19 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
             if (importTestFolderFile(document, entry, project, testFolder, readAgain, skips, listed, read, stored) < 0)
                 return false;
         }
+        // The sites' own lists are kept with them; a list no site names (a
+        // folder's one list beside an index of version 1.20) is told.
+        QSet<QString> siteLists;
+        for (const TGroundTestSite& entry : index.sites) {
+            const QString path =
+                entry.result_list_data_file_name.isEmpty()
+                    ? QString()
+                    : quarn::platform::resolveDeliveredPath(testFolder, entry.result_list_data_file_name);
+            if (!path.isEmpty())
+                siteLists.insert(QFileInfo(path).canonicalFilePath());
+        }
+        tellUnreadLists(skips, testFolder, siteLists,
+                        QStringLiteral("試験一覧(GRNDTST.XML)でどの地点にも結び付けられていない"));
         return true;
     }
     bool any = false;
@@ -523,8 +562,12 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
         if (ImportTestFilesOfFolder(entry.absoluteFilePath(), document))
             any = true;
     }
+    // The folder's own files are tried as sheets only when no site folder
+    // gave one; otherwise its lists are told, not passed over unseen.
     if (!any)
         ImportTestFilesOfFolder(testFolder, document);
+    else
+        tellUnreadLists(skips, testFolder, {}, QStringLiteral("試験一覧(GRNDTST.XML)がないため、"));
     if (!refused.Gathered().isEmpty())
         showMessage(RefusedFilesMessage(refused.Gathered()));
     return true;

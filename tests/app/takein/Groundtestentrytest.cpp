@@ -237,9 +237,9 @@ TEST_F(GroundTestEntry, AListedNameThatIsNoRegularFileIsNamedOnceAsSuch)
     const QString folder = root + QStringLiteral("/TEST/BRG0001/");
     ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(folder + QStringLiteral("TS001002.XML")).constData()), 0);
     ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(folder + QStringLiteral("TS009001.XML")).constData()), 0);
-    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
-              groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {sheet, sheet},
-                              {"TS001001.XML", "TS001002.XML"}}}));
+    writeFile(
+        root + QStringLiteral("/TEST/GRNDTST.XML"),
+        groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {sheet, sheet}, {"TS001001.XML", "TS001002.XML"}}}));
     ASSERT_TRUE(takeIn());
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
     EXPECT_EQ(document->GetLoadWarnings(),
@@ -251,3 +251,68 @@ TEST_F(GroundTestEntry, AListedNameThatIsNoRegularFileIsNamedOnceAsSuch)
 }
 
 } // namespace
+
+// A soil-test list in TEST that no site of the index names (a folder's one
+// list beside an index of version 1.20), and the lists of a TEST folder
+// without an index, are not read by the folder's take-in: each is named once
+// with the way to take it in, while a site's own list is kept unnamed.
+TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
+{
+    const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"2.10\"/>\n";
+    const QString folder = QStringLiteral("BRG0001");
+    const SheetFields water{"A1203", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
+    const QString hint = QStringLiteral("(「室内土質試験一覧取り込み」で取り込めます)");
+    for (const bool withIndex : {true, false}) {
+        SCOPED_TRACE(withIndex);
+        document->Clear();
+        QDir(root).removeRecursively();
+        writeBoring();
+        writeSheet(folder, "TS001001.XML", water);
+        writeFile(root + QStringLiteral("/TEST/STB0001.XML"), list);
+        writeFile(root + QStringLiteral("/TEST/STLIST.XML"), list);
+        // Not a list: no line of its own.
+        writeFile(root + QStringLiteral("/TEST/README.XML"), "<?xml version=\"1.0\"?>\n<NOTE/>\n");
+        QString line;
+        if (withIndex) {
+            writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+                      groundTestXml({{"B-1", folder, "BED0001.XML", "STB0001.XML", "", {water}, {"TS001001.XML"}}}));
+            line = QStringLiteral("TEST: 試験一覧(GRNDTST.XML)でどの地点にも結び付けられていない土質試験結果一覧表 1 "
+                                  "件は読みません") +
+                   hint;
+        } else {
+            line = QStringLiteral("TEST: 試験一覧(GRNDTST.XML)がないため、土質試験結果一覧表 2 件は読みません") + hint;
+        }
+        messages().clear();
+        ASSERT_TRUE(takeIn());
+        EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+        const QStringList lines =
+            withIndex ? QStringList{line, QStringLiteral("  STLIST.XML")}
+                      : QStringList{line, QStringLiteral("  STB0001.XML"), QStringLiteral("  STLIST.XML")};
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning(lines)});
+        TSite* boring = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(boring, nullptr);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 1);
+    }
+}
+
+// A TEST folder copied into itself (TEST/TEST, as one public delivery has
+// it): the index and the sheets are read from there, and the take-in says so.
+TEST_F(GroundTestEntry, ATestFolderCopiedIntoItselfIsReadWhereTheIndexIs)
+{
+    writeBoring();
+    const SheetFields water{"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+    writeSheet(QStringLiteral("TEST/BRG0001"), "TS001001.XML", water);
+    writeFile(root + QStringLiteral("/TEST/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {water}, {"TS001001.XML"}}}));
+    ASSERT_TRUE(takeIn());
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{QStringLiteral(
+            "TESTフォルダーの中の TEST フォルダーに試験一覧(GRNDTST.XML)があるため、そこから試験を取り込みました")});
+    TSite* boring = siteNamed(document, QStringLiteral("B-1"));
+    ASSERT_NE(boring, nullptr);
+    EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 1);
+    EXPECT_EQ(storedSheet(boring, QStringLiteral("TS001001.XML")),
+              readFile(root + QStringLiteral("/TEST/TEST/BRG0001/TS001001.XML")));
+}

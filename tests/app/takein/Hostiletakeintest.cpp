@@ -327,7 +327,8 @@ TEST_F(HostileTakeIn, EveryRefusalNamesTheFileAndChangesNothing)
             int naming = 0;
             for (const QString& text : shown)
                 naming += (c.ownWords.isEmpty() ? text.startsWith(named)
-                                                : text == c.ownWords || text == named + u'\n' + c.ownWords)
+                                                : text == c.ownWords || text == named + u'\n' + c.ownWords ||
+                                                      text == c.ownWords + u'(' + QDir::toNativeSeparators(file) + u')')
                               ? 1
                               : 0;
             if (naming != 1) {

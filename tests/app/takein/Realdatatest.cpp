@@ -220,10 +220,12 @@ bool hasAnyListedExchangeFile(const QString& folder)
 
 // The sheets of a folder whose listed logs are all absent still come in
 // when its ground-test index is where the index says, under sites of the
-// borings' names: the take-in then succeeds.
+// borings' names: the take-in then succeeds. A TEST folder copied into
+// itself holds the index in TEST/TEST, where the take-in finds it too.
 bool hasGroundTestIndex(const QString& folder)
 {
-    return !findIn(folder + QStringLiteral("/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty();
+    return !findIn(folder + QStringLiteral("/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty() ||
+           !findIn(folder + QStringLiteral("/TEST/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty();
 }
 
 TEST_F(RealData, EveryBoringFolderIsTakenInSavedAndReadBack)

@@ -88,9 +88,12 @@ TEST_F(TestFile, ClassificationTellsLogsFromSheets)
     // The transaction refuses a boring log and an unknown code.
     pelorum::test::messages().clear();
     EXPECT_FALSE(document->ImportTestFile(bare));
-    EXPECT_FALSE(document->ImportTestFile(sheet("u.xml", {"B1221", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"})));
+    const QString unknown = sheet("u.xml", {"B1221", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"});
+    EXPECT_FALSE(document->ImportTestFile(unknown));
+    // Each refusal names its file: several are chosen at once.
     EXPECT_EQ(pelorum::test::messages().messages(),
-              QStringList(2, QStringLiteral("選択したファイルはインポートできない種類です")));
+              (QStringList{QStringLiteral("選択したファイルはインポートできない種類です(%1)").arg(QDir::toNativeSeparators(bare)),
+                           QStringLiteral("選択したファイルはインポートできない種類です(%1)").arg(QDir::toNativeSeparators(unknown))}));
     EXPECT_FALSE(document->IsModified());
 }
 
@@ -136,7 +139,7 @@ TEST_F(TestFile, ASheetWithoutCodeIsRefusedWithItsMessage)
     const QString path = sheet("x.xml", {"", "調査", "P-1", "SIT0001", "1", "1.00", "1.50"});
     EXPECT_FALSE(document->ImportTestFile(path));
     EXPECT_EQ(pelorum::test::messages().messages(),
-              QStringList{QStringLiteral("選択したファイルはインポートできない種類です")});
+              QStringList{QStringLiteral("選択したファイルはインポートできない種類です(%1)").arg(QDir::toNativeSeparators(path))});
     // Directly, as the TEST folder reaches it.
     pelorum::test::messages().clear();
     EXPECT_FALSE(takein::ImportTestFile(path, document));
