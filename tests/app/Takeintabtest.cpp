@@ -11,6 +11,7 @@
 #include "document/Perfilemessages.h"
 #include "document/Projectsitemanager.h"
 #include "document/Storedsizerefusals.h"
+#include "document/Takein.h"
 #include "organize/Basictest.h"
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
@@ -362,13 +363,15 @@ TEST_F(TakeInTab, MessagesAboutManyFilesChosenTogetherAreToldInOneBoxAfterTen)
     click(window().UptakeTestButton);
     EXPECT_EQ(takeInRefreshes(), 1);
     const QStringList shown = messages().messages();
-    // Ten boxes, the one for the rest, and the warnings.
+    // Ten boxes, the one for the rest, and the warnings; each names its file.
     ASSERT_EQ(shown.size(), 12) << qPrintable(shown.mid(0, 14).join(u'|'));
-    const QString perFile = shown[0];
-    EXPECT_EQ(shown.mid(0, 10), QStringList(10, perFile));
+    QStringList perFile;
+    for (int i = 0; i < unknown; ++i)
+        perFile << takein::UnknownKindMessage(files[i + 1]);
+    EXPECT_EQ(shown.mid(0, 10), perFile.mid(0, 10));
     EXPECT_EQ(shown[10], TPerFileMessages::RestHeading() + u'\n' +
-                             quarn::platform::listWithRest(QStringList(20, perFile), unknown - 30));
-    EXPECT_EQ(shown[11], TPerFileMessages::WarningHeading() + u'\n' + QStringList(unknown, perFile).join(u'\n'));
+                             quarn::platform::listWithRest(perFile.mid(10, 20), unknown - 30));
+    EXPECT_EQ(shown[11], TPerFileMessages::WarningHeading() + u'\n' + perFile.join(u'\n'));
 }
 
 // A test kind whose stored entry the open kept unread (past a ceiling): its
