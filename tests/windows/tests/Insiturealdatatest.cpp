@@ -190,19 +190,25 @@ TEST_F(InsituRealDataTest, ThePermeabilityListShowsEveryMethodBlockOfASheet)
     const int top = columnOf(*test, QStringLiteral("st_depth"));
     const int level = columnOf(*test, QStringLiteral("eq_waterlevel"));
     const int coefficient = columnOf(*test, QStringLiteral("permeability"));
+    const int method = columnOf(*test, QStringLiteral("test_method"));
     ASSERT_GE(site, 0);
     ASSERT_GE(top, 0);
     ASSERT_GE(level, 0);
     ASSERT_GE(coefficient, 0);
+    ASSERT_GE(method, 0);
     QStringList shown;
     for (int row = 1; row <= static_cast<int>(list->DataIndices().size()); ++row) {
         shown << QStringList{list->DataSheet->Cells(site + 1, row), list->DataSheet->Cells(top + 1, row),
-                             list->DataSheet->Cells(coefficient + 1, row), list->DataSheet->Cells(level + 1, row)}
+                             list->DataSheet->Cells(coefficient + 1, row), list->DataSheet->Cells(level + 1, row),
+                             list->DataSheet->Cells(method + 1, row)}
                      .join(u' ');
     }
-    for (const char* line : {"BV-3 4.00 6.41E-06 0.40", "BV-3 3.00 1.86E-04 1.05", "BV-4 3.00 2.16E-05 0.90",
-                             "BV-4 3.00 1.89E-04 1.05"})
-        EXPECT_TRUE(shown.contains(QString::fromLatin1(line))) << line << "\n" << qPrintable(shown.join(u'\n'));
+    // Each line names its block, so that the two of one interval are told apart.
+    for (const char* line : {"BV-3 4.00 6.41E-06 0.40 単孔を利用した透水試験(直線勾配法)",
+                             "BV-3 3.00 1.86E-04 1.05 単孔を利用した透水試験(定常試験)",
+                             "BV-4 3.00 2.16E-05 0.90 単孔を利用した透水試験(直線勾配法)",
+                             "BV-4 3.00 1.89E-04 1.05 単孔を利用した透水試験(定常試験)"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(shown.join(u'\n'));
     list->close();
     Settle();
 }

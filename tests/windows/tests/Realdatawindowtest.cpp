@@ -171,5 +171,39 @@ TEST_F(RealDataWindowsTest, TheResultTableShowsTheListsWaterContentAndItsSetupCa
     }
 }
 
+// 18000210672004342 lists BRG0010/TS002005.XML under the liquid limit test,
+// but the sheet is the engineering classification of K.P.2-2: its line is in
+// the classification list, with the class and symbol as delivered.
+TEST_F(RealDataWindowsTest, TheClassificationListShowsASheetTheIndexListsUnderAnotherCode)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210672004342/BORING.XML");
+    YesService yes;
+    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
+    const bool imported = document()->ImportBoringFolder(index);
+    quarn::platform::setMessageService(previous);
+    ASSERT_TRUE(imported);
+    organize::TSimpleTest* classes = SimpleTest(QStringLiteral("B0051"));
+    ASSERT_NE(classes, nullptr);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), classes));
+    TSimpleTestDialog* window = SimpleTestDialogOfKind(18);
+    ASSERT_NE(window, nullptr);
+    const int sample = classes->FindColumn(QStringLiteral("sample_name"));
+    const int name = classes->FindColumn(QStringLiteral("ground_material_class"));
+    const int symbol = classes->FindColumn(QStringLiteral("classification_symbol"));
+    ASSERT_GE(sample, 0);
+    ASSERT_GE(name, 0);
+    ASSERT_GE(symbol, 0);
+    QStringList shown;
+    for (int row = 1; row <= static_cast<int>(window->DataIndices().size()); ++row)
+        shown << QStringList{window->DataSheet->Cells(sample + 1, row), window->DataSheet->Cells(name + 1, row),
+                             window->DataSheet->Cells(symbol + 1, row)}
+                     .join(u' ');
+    EXPECT_TRUE(shown.contains(QStringLiteral("K.P.2-2 砂礫質シルト（高液性限界） MHSG")))
+        << qPrintable(shown.join(u'\n'));
+    window->close();
+    Settle();
+}
+
 } // namespace
 } // namespace wintest
