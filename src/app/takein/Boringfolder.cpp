@@ -150,6 +150,17 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
 {
     const QString base = worksName.isEmpty() ? DeliveryFolderName(indexPath) : worksName;
     TProjectSiteManager* projects = document->GetProjectSiteManager();
+    // An earlier build took such a delivery into the document's unnamed
+    // project: taken in again, that project is the one asked about, under
+    // the name it gets now (its files live under its id, not its name), so
+    // that its borings do not come in twice.
+    TProject* unnamed = nullptr;
+    for (int i = 0; !unnamed && i < projects->GetProjectCount(); ++i) {
+        TProject* project = projects->GetProject(i);
+        if (project->GetName().isEmpty() && holdsThisIndex(document, project, indexPath))
+            unnamed = project;
+    }
+    const bool earlier = unnamed != nullptr;
     // A project of the name that holds this very index is this delivery
     // taken in before, and is asked about again. One that holds another (or
     // none: a project the user or a sheet named so) is not this delivery:
@@ -158,7 +169,11 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     for (int number = 1;; ++number) {
         const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
         const TProject* project = projects->FindProjectByName(name);
-        if (!project || holdsThisIndex(document, project, indexPath))
+        if (earlier && !project) {
+            unnamed->SetName(name);
+            return name;
+        }
+        if (!earlier && (!project || holdsThisIndex(document, project, indexPath)))
             return name;
     }
 }

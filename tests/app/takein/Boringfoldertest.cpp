@@ -19,6 +19,7 @@
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "document/Storedsizerefusals.h"
+#include "document/Takein.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
@@ -1592,4 +1593,25 @@ TEST_F(BoringFolder, AProjectSavedWithoutANameKeepsEverythingAndTakesMoreIn)
     document->Clear();
     ASSERT_TRUE(document->Open(project));
     unnamedKeepsItsFiles("saved and reopened");
+
+    // Taken in again, the first delivery is found in that project: the
+    // question names it by its folder, which the project then bears, and its
+    // borings do not come in twice.
+    messages().clear();
+    messages().scriptAnswer(quarn::platform::Answer::Yes);
+    ASSERT_TRUE(document->ImportBoringFolder(first));
+    EXPECT_TRUE(messages().texts().contains(takein::ReadAgainQuestion(QStringLiteral("D1"))))
+        << qPrintable(messages().texts().join(u'|'));
+    TSite* site = siteNamed(document, QStringLiteral("B-1"));
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetProject()->GetName(), QStringLiteral("D1"));
+    EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
+    EXPECT_EQ(rowsOfSite(document, "A1219", site), 1);
+    int borings = 0;
+    for (int i = 0; i < document->GetProjectSiteManager()->GetSiteCount(); ++i)
+        borings += document->GetProjectSiteManager()->GetSite(i)->GetName() == u"B-1" ? 1 : 0;
+    EXPECT_EQ(borings, 1);
+    QStringList kept;
+    EXPECT_EQ(keptDeliveredFiles(document, site->GetProjectId(), QFileInfo(first).absolutePath(), kept).size(), 5);
+    EXPECT_TRUE(kept.isEmpty()) << qPrintable(kept.join(u'\n'));
 }
