@@ -430,7 +430,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     TSimpleData* cbr =
         RowOf(data + QStringLiteral("18000230811704003/TEST/SIT0001/TS001001.XML"), QStringLiteral("A1211"));
     ASSERT_NE(cbr, nullptr);
-    EXPECT_EQ(Texts(cbr, 5, 4), (QStringList{"締め固めた土", "2.4", "3.3", "3.3"}));
+    EXPECT_EQ(Texts(cbr, 5, 4), (QStringList{"締め固めた土", "2.36", "3.34", "3.34"}));
     EXPECT_TRUE(cbr->GetValue(9).IsEmpty());
     EXPECT_TRUE(cbr->GetValue(10).IsEmpty());
     TSimpleData* permeability =
@@ -466,7 +466,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     ASSERT_NE(consolidations, nullptr);
     for (int r = 0; r < consolidations->GetDataCount(); ++r) {
         if (consolidations->GetData(r) == consolidation) {
-            EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.29"));
+            EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.286"));
         }
     }
     int stages = 0;
