@@ -202,9 +202,6 @@ constexpr const char* kClassWithoutRow =
 constexpr const char* kNestedTestFolder =
     "the ground-test folder stands one level deeper (TEST/TEST) than the delivery's layout puts it: "
     "the take-in finds no ground-test index and no sheet, and says the logs are missing";
-constexpr const char* kThreeDigits =
-    "the deformation modulus column keeps three significant digits (2482 is held as 2.48E+03)";
-constexpr const char* kTwoDecimals = "the critical pressure column keeps two decimals (0.327 is held as 0.33)";
 
 // "*" as the sheet stands for every sheet of the folder, as the element for
 // both elements of the classification (its name and its symbol).
@@ -213,10 +210,6 @@ constexpr Exemption kExemptions[] = {
     {"18000210542031650", "TEST/BRG0004/TS000001.XML", "定常試験_透水係数", kTwoMethods},
     {"18000210672004342", "TEST/BRG0010/TS002005.XML", "*", kClassWithoutRow},
     {"18000230752001736", "*", "*", kNestedTestFolder},
-    {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
-    {"18000230962004583", "DATA/BED0002.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
-    {"18000234650901407", "DATA/BED0001.XML", "ルジオン試験_限界圧力", kTwoDecimals},
-    {"18000234650901407", "DATA/BED0003.XML", "ルジオン試験_限界圧力", kTwoDecimals},
 };
 
 const Exemption* exemptionOf(const QString& folder, const QString& sheet, const QString& element)
