@@ -4,6 +4,7 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlname.h"
 #include "platform/Textutil.h"
+#include "values/Numplaces.h"
 #include "values/Numtext.h"
 
 #include <algorithm>
@@ -334,6 +335,12 @@ TExponential TXmlElementReader::GetExponential() const
     } else if (!isDeliveredNumberText(text)) {
         return value;
     }
+    // The mantissa keeps the digits the file gives (2482 is 2.482E+03),
+    // never fewer than two decimals.
+    const int places = MantissaPlacesOfText(text);
+    TExponential kept(std::clamp(places, 2, static_cast<int>(MaxFixDecimals)), 2);
+    if (kept.SetText(text))
+        return kept;
     value.SetText(text);
     return value;
 }

@@ -91,8 +91,9 @@ public:
     TFixFloat GetFixFloat(int decimals) const;
     TMeter GetMeter() const;
     TDepth GetDepth() const;
-    // Two decimals, two exponent digits; the exponent must lie within ±99.
-    // The mantissa follows the decimal-text rule above.
+    // The mantissa's decimals the text gives, at least two (at most 8), two
+    // exponent digits; the exponent must lie within ±99. The mantissa
+    // follows the decimal-text rule above.
     TExponential GetExponential() const;
 
     // Lookup and get in one step; a missing child gives the default.

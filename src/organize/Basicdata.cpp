@@ -13,6 +13,8 @@
 #include "organize/Deliveredvalue.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace organize {
@@ -280,6 +282,39 @@ void TBasicData::SetValueText(int valueIndex, const QString& text)
     quarn::TValiant value = GetValue(valueIndex);
     value.SetText(text);
     SetValue(valueIndex, value);
+}
+
+bool TBasicData::SetDeliveredText(int valueIndex, const QString& text)
+{
+    quarn::TValiant value = GetValue(valueIndex);
+    const bool read = value.SetTextKeepingDigits(text, DeliveredDecimals(valueIndex));
+    SetValue(valueIndex, value);
+    return read;
+}
+
+void TBasicData::SetDeliveredNumber(int valueIndex, double number, const QString& text)
+{
+    if (!quarn::IsNoValueDouble(number)) {
+        quarn::TValiant value = GetValue(valueIndex);
+        // The reader's rules may have made another number of the text (none
+        // of a -1): then the number is what the value takes. The two ways
+        // from the text to a real may differ in the last bit.
+        const double kept = value.SetTextKeepingDigits(text, DeliveredDecimals(valueIndex)) &&
+                                    IsNumberKind(value.GetType()) && !value.IsEmpty()
+                                ? value.ToDouble()
+                                : quarn::NoValueDouble;
+        if (!quarn::IsNoValueDouble(kept) &&
+            std::fabs(kept - number) <= 1e-12 * std::max(std::fabs(kept), std::fabs(number))) {
+            SetValue(valueIndex, value);
+            return;
+        }
+    }
+    SetNumber(valueIndex, number);
+}
+
+int TBasicData::DeliveredDecimals(int) const
+{
+    return 0;
 }
 
 void TBasicData::SetBoolValue(int valueIndex, bool flag)
@@ -650,6 +685,18 @@ bool TBasicSiteData::IsBefore(const TBasicSiteData& a, const TBasicSiteData& b)
     if (a.GetSiteId() == b.GetSiteId())
         return quarn::TFixFloat::Less(a.GetStDepth(), b.GetStDepth());
     return siteBefore(a.GetSiteId(), b.GetSiteId());
+}
+
+int TSimpleData::DeliveredDecimals(int valueIndex) const
+{
+    if (!owner_)
+        return 0;
+    for (int c = 0; c < owner_->GetColumnCount(); ++c) {
+        TBasicColumnInfo* column = owner_->GetColumn(c);
+        if (column && column->kind == ColumnFixFloat && column->GetSourceIndex(0) == valueIndex)
+            return std::clamp<int>(column->decimals, 0, quarn::MaxFixDecimals);
+    }
+    return 0;
 }
 
 } // namespace organize

@@ -109,6 +109,18 @@ public:
 
     // The value at the index takes the text, parsed by the value's own kind.
     void SetValueText(int valueIndex, const QString& text);
+    // A number text a sheet, a list or a log delivered: as SetValueText,
+    // except that the value keeps every digit the text gives, never fewer
+    // than its own (TValiant::SetTextKeepingDigits). False where the value's
+    // kind refused the text.
+    bool SetDeliveredText(int valueIndex, const QString& text);
+    // The number a reader made of a delivered text: the value takes the
+    // text's digits where the text reads as that number, else the number
+    // (SetNumber); the no-value real empties it.
+    void SetDeliveredNumber(int valueIndex, double number, const QString& text);
+    // The fewest decimals a delivered real takes at the index: those of the
+    // fixed-decimal column that shows it (0 without one).
+    virtual int DeliveredDecimals(int valueIndex) const;
     // The value at the index takes the integer 1 or 0 in its own kind.
     void SetBoolValue(int valueIndex, bool flag);
     // The real (or integer) set into the value keeping its kind; the
@@ -247,6 +259,7 @@ public:
     int32_t FindValueIndex(const QString& key) const override;
     void SetSampleId(int32_t id) override;
     void SetSiteId(int32_t id) override;
+    int DeliveredDecimals(int valueIndex) const override;
 
     // The key of the first per-line value; "no_multilines" (a key no value
     // bears) for plain rows, which never get further lines.

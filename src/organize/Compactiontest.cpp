@@ -237,8 +237,9 @@ bool TCompactionTest::TakeInDataSheet(TCompactionData* row, quarn::TXmlNode* ele
         return false;
     quarn::TXmlElementReader reader(results);
     // Neither can be 0: a "0.0" is a result not determined.
-    row->SetNumber(kMaxDryDensity, PositiveOrNone(readReal(reader, QStringLiteral("最大乾燥密度"))));
-    row->SetNumber(kOptimumWaterContent, PositiveOrNone(readReal(reader, QStringLiteral("最適含水比"))));
+    for (const auto& [index, item] : {std::pair{int(kMaxDryDensity), QStringLiteral("最大乾燥密度")},
+                                      std::pair{int(kOptimumWaterContent), QStringLiteral("最適含水比")}})
+        row->SetDeliveredNumber(index, PositiveOrNone(readReal(reader, item)), reader.ReadText(item, QString()));
     return true;
 }
 

@@ -177,10 +177,14 @@ bool TConsolidationTest::TakeInResults(TConsolidationData* row, quarn::TXmlNode*
     if (!results)
         return false;
     quarn::TXmlElementReader reader(results);
-    // Stored as reals, whatever the kind the value had.
+    // Stored as reals, whatever the kind the value had, with the digits the
+    // sheet gives (a real holds them as a fixed-decimal number).
     // Neither can be negative: a -1 is the sheet's way to give none.
-    row->SetValue(kCompressionIndex, quarn::TValiant(NonNegativeOrNone(readReal(reader, QStringLiteral("圧縮指数")))));
-    row->SetValue(kYieldStress, quarn::TValiant(NonNegativeOrNone(readReal(reader, QStringLiteral("圧密降伏応力")))));
+    for (const auto& [index, item] : {std::pair{int(kCompressionIndex), QStringLiteral("圧縮指数")},
+                                      std::pair{int(kYieldStress), QStringLiteral("圧密降伏応力")}}) {
+        row->SetValue(index, quarn::TValiant(quarn::NoValueDouble));
+        row->SetDeliveredNumber(index, NonNegativeOrNone(readReal(reader, item)), reader.ReadText(item, QString()));
+    }
     return true;
 }
 

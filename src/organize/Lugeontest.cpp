@@ -2,6 +2,7 @@
 
 #include "boringlog/Boringlog.h"
 #include "dataio/Xmldocument.h"
+#include "values/Numplaces.h"
 
 namespace organize {
 
@@ -125,12 +126,10 @@ bool TLugeonTest::ReadTestFile(TSiteTestData* row)
         length = IntervalLength(top, bottom).GetText();
     row->SetValueText(kLength, length);
     if (quarn::TXmlNode* results = test->FindChild(QStringLiteral("試験結果"))) {
-        row->SetValueText(kMaxPressure, childText(results, QStringLiteral("最大注水圧力")));
-        row->SetValueTextKeepingDigits(kLugeonValue, childText(results, QStringLiteral("ルジオン値")),
-                                       kLugeonDecimals);
-        row->SetValueTextKeepingDigits(kCoLugeonValue, childText(results, QStringLiteral("換算ルジオン値")),
-                                       kLugeonDecimals);
-        row->SetValueText(kLimitPressure, childText(results, QStringLiteral("限界圧力")));
+        row->SetDeliveredText(kMaxPressure, childText(results, QStringLiteral("最大注水圧力")));
+        row->SetDeliveredText(kLugeonValue, childText(results, QStringLiteral("ルジオン値")));
+        row->SetDeliveredText(kCoLugeonValue, childText(results, QStringLiteral("換算ルジオン値")));
+        row->SetDeliveredText(kLimitPressure, childText(results, QStringLiteral("限界圧力")));
     }
     return true;
 }
@@ -146,9 +145,11 @@ bool TLugeonTest::ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log
     for (const quarn::TLugeon& record : log.Records.Lugeons) {
         if (record.TopDepth.GetRawValue() != top.GetRawValue() || record.Depth.GetRawValue() != bottom.GetRawValue())
             continue;
-        row->SetValueTextKeepingDigits(record.LugeonValueClass == 1 ? kLugeonValue : kCoLugeonValue,
-                                       record.LugeonValue.GetText(), kLugeonDecimals);
-        row->SetValueText(kLimitPressure, record.CriticalPressure.GetText());
+        row->SetDeliveredText(record.LugeonValueClass == 1 ? kLugeonValue : kCoLugeonValue,
+                              record.LugeonValue.GetText());
+        // The log holds the pressure with three decimals, one more than the
+        // column: the zeros it adds are no digits of the delivery.
+        row->SetDeliveredText(kLimitPressure, quarn::WithoutTrailingZeros(record.CriticalPressure.GetText()));
         return true;
     }
     return false;

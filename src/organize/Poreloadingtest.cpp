@@ -353,8 +353,7 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         if (it == logs.end()) {
             // A row without a stored log (a ground-test row, a site made by
             // hand) must not stop the refill of the rows after it.
-            std::shared_ptr<const quarn::TBoringLog> log =
-                originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
+            std::shared_ptr<const quarn::TBoringLog> log = originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
             if (!log) {
                 unreadable.insert(siteId);
                 result = result && fromSheet;
@@ -367,11 +366,11 @@ bool TPoreLoadingTest::TakeInFromOriginals()
                 continue;
             row->SetValueText(2, record.Method.isEmpty() ? MethodText(record.MethodCode) : record.Method);
             row->SetValueText(3, record.LoadingPattern);
-            row->SetValueText(4, record.InitialPressure.GetText());
-            row->SetValueText(5, record.YieldPressure.GetText());
-            row->SetValueText(6, record.DeformationModulus.GetText());
-            row->SetValueText(7, record.TangentModulus.GetText());
-            row->SetValueText(8, record.SecantModulus.GetText());
+            row->SetDeliveredText(4, record.InitialPressure.GetText());
+            row->SetDeliveredText(5, record.YieldPressure.GetText());
+            row->SetDeliveredText(6, record.DeformationModulus.GetText());
+            row->SetDeliveredText(7, record.TangentModulus.GetText());
+            row->SetDeliveredText(8, record.SecantModulus.GetText());
             break;
         }
     }
@@ -437,7 +436,7 @@ bool TPoreLoadingTest::ReadTestSheet(TPoreLoadingData* row)
     if (row->GetValueCount() > kWaterLevel) {
         row->SetValueText(kSectionTop, top.IsNoValue() ? QString() : top.GetText());
         row->SetValueText(kSectionBottom, bottom.IsNoValue() ? QString() : bottom.GetText());
-        row->SetValueText(kWaterLevel, childText(test, QStringLiteral("孔内水位")));
+        row->SetDeliveredText(kWaterLevel, childText(test, QStringLiteral("孔内水位")));
     }
     return true;
 }

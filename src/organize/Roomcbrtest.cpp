@@ -133,9 +133,9 @@ bool TRoomCBRTest::ReadSheetValues(TSimpleData* row, quarn::TXmlNode* element)
         quarn::TXmlNode* average = cbr->FindChild(QStringLiteral("平均値"));
         if (!average)
             return false;
-        row->SetValueText(kCbr25, givenText(average, QStringLiteral("貫入量2.5mmCBR平均値")));
-        row->SetValueText(kCbr25 + 1, givenText(average, QStringLiteral("貫入量5.0mmCBR平均値")));
-        row->SetValueText(kCbr25 + 2, givenText(average, QStringLiteral("平均CBR")));
+        row->SetDeliveredText(kCbr25, givenText(average, QStringLiteral("貫入量2.5mmCBR平均値")));
+        row->SetDeliveredText(kCbr25 + 1, givenText(average, QStringLiteral("貫入量5.0mmCBR平均値")));
+        row->SetDeliveredText(kCbr25 + 2, givenText(average, QStringLiteral("平均CBR")));
     }
     int group = 0;
     for (quarn::TXmlNode* modified = info->FindChild(QStringLiteral("修正CBR試験")); modified && group < 2;
@@ -144,8 +144,8 @@ bool TRoomCBRTest::ReadSheetValues(TSimpleData* row, quarn::TXmlNode* element)
         // not the one that walks the groups.
         const QString compactness = givenText(modified, QStringLiteral("締固め度"));
         const QString value = givenText(modified, QStringLiteral("修正CBR"));
-        row->SetValueText(kCompactness1 + 2 * group, compactness);
-        row->SetValueText(kCompactness1 + 2 * group + 1, value);
+        row->SetDeliveredText(kCompactness1 + 2 * group, compactness);
+        row->SetDeliveredText(kCompactness1 + 2 * group + 1, value);
     }
     return true;
 }

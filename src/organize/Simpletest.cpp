@@ -55,7 +55,8 @@ bool keepsMinusOne(const TBasicTest& test, int valueIndex)
     return false;
 }
 
-// The text parsed by the value's own kind into the row; a text that is empty
+// The text parsed by the value's own kind into the row, a number with every
+// digit it gives (never fewer than the value's decimals); a text that is empty
 // or that the kind refuses leaves the value as it was. A number of -1 or
 // below, the sheets' way to say that there is no value, empties it.
 void storeDeliveredText(const TBasicTest& test, TSimpleData& row, int valueIndex, const QString& text)
@@ -70,7 +71,10 @@ void storeDeliveredText(const TBasicTest& test, TSimpleData& row, int valueIndex
         row.SetValue(valueIndex, value);
         return;
     }
-    if (!value.SetText(text))
+    // The number keeps the digits the sheet gives; the non-plastic marker
+    // is -1 at the value's own decimals.
+    if (!(number && IsDeliveredNoValueText(text) ? value.SetText(text)
+                                                 : value.SetTextKeepingDigits(text, row.DeliveredDecimals(valueIndex))))
         return;
     row.SetValue(valueIndex, value);
 }

@@ -276,24 +276,6 @@ void TSiteTestData::SetValueFixed(int position, const quarn::TFixFloat& value)
     SetValue(position, v);
 }
 
-void TSiteTestData::SetValueTextKeepingDigits(int position, const QString& text, int minimumDecimals)
-{
-    if (position < 0 || position >= static_cast<int>(Values().size()))
-        return;
-    quarn::TValiant v = Values()[static_cast<size_t>(position)].GetValue();
-    if (v.GetType() != static_cast<int32_t>(quarn::ecValiantType::fix_float)) {
-        SetValueText(position, text);
-        return;
-    }
-    const int minimum = std::clamp(minimumDecimals, 0, static_cast<int>(quarn::MaxFixDecimals));
-    int decimals = std::clamp(quarn::DecimalPlacesOfText(text), minimum, static_cast<int>(quarn::MaxFixDecimals));
-    quarn::TValiant kept(quarn::ecValiantType::fix_float, decimals);
-    // A number too long for all its places keeps as many as it can hold.
-    while (!kept.SetText(text) && decimals > minimum)
-        kept = quarn::TValiant(quarn::ecValiantType::fix_float, --decimals);
-    SetValue(position, kept);
-}
-
 void TSiteTestData::SetValueExponent(int position, const quarn::TExponential& value)
 {
     if (position < 0 || position >= static_cast<int>(Values().size()))

@@ -88,11 +88,6 @@ public:
     // format; nothing outside the list.
     void SetValueFixed(int position, const quarn::TFixFloat& value);
     void SetValueExponent(int position, const quarn::TExponential& value);
-    // A delivered number text into the fixed-decimal value at the position
-    // with the decimals the text gives, never fewer than the minimum (a
-    // value of another kind reads it as SetValueText does); nothing outside
-    // the list.
-    void SetValueTextKeepingDigits(int position, const QString& text, int minimumDecimals);
     // Read from the stand-in's form and not yet refilled.
     bool IsStandInRow() const { return standIn_; }
     void ClearStandIn() { standIn_ = false; }

@@ -114,8 +114,12 @@ std::shared_ptr<TTriaxialCompressionPeaceData> readPeace(quarn::TXmlNode* elemen
 // The four constants of a group into four positions from first on.
 void readConstants(TTriaxialCompressionData* row, quarn::TXmlNode* group, const QStringList& names, int first)
 {
-    for (int i = 0; i < names.size(); ++i)
-        row->SetValue(first + i, quarn::TValiant(readReal(group, names[i])));
+    for (int i = 0; i < names.size(); ++i) {
+        // A real, whatever the kind the value had, with the sheet's digits.
+        row->SetValue(first + i, quarn::TValiant(quarn::NoValueDouble));
+        row->SetDeliveredNumber(first + i, readReal(group, names[i]),
+                                quarn::TXmlElementReader(group).ReadText(names[i], QString()));
+    }
 }
 
 bool readStrengthConstants(TTriaxialCompressionData* row, quarn::TXmlNode* info, const QString& totalStressGroup)
@@ -177,8 +181,8 @@ bool TTriaxialCompressionTest::BuildTestColumns()
 {
     for (int i = 0; i < 8; ++i) {
         const bool angle = i % 2 == 1;
-        auto column = AddColumn(QString::fromUtf16(kConstantCaptions[i]), QString::fromUtf16(kConstantKeys[i]),
-                                ColumnReal, true);
+        auto column =
+            AddColumn(QString::fromUtf16(kConstantCaptions[i]), QString::fromUtf16(kConstantKeys[i]), ColumnReal, true);
         if (angle)
             column->SetUnitAndAxis(QStringLiteral("°"), 15.0, 45.0, 5.0, false, false);
         else
@@ -204,8 +208,8 @@ bool TTriaxialCompressionTest::DefineValueFormats(TSimpleData* row)
         return false;
     row->DefineValueFormat(QStringLiteral("test_method"), static_cast<int32_t>(quarn::ecValiantType::text), 0, 0);
     for (int i = 0; i < 8; ++i)
-        row->DefineValueFormat(kConstantKeys[i],
-                               static_cast<int32_t>(quarn::ecValiantType::fix_float), i % 2 == 1 ? 1 : 2, 0);
+        row->DefineValueFormat(kConstantKeys[i], static_cast<int32_t>(quarn::ecValiantType::fix_float),
+                               i % 2 == 1 ? 1 : 2, 0);
     return true;
 }
 

@@ -20,6 +20,20 @@ double readReal(quarn::TXmlNode* element, const QString& name)
     return std::isfinite(value) ? value : quarn::NoValueDouble;
 }
 
+// A sheet's text of the item, for the digits it gives.
+QString readText(quarn::TXmlNode* element, const QString& name)
+{
+    quarn::TXmlElementReader reader(element);
+    return reader.ReadText(name, QString());
+}
+
+// The sheet's number of the item into the row with the digits it gives.
+void setDelivered(TUniaxialCompressionData* row, int valueIndex, quarn::TXmlNode* element, const QString& name,
+                  double number)
+{
+    row->SetDeliveredNumber(valueIndex, number, readText(element, name));
+}
+
 void readCurve(TCompressionProcessData& curve, quarn::TXmlNode* specimen)
 {
     for (quarn::TXmlNode* point = specimen->FindChild(QStringLiteral("軸圧縮過程")); point;
@@ -146,12 +160,14 @@ bool TUniaxialCompressionTest::TakeInDataSheet(TUniaxialCompressionData* row, qu
             complete = false;
             break;
         }
-        row->SetNumber(kStrength, readReal(results, QStringLiteral("一軸圧縮強さ")));
-        row->SetNumber(kFailureStrain, readReal(results, QStringLiteral("破壊ひずみ")));
-        row->SetNumber(kE50, readReal(results, QStringLiteral("変形係数")));
+        for (const auto& [index, item] : {std::pair{int(kStrength), QStringLiteral("一軸圧縮強さ")},
+                                          std::pair{int(kFailureStrain), QStringLiteral("破壊ひずみ")},
+                                          std::pair{int(kE50), QStringLiteral("変形係数")}})
+            setDelivered(row, index, results, item, readReal(results, item));
         // qu/qur cannot be 0: the sheets' "0.0", like their -1, says that
         // the ratio was not determined.
-        row->SetNumber(kSensitivityRatio, PositiveOrNone(readReal(results, QStringLiteral("鋭敏比"))));
+        const QString ratio = QStringLiteral("鋭敏比");
+        setDelivered(row, kSensitivityRatio, results, ratio, PositiveOrNone(readReal(results, ratio)));
         if (quarn::TXmlNode* number = specimen->FindChild(QStringLiteral("供試体No")))
             row->SetValueText(kTestPieceNumber, number->text);
         if (quarn::TXmlNode* initial = specimen->FindChild(QStringLiteral("初期状態"))) {

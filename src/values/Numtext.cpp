@@ -104,6 +104,103 @@ int DecimalsKeepingNonZero(QStringView text, int decimals)
     return decimals;
 }
 
+namespace {
+
+// The mantissa and the exponent of a number text, trimmed: false for a text
+// that is no number ("1e3" and "-.5E-02" are numbers).
+bool splitNumberText(QStringView text, QStringView& mantissa, int& exponent)
+{
+    const QStringView t = platform::trimControlView(text);
+    qsizetype mark = t.indexOf(u'E');
+    if (mark < 0)
+        mark = t.indexOf(u'e');
+    mantissa = mark < 0 ? t : t.left(mark);
+    exponent = 0;
+    if (!IsDecimalText(mantissa))
+        return false;
+    bool digit = false;
+    for (QChar c : mantissa)
+        digit = digit || isDigit(c);
+    if (!digit)
+        return false;
+    if (mark < 0)
+        return true;
+    QStringView e = t.mid(mark + 1);
+    bool negative = false;
+    if (!e.isEmpty() && isSign(e[0])) {
+        negative = e[0] == u'-';
+        e = e.mid(1);
+    }
+    if (e.isEmpty() || e.size() > 4)
+        return false;
+    for (QChar c : e) {
+        if (!isDigit(c))
+            return false;
+        exponent = exponent * 10 + (c.unicode() - u'0');
+    }
+    if (negative)
+        exponent = -exponent;
+    return true;
+}
+
+} // namespace
+
+QString PlainDecimalText(QStringView text)
+{
+    QStringView mantissa;
+    int exponent = 0;
+    if (!splitNumberText(text, mantissa, exponent) || exponent > 40 || exponent < -40)
+        return QString();
+    if (exponent == 0)
+        return mantissa.toString();
+    QString sign;
+    if (isSign(mantissa[0])) {
+        if (mantissa[0] == u'-')
+            sign = QStringLiteral("-");
+        mantissa = mantissa.mid(1);
+    }
+    const qsizetype pointAt = mantissa.indexOf(u'.');
+    QString digits = mantissa.toString();
+    if (pointAt >= 0)
+        digits.remove(pointAt, 1);
+    // The point moves by the exponent from where it stood.
+    const qsizetype point = (pointAt < 0 ? mantissa.size() : pointAt) + exponent;
+    if (point <= 0)
+        return sign + QStringLiteral("0.") + QString(-point, u'0') + digits;
+    if (point >= digits.size())
+        return sign + digits + QString(point - digits.size(), u'0');
+    return sign + digits.left(point) + u'.' + digits.mid(point);
+}
+
+QString WithoutTrailingZeros(const QString& text)
+{
+    if (DecimalPlacesOfText(text) <= 0)
+        return text;
+    QString t = platform::trimControlView(text).toString();
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t.isEmpty() || t == u"-" || t == u"+" ? t + u'0' : t;
+}
+
+int MantissaPlacesOfText(QStringView text)
+{
+    QStringView mantissa;
+    int exponent = 0;
+    if (!splitNumberText(text, mantissa, exponent))
+        return -1;
+    int counted = -1;
+    for (QChar c : mantissa) {
+        if (!isDigit(c))
+            continue;
+        if (counted < 0 && c == u'0')
+            continue;
+        ++counted;
+    }
+    return counted < 0 ? 0 : counted;
+}
+
 bool TextToBool(const QString& text)
 {
     // The texts the program writes, answered without a lower-case copy.

@@ -390,6 +390,46 @@ void TValiant::SetExponential(const TExponential& value)
     }
 }
 
+bool TValiant::SetTextKeepingDigits(const QString& text, int leastDecimals)
+{
+    const QString plain = PlainDecimalText(text);
+    if (plain.isEmpty())
+        return SetText(text);
+    switch (type_) {
+    case kFixFloat:
+    case kFloat: {
+        const int own = std::clamp(type_ == kFixFloat ? static_cast<int>(decimals_) : leastDecimals, 0,
+                                   static_cast<int>(MaxFixDecimals));
+        const int places = DecimalPlacesOfText(plain);
+        // A real that a fixed-decimal value cannot hold whole stays a real.
+        const int least = type_ == kFixFloat ? own : std::max(places, own);
+        for (int decimals = std::min<int>(std::max(places, own), MaxFixDecimals); decimals >= least; --decimals) {
+            TFixFloat fix(decimals);
+            if (fix.SetText(plain) && !fix.IsNoValue()) {
+                *this = TValiant(fix);
+                return true;
+            }
+        }
+        // A number too long for the value's own places: as SetText does,
+        // with the exponent written out.
+        return SetText(type_ == kFixFloat ? plain : text);
+    }
+    case kExp: {
+        const int places = std::clamp(MantissaPlacesOfText(text), std::min<int>(decimals_, MaxFixDecimals),
+                                      static_cast<int>(MaxFixDecimals));
+        // The mantissa brought to one digit before the point first: 0.000186
+        // is 1.86E-04.
+        const TExponential exp = TextToExponential(text, places, exponentDigits_);
+        if (exp.IsNoValue())
+            return SetText(text);
+        takeExponential(exp);
+        return true;
+    }
+    default:
+        return SetText(text);
+    }
+}
+
 bool TValiant::SetText(const QString& text)
 {
     const bool blank = platform::trimControl(text).isEmpty();

@@ -75,6 +75,15 @@ public:
     void SetExponential(const TExponential& value);
     // False when the kind could not read a non-empty text.
     bool SetText(const QString& text);
+    // A delivered number text, kept with the digits it gives: a fix_float
+    // takes the places the text gives (an exponent text written out), never
+    // fewer than its own and at most 8, as many as the raw value holds; an
+    // exp the mantissa decimals the text gives, never fewer than its own; a
+    // float becomes a fix_float of the text's places where that holds the
+    // number exactly, so that it shows as given. Every other kind, and a text
+    // that is no number, as SetText.
+    // `leastDecimals` is the fewest places a float takes (a column's).
+    bool SetTextKeepingDigits(const QString& text, int leastDecimals = 0);
     // Makes the value a fix_float with that raw value and decimals.
     void SetFixed(int32_t raw, int decimals);
 

@@ -265,7 +265,7 @@ TEST_F(CompressionRealDataTest, TheCompressionSheetsOfTheDeliveries)
         RowOf(triaxial, data + QStringLiteral("18000103601901518/TEST/BRG0001/TS001005.XML")));
     ASSERT_NE(uu, nullptr);
     EXPECT_EQ(uu->GetValueText(5), QStringLiteral("土の三軸圧縮試験(UU)"));
-    EXPECT_EQ(uu->GetValue(6).GetType(), 4);
+    EXPECT_EQ(uu->GetValue(6).GetType(), 3);
     EXPECT_DOUBLE_EQ(uu->GetValue(6).ToDouble(), 27.5);
     EXPECT_DOUBLE_EQ(uu->GetValue(7).ToDouble(), 0.0);
     for (int v = 8; v <= 13; ++v)

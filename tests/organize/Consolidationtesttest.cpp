@@ -99,9 +99,10 @@ TEST_F(ConsolidationTest, TakeInOfTheSheets)
     EXPECT_DOUBLE_EQ(row->GetLoadingStage(1)->cv.GetValue(), -0.5);
     EXPECT_TRUE(quarn::IsNoValueDouble(row->GetLoadingStage(2)->cv.GetValue()));
     EXPECT_TRUE(quarn::IsNoValueDouble(row->GetLoadingStage(0)->cvDash.GetValue()));
-    // Results are reals, shown by the column.
-    EXPECT_EQ(row->GetValue(5).GetType(), 4);
-    EXPECT_EQ(Test()->GetCellText(4, 0), QStringLiteral("0.29"));
+    // Results are reals with the sheet's digits, held as fixed decimals and
+    // shown with them.
+    EXPECT_EQ(row->GetValue(5).GetType(), 3);
+    EXPECT_EQ(Test()->GetCellText(4, 0), QStringLiteral("0.286"));
     EXPECT_DOUBLE_EQ(row->GetValue(6).ToDouble(), 355.2);
     EXPECT_EQ(results->GetLoadingStageCount(), 0);
     EXPECT_DOUBLE_EQ(results->GetValue(5).ToDouble(), 0.5);
@@ -112,7 +113,7 @@ TEST_F(ConsolidationTest, TakeInOfTheSheets)
     EXPECT_TRUE(organize()->GetLoadWarnings().isEmpty());
     TConsolidationData* read = Test()->GetRow(0);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetValue(5).GetType(), 4);
+    EXPECT_EQ(read->GetValue(5).GetType(), 3);
     EXPECT_DOUBLE_EQ(read->GetValue(5).ToDouble(), 0.286);
     EXPECT_EQ(Pressures(read), (std::vector<double>{40, 20, 80}));
     EXPECT_DOUBLE_EQ(read->GetLoadingStage(1)->cv.GetValue(), -0.5);

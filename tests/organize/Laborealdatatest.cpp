@@ -18,13 +18,23 @@
 #include "organize/Basicdata.h"
 #include "organize/Compactiontest.h"
 #include "organize/Consolidationtest.h"
+#include "organize/Engineeringclassification.h"
+#include "organize/Finefractioncontenttest.h"
+#include "organize/Liquidplasticlimittest.h"
+#include "organize/Particledensitytest.h"
 #include "organize/Particlesizetest.h"
+#include "organize/Roompermeabilitytest.h"
+#include "organize/Simpletesttable.h"
+#include "organize/Watercontenttest.h"
+#include "organize/Wetdensitytest.h"
 #include "values/Numformat.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -289,6 +299,54 @@ int ExpectSievedOnlyBlank(const QString& root, const std::map<QString, int32_t>&
 
 // Every grain-size row keeps the maximum size its sheet delivers, digit for
 // digit (0.425, not 0.43). The number of rows at the 425 µm sieve.
+// Every number a sheet of the tables' own items gives, against the row
+// taken in from it: the row's number is the delivered one, digit for digit,
+// and so is its text. Numbers of 0 or below (the sheets' no value, the
+// non-plastic marker) are left to the tests of those rules. The count of
+// the numbers compared.
+int ExpectDeliveredDigits(const QString& root, const std::map<QString, int32_t>& rows,
+                          const std::function<TSimpleData*(const QString&, const QString&)>& rowOf)
+{
+    const std::pair<const char*, organize::TSimpleTestTable> tables[] = {
+        {"A1202", organize::TParticleDensityTest::Table()},       {"A1203", organize::TWaterContentTest::Table()},
+        {"A1205", organize::TLiquidPlasticLimitTest::Table()},    {"A1218", organize::TRoomPermeabilityTest::Table()},
+        {"A1223", organize::TFineFractionContentTest::Table()},   {"A1225", organize::TWetDensityTest::Table()},
+        {"B0051", organize::TEngineeringClassification::Table()},
+    };
+    int compared = 0;
+    for (const auto& entry : rows) {
+        for (const auto& [code, table] : tables) {
+            TSimpleData* row = rowOf(entry.first, QString::fromLatin1(code));
+            if (!row)
+                continue;
+            quarn::TXmlData sheet;
+            if (!quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0))
+                continue;
+            for (size_t i = 0; i < table.size(); ++i) {
+                if (!table[i].item)
+                    continue;
+                quarn::TXmlNode* item = FindElement(sheet.GetDocumentElement(), QString::fromUtf16(table[i].item));
+                bool number = false;
+                const double delivered = item ? item->text.trimmed().toDouble(&number) : 0.0;
+                if (!number || !(delivered > 0))
+                    continue;
+                ++compared;
+                const int index = organize::FirstTestValueIndex + static_cast<int>(i);
+                const quarn::TValiant value = row->GetValue(index);
+                const double shown = row->GetValueText(index).toDouble();
+                const auto same = [delivered](double x) {
+                    return std::fabs(x - delivered) <= 1e-12 * std::max(std::fabs(x), delivered);
+                };
+                EXPECT_TRUE(!value.IsEmpty() && same(value.ToDouble()) && same(shown))
+                    << entry.first.toStdString() << ' ' << code << ' '
+                    << QString::fromUtf16(table[i].item).toStdString() << ": delivered "
+                    << item->text.trimmed().toStdString() << ", row " << row->GetValueText(index).toStdString();
+            }
+        }
+    }
+    return compared;
+}
+
 int ExpectDeliveredMaxSizes(const QString& root, const std::map<QString, int32_t>& rows,
                             const std::function<TSimpleData*(const QString&)>& rowOf)
 {
@@ -430,7 +488,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     TSimpleData* cbr =
         RowOf(data + QStringLiteral("18000230811704003/TEST/SIT0001/TS001001.XML"), QStringLiteral("A1211"));
     ASSERT_NE(cbr, nullptr);
-    EXPECT_EQ(Texts(cbr, 5, 4), (QStringList{"締め固めた土", "2.4", "3.3", "3.3"}));
+    EXPECT_EQ(Texts(cbr, 5, 4), (QStringList{"締め固めた土", "2.36", "3.34", "3.34"}));
     EXPECT_TRUE(cbr->GetValue(9).IsEmpty());
     EXPECT_TRUE(cbr->GetValue(10).IsEmpty());
     TSimpleData* permeability =
@@ -466,7 +524,7 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     ASSERT_NE(consolidations, nullptr);
     for (int r = 0; r < consolidations->GetDataCount(); ++r) {
         if (consolidations->GetData(r) == consolidation) {
-            EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.29"));
+            EXPECT_EQ(consolidations->GetCellText(4, r), QStringLiteral("0.286"));
         }
     }
     int stages = 0;
@@ -500,10 +558,15 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     EXPECT_EQ(ExpectDeliveredFractions(root, rows, sizeRowOf), 473);
     const auto classRowOf = [this](const QString& relative) { return RowOf(relative, QStringLiteral("B0051")); };
     EXPECT_EQ(ExpectDeliveredClasses(root, rows, classRowOf), 65);
-    TSimpleData* gravel = classRowOf(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000210542031650/TEST/BRG0001/TS001005.XML"));
+    TSimpleData* gravel =
+        classRowOf(QStringLiteral("GeoFUKUI_jiban-opendata/data/18000210542031650/TEST/BRG0001/TS001005.XML"));
     ASSERT_NE(gravel, nullptr);
     EXPECT_EQ(gravel->GetValueText(15), QStringLiteral("細粒分質砂質礫"));
     EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
+    const int digits = ExpectDeliveredDigits(
+        root, rows, [this](const QString& relative, const QString& code) { return RowOf(relative, code); });
+    EXPECT_GT(digits, 0);
+    std::printf("[ digits   ] %d delivered numbers of the sheets compared digit for digit\n", digits);
     int points = 0;
     for (int r = 0; r < sizes->GetDataCount(); ++r) {
         organize::TParticleSizeData* row = sizes->GetRow(r);

@@ -694,7 +694,7 @@ TEST_F(SimpleTakeInTest, TheOtherListsFillTheirValuesInOrder)
     EXPECT_TRUE(b->GetValue(8).IsEmpty());
     // "C1c" with the digit one: the letter I is another item.
     EXPECT_TRUE(c->GetValue(5).IsEmpty());
-    EXPECT_EQ(c->GetValueText(6), QStringLiteral("1.23"));
+    EXPECT_EQ(c->GetValueText(6), QStringLiteral("1.234"));
     EXPECT_DOUBLE_EQ(d->GetValue(7).ToDouble(), 88.7);
     EXPECT_EQ(d->GetValueText(15), QStringLiteral("粘性土まじり砂"));
     EXPECT_EQ(d->GetValueText(16), QStringLiteral("(S-Cs)"));

@@ -318,7 +318,8 @@ TEST_F(TriaxialTest, EachCodeGetsItsMethodAndReader)
         if (i == 6) {
             EXPECT_TRUE(rows[i]->GetValue(6).IsEmpty());
         } else {
-            EXPECT_EQ(rows[i]->GetValue(6).GetType(), static_cast<int32_t>(quarn::ecValiantType::float_));
+            // A real with the sheet's digits, held as a fixed-decimal number.
+            EXPECT_EQ(rows[i]->GetValue(6).GetType(), static_cast<int32_t>(quarn::ecValiantType::fix_float));
             EXPECT_DOUBLE_EQ(rows[i]->GetValue(6).ToDouble(), 27.5);
             EXPECT_DOUBLE_EQ(rows[i]->GetValue(7).ToDouble(), 0.0);
             EXPECT_FALSE(rows[i]->GetValue(7).IsEmpty());

@@ -302,7 +302,8 @@ TEST_F(UnconfinedTest, TakeInGivesALinePerSpecimen)
     // A ratio of "0.00" was not determined: qu/qur cannot be 0.
     EXPECT_EQ(Line(row, 0), (QStringList{"72.9", "6.6", "1.3", "", "1", "乱さない", "0", ""}));
     EXPECT_EQ(Line(row, 1), (QStringList{"64.7", "5.1", "1.6", "", "2", "乱さない", "0", ""}));
-    EXPECT_EQ(row->GetValue(5).GetType(), 4);
+    // The strength keeps the sheet's digits as a fixed-decimal number.
+    EXPECT_EQ(row->GetValue(5).GetType(), 3);
     EXPECT_EQ(row->GetValue(6).GetType(), 3);
     // Specimens after the first are not rejected.
     EXPECT_FALSE(Test()->IsDataRejected(0));
@@ -332,14 +333,15 @@ TEST_F(UnconfinedTest, TakeInGivesALinePerSpecimen)
     ASSERT_EQ(row->GetRowCount(), 2);
     EXPECT_EQ(row->Values().size(), 21u);
     EXPECT_EQ(row->GetProcessDataCount(), 2);
-    EXPECT_EQ(Line(row, 1), (QStringList{"2", "2.0", "2", "2.00", "2", "乱さない", "1", "確認"}));
+    // A delivered "2" shows with the column's decimals.
+    EXPECT_EQ(Line(row, 1), (QStringList{"2.0", "2.0", "2.0", "2.00", "2", "乱さない", "1", "確認"}));
 
     // Without "供試体": values untouched, curves emptied, true.
     StoreSheet(row, QStringLiteral("A1216"), Sheet(QStringLiteral("<試料/>")));
     ASSERT_TRUE(Test()->TakeInFromOriginals());
     EXPECT_EQ(row->GetRowCount(), 2);
     EXPECT_EQ(row->GetProcessDataCount(), 0);
-    EXPECT_EQ(row->GetValueText(5), QStringLiteral("1"));
+    EXPECT_EQ(row->GetValueText(5), QStringLiteral("1.0"));
 }
 
 TEST_F(UnconfinedTest, BadSheetsFailTheirRowOnly)

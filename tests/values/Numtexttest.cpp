@@ -248,3 +248,32 @@ TEST(NumberValueTexts, ValidateNumberTextRefusesWhatDoesNotParse)
         EXPECT_EQ(text, q(c.result)) << q(c.text).toStdString();
     }
 }
+
+// A number text written out without its exponent, the digits its mantissa
+// gives, and a log's fixed decimals without their added zeros.
+TEST(NumericTextChecks, DeliveredDigitsOfANumberText)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* plain;
+        int mantissaPlaces;
+    } cases[] = {
+        {u"1.50E-3", u"0.00150", 2}, {u"2.5e+2", u"250", 1},    {u"-1.86E-04", u"-0.000186", 2},
+        {u"2482", u"2482", 3},       {u"0.00120", u"0.00120", 2}, {u" 40.83 ", u"40.83", 3},
+        {u"0.0", u"0.0", 0},         {u".5E1", u"5", 0},          {u"1E+3", u"1000", 0},
+        {u"1.2E-41", u"", 1},        {u"x", u"", -1},             {u"1.2E", u"", -1},
+        {u"", u"", -1},              {u"E5", u"", -1},            {u"1.2.3", u"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(q(c.text).toStdString());
+        EXPECT_EQ(PlainDecimalText(q(c.text)), q(c.plain));
+        EXPECT_EQ(MantissaPlacesOfText(q(c.text)), c.mantissaPlaces);
+    }
+    const struct {
+        const char16_t* text;
+        const char16_t* trimmed;
+    } zeros[] = {{u"0.300", u"0.3"}, {u"2.00", u"2"}, {u"0.000", u"0"}, {u"12", u"12"},
+                 {u"1.50E+03", u"1.50E+03"}, {u"-0.10", u"-0.1"}, {u"", u""}};
+    for (const auto& z : zeros)
+        EXPECT_EQ(WithoutTrailingZeros(q(z.text)), q(z.trimmed)) << q(z.text).toStdString();
+}

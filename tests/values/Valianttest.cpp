@@ -277,3 +277,49 @@ TEST_F(Valiant, DisplayTextsFollowTheSeparator)
     EXPECT_EQ(text.Format(), QStringLiteral("1,50000000"));
     EXPECT_EQ(TValiant(TFixFloat(2, 150)).Format(), QStringLiteral("1.50")); // fixed texts are stored forms
 }
+
+// A delivered number keeps the digits its text gives, never fewer than the
+// value's own decimals: beyond them, in an exponent form, in a real.
+TEST_F(Valiant, DeliveredTextsKeepTheirDigits)
+{
+    const struct {
+        ecValiantType kind;
+        int decimals;
+        const char16_t* text;
+        bool read;
+        int kindAfter;
+        const char16_t* shown;
+    } cases[] = {
+        {ecValiantType::fix_float, 1, u"14.95", true, 3, u"14.95"},
+        {ecValiantType::fix_float, 1, u"40.83", true, 3, u"40.83"},
+        {ecValiantType::fix_float, 2, u"40.8", true, 3, u"40.80"},
+        {ecValiantType::fix_float, 2, u"0.327", true, 3, u"0.327"},
+        {ecValiantType::fix_float, 2, u"1.5E-3", true, 3, u"0.0015"},
+        {ecValiantType::fix_float, 0, u"2.5e+2", true, 3, u"250"},
+        {ecValiantType::fix_float, 1, u" -0.125 ", true, 3, u"-0.125"},
+        // As many places as the raw value holds.
+        {ecValiantType::fix_float, 1, u"123456789.123", true, 3, u"123456789.1"},
+        {ecValiantType::fix_float, 1, u"x", false, 3, u""},
+        {ecValiantType::fix_float, 1, u"", true, 3, u""},
+        {ecValiantType::exp, 2, u"2482", true, 5, u"2.482E+03"},
+        {ecValiantType::exp, 2, u"1.86E-4", true, 5, u"1.86E-04"},
+        {ecValiantType::exp, 2, u"1.8E-4", true, 5, u"1.80E-04"},
+        {ecValiantType::exp, 2, u"0.00012345", true, 5, u"1.2345E-04"},
+        {ecValiantType::float_, 0, u"72.93", true, 3, u"72.93"},
+        {ecValiantType::float_, 0, u"1.234E-2", true, 3, u"0.01234"},
+        // A real no fixed-decimal value holds whole stays a real.
+        {ecValiantType::float_, 0, u"1.5E-12", true, 4, u"1.5E-12"},
+        {ecValiantType::numeric, 0, u"12", true, 1, u"12"},
+        {ecValiantType::text, 0, u"12.50", true, 10, u"12.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(q(c.text).toStdString());
+        TValiant value = c.kind == ecValiantType::exp ? TValiant(c.kind, c.decimals, 2) : TValiant(c.kind, c.decimals);
+        EXPECT_EQ(value.SetTextKeepingDigits(q(c.text)), c.read);
+        EXPECT_EQ(value.GetType(), c.kindAfter);
+        if (c.kindAfter == 4)
+            EXPECT_DOUBLE_EQ(value.ToDouble(), q(c.text).toDouble());
+        else
+            EXPECT_EQ(value.Format(), q(c.shown));
+    }
+}

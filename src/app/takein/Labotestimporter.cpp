@@ -437,7 +437,8 @@ void TLaboTestImporter::SetValueFromElement(organize::TBasicData* row, const QSt
         return;
     // "-1" is the list's way to say that there is no value.
     const QString text = element->text == u"-1" ? QString() : element->text;
-    row->SetValueText(index, text);
+    // A number keeps every digit the list gives.
+    row->SetDeliveredText(index, text);
 }
 
 bool TLaboTestImporter::ApplyWetDensity(TLaboTestState& record)

@@ -190,19 +190,11 @@ struct Exemption {
     const char* why;
 };
 
-// Why a delivered value is left without its row.
-constexpr const char* kThreeDigits =
-    "the deformation modulus column keeps three significant digits (2482 is held as 2.48E+03)";
-constexpr const char* kTwoDecimals = "the critical pressure column keeps two decimals (0.327 is held as 0.33)";
-
-// "*" as the sheet stands for every sheet of the folder, as the element for
-// both elements of the classification (its name and its symbol).
-constexpr Exemption kExemptions[] = {
-    {"18000230752003839", "DATA/BED0003.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
-    {"18000230962004583", "DATA/BED0002.XML", "孔内水平載荷試験_変形係数", kThreeDigits},
-    {"18000234650901407", "DATA/BED0001.XML", "ルジオン試験_限界圧力", kTwoDecimals},
-    {"18000234650901407", "DATA/BED0003.XML", "ルジオン試験_限界圧力", kTwoDecimals},
-};
+// None is left: every delivered value of the public folders reaches its row
+// with its digits. A case found later goes here with its reason ("*" as the
+// sheet stands for every sheet of the folder, as the element for both
+// elements of the classification, its name and its symbol).
+const std::vector<Exemption> kExemptions = {};
 
 const Exemption* exemptionOf(const QString& folder, const QString& sheet, const QString& element)
 {

@@ -526,7 +526,7 @@ TEST_F(LaboTestList, EverySpecimenReachesALineOfItsSample)
     };
     expectLines("taken in");
     EXPECT_EQ(lineTexts(document, QStringLiteral("B0560"), s, QStringLiteral("total_stress_regular_compression_c")),
-              QStringList{QStringLiteral("12.5")});
+              QStringList{QStringLiteral("12.50")});
     const QStringList shown = pelorum::test::messages().messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("ST00001.XMLの次の試験は取り込まれませんでした\n"

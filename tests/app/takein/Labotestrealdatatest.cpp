@@ -204,9 +204,9 @@ QStringList lineTexts(TDataManager* document, const QString& code, int32_t sampl
 }
 
 // A delivered text and the cell's text name the same value: for a number,
-// the delivered one shown to the decimals of the cell (a column of one
-// decimal shows 14.95 as 15.0, as it does for the sheets), else equal
-// texts; "-1" and "-" are the lists' no value.
+// digit for digit the delivered one (14.95 shows as 14.95, 40.8 in a column
+// of two decimals as 40.80), else equal texts; "-1" and "-" are the lists'
+// no value.
 bool sameValue(const QString& delivered, const QString& shown)
 {
     QString text = delivered.trimmed();
@@ -219,13 +219,7 @@ bool sameValue(const QString& delivered, const QString& shown)
     const double b = cell.toDouble(&shownNumber);
     if (!deliveredNumber || !shownNumber)
         return text == cell;
-    const qsizetype e = cell.indexOf(u'E', 0, Qt::CaseInsensitive);
-    const QString mantissa = e < 0 ? cell : cell.left(e);
-    const int exponent = e < 0 ? 0 : cell.mid(e + 1).toInt();
-    const qsizetype point = mantissa.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : static_cast<int>(mantissa.size() - point - 1);
-    const double halfUnit = 0.5 * std::pow(10.0, exponent - decimals);
-    return std::abs(a - b) <= halfUnit * (1.0 + 1e-9) + 1e-12 * std::abs(a);
+    return a == b || std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
 }
 
 struct Reached {
