@@ -384,8 +384,8 @@ TEST_F(ResultSheets, SheetsListedUnderAnotherCodeComeInByTheirOwn)
     ASSERT_EQ(water.size(), 1u);
     const quarn::TValiant w = water[0]->GetValue(water[0]->FindValueIndex(QStringLiteral("water_content")));
     ASSERT_FALSE(w.IsEmpty());
-    // 26.22 delivered; the water-content column keeps one decimal.
-    EXPECT_DOUBLE_EQ(w.ToDouble(), 26.2);
+    // As delivered, with its two decimals.
+    EXPECT_DOUBLE_EQ(w.ToDouble(), 26.22);
 }
 
 // Test site SIT0002 has no log and the name of boring BNO-2: its sheets come

@@ -47,9 +47,9 @@ protected:
     void SetUp() override { takein::InstallTakeIn(); }
 
     // The delivery taken in, every question answered Yes.
-    bool Import(const QString& realData)
+    bool Import(const QString& realData, const QString& folder = QStringLiteral("18000230811504428"))
     {
-        const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230811504428/BORING.XML");
+        const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + folder + QStringLiteral("/BORING.XML");
         YesService yes;
         quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
         const bool imported = document()->ImportBoringFolder(index);
@@ -177,12 +177,7 @@ TEST_F(RealDataWindowsTest, TheResultTableShowsTheListsWaterContentAndItsSetupCa
 TEST_F(RealDataWindowsTest, TheClassificationListShowsASheetTheIndexListsUnderAnotherCode)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210672004342/BORING.XML");
-    YesService yes;
-    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
-    const bool imported = document()->ImportBoringFolder(index);
-    quarn::platform::setMessageService(previous);
-    ASSERT_TRUE(imported);
+    ASSERT_TRUE(Import(realData, QStringLiteral("18000210672004342")));
     organize::TSimpleTest* classes = SimpleTest(QStringLiteral("B0051"));
     ASSERT_NE(classes, nullptr);
     ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), classes));
