@@ -238,8 +238,8 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
             bottom = absoluteDepth(node->text.trimmed());
     }
     const QString length = absoluteText(childText(conditions, p + QStringLiteral("_試験区間の長さ")));
-    // The level is read from its own text, so that it rounds to the row's
-    // decimals: a depth's text cuts 0.855 to 0.85.
+    // The level is read from its own text, so that it keeps the digits
+    // delivered: a depth's text cuts 0.855 to 0.85.
     const QString level = absoluteText(childText(conditions, p + levelSuffix));
     quarn::TXmlNode* results = block->FindChild(p + QStringLiteral("_試験結果"));
     if (!results)
@@ -251,9 +251,9 @@ bool TPermeabilityTest::ReadMethodBlock(quarn::TXmlNode* block, const QString& p
     if (!top.IsNoValue() && !bottom.IsNoValue())
         row->SetDepthRange(top, bottom);
     if (!length.isEmpty())
-        row->SetValueText(kLength, length);
-    row->SetValueText(kWaterLevel, level);
-    row->SetValueText(kPermeability, coefficient->text.trimmed());
+        row->SetDeliveredText(kLength, length);
+    row->SetDeliveredText(kWaterLevel, level);
+    row->SetDeliveredText(kPermeability, coefficient->text.trimmed());
     return true;
 }
 
@@ -318,9 +318,9 @@ bool TPermeabilityTest::ReadInjectionTest(quarn::TXmlNode* test, TSiteTestData* 
     if (!top.IsNoValue() && !bottom.IsNoValue())
         row->SetDepthRange(top, bottom);
     if (!length.isEmpty())
-        row->SetValueText(kLength, length);
-    row->SetValueText(kWaterLevel, level);
-    row->SetValueText(kPermeability, coefficient->text.trimmed());
+        row->SetDeliveredText(kLength, length);
+    row->SetDeliveredText(kWaterLevel, level);
+    row->SetDeliveredText(kPermeability, coefficient->text.trimmed());
     return true;
 }
 

@@ -269,9 +269,9 @@ TEST_F(TestFile, EachMethodBlockOfAPermeabilitySheetIsARow)
         ASSERT_NE(test(), nullptr);
         ASSERT_EQ(test()->GetDataCount(), 2);
         EXPECT_EQ(text(0, "permeability"), QStringLiteral("2.16E-05"));
-        EXPECT_EQ(text(0, "eq_waterlevel"), QStringLiteral("0.90"));
+        EXPECT_EQ(text(0, "eq_waterlevel"), QStringLiteral("0.900"));
         EXPECT_EQ(text(1, "permeability"), QStringLiteral("1.89E-04"));
-        EXPECT_EQ(text(1, "eq_waterlevel"), QStringLiteral("1.05"));
+        EXPECT_EQ(text(1, "eq_waterlevel"), QStringLiteral("1.050"));
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(text(i, "st_depth"), QStringLiteral("3.00000"));
             EXPECT_EQ(text(i, "ed_depth"), QStringLiteral("3.50000"));

@@ -204,10 +204,10 @@ TEST_F(InsituRealDataTest, ThePermeabilityListShowsEveryMethodBlockOfASheet)
                      .join(u' ');
     }
     // Each line names its block, so that the two of one interval are told apart.
-    for (const char* line : {"BV-3 4.00 6.41E-06 0.40 単孔を利用した透水試験(直線勾配法)",
-                             "BV-3 3.00 1.86E-04 1.05 単孔を利用した透水試験(定常試験)",
-                             "BV-4 3.00 2.16E-05 0.90 単孔を利用した透水試験(直線勾配法)",
-                             "BV-4 3.00 1.89E-04 1.05 単孔を利用した透水試験(定常試験)"})
+    for (const char* line : {"BV-3 4.00 6.41E-06 0.400 単孔を利用した透水試験(直線勾配法)",
+                             "BV-3 3.00 1.86E-04 1.050 単孔を利用した透水試験(定常試験)",
+                             "BV-4 3.00 2.16E-05 0.900 単孔を利用した透水試験(直線勾配法)",
+                             "BV-4 3.00 1.89E-04 1.050 単孔を利用した透水試験(定常試験)"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(shown.join(u'\n'));
     list->close();
     Settle();
