@@ -6,6 +6,7 @@
 #include "Overburdentestsupport.h"
 #include "calc/Calcmanager.h"
 #include "dataio/Xmldocument.h"
+#include "dataio/Xmlfile.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
@@ -985,6 +986,100 @@ TEST_F(OverburdenSiteTest, EntryKeptUnreadBeforeOpensAsTheSheet)
     EXPECT_NE(calcs()->FindByKind(2), nullptr);
     EXPECT_TRUE(calcs()->GetLoadWarnings().join(u'\n').contains(QStringLiteral("overburden_stress.xml")))
         << calcs()->GetLoadWarnings().join(u'\n').toStdString();
+}
+
+// The unit-weight sheet is kept unread (an entry past the node count a sheet
+// may have, written by another build). The overburden stress entries name
+// its rows: a recalculation of the stress sheet keeps each link and the
+// weight taken from its row (a row it could not find sent the entry looking
+// for its layer's row again, which reset the link and blanked the weight and
+// the stresses), and the save writes the stress sheet back as stored. A build
+// that reads the unit-weight sheet finds the rows again.
+TEST_F(OverburdenLocationTest, LinksIntoAKeptUnitWeightSheetStayThroughARecalculation)
+{
+    const QString stressEntry = QStringLiteral("calc/overburden_stress.xml");
+    const QString weightEntry = QStringLiteral("calc/unit_volume_weight.xml");
+    const QString path = tempPath(QStringLiteral("kept.gxr"));
+    // Ids left free by deleted sites: an open that renumbers would move
+    // every id after them.
+    for (int i = 0; i < 30; ++i)
+        GetCurrentProjectSiteManager()->DeleteSite(AddSite(QStringLiteral("gone"))->GetId());
+    TLayer* a = Layer(QStringLiteral("A"));
+    TLayer* b = Layer(QStringLiteral("B"));
+    const int32_t weightA = UnitWeightRow(a, 18)->GetId();
+    const int32_t weightB = UnitWeightRow(b, 19)->GetId();
+    // Rows of further layers make the unit-weight sheet the largest entry.
+    for (int i = 0; i < 40; ++i)
+        UnitWeightRow(Layer(QStringLiteral("L%1").arg(i)), 15 + i % 5);
+    TSite* site = SiteWithLayers(QStringLiteral("No.1"), {{a, 5.0}, {b, 8.0}}, 3.0);
+    calc::TOverburdenStressCalcObject* set = AddStressSet();
+    auto* row = dynamic_cast<TOverburdenStressCalcData*>(set->FindDataById(set->BuildLayersFromSite(site->GetId())));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetLayerCount(), 2);
+    ASSERT_EQ(row->GetLayer(0)->GetUnitWeightDataId(), weightA);
+    ASSERT_EQ(row->GetLayer(1)->GetUnitWeightDataId(), weightB);
+    // 18 above the water, 19 + 1 saturated below it.
+    const double whole = row->GetLayer(1)->GetWholeStress();
+    ASSERT_NEAR(whole, 18 * 3 + 19 * 2 + 20 * 3, 1e-9);
+    ASSERT_TRUE(document()->SaveToFile(path));
+    const QByteArray stressAsStored = EntryBytes(path, stressEntry);
+    const QByteArray written = EntryBytes(path, weightEntry);
+    ASSERT_FALSE(stressAsStored.isEmpty());
+    ASSERT_FALSE(written.isEmpty());
+    const qint64 nodes = quarn::MeasureWrittenXml(written).nodes;
+    for (const auto& [name, bytes] : testsupport::SavedEntries(path)) {
+        if (name != weightEntry && name.startsWith(u"calc/")) {
+            ASSERT_LT(quarn::MeasureWrittenXml(bytes).nodes, nodes - 1) << name.toStdString();
+        }
+    }
+    struct TDefaultCeilings {
+        ~TDefaultCeilings() { TDataManager::SetRegistryEntryCeilings(0, 0); }
+    } defaults;
+    TDataManager::SetRegistryEntryCeilings(0, nodes - 1);
+
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    ASSERT_EQ(calcs()->FindByKind(2), nullptr);
+    auto* sheet = dynamic_cast<TOverburdenStressCalc*>(calcs()->FindByKind(101));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetObjectCount(), 1);
+    TOverburdenStressCalcObject* read = sheet->GetStressObject(0);
+    ASSERT_EQ(read->GetDataCount(), 1);
+    sheet->Recalculate({});
+    read->Recalculate();
+    sheet->OnDataChanged(2, kUnitWeight);
+    TOverburdenStressCalcData* location = read->GetRow(0);
+    ASSERT_EQ(location->GetLayerCount(), 2);
+    const int32_t weights[] = {weightA, weightB};
+    for (int i = 0; i < 2; ++i) {
+        TOsLayer* entry = location->GetLayer(i);
+        EXPECT_EQ(entry->GetSettingMethod(), ecSettingMethod::layer) << i;
+        EXPECT_EQ(entry->GetUnitWeightDataId(), weights[i]) << i;
+        EXPECT_DOUBLE_EQ(entry->GetUnitWeight(), 18 + i) << i;
+    }
+    EXPECT_NEAR(location->GetLayer(1)->GetWholeStress(), whole, 1e-9);
+    ASSERT_TRUE(document()->SaveToFile(path));
+    EXPECT_EQ(EntryBytes(path, stressEntry), stressAsStored);
+    EXPECT_EQ(EntryBytes(path, weightEntry), written);
+
+    // A build that reads the unit-weight sheet: the links name its rows, and
+    // a new weight of a row reaches the stresses.
+    TDataManager::SetRegistryEntryCeilings(0, 0);
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(path));
+    ASSERT_NE(calcs()->FindByKind(2), nullptr);
+    sheet = dynamic_cast<TOverburdenStressCalc*>(calcs()->FindByKind(101));
+    ASSERT_NE(sheet, nullptr);
+    location = sheet->GetStressObject(0)->GetRow(0);
+    ASSERT_EQ(location->GetLayerCount(), 2);
+    // The open renumbers the ids of a file read whole.
+    a = Layer(QStringLiteral("A"));
+    b = Layer(QStringLiteral("B"));
+    EXPECT_EQ(location->GetLayer(0)->GetUnitWeightDataId(), UnitWeightRow(a, 18)->GetId());
+    EXPECT_EQ(location->GetLayer(1)->GetUnitWeightDataId(), UnitWeightRow(b, 19)->GetId());
+    UnitWeightRow(a, 17);
+    EXPECT_DOUBLE_EQ(location->GetLayer(0)->GetUnitWeight(), 17);
+    EXPECT_NEAR(location->GetLayer(1)->GetWholeStress(), whole - 5, 1e-9);
 }
 
 TEST_F(OverburdenSiteTest, TakeInKeepsTheLocations)
