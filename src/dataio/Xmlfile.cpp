@@ -1261,11 +1261,6 @@ bool parseUtf8Content(TXmlData& document, const QByteArray& bytes, const TUtf8Su
 constexpr qsizetype kPiecewiseFromBytes = qsizetype(1) << 20;
 constexpr qsizetype kPieceBytes = qsizetype(64) << 10;
 
-QString outOfMemoryMessage()
-{
-    return XmlOutOfMemoryMessage();
-}
-
 } // namespace
 
 QString XmlOutOfMemoryMessage()
@@ -1346,7 +1341,7 @@ bool LoadUtf8XmlInPieces(const QByteArray& bytes, TXmlData& document, qsizetype 
         return document.Parse(text, XmlEncodingUtf8) || parseFailed();
     } catch (const std::bad_alloc&) {
         // Content too large to hold decoded: a failed load, not a crash.
-        return AddLimitMessage(outOfMemoryMessage());
+        return AddLimitMessage(XmlOutOfMemoryMessage());
     }
 }
 
@@ -1397,7 +1392,7 @@ bool LoadXmlFromStream(QIODevice& stream, TXmlData& document, int encoding)
         return true;
     } catch (const std::bad_alloc&) {
         // A file too large to hold decoded: a failed load, not a crash.
-        return AddLimitMessage(outOfMemoryMessage());
+        return AddLimitMessage(XmlOutOfMemoryMessage());
     }
 }
 

@@ -830,7 +830,7 @@ int32_t TIdManager::PositionOf(const TInternalIdObject* entry) const
 bool TIdManager::IsUnreadId(int32_t id) const
 {
     const TInternalIdObject* e = HeadWithId(id);
-    return e && e->unread && !e->object;
+    return e && e->IsUnread();
 }
 
 int32_t TIdManager::FindEntryIndex(int32_t id) const

@@ -138,6 +138,8 @@ public:
         // object of this session claims it, and its references stay as
         // stored (cleared when an object binds).
         bool unread = false;
+        // Kept for such an entry and not claimed since.
+        bool IsUnread() const { return unread && !object; }
     };
     using TEntryPtr = std::shared_ptr<TInternalIdObject>;
 

@@ -108,7 +108,7 @@ bool TReferenceId::IsSet() const
 
 bool TReferenceId::NamesUnreadObject() const
 {
-    return listedIn_ && listedIn_->unread && !listedIn_->object && listedIn_->id == id_;
+    return listedIn_ && listedIn_->IsUnread() && listedIn_->id == id_;
 }
 
 bool TReferenceId::SetId(int32_t id)

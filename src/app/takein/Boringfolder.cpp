@@ -119,29 +119,34 @@ QString DeliveryFolderName(const QString& indexPath)
 
 namespace {
 
+// The index file's bytes, read once for every project it is compared with;
+// empty when it cannot be read (then no project holds it).
+QByteArray indexBytes(const QString& indexPath)
+{
+    QFile file(indexPath);
+    const qint64 size = file.size();
+    // The index was read whole just before: its size is bounded already.
+    if (size <= 0 || size > quarn::TZipFileIo::MaxEntrySize || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(size + 1);
+}
+
 // Whether the project's stored index is byte for byte the index file.
-bool holdsThisIndex(TDataManager* document, const TProject* project, const QString& indexPath)
+bool holdsThisIndex(TDataManager* document, const TProject* project, const QString& indexName, const QByteArray& bytes)
 {
     const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
     quarn::TZipFileIo* archive = document->GetArchive();
-    if (!record || !archive)
+    if (bytes.isEmpty() || !record || !archive)
         return false;
-    const QString entry = quarn::JoinArchivePath(
-        quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), QFileInfo(indexPath).fileName());
+    const QString entry =
+        quarn::JoinArchivePath(quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), indexName);
     const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
     if (!stored || stored->state == quarn::TZipFileIo::deleted)
         return false;
-    QFile file(indexPath);
-    const qint64 size = file.size();
-    if (size < 0 || size > quarn::TZipFileIo::MaxEntrySize || !file.open(QIODevice::ReadOnly))
-        return false;
-    // The index was read whole just before: its size is bounded already. A
-    // stored entry of another size is refused before it is inflated.
+    // A stored entry of another size is refused before it is inflated.
     QByteArray storedBytes;
     bool tooLarge = false;
-    if (!archive->ReadEntry(entry, storedBytes, true, size, &tooLarge) || storedBytes.size() != size)
-        return false;
-    return file.read(size + 1) == storedBytes;
+    return archive->ReadEntry(entry, storedBytes, true, bytes.size(), &tooLarge) && storedBytes == bytes;
 }
 
 } // namespace
@@ -150,6 +155,8 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
 {
     const QString base = worksName.isEmpty() ? DeliveryFolderName(indexPath) : worksName;
     TProjectSiteManager* projects = document->GetProjectSiteManager();
+    const QString indexName = QFileInfo(indexPath).fileName();
+    const QByteArray bytes = indexBytes(indexPath);
     // An earlier build took such a delivery into the document's unnamed
     // project: taken in again, that project is the one asked about, under
     // the name it gets now (its files live under its id, not its name), so
@@ -157,7 +164,7 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     TProject* unnamed = nullptr;
     for (int i = 0; !unnamed && i < projects->GetProjectCount(); ++i) {
         TProject* project = projects->GetProject(i);
-        if (project->GetName().isEmpty() && holdsThisIndex(document, project, indexPath))
+        if (project->GetName().isEmpty() && holdsThisIndex(document, project, indexName, bytes))
             unnamed = project;
     }
     const bool earlier = unnamed != nullptr;
@@ -173,7 +180,7 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
             unnamed->SetName(name);
             return name;
         }
-        if (!earlier && (!project || holdsThisIndex(document, project, indexPath)))
+        if (!earlier && (!project || holdsThisIndex(document, project, indexName, bytes)))
             return name;
     }
 }
