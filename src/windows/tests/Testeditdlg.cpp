@@ -145,11 +145,17 @@ void TTestEditDialog::bindGrid()
         gridHelper_.GridSelectCell(sender, col, row);
         CellSelected(col, row);
     };
-    // Ctrl+Enter breaks the line in a column of free text (a remark).
+    // Ctrl+Enter breaks the line in a remark.
     grid->OnGetCtrlEnter = [this](QObject*, int col, int, bool& allow) {
         const int c = TestColumnOfGridColumn(col);
         organize::TBasicTest* copy = Copy();
-        allow = copy && c >= 0 && organize::IsFreeTextKind(copy->GetColumn(c)->kind);
+        allow = copy && c >= 0 && organize::IsRemarkColumn(copy->GetColumn(c));
+    };
+    // A remark is copied and written out as it is stored.
+    grid->OnGetCellAsStored = [this](QObject*, int col, int, bool& asStored) {
+        const int c = TestColumnOfGridColumn(col);
+        organize::TBasicTest* copy = Copy();
+        asStored = copy && c >= 0 && organize::IsRemarkColumn(copy->GetColumn(c));
     };
     grid->OnGetEditorType = [this](QObject*, int col, int, TEditorType& editor) {
         if (col < kFixedCols)
