@@ -71,6 +71,31 @@ QString ResolveExchangeFile(const QString& indexFolder, const QString& name)
     return isFile(inData) ? inData : QString();
 }
 
+namespace {
+
+// Whether the index's name leads, where ResolveExchangeFile looks, to
+// something that is there but no regular file (a pipe, a device, a folder):
+// such a log is named for what it is, not as missing.
+bool leadsToNonRegularFile(const QString& indexFolder, const QString& name)
+{
+    if (name.isEmpty() || !quarn::platform::isContainedRelativePath(name))
+        return false;
+    const auto notRegular = [](const QString& path) {
+        if (path.isEmpty())
+            return false;
+        const QFileInfo info(path);
+        return info.exists() && !info.isFile();
+    };
+    if (notRegular(quarn::platform::resolveDeliveredPath(indexFolder, name)))
+        return true;
+    const QString fileName = quarn::platform::deliveredFileName(name);
+    if (fileName.isEmpty() || fileName == u"." || fileName == u"..")
+        return false;
+    return notRegular(quarn::platform::resolveDeliveredPath(indexFolder, QStringLiteral("DATA/") + fileName));
+}
+
+} // namespace
+
 QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped)
 {
     return indexName + QStringLiteral("のボーリングを1本も読み込めませんでした") + u'\n' +
@@ -246,7 +271,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {
-            skips.AddMissingLog(entry.Name.isEmpty() ? given : entry.Name, given);
+            if (leadsToNonRegularFile(folder, given))
+                skips.AddNotRegularLog(entry.Name.isEmpty() ? given : entry.Name, given);
+            else
+                skips.AddMissingLog(entry.Name.isEmpty() ? given : entry.Name, given);
             continue;
         }
         const QString canonical = QFileInfo(exchange).canonicalFilePath();

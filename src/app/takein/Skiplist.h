@@ -28,6 +28,10 @@ public:
     // A boring of the index whose exchange file exists neither where the
     // index says nor in "DATA"; exchange is the name as the index gives it.
     void AddMissingLog(const QString& boring, const QString& exchange);
+    // A boring of the index whose exchange file is there but no regular file
+    // (a pipe, a device, a folder): listed and found again as a missing one
+    // is, with the reason "柱状図(BED0002.XML)が通常のファイルではないため".
+    void AddNotRegularLog(const QString& boring, const QString& exchange);
 
     // A boring skipped for its missing exchange file, found by a
     // ground-test index entry's exchange-file name, else by its site name:
@@ -62,6 +66,10 @@ public:
     // not read, for the reason given (a phrase that leads into "土質試験
     // 結果一覧表"): one line under "TEST" saying how to take them in.
     void AddUnreadLists(const QString& reason, const QStringList& files);
+    // Soil-laboratory test lists of a form the list take-in refuses: one
+    // line under "TEST" with that refusal's words, and no way to take them
+    // in that would refuse them too.
+    void AddUnreadableLists(const QString& refusal, const QStringList& files);
 
     bool IsEmpty() const { return groups_.empty(); }
     // The lines of the list, groups in order.
@@ -83,7 +91,10 @@ private:
         QString exchangeKey;
         QString missingLogReason;
         QString exchange;
+        // The log is there but no regular file.
+        bool logNotRegular = false;
     };
+    void addLogLeftOut(const QString& boring, const QString& exchange, const QString& reason, bool notRegular);
     TGroup& add(const QString& site, const QString& line, const QStringList& files);
     const TGroup* findMissingLog(const QString& siteName, const QString& exchange) const;
 

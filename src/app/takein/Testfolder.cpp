@@ -24,6 +24,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace takein {
 
@@ -181,15 +183,29 @@ bool isSoilTestList(const QFileInfo& file)
 
 // The lists lying in the test folder that are not among those given: the
 // take-in does not read them (a list's take-in asks the user which samples
-// to take), so each is named with the way to take it in.
+// to take), so each is named with the way to take it in; one of a form that
+// take-in refuses is named with its refusal instead, by form.
 void tellUnreadLists(TSkipList& skips, const QString& testFolder, const QSet<QString>& given, const QString& reason)
 {
     QStringList lists;
+    std::vector<std::pair<QString, QStringList>> refused;
     for (const QFileInfo& file : sortedEntries(testFolder, QDir::Files)) {
-        if (!given.contains(file.canonicalFilePath()) && isSoilTestList(file))
+        if (given.contains(file.canonicalFilePath()) || !isSoilTestList(file))
+            continue;
+        const QString refusal = quarn::SoilTestListFormRefusal(file.absoluteFilePath());
+        if (refusal.isEmpty()) {
             lists.append(file.fileName());
+            continue;
+        }
+        auto same =
+            std::find_if(refused.begin(), refused.end(), [&](const auto& kind) { return kind.first == refusal; });
+        if (same == refused.end())
+            same = refused.insert(refused.end(), {refusal, {}});
+        same->second.append(file.fileName());
     }
     skips.AddUnreadLists(reason, lists);
+    for (const auto& [refusal, files] : refused)
+        skips.AddUnreadableLists(refusal, files);
 }
 
 QString siteFolderOf(const QString& testFolder, const TGroundTestSite& entry)

@@ -42,6 +42,8 @@
 
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 using namespace takeintest;
 using quarn::platform::Answer;
 
@@ -1404,6 +1406,40 @@ TEST_F(BoringFolder, MissingLogsOfAnExtendedIndexAreToldOnce)
     ASSERT_EQ(messages().messages().size(), 1) << qPrintable(messages().messages().join(u'|'));
     EXPECT_TRUE(messages().messages()[0].contains(QStringLiteral("BEDY.XML")));
     EXPECT_FALSE(messages().messages()[0].contains(QStringLiteral("いくつかの関連付けられた柱状図ファイル")));
+}
+
+// A log the index lists that is there but a pipe is no missing log: it is
+// named once, as what it is, and never opened (the take-in would hang on
+// it). Its boring's sheets still come in under a site of its name.
+TEST_F(BoringFolder, ALogThatIsNoRegularFileIsNamedOnceAsSuch)
+{
+    for (const bool withTests : {true, false}) {
+        SCOPED_TRACE(withTests);
+        document->Clear();
+        messages().clear();
+        QDir(root).removeRecursively();
+        writeDelivery(withTests);
+        const QString log = root + QStringLiteral("/DATA/BED0002.XML");
+        ASSERT_TRUE(QFile::remove(log));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+        EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+        const QString line = withTests
+                                 ? QStringLiteral("B-2: 柱状図(BED0002.XML)が通常のファイルではありません。試験 1 "
+                                                  "件は柱状図のない地点として取り込みました")
+                                 : QStringLiteral("B-2: 柱状図(BED0002.XML)が通常のファイルではないため読みません");
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning({line})});
+        TSite* site = siteNamed(document, "B-2");
+        if (withTests) {
+            ASSERT_NE(site, nullptr);
+            EXPECT_EQ(site->GetType(), ecSiteType::site);
+            EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
+        } else {
+            EXPECT_EQ(site, nullptr);
+        }
+        EXPECT_NE(siteNamed(document, "B-1"), nullptr);
+        EXPECT_NE(siteNamed(document, "B-3"), nullptr);
+    }
 }
 
 namespace {

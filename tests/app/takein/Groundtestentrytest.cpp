@@ -14,6 +14,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "exchange/Testdatasummary.h"
 #include "organize/Basicdata.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
@@ -255,13 +256,18 @@ TEST_F(GroundTestEntry, AListedNameThatIsNoRegularFileIsNamedOnceAsSuch)
 // A soil-test list in TEST that no site of the index names (a folder's one
 // list beside an index of version 1.20), and the lists of a TEST folder
 // without an index, are not read by the folder's take-in: each is named once
-// with the way to take it in, while a site's own list is kept unnamed.
+// with the way to take it in, while a site's own list is kept unnamed. A
+// list of the older form, which that way refuses, is named with the
+// refusal's words instead.
 TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
 {
-    const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"2.10\"/>\n";
+    const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"3.00\"/>\n";
+    const QByteArray older = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"2.10\"/>\n";
     const QString folder = QStringLiteral("BRG0001");
     const SheetFields water{"A1203", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
     const QString hint = QStringLiteral("(「室内土質試験一覧取り込み」で取り込めます)");
+    const QString olderLine =
+        QStringLiteral("TEST: 土質試験結果一覧表 2 件は読みません(土質試験一覧の形式(DTD 2.10)は読み込めません)");
     for (const bool withIndex : {true, false}) {
         SCOPED_TRACE(withIndex);
         document->Clear();
@@ -270,6 +276,8 @@ TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
         writeSheet(folder, "TS001001.XML", water);
         writeFile(root + QStringLiteral("/TEST/STB0001.XML"), list);
         writeFile(root + QStringLiteral("/TEST/STLIST.XML"), list);
+        writeFile(root + QStringLiteral("/TEST/STOLD1.XML"), older);
+        writeFile(root + QStringLiteral("/TEST/STOLD2.XML"), older);
         // Not a list: no line of its own.
         writeFile(root + QStringLiteral("/TEST/README.XML"), "<?xml version=\"1.0\"?>\n<NOTE/>\n");
         QString line;
@@ -285,13 +293,26 @@ TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
         messages().clear();
         ASSERT_TRUE(takeIn());
         EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-        const QStringList lines =
-            withIndex ? QStringList{line, QStringLiteral("  STLIST.XML")}
-                      : QStringList{line, QStringLiteral("  STB0001.XML"), QStringLiteral("  STLIST.XML")};
+        QStringList lines = withIndex
+                                ? QStringList{line, QStringLiteral("  STLIST.XML")}
+                                : QStringList{line, QStringLiteral("  STB0001.XML"), QStringLiteral("  STLIST.XML")};
+        lines << olderLine << QStringLiteral("  STOLD1.XML") << QStringLiteral("  STOLD2.XML");
         EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning(lines)});
         TSite* boring = siteNamed(document, QStringLiteral("B-1"));
         ASSERT_NE(boring, nullptr);
         EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 1);
+
+        // The lists named as the list take-in's: it reads the one of the
+        // later form and refuses the older one with the reason named above.
+        const QString readable = root + QStringLiteral("/TEST/STLIST.XML");
+        const QString refused = root + QStringLiteral("/TEST/STOLD1.XML");
+        EXPECT_TRUE(quarn::SoilTestListFormRefusal(readable).isEmpty());
+        EXPECT_EQ(quarn::SoilTestListFormRefusal(refused),
+                  QStringLiteral("土質試験一覧の形式(DTD 2.10)は読み込めません"));
+        messages().clear();
+        EXPECT_FALSE(document->ImportSoilLaboTestLists({refused}));
+        EXPECT_EQ(messages().messages(), QStringList{quarn::SoilTestListFormRefusal(refused) + u'(' +
+                                                     QDir::toNativeSeparators(refused) + u')'});
     }
 }
 
