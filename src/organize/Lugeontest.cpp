@@ -149,8 +149,7 @@ bool TLugeonTest::ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log
         // come from a log's text has only its numbers: the zeros its three
         // decimals add to the pressure are no digits of a delivery.
         row->SetDeliveredText(record.LugeonValueClass == 1 ? kLugeonValue : kCoLugeonValue,
-                              record.LugeonValueText.isEmpty() ? record.LugeonValue.GetText()
-                                                               : record.LugeonValueText);
+                              record.LugeonValueText.isEmpty() ? record.LugeonValue.GetText() : record.LugeonValueText);
         row->SetDeliveredText(kLimitPressure, record.CriticalPressureText.isEmpty()
                                                   ? quarn::WithoutTrailingZeros(record.CriticalPressure.GetText())
                                                   : record.CriticalPressureText);

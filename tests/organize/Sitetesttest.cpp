@@ -586,8 +586,9 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
 TEST_F(SiteTestTest, ARealLogsZeroPermeabilityIsZero)
 {
     PELORUM_REQUIRE_REALDATA(root);
-    TSite* site = AddBoringSite(QStringLiteral("BED0001.XML"),
-                                QDir(dataDir(root, QStringLiteral("18000187001690041/DATA"))).filePath(QStringLiteral("BED0001.XML")));
+    TSite* site = AddBoringSite(
+        QStringLiteral("BED0001.XML"),
+        QDir(dataDir(root, QStringLiteral("18000187001690041/DATA"))).filePath(QStringLiteral("BED0001.XML")));
     ASSERT_NE(site, nullptr);
     TakeInLog(site);
     TPermeabilityTest* test = Permeability();
@@ -757,22 +758,30 @@ TEST_F(SiteTestTest, ALogsLugeonResultsKeepTheirDeliveredDigits)
         const char* shownValue;
         const char* shownPressure;
     } cases[] = {
-        {"0.75", "0.140", "0.75", "0.140"}, {"3.5", "0.14", "3.5", "0.14"},     {"15.10", "1.000", "15.10", "1.000"},
-        {"12", "1", "12.0", "1.00"},        {"1.234", "0.0655", "1.234", "0.0655"}, {"100.00", "0.000", "100.00", "0.000"},
+        {"0.75", "0.140", "0.75", "0.140"},
+        {"3.5", "0.14", "3.5", "0.14"},
+        {"15.10", "1.000", "15.10", "1.000"},
+        {"12", "1", "12.0", "1.00"},
+        {"1.234", "0.0655", "1.234", "0.0655"},
+        {"100.00", "0.000", "100.00", "0.000"},
         {"0", "0", "0.0", "0.00"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(std::string(c.value) + " " + c.pressure);
-        const QString core = QStringLiteral(
-            "<ルジオン試験><ルジオン試験_試験番号>1</ルジオン試験_試験番号><ルジオン試験_上端深度>5.50</ルジオン試験_上端深度>"
-            "<ルジオン試験_下端深度>10.00</ルジオン試験_下端深度><ルジオン試験_圧力管理方法コード>2</ルジオン試験_圧力管理方法コード>"
-            "<ルジオン試験_圧力最大スケール>1</ルジオン試験_圧力最大スケール>"
-            "<ルジオン試験_注入量最大スケール>25</ルジオン試験_注入量最大スケール>"
-            "<ルジオン試験_圧力開始点>0.000</ルジオン試験_圧力開始点><ルジオン試験_注入量開始点>0.00</ルジオン試験_注入量開始点>"
-            "<ルジオン試験_ルジオン値区分>1</ルジオン試験_ルジオン値区分><ルジオン試験_ルジオン値> %1 </ルジオン試験_ルジオン値>"
-            "<ルジオン試験_限界圧力>%2</ルジオン試験_限界圧力></ルジオン試験>")
-                                 .arg(QString::fromLatin1(c.value), QString::fromLatin1(c.pressure));
+        const QString core =
+            QStringLiteral("<ルジオン試験><ルジオン試験_試験番号>1</ルジオン試験_試験番号><ルジオン試験_上端深度>5.50</"
+                           "ルジオン試験_上端深度>"
+                           "<ルジオン試験_下端深度>10.00</ルジオン試験_下端深度><ルジオン試験_圧力管理方法コード>2</"
+                           "ルジオン試験_圧力管理方法コード>"
+                           "<ルジオン試験_圧力最大スケール>1</ルジオン試験_圧力最大スケール>"
+                           "<ルジオン試験_注入量最大スケール>25</ルジオン試験_注入量最大スケール>"
+                           "<ルジオン試験_圧力開始点>0.000</ルジオン試験_圧力開始点><ルジオン試験_注入量開始点>0.00</"
+                           "ルジオン試験_注入量開始点>"
+                           "<ルジオン試験_ルジオン値区分>1</ルジオン試験_ルジオン値区分><ルジオン試験_ルジオン値> %1 "
+                           "</ルジオン試験_ルジオン値>"
+                           "<ルジオン試験_限界圧力>%2</ルジオン試験_限界圧力></ルジオン試験>")
+                .arg(QString::fromLatin1(c.value), QString::fromLatin1(c.pressure));
         TSite* site = AddBoringSiteFromXml(QStringLiteral("B-%1").arg(i), CoreLogXml(core));
         ASSERT_NE(site, nullptr);
         TakeInLog(site);
