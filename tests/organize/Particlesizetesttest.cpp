@@ -509,10 +509,11 @@ TEST_F(ParticleSizeTest, TheSheetsResultsKeepTheirDeliveredDigits)
     TParticleSizeData* row = Delivered();
     const QString curve = Sieve("0.075", "5.7") + Sieve("0.425", "10.0") + Sieve("2", "19.7") + Sieve("53", "100");
     const auto items = [](const char* uc, const char* d10) {
-        return QStringLiteral("<粒径加積曲線_粗礫分>49.8</粒径加積曲線_粗礫分><粒径加積曲線_粘土分>0.0</粒径加積曲線_粘土分>"
-                              "<粒径加積曲線_最大粒径>53</粒径加積曲線_最大粒径><粒径加積曲線_粒径60>26.7655</粒径加積曲線_粒径60>"
-                              "<粒径加積曲線_粒径10>%2</粒径加積曲線_粒径10><粒径加積曲線_均等係数>%1</粒径加積曲線_均等係数>"
-                              "<粒径加積曲線_曲率係数>2.17</粒径加積曲線_曲率係数>")
+        return QStringLiteral(
+                   "<粒径加積曲線_粗礫分>49.8</粒径加積曲線_粗礫分><粒径加積曲線_粘土分>0.0</粒径加積曲線_粘土分>"
+                   "<粒径加積曲線_最大粒径>53</粒径加積曲線_最大粒径><粒径加積曲線_粒径60>26.7655</粒径加積曲線_粒径60>"
+                   "<粒径加積曲線_粒径10>%2</粒径加積曲線_粒径10><粒径加積曲線_均等係数>%1</粒径加積曲線_均等係数>"
+                   "<粒径加積曲線_曲率係数>2.17</粒径加積曲線_曲率係数>")
             .arg(QString::fromLatin1(uc), QString::fromLatin1(d10));
     };
     StoreSheet(row, QStringLiteral("A1204"), SheetA(curve, items("63.0", "0.4250")));

@@ -22,10 +22,10 @@
 #include "values/Depthrecord.h"
 #include "windows/tests/Insitutestdlg.h"
 #include "windows/tests/Insitutesteditdlg.h"
-#include "windows/tests/Testeditdlg.h"
 #include "windows/tests/Sptdetaildlg.h"
 #include "windows/tests/Sptdlg.h"
 #include "windows/tests/Sptsetupdlg.h"
+#include "windows/tests/Testeditdlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -500,7 +500,8 @@ TEST_F(InsituRealDataTest, TheListsAndEditWindowsShowTheDeliveredDigitsOfTheLogs
     ASSERT_GE(coefficient, 0);
     QStringList zeros;
     for (int r = 0; r < permeability->GetDataCount(); ++r) {
-        if (permeability->GetData(r)->GetValue(permeability->GetColumn(coefficient)->GetSourceIndex(0)).ToDouble() == 0.0)
+        if (permeability->GetData(r)->GetValue(permeability->GetColumn(coefficient)->GetSourceIndex(0)).ToDouble() ==
+            0.0)
             zeros << permeability->GetCellText(coefficient, r);
     }
     EXPECT_EQ(zeros, QStringList{QStringLiteral("0.00E+00")});
