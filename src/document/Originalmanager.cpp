@@ -853,20 +853,6 @@ QString sampleKeyOf(const original::TSite* site, const QString& code, int32_t sa
     return QString::number(reinterpret_cast<quintptr>(site), 16) + u'\x1f' + QString::number(sampleId) + u'\x1f' + code;
 }
 
-QString codeKeyOf(const original::TSite* site, const QString& code)
-{
-    return QString::number(reinterpret_cast<quintptr>(site), 16) + u'\x1f' + code;
-}
-
-// Puts the record into a list kept in the records' order.
-void insertByPosition(std::vector<TOriginalManager::TTestOfSample>& list, const original::TTest* test, int position)
-{
-    const auto at =
-        std::lower_bound(list.begin(), list.end(), position,
-                         [](const TOriginalManager::TTestOfSample& item, int value) { return item.position < value; });
-    list.insert(at, TOriginalManager::TTestOfSample{test, position});
-}
-
 } // namespace
 
 void TOriginalManager::IndexTest(const original::TTest* test, int position) const
@@ -875,14 +861,15 @@ void TOriginalManager::IndexTest(const original::TTest* test, int position) cons
     keys.xmlName = ArchiveNameOf(test->GetXmlFile());
     keys.pdfName = ArchiveNameOf(test->GetPdfFile());
     keys.sampleKey = sampleKeyOf(test->GetOwner(), test->GetCode(), test->GetSampleId());
-    keys.codeKey = codeKeyOf(test->GetOwner(), test->GetCode());
     keys.position = position;
     testsByName_[keys.xmlName].push_back(test);
     if (keys.pdfName != keys.xmlName)
         testsByName_[keys.pdfName].push_back(test);
     // In the record's order: a record that changed keeps its place.
-    insertByPosition(testsBySample_[keys.sampleKey], test, position);
-    insertByPosition(testsByCode_[keys.codeKey], test, position);
+    std::vector<TTestOfSample>& list = testsBySample_[keys.sampleKey];
+    const auto at = std::lower_bound(list.begin(), list.end(), position,
+                                     [](const TTestOfSample& item, int value) { return item.position < value; });
+    list.insert(at, TTestOfSample{test, position});
     indexedTests_[test] = std::move(keys);
 }
 
@@ -897,13 +884,9 @@ void TOriginalManager::UnindexTest(const original::TTest* test) const
         if (list != testsByName_.end())
             std::erase(list.value(), test);
     }
-    const auto ofTest = [test](const TTestOfSample& item) { return item.test == test; };
     const auto list = testsBySample_.find(keys.sampleKey);
     if (list != testsBySample_.end())
-        std::erase_if(list.value(), ofTest);
-    const auto ofCode = testsByCode_.find(keys.codeKey);
-    if (ofCode != testsByCode_.end())
-        std::erase_if(ofCode.value(), ofTest);
+        std::erase_if(list.value(), [test](const TTestOfSample& item) { return item.test == test; });
     indexedTests_.erase(found);
 }
 
@@ -956,7 +939,6 @@ void TOriginalManager::UpdateRecordIndex() const
     ++recordIndexBuilds;
     testsByName_.clear();
     testsBySample_.clear();
-    testsByCode_.clear();
     indexedTests_.clear();
     indexedSites_.clear();
     const auto addSite = [this](const original::TSite* site) {
@@ -990,16 +972,6 @@ bool TOriginalManager::IsStoredByAnotherTest(const QString& entry, const origina
             return true;
     }
     return false;
-}
-
-void TOriginalManager::FindTestsOfCode(const original::TSite* site, const QString& code,
-                                       std::vector<TTestOfSample>& found) const
-{
-    found.clear();
-    UpdateRecordIndex();
-    const auto list = testsByCode_.constFind(codeKeyOf(site, code));
-    if (list != testsByCode_.cend())
-        found = list.value();
 }
 
 void TOriginalManager::FindTestsOfEntry(const original::TSite* site, const QString& entry,

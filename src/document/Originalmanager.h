@@ -323,9 +323,6 @@ public:
     };
     void FindTestsOfSamples(const original::TSite* site, const QString& code, const std::vector<int32_t>& sampleIds,
                             std::vector<TTestOfSample>& withSample, std::vector<TTestOfSample>& withoutSample) const;
-    // The test records of the site record with the code, whatever their
-    // sample, in the record's order, with the position of each.
-    void FindTestsOfCode(const original::TSite* site, const QString& code, std::vector<TTestOfSample>& found) const;
     // The test records of the site record whose XML entry is entry (the
     // records of one sheet of several rows), in the record's order, with the
     // position of each: looked up by the entry's last part, not walked.
@@ -352,20 +349,17 @@ private:
     mutable bool testIndexMade_ = false;
     // Every test record of this manager by the last part of its stored names
     // (a record storing at an entry has the entry's last part as the last
-    // part of its name), by site record, code and sample id, and by site
-    // record and code. Kept in step
+    // part of its name), and by site record, code and sample id. Kept in step
     // with the changes of one record at a time (a take-in naming the record
     // it makes); made again after any other change, anywhere.
     struct TRecordKeys {
         QString xmlName;
         QString pdfName;
         QString sampleKey;
-        QString codeKey;
         int position = 0;
     };
     mutable QHash<QString, std::vector<const original::TTest*>> testsByName_;
     mutable QHash<QString, std::vector<TTestOfSample>> testsBySample_;
-    mutable QHash<QString, std::vector<TTestOfSample>> testsByCode_;
     mutable std::unordered_map<const original::TTest*, TRecordKeys> indexedTests_;
     mutable std::unordered_map<const original::TSite*, bool> indexedSites_;
     mutable uint64_t recordIndexGeneration_ = 0;

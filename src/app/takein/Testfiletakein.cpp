@@ -317,18 +317,13 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
         if (!match && first < record->GetTestCount())
             match = record->GetTest(first);
     } else {
-        // The records of the code, by index as well.
-        std::vector<TOriginalManager::TTestOfSample> ofCode;
-        document->GetOriginalManager()->FindTestsOfCode(record, summary.test_code, ofCode);
-        for (const TOriginalManager::TTestOfSample& item : ofCode) {
-            original::TTest* stored = recordAt(record, item);
-            if (!stored || ofThisTakeIn(stored))
+        for (int i = 0; i < record->GetTestCount() && !match; ++i) {
+            original::TTest* stored = record->GetTest(i);
+            if (stored->GetCode() != summary.test_code || ofThisTakeIn(stored))
                 continue;
             if (quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
-                IsSameStoredTest(document, stored->GetXmlEntry(), summary)) {
+                IsSameStoredTest(document, stored->GetXmlEntry(), summary))
                 match = stored;
-                break;
-            }
         }
     }
     if (match && !readAgain)
