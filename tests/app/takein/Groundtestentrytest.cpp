@@ -210,8 +210,8 @@ TEST_F(GroundTestEntry, ASheetIsTakenInByItsOwnCodeAndNeverAsAnotherFilesRecord)
 // TS001003/TS002003, both listed). Each is kept byte for byte, gives no
 // second row and is named once as a repeat of the other file. A sheet of the
 // same sample with other data (TS001002, a second evaluation) and one with
-// the same data at other depths (TS001004) keep rows of their own. Taken in
-// again, nothing doubles.
+// the same data at other depths (TS001004) keep rows of their own. Saved,
+// opened and taken in again, nothing doubles.
 TEST_F(GroundTestEntry, ASheetDeliveredTwiceIsKeptButGivesOneRow)
 {
     writeBoring();
@@ -240,8 +240,14 @@ TEST_F(GroundTestEntry, ASheetDeliveredTwiceIsKeptButGivesOneRow)
                      QStringLiteral("  TS002001.XML(TS001001.XMLと同じ試験データ)")});
     const QStringList all{"TS001001.XML", "TS001002.XML", "TS001003.XML",
                           "TS001004.XML", "TS002001.XML", "TS002003.XML"};
+    const QString project = dir.path() + QStringLiteral("/repeats.gxr");
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
+        if (round == 2) {
+            ASSERT_TRUE(document->SaveToFile(project));
+            document->Clear();
+            ASSERT_TRUE(document->Open(project));
+        }
         messages().clear();
         if (round == 2)
             messages().scriptAnswer(Answer::Yes);
