@@ -162,6 +162,16 @@ void TSkipList::AddCodeDisagreements(const QString& site, const QStringList& fil
             files);
 }
 
+void TSkipList::AddRepeats(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site,
+            QStringLiteral(
+                "ほかの試験ファイルと同じ試験データの試験 %1 件は、ファイルを保存しましたが、行を加えませんでした")
+                .arg(files.size()),
+            files);
+}
+
 void TSkipList::AddUnreadLists(const QString& reason, const QStringList& files)
 {
     if (!files.isEmpty())

@@ -62,6 +62,10 @@ public:
     // Sheets whose own test code is not the one the ground-test index gives
     // them, taken in by their own: each a line "name(一覧 code、ファイル code)".
     void AddCodeDisagreements(const QString& site, const QStringList& files);
+    // Sheets kept without a row of their own, as each holds the same test
+    // data as another sheet of the site: each a line "name(other と同じ試験
+    // データ)".
+    void AddRepeats(const QString& site, const QStringList& files);
     // Soil-laboratory test lists of the test folder that the take-in does
     // not read, for the reason given (a phrase that leads into "土質試験
     // 結果一覧表"): one line under "TEST" saying how to take them in.

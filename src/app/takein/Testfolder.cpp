@@ -142,6 +142,12 @@ QString takeOwnCode(quarn::TTestDataIndex& summary, const QString& file, const Q
            u')';
 }
 
+// A sheet kept without a row as a repeat, as its line names it.
+QString RepeatLine(const QString& file, const QString& other)
+{
+    return file + u'(' + other + QStringLiteral("と同じ試験データ)");
+}
+
 // Every test of a site entry left out for one reason: the files there are
 // counted under the reason, those the delivery lacks are named as missing.
 void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, const TGroundTestSite& entry,
@@ -286,7 +292,7 @@ original::TSite* ownTestSite(TDataManager* document, original::TProject* project
 int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
                          original::TSite* record, const QString& siteFolder, bool readAgain,
                          const QSet<QString>& listed, QSet<QString>& read, QSet<QString>& stored, int& taken,
-                         QStringList& refused, QStringList& notRegular, QStringList& unsupported)
+                         QStringList& refused, QStringList& notRegular, QStringList& unsupported, QStringList& repeats)
 {
     for (const QFileInfo& file : sortedEntries(siteFolder, QDir::Files)) {
         if (file.suffix().toUpper() != u"XML" || file.fileName().toUpper() == u"GRNDTST.XML")
@@ -315,14 +321,18 @@ int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, o
             continue;
         }
         organize::TBasicTest* test = nullptr;
+        QString repeatOf;
         const int result = ImportTestDataFile(file.absoluteFilePath(), document, project->GetProjectId(), record,
-                                              summary, test, readAgain, &stored);
+                                              summary, test, readAgain, &stored, &repeatOf);
         if (result == -1)
             return -1;
-        if (result == -2)
+        if (result == -2) {
             unsupported.append(file.fileName());
-        else if (result == 1)
+        } else if (result == 1 || result == 2) {
             ++taken;
+            if (result == 2)
+                repeats.append(RepeatLine(file.fileName(), repeatOf));
+        }
     }
     return 1;
 }
@@ -387,6 +397,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     QStringList notRegular;
     QStringList unsupported;
     QStringList disagreeing;
+    QStringList repeats;
     int unnamed = 0;
     for (const TGroundTestRecord& listed : entry.tests) {
         if (listed.exchange_file_name.isEmpty()) {
@@ -422,23 +433,27 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         // A sheet too large to store (-3) has been named and is skipped; one
         // of a kind no organized test takes (-2) is left out silently by the
         // reader, so it is named here; one of a kind whose stored entry is
-        // kept unread (-4) has been named too and is skipped.
-        const int result =
-            ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain, &stored);
+        // kept unread (-4) has been named too and is skipped. A repeat of
+        // another sheet (2) is stored and named, without a row.
+        QString repeatOf;
+        const int result = ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain,
+                                              &stored, &repeatOf);
         if (result == -1)
             return -1;
         if (result == -2) {
             unsupported.append(listed.exchange_file_name);
-        } else if (result == 1) {
+        } else if (result == 1 || result == 2) {
             ++taken;
             if (!disagreement.isEmpty())
                 disagreeing.append(disagreement);
+            if (result == 2)
+                repeats.append(RepeatLine(listed.exchange_file_name, repeatOf));
         }
     }
     QStringList unlisted;
     const int ofIndex = taken;
     if (importUnlistedSheets(document, entry, project, record, siteFolder, readAgain, listedFiles, read, stored, taken,
-                             unlisted, notRegular, unsupported) < 0)
+                             unlisted, notRegular, unsupported, repeats) < 0)
         return -1;
     if (!withoutLog.isEmpty())
         skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken);
@@ -447,6 +462,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         skips.AddNotRead(site, QStringLiteral("通常のファイルではないため"), notRegular);
     skips.AddUnsupported(site, unsupported);
     skips.AddCodeDisagreements(site, disagreeing);
+    skips.AddRepeats(site, repeats);
     // A listed test without a file name is most likely one of the sheets
     // taken in unlisted: only those beyond them are named.
     skips.AddUnnamed(site, std::max(0, unnamed - (taken - ofIndex)));
