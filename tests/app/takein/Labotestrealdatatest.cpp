@@ -380,7 +380,15 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
     document->Clear();
 }
 
-// The rows of every test by code, site id and sample name.
+// The site's name (a second site of the name, in a second project of the
+// survey, gives the same key: its rows count as doubled).
+QString siteNameOf(TDataManager* document, int32_t siteId)
+{
+    const TSite* site = document->GetProjectSiteManager()->FindSite(siteId);
+    return site ? site->GetName() : QStringLiteral("?");
+}
+
+// The rows of every test by code, site name and sample name.
 std::map<QString, int> rowsBySample(TDataManager* document)
 {
     std::map<QString, int> rows;
@@ -390,7 +398,7 @@ std::map<QString, int> rowsBySample(TDataManager* document)
         for (int r = 0; r < test->GetDataCount(); ++r) {
             const TSampleId* sample = test->GetData(r)->GetSample();
             ++rows[test->GetCode() + u'|' +
-                   (sample ? QString::number(sample->GetSiteId()) + u'|' + sample->GetSampleName() : QString())];
+                   (sample ? siteNameOf(document, sample->GetSiteId()) + u'|' + sample->GetSampleName() : QString())];
         }
     }
     return rows;
