@@ -4,9 +4,10 @@
 // delivery's files and the site its index names for the file. A delivery is
 // known by what the project keeps of it byte for byte: the file itself, or
 // the ground-test index ("TEST/GRNDTST.XML"), the delivery's index
-// ("BORING.XML") or one of its logs ("DATA/BED0001.XML") beside it. Names are not trusted for it: a list may name
-// the survey with other spaces than the log, or a survey the delivery's
-// project is not named by (a delivery naming none is named by its folder).
+// ("BORING.XML") or one of its logs ("DATA/BED0001.XML") beside it. Names
+// are not trusted for it: a list may name the survey with other spaces than
+// the log, or a survey the delivery's project is not named by (a delivery
+// naming none is named by its folder).
 
 #include <QString>
 

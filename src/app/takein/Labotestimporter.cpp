@@ -1,6 +1,6 @@
 #include "app/takein/Labotestimporter.h"
-#include "app/takein/Deliveryplace.h"
 
+#include "app/takein/Deliveryplace.h"
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
