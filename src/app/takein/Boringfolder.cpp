@@ -104,7 +104,7 @@ QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped
 
 bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath)
 {
-    TProject* project = document->GetProjectSiteManager()->FindProjectByName(projectName);
+    TProject* project = document->GetProjectSiteManager()->FindProjectByFoldedName(projectName);
     if (!project)
         return false;
     const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
@@ -200,7 +200,7 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     // replace the other's files. The next free numbered name is taken.
     for (int number = 1;; ++number) {
         const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
-        const TProject* project = projects->FindProjectByName(name);
+        const TProject* project = projects->FindProjectByFoldedName(name);
         if (earlier && !project) {
             unnamed->SetName(name);
             return name;

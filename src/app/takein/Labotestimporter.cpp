@@ -1,5 +1,6 @@
 #include "app/takein/Labotestimporter.h"
 
+#include "app/takein/Deliveryplace.h"
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
@@ -293,13 +294,17 @@ bool TLaboTestImporter::ReadHeader(const QString& path)
     const QString surveyName = summary.survey_name.trimmed();
     const QString siteName = summary.site_name.trimmed();
     bool flag = false;
-    if (!surveyName.isEmpty()) {
-        project_ = projects->FindProjectByName(surveyName);
-        if (!project_)
-            project_ = document_->FindOrAddProject(surveyName, QString(), flag);
-    }
-    if (project_ && !siteName.isEmpty()) {
-        site_ = projects->FindSiteByName(project_->GetId(), siteName);
+    // A list of a delivery taken in before joins its project and the site
+    // its index names, by whatever name the list gives the survey (a
+    // delivery that names none has a project named by its folder); any
+    // other list goes by its names.
+    const TDeliveryPlace place = FindDeliveryPlace(document_, path, summary.folder_name, false);
+    project_ = place.project;
+    site_ = place.site;
+    if (!project_ && !surveyName.isEmpty())
+        project_ = document_->FindOrAddProject(surveyName, QString(), flag);
+    if (project_ && !site_ && !siteName.isEmpty()) {
+        site_ = projects->FindSiteByFoldedName(project_->GetId(), siteName);
         if (!site_) {
             flag = false;
             if (isBoringFolderName(summary.folder_name))

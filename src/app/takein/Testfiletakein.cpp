@@ -1,5 +1,6 @@
 #include "app/takein/Testfiletakein.h"
 
+#include "app/takein/Deliveryplace.h"
 #include "boringlog/Boringlog.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Xmldocument.h"
@@ -24,6 +25,7 @@
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -494,15 +496,18 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     const QString surveyName = summary.survey_name.trimmed();
     bool flag = false;
-    TProject* project = nullptr;
-    if (surveyName.isEmpty())
-        project = projects->FindUnnamedProject();
-    else if (!(project = projects->FindProjectByName(surveyName)))
-        project = document->FindOrAddProject(surveyName, QString(), flag);
+    // A sheet of a delivery taken in before joins its project and site, by
+    // whatever name the sheet gives the survey; any other by its names.
+    const bool inSiteFolder = QFileInfo(path).absoluteDir().dirName().toUpper() != u"TEST";
+    const TDeliveryPlace place = FindDeliveryPlace(document, path, summary.folder_name, inSiteFolder);
+    TProject* project = place.project;
+    if (!project)
+        project = surveyName.isEmpty() ? projects->FindUnnamedProject()
+                                       : document->FindOrAddProject(surveyName, QString(), flag);
     if (!project)
         return false;
     const int32_t projectId = project->GetId();
-    TSite* site = projects->FindSiteByName(projectId, summary.site_name);
+    TSite* site = place.site ? place.site : projects->FindSiteByFoldedName(projectId, summary.site_name);
     if (!site) {
         const QString& folder = summary.folder_name;
         if (folder.size() == 7 && folder.left(3).toUpper() == u"BRG")

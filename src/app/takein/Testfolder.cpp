@@ -17,6 +17,7 @@
 #include "platform/Inputlimits.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,8 @@ original::TSite* findSiteRecordByFolder(const original::TProject* project, const
     return nullptr;
 }
 
-// A listed boring by its test folder, by its exchange file, then by name:
+// A listed boring by its test folder, by its exchange file, then by name
+// (blanks folded):
 // the index's site names need not be those of "BORING.XML".
 original::TBoring* findBoringRecord(const original::TProject* project, const TGroundTestSite& entry)
 {
@@ -75,9 +77,10 @@ original::TBoring* findBoringRecord(const original::TProject* project, const TGr
                 return boring;
         }
     }
+    const QString name = quarn::platform::foldBlanks(entry.name);
     for (int i = 0; i < project->GetBoringCount(); ++i) {
         original::TBoring* boring = project->GetBoring(i);
-        if (boring->GetName() == entry.name)
+        if (quarn::platform::foldBlanks(boring->GetName()) == name)
             return boring;
     }
     return nullptr;

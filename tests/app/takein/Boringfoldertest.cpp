@@ -1023,8 +1023,9 @@ TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
     writeDelivery(false);
     writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"),
               dataSheetXml({"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"}));
-    // Another survey goes into its own project; an unusable folder name
-    // gives the site's own test folder.
+    // Sheets naming another survey lie in the delivery's TEST folder: they
+    // join the delivery's project, under sites of their own; an unusable
+    // folder name gives the site's own test folder.
     writeFile(root + QStringLiteral("/TEST/other/TS900001.XML"),
               dataSheetXml({"A1203", "調査Z", "Q-1", "..\\x", "Q-1", "1.00", "1.50"}));
     writeFile(root + QStringLiteral("/TEST/other/TS900002.XML"),
@@ -1040,7 +1041,7 @@ TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
         ASSERT_NE(site, nullptr) << name;
         TProject* project = site->GetProject();
         ASSERT_NE(project, nullptr);
-        EXPECT_EQ(project->GetName(), QStringLiteral("調査Z"));
+        EXPECT_EQ(project->GetName(), QStringLiteral("調査A"));
         const original::TSite* record = document->GetOriginalManager()->FindSiteRecord(site->GetId());
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->GetTestFolder(), u'_' + QString::number(site->GetId()) + u'_');

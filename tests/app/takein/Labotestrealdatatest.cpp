@@ -10,6 +10,7 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlfile.h"
 #include "document/Datamanager.h"
+#include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -434,6 +436,83 @@ TEST(LaboTestRealData, AnOtherItemIsNamedWithItsValue)
         << qPrintable(shown[0]);
     takein::SetLaboTestRunners({});
     document->Clear();
+}
+
+// The site's name (a second site of the name, in a second project of the
+// survey, gives the same key: its rows count as doubled).
+QString siteNameOf(TDataManager* document, int32_t siteId)
+{
+    const TSite* site = document->GetProjectSiteManager()->FindSite(siteId);
+    return site ? site->GetName() : QStringLiteral("?");
+}
+
+// The rows of every test by code, site name and sample name.
+std::map<QString, int> rowsBySample(TDataManager* document)
+{
+    std::map<QString, int> rows;
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        for (int r = 0; r < test->GetDataCount(); ++r) {
+            const TSampleId* sample = test->GetData(r)->GetSample();
+            ++rows[test->GetCode() + u'|' +
+                   (sample ? siteNameOf(document, sample->GetSiteId()) + u'|' + sample->GetSampleName() : QString())];
+        }
+    }
+    return rows;
+}
+
+// Every list of the deliveries, taken in after its delivery as the user
+// does (the folder's take-in, then the list's): it joins the delivery's
+// project and sites, whatever spaces its survey name is written with, and
+// gives no sample a second row of a test the folder gave it already.
+TEST(LaboTestRealData, EveryListAfterItsFolderAddsNoProjectSiteOrRow)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takeintest::YesAnswerService messages;
+    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+    takein::SetLaboTestRunners(runners);
+    TDataManager* document = GetDefaultDataManager();
+    // The lists by their delivery: the folder that holds their TEST folder.
+    std::map<QString, QStringList> byDelivery;
+    for (const QString& path : soilTestLists(realData)) {
+        const QFileInfo test(QFileInfo(path).absolutePath());
+        if (test.fileName().toUpper() == u"TEST")
+            byDelivery[test.absolutePath()].append(path);
+    }
+    int lists = 0;
+    int taken = 0;
+    QStringList doubled;
+    for (const auto& [folder, paths] : byDelivery) {
+        SCOPED_TRACE(qPrintable(folder));
+        document->Clear();
+        takeintest::takeInDelivery(document, folder);
+        for (const QString& path : paths) {
+            SCOPED_TRACE(qPrintable(path));
+            // A take-in replaces the registries: each is asked for anew.
+            const int projectCount = document->GetProjectSiteManager()->GetProjectCount();
+            const int siteCount = document->GetProjectSiteManager()->GetSiteCount();
+            const std::map<QString, int> before = rowsBySample(document);
+            ++lists;
+            taken += document->ImportSoilLaboTestLists({path}) ? 1 : 0;
+            EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), projectCount);
+            EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), siteCount);
+            for (const auto& [key, count] : rowsBySample(document)) {
+                const auto had = before.find(key);
+                if (had != before.end() && count > had->second)
+                    doubled << QFileInfo(path).fileName() + u' ' + key;
+            }
+        }
+    }
+    EXPECT_EQ(doubled, QStringList());
+    EXPECT_EQ(lists, 141);
+    // The lists of format 2.10 are refused.
+    EXPECT_EQ(taken, 130);
+    takein::SetLaboTestRunners({});
+    document->Clear();
+    quarn::platform::setMessageService(previous);
 }
 
 // Sample No.1 T-4 of 18000103101301603 has three unconfined compression
