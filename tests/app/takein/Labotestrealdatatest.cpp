@@ -225,10 +225,10 @@ bool sameValue(const QString& delivered, const QString& shown)
 }
 
 struct Reached {
-    int onLines = 0;     // values of a block found on the block's line
-    int further = 0;     // values of blocks after the first found on their line
-    int named = 0;       // values of blocks the take-in named as not taken
-    int namedBlocks = 0; // blocks the take-in named as not taken
+    int onLines = 0;       // values of a block found on the block's line
+    int further = 0;       // values of blocks after the first found on their line
+    int named = 0;         // values of blocks the take-in named as not taken
+    int namedBlocks = 0;   // blocks the take-in named as not taken
     int unlistedNamed = 0; // items of a written block that no column takes, named
     int othersNamed = 0;   // "その他" items, named
 };
@@ -438,30 +438,6 @@ TEST(LaboTestRealData, AnOtherItemIsNamedWithItsValue)
     document->Clear();
 }
 
-// The site's name (a second site of the name, in a second project of the
-// survey, gives the same key: its rows count as doubled).
-QString siteNameOf(TDataManager* document, int32_t siteId)
-{
-    const TSite* site = document->GetProjectSiteManager()->FindSite(siteId);
-    return site ? site->GetName() : QStringLiteral("?");
-}
-
-// The rows of every test by code, site name and sample name.
-std::map<QString, int> rowsBySample(TDataManager* document)
-{
-    std::map<QString, int> rows;
-    TOrganizeManager* tests = GetOrganizeManager(document);
-    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
-        organize::TBasicTest* test = tests->GetTest(t);
-        for (int r = 0; r < test->GetDataCount(); ++r) {
-            const TSampleId* sample = test->GetData(r)->GetSample();
-            ++rows[test->GetCode() + u'|' +
-                   (sample ? siteNameOf(document, sample->GetSiteId()) + u'|' + sample->GetSampleName() : QString())];
-        }
-    }
-    return rows;
-}
-
 // Every list of the deliveries, taken in after its delivery as the user
 // does (the folder's take-in, then the list's): it joins the delivery's
 // project and sites, whatever spaces its survey name is written with, and
@@ -494,12 +470,12 @@ TEST(LaboTestRealData, EveryListAfterItsFolderAddsNoProjectSiteOrRow)
             // A take-in replaces the registries: each is asked for anew.
             const int projectCount = document->GetProjectSiteManager()->GetProjectCount();
             const int siteCount = document->GetProjectSiteManager()->GetSiteCount();
-            const std::map<QString, int> before = rowsBySample(document);
+            const std::map<QString, int> before = takeintest::rowsBySample(document);
             ++lists;
             taken += document->ImportSoilLaboTestLists({path}) ? 1 : 0;
             EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), projectCount);
             EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), siteCount);
-            for (const auto& [key, count] : rowsBySample(document)) {
+            for (const auto& [key, count] : takeintest::rowsBySample(document)) {
                 const auto had = before.find(key);
                 if (had != before.end() && count > had->second)
                     doubled << QFileInfo(path).fileName() + u' ' + key;

@@ -82,32 +82,6 @@ QStringList siteNames(TDataManager* document)
     return names;
 }
 
-// The site's name (a second site of the name, in a second project of the
-// survey, gives the same key: its rows count as doubled).
-QString siteNameOf(TDataManager* document, int32_t siteId)
-{
-    const TSite* site = document->GetProjectSiteManager()->FindSite(siteId);
-    return site ? site->GetName() : QStringLiteral("?");
-}
-
-// The rows of every test by code, site name and sample name.
-std::map<QString, int> rowsBySample(TDataManager* document)
-{
-    std::map<QString, int> rows;
-    TOrganizeManager* tests = GetOrganizeManager(document);
-    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
-        organize::TBasicTest* test = tests->GetTest(t);
-        for (int r = 0; r < test->GetDataCount(); ++r) {
-            const TSampleId* sample = test->GetData(r)->GetSample();
-            const QString key = test->GetCode() + u'|' +
-                                (sample ? siteNameOf(document, sample->GetSiteId()) + u'|' + sample->GetSampleName()
-                                        : QStringLiteral("?"));
-            ++rows[key];
-        }
-    }
-    return rows;
-}
-
 // The (code, sample) pairs that had rows before and have more now.
 QStringList doubledRows(const std::map<QString, int>& before, const std::map<QString, int>& after)
 {
@@ -148,13 +122,13 @@ TEST_F(OneProject, AListAfterItsFolderJoinsTheDeliverysProjectAndBoring)
         const QStringList projects = projectNames(document);
         const QStringList sites = siteNames(document);
         ASSERT_EQ(projects.size(), 1);
-        const std::map<QString, int> before = rowsBySample(document);
+        const std::map<QString, int> before = takeintest::rowsBySample(document);
         const QStringList lists = listsOf(folder);
         ASSERT_EQ(lists.size(), 1);
         ASSERT_TRUE(document->ImportSoilLaboTestLists(lists));
         EXPECT_EQ(projectNames(document), projects);
         EXPECT_EQ(siteNames(document), sites);
-        EXPECT_EQ(doubledRows(before, rowsBySample(document)), QStringList());
+        EXPECT_EQ(doubledRows(before, takeintest::rowsBySample(document)), QStringList());
     }
     // The first delivery's boring No.1 holds T-4's three lines once.
     document->Clear();
@@ -217,11 +191,11 @@ TEST_F(OneProject, ADeliveryTakenInByItsPartsIsOneProject)
             expected << c.project + u'|' + site;
         EXPECT_EQ(siteNames(document), expected);
         // Taken in a second time, nothing comes twice.
-        const std::map<QString, int> before = rowsBySample(document);
+        const std::map<QString, int> before = takeintest::rowsBySample(document);
         takeInDelivery(document, folder);
         EXPECT_EQ(projectNames(document), QStringList{c.project});
         EXPECT_EQ(siteNames(document), expected);
-        EXPECT_EQ(doubledRows(before, rowsBySample(document)), QStringList());
+        EXPECT_EQ(doubledRows(before, takeintest::rowsBySample(document)), QStringList());
     }
 }
 
