@@ -71,12 +71,7 @@ QString ResolveExchangeFile(const QString& indexFolder, const QString& name)
     return isFile(inData) ? inData : QString();
 }
 
-namespace {
-
-// Whether the index's name leads, where ResolveExchangeFile looks, to
-// something that is there but no regular file (a pipe, a device, a folder):
-// such a log is named for what it is, not as missing.
-bool leadsToNonRegularFile(const QString& indexFolder, const QString& name)
+bool LeadsToNonRegularFile(const QString& indexFolder, const QString& name)
 {
     if (name.isEmpty() || !quarn::platform::isContainedRelativePath(name))
         return false;
@@ -93,8 +88,6 @@ bool leadsToNonRegularFile(const QString& indexFolder, const QString& name)
         return false;
     return notRegular(quarn::platform::resolveDeliveredPath(indexFolder, QStringLiteral("DATA/") + fileName));
 }
-
-} // namespace
 
 QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped)
 {
@@ -271,7 +264,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {
-            if (leadsToNonRegularFile(folder, given))
+            if (LeadsToNonRegularFile(folder, given))
                 skips.AddNotRegularLog(entry.Name.isEmpty() ? given : entry.Name, given);
             else
                 skips.AddMissingLog(entry.Name.isEmpty() ? given : entry.Name, given);

@@ -64,7 +64,7 @@ QString TSkipList::MissingLogFile(const QString& boring) const
     return QString();
 }
 
-void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count)
+void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count, bool logNotRegular)
 {
     if (count <= 0)
         return;
@@ -82,7 +82,7 @@ void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& excha
             return;
         }
     }
-    groups_.push_back(TGroup{boring, line(false), {}, QString(), QString(), exchange, false});
+    groups_.push_back(TGroup{boring, line(logNotRegular), {}, QString(), QString(), exchange, false});
 }
 
 const TSkipList::TGroup* TSkipList::findMissingLog(const QString& siteName, const QString& exchange) const
@@ -157,7 +157,8 @@ void TSkipList::AddCodeDisagreements(const QString& site, const QStringList& fil
 {
     if (!files.isEmpty())
         add(site,
-            QStringLiteral("試験一覧(GRNDTST.XML)と試験コードが異なる試験 %1 件は、ファイルの試験コードで取り込みました")
+            QStringLiteral(
+                "試験一覧(GRNDTST.XML)と試験コードが異なる試験 %1 件は、ファイルの試験コードで取り込みました")
                 .arg(files.size()),
             files);
 }

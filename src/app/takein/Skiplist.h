@@ -44,7 +44,10 @@ public:
     QString MissingLogFile(const QString& boring) const;
     // The tests of a boring without its log were taken in under a site of
     // its name: its line says so (none taken in leaves the line as it was).
-    void AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count);
+    // logNotRegular: the log is there but no regular file, for a boring the
+    // line of whose log was not made before (one the ground-test index
+    // alone lists).
+    void AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count, bool logNotRegular = false);
 
     // The tests of a site that are not read, all for one reason (a phrase
     // ending in "ため"): one line with the count and every file under it; a

@@ -459,7 +459,8 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
                              unlisted, notRegular, unsupported, repeats) < 0)
         return -1;
     if (!withoutLog.isEmpty())
-        skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken);
+        skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken,
+                                   LeadsToNonRegularFile(QFileInfo(testFolder).absolutePath(), missingExchange));
     skips.AddMissingFiles(site, missing);
     if (!notRegular.isEmpty())
         skips.AddNotRead(site, QStringLiteral("通常のファイルではないため"), notRegular);

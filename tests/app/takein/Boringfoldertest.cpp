@@ -1443,6 +1443,30 @@ TEST_F(BoringFolder, ALogThatIsNoRegularFileIsNamedOnceAsSuch)
     }
 }
 
+// A log only the ground-test index lists, there but a pipe: its sheets go
+// to a site of the boring's name, and the line says the log is no regular
+// file, not that it is missing.
+TEST_F(BoringFolder, ALogOnlyTheTestIndexListsThatIsNoRegularFileIsNamedAsSuch)
+{
+    writeDelivery(false);
+    const QString log = root + QStringLiteral("/DATA/BED0004.XML");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    SheetFields sheet{"A1203", "調査A", "B-4", "BRG0004", "T-4", "1.00", "1.50"};
+    writeFile(root + QStringLiteral("/TEST/BRG0004/TS004001.XML"), dataSheetXml(sheet));
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-4", "BRG0004", "BED0004.XML", "", "", {sheet}, {"TS004001.XML"}}}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{skipWarning({QStringLiteral("B-4: 柱状図(BED0004.XML)が通常のファイルではありません。試験 1 "
+                                                      "件は柱状図のない地点として取り込みました")})})
+        << qPrintable(document->GetLoadWarnings().join(u'|'));
+    TSite* site = siteNamed(document, "B-4");
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetType(), ecSiteType::site);
+    EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
+}
+
 namespace {
 
 // A delivery that names no survey, in folder/BORING: one boring, with a log
