@@ -89,6 +89,11 @@ public:
     int32_t LugeonValueClass = -1; // 1, 2
     TFixFloat LugeonValue{2};
     TFixFloat CriticalPressure{3};
+    // The two results as the log writes them (trimmed), where they were
+    // read: the numbers above hold the format's decimals, so "0.14" and
+    // "0.140" give one number, and a fourth decimal is rounded away.
+    QString LugeonValueText;
+    QString CriticalPressureText;
 };
 
 // One pressure step of a Lugeon test; its table keeps file order.

@@ -90,11 +90,15 @@ bool AddLimitMessage(const QString& message)
     return false;
 }
 
+QString FormRefusalText(const QString& what, const QString& version)
+{
+    return QStringLiteral("%1の形式(DTD %2)は読み込めません").arg(what, version);
+}
+
 bool AddFormRefusal(const QString& what, const QString& version)
 {
     // The path is put in when the refusal is told.
-    errors().emplace_back(QStringLiteral("%1の形式(DTD %2)は読み込めません").arg(what, version), QString(), QString(),
-                          TErrorKind::form);
+    errors().emplace_back(FormRefusalText(what, version), QString(), QString(), TErrorKind::form);
     return false;
 }
 

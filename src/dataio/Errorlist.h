@@ -61,6 +61,8 @@ bool AddLimitMessage(const QString& message);
 // ("2.10"). The refusal then reads "土質試験一覧の形式(DTD 2.10)は読み込めません(path)".
 // Returns false.
 bool AddFormRefusal(const QString& what, const QString& version);
+// That refusal's words without the path: "土質試験一覧の形式(DTD 2.10)は読み込めません".
+QString FormRefusalText(const QString& what, const QString& version);
 // Appends a copy of a record to its list, keeping its kind; returns false.
 bool AddXmlErrorRecord(const TErrorObject& record);
 bool AddErrorRecord(const TErrorObject& record);

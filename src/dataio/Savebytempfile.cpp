@@ -82,9 +82,37 @@ void removeFile(const QString& path)
     ::unlink(nativePath(path).constData());
 }
 
+// The file a name leads to (the name itself, not a link's end); false when
+// there is none.
+bool fileKeyOf(const QByteArray& path, std::pair<dev_t, ino_t>& key)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    key = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// rename() succeeds without doing anything when both names are links to one
+// file: two saves that linked the same previous version meet so. The new
+// name leads to the file either way, so an old name still leading to the
+// file it led to is only a leftover, and goes. Old names are the saver's own,
+// under its lock: no one else's file can stand there.
+bool renameDroppingSameFile(const QByteArray& source, const QByteArray& target)
+{
+    std::pair<dev_t, ino_t> before;
+    const bool known = fileKeyOf(source, before);
+    if (::rename(source.constData(), target.constData()) != 0)
+        return false;
+    std::pair<dev_t, ino_t> after;
+    if (known && fileKeyOf(source, after) && after == before)
+        ::unlink(source.constData());
+    return true;
+}
+
 bool renameFile(const QString& from, const QString& to)
 {
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+    return renameDroppingSameFile(nativePath(from), nativePath(to));
 }
 
 // rename() that never replaces: errno EEXIST when a file of the new name was
@@ -102,7 +130,7 @@ bool renameNoReplace(const QString& from, const QString& to)
         errno = EEXIST;
         return false;
     }
-    return ::rename(source.constData(), target.constData()) == 0;
+    return renameDroppingSameFile(source, target);
 }
 
 // How many names a backup may try: the usual one, then "(2)" to "(99)".
@@ -468,6 +496,7 @@ QString TSaveByTempFile::BackupNameOf(const QString& targetPath, int number)
 TSaveByTempFile::TBackupPlace TSaveByTempFile::placeBackup(const QString& previous)
 {
     usersFileKept.clear();
+    int rejudged = 0;
     for (int number = 1; number <= kBackupNames; ++number) {
         const QString name = BackupNameOf(targetName, number);
         if (name == targetName)
@@ -480,8 +509,15 @@ TSaveByTempFile::TBackupPlace TSaveByTempFile::placeBackup(const QString& previo
                 backupName = name;
                 return TBackupPlace::placed;
             }
-            // Made meanwhile, by someone else: judged no further, the next
-            // name is tried.
+            // Made meanwhile, most often by another save of the same file:
+            // judged as any file found there, so that two saves at once do
+            // not leave a second backup. One that keeps appearing is judged
+            // no further, and the next name is tried.
+            if (errno == EEXIST && rejudged < 3) {
+                ++rejudged;
+                --number;
+                continue;
+            }
             if (errno == EEXIST) {
                 if (usersFileKept.isEmpty())
                     usersFileKept = name;

@@ -203,6 +203,9 @@ public:
     void Rebuild();
     void AfterLoad();
     void NotifyTestsAfterImport();
+    // The three find a project or site by its name with blanks folded (a
+    // name written with other spaces is the same one) and make one under
+    // the name as given otherwise.
     // readAgain on return: true only when the user agreed to read an
     // existing project again.
     TProject* FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain);

@@ -974,6 +974,27 @@ bool TOriginalManager::IsStoredByAnotherTest(const QString& entry, const origina
     return false;
 }
 
+void TOriginalManager::FindTestsOfEntry(const original::TSite* site, const QString& entry,
+                                        std::vector<TTestOfSample>& found) const
+{
+    found.clear();
+    if (!site || entry.isEmpty())
+        return;
+    UpdateRecordIndex();
+    const auto list = testsByName_.constFind(ArchiveNameOf(entry));
+    if (list == testsByName_.cend())
+        return;
+    for (const original::TTest* test : list.value()) {
+        if (test->GetOwner() != site || test->GetXmlEntry() != entry)
+            continue;
+        const auto keys = indexedTests_.find(test);
+        if (keys != indexedTests_.end())
+            found.push_back(TTestOfSample{test, keys->second.position});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const TTestOfSample& a, const TTestOfSample& b) { return a.position < b.position; });
+}
+
 void TOriginalManager::FindTestsOfSamples(const original::TSite* site, const QString& code,
                                           const std::vector<int32_t>& sampleIds, std::vector<TTestOfSample>& withSample,
                                           std::vector<TTestOfSample>& withoutSample) const

@@ -323,6 +323,10 @@ public:
     };
     void FindTestsOfSamples(const original::TSite* site, const QString& code, const std::vector<int32_t>& sampleIds,
                             std::vector<TTestOfSample>& withSample, std::vector<TTestOfSample>& withoutSample) const;
+    // The test records of the site record whose XML entry is entry (the
+    // records of one sheet of several rows), in the record's order, with the
+    // position of each: looked up by the entry's last part, not walked.
+    void FindTestsOfEntry(const original::TSite* site, const QString& entry, std::vector<TTestOfSample>& found) const;
     // How often an index of test records by name and sample was made whole,
     // in every manager: a take-in makes it once, not once per record.
     static qint64 RecordIndexBuilds();

@@ -263,6 +263,18 @@ TProject* TProjectSiteManager::FindProjectByName(const QString& name) const
     return nullptr;
 }
 
+TProject* TProjectSiteManager::FindProjectByFoldedName(const QString& name) const
+{
+    if (TProject* exact = FindProjectByName(name))
+        return exact;
+    const QString folded = quarn::platform::foldBlanks(name);
+    for (const auto& project : projects_) {
+        if (quarn::platform::foldBlanks(project->GetName()) == folded)
+            return project.get();
+    }
+    return nullptr;
+}
+
 TProject* TProjectSiteManager::FindUnnamedProject() const
 {
     for (const auto& project : projects_) {
@@ -376,7 +388,21 @@ void TProjectSiteManager::EndSiteLookup() const
 TSite* TProjectSiteManager::FindSiteByName(int32_t projectId, const QString& name) const
 {
     SyncNameIndex();
-    const auto found = byName_.constFind(name);
+    const auto found = byName_.constFind(quarn::platform::foldBlanks(name));
+    if (found == byName_.constEnd())
+        return nullptr;
+    for (const TSite* site : found.value()) {
+        if (site->GetProjectId() == projectId && site->GetName() == name)
+            return const_cast<TSite*>(site);
+    }
+    return nullptr;
+}
+
+TSite* TProjectSiteManager::FindSiteByFoldedName(int32_t projectId, const QString& name) const
+{
+    if (TSite* exact = FindSiteByName(projectId, name))
+        return exact;
+    const auto found = byName_.constFind(quarn::platform::foldBlanks(name));
     if (found == byName_.constEnd())
         return nullptr;
     for (const TSite* site : found.value()) {
@@ -389,7 +415,7 @@ TSite* TProjectSiteManager::FindSiteByName(int32_t projectId, const QString& nam
 void TProjectSiteManager::SyncNameIndex() const
 {
     auto place = [this](const TSite* site, size_t position) {
-        std::vector<const TSite*>& bucket = byName_[site->GetName()];
+        std::vector<const TSite*>& bucket = byName_[quarn::platform::foldBlanks(site->GetName())];
         // Positions rise along each bucket, so the list's first of a name
         // comes first.
         auto at = std::partition_point(bucket.begin(), bucket.end(), [this, position](const TSite* other) {
@@ -419,7 +445,7 @@ void TProjectSiteManager::SyncNameIndex() const
         if (it == nameOf_.end() || it->second.name == site->GetName())
             continue;
         const size_t position = it->second.position;
-        auto bucket = byName_.find(it->second.name);
+        auto bucket = byName_.find(quarn::platform::foldBlanks(it->second.name));
         if (bucket != byName_.end()) {
             std::vector<const TSite*>& sites = bucket.value();
             sites.erase(std::remove(sites.begin(), sites.end(), site), sites.end());

@@ -74,6 +74,11 @@ public:
     // The empty name finds the first unnamed project.
     TProject* FindProjectByName(const QString& name) const;
     TProject* FindUnnamedProject() const;
+    // The take-ins' look-up: the project of exactly that name, else the
+    // first whose name differs from it only in blanks (foldBlanks), else
+    // none. One survey is delivered under one name written with half-width
+    // and with full-width spaces.
+    TProject* FindProjectByFoldedName(const QString& name) const;
 
     // A new site at the end: its project id set, listed by its project (when
     // it exists) and by the whole data set (when there is one). Null when no
@@ -96,6 +101,8 @@ public:
     void BeginSiteLookup() const;
     void EndSiteLookup() const;
     TSite* FindSiteByName(int32_t projectId, const QString& name) const;
+    // The same with blanks folded, as FindProjectByFoldedName.
+    TSite* FindSiteByFoldedName(int32_t projectId, const QString& name) const;
     int GetSiteCount() const { return static_cast<int>(sites_.size()); }
     // index in 0 to count - 1.
     TSite* GetSite(int index) const { return sites_[static_cast<size_t>(index)].get(); }
@@ -132,7 +139,8 @@ private:
     mutable int lookupDepth_ = 0;
     mutable std::unordered_map<int32_t, TSite*> lookup_;
 
-    // The sites by name, each name's in list order, for FindSiteByName: a
+    // The sites by name with blanks folded, each name's in list order, for
+    // FindSiteByName and FindSiteByFoldedName: a
     // take-in looks up every boring by name, and a walk of the list each
     // time made the take-in of n borings quadratic. Sites appended since the
     // last look-up and sites renamed since (the rename log) are brought in

@@ -264,7 +264,7 @@ void TDataManager::NotifyTestsAfterImport()
 
 TProject* TDataManager::FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain)
 {
-    TProject* project = projectSiteManager_->FindProjectByName(name);
+    TProject* project = projectSiteManager_->FindProjectByFoldedName(name);
     original::TProject* record = nullptr;
     if (!project) {
         project = projectSiteManager_->AddProject();
@@ -305,7 +305,7 @@ TProject* TDataManager::FindOrAddProject(const QString& name, const QString& ind
 TSite* TDataManager::FindOrAddBoringSite(int32_t projectId, const QString& name, const QString& xmlPath,
                                          const QString& pdfPath, bool& readAgain)
 {
-    TSite* site = projectSiteManager_->FindSiteByName(projectId, name);
+    TSite* site = projectSiteManager_->FindSiteByFoldedName(projectId, name);
     original::TBoring* record = nullptr;
     if (site) {
         if (!readAgain) {
@@ -369,7 +369,7 @@ TSite* TDataManager::FindOrAddBoringSite(int32_t projectId, const QString& name,
 
 TSite* TDataManager::FindOrAddSite(int32_t projectId, const QString& name, bool&)
 {
-    if (TSite* site = projectSiteManager_->FindSiteByName(projectId, name))
+    if (TSite* site = projectSiteManager_->FindSiteByFoldedName(projectId, name))
         return site;
     TSite* site = projectSiteManager_->AddSite(projectId);
     if (!site) {

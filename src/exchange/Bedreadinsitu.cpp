@@ -146,8 +146,9 @@ bool ReadPermeabilitySection(TBedReadContext& context, TXmlElementReader& parent
         if (!frame.Require(reader, QStringLiteral("透水試験_透水係数")))
             continue;
         record.Coefficient = reader.GetExponential();
-        // Up to version 300 the coefficient is delivered in cm/s.
-        if (version <= 300 && !record.Coefficient.IsNoValue())
+        // Up to version 300 the coefficient is delivered in cm/s. A zero is
+        // zero in both units and keeps its exponent.
+        if (version <= 300 && !record.Coefficient.IsNoValue() && record.Coefficient.GetRawValue() != 0)
             record.Coefficient.SetExponent(record.Coefficient.GetExponent() - 2);
         reader.Close();
         context.records.Permeabilities.push_back(std::move(record));

@@ -75,9 +75,13 @@ bool ReadLugeonSection(TBedReadContext& context, TXmlElementReader& parent)
         if (!frame.Require(reader, QStringLiteral("ルジオン試験_ルジオン値")))
             continue;
         record.LugeonValue = reader.GetFixFloat(2);
+        if (!record.LugeonValue.IsNoValue())
+            record.LugeonValueText = reader.GetText().trimmed();
         if (!frame.Require(reader, QStringLiteral("ルジオン試験_限界圧力")))
             continue;
         record.CriticalPressure = reader.GetFixFloat(3);
+        if (!record.CriticalPressure.IsNoValue())
+            record.CriticalPressureText = reader.GetText().trimmed();
         reader.Close();
         context.records.Lugeons.push_back(std::move(record));
         anyRead = true;

@@ -100,6 +100,11 @@ bool readSummary(TXmlData& document, TTestDataIndex& summary, bool fullForm)
     return fullForm ? ReadSummarySample(position, summary) : true;
 }
 
+QString soilTestListKind()
+{
+    return QStringLiteral("土質試験一覧");
+}
+
 template <class F> bool guarded(F&& read)
 {
     try {
@@ -272,9 +277,32 @@ bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlDa
         if (!loadDocument(path, document))
             return false;
         if (const QString older = OlderSoilTestListVersion(document); !older.isEmpty())
-            return AddFormRefusal(QStringLiteral("土質試験一覧"), older);
+            return AddFormRefusal(soilTestListKind(), older);
         return readSummary(document, summary, false);
     }));
+}
+
+QString SoilTestListFormRefusal(const QString& path)
+{
+    QByteArray bytes;
+    if (platform::readInputFile(path, limits::DeliveredXmlMaxBytes, bytes) != platform::InputFileStatus::ok)
+        return QString();
+    TXmlData document;
+    bool loaded = false;
+    {
+        // A list that does not parse is refused by the take-in, which names
+        // it then: nothing is told here.
+        const TRefusalGathering gathering;
+        TRefusalNotice notice(path);
+        QBuffer stream;
+        stream.setData(bytes);
+        stream.open(QIODevice::ReadWrite);
+        loaded = notice.Tell(guarded([&] { return LoadXmlFromStream(stream, document, XmlEncodingNone); }));
+    }
+    if (!loaded)
+        return QString();
+    const QString older = OlderSoilTestListVersion(document);
+    return older.isEmpty() ? QString() : FormRefusalText(soilTestListKind(), older);
 }
 
 QString OlderSoilTestListVersion(TXmlData& document)

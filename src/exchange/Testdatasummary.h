@@ -38,6 +38,12 @@ bool LoadTestDataSummaryXml(const QString& path, TTestDataIndex& summary, TXmlDa
 // lists keep the site and sample under each "試験情報", which the list reader
 // does not read); empty for any other document.
 QString OlderSoilTestListVersion(TXmlData& document);
+// Why the list take-in (LoadTestDataSummaryXml) refuses the soil-test list at
+// path for its form, in its refusal's words ("土質試験一覧の形式(DTD 2.10)は
+// 読み込めません"); empty when the form is one it reads, and when the file
+// does not load at all (the take-in names that cause itself). Says nothing
+// to the user.
+QString SoilTestListFormRefusal(const QString& path);
 // The list form on a parsed document.
 bool ReadTestDataListSummary(TXmlData& document, TTestDataIndex& summary);
 

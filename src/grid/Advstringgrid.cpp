@@ -1090,6 +1090,16 @@ void TAdvStringGrid::AutoSizeColumns(bool fixedColsToo, int margin)
 
 void TAdvStringGrid::AutoSizeColumnRange(int first, int last, int margin, int minWidth)
 {
+    sizeColumnsToText(first, last, margin, minWidth, false);
+}
+
+void TAdvStringGrid::WidenColumnsToText(int first, int last, int margin)
+{
+    sizeColumnsToText(first, last, margin, 0, true);
+}
+
+void TAdvStringGrid::sizeColumnsToText(int first, int last, int margin, int minWidth, bool widenOnly)
+{
     first = std::max(0, first);
     last = std::min(last, colCount_ - 1);
     if (first > last)
@@ -1104,7 +1114,8 @@ void TAdvStringGrid::AutoSizeColumnRange(int first, int last, int margin, int mi
                 continue;
             width = std::max(width, CellContentWidth(c, r));
         }
-        SetColWidths(c, std::max(minWidth, width + margin));
+        const int floor = widenOnly ? std::max(minWidth, colWidths_[size_t(c)]) : minWidth;
+        SetColWidths(c, std::max(floor, width + margin));
     }
     // Narrow areas first, so that a wide one sees what the narrow ones added.
     std::vector<QRect> wide;
@@ -1433,6 +1444,14 @@ bool TAdvStringGrid::CtrlEnterBreaksLine()
     if (OnGetCtrlEnter)
         OnGetCtrlEnter(this, editCol_, editRow_, allow);
     return allow;
+}
+
+bool TAdvStringGrid::CellAsStored(int col, int row) const
+{
+    bool asStored = false;
+    if (OnGetCellAsStored)
+        OnGetCellAsStored(const_cast<TAdvStringGrid*>(this), col, row, asStored);
+    return asStored;
 }
 
 QWidget* TAdvStringGrid::InplaceEditor() const

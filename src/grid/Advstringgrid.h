@@ -227,6 +227,10 @@ public:
     // The same for the columns first to last, none narrower than minWidth; a
     // merged area reaching outside widens only the columns inside.
     void AutoSizeColumnRange(int first, int last, int margin, int minWidth);
+    // Widens the columns first to last whose text (measured as
+    // AutoSizeColumns does) would not fit with margin pixels; none is made
+    // narrower than it is.
+    void WidenColumnsToText(int first, int last, int margin);
     void AutoSizeRows(bool fixedRowsToo, int margin);
 
     // ---- merged cells ----
@@ -284,6 +288,10 @@ public:
     // OnGetCtrlEnter answers for the cell edited. False when no editor is
     // open.
     bool CtrlEnterBreaksLine();
+    // Whether the cell's text goes to the clipboard and to the text files
+    // as it stands, blanks at either end included (OnGetCellAsStored; a
+    // remark). Other cells are written trimmed.
+    bool CellAsStored(int col, int row) const;
     // Opens the in-place editor of the current cell; false when the cell
     // cannot be edited.
     bool ShowInplaceEdit();
@@ -386,6 +394,9 @@ public:
     // Given Navigation.AllowCtrlEnter; may change it for the cell (a column
     // of free text takes line breaks, a column of numbers none).
     std::function<void(QObject*, int col, int row, bool& allow)> OnGetCtrlEnter;
+    // Given false; true keeps the cell's text untrimmed where the grid is
+    // copied or written out.
+    std::function<void(QObject*, int col, int row, bool& asStored)> OnGetCellAsStored;
     std::function<void(QObject*, int col, int row)> OnGetEditorProp;
     std::function<void(QObject*, int col, int row, QString& value, bool& valid)> OnCellValidate;
     std::function<void(QObject*, int col, int row, int itemIndex, const QString& selection)> OnComboChange;
@@ -457,6 +468,8 @@ private:
         return inGrid(col, row) && col >= fixedCols_ && row >= fixedRows_;
     }
     bool askSelect(int col, int row);
+    // AutoSizeColumnRange, or with widenOnly no column narrower than it is.
+    void sizeColumnsToText(int first, int last, int margin, int minWidth, bool widenOnly);
     void setCurrentRaw(int col, int row);
     void ensureCurrent();
     void clearMergeMarks();

@@ -22,6 +22,17 @@ QString trimmedLow(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString fieldText(const QString& text, bool asStored)
+{
+    return asStored ? text : trimmedLow(text);
+}
+
+QString quoted(QString t)
+{
+    t.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + t + u'"';
+}
+
 // The range to walk, clipped to the grid. Empty (right < left) when the grid
 // has no such cells.
 TGridRect walkRange(const TAdvStringGrid& grid, bool withFixed, const TGridRect* range)
@@ -63,9 +74,9 @@ void writeOffset(QByteArray& block, int at, qint64 value)
 
 } // namespace
 
-QString HtmlCellText(const QString& text)
+QString HtmlCellText(const QString& text, bool asStored)
 {
-    const QString t = trimmedLow(text);
+    const QString t = fieldText(text, asStored);
     QString out;
     out.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -77,6 +88,15 @@ QString HtmlCellText(const QString& text)
             out += QStringLiteral("<br>");
             break;
         case '\n': out += QStringLiteral("<br>"); break;
+        case ' ':
+            // HTML folds blanks at a line's ends and runs of them: a text
+            // kept as stored keeps them as non-breaking spaces.
+            if (asStored && (i == 0 || i + 1 == t.size() || t.at(i - 1) == u' ' || t.at(i - 1) == u'\n' ||
+                             t.at(i - 1) == u'\r' || t.at(i + 1) == u'\r' || t.at(i + 1) == u'\n'))
+                out += QStringLiteral("&nbsp;");
+            else
+                out += ch;
+            break;
         case '"': out += QStringLiteral("&quot;"); break;
         case '&': out += QStringLiteral("&amp;"); break;
         case '<': out += QStringLiteral("&lt;"); break;
@@ -87,31 +107,25 @@ QString HtmlCellText(const QString& text)
     return out;
 }
 
-QString TextField(const QString& text)
+QString TextField(const QString& text, bool asStored)
 {
     // Quoted, with inner quotes doubled, whenever the field could otherwise
     // split or join cells when read back: a line break, a tab, or a leading
     // quote that a reader would take for quoting.
-    QString t = trimmedLow(text);
+    const QString t = fieldText(text, asStored);
     const bool needsQuotes = t.contains(u'\n') || t.contains(u'\r') || t.contains(u'\t') || t.startsWith(u'"');
-    if (!needsQuotes)
-        return t;
-    t.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + t + u'"';
+    return needsQuotes ? quoted(t) : t;
 }
 
 QString CsvQuote(const QString& text)
 {
-    QString t = trimmedLow(text);
-    if (t.isEmpty())
-        return t;
-    t.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + t + u'"';
+    const QString t = trimmedLow(text);
+    return t.isEmpty() ? t : quoted(t);
 }
 
-QString CsvField(const QString& text)
+QString CsvField(const QString& text, bool asStored)
 {
-    const QString t = trimmedLow(text);
+    const QString t = fieldText(text, asStored);
     if (t.isEmpty())
         return t;
     // Integers stay bare: an ASCII digit or a sign, then ASCII digits only.
@@ -120,7 +134,8 @@ QString CsvField(const QString& text)
     bool bare = digit(first) || first == u'-' || first == u'+';
     for (qsizetype i = 1; bare && i < t.size(); ++i)
         bare = digit(t.at(i));
-    return bare ? t : CsvQuote(t);
+    // Anything else is quoted, blanks at its ends and line breaks inside.
+    return bare ? t : quoted(t);
 }
 
 bool BuildGridTables(const TAdvStringGrid& grid, bool withFixed, const TGridRect* range, QString& html,
@@ -149,9 +164,10 @@ bool BuildGridTables(const TAdvStringGrid& grid, bool withFixed, const TGridRect
             } else {
                 html += QStringLiteral("<td>");
             }
-            html += HtmlCellText(v) + QStringLiteral("</td>");
-            text += TextField(v);
-            csv += CsvField(v);
+            const bool asStored = grid.CellAsStored(col, row);
+            html += HtmlCellText(v, asStored) + QStringLiteral("</td>");
+            text += TextField(v, asStored);
+            csv += CsvField(v, asStored);
         }
         html += QStringLiteral("</tr>\r\n");
         text += QStringLiteral("\r\n");

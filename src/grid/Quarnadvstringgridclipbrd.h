@@ -30,10 +30,11 @@ bool BuildGridTables(const TAdvStringGrid& grid, bool withFixed, const TGridRect
                      QString& text, QString& csv);
 
 // The cell conversions; each first trims characters of code 32 or less at
-// both ends.
-QString HtmlCellText(const QString& text);
-QString TextField(const QString& text);
-QString CsvField(const QString& text);
+// both ends, unless the text is to go as stored (a cell the grid's
+// CellAsStored names, such as a remark).
+QString HtmlCellText(const QString& text, bool asStored = false);
+QString TextField(const QString& text, bool asStored = false);
+QString CsvField(const QString& text, bool asStored = false);
 QString CsvQuote(const QString& text);
 
 // The CF_HTML document of the rows (header, page start, fragment, page end,

@@ -120,8 +120,9 @@ bool TBasicTest::GetChoices(int, QStringList&) const
 
 bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QString& text)
 {
-    // A value is read from its text without the blanks around it; free text
-    // keeps what was typed, blanks and line breaks included.
+    // A value, a name or a code is read from its text without the blanks
+    // around it; a remark keeps what was typed, blanks and line breaks
+    // included.
     const QString typed = text;
     text = text.trimmed();
     if (!column)
@@ -198,7 +199,8 @@ bool TBasicTest::SetValueFromText(int rowIndex, TBasicColumnInfo* column, QStrin
     case ColumnButton:
         return false;
     default:
-        text = typed;
+        if (IsRemarkColumn(column))
+            text = typed;
         value = quarn::TValiant(text);
         break;
     }

@@ -124,10 +124,9 @@ public:
     virtual void SetBoolValue(int valueIndex, int rowIndex, bool flag);
     // No test kind offers choices: false, nothing added.
     virtual bool GetChoices(int valueIndex, QStringList& list) const;
-    // Converts the text by the column kind and stores it. Free text (kinds
-    // IsFreeTextKind names) is stored as given; other texts are trimmed
-    // first, and come back trimmed (and, when accepted, in the stored value's
-    // form).
+    // Converts the text by the column kind and stores it. A remark
+    // (IsRemarkColumn) is stored as given; other texts are trimmed first, and
+    // come back trimmed (and, when accepted, in the stored value's form).
     virtual bool SetValueFromText(int rowIndex, TBasicColumnInfo* column, QString& text);
     virtual bool IsDataEnabled(int rowIndex) const = 0;
     virtual bool IsDataOfLayer(int rowIndex, int32_t layerId) const = 0;

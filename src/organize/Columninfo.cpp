@@ -52,6 +52,13 @@ QString fixedText(const quarn::TValiant& value, int decimals)
 
 } // namespace
 
+bool IsRemarkColumn(const TBasicColumnInfo* column)
+{
+    if (!column || !IsFreeTextKind(column->kind))
+        return false;
+    return column->key == u"comment" || column->key.endsWith(u"_comment");
+}
+
 TBasicColumnInfo::TBasicColumnInfo(TBasicTest* owner, const QString& typeName) : owner_(owner), typeName_(typeName) {}
 
 TBasicColumnInfo::TBasicColumnInfo(TBasicTest* newOwner, const TBasicColumnInfo& source)

@@ -40,13 +40,21 @@ enum : int32_t {
     ColumnButton = 9,
 };
 
-// Columns of free text (a remark, a name): what is typed into them is kept
-// as typed, blanks and line breaks included. The others read a value or one
-// of their choices.
+// Columns whose kind takes any text (a remark, a name, a code); the others
+// read a value or one of their choices.
 inline bool IsFreeTextKind(int32_t kind)
 {
     return kind == ColumnText || kind == ColumnSuggest || kind > ColumnButton;
 }
+
+class TBasicColumnInfo;
+
+// A remark (the row's "comment", or a column keyed "..._comment") of a free
+// text kind keeps what is typed, blanks at either end and line breaks
+// included, and is copied and written out as it is stored. Every other text
+// cell (a name, a method code, a shape) is stored without the blanks around
+// it: a code with a stray blank would be another code.
+bool IsRemarkColumn(const TBasicColumnInfo* column);
 
 class TBasicColumnInfo : public TBaseIdRefObject {
 public:

@@ -145,11 +145,14 @@ bool TLugeonTest::ReadBoringLog(TSiteTestData* row, const quarn::TBoringLog& log
     for (const quarn::TLugeon& record : log.Records.Lugeons) {
         if (record.TopDepth.GetRawValue() != top.GetRawValue() || record.Depth.GetRawValue() != bottom.GetRawValue())
             continue;
+        // The row takes the digits the log delivers. A record that did not
+        // come from a log's text has only its numbers: the zeros its three
+        // decimals add to the pressure are no digits of a delivery.
         row->SetDeliveredText(record.LugeonValueClass == 1 ? kLugeonValue : kCoLugeonValue,
-                              record.LugeonValue.GetText());
-        // The log holds the pressure with three decimals, one more than the
-        // column: the zeros it adds are no digits of the delivery.
-        row->SetDeliveredText(kLimitPressure, quarn::WithoutTrailingZeros(record.CriticalPressure.GetText()));
+                              record.LugeonValueText.isEmpty() ? record.LugeonValue.GetText() : record.LugeonValueText);
+        row->SetDeliveredText(kLimitPressure, record.CriticalPressureText.isEmpty()
+                                                  ? quarn::WithoutTrailingZeros(record.CriticalPressure.GetText())
+                                                  : record.CriticalPressureText);
         return true;
     }
     return false;

@@ -112,6 +112,17 @@ double readReal(quarn::TXmlElementReader& reader, const QString& name)
     return std::isfinite(value) ? value : quarn::NoValueDouble;
 }
 
+// The number a sheet gives for the value, with the digits it is delivered
+// with (63.0 stays 63.0, not 63). The value starts again from its own kind,
+// so that the digits of an earlier reading do not outlive it.
+void setDelivered(TSimpleData* row, int valueIndex, double number, const QString& text)
+{
+    const size_t key = static_cast<size_t>(valueIndex - 5);
+    if (valueIndex >= 5 && key < kKeys.size())
+        row->SetValue(valueIndex, quarn::TValiant(kKeys[key].kind, kKeys[key].decimals));
+    row->SetDeliveredNumber(valueIndex, number, text);
+}
+
 bool isEqual(double a, double b)
 {
     return std::fabs(a - b) <= quarn::DoubleEpsilon();
@@ -725,11 +736,12 @@ bool TParticleSizeTest::TakeInSheetA1204(TParticleSizeData* row, quarn::TXmlNode
     // either, where the extrapolation through the origin would invent one.
     uint32_t undetermined = 0;
     for (const TSheetItem& item : kSheetItems) {
-        const double value = readReal(reader, QString::fromUtf16(item.item));
+        const QString name = QString::fromUtf16(item.item);
+        const double value = readReal(reader, name);
         const double kept = NonNegativeOrNone(value);
         if (!quarn::IsNoValueDouble(value) && quarn::IsNoValueDouble(kept))
             undetermined |= 1u << item.valueIndex;
-        row->SetNumber(item.valueIndex, kept);
+        setDelivered(row, item.valueIndex, kept, reader.ReadText(name, QString()));
     }
     // The sheet never gives D20: one computed from an earlier curve must
     // not outlive it.
@@ -757,14 +769,15 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
     uint32_t undetermined = 0;
     {
         quarn::TXmlElementReader reader(general);
-        row->SetNumber(kMaxSize, NonNegativeOrNone(readReal(reader, QStringLiteral("試料最大粒径"))));
+        const QString maxSize = QStringLiteral("試料最大粒径");
+        setDelivered(row, kMaxSize, NonNegativeOrNone(readReal(reader, maxSize)), reader.ReadText(maxSize, QString()));
         for (const auto& [index, item] :
              {std::pair{int(kBoulder), QStringLiteral("巨石分")}, std::pair{int(kCobble), QStringLiteral("粗石分")}}) {
             const double value = readReal(reader, item);
             const double kept = NonNegativeOrNone(value);
             if (!quarn::IsNoValueDouble(value) && quarn::IsNoValueDouble(kept))
                 undetermined |= 1u << index;
-            row->SetNumber(index, kept);
+            setDelivered(row, index, kept, reader.ReadText(item, QString()));
         }
     }
     std::vector<TParticle> points;

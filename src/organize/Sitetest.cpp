@@ -73,7 +73,9 @@ quarn::TXmlNode* childOf(quarn::TXmlNode* element, const QString& name)
 }
 
 // The records of the record's site that name its stored file, in their
-// order (the record among them).
+// order (the record among them). Found through the registry's index of
+// records by entry: walking the site for each row made the rows of a site
+// with many sheets cost the square of their count.
 std::vector<original::TTest*> recordsOfSheet(const original::TTest* record)
 {
     std::vector<original::TTest*> records;
@@ -81,6 +83,16 @@ std::vector<original::TTest*> recordsOfSheet(const original::TTest* record)
     if (!owner)
         return records;
     const QString entry = record->GetXmlEntry();
+    if (TOriginalManager* originals = GetCurrentOriginalManager(); originals && !entry.isEmpty()) {
+        std::vector<TOriginalManager::TTestOfSample> found;
+        originals->FindTestsOfEntry(owner, entry, found);
+        for (const TOriginalManager::TTestOfSample& item : found)
+            records.push_back(const_cast<original::TTest*>(item.test));
+        if (std::find(records.begin(), records.end(), record) != records.end())
+            return records;
+        // A record the index does not hold (one of another registry): walk.
+        records.clear();
+    }
     for (int i = 0; i < owner->GetTestCount(); ++i) {
         original::TTest* test = owner->GetTest(i);
         if (test == record || (!entry.isEmpty() && test->GetXmlEntry() == entry))
@@ -112,8 +124,8 @@ TSiteTestData::TSiteTestData(TBasicTest* owner, const QString& elementName, cons
 }
 
 TSiteTestData::TSiteTestData(TBasicTest* owner, const TSiteTestData& source)
-    : TSimpleData(owner, source), ownSite_(this, source.ownSite_), layer_(this, source.layer_),
-      source_(source.source_), standIn_(source.standIn_)
+    : TSimpleData(owner, source), ownSite_(this, source.ownSite_), layer_(this, source.layer_), source_(source.source_),
+      standIn_(source.standIn_)
 {
 }
 
@@ -431,8 +443,8 @@ void TSiteTest::AddRowsOfSheets()
     std::vector<int32_t> firsts;
     for (int i = 0; i < GetDataCount(); ++i) {
         const TSiteTestData* row = GetSiteTestData(i);
-        if (row && row->GetSource() != ecSiteTestSource::bed &&
-            originals->FindTest(row->GetSiteKey(), row->GetId()) && SheetPartOf(row) == 0)
+        if (row && row->GetSource() != ecSiteTestSource::bed && originals->FindTest(row->GetSiteKey(), row->GetId()) &&
+            SheetPartOf(row) == 0)
             firsts.push_back(row->GetId());
     }
     for (const int32_t id : firsts) {
@@ -493,8 +505,7 @@ bool TSiteTest::TakeInFromOriginals()
             return nullptr;
         auto it = logs.find(siteId);
         if (it == logs.end()) {
-            std::shared_ptr<const quarn::TBoringLog> log =
-                originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
+            std::shared_ptr<const quarn::TBoringLog> log = originals ? originals->ReadSharedBoringLog(siteId) : nullptr;
             if (!log) {
                 unreadable.insert(siteId);
                 return nullptr;

@@ -57,7 +57,31 @@ std::optional<Int> parseInteger(QStringView text)
     return static_cast<Int>(magnitude);
 }
 
+bool isNameBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x00A0 ||
+           c == 0x3000;
+}
+
 }  // namespace
+
+QString foldBlanks(const QString& text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    bool pending = false;
+    for (const QChar c : text) {
+        if (isNameBlank(c.unicode())) {
+            pending = !folded.isEmpty();
+            continue;
+        }
+        if (pending)
+            folded.append(u' ');
+        pending = false;
+        folded.append(c);
+    }
+    return folded;
+}
 
 QString trimControl(const QString& text)
 {

@@ -487,3 +487,124 @@ TEST(SaveByTempFile, CleanUpLeavesALiveSaveOfAnotherProcessAndRemovesAKilledOnes
     EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty())
         << filesStartingWith(dir.path(), QStringLiteral("QU~")).join(u' ').toStdString();
 }
+
+namespace {
+
+// The entries of a folder, sorted: what a save left there.
+QStringList entriesOf(const QString& folder)
+{
+    QDir dir(folder);
+    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name);
+    return dir.entryList();
+}
+
+} // namespace
+
+// rename() of one link onto another name of the same file succeeds and does
+// nothing. Two saves that linked the same previous version meet so at the
+// backup's name; a temporary that became the target's second name meets so
+// at the target. Either way the save's own name must not stay behind.
+TEST(SaveByTempFile, ANameOfTheSameFileAtTheNewNameLeavesNoTemporary)
+{
+    {
+        // The backup is already the previous version: what a save beside
+        // this one made of it.
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("p.gxr"));
+        const QString backup = dir.filePath(QStringLiteral("p.bak"));
+        ASSERT_TRUE(writeFileBytes(target, "previous"));
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()), 0);
+        ASSERT_TRUE(saveText(target, "new"));
+        EXPECT_EQ(readFileBytes(target), "new");
+        EXPECT_EQ(readFileBytes(backup), "previous");
+        EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("p.bak"), QStringLiteral("p.gxr")}));
+    }
+    for (const bool keepBackup : {false, true}) {
+        // The target is already the temporary, under a second name.
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("p.gxr"));
+        TSaveByTempFile saver;
+        ASSERT_TRUE(saver.Begin(target, false));
+        ASSERT_TRUE(writeFileBytes(saver.tempName, "new"));
+        ASSERT_EQ(::link(QFile::encodeName(saver.tempName).constData(), QFile::encodeName(target).constData()), 0);
+        ASSERT_TRUE(saver.Commit(keepBackup)) << saver.failure.toStdString();
+        EXPECT_EQ(readFileBytes(target), "new");
+        EXPECT_TRUE(filesStartingWith(dir.path(), QStringLiteral("QU~")).isEmpty())
+            << keepBackup << ' ' << entriesOf(dir.path()).join(u' ').toStdString();
+    }
+}
+
+// Two copies of the program saving one project at the same moment, round
+// after round, through the archive's own save: whichever wins, each round
+// ends with the project, its backup, and nothing else.
+TEST(SaveByTempFile, TwoProgramsSavingOneProjectAtOnceLeaveNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.gxr"));
+    constexpr int kRounds = 200;
+    struct Saver {
+        pid_t pid = -1;
+        int go = -1;   // a byte per round from the parent
+        int done = -1; // a byte per round back: 1 saved, 0 failed
+    };
+    Saver savers[2];
+    for (int n = 0; n < 2; ++n) {
+        int toChild[2];
+        int toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            for (int round = 0; round < kRounds; ++round) {
+                char byte = 0;
+                if (::read(toChild[0], &byte, 1) != 1)
+                    ::_exit(2);
+                quarn::TZipFileIo zip;
+                const QByteArray content = QByteArray::number(n) + ':' + QByteArray::number(round);
+                const char saved = zip.WriteEntry(QStringLiteral("a.xml"), content, false) && zip.Save(target, true);
+                if (::write(toParent[1], &saved, 1) != 1)
+                    ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        savers[n] = {pid, toChild[1], toParent[0]};
+    }
+    int failedSaves = 0;
+    QStringList leftBehind;
+    for (int round = 0; round < kRounds; ++round) {
+        const char byte = 1;
+        for (const Saver& saver : savers)
+            ASSERT_EQ(::write(saver.go, &byte, 1), 1);
+        for (const Saver& saver : savers) {
+            char saved = 0;
+            ASSERT_EQ(::read(saver.done, &saved, 1), 1);
+            failedSaves += saved ? 0 : 1;
+        }
+        const QStringList entries = entriesOf(dir.path());
+        const QStringList expected = round == 0 && entries.size() == 1
+                                         ? QStringList{QStringLiteral("p.gxr")}
+                                         : QStringList{QStringLiteral("p.bak"), QStringLiteral("p.gxr")};
+        if (entries != expected)
+            leftBehind << QStringLiteral("round %1: %2").arg(round).arg(entries.join(u' '));
+    }
+    for (const Saver& saver : savers) {
+        int status = 0;
+        ::waitpid(saver.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(saver.go);
+        ::close(saver.done);
+    }
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_TRUE(leftBehind.isEmpty()) << leftBehind.join(u'\n').toStdString();
+    // What stands is one of the saves of the last round, whole.
+    const pelorum::test::ZipCheckResult zip = pelorum::test::checkZipFile(target);
+    ASSERT_TRUE(zip.ok) << zip.error.toStdString();
+    ASSERT_EQ(zip.entries.size(), 1u);
+    EXPECT_TRUE(zip.entries[0].content.endsWith(QByteArray(QByteArray(":") + QByteArray::number(kRounds - 1))));
+}

@@ -181,6 +181,51 @@ TEST_F(ProjectSiteTest, LookUps)
     EXPECT_TRUE(found.empty());
 }
 
+// The take-ins' look-ups fold blanks: a name written with full-width or
+// doubled spaces, or with blanks at an end, finds the project or site of the
+// name; the exact name wins over an earlier one that only folds alike (a
+// document where an earlier build made both), the exact look-ups stay exact,
+// and a site renamed since is found by its new name.
+TEST_F(ProjectSiteTest, FoldedLookUpsFindNamesThatDifferOnlyInBlanks)
+{
+    TProject* half = registry()->AddProject();
+    half->SetName(QStringLiteral("平成24年度 漁港施設 その1"));
+    TProject* other = registry()->AddProject();
+    other->SetName(QStringLiteral("平成24年度 漁港施設 その2"));
+    for (const QString& name :
+         {QStringLiteral("平成24年度 漁港施設 その1"), QStringLiteral("平成24年度\u3000漁港施設\u3000その1"),
+          QStringLiteral(" 平成24年度  \u3000漁港施設 その1\u3000")})
+        EXPECT_EQ(registry()->FindProjectByFoldedName(name), half) << name.toStdString();
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("平成24年度漁港施設その1")), nullptr);
+    EXPECT_EQ(registry()->FindProjectByName(QStringLiteral("平成24年度\u3000漁港施設\u3000その1")), nullptr);
+    // The first project stays the unnamed one's, folded or not.
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QString()), registry()->GetProject(0));
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("\u3000")), registry()->GetProject(0));
+    TProject* full = registry()->AddProject();
+    full->SetName(QStringLiteral("平成24年度\u3000漁港施設\u3000その1"));
+    EXPECT_EQ(registry()->FindProjectByFoldedName(full->GetName()), full);
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("平成24年度  漁港施設 その1")), half);
+
+    TSite* bv11 = registry()->AddSite(half->GetId());
+    bv11->SetName(QStringLiteral("BV-11"));
+    TSite* elsewhere = registry()->AddSite(other->GetId());
+    elsewhere->SetName(QStringLiteral("BV 12"));
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("BV-11\n")), bv11);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("\u3000BV-11 ")), bv11);
+    EXPECT_EQ(registry()->FindSiteByName(half->GetId(), QStringLiteral("BV-11 ")), nullptr);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("bv-11")), nullptr);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("BV\u300012")), nullptr);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(other->GetId(), QStringLiteral("BV\u300012")), elsewhere);
+    TSite* spaced = registry()->AddSite(half->GetId());
+    spaced->SetName(QStringLiteral("BV-11 "));
+    EXPECT_EQ(registry()->FindSiteByName(half->GetId(), QStringLiteral("BV-11 ")), spaced);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("BV-11 ")), spaced);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("BV-11  ")), bv11);
+    bv11->SetName(QStringLiteral("BV\u300013"));
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("BV 13")), bv11);
+    EXPECT_EQ(registry()->FindSiteByFoldedName(half->GetId(), QStringLiteral("BV-11  ")), spaced);
+}
+
 // The look-up by name goes through an index that follows sites added,
 // renamed, moved to another project and deleted between look-ups; it must
 // answer as the walk of the list does (the list's first of the name in the

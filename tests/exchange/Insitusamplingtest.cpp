@@ -105,6 +105,22 @@ TEST(PermeabilitySection, UnitConversionAndTestCodes)
         EXPECT_EQ(test.TestCode, version == 110 ? -1 : 30);
         EXPECT_EQ(test.TestMethod, QStringLiteral("単孔式"));
     }
+    // A zero is zero in both units: its exponent is the delivered one, not
+    // two below it (0.00E-02).
+    const struct {
+        const char* delivered;
+        const char* text;
+    } zeros[] = {{"0", "0.00E+00"}, {"0.0", "0.00E+00"}, {"0.00E+00", "0.00E+00"}, {"0.000E-05", "0.00E-05"}};
+    for (int version : {200, 300, 400}) {
+        for (const auto& zero : zeros) {
+            SCOPED_TRACE(std::to_string(version) + " " + zero.delivered);
+            TBoringLogRecords records;
+            ASSERT_TRUE(runSection(ReadPermeabilitySection, permeability("1", zero.delivered), version, records));
+            ASSERT_EQ(records.Permeabilities.size(), 1u);
+            EXPECT_EQ(records.Permeabilities[0].Coefficient.GetRawValue(), 0);
+            EXPECT_EQ(records.Permeabilities[0].Coefficient.GetText(), QString::fromLatin1(zero.text));
+        }
+    }
     TBoringLogRecords empty;
     runSection(ReadPermeabilitySection, permeability("4", ""), 300, empty);
     ASSERT_EQ(empty.Permeabilities.size(), 1u);

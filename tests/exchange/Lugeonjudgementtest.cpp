@@ -46,6 +46,9 @@ TEST(LugeonSection, ReadsEveryFieldAndMapsItsCodes)
     EXPECT_EQ(test.LugeonValueClass, 2);
     EXPECT_EQ(test.LugeonValue.GetRawValue(), 346); // held with two decimals
     EXPECT_EQ(test.CriticalPressure.GetRawValue(), 980);
+    // The texts keep what the two decimals and the three do not.
+    EXPECT_EQ(test.LugeonValueText, QStringLiteral("3.456"));
+    EXPECT_EQ(test.CriticalPressureText, QStringLiteral("0.98"));
     EXPECT_TRUE(test.HeadLossPipe.IsNoValue());
 
     struct Code {

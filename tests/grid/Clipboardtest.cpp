@@ -53,6 +53,62 @@ TEST(GridClipboard, CellConversions)
     }
 }
 
+// A cell the grid's owner names as stored (a remark) keeps its blanks at
+// either end in every format; CSV quotes it so that a reader keeps them too,
+// and HTML writes the blanks it would fold (at either end, and the second of
+// a run) as non-breaking spaces. The cell beside it is trimmed as before.
+TEST(GridClipboard, CellsAsStoredKeepTheirBlanks)
+{
+    const CellCase cases[] = {
+        {"leading blanks", QStringLiteral("  a  b"), QStringLiteral("&nbsp;&nbsp;a &nbsp;b"), QStringLiteral("  a  b"),
+         QStringLiteral("\"  a  b\"")},
+        {"trailing blank and break", QStringLiteral("a \r\n b\r\n"), QStringLiteral("a&nbsp;<br>&nbsp;b<br>"),
+         QStringLiteral("\"a \r\n b\r\n\""), QStringLiteral("\"a \r\n b\r\n\"")},
+        {"blank integer", QStringLiteral(" 12"), QStringLiteral("&nbsp;12"), QStringLiteral(" 12"),
+         QStringLiteral("\" 12\"")},
+        {"integer", QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("12")},
+        {"quote", QStringLiteral(" \"q\""), QStringLiteral("&nbsp;&quot;q&quot;"), QStringLiteral(" \"q\""),
+         QStringLiteral("\" \"\"q\"\"\"")},
+        {"blanks only", QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"), QStringLiteral("  "),
+         QStringLiteral("\"  \"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HtmlCellText(c.text, true), c.html);
+        EXPECT_EQ(TextField(c.text, true), c.textField);
+        EXPECT_EQ(CsvField(c.text, true), c.csv);
+    }
+
+    auto g = makeGrid(3, 2, 1, 1);
+    g->SetCells(1, 1, QStringLiteral("  SM "));
+    g->SetCells(2, 1, QStringLiteral("  a  b"));
+    g->OnGetCellAsStored = [](QObject*, int col, int, bool& asStored) { asStored = col == 2; };
+    EXPECT_TRUE(g->CellAsStored(2, 1));
+    EXPECT_FALSE(g->CellAsStored(1, 1));
+    QString text;
+    GridToCsv(*g, false, text);
+    EXPECT_EQ(text, QStringLiteral("\"SM\",\"  a  b\"\r\n"));
+    GridToText(*g, false, text);
+    EXPECT_EQ(text, QStringLiteral("SM\t  a  b\r\n"));
+    const TGridRect range{1, 1, 2, 1};
+    ASSERT_TRUE(CopySelectionToClipboard(*g, false, &range));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(QString::fromUtf8(data->data(QStringLiteral("text/csv"))), QStringLiteral("\"SM\",\"  a  b\"\r\n"));
+    EXPECT_EQ(data->text(), QStringLiteral("SM\t  a  b\r\n"));
+    EXPECT_TRUE(data->html().contains(QStringLiteral("<td>SM</td><td>&nbsp;&nbsp;a &nbsp;b</td>")));
+    // Pasted back, the blanks are there again.
+    auto h = makeGrid(3, 2, 1, 1);
+    h->SetCol(1);
+    h->SetRow(1);
+    h->PasteSelectionFromClipboard();
+    EXPECT_EQ(h->Cells(2, 1), QStringLiteral("  a  b"));
+    // Without the owner's word every cell is trimmed.
+    g->OnGetCellAsStored = {};
+    GridToCsv(*g, false, text);
+    EXPECT_EQ(text, QStringLiteral("\"SM\",\"a  b\"\r\n"));
+}
+
 TEST(GridClipboard, MergedAreasAndRanges)
 {
     auto g = makeGrid(4, 4, 1, 1);

@@ -60,6 +60,34 @@ public:
     bool failColumns = false;
 };
 
+// The kinds of text beside a remark: a text, a text with suggestions, a
+// kind the table does not name, and a second remark keyed "..._comment".
+class TextKindsTest : public KindsTest {
+public:
+    bool BuildTestColumns() override
+    {
+        AddColumn(QStringLiteral("記号"), QStringLiteral("symbol"), organize::ColumnText, false);
+        AddColumn(QStringLiteral("方法"), QStringLiteral("method"), organize::ColumnSuggest, false);
+        AddColumn(QStringLiteral("他"), QStringLiteral("other"), 12, false);
+        AddColumn(QStringLiteral("補正備考"), QStringLiteral("correct_comment"), organize::ColumnText, false);
+        return true;
+    }
+    bool BuildDataKeys() override
+    {
+        BeginDataKeys();
+        for (const char* key : {"symbol", "method", "other", "correct_comment"})
+            GetDataKeys().AddKey(QString::fromLatin1(key));
+        EndDataKeys();
+        return true;
+    }
+    bool DefineValueFormats(organize::TSimpleData* row) override
+    {
+        for (const char* key : {"symbol", "method", "other", "correct_comment"})
+            row->DefineValueFormat(QString::fromLatin1(key), 10, 0, 0);
+        return true;
+    }
+};
+
 class BasicTestTest : public OrganizeTest {
 protected:
     int Column(const char* key) const { return test.FindColumn(QString::fromLatin1(key)); }
@@ -219,6 +247,46 @@ TEST_F(BasicTestTest, TextEntryByColumnKind)
     // A column whose key names no value of the rows has nowhere to store.
     test.AddColumn(QStringLiteral("無"), QStringLiteral("missing"), organize::ColumnText, false);
     EXPECT_FALSE(test.SetCellText(test.GetColumnCount() - 1, 0, text));
+}
+
+// A name or a code is stored without the blanks around it, whatever its
+// text kind, so that a stray blank makes no second name; a remark keeps what
+// was typed. The caller's text comes back in the stored form.
+TEST_F(BasicTestTest, TextCellsTrimButRemarksKeepWhatIsTyped)
+{
+    TextKindsTest texts;
+    texts.Initialize();
+    texts.AppendData();
+    const struct Case {
+        const char* column;
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {"symbol", QStringLiteral("  abc "), QStringLiteral("abc")},
+        {"symbol", QStringLiteral("\tS M\r\n"), QStringLiteral("S M")},
+        {"method", QStringLiteral(" Z-9 "), QStringLiteral("Z-9")},
+        {"other", QStringLiteral("  円形 "), QStringLiteral("円形")},
+        {"symbol", QStringLiteral("   "), QString()},
+        {"comment", QStringLiteral("  a  b"), QStringLiteral("  a  b")},
+        {"comment", QStringLiteral("a\r\n  b\r\n"), QStringLiteral("a\r\n  b\r\n")},
+        {"correct_comment", QStringLiteral(" 補正 "), QStringLiteral(" 補正 ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " <- " + c.typed.toStdString());
+        const int column = texts.FindColumn(QString::fromLatin1(c.column));
+        ASSERT_NE(column, kNoValue);
+        QString text = c.typed;
+        EXPECT_TRUE(texts.SetCellText(column, 0, text));
+        EXPECT_EQ(text, c.stored);
+        EXPECT_EQ(texts.GetValue(texts.GetColumn(column)->GetSourceIndex(0), 0).Format(), c.stored);
+        EXPECT_EQ(organize::IsRemarkColumn(texts.GetColumn(column)), c.stored == c.typed);
+    }
+    // A number column keyed as a remark is no remark: it reads a value.
+    organize::TColumnInfo number(&texts);
+    number.key = QStringLiteral("comment");
+    number.kind = organize::ColumnInteger;
+    EXPECT_FALSE(organize::IsRemarkColumn(&number));
+    EXPECT_FALSE(organize::IsRemarkColumn(nullptr));
 }
 
 TEST_F(BasicTestTest, CellsOutsideTheTableAndCheckCells)

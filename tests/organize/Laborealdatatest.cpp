@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -347,6 +348,61 @@ int ExpectDeliveredDigits(const QString& root, const std::map<QString, int32_t>&
     return compared;
 }
 
+// The delivered text with at least the given decimals: "63.0" stays "63.0",
+// "5" with one decimal is "5.0". Written apart from the program's readers.
+QString WithLeastDecimals(const QString& delivered, int least)
+{
+    const qsizetype point = delivered.indexOf(u'.');
+    const int places = point < 0 ? 0 : static_cast<int>(delivered.size() - point - 1);
+    QString text = delivered;
+    if (places < least)
+        text += (point < 0 ? QStringLiteral(".") : QString()) + QString(least - places, u'0');
+    return text;
+}
+
+// Every number a grain-size sheet gives for its results (fractions, maximum
+// size, diameters, coefficients), against the text of its row: the delivered
+// digits, never fewer than the value's own (one for a fraction, three for
+// the maximum size). The count compared.
+int ExpectDeliveredGrainSizeTexts(const QString& root, const std::map<QString, int32_t>& rows,
+                                  const std::function<TSimpleData*(const QString&)>& rowOf)
+{
+    const struct {
+        const char16_t* item;
+        int index;
+        int least;
+    } items[] = {
+        {u"粒径加積曲線_粗礫分", 7, 1},    {u"粒径加積曲線_中礫分", 8, 1},
+        {u"粒径加積曲線_細礫分", 9, 1},    {u"粒径加積曲線_粗砂分", 10, 1},
+        {u"粒径加積曲線_中砂分", 11, 1},   {u"粒径加積曲線_細砂分", 12, 1},
+        {u"粒径加積曲線_シルト分", 13, 1}, {u"粒径加積曲線_粘土分", 14, 1},
+        {u"粒径加積曲線_最大粒径", 19, 3}, {u"粒径加積曲線_粒径60", 22, 0},
+        {u"粒径加積曲線_粒径50", 23, 0},   {u"粒径加積曲線_粒径30", 24, 0},
+        {u"粒径加積曲線_粒径10", 26, 0},   {u"粒径加積曲線_均等係数", 20, 0},
+        {u"粒径加積曲線_曲率係数", 21, 0}, {u"粒径加積曲線_石分の重量百分率", 16, 1},
+    };
+    int compared = 0;
+    for (const auto& entry : rows) {
+        TSimpleData* row = rowOf(entry.first);
+        if (!row)
+            continue;
+        quarn::TXmlData sheet;
+        if (!quarn::LoadXmlFromFile(root + u'/' + entry.first, sheet, 0))
+            continue;
+        for (const auto& item : items) {
+            quarn::TXmlNode* node = FindElement(sheet.GetDocumentElement(), QString::fromUtf16(item.item));
+            const QString delivered = node ? node->text.trimmed() : QString();
+            static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+            if (!plain.match(delivered).hasMatch())
+                continue;
+            ++compared;
+            EXPECT_EQ(row->GetValueText(item.index), WithLeastDecimals(delivered, item.least))
+                << entry.first.toStdString() << ' ' << QString::fromUtf16(item.item).toStdString();
+        }
+    }
+    return compared;
+}
+
 int ExpectDeliveredMaxSizes(const QString& root, const std::map<QString, int32_t>& rows,
                             const std::function<TSimpleData*(const QString&)>& rowOf)
 {
@@ -563,6 +619,9 @@ TEST_F(LaboRealDataTest, EverySheetOfTheDeliveriesIsTakenIn)
     ASSERT_NE(gravel, nullptr);
     EXPECT_EQ(gravel->GetValueText(15), QStringLiteral("細粒分質砂質礫"));
     EXPECT_EQ(ExpectDeliveredMaxSizes(root, rows, sizeRowOf), 15);
+    const int grainSizeTexts = ExpectDeliveredGrainSizeTexts(root, rows, sizeRowOf);
+    EXPECT_GT(grainSizeTexts, 0);
+    std::printf("[ digits   ] %d delivered grain-size results compared with their row's text\n", grainSizeTexts);
     const int digits = ExpectDeliveredDigits(
         root, rows, [this](const QString& relative, const QString& code) { return RowOf(relative, code); });
     EXPECT_GT(digits, 0);

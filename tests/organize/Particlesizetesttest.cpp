@@ -501,6 +501,42 @@ TEST_F(ParticleSizeTest, TheMaximumSizeKeepsItsThirdDecimal)
     EXPECT_EQ(Text(Test()->GetRow(0), 19), QStringLiteral("0.425"));
 }
 
+// A sheet's results reach the row with the digits delivered, never fewer
+// than the value's own: 63.0 is no 63, 0.4250 no 0.425; they survive a save,
+// and a sheet read again leaves none of the earlier digits behind.
+TEST_F(ParticleSizeTest, TheSheetsResultsKeepTheirDeliveredDigits)
+{
+    TParticleSizeData* row = Delivered();
+    const QString curve = Sieve("0.075", "5.7") + Sieve("0.425", "10.0") + Sieve("2", "19.7") + Sieve("53", "100");
+    const auto items = [](const char* uc, const char* d10) {
+        return QStringLiteral(
+                   "<粒径加積曲線_粗礫分>49.8</粒径加積曲線_粗礫分><粒径加積曲線_粘土分>0.0</粒径加積曲線_粘土分>"
+                   "<粒径加積曲線_最大粒径>53</粒径加積曲線_最大粒径><粒径加積曲線_粒径60>26.7655</粒径加積曲線_粒径60>"
+                   "<粒径加積曲線_粒径10>%2</粒径加積曲線_粒径10><粒径加積曲線_均等係数>%1</粒径加積曲線_均等係数>"
+                   "<粒径加積曲線_曲率係数>2.17</粒径加積曲線_曲率係数>")
+            .arg(QString::fromLatin1(uc), QString::fromLatin1(d10));
+    };
+    StoreSheet(row, QStringLiteral("A1204"), SheetA(curve, items("63.0", "0.4250")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    const std::vector<std::pair<int, const char*>> expected = {
+        {7, "49.8"}, {14, "0.0"}, {19, "53.000"}, {22, "26.7655"}, {26, "0.4250"}, {20, "63.0"}, {21, "2.17"}};
+    for (const auto& [index, text] : expected)
+        EXPECT_EQ(Text(row, index), QString::fromLatin1(text)) << index;
+    EXPECT_EQ(Test()->GetCellText(Test()->FindColumn(QStringLiteral("uc")), 0), QStringLiteral("63.0"));
+    EXPECT_DOUBLE_EQ(row->GetValue(20).ToDouble(), 63.0);
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    for (const auto& [index, text] : expected)
+        EXPECT_EQ(Text(Test()->GetRow(0), index), QString::fromLatin1(text)) << index;
+
+    // A corrected sheet: its own digits, not the earlier ones'; a -1 is none.
+    row = Test()->GetRow(0);
+    StoreSheet(row, QStringLiteral("A1204"), SheetA(curve, items("63", "-1")));
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    EXPECT_EQ(Text(row, 20), QStringLiteral("63"));
+    EXPECT_TRUE(row->GetValue(26).IsEmpty()) << Text(row, 26).toStdString();
+}
+
 TEST_F(ParticleSizeTest, TheFineFractionCellAndTheProjectFile)
 {
     TParticleSizeData* row = Delivered();

@@ -63,6 +63,7 @@ struct DeliveredLugeon {
     QString bottom;
     QString kind;
     QString value;
+    QString pressure;
 };
 
 std::vector<DeliveredLugeon> DeliveredLugeons(const QString& path)
@@ -75,6 +76,8 @@ std::vector<DeliveredLugeon> DeliveredLugeons(const QString& path)
     DeliveredLugeon current;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"ルジオン試験")
+            records.push_back(current);
         if (!xml.isStartElement())
             continue;
         const QString name = xml.name().toString();
@@ -88,7 +91,8 @@ std::vector<DeliveredLugeon> DeliveredLugeons(const QString& path)
             current.kind = xml.readElementText().trimmed();
         } else if (name == u"ルジオン試験_ルジオン値") {
             current.value = xml.readElementText().trimmed();
-            records.push_back(current);
+        } else if (name == u"ルジオン試験_限界圧力") {
+            current.pressure = xml.readElementText().trimmed();
         }
     }
     return records;
@@ -196,12 +200,14 @@ TEST_F(SiteTestTest, LugeonRowsOfARealDelivery)
     EXPECT_EQ(first->GetValue(2).ToDepth().GetText(), QStringLiteral("15.35"));
     EXPECT_EQ(first->GetValueText(TLugeonTest::kLength), QStringLiteral("3.75"));
     EXPECT_EQ(first->GetValueText(TLugeonTest::kLugeonValue), QStringLiteral("15.10"));
-    EXPECT_EQ(first->GetValueText(TLugeonTest::kLimitPressure), QStringLiteral("1.00"));
+    EXPECT_EQ(first->GetValueText(TLugeonTest::kLimitPressure), QStringLiteral("1.000"));
 
-    // Every Lugeon value with the digits the logs deliver, in the row and in
-    // its list cell: 0.75 is no 0.8 and 0.04 no 0.0.
+    // Every Lugeon value and critical pressure with the digits the logs
+    // deliver, in the row and in its list cell: 0.75 is no 0.8, 0.04 no
+    // 0.0, 0.140 no 0.14 and 0.000 no 0.00.
     int checked = 0;
     QStringList values;
+    QStringList pressures;
     for (int i = 1; i <= 3; ++i) {
         const QString name = QStringLiteral("BED%1.XML").arg(i, 4, 10, QLatin1Char('0'));
         for (const DeliveredLugeon& record :
@@ -224,13 +230,18 @@ TEST_F(SiteTestTest, LugeonRowsOfARealDelivery)
                                                                               : QStringLiteral("co_lugeon_value")),
                                         found),
                       record.value);
+            EXPECT_EQ(test->GetSiteTestData(found)->GetValueText(TLugeonTest::kLimitPressure), record.pressure);
+            EXPECT_EQ(test->GetCellText(test->FindColumn(QStringLiteral("limit_pressure")), found), record.pressure);
             values.append(test->GetSiteTestData(found)->GetValueText(position));
+            pressures.append(record.pressure);
             ++checked;
         }
     }
     EXPECT_EQ(checked, 30);
     EXPECT_TRUE(values.contains(QStringLiteral("0.75")));
     EXPECT_TRUE(values.contains(QStringLiteral("0.04")));
+    for (const char* pressure : {"0.140", "1.000", "0.000", "0.065", "0.600"})
+        EXPECT_TRUE(pressures.contains(QString::fromLatin1(pressure))) << pressure;
 
     // Saved and reopened: every row keeps its own site, and takes the
     // layer of its range.
@@ -238,8 +249,14 @@ TEST_F(SiteTestTest, LugeonRowsOfARealDelivery)
     ASSERT_TRUE(Reopen());
     TLugeonTest* back = Lugeon();
     ASSERT_EQ(back->GetDataCount(), 30);
-    for (int i = 0; i < back->GetDataCount(); ++i)
+    QStringList reopened;
+    for (int i = 0; i < back->GetDataCount(); ++i) {
         ASSERT_NE(back->GetSiteTestData(i)->GetSite(), nullptr);
+        reopened.append(back->GetSiteTestData(i)->GetValueText(TLugeonTest::kLimitPressure));
+    }
+    reopened.sort();
+    pressures.sort();
+    EXPECT_EQ(reopened, pressures);
     TSite* site = back->GetSiteTestData(0)->GetSite();
     TLayer* layer = GetCurrentDataManager()->GetStrataRegistry()->FindOrAddLayerByName(QStringLiteral("Rock"));
     std::vector<quarn::TDepthIntObject> bounds(1);
@@ -563,6 +580,27 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
 // and BV-4) of "直線勾配法" and "定常試験", and logs that give the same
 // intervals. One row per method block, the sheet's, with the block's
 // coefficient and water level, through every re-reading.
+// 18000187001690041's BED0001, of a format that gives the coefficient in
+// cm/s, delivers a coefficient of 0: zero in m/s as well, shown as zero and
+// not as 0.00E-02.
+TEST_F(SiteTestTest, ARealLogsZeroPermeabilityIsZero)
+{
+    PELORUM_REQUIRE_REALDATA(root);
+    TSite* site = AddBoringSite(
+        QStringLiteral("BED0001.XML"),
+        QDir(dataDir(root, QStringLiteral("18000187001690041/DATA"))).filePath(QStringLiteral("BED0001.XML")));
+    ASSERT_NE(site, nullptr);
+    TakeInLog(site);
+    TPermeabilityTest* test = Permeability();
+    ASSERT_TRUE(test->TakeInFromOriginals());
+    ASSERT_EQ(test->GetDataCount(), 1);
+    TSiteTestData* row = test->GetSiteTestData(0);
+    EXPECT_EQ(row->GetValue(1).ToDepth().GetText(), QStringLiteral("5.50"));
+    EXPECT_EQ(row->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("0.00E+00"));
+    EXPECT_EQ(test->GetCellText(test->FindColumn(QStringLiteral("permeability")), 0), QStringLiteral("0.00E+00"));
+    EXPECT_EQ(row->GetValue(TPermeabilityTest::kPermeability).ToDouble(), 0.0);
+}
+
 TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
 {
     PELORUM_REQUIRE_REALDATA(root);
@@ -706,6 +744,62 @@ TEST_F(SiteTestTest, ASheetRowTakesWhatItLacksFromTheLogOfItsInterval)
         EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kWaterLevel), QStringLiteral("1.20"));
         EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kTestMethod),
                   QStringLiteral("単孔を利用した透水試験"));
+    }
+}
+
+// A log's Lugeon value and critical pressure reach the row with the digits
+// the log writes, never fewer than the column's: the log's own three decimals
+// of the pressure neither add zeros to "0.14" nor take one from "0.140".
+TEST_F(SiteTestTest, ALogsLugeonResultsKeepTheirDeliveredDigits)
+{
+    const struct {
+        const char* value;
+        const char* pressure;
+        const char* shownValue;
+        const char* shownPressure;
+    } cases[] = {
+        {"0.75", "0.140", "0.75", "0.140"},
+        {"3.5", "0.14", "3.5", "0.14"},
+        {"15.10", "1.000", "15.10", "1.000"},
+        {"12", "1", "12.0", "1.00"},
+        {"1.234", "0.0655", "1.234", "0.0655"},
+        {"100.00", "0.000", "100.00", "0.000"},
+        {"0", "0", "0.0", "0.00"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(std::string(c.value) + " " + c.pressure);
+        const QString core =
+            QStringLiteral("<ルジオン試験><ルジオン試験_試験番号>1</ルジオン試験_試験番号><ルジオン試験_上端深度>5.50</"
+                           "ルジオン試験_上端深度>"
+                           "<ルジオン試験_下端深度>10.00</ルジオン試験_下端深度><ルジオン試験_圧力管理方法コード>2</"
+                           "ルジオン試験_圧力管理方法コード>"
+                           "<ルジオン試験_圧力最大スケール>1</ルジオン試験_圧力最大スケール>"
+                           "<ルジオン試験_注入量最大スケール>25</ルジオン試験_注入量最大スケール>"
+                           "<ルジオン試験_圧力開始点>0.000</ルジオン試験_圧力開始点><ルジオン試験_注入量開始点>0.00</"
+                           "ルジオン試験_注入量開始点>"
+                           "<ルジオン試験_ルジオン値区分>1</ルジオン試験_ルジオン値区分><ルジオン試験_ルジオン値> %1 "
+                           "</ルジオン試験_ルジオン値>"
+                           "<ルジオン試験_限界圧力>%2</ルジオン試験_限界圧力></ルジオン試験>")
+                .arg(QString::fromLatin1(c.value), QString::fromLatin1(c.pressure));
+        TSite* site = AddBoringSiteFromXml(QStringLiteral("B-%1").arg(i), CoreLogXml(core));
+        ASSERT_NE(site, nullptr);
+        TakeInLog(site);
+        TLugeonTest* test = Lugeon();
+        ASSERT_TRUE(test->TakeInFromOriginals());
+        int index = -1;
+        for (int r = 0; r < test->GetDataCount(); ++r) {
+            if (test->GetSiteTestData(r)->GetSiteKey() == site->GetId())
+                index = r;
+        }
+        ASSERT_GE(index, 0);
+        TSiteTestData* row = test->GetSiteTestData(index);
+        EXPECT_EQ(row->GetValueText(TLugeonTest::kLugeonValue), QString::fromLatin1(c.shownValue));
+        EXPECT_EQ(test->GetCellText(test->FindColumn(QStringLiteral("lugeon_value")), index),
+                  QString::fromLatin1(c.shownValue));
+        EXPECT_EQ(row->GetValueText(TLugeonTest::kLimitPressure), QString::fromLatin1(c.shownPressure));
+        EXPECT_EQ(test->GetCellText(test->FindColumn(QStringLiteral("limit_pressure")), index),
+                  QString::fromLatin1(c.shownPressure));
     }
 }
 

@@ -53,6 +53,43 @@ TEST(TrimControl, ViewFindsTheFirstKeptUnitAfterAnyRunOfBlanks)
     }
 }
 
+// Names that differ only in their blanks fold to one text; names that
+// differ in anything else stay apart.
+TEST(FoldBlanks, OneSpaceForEveryRunAndNoneAtTheEnds)
+{
+    struct Case {
+        const char16_t* text;
+        const char16_t* folded;
+    };
+    const Case cases[] = {
+        {u"平成24年度 漁港施設", u"平成24年度 漁港施設"},
+        {u"平成24年度\u3000漁港施設", u"平成24年度 漁港施設"},
+        {u"平成24年度 \u3000 \u3000漁港施設", u"平成24年度 漁港施設"},
+        {u"\u3000 河川改修工事\u3000", u"河川改修工事"},
+        {u"BV-11\n", u"BV-11"},
+        {u"a\tb\r\nc", u"a b c"},
+        {u"a\u00A0b", u"a b"},
+        {u" \u3000 ", u""},
+        {u"", u""},
+        {u"No.1", u"No.1"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(foldBlanks(text), QString::fromUtf16(c.folded)) << text.toStdString();
+        // Folding twice changes nothing.
+        EXPECT_EQ(foldBlanks(foldBlanks(text)), foldBlanks(text)) << text.toStdString();
+    }
+    // Other differences stay: letter case, a blank that is not there at all,
+    // full-width letters and digits, another character.
+    const std::pair<const char16_t*, const char16_t*> apart[] = {
+        {u"B-1", u"b-1"},        {u"No.1", u"No. 1"}, {u"No.1", u"Ｎｏ.１"}, {u"河川改修工事", u"河川改修"},
+        {u"BV-11", u"BV-11(2)"}, {u"a_b", u"a b"},
+    };
+    for (const auto& [a, b] : apart)
+        EXPECT_NE(foldBlanks(QString::fromUtf16(a)), foldBlanks(QString::fromUtf16(b)))
+            << QString::fromUtf16(a).toStdString();
+}
+
 struct IntCase {
     const char16_t* text;
     bool ok;

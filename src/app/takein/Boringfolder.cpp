@@ -71,6 +71,24 @@ QString ResolveExchangeFile(const QString& indexFolder, const QString& name)
     return isFile(inData) ? inData : QString();
 }
 
+bool LeadsToNonRegularFile(const QString& indexFolder, const QString& name)
+{
+    if (name.isEmpty() || !quarn::platform::isContainedRelativePath(name))
+        return false;
+    const auto notRegular = [](const QString& path) {
+        if (path.isEmpty())
+            return false;
+        const QFileInfo info(path);
+        return info.exists() && !info.isFile();
+    };
+    if (notRegular(quarn::platform::resolveDeliveredPath(indexFolder, name)))
+        return true;
+    const QString fileName = quarn::platform::deliveredFileName(name);
+    if (fileName.isEmpty() || fileName == u"." || fileName == u"..")
+        return false;
+    return notRegular(quarn::platform::resolveDeliveredPath(indexFolder, QStringLiteral("DATA/") + fileName));
+}
+
 QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped)
 {
     return indexName + QStringLiteral("のボーリングを1本も読み込めませんでした") + u'\n' +
@@ -79,7 +97,7 @@ QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped
 
 bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath)
 {
-    TProject* project = document->GetProjectSiteManager()->FindProjectByName(projectName);
+    TProject* project = document->GetProjectSiteManager()->FindProjectByFoldedName(projectName);
     if (!project)
         return false;
     const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
@@ -175,7 +193,7 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     // replace the other's files. The next free numbered name is taken.
     for (int number = 1;; ++number) {
         const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
-        const TProject* project = projects->FindProjectByName(name);
+        const TProject* project = projects->FindProjectByFoldedName(name);
         if (earlier && !project) {
             unnamed->SetName(name);
             return name;
@@ -246,7 +264,10 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (exchange.isEmpty())
             exchange = ResolveExchangeFile(folder, given);
         if (exchange.isEmpty()) {
-            skips.AddMissingLog(entry.Name.isEmpty() ? given : entry.Name, given);
+            if (LeadsToNonRegularFile(folder, given))
+                skips.AddNotRegularLog(entry.Name.isEmpty() ? given : entry.Name, given);
+            else
+                skips.AddMissingLog(entry.Name.isEmpty() ? given : entry.Name, given);
             continue;
         }
         const QString canonical = QFileInfo(exchange).canonicalFilePath();

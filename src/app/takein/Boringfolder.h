@@ -61,5 +61,9 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
 // else its file name inside "DATA"; empty when neither exists or the name is
 // refused.
 QString ResolveExchangeFile(const QString& indexFolder, const QString& name);
+// Whether the name leads, where ResolveExchangeFile looks, to something that
+// is there but no regular file (a pipe, a device, a folder): such a log is
+// named for what it is, not as missing.
+bool LeadsToNonRegularFile(const QString& indexFolder, const QString& name);
 
 } // namespace takein

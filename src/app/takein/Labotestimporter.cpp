@@ -1,5 +1,6 @@
 #include "app/takein/Labotestimporter.h"
 
+#include "app/takein/Deliveryplace.h"
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
@@ -27,6 +28,8 @@
 #include "platform/Messageservice.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace takein {
 
@@ -151,6 +154,34 @@ bool isBoringFolderName(const QString& folder)
     return folder.size() == 7 && folder.left(3).toUpper() == u"BRG";
 }
 
+// An item's line in the message of what was not taken in: its name and
+// what it holds ("透水試験方法: 変水位"), the name alone for a group.
+QString itemLine(const QString& name, const quarn::TXmlNode* item)
+{
+    const QString text = item->text.trimmed();
+    return text.isEmpty() ? name : QString(name + QStringLiteral(": ") + text);
+}
+
+bool hasValue(const quarn::TXmlNode* element)
+{
+    return element->kind == quarn::XmlKindElement && (!element->text.trimmed().isEmpty() || HasFilledItem(element));
+}
+
+// "その他" gives an item of the list's own naming: "項目名" and "試験値".
+void noteOtherBlock(quarn::TXmlNode* block, QStringList& lines)
+{
+    const QString name = childText(block, QStringLiteral("項目名")).trimmed();
+    const QString value = childText(block, QStringLiteral("試験値")).trimmed();
+    if (!name.isEmpty() || !value.isEmpty())
+        lines.append(name.isEmpty() ? QString(QStringLiteral("その他: ") + value)
+                                    : QString(QStringLiteral("その他 ") + name + QStringLiteral(": ") + value));
+    for (int i = 0; i < block->GetCount(); ++i) {
+        const quarn::TXmlNode* child = block->GetChild(i);
+        if (child->name != u"項目名" && child->name != u"試験値" && hasValue(child))
+            lines.append(itemLine(QStringLiteral("その他 ") + child->name, child));
+    }
+}
+
 QString codeOfKind(int32_t kind)
 {
     for (const TLaboTestDef& def : LaboTestDefs()) {
@@ -263,13 +294,17 @@ bool TLaboTestImporter::ReadHeader(const QString& path)
     const QString surveyName = summary.survey_name.trimmed();
     const QString siteName = summary.site_name.trimmed();
     bool flag = false;
-    if (!surveyName.isEmpty()) {
-        project_ = projects->FindProjectByName(surveyName);
-        if (!project_)
-            project_ = document_->FindOrAddProject(surveyName, QString(), flag);
-    }
-    if (project_ && !siteName.isEmpty()) {
-        site_ = projects->FindSiteByName(project_->GetId(), siteName);
+    // A list of a delivery taken in before joins its project and the site
+    // its index names, by whatever name the list gives the survey (a
+    // delivery that names none has a project named by its folder); any
+    // other list goes by its names.
+    const TDeliveryPlace place = FindDeliveryPlace(document_, path, summary.folder_name, false);
+    project_ = place.project;
+    site_ = place.site;
+    if (!project_ && !surveyName.isEmpty())
+        project_ = document_->FindOrAddProject(surveyName, QString(), flag);
+    if (project_ && !site_ && !siteName.isEmpty()) {
+        site_ = projects->FindSiteByFoldedName(project_->GetId(), siteName);
         if (!site_) {
             flag = false;
             if (isBoringFolderName(summary.folder_name))
@@ -368,6 +403,23 @@ void TLaboTestImporter::ReadItems(quarn::TXmlNode* testElement, TLaboTestState& 
             give(LaboItemParticleDensity, QStringLiteral("A1202"));
         if (generalTest == LaboGeneralWaterContent || generalTest == LaboGeneralDensityAndWater)
             give(LaboItemWaterContent, QStringLiteral("A1203"));
+        // Only the wet density test takes every general value; the others
+        // take their own one, and what else the block holds is named.
+        for (int i = 0; i < general->GetCount(); ++i) {
+            quarn::TXmlNode* child = general->GetChild(i);
+            if (!hasValue(child) || firstChild(general, child->name) != child)
+                continue;
+            const auto def = std::find_if(LaboGeneralItemDefs().begin(), LaboGeneralItemDefs().end(),
+                                          [&](const TLaboGeneralItemDef& d) { return child->name == d.element; });
+            const bool written = def != LaboGeneralItemDefs().end() &&
+                                 (generalTest == LaboGeneralWetDensity || def->kind == LaboItemParticleDensity ||
+                                  def->kind == LaboItemWaterContent);
+            if (!written)
+                record.otherItems.append(
+                    itemLine(QStringLiteral("一般 ") +
+                                 (def != LaboGeneralItemDefs().end() ? QString::fromUtf16(def->name) : child->name),
+                             child));
+        }
     }
     for (const TLaboTestDef& def : LaboTestDefs()) {
         // One item per test holds all its blocks; an element whose items are
@@ -378,6 +430,21 @@ void TLaboTestImporter::ReadItems(quarn::TXmlNode* testElement, TLaboTestState& 
         record.AddTestItem(QString::fromUtf16(def.name), def.kind,
                            GetTestState(record.sample, QString::fromUtf16(def.code)), blocks.front());
         record.testItems.back().further.assign(blocks.begin() + 1, blocks.end());
+    }
+    // What no test of the format takes: the "その他" items, and elements of
+    // a name the format does not know.
+    for (int i = 0; i < testElement->GetCount(); ++i) {
+        quarn::TXmlNode* child = testElement->GetChild(i);
+        if (!hasValue(child) || child->name == u"試料情報" || child->name == u"一般")
+            continue;
+        if (child->name == u"その他") {
+            noteOtherBlock(child, record.otherItems);
+            continue;
+        }
+        const bool known = std::any_of(LaboTestDefs().begin(), LaboTestDefs().end(),
+                                       [&](const TLaboTestDef& def) { return child->name == def.element; });
+        if (!known)
+            record.otherItems.append(itemLine(child->name, child));
     }
 }
 
@@ -539,6 +606,30 @@ void TLaboTestImporter::NoteNotTakenIn(const TLaboTestState& record, const QStri
     notTakenIn_.append(record.sampleNumber + u' ' + name);
 }
 
+void TLaboTestImporter::NoteUnlistedItems(const TLaboTestState& record, const TLaboTestItemState& item, int blocksTaken)
+{
+    const QString code = codeOfKind(item.kind);
+    for (int b = 0; b < blocksTaken; ++b) {
+        quarn::TXmlNode* block = b == 0 ? item.element : item.further.at(static_cast<size_t>(b - 1));
+        for (int i = 0; block && i < block->GetCount(); ++i) {
+            const quarn::TXmlNode* child = block->GetChild(i);
+            if (!hasValue(child) || !LaboItemKey(code, child->name).isEmpty())
+                continue;
+            // A code beside its item ("せん断試験条件コード" beside
+            // "せん断試験条件") says the same: it goes with that item, taken in
+            // or named.
+            if (child->name.endsWith(QStringLiteral("コード"))) {
+                const quarn::TXmlNode* named = firstChild(block, child->name.chopped(3));
+                if (named && hasValue(named))
+                    continue;
+            }
+            const QString line = record.sampleNumber + u' ' + itemLine(item.name + u' ' + child->name, child);
+            if (!notTakenIn_.contains(line))
+                notTakenIn_.append(line);
+        }
+    }
+}
+
 void TLaboTestImporter::NoteFurtherNotTakenIn(const TLaboTestState& record, const QString& name, size_t count)
 {
     // Concatenated, so that a "%" in a sample number stays as it is.
@@ -586,11 +677,16 @@ bool TLaboTestImporter::Apply()
             if (!item.takeIn)
                 continue;
             int taken = 0;
-            if (!ApplyTest(record, item, taken))
+            if (!ApplyTest(record, item, taken)) {
                 NoteNotTakenIn(record, item.name);
-            else if (static_cast<size_t>(taken) < 1 + item.further.size())
+                continue;
+            }
+            NoteUnlistedItems(record, item, taken);
+            if (static_cast<size_t>(taken) < 1 + item.further.size())
                 NoteFurtherNotTakenIn(record, item.name, 1 + item.further.size() - static_cast<size_t>(taken));
         }
+        for (const QString& other : record.otherItems)
+            NoteNotTakenIn(record, other);
     }
     return true;
 }

@@ -19,8 +19,9 @@
 // item holding all its blocks: the unconfined compression row takes each
 // specimen on a line of its own, the tests that hold one value per sample
 // take the first. When a ticked test wrote nothing (the consolidation and
-// CBR tests have no columns to receive values), or only its first block, one
-// message after the file names them.
+// CBR tests have no columns to receive values), or only its first block,
+// and for every value no column receives (the "その他" items among them),
+// one message after the file names them.
 
 #include "app/takein/Laboteststate.h"
 #include "dataio/Xmldocument.h"
@@ -76,8 +77,11 @@ public:
     TProject* GetProject() const { return project_; }
     TSite* GetSite() const { return site_; }
     std::vector<TLaboTestState>& Records() { return records_; }
-    // Ticked tests that wrote nothing in the last Apply, one line each
-    // (sample number and display name).
+    // What the last Apply did not take in, one line each, led by the sample
+    // number: ticked tests that wrote nothing (display name), blocks beyond
+    // those a row keeps, items of a written block that no column receives
+    // ("室内透水試験 透水試験方法: 変水位"), and the sample's values that no
+    // test takes (TLaboTestState::otherItems).
     const QStringList& NotTakenIn() const { return notTakenIn_; }
 
 private:
@@ -93,6 +97,9 @@ private:
     // specimen (unconfined compression), else the first only.
     bool ApplyTest(TLaboTestState& record, const TLaboTestItemState& item, int& blocksTaken);
     void NoteNotTakenIn(const TLaboTestState& record, const QString& name);
+    // The items with a value in the first blocksTaken blocks of a written
+    // test that the item table gives no column.
+    void NoteUnlistedItems(const TLaboTestState& record, const TLaboTestItemState& item, int blocksTaken);
     // The blocks from the second on of a test a sample holds one of.
     void NoteFurtherNotTakenIn(const TLaboTestState& record, const QString& name, size_t count);
 

@@ -12,6 +12,7 @@
 #include "values/Numeric.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -107,6 +108,11 @@ public:
     // "一般" blocks after the one the general items come from that carry a
     // value; a sample has one value of each, so these are never written.
     std::vector<quarn::TXmlNode*> furtherGeneral;
+    // Values of the sample that no test takes in, whatever is ticked: the
+    // "その他" items, general values the general test does not write, and
+    // elements the format does not know, each as its line of the take-in's
+    // message without the sample number ("その他 細粒分含有率 Fc (%): 46.47").
+    QStringList otherItems;
 };
 
 // The text the check dialog shows for a state ("不明なデータ" for any value

@@ -13,6 +13,11 @@ QString missingLogReason(const QString& exchange)
     return QStringLiteral("柱状図(") + exchange + QStringLiteral(")がないため");
 }
 
+QString notRegularLogReason(const QString& exchange)
+{
+    return QStringLiteral("柱状図(") + exchange + QStringLiteral(")が通常のファイルではないため");
+}
+
 QString exchangeKey(const QString& exchange)
 {
     return quarn::platform::deliveredFileName(exchange).toUpper();
@@ -27,17 +32,27 @@ void TSkipList::SetBoringOrder(const QStringList& names)
 
 TSkipList::TGroup& TSkipList::add(const QString& site, const QString& line, const QStringList& files)
 {
-    groups_.push_back(TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString(), QString()});
+    groups_.push_back(TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString(), QString(), false});
     return groups_.back();
 }
 
-void TSkipList::AddMissingLog(const QString& boring, const QString& exchange)
+void TSkipList::addLogLeftOut(const QString& boring, const QString& exchange, const QString& reason, bool notRegular)
 {
-    const QString reason = missingLogReason(exchange);
     TGroup& group = add(boring, reason + QStringLiteral("読みません"), {});
     group.exchangeKey = exchangeKey(exchange);
     group.missingLogReason = reason;
     group.exchange = exchange;
+    group.logNotRegular = notRegular;
+}
+
+void TSkipList::AddMissingLog(const QString& boring, const QString& exchange)
+{
+    addLogLeftOut(boring, exchange, missingLogReason(exchange), false);
+}
+
+void TSkipList::AddNotRegularLog(const QString& boring, const QString& exchange)
+{
+    addLogLeftOut(boring, exchange, notRegularLogReason(exchange), true);
 }
 
 QString TSkipList::MissingLogFile(const QString& boring) const
@@ -49,21 +64,25 @@ QString TSkipList::MissingLogFile(const QString& boring) const
     return QString();
 }
 
-void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count)
+void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count, bool logNotRegular)
 {
     if (count <= 0)
         return;
-    const QString line = boring + QStringLiteral(": 柱状図(") + exchange +
-                         QStringLiteral(")がありません。試験 %1 件は柱状図のない地点として取り込みました").arg(count);
+    const auto line = [&](bool notRegular) -> QString {
+        const QString why =
+            notRegular ? QStringLiteral(")が通常のファイルではありません。") : QStringLiteral(")がありません。");
+        return boring + QStringLiteral(": 柱状図(") + exchange + why +
+               QStringLiteral("試験 %1 件は柱状図のない地点として取り込みました").arg(count);
+    };
     // The boring's own line, made when its log was found missing, says it
     // now; a boring listed by the ground-test index alone gains one.
     for (TGroup& group : groups_) {
         if (group.site == boring && !group.missingLogReason.isEmpty() && group.files.isEmpty()) {
-            group.line = line;
+            group.line = line(group.logNotRegular);
             return;
         }
     }
-    groups_.push_back(TGroup{boring, line, {}, QString(), QString(), exchange});
+    groups_.push_back(TGroup{boring, line(logNotRegular), {}, QString(), QString(), exchange, false});
 }
 
 const TSkipList::TGroup* TSkipList::findMissingLog(const QString& siteName, const QString& exchange) const
@@ -138,7 +157,18 @@ void TSkipList::AddCodeDisagreements(const QString& site, const QStringList& fil
 {
     if (!files.isEmpty())
         add(site,
-            QStringLiteral("試験一覧(GRNDTST.XML)と試験コードが異なる試験 %1 件は、ファイルの試験コードで取り込みました")
+            QStringLiteral(
+                "試験一覧(GRNDTST.XML)と試験コードが異なる試験 %1 件は、ファイルの試験コードで取り込みました")
+                .arg(files.size()),
+            files);
+}
+
+void TSkipList::AddRepeats(const QString& site, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(site,
+            QStringLiteral(
+                "ほかの試験ファイルと同じ試験データの試験 %1 件は、ファイルを保存しましたが、行を加えませんでした")
                 .arg(files.size()),
             files);
 }
@@ -150,6 +180,13 @@ void TSkipList::AddUnreadLists(const QString& reason, const QStringList& files)
             reason + QStringLiteral("土質試験結果一覧表 %1 件は読みません(「室内土質試験一覧取り込み」で取り込めます)")
                          .arg(files.size()),
             files);
+}
+
+void TSkipList::AddUnreadableLists(const QString& refusal, const QStringList& files)
+{
+    if (!files.isEmpty())
+        add(QStringLiteral("TEST"),
+            QStringLiteral("土質試験結果一覧表 %1 件は読みません(").arg(files.size()) + refusal + u')', files);
 }
 
 QStringList TSkipList::Lines() const

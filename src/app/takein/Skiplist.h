@@ -28,6 +28,10 @@ public:
     // A boring of the index whose exchange file exists neither where the
     // index says nor in "DATA"; exchange is the name as the index gives it.
     void AddMissingLog(const QString& boring, const QString& exchange);
+    // A boring of the index whose exchange file is there but no regular file
+    // (a pipe, a device, a folder): listed and found again as a missing one
+    // is, with the reason "柱状図(BED0002.XML)が通常のファイルではないため".
+    void AddNotRegularLog(const QString& boring, const QString& exchange);
 
     // A boring skipped for its missing exchange file, found by a
     // ground-test index entry's exchange-file name, else by its site name:
@@ -40,7 +44,10 @@ public:
     QString MissingLogFile(const QString& boring) const;
     // The tests of a boring without its log were taken in under a site of
     // its name: its line says so (none taken in leaves the line as it was).
-    void AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count);
+    // logNotRegular: the log is there but no regular file, for a boring the
+    // line of whose log was not made before (one the ground-test index
+    // alone lists).
+    void AddTakenInWithoutLog(const QString& boring, const QString& exchange, int count, bool logNotRegular = false);
 
     // The tests of a site that are not read, all for one reason (a phrase
     // ending in "ため"): one line with the count and every file under it; a
@@ -58,10 +65,18 @@ public:
     // Sheets whose own test code is not the one the ground-test index gives
     // them, taken in by their own: each a line "name(一覧 code、ファイル code)".
     void AddCodeDisagreements(const QString& site, const QStringList& files);
+    // Sheets kept without a row of their own, as each holds the same test
+    // data as another sheet of the site: each a line "name(other と同じ試験
+    // データ)".
+    void AddRepeats(const QString& site, const QStringList& files);
     // Soil-laboratory test lists of the test folder that the take-in does
     // not read, for the reason given (a phrase that leads into "土質試験
     // 結果一覧表"): one line under "TEST" saying how to take them in.
     void AddUnreadLists(const QString& reason, const QStringList& files);
+    // Soil-laboratory test lists of a form the list take-in refuses: one
+    // line under "TEST" with that refusal's words, and no way to take them
+    // in that would refuse them too.
+    void AddUnreadableLists(const QString& refusal, const QStringList& files);
 
     bool IsEmpty() const { return groups_.empty(); }
     // The lines of the list, groups in order.
@@ -83,7 +98,10 @@ private:
         QString exchangeKey;
         QString missingLogReason;
         QString exchange;
+        // The log is there but no regular file.
+        bool logNotRegular = false;
     };
+    void addLogLeftOut(const QString& boring, const QString& exchange, const QString& reason, bool notRegular);
     TGroup& add(const QString& site, const QString& line, const QStringList& files);
     const TGroup* findMissingLog(const QString& siteName, const QString& exchange) const;
 

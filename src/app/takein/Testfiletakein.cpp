@@ -1,5 +1,6 @@
 #include "app/takein/Testfiletakein.h"
 
+#include "app/takein/Deliveryplace.h"
 #include "boringlog/Boringlog.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Xmldocument.h"
@@ -24,8 +25,13 @@
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace takein {
 
@@ -86,7 +92,115 @@ QString sampleNameByRange(TDataManager* document, int32_t siteId, const QString&
     return number + u'(' + top.GetText() + u'～' + bottom.GetText() + u')';
 }
 
+// The record an index entry names, or null when the site record does not
+// hold it there.
+original::TTest* recordAt(const original::TSite* record, const TOriginalManager::TTestOfSample& item)
+{
+    if (item.position < 0 || item.position >= record->GetTestCount() || record->GetTest(item.position) != item.test)
+        return nullptr;
+    return record->GetTest(item.position);
+}
+
+// Whether two trees are equal node for node: kinds, names, attribute texts
+// and texts. Walked with a list, not by recursion: a delivered tree may be
+// deep.
+bool sameTree(const quarn::TXmlNode& first, const quarn::TXmlNode& second)
+{
+    std::vector<std::pair<const quarn::TXmlNode*, const quarn::TXmlNode*>> pending{{&first, &second}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->kind != b->kind || a->name != b->name || a->text != b->text ||
+            a->attributes.GetText() != b->attributes.GetText() || a->GetCount() != b->GetCount())
+            return false;
+        for (int i = 0; i < a->GetCount(); ++i)
+            pending.emplace_back(a->GetChild(i), b->GetChild(i));
+    }
+    return true;
+}
+
+// A stored sheet as the repeat test compares it: its own summary and its
+// root, the element that holds the title.
+struct TStoredSheet {
+    quarn::TXmlData tree;
+    quarn::TTestDataIndex summary;
+    const quarn::TXmlNode* root = nullptr;
+    const quarn::TXmlNode* title = nullptr;
+};
+
+bool readStoredSheet(TDataManager* document, const QString& entry, TStoredSheet& sheet)
+{
+    if (!document->ParseXmlEntry(entry, sheet.tree) || !quarn::ReadTestDataSummary(sheet.tree, sheet.summary))
+        return false;
+    quarn::TTestDataIndex ignored;
+    const quarn::TXmlNode* title = quarn::FindSummaryTitle(sheet.tree.GetRoot(), ignored);
+    sheet.title = title;
+    sheet.root = title ? title->GetParent() : nullptr;
+    return sheet.root != nullptr;
+}
+
+// The same test data: the same sample number and depths, and every part of
+// the sheet but its title equal. The title also holds what differs between
+// two deliveries of one sheet (the company's and the office's names, the
+// sample's serial number).
+bool sameTestData(const TStoredSheet& a, const TStoredSheet& b)
+{
+    if (a.summary.sample_number.trimmed() != b.summary.sample_number.trimmed() ||
+        a.summary.top_depth.GetRawValue() != b.summary.top_depth.GetRawValue() ||
+        a.summary.bottom_depth.GetRawValue() != b.summary.bottom_depth.GetRawValue() || a.root->name != b.root->name)
+        return false;
+    const auto parts = [](const TStoredSheet& sheet) {
+        std::vector<const quarn::TXmlNode*> list;
+        for (int i = 0; i < sheet.root->GetCount(); ++i) {
+            const quarn::TXmlNode* child = sheet.root->GetChild(i);
+            if (child != sheet.title && child->kind == quarn::XmlKindElement)
+                list.push_back(child);
+        }
+        return list;
+    };
+    const std::vector<const quarn::TXmlNode*> ofA = parts(a);
+    const std::vector<const quarn::TXmlNode*> ofB = parts(b);
+    if (ofA.size() != ofB.size())
+        return false;
+    for (size_t i = 0; i < ofA.size(); ++i) {
+        if (!sameTree(*ofA[i], *ofB[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+const original::TTest* FindRepeatedSheet(TDataManager* document, const original::TTest* test,
+                                         const std::function<bool(const original::TTest*)>& hasRow)
+{
+    const original::TSite* site = test ? test->GetOwner() : nullptr;
+    if (!document || !site || quarn::IsNoValue(test->GetSampleId()))
+        return nullptr;
+    // Only the records of the sample and code, by index: a site of many
+    // sheets is not walked for each.
+    std::vector<TOriginalManager::TTestOfSample> same;
+    std::vector<TOriginalManager::TTestOfSample> withoutSample;
+    document->GetOriginalManager()->FindTestsOfSamples(site, test->GetCode(), {test->GetSampleId()}, same,
+                                                       withoutSample);
+    const QString entry = test->GetXmlEntry();
+    std::unique_ptr<TStoredSheet> own;
+    for (const TOriginalManager::TTestOfSample& item : same) {
+        const original::TTest* other = item.test;
+        // A further record of this very sheet is no other sheet.
+        if (other == test || other->GetXmlEntry() == entry || !hasRow(other))
+            continue;
+        if (!own) {
+            own = std::make_unique<TStoredSheet>();
+            if (!readStoredSheet(document, entry, *own))
+                return nullptr;
+        }
+        TStoredSheet theirs;
+        if (readStoredSheet(document, other->GetXmlEntry(), theirs) && sameTestData(*own, theirs))
+            return other;
+    }
+    return nullptr;
+}
 
 bool IsPlainFolderName(const QString& name)
 {
@@ -266,6 +380,12 @@ bool IsSameStoredTest(TDataManager* document, const QString& entry, const quarn:
            storedSummary.bottom_depth.GetRawValue() == summary.bottom_depth.GetRawValue();
 }
 
+QString RepeatedSheetMessage(const QString& file, const QString& other)
+{
+    return u'\'' + file + QStringLiteral("'は、'") + other +
+           QStringLiteral("'と同じ試験データのため、行を加えませんでした");
+}
+
 QString CurrentTestCode(const QString& code)
 {
     const QString upper = code.trimmed().toUpper();
@@ -275,8 +395,10 @@ QString CurrentTestCode(const QString& code)
 
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
                        const quarn::TTestDataIndex& delivered, organize::TBasicTest*& test, bool readAgain,
-                       QSet<QString>* storedNow)
+                       QSet<QString>* storedNow, QString* repeatOf)
 {
+    if (repeatOf)
+        repeatOf->clear();
     Q_UNUSED(projectId);
     test = nullptr;
     if (!record || !document)
@@ -338,15 +460,27 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
         row->RefreshFromSample();
         return true;
     };
-    if (!hasRow(stored) && !addRow(stored))
-        return -1;
+    if (!hasRow(stored)) {
+        // A sheet delivered twice (the same test data of the same sample and
+        // code under another file) is kept, but gives no second row.
+        if (const original::TTest* same = FindRepeatedSheet(document, stored, hasRow)) {
+            if (repeatOf)
+                *repeatOf = quarn::ArchiveNameOf(same->GetXmlEntry());
+            return 2;
+        }
+        if (!addRow(stored))
+            return -1;
+    }
     // A sheet that gives several rows (a field permeability sheet of two
     // method blocks) has a record for each further row, naming the same
     // file: a row deleted since comes back with the sheet, as the first does.
-    for (int i = 0; i < record->GetTestCount(); ++i) {
-        original::TTest* further = record->GetTest(i);
-        if (further != stored && further->GetCode() == stored->GetCode() &&
-            further->GetXmlEntry() == stored->GetXmlEntry() && !hasRow(further) && !addRow(further))
+    // They are found by the entry, not by walking every record of the site.
+    std::vector<TOriginalManager::TTestOfSample> ofEntry;
+    document->GetOriginalManager()->FindTestsOfEntry(record, stored->GetXmlEntry(), ofEntry);
+    for (const TOriginalManager::TTestOfSample& item : ofEntry) {
+        original::TTest* further = recordAt(record, item);
+        if (further && further != stored && further->GetCode() == stored->GetCode() && !hasRow(further) &&
+            !addRow(further))
             return -1;
     }
     return 1;
@@ -362,15 +496,18 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     const QString surveyName = summary.survey_name.trimmed();
     bool flag = false;
-    TProject* project = nullptr;
-    if (surveyName.isEmpty())
-        project = projects->FindUnnamedProject();
-    else if (!(project = projects->FindProjectByName(surveyName)))
-        project = document->FindOrAddProject(surveyName, QString(), flag);
+    // A sheet of a delivery taken in before joins its project and site, by
+    // whatever name the sheet gives the survey; any other by its names.
+    const bool inSiteFolder = QFileInfo(path).absoluteDir().dirName().toUpper() != u"TEST";
+    const TDeliveryPlace place = FindDeliveryPlace(document, path, summary.folder_name, inSiteFolder);
+    TProject* project = place.project;
+    if (!project)
+        project = surveyName.isEmpty() ? projects->FindUnnamedProject()
+                                       : document->FindOrAddProject(surveyName, QString(), flag);
     if (!project)
         return false;
     const int32_t projectId = project->GetId();
-    TSite* site = projects->FindSiteByName(projectId, summary.site_name);
+    TSite* site = place.site ? place.site : projects->FindSiteByFoldedName(projectId, summary.site_name);
     if (!site) {
         const QString& folder = summary.folder_name;
         if (folder.size() == 7 && folder.left(3).toUpper() == u"BRG")
@@ -387,10 +524,15 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     if (record && record->GetTestFolder().isEmpty())
         record->SetTestFolder(TestFolderFor(summary.folder_name, site->GetId()));
     organize::TBasicTest* test = nullptr;
-    const int result = ImportTestDataFile(path, document, projectId, record, summary, test, false);
+    QString repeatOf;
+    const int result = ImportTestDataFile(path, document, projectId, record, summary, test, false, nullptr, &repeatOf);
     if (result == 1) {
         if (test)
             test->TakeInFromOriginals();
+        return true;
+    }
+    if (result == 2) {
+        showMessage(RepeatedSheetMessage(QFileInfo(path).fileName(), repeatOf));
         return true;
     }
     if (result == -2)

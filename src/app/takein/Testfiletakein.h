@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class TDataManager;
 class TSampleId;
@@ -43,16 +44,28 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code);
 // One chosen file: project and site from its own summary.
 bool ImportTestFile(const QString& path, TDataManager* document);
 
-// 1 taken in; 0 no test code (message shown); -1 no record, the file could
-// not be stored or no sample; -2 no organized test for the code; -3 the file
-// is refused for its size (named in the take-in's message of those): skipped,
-// nothing made; -4 the stored entry of the code's test was kept unread at the
-// open (the user is told once): skipped, nothing made.
+// 1 taken in; 2 stored without a row, as a repeat of another sheet of the
+// site (FindRepeatedSheet), whose file name goes to repeatOf; 0 no test code
+// (message shown); -1 no record, the file could not be stored or no sample;
+// -2 no organized test for the code; -3 the file is refused for its size
+// (named in the take-in's message of those): skipped, nothing made; -4 the
+// stored entry of the code's test was kept unread at the open (the user is
+// told once): skipped, nothing made.
 // storedNow, when given, holds the XML entries the take-in stored so far and
 // gains this one (see FindOrAddOriginalTest).
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
                        const quarn::TTestDataIndex& summary, organize::TBasicTest*& test, bool readAgain,
-                       QSet<QString>* storedNow = nullptr);
+                       QSet<QString>* storedNow = nullptr, QString* repeatOf = nullptr);
+
+// Another record of the site of the test's sample and code that links a row
+// (hasRow) and stores another file of the same test data: the same sample
+// number and depths, and all but the title ("標題情報") equal. Null when there
+// is none or the test has no sample. The records are looked up by sample,
+// not walked.
+const original::TTest* FindRepeatedSheet(TDataManager* document, const original::TTest* test,
+                                         const std::function<bool(const original::TTest*)>& hasRow);
+// "'file'は、'other'と同じ試験データのため、行を加えませんでした".
+QString RepeatedSheetMessage(const QString& file, const QString& other);
 
 // Null with tooLarge set when the sheet is refused for its size (above its
 // ceiling, or past the take-in's total). A record whose XML entry is in

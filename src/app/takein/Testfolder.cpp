@@ -17,6 +17,7 @@
 #include "platform/Inputlimits.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace takein {
 
@@ -54,7 +57,8 @@ original::TSite* findSiteRecordByFolder(const original::TProject* project, const
     return nullptr;
 }
 
-// A listed boring by its test folder, by its exchange file, then by name:
+// A listed boring by its test folder, by its exchange file, then by name
+// (blanks folded):
 // the index's site names need not be those of "BORING.XML".
 original::TBoring* findBoringRecord(const original::TProject* project, const TGroundTestSite& entry)
 {
@@ -73,9 +77,10 @@ original::TBoring* findBoringRecord(const original::TProject* project, const TGr
                 return boring;
         }
     }
+    const QString name = quarn::platform::foldBlanks(entry.name);
     for (int i = 0; i < project->GetBoringCount(); ++i) {
         original::TBoring* boring = project->GetBoring(i);
-        if (boring->GetName() == entry.name)
+        if (quarn::platform::foldBlanks(boring->GetName()) == name)
             return boring;
     }
     return nullptr;
@@ -140,6 +145,12 @@ QString takeOwnCode(quarn::TTestDataIndex& summary, const QString& file, const Q
            u')';
 }
 
+// A sheet kept without a row as a repeat, as its line names it.
+QString RepeatLine(const QString& file, const QString& other)
+{
+    return file + u'(' + other + QStringLiteral("と同じ試験データ)");
+}
+
 // Every test of a site entry left out for one reason: the files there are
 // counted under the reason, those the delivery lacks are named as missing.
 void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, const TGroundTestSite& entry,
@@ -181,15 +192,29 @@ bool isSoilTestList(const QFileInfo& file)
 
 // The lists lying in the test folder that are not among those given: the
 // take-in does not read them (a list's take-in asks the user which samples
-// to take), so each is named with the way to take it in.
+// to take), so each is named with the way to take it in; one of a form that
+// take-in refuses is named with its refusal instead, by form.
 void tellUnreadLists(TSkipList& skips, const QString& testFolder, const QSet<QString>& given, const QString& reason)
 {
     QStringList lists;
+    std::vector<std::pair<QString, QStringList>> refused;
     for (const QFileInfo& file : sortedEntries(testFolder, QDir::Files)) {
-        if (!given.contains(file.canonicalFilePath()) && isSoilTestList(file))
+        if (given.contains(file.canonicalFilePath()) || !isSoilTestList(file))
+            continue;
+        const QString refusal = quarn::SoilTestListFormRefusal(file.absoluteFilePath());
+        if (refusal.isEmpty()) {
             lists.append(file.fileName());
+            continue;
+        }
+        auto same =
+            std::find_if(refused.begin(), refused.end(), [&](const auto& kind) { return kind.first == refusal; });
+        if (same == refused.end())
+            same = refused.insert(refused.end(), {refusal, {}});
+        same->second.append(file.fileName());
     }
     skips.AddUnreadLists(reason, lists);
+    for (const auto& [refusal, files] : refused)
+        skips.AddUnreadableLists(refusal, files);
 }
 
 QString siteFolderOf(const QString& testFolder, const TGroundTestSite& entry)
@@ -270,7 +295,7 @@ original::TSite* ownTestSite(TDataManager* document, original::TProject* project
 int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, original::TProject* project,
                          original::TSite* record, const QString& siteFolder, bool readAgain,
                          const QSet<QString>& listed, QSet<QString>& read, QSet<QString>& stored, int& taken,
-                         QStringList& refused, QStringList& notRegular, QStringList& unsupported)
+                         QStringList& refused, QStringList& notRegular, QStringList& unsupported, QStringList& repeats)
 {
     for (const QFileInfo& file : sortedEntries(siteFolder, QDir::Files)) {
         if (file.suffix().toUpper() != u"XML" || file.fileName().toUpper() == u"GRNDTST.XML")
@@ -299,14 +324,18 @@ int importUnlistedSheets(TDataManager* document, const TGroundTestSite& entry, o
             continue;
         }
         organize::TBasicTest* test = nullptr;
+        QString repeatOf;
         const int result = ImportTestDataFile(file.absoluteFilePath(), document, project->GetProjectId(), record,
-                                              summary, test, readAgain, &stored);
+                                              summary, test, readAgain, &stored, &repeatOf);
         if (result == -1)
             return -1;
-        if (result == -2)
+        if (result == -2) {
             unsupported.append(file.fileName());
-        else if (result == 1)
+        } else if (result == 1 || result == 2) {
             ++taken;
+            if (result == 2)
+                repeats.append(RepeatLine(file.fileName(), repeatOf));
+        }
     }
     return 1;
 }
@@ -371,6 +400,7 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     QStringList notRegular;
     QStringList unsupported;
     QStringList disagreeing;
+    QStringList repeats;
     int unnamed = 0;
     for (const TGroundTestRecord& listed : entry.tests) {
         if (listed.exchange_file_name.isEmpty()) {
@@ -406,31 +436,37 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         // A sheet too large to store (-3) has been named and is skipped; one
         // of a kind no organized test takes (-2) is left out silently by the
         // reader, so it is named here; one of a kind whose stored entry is
-        // kept unread (-4) has been named too and is skipped.
-        const int result =
-            ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain, &stored);
+        // kept unread (-4) has been named too and is skipped. A repeat of
+        // another sheet (2) is stored and named, without a row.
+        QString repeatOf;
+        const int result = ImportTestDataFile(file, document, project->GetProjectId(), record, summary, test, readAgain,
+                                              &stored, &repeatOf);
         if (result == -1)
             return -1;
         if (result == -2) {
             unsupported.append(listed.exchange_file_name);
-        } else if (result == 1) {
+        } else if (result == 1 || result == 2) {
             ++taken;
             if (!disagreement.isEmpty())
                 disagreeing.append(disagreement);
+            if (result == 2)
+                repeats.append(RepeatLine(listed.exchange_file_name, repeatOf));
         }
     }
     QStringList unlisted;
     const int ofIndex = taken;
     if (importUnlistedSheets(document, entry, project, record, siteFolder, readAgain, listedFiles, read, stored, taken,
-                             unlisted, notRegular, unsupported) < 0)
+                             unlisted, notRegular, unsupported, repeats) < 0)
         return -1;
     if (!withoutLog.isEmpty())
-        skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken);
+        skips.AddTakenInWithoutLog(withoutLog, missingExchange, taken,
+                                   LeadsToNonRegularFile(QFileInfo(testFolder).absolutePath(), missingExchange));
     skips.AddMissingFiles(site, missing);
     if (!notRegular.isEmpty())
         skips.AddNotRead(site, QStringLiteral("通常のファイルではないため"), notRegular);
     skips.AddUnsupported(site, unsupported);
     skips.AddCodeDisagreements(site, disagreeing);
+    skips.AddRepeats(site, repeats);
     // A listed test without a file name is most likely one of the sheets
     // taken in unlisted: only those beyond them are named.
     skips.AddUnnamed(site, std::max(0, unnamed - (taken - ofIndex)));

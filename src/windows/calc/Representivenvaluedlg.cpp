@@ -39,6 +39,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 using calc::TRepresentiveNValueCalc;
 using calc::TRepresentiveNValueCalcData;
@@ -52,6 +53,17 @@ using TUtil = TCalcFormUtil<TRepresentiveNValueCalc, TRepresentiveNValueCalcObje
 using TSlot = TCalcWindowSlot<TRepresentiveNValueDialog>;
 
 const QString kExaminationTitle = QStringLiteral("検討N値一覧表");
+
+// The list's columns as laid out; a text wider than its column (a blow
+// count such as "60/250") widens it when a layer is shown.
+constexpr int kListWidths[] = {92, 94, 42, 45, 49, 176};
+constexpr int kListMargin = 4;
+
+void setListWidths(TAdvStringGrid* g)
+{
+    for (int c = 0; c < g->ColCount() && c < int(std::size(kListWidths)); ++c)
+        g->SetColWidths(c, kListWidths[c]);
+}
 
 QString statText(double value, int decimals)
 {
@@ -429,9 +441,7 @@ void TRepresentiveNValueDialog::BuildExaminationPage()
     NValueListSheet->SetFixedCols(0);
     // The remark column takes the user's typing (the editor types say where).
     NValueListSheet->SetEditing(true);
-    const int widths[] = {92, 94, 42, 45, 49, 176};
-    for (int c = 0; c < 6; ++c)
-        NValueListSheet->SetColWidths(c, widths[c]);
+    setListWidths(NValueListSheet);
     body->addWidget(NValueListSheet, 1);
     BindGrid(NValueListSheet);
     // The test's remark opens its editor for the user; no other cell has one.
@@ -551,6 +561,7 @@ void TRepresentiveNValueDialog::ClearExamination()
     g->MergeCells(4, 0, 1, 2);
     g->SetCells(5, 0, QStringLiteral("備考"));
     g->MergeCells(5, 0, 1, 2);
+    setListWidths(g);
     filling_ = false;
     UpdateInputState();
 }
@@ -587,6 +598,7 @@ void TRepresentiveNValueDialog::ShowLayer(int index)
         g->AddCheckBox(4, line, value->GetReject());
         g->SetCells(5, line, value->GetComment());
     }
+    g->WidenColumnsToText(0, g->ColCount() - 1, kListMargin);
 }
 
 void TRepresentiveNValueDialog::ShowStatistics(int index)

@@ -244,7 +244,9 @@ QString centimetresPerSecond(const quarn::TValiant& value)
         return QString();
     if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::exp)) {
         quarn::TExponential shifted = value.ToExponential(value.GetDecimals(), value.GetExponentDigits());
-        shifted.SetExponent(shifted.GetExponent() + 2);
+        // A zero is zero in both units and keeps its exponent.
+        if (shifted.GetRawValue() != 0)
+            shifted.SetExponent(shifted.GetExponent() + 2);
         return shifted.GetText();
     }
     const double metres = value.ToDouble();

@@ -145,11 +145,17 @@ void TTestEditDialog::bindGrid()
         gridHelper_.GridSelectCell(sender, col, row);
         CellSelected(col, row);
     };
-    // Ctrl+Enter breaks the line in a column of free text (a remark).
+    // Ctrl+Enter breaks the line in a remark.
     grid->OnGetCtrlEnter = [this](QObject*, int col, int, bool& allow) {
         const int c = TestColumnOfGridColumn(col);
         organize::TBasicTest* copy = Copy();
-        allow = copy && c >= 0 && organize::IsFreeTextKind(copy->GetColumn(c)->kind);
+        allow = copy && c >= 0 && organize::IsRemarkColumn(copy->GetColumn(c));
+    };
+    // A remark is copied and written out as it is stored.
+    grid->OnGetCellAsStored = [this](QObject*, int col, int, bool& asStored) {
+        const int c = TestColumnOfGridColumn(col);
+        organize::TBasicTest* copy = Copy();
+        asStored = copy && c >= 0 && organize::IsRemarkColumn(copy->GetColumn(c));
     };
     grid->OnGetEditorType = [this](QObject*, int col, int, TEditorType& editor) {
         if (col < kFixedCols)
@@ -184,7 +190,7 @@ void TTestEditDialog::bindGrid()
         if (ChoiceColumn(c, choice, choices))
             quarn::advstringgrid::AssignEditComboItems(DataSheet, choices);
     };
-    grid->OnGetFloatFormat = [this](QObject*, int col, int, bool& isFloat, QString& format) {
+    grid->OnGetFloatFormat = [this](QObject*, int col, int row, bool& isFloat, QString& format) {
         const int c = TestColumnOfGridColumn(col);
         organize::TBasicTest* copy = Copy();
         if (!copy || c < 0)
@@ -196,11 +202,12 @@ void TTestEditDialog::bindGrid()
             format = QStringLiteral("%.2f");
             return;
         }
-        // A real column keeps every digit typed, so it is shown in one
-        // pattern of five decimals. The other kinds show the text the copy
-        // formats (marks like "NP" included), already in the column's
-        // decimals.
-        if (column->kind == organize::ColumnReal) {
+        // A real column keeps every digit typed, so a typed real is shown in
+        // one pattern of five decimals. A delivered number is held with the
+        // digits it came with and shows them as the list does (63.0, not
+        // 63.00000). The other kinds show the text the copy formats (marks
+        // like "NP" included), already in the column's decimals.
+        if (column->kind == organize::ColumnReal && !HoldsDeliveredDigits(col, row)) {
             isFloat = true;
             format = QStringLiteral("%.5f");
         }
@@ -294,6 +301,23 @@ int32_t TTestEditDialog::CurrentSiteId() const
     if (currentTab_ < 0 || currentTab_ >= static_cast<int>(siteIds_.size()))
         return quarn::NoValueInt;
     return siteIds_[static_cast<size_t>(currentTab_)];
+}
+
+bool TTestEditDialog::HoldsDeliveredDigits(int gridCol, int gridRow) const
+{
+    organize::TBasicTest* copy = Copy();
+    const int c = TestColumnOfGridColumn(gridCol);
+    const int r = CopyRowOfGridRow(gridRow);
+    if (!copy || c < 0 || r < 0 || r >= copy->GetDataCount())
+        return false;
+    const organize::TBasicData* data = copy->GetData(r);
+    const int32_t index = copy->GetColumn(c)->GetSourceIndex(0);
+    if (!data || quarn::IsNoValue(index) || index < 0 || !data->HoldsValue(index))
+        return false;
+    const quarn::TValiant value = data->GetValue(index);
+    const int32_t type = value.GetType();
+    return !value.IsEmpty() && (type == static_cast<int32_t>(quarn::ecValiantType::fix_float) ||
+                                type == static_cast<int32_t>(quarn::ecValiantType::exp));
 }
 
 int TTestEditDialog::CopyRowOfGridRow(int gridRow) const

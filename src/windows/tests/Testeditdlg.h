@@ -73,6 +73,9 @@ public:
     int32_t CurrentSiteId() const;
     // The copy row a grid row shows, or -1.
     int CopyRowOfGridRow(int gridRow) const;
+    // Whether the cell's value keeps the digits a delivery gave it (a
+    // fixed-decimal or exponent number in a real column).
+    bool HoldsDeliveredDigits(int gridCol, int gridRow) const;
     int TestColumnOfGridColumn(int gridCol) const;
 
     QTabBar* SiteTabs = nullptr;

@@ -168,10 +168,15 @@ void TTestListDialog::bindGrid()
             editor = EditorOfCell(col, row);
     };
     grid->OnGetEditorProp = [](QObject*, int, int) {};
-    // Ctrl+Enter breaks the line in a column of free text (a remark).
+    // Ctrl+Enter breaks the line in a remark.
     grid->OnGetCtrlEnter = [this](QObject*, int col, int, bool& allow) {
         const int c = TestColumnOfGridColumn(col);
-        allow = test_ && c >= 0 && organize::IsFreeTextKind(test_->GetColumn(c)->kind);
+        allow = test_ && c >= 0 && organize::IsRemarkColumn(test_->GetColumn(c));
+    };
+    // A remark is copied and written out as it is stored.
+    grid->OnGetCellAsStored = [this](QObject*, int col, int, bool& asStored) {
+        const int c = TestColumnOfGridColumn(col);
+        asStored = test_ && c >= 0 && organize::IsRemarkColumn(test_->GetColumn(c));
     };
     grid->OnCellValidate = [this](QObject*, int col, int row, QString& value, bool& valid) {
         if (replaying_)

@@ -130,6 +130,8 @@ void UnbindGrid(TAdvStringGrid* grid)
     grid->OnGetFloatFormat = {};
     grid->OnGetEditorType = {};
     grid->OnGetEditorProp = {};
+    grid->OnGetCtrlEnter = {};
+    grid->OnGetCellAsStored = {};
     grid->OnCellValidate = {};
     grid->OnComboChange = {};
     grid->OnCheckBoxCanToggle = {};

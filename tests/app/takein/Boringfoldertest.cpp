@@ -42,6 +42,8 @@
 
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 using namespace takeintest;
 using quarn::platform::Answer;
 
@@ -1021,8 +1023,9 @@ TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
     writeDelivery(false);
     writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"),
               dataSheetXml({"A1203", "調査A", "B-1", "BRG0001", "T-1", "1.00", "1.50"}));
-    // Another survey goes into its own project; an unusable folder name
-    // gives the site's own test folder.
+    // Sheets naming another survey lie in the delivery's TEST folder: they
+    // join the delivery's project, under sites of their own; an unusable
+    // folder name gives the site's own test folder.
     writeFile(root + QStringLiteral("/TEST/other/TS900001.XML"),
               dataSheetXml({"A1203", "調査Z", "Q-1", "..\\x", "Q-1", "1.00", "1.50"}));
     writeFile(root + QStringLiteral("/TEST/other/TS900002.XML"),
@@ -1038,7 +1041,7 @@ TEST_F(BoringFolder, WithoutTheIndexTheTestFolderIsScannedFileByFile)
         ASSERT_NE(site, nullptr) << name;
         TProject* project = site->GetProject();
         ASSERT_NE(project, nullptr);
-        EXPECT_EQ(project->GetName(), QStringLiteral("調査Z"));
+        EXPECT_EQ(project->GetName(), QStringLiteral("調査A"));
         const original::TSite* record = document->GetOriginalManager()->FindSiteRecord(site->GetId());
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->GetTestFolder(), u'_' + QString::number(site->GetId()) + u'_');
@@ -1404,6 +1407,64 @@ TEST_F(BoringFolder, MissingLogsOfAnExtendedIndexAreToldOnce)
     ASSERT_EQ(messages().messages().size(), 1) << qPrintable(messages().messages().join(u'|'));
     EXPECT_TRUE(messages().messages()[0].contains(QStringLiteral("BEDY.XML")));
     EXPECT_FALSE(messages().messages()[0].contains(QStringLiteral("いくつかの関連付けられた柱状図ファイル")));
+}
+
+// A log the index lists that is there but a pipe is no missing log: it is
+// named once, as what it is, and never opened (the take-in would hang on
+// it). Its boring's sheets still come in under a site of its name.
+TEST_F(BoringFolder, ALogThatIsNoRegularFileIsNamedOnceAsSuch)
+{
+    for (const bool withTests : {true, false}) {
+        SCOPED_TRACE(withTests);
+        document->Clear();
+        messages().clear();
+        QDir(root).removeRecursively();
+        writeDelivery(withTests);
+        const QString log = root + QStringLiteral("/DATA/BED0002.XML");
+        ASSERT_TRUE(QFile::remove(log));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+        EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+        const QString line = withTests
+                                 ? QStringLiteral("B-2: 柱状図(BED0002.XML)が通常のファイルではありません。試験 1 "
+                                                  "件は柱状図のない地点として取り込みました")
+                                 : QStringLiteral("B-2: 柱状図(BED0002.XML)が通常のファイルではないため読みません");
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning({line})});
+        TSite* site = siteNamed(document, "B-2");
+        if (withTests) {
+            ASSERT_NE(site, nullptr);
+            EXPECT_EQ(site->GetType(), ecSiteType::site);
+            EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
+        } else {
+            EXPECT_EQ(site, nullptr);
+        }
+        EXPECT_NE(siteNamed(document, "B-1"), nullptr);
+        EXPECT_NE(siteNamed(document, "B-3"), nullptr);
+    }
+}
+
+// A log only the ground-test index lists, there but a pipe: its sheets go
+// to a site of the boring's name, and the line says the log is no regular
+// file, not that it is missing.
+TEST_F(BoringFolder, ALogOnlyTheTestIndexListsThatIsNoRegularFileIsNamedAsSuch)
+{
+    writeDelivery(false);
+    const QString log = root + QStringLiteral("/DATA/BED0004.XML");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    SheetFields sheet{"A1203", "調査A", "B-4", "BRG0004", "T-4", "1.00", "1.50"};
+    writeFile(root + QStringLiteral("/TEST/BRG0004/TS004001.XML"), dataSheetXml(sheet));
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-4", "BRG0004", "BED0004.XML", "", "", {sheet}, {"TS004001.XML"}}}));
+    ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
+    EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{skipWarning({QStringLiteral("B-4: 柱状図(BED0004.XML)が通常のファイルではありません。試験 1 "
+                                                      "件は柱状図のない地点として取り込みました")})})
+        << qPrintable(document->GetLoadWarnings().join(u'|'));
+    TSite* site = siteNamed(document, "B-4");
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetType(), ecSiteType::site);
+    EXPECT_EQ(rowsOfSite(document, "A1203", site), 1);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "exchange/Testdatasummary.h"
 #include "organize/Basicdata.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
@@ -106,6 +107,37 @@ protected:
         return QByteArray();
     }
 
+    // A sheet with a data part of its own; company and serial (in the
+    // title) as given.
+    void writeSheetWithData(const QString& folder, const QString& name, const SheetFields& sheet, const QString& mass,
+                            const QString& company = QStringLiteral("業者"), const QString& serial = QString())
+    {
+        QString text = QString::fromUtf8(dataSheetXml(sheet));
+        text.replace(QStringLiteral("<調査業者名>業者</調査業者名>"),
+                     QStringLiteral("<調査業者名>") + company + QStringLiteral("</調査業者名>"));
+        if (!serial.isEmpty())
+            text.replace(QStringLiteral("<上端深度>"),
+                         QStringLiteral("<試料連番>") + serial + QStringLiteral("</試料連番><上端深度>"));
+        text.replace(QStringLiteral("<試験情報></試験情報>"),
+                     QStringLiteral("<試験情報><容器><容器No>7</容器No><湿潤質量>") + mass +
+                         QStringLiteral("</湿潤質量></容器></試験情報>"));
+        writeFile(root + QStringLiteral("/TEST/") + folder + u'/' + name, text.toUtf8());
+    }
+
+    // Whether the site's record of the file links a row.
+    bool linksRow(TSite* site, const QString& file)
+    {
+        TOriginalManager* originals = document->GetOriginalManager();
+        const original::TSite* record = originals->FindBoring(site->GetId());
+        organize::TSimpleTest* test = simpleTest(document, QStringLiteral("A1203"));
+        for (int i = 0; record && test && i < record->GetTestCount(); ++i) {
+            const original::TTest* stored = record->GetTest(i);
+            if (stored->GetXmlFile() == file)
+                return !quarn::IsNoValue(stored->GetTestDataId()) && test->FindData(stored->GetTestDataId());
+        }
+        return false;
+    }
+
     QTemporaryDir dir;
     QString root;
     TDataManager* document = nullptr;
@@ -117,7 +149,7 @@ using Record = std::tuple<QString, QString, QString>;
 // limit test of T-1, as TS001001 is, but is a water-content sheet: it must
 // not be taken for TS001001's record. TS001003 is listed as a grain-size
 // test with nothing to collide with. Two water-content sheets of one sample
-// (TS001004, TS001005) are two tests. The index's code is named once per
+// with other data (TS001004, TS001005) are two tests. The index's code is named once per
 // sheet that disagrees; a second take-in doubles nothing.
 TEST_F(GroundTestEntry, ASheetIsTakenInByItsOwnCodeAndNeverAsAnotherFilesRecord)
 {
@@ -132,8 +164,8 @@ TEST_F(GroundTestEntry, ASheetIsTakenInByItsOwnCodeAndNeverAsAnotherFilesRecord)
     writeSheet(folder, "TS001001.XML", liquid);
     writeSheet(folder, "TS001002.XML", water);
     writeSheet(folder, "TS001003.XML", water2);
-    writeSheet(folder, "TS001004.XML", water3);
-    writeSheet(folder, "TS001005.XML", water3);
+    writeSheetWithData(folder, "TS001004.XML", water3, "30.100");
+    writeSheetWithData(folder, "TS001005.XML", water3, "30.200");
     writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
               groundTestXml({{"B-1",
                               folder,
@@ -170,6 +202,68 @@ TEST_F(GroundTestEntry, ASheetIsTakenInByItsOwnCodeAndNeverAsAnotherFilesRecord)
             EXPECT_EQ(storedSheet(boring, QString::fromLatin1(name)),
                       readFile(root + QStringLiteral("/TEST/BRG0001/") + QString::fromLatin1(name)))
                 << name;
+    }
+}
+
+// A sheet delivered twice: the same test data of one sample and code under
+// another file, whose title differs only in the company's name and the
+// sample's serial (TS002001, unlisted as the second serial's sheets are, and
+// TS001003/TS002003, both listed). Each is kept byte for byte, gives no
+// second row and is named once as a repeat of the other file. A sheet of the
+// same sample with other data (TS001002, a second evaluation) and one with
+// the same data at other depths (TS001004) keep rows of their own. Saved,
+// opened and taken in again, nothing doubles.
+TEST_F(GroundTestEntry, ASheetDeliveredTwiceIsKeptButGivesOneRow)
+{
+    writeBoring();
+    const QString folder = QStringLiteral("BRG0001");
+    const SheetFields first{"A1203", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
+    const SheetFields other{"A1203", "調査A", "B-1", folder, "T-2", "2.00", "2.50"};
+    const SheetFields deeper{"A1203", "調査A", "B-1", folder, "T-2", "2.00", "2.60"};
+    writeSheetWithData(folder, "TS001001.XML", first, "52.375", "業者", "001");
+    writeSheetWithData(folder, "TS002001.XML", first, "52.375", "業者 B", "002");
+    writeSheetWithData(folder, "TS001002.XML", first, "61.840", "業者", "001");
+    writeSheetWithData(folder, "TS001003.XML", other, "26.150");
+    writeSheetWithData(folder, "TS002003.XML", other, "26.150", "業者　B");
+    writeSheetWithData(folder, "TS001004.XML", deeper, "26.150");
+    writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+              groundTestXml({{"B-1",
+                              folder,
+                              "BED0001.XML",
+                              "",
+                              "",
+                              {first, first, other, other, deeper},
+                              {"TS001001.XML", "TS001002.XML", "TS001003.XML", "TS002003.XML", "TS001004.XML"}}}));
+    const QString warning =
+        skipWarning({QStringLiteral("B-1: ほかの試験ファイルと同じ試験データの試験 2 件は、ファイルを保存しましたが、"
+                                    "行を加えませんでした"),
+                     QStringLiteral("  TS002003.XML(TS001003.XMLと同じ試験データ)"),
+                     QStringLiteral("  TS002001.XML(TS001001.XMLと同じ試験データ)")});
+    const QStringList all{"TS001001.XML", "TS001002.XML", "TS001003.XML",
+                          "TS001004.XML", "TS002001.XML", "TS002003.XML"};
+    const QString project = dir.path() + QStringLiteral("/repeats.gxr");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2) {
+            ASSERT_TRUE(document->SaveToFile(project));
+            document->Clear();
+            ASSERT_TRUE(document->Open(project));
+        }
+        messages().clear();
+        if (round == 2)
+            messages().scriptAnswer(Answer::Yes);
+        ASSERT_TRUE(takeIn());
+        EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{warning});
+        TSite* boring = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(boring, nullptr);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 4);
+        EXPECT_EQ(records(boring).size(), 6u);
+        for (const QString& name : all) {
+            EXPECT_EQ(storedSheet(boring, name), readFile(root + QStringLiteral("/TEST/BRG0001/") + name))
+                << qPrintable(name);
+            EXPECT_EQ(linksRow(boring, name), !name.startsWith(QStringLiteral("TS002"))) << qPrintable(name);
+        }
     }
 }
 
@@ -255,13 +349,18 @@ TEST_F(GroundTestEntry, AListedNameThatIsNoRegularFileIsNamedOnceAsSuch)
 // A soil-test list in TEST that no site of the index names (a folder's one
 // list beside an index of version 1.20), and the lists of a TEST folder
 // without an index, are not read by the folder's take-in: each is named once
-// with the way to take it in, while a site's own list is kept unnamed.
+// with the way to take it in, while a site's own list is kept unnamed. A
+// list of the older form, which that way refuses, is named with the
+// refusal's words instead.
 TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
 {
-    const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"2.10\"/>\n";
+    const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"3.00\"/>\n";
+    const QByteArray older = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"2.10\"/>\n";
     const QString folder = QStringLiteral("BRG0001");
     const SheetFields water{"A1203", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
     const QString hint = QStringLiteral("(「室内土質試験一覧取り込み」で取り込めます)");
+    const QString olderLine =
+        QStringLiteral("TEST: 土質試験結果一覧表 2 件は読みません(土質試験一覧の形式(DTD 2.10)は読み込めません)");
     for (const bool withIndex : {true, false}) {
         SCOPED_TRACE(withIndex);
         document->Clear();
@@ -270,6 +369,8 @@ TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
         writeSheet(folder, "TS001001.XML", water);
         writeFile(root + QStringLiteral("/TEST/STB0001.XML"), list);
         writeFile(root + QStringLiteral("/TEST/STLIST.XML"), list);
+        writeFile(root + QStringLiteral("/TEST/STOLD1.XML"), older);
+        writeFile(root + QStringLiteral("/TEST/STOLD2.XML"), older);
         // Not a list: no line of its own.
         writeFile(root + QStringLiteral("/TEST/README.XML"), "<?xml version=\"1.0\"?>\n<NOTE/>\n");
         QString line;
@@ -285,13 +386,26 @@ TEST_F(GroundTestEntry, ListsTheTakeInDoesNotReadAreNamedOnce)
         messages().clear();
         ASSERT_TRUE(takeIn());
         EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-        const QStringList lines =
-            withIndex ? QStringList{line, QStringLiteral("  STLIST.XML")}
-                      : QStringList{line, QStringLiteral("  STB0001.XML"), QStringLiteral("  STLIST.XML")};
+        QStringList lines = withIndex
+                                ? QStringList{line, QStringLiteral("  STLIST.XML")}
+                                : QStringList{line, QStringLiteral("  STB0001.XML"), QStringLiteral("  STLIST.XML")};
+        lines << olderLine << QStringLiteral("  STOLD1.XML") << QStringLiteral("  STOLD2.XML");
         EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning(lines)});
         TSite* boring = siteNamed(document, QStringLiteral("B-1"));
         ASSERT_NE(boring, nullptr);
         EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), boring), 1);
+
+        // The lists named as the list take-in's: it reads the one of the
+        // later form and refuses the older one with the reason named above.
+        const QString readable = root + QStringLiteral("/TEST/STLIST.XML");
+        const QString refused = root + QStringLiteral("/TEST/STOLD1.XML");
+        EXPECT_TRUE(quarn::SoilTestListFormRefusal(readable).isEmpty());
+        EXPECT_EQ(quarn::SoilTestListFormRefusal(refused),
+                  QStringLiteral("土質試験一覧の形式(DTD 2.10)は読み込めません"));
+        messages().clear();
+        EXPECT_FALSE(document->ImportSoilLaboTestLists({refused}));
+        EXPECT_EQ(messages().messages(), QStringList{quarn::SoilTestListFormRefusal(refused) + u'(' +
+                                                     QDir::toNativeSeparators(refused) + u')'});
     }
 }
 

@@ -462,6 +462,53 @@ TEST_F(LaboTestList, ConsolidationAndCbrAreReportedNotTakenIn)
     EXPECT_EQ(shown[0], QStringLiteral("ST00001.XMLの次の試験は取り込まれませんでした\nS-1 圧密試験\nS-1 CBR試験"));
 }
 
+// Every value no column takes is named with it in the same message: the
+// "その他" items, an item of a written test without a column (a code beside
+// its item goes with that item), a general value the general test does not
+// write, and an element the format does not know.
+TEST_F(LaboTestList, WhatNoColumnTakesIsNamedWithItsValue)
+{
+    const auto other = [](const char* name, const char* value) {
+        return testGroup(QStringLiteral("その他"), {{QStringLiteral("項目名"), QString::fromUtf8(name)},
+                                                    {QStringLiteral("試験値"), QString::fromUtf8(value)}});
+    };
+    const QString body =
+        sample(
+            QStringLiteral("S-1"), QStringLiteral("1"), QStringLiteral("2"),
+            general({{QStringLiteral("土粒子密度"), QStringLiteral("2.650")},
+                     {QStringLiteral("乾燥密度"), QStringLiteral("1.5")}}) +
+                testGroup(QStringLiteral("せん断"), {{QStringLiteral("せん断試験条件コード"), QStringLiteral("B0521")},
+                                                     {QStringLiteral("せん断試験条件"), QStringLiteral("UU")},
+                                                     {QStringLiteral("せん断強さ_全応力"), QStringLiteral("49.6")}}) +
+                testGroup(QStringLiteral("透水"), {{QStringLiteral("透水試験方法コード"), QStringLiteral("A1218")},
+                                                   {QStringLiteral("透水試験方法"), QStringLiteral("変水位")},
+                                                   {QStringLiteral("透水係数"), QStringLiteral("1.2E-05")}}) +
+                other("細粒分含有率 Fc (%)", "46.47") + other("", "") + other("20%粒径 D20 (mm)", "0.012") +
+                testGroup(QStringLiteral("新しい試験"), {{QStringLiteral("値"), QStringLiteral("1")}})) +
+        sample(QStringLiteral("S-2"), QStringLiteral("3"), QStringLiteral("4"),
+               general({{QStringLiteral("湿潤密度"), QStringLiteral("1.800")},
+                        {QStringLiteral("乾燥密度"), QStringLiteral("1.500")}}));
+    const QString path = write(QStringLiteral("ST00001.XML"), listXml({}, body));
+    ASSERT_TRUE(document->ImportSoilLaboTestLists({path}));
+    const QStringList shown = pelorum::test::messages().messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("ST00001.XMLの次の試験は取り込まれませんでした\n"
+                                       "S-1 室内透水試験 透水試験方法: 変水位\n"
+                                       "S-1 一般 乾燥密度: 1.5\n"
+                                       "S-1 その他 細粒分含有率 Fc (%): 46.47\n"
+                                       "S-1 その他 20%粒径 D20 (mm): 0.012\n"
+                                       "S-1 新しい試験"));
+    // What has a column is taken in beside them.
+    TSampleId* first = sampleNamed(QStringLiteral("BNo.1"), QStringLiteral("S-1"));
+    EXPECT_EQ(valueOf(document, QStringLiteral("A1202"), first, QStringLiteral("density")), QStringLiteral("2.650"));
+    EXPECT_EQ(valueOf(document, QStringLiteral("A1218"), first, QStringLiteral("permeability")),
+              QStringLiteral("1.20E-05"));
+    EXPECT_EQ(valueOf(document, QStringLiteral("B0560"), first, QStringLiteral("test_method")), QStringLiteral("UU"));
+    EXPECT_EQ(valueOf(document, QStringLiteral("A1225"), sampleNamed(QStringLiteral("BNo.1"), QStringLiteral("S-2")),
+                      QStringLiteral("dry_density")),
+              QStringLiteral("1.500"));
+}
+
 // The texts of the key on every line of the sample in the test, in line
 // order (a row of the unconfined compression test spans one line per
 // specimen).

@@ -10,6 +10,7 @@
 #include "dataio/Xmldocument.h"
 #include "dataio/Xmlfile.h"
 #include "document/Datamanager.h"
+#include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,10 +225,12 @@ bool sameValue(const QString& delivered, const QString& shown)
 }
 
 struct Reached {
-    int onLines = 0;     // values of a block found on the block's line
-    int further = 0;     // values of blocks after the first found on their line
-    int named = 0;       // values of blocks the take-in named as not taken
-    int namedBlocks = 0; // blocks the take-in named as not taken
+    int onLines = 0;       // values of a block found on the block's line
+    int further = 0;       // values of blocks after the first found on their line
+    int named = 0;         // values of blocks the take-in named as not taken
+    int namedBlocks = 0;   // blocks the take-in named as not taken
+    int unlistedNamed = 0; // items of a written block that no column takes, named
+    int othersNamed = 0;   // "その他" items, named
 };
 
 // Every item value of every test block of the list either stands on the
@@ -275,8 +279,22 @@ void checkEveryValueReached(TDataManager* document, const QString& path, takein:
                 for (int i = 0; i < blocks[b]->GetCount(); ++i) {
                     quarn::TXmlNode* item = blocks[b]->GetChild(i);
                     const QString key = takein::LaboItemKey(code, item->name);
-                    if (item->kind != quarn::XmlKindElement || key.isEmpty() || item->text.trimmed().isEmpty())
+                    if (item->kind != quarn::XmlKindElement || item->text.trimmed().isEmpty())
                         continue;
+                    if (key.isEmpty()) {
+                        // No column takes it: named, unless it is the code
+                        // of an item beside it ("せん断試験条件コード").
+                        const quarn::TXmlNode* base = item->name.endsWith(QStringLiteral("コード"))
+                                                          ? firstElement(blocks[b], item->name.chopped(3))
+                                                          : nullptr;
+                        if (base && !base->text.trimmed().isEmpty())
+                            continue;
+                        const QString line = record.sampleNumber + u' ' + name + u' ' + item->name +
+                                             QStringLiteral(": ") + item->text.trimmed();
+                        EXPECT_TRUE(notTaken.contains(line)) << qPrintable(line);
+                        ++reached.unlistedNamed;
+                        continue;
+                    }
                     const QString shown =
                         lineTexts(document, code, record.sample->GetId(), key).value(static_cast<qsizetype>(b));
                     EXPECT_TRUE(sameValue(item->text, shown))
@@ -285,6 +303,19 @@ void checkEveryValueReached(TDataManager* document, const QString& path, takein:
                     reached.further += b > 0 ? 1 : 0;
                 }
             }
+        }
+    }
+    // The sample's "その他" items, which no test takes, are named with their
+    // values.
+    for (size_t r = 0; r < records.size(); ++r) {
+        for (quarn::TXmlNode* block : filledBlocks(elements[r], QStringLiteral("その他"))) {
+            const quarn::TXmlNode* name = firstElement(block, QStringLiteral("項目名"));
+            const quarn::TXmlNode* value = firstElement(block, QStringLiteral("試験値"));
+            ASSERT_TRUE(name && value);
+            const QString line = records[r].sampleNumber + QStringLiteral(" その他 ") + name->text.trimmed() +
+                                 QStringLiteral(": ") + value->text.trimmed();
+            EXPECT_TRUE(notTaken.contains(line)) << qPrintable(line);
+            ++reached.othersNamed;
         }
     }
     reached.named += static_cast<int>(notTaken.size());
@@ -372,10 +403,92 @@ TEST(LaboTestRealData, EveryListOfTheDeliveries)
     // of two values each in the 161 folders, 6 more in the delivered
     // Shift_JIS copies.
     EXPECT_EQ(reached.further, 122);
+    // What no column takes is named: 100 "その他" items ("細粒分含有率 Fc
+    // (%)", "20%粒径 D20 (mm)" and others), and the method of 6 laboratory
+    // permeability tests ("変水位", "定水位").
+    EXPECT_EQ(reached.othersNamed, 100);
+    EXPECT_EQ(reached.unlistedNamed, 6);
     std::cout << "values on lines " << reached.onLines << ", named lines " << reached.named << ", named blocks "
               << reached.namedBlocks << std::endl;
     takein::SetLaboTestRunners({});
     document->Clear();
+}
+
+// 18000238502000136's list gives the fines content of BNO-1 as an item of
+// its own ("その他"), with no sheet delivered: the take-in names it with its
+// value in the message of what it did not take in.
+TEST(LaboTestRealData, AnOtherItemIsNamedWithItsValue)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+    takein::SetLaboTestRunners(runners);
+    TDataManager* document = GetDefaultDataManager();
+    document->Clear();
+    pelorum::test::messages().clear();
+    const QString path = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000238502000136/TEST/STB0001.XML");
+    ASSERT_TRUE(document->ImportSoilLaboTestLists({path}));
+    const QStringList shown = pelorum::test::messages().messages();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join(u'|'));
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("STB0001.XMLの次の試験は取り込まれませんでした\n")))
+        << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].split(u'\n').contains(QStringLiteral("BNO-1 その他 細粒分含有率 Fc (%): 46.47")))
+        << qPrintable(shown[0]);
+    takein::SetLaboTestRunners({});
+    document->Clear();
+}
+
+// Every list of the deliveries, taken in after its delivery as the user
+// does (the folder's take-in, then the list's): it joins the delivery's
+// project and sites, whatever spaces its survey name is written with, and
+// gives no sample a second row of a test the folder gave it already.
+TEST(LaboTestRealData, EveryListAfterItsFolderAddsNoProjectSiteOrRow)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takeintest::YesAnswerService messages;
+    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+    takein::SetLaboTestRunners(runners);
+    TDataManager* document = GetDefaultDataManager();
+    // The lists by their delivery: the folder that holds their TEST folder.
+    std::map<QString, QStringList> byDelivery;
+    for (const QString& path : soilTestLists(realData)) {
+        const QFileInfo test(QFileInfo(path).absolutePath());
+        if (test.fileName().toUpper() == u"TEST")
+            byDelivery[test.absolutePath()].append(path);
+    }
+    int lists = 0;
+    int taken = 0;
+    QStringList doubled;
+    for (const auto& [folder, paths] : byDelivery) {
+        SCOPED_TRACE(qPrintable(folder));
+        document->Clear();
+        takeintest::takeInDelivery(document, folder);
+        for (const QString& path : paths) {
+            SCOPED_TRACE(qPrintable(path));
+            // A take-in replaces the registries: each is asked for anew.
+            const int projectCount = document->GetProjectSiteManager()->GetProjectCount();
+            const int siteCount = document->GetProjectSiteManager()->GetSiteCount();
+            const std::map<QString, int> before = takeintest::rowsBySample(document);
+            ++lists;
+            taken += document->ImportSoilLaboTestLists({path}) ? 1 : 0;
+            EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), projectCount);
+            EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), siteCount);
+            for (const auto& [key, count] : takeintest::rowsBySample(document)) {
+                const auto had = before.find(key);
+                if (had != before.end() && count > had->second)
+                    doubled << QFileInfo(path).fileName() + u' ' + key;
+            }
+        }
+    }
+    EXPECT_EQ(doubled, QStringList());
+    EXPECT_EQ(lists, 141);
+    // The lists of format 2.10 are refused.
+    EXPECT_EQ(taken, 130);
+    takein::SetLaboTestRunners({});
+    document->Clear();
+    quarn::platform::setMessageService(previous);
 }
 
 // Sample No.1 T-4 of 18000103101301603 has three unconfined compression

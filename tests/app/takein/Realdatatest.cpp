@@ -16,6 +16,7 @@
 #include "document/Site.h"
 #include "exchange/Beddocument.h"
 #include "exchange/Boringxml.h"
+#include "exchange/Testdatasummary.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
@@ -363,6 +364,41 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     EXPECT_GT(record->GetBoring(0)->GetTestCount(), 0);
     EXPECT_EQ(record->GetBoring(1)->GetName(), QStringLiteral("R2B-12"));
     EXPECT_GT(record->GetBoring(1)->GetTestCount(), 0);
+}
+
+// The 11 deliveries whose TEST folder holds a list of the older form
+// (STLIST.XML, DTD 2.10) that no site names: the folder's take-in names each
+// with the reason the list take-in refuses it, and never sends the user to
+// that take-in.
+TEST_F(RealData, AListOfTheOlderFormIsNamedWithTheListTakeInsRefusal)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const QString line = QStringLiteral(
+        "TEST: 土質試験結果一覧表 1 件は読みません(土質試験一覧の形式(DTD 2.10)は読み込めません)\n  STLIST.XML");
+    int named = 0;
+    for (const QString& id : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString list = base + id + QStringLiteral("/TEST/STLIST.XML");
+        if (!QFileInfo(list).isFile() || quarn::SoilTestListFormRefusal(list).isEmpty())
+            continue;
+        // Every fourth under the sanitizers, and the one the report names.
+        if (named++ % 4 != 0 && id != u"18000210542031650" && sampleStride() > 1)
+            continue;
+        SCOPED_TRACE(qPrintable(id));
+        InstalledService messages;
+        document->Clear();
+        ASSERT_TRUE(document->ImportBoringFolder(base + id + QStringLiteral("/BORING.XML")));
+        const QString warnings = document->GetLoadWarnings().join(u'\n');
+        EXPECT_TRUE(warnings.contains(line)) << qPrintable(warnings);
+        EXPECT_FALSE(warnings.contains(QStringLiteral("室内土質試験一覧取り込み"))) << qPrintable(warnings);
+        // The way it is named is the list take-in's own refusal.
+        messages.service.clear();
+        EXPECT_FALSE(document->ImportSoilLaboTestLists({list}));
+        EXPECT_EQ(messages.service.messages(),
+                  QStringList{QStringLiteral("土質試験一覧の形式(DTD 2.10)は読み込めません(") +
+                              QDir::toNativeSeparators(list) + u')'});
+    }
+    EXPECT_EQ(named, 11);
 }
 
 // Two real deliveries that name no survey and bring no log, taken in one

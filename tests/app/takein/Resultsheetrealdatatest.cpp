@@ -22,6 +22,7 @@
 #include "organize/Sitetest.h"
 #include "platform/Messageservice.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -391,7 +392,11 @@ TEST_F(ResultSheets, SheetsListedUnderAnotherCodeComeInByTheirOwn)
 // Test site SIT0002 has no log and the name of boring BNO-2: its sheets come
 // in under a site of its own, and the boring keeps the rows of its folder.
 // The second serial's sheets of the boring's sample (TS002001-TS002006, not
-// in the index) are tests of their own beside the first serial's.
+// in the index) are tests of their own beside the first serial's, except the
+// three that deliver a first serial's sheet again (TS002002, TS002004 and
+// TS002005 hold the test data of TS001002, TS001004 and TS001005; only the
+// company's and the office's names and the serial differ): those are kept,
+// give no second row, and are named as repeats.
 TEST_F(ResultSheets, ATestSiteNamedLikeABoringComesInUnderASiteOfItsOwn)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -401,9 +406,39 @@ TEST_F(ResultSheets, ATestSiteNamedLikeABoringComesInUnderASiteOfItsOwn)
     ASSERT_NE(boring, nullptr);
     EXPECT_EQ(boring->GetType(), ecSiteType::boring);
     EXPECT_EQ(siteOfTestFolder(QStringLiteral("BRG0002")), boring);
-    // Its listed sheet and the unlisted one of the sample's second serial.
-    EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1202"), boring), 2);
+    // One row each, though each sheet came twice.
+    const auto boringDensity = sampleRows("A1202", boring, QStringLiteral("BNO-2"));
+    ASSERT_EQ(boringDensity.size(), 1u);
+    EXPECT_EQ(valueText(boringDensity[0], "density"), QStringLiteral("2.625"));
+    EXPECT_EQ(sampleRows("A1204", boring, QStringLiteral("BNO-2")).size(), 1u);
+    const auto limits = sampleRows("A1205", boring, QStringLiteral("BNO-2"));
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(valueText(limits[0], "liquid_limit"), QStringLiteral("61.84"));
+    EXPECT_EQ(valueText(limits[0], "plastic_limit"), QStringLiteral("26.15"));
     EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1218"), boring), 0);
+    for (const char* line :
+         {"  TS002002.XML(TS001002.XMLと同じ試験データ)", "  TS002004.XML(TS001004.XMLと同じ試験データ)",
+          "  TS002005.XML(TS001005.XMLと同じ試験データ)"})
+        EXPECT_EQ(document->GetLoadWarnings().join(u'\n').count(QString::fromUtf8(line)), 1) << line;
+    // All six sheets of the three pairs are kept, byte for byte.
+    const QString delivered =
+        realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210672000513/TEST/BRG0002/");
+    const original::TSite* record = document->GetOriginalManager()->FindBoring(boring->GetId());
+    ASSERT_NE(record, nullptr);
+    for (const char* name :
+         {"TS001002.XML", "TS002002.XML", "TS001004.XML", "TS002004.XML", "TS001005.XML", "TS002005.XML"}) {
+        QFile file(delivered + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = file.readAll();
+        int kept = 0;
+        for (int i = 0; i < record->GetTestCount(); ++i) {
+            QByteArray stored;
+            if (record->GetTest(i)->GetXmlFile() == QString::fromLatin1(name) &&
+                document->GetArchive()->ReadEntry(record->GetTest(i)->GetXmlEntry(), stored, true) && stored == bytes)
+                ++kept;
+        }
+        EXPECT_EQ(kept, 1) << name;
+    }
     TSite* own = siteNamed(document, QStringLiteral("BNO-2(SIT0002)"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetType(), ecSiteType::site);

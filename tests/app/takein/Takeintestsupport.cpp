@@ -5,8 +5,10 @@
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
 #include "document/Site.h"
 #include "organize/Basicdata.h"
+#include "organize/Basictest.h"
 #include "organize/Organizeinstall.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
@@ -189,6 +191,23 @@ bool takeInDelivery(TDataManager* document, const QString& folder)
     if (!lists.isEmpty())
         ok = document->ImportSoilLaboTestLists(lists) && ok;
     return ok;
+}
+
+std::map<QString, int> rowsBySample(TDataManager* document)
+{
+    std::map<QString, int> rows;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        for (int r = 0; r < test->GetDataCount(); ++r) {
+            const TSampleId* sample = test->GetData(r)->GetSample();
+            const TSite* site = sample ? projects->FindSite(sample->GetSiteId()) : nullptr;
+            const QString siteName = site ? site->GetName() : QStringLiteral("?");
+            ++rows[test->GetCode() + u'|' + (sample ? siteName + u'|' + sample->GetSampleName() : QStringLiteral("?"))];
+        }
+    }
+    return rows;
 }
 
 } // namespace takeintest

@@ -6,11 +6,12 @@
 // here from the element names of the exchange formats.
 
 #include <QByteArray>
-#include <cstdint>
-#include <tuple>
-#include <vector>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "platform/Messageservice.h"
 #include <vector>
@@ -97,5 +98,9 @@ QString deliveredFile(const QString& folder, const QString& name);
 // A delivered folder's take-in as the user starts it: its BORING.XML where
 // there is one, else each boring log of its "DATA" on its own.
 bool takeInDelivery(TDataManager* document, const QString& folder);
+// The rows of every test by code, site name and sample name ("?" without a
+// sample): a second site of one name, in a second project of the survey,
+// gives the same key, so its rows count as doubled.
+std::map<QString, int> rowsBySample(TDataManager* document);
 
 } // namespace takeintest

@@ -337,3 +337,44 @@ TEST_F(TestFile, ANewRecordNeverTakesTheStoredFileOfAnother)
 }
 
 } // namespace
+
+namespace {
+
+// Sheets from a folder of no delivery go by their names, compared with
+// blanks folded: a survey and a site written with full-width, doubled or
+// surrounding spaces are the first sheet's, whose names stay as delivered;
+// another name is another project or site.
+TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
+{
+    const QString survey = QStringLiteral("河川改修工事 地質調査業務委託 2-3-104");
+    ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", survey, "BV-11", "SIT0001", "1", "1.00", "1.50"})));
+    struct Case {
+        const char* file;
+        QString survey;
+        QString site;
+    };
+    const Case same[] = {
+        {"b.xml", QStringLiteral("河川改修工事\u3000地質調査業務委託\u30002-3-104"), QStringLiteral("BV-11")},
+        {"c.xml", QStringLiteral("河川改修工事  地質調査業務委託 \u3000 2-3-104"), QStringLiteral("BV-11\u3000")},
+        {"d.xml", QStringLiteral("\u3000河川改修工事 地質調査業務委託 2-3-104 "), QStringLiteral("BV-11")},
+    };
+    int depth = 2;
+    for (const Case& c : same) {
+        SCOPED_TRACE(c.file);
+        const QString top = QStringLiteral("%1.00").arg(depth++);
+        ASSERT_TRUE(document->ImportTestFile(sheet(c.file, {"A1203", c.survey, c.site, "SIT0001", "1", top, top})));
+        EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 2);
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1);
+    }
+    EXPECT_EQ(document->GetProjectSiteManager()->GetProject(1)->GetName(), survey);
+    EXPECT_EQ(document->GetProjectSiteManager()->GetSite(0)->GetName(), QStringLiteral("BV-11"));
+    EXPECT_EQ(recordOf("BV-11")->GetTestCount(), 4);
+    // Names that differ in more than blanks stay apart.
+    ASSERT_TRUE(document->ImportTestFile(sheet("e.xml", {"A1203", QStringLiteral("河川改修工事地質調査業務委託2-3-104"),
+                                                         "BV-11", "SIT0001", "1", "9.00", "9.50"})));
+    ASSERT_TRUE(document->ImportTestFile(sheet("f.xml", {"A1203", survey, "BV 11", "SIT0002", "1", "9.00", "9.50"})));
+    EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3);
+    EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 3);
+}
+
+} // namespace

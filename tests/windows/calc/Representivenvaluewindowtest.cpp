@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <iostream>
 
 #include <QAction>
@@ -258,6 +259,43 @@ TEST_F(RepresentiveNValueWindowTest, ExaminationShowsTheLayerAndARejectByMouseUp
     // Typed by the user into the remark cell.
     typeIntoCell(g, 5, 3, QStringLiteral(" typed "));
     EXPECT_EQ(Row(a)->GetNValue(1)->GetComment(), QStringLiteral("typed"));
+}
+
+// A count stopped short of 30 cm ("60/250") shows whole in the list's
+// "実測" column: the column widens to the text as it is painted, in the
+// cell's font and within its inset, and no column gets narrower than laid
+// out. Another layer's shorter texts give the laid-out widths back.
+TEST_F(RepresentiveNValueWindowTest, ListColumnsFitTheirTexts)
+{
+    AddRecord(site, "4.00", "4.25", 60, 250);
+    RebuildRows();
+    TRepresentiveNValueDialog* w = OpenExamination();
+    ASSERT_NE(w, nullptr);
+    TAdvStringGrid* g = w->NValueListSheet;
+    const int laidOut[] = {92, 94, 42, 45, 49, 176};
+    int line = -1;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+        if (g->Cells(2, r) == u"60/250")
+            line = r;
+    ASSERT_GE(line, 0) << "the short count is listed";
+    for (int r = 0; r < g->RowCount(); ++r) {
+        for (int c = 0; c < g->ColCount(); ++c) {
+            if (g->IsMergedCell(c, r))
+                continue;
+            const QString text = g->Cells(c, r);
+            const int needed = QFontMetrics(g->CellFont(c, r), g->viewport()).horizontalAdvance(text);
+            const int room = g->CellTextRect(c, r, g->CellRect(c, r)).width();
+            EXPECT_GE(room, needed) << c << ", " << r << ": " << text.toStdString();
+        }
+    }
+    EXPECT_GT(g->ColWidths(2), laidOut[2]);
+    for (int c = 0; c < g->ColCount(); ++c)
+        EXPECT_GE(g->ColWidths(c), laidOut[c]) << c;
+
+    clickTab(w->LayerTabs, 1);
+    ASSERT_EQ(g->Cells(2, 2), QStringLiteral("4"));
+    for (int c = 0; c < g->ColCount(); ++c)
+        EXPECT_EQ(g->ColWidths(c), laidOut[c]) << c;
 }
 
 TEST_F(RepresentiveNValueWindowTest, MethodsAndReferencesAreShown)

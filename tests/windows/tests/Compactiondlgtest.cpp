@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace wintest {
@@ -164,6 +165,48 @@ TEST_F(CompactionWindowsTest, EditOffersTheMethodCodesAndButtonsOnEveryRow)
     EXPECT_TRUE(ShowCompactionTestEditDialog(nullptr, test));
     ASSERT_EQ(test->GetDataCount(), 1);
     EXPECT_EQ(test->GetCellText(4, 0), QStringLiteral("D-a"));
+}
+
+// A method code typed with blanks around it is stored without them, in the
+// window, in the test and after a save and an open; the remark keeps what was
+// typed.
+TEST_F(CompactionWindowsTest, AMethodTypedWithBlanksIsStoredWithout)
+{
+    Row(QStringLiteral("T1"), {});
+    const int method = test->FindColumn(QStringLiteral("test_method"));
+    const int comment = test->FindColumn(QStringLiteral("comment"));
+    ASSERT_EQ(method, 4);
+    ASSERT_GE(comment, 0);
+    const QString remark = QStringLiteral("  a  b");
+    runner.script([&](QDialog& dialog) -> int {
+        auto& e = dynamic_cast<TCompactionTestEditDialog&>(dialog);
+        e.show();
+        e.activateWindow();
+        (void)QTest::qWaitForWindowActive(&e);
+        TypeIntoCell(e.DataSheet, method, 1, QStringLiteral(" Z-9 "));
+        TypeIntoCell(e.DataSheet, comment, 1, remark);
+        EXPECT_EQ(e.DataSheet->Cells(method, 1), QStringLiteral("Z-9"));
+        EXPECT_EQ(e.DataSheet->Cells(comment, 1), remark);
+        EXPECT_EQ(e.Copy()->GetCellText(method, e.DataIndices()[0]), QStringLiteral("Z-9"));
+        messages().scriptAnswer(Answer::Yes);
+        e.mfCloseClick();
+        return e.result();
+    });
+    EXPECT_TRUE(ShowCompactionTestEditDialog(nullptr, test));
+    ASSERT_EQ(test->GetDataCount(), 1);
+    EXPECT_EQ(test->GetCellText(method, 0), QStringLiteral("Z-9"));
+    EXPECT_EQ(test->GetCellText(comment, 0), remark);
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("compaction.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(project));
+    test = dynamic_cast<organize::TCompactionTest*>(AnyTest(QStringLiteral("A1210")));
+    ASSERT_NE(test, nullptr);
+    ASSERT_EQ(test->GetDataCount(), 1);
+    EXPECT_EQ(test->GetCellText(method, 0), QStringLiteral("Z-9"));
+    EXPECT_EQ(test->GetCellText(comment, 0), remark);
 }
 
 } // namespace

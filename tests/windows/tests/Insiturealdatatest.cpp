@@ -21,17 +21,21 @@
 #include "platform/Messageservice.h"
 #include "values/Depthrecord.h"
 #include "windows/tests/Insitutestdlg.h"
+#include "windows/tests/Insitutesteditdlg.h"
 #include "windows/tests/Sptdetaildlg.h"
 #include "windows/tests/Sptdlg.h"
 #include "windows/tests/Sptsetupdlg.h"
+#include "windows/tests/Testeditdlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <map>
 
@@ -401,6 +405,127 @@ TEST_F(InsituRealDataTest, ThePsListShowsPAndSAndTheLugeonListRows)
     ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), lugeon));
     ASSERT_NE(InsituTestDialogOfKind(38), nullptr);
     EXPECT_FALSE(InsituTestDialogOfKind(38)->DataIndices().empty());
+}
+
+// The texts of every element of the name in the delivery's files, as
+// written (trimmed), read apart from the program's readers.
+QStringList DeliveredTexts(const QString& folder, const QStringList& files, const QString& name)
+{
+    QStringList texts;
+    const QRegularExpression element(u'<' + name + QStringLiteral(">([^<]*)</") + name + u'>');
+    for (const QString& file : files) {
+        QFile in(folder + u'/' + file);
+        if (!in.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << file.toStdString();
+        const QString text = QString::fromUtf8(in.readAll());
+        for (auto it = element.globalMatch(text); it.hasNext();)
+            texts << it.next().captured(1).trimmed();
+    }
+    texts.sort();
+    return texts;
+}
+
+// The texts of the column in every row of the edit window, site tab by site
+// tab, without the blank rows kept for typing.
+QStringList EditWindowTexts(TTestEditDialog& e, int column)
+{
+    QStringList texts;
+    int gridCol = -1;
+    for (int col = 1; col < e.DataSheet->ColCount(); ++col)
+        gridCol = e.TestColumnOfGridColumn(col) == column ? col : gridCol;
+    EXPECT_GE(gridCol, 0);
+    for (int tab = 0; gridCol >= 0 && tab < e.SiteTabs->count(); ++tab) {
+        // The last tab adds a site.
+        if (e.SiteTabs->tabText(tab).startsWith(u'+'))
+            continue;
+        e.SiteTabs->setCurrentIndex(tab);
+        Settle();
+        for (size_t k = 0; k < e.DataIndices().size(); ++k) {
+            const QString text = e.DataSheet->DisplayText(gridCol, e.DataSheet->FixedRows() + static_cast<int>(k));
+            if (!text.isEmpty())
+                texts << text;
+        }
+    }
+    texts.sort();
+    return texts;
+}
+
+// 18000234650901407's logs give 30 Lugeon critical pressures with three
+// decimals ("0.140", "1.000", "0.000"), and 18000187001690041's a
+// permeability of 0 in cm/s: the list and the edit window show each as
+// delivered, the zero as zero.
+TEST_F(InsituRealDataTest, TheListsAndEditWindowsShowTheDeliveredDigitsOfTheLogs)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString data = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    ASSERT_TRUE(Import(realData, "18000234650901407"));
+    organize::TBasicTest* lugeon = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("B1323")).get();
+    ASSERT_NE(lugeon, nullptr);
+    const int pressure = columnOf(*lugeon, QStringLiteral("limit_pressure"));
+    ASSERT_GE(pressure, 0);
+    const QStringList delivered =
+        DeliveredTexts(data + QStringLiteral("18000234650901407/DATA"),
+                       {QStringLiteral("BED0001.XML"), QStringLiteral("BED0002.XML"), QStringLiteral("BED0003.XML")},
+                       QStringLiteral("ルジオン試験_限界圧力"));
+    ASSERT_EQ(delivered.size(), 30);
+    EXPECT_TRUE(delivered.contains(QStringLiteral("0.140")));
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), lugeon));
+    TTestListDialog* list = InsituTestDialogOfKind(38);
+    ASSERT_NE(list, nullptr);
+    QStringList listed;
+    for (size_t k = 0; k < list->DataIndices().size(); ++k)
+        listed << list->DataSheet->DisplayText(pressure + 1, static_cast<int>(k) + 1);
+    listed.sort();
+    EXPECT_EQ(listed, delivered);
+    list->close();
+    Settle();
+    QStringList edited;
+    runner.script([&](QDialog& dialog) -> int {
+        auto& e = dynamic_cast<TTestEditDialog&>(dialog);
+        e.show();
+        (void)QTest::qWaitForWindowExposed(&e);
+        edited = EditWindowTexts(e, pressure);
+        e.mfCloseClick();
+        return e.result();
+    });
+    messages().scriptAnswer(quarn::platform::Answer::Yes);
+    ShowLugeonTestEditDialog(owner.get(), lugeon);
+    EXPECT_EQ(edited, delivered) << edited.join(u' ').toStdString();
+
+    document()->Clear();
+    ASSERT_TRUE(Import(realData, "18000187001690041"));
+    organize::TBasicTest* permeability = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("B1314")).get();
+    ASSERT_NE(permeability, nullptr);
+    const int coefficient = columnOf(*permeability, QStringLiteral("permeability"));
+    ASSERT_GE(coefficient, 0);
+    QStringList zeros;
+    for (int r = 0; r < permeability->GetDataCount(); ++r) {
+        if (permeability->GetData(r)->GetValue(permeability->GetColumn(coefficient)->GetSourceIndex(0)).ToDouble() ==
+            0.0)
+            zeros << permeability->GetCellText(coefficient, r);
+    }
+    EXPECT_EQ(zeros, QStringList{QStringLiteral("0.00E+00")});
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), permeability));
+    TTestListDialog* permeabilityList = InsituTestDialogOfKind(45);
+    ASSERT_NE(permeabilityList, nullptr);
+    QStringList shown;
+    for (size_t k = 0; k < permeabilityList->DataIndices().size(); ++k)
+        shown << permeabilityList->DataSheet->DisplayText(coefficient + 1, static_cast<int>(k) + 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("0.00E+00"))) << shown.join(u' ').toStdString();
+    EXPECT_FALSE(shown.join(u' ').contains(QStringLiteral("0.00E-02"))) << shown.join(u' ').toStdString();
+    permeabilityList->close();
+    Settle();
+    runner.script([&](QDialog& dialog) -> int {
+        auto& e = dynamic_cast<TTestEditDialog&>(dialog);
+        e.show();
+        (void)QTest::qWaitForWindowExposed(&e);
+        edited = EditWindowTexts(e, coefficient);
+        e.mfCloseClick();
+        return e.result();
+    });
+    messages().scriptAnswer(quarn::platform::Answer::Yes);
+    ShowPermeabilityTestEditDialog(owner.get(), permeability);
+    EXPECT_TRUE(edited.contains(QStringLiteral("0.00E+00"))) << edited.join(u' ').toStdString();
 }
 
 } // namespace

@@ -468,6 +468,49 @@ TEST_F(InsituEditTest, TypedTextsAreStoredByTheirColumnsKind)
     }
 }
 
+// The plate's shape typed with blanks around it is stored without them (a
+// stray blank would make another shape); the remark typed beside it keeps its
+// blanks. So in the window, in the test after the write-back, and after a
+// save and an open.
+TEST_F(InsituEditTest, TheShapeIsTrimmedAndTheRemarkKeepsItsBlanks)
+{
+    AddSite(QStringLiteral("B-1"));
+    organize::TBasicTest* test = AnyTest(QStringLiteral("B1521"));
+    const int top = columnOf(*test, QStringLiteral("st_depth"));
+    const int bottom = columnOf(*test, QStringLiteral("ed_depth"));
+    const int shape = columnOf(*test, QStringLiteral("shape"));
+    const int comment = columnOf(*test, QStringLiteral("comment"));
+    ASSERT_GE(shape, 0);
+    ASSERT_GE(comment, 0);
+    const QString remark = QStringLiteral("  a  b");
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(Edit(ShowPlateLoadingTestEditDialog, test, [&](TTestEditDialog& e) {
+        TypeIntoCell(e.DataSheet, top, 1, QStringLiteral("1.00"));
+        TypeIntoCell(e.DataSheet, bottom, 1, QStringLiteral("1.30"));
+        TypeIntoCell(e.DataSheet, shape, 1, QStringLiteral("  円形 "));
+        TypeIntoCell(e.DataSheet, comment, 1, remark);
+        EXPECT_EQ(e.DataSheet->Cells(shape, 1), QStringLiteral("円形"));
+        EXPECT_EQ(e.DataSheet->Cells(comment, 1), remark);
+        // Enter left a blank row below the typed one; it goes at the
+        // write-back.
+        ASSERT_FALSE(e.DataIndices().empty());
+        EXPECT_EQ(e.Copy()->GetCellText(shape, e.DataIndices()[0]), QStringLiteral("円形"));
+    }));
+    ASSERT_EQ(test->GetDataCount(), 1);
+    EXPECT_EQ(test->GetCellText(shape, 0), QStringLiteral("円形"));
+    EXPECT_EQ(test->GetCellText(comment, 0), remark);
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("plate.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(project));
+    test = AnyTest(QStringLiteral("B1521"));
+    ASSERT_EQ(test->GetDataCount(), 1);
+    EXPECT_EQ(test->GetCellText(shape, 0), QStringLiteral("円形"));
+    EXPECT_EQ(test->GetCellText(comment, 0), remark);
+}
+
 // A site-test row made before it has a site has nowhere to keep a value: a
 // text is refused there, never reported stored. Given its site, the row takes
 // the site's values; typed in the window, the value stays across tab changes

@@ -262,6 +262,9 @@ TEST_F(ResultTableTest, EachValueIsInTheUnitShownBesideItForEveryOption)
     TSampleId* sample = AddSample(site, QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("1.50"));
     Row(QStringLiteral("A1225"), sample, {{"wet_density", "1.850"}});
     Row(QStringLiteral("A1218"), sample, {{"permeability", "1.84E-5"}});
+    // A zero is zero in either unit.
+    TSampleId* zero = AddSample(site, QStringLiteral("Z"), QStringLiteral("2.00"), QStringLiteral("2.50"));
+    Row(QStringLiteral("A1218"), zero, {{"permeability", "0"}});
     auto* uniaxial = dynamic_cast<organize::TUniaxialCompressionTest*>(AnyTest(QStringLiteral("A1216")));
     ASSERT_NE(uniaxial, nullptr);
     organize::TSimpleData* strength = AddRow(*uniaxial, sample);
@@ -298,6 +301,7 @@ TEST_F(ResultTableTest, EachValueIsInTheUnitShownBesideItForEveryOption)
         EXPECT_EQ(grid->Cells(5, 3).toDouble(), 72.9);
         EXPECT_EQ(grid->Cells(4, 8), QString::fromUtf8(c.permeabilityText));
         EXPECT_DOUBLE_EQ(grid->Cells(5, 8).toDouble(), c.permeabilityValue) << grid->Cells(5, 8).toStdString();
+        EXPECT_EQ(grid->Cells(6, 8), QStringLiteral("0.00E+00"));
     }
 }
 

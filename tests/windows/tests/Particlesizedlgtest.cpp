@@ -135,5 +135,49 @@ TEST_F(ParticleWindowsTest, EditJoinsFromEitherCellSplitsAndStoresTheJoinedCell)
     EXPECT_TRUE(test->GetRow(0)->GetValue(organize::TParticleSizeTest::kFinePc).IsEmpty());
 }
 
+// A delivered uniformity coefficient shows its digits in the list and in the
+// edit window alike; a typed one shows the edit window's five decimals.
+TEST_F(ParticleWindowsTest, ADeliveredCoefficientShowsItsDigitsInBothWindows)
+{
+    Row(QStringLiteral("T1"), {});
+    Row(QStringLiteral("T2"), {});
+    Row(QStringLiteral("T3"), {{static_cast<int>(test->FindColumn(QStringLiteral("uc"))), "14.1"}});
+    ASSERT_TRUE(test->GetRow(0)->SetDeliveredText(organize::TParticleSizeTest::kUc, QStringLiteral("63.0")));
+    ASSERT_TRUE(test->GetRow(1)->SetDeliveredText(organize::TParticleSizeTest::kUc, QStringLiteral("185.70")));
+    const int uc = test->FindColumn(QStringLiteral("uc"));
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), test));
+    TParticleSizeTestDialog* window = ParticleSizeTestDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->DataSheet->DisplayText(uc + 1, 1), QStringLiteral("63.0"));
+    EXPECT_EQ(window->DataSheet->DisplayText(uc + 1, 2), QStringLiteral("185.70"));
+    EXPECT_EQ(window->DataSheet->DisplayText(uc + 1, 3), QStringLiteral("14.1"));
+    window->close();
+    Settle();
+    QStringList shown;
+    runner.script([&](QDialog& dialog) -> int {
+        auto& e = dynamic_cast<TParticleSizeTestEditDialog&>(dialog);
+        e.show();
+        e.activateWindow();
+        (void)QTest::qWaitForWindowActive(&e);
+        int col = -1;
+        for (int c = 1; c < e.DataSheet->ColCount(); ++c)
+            col = e.TestColumnOfGridColumn(c) == uc ? c : col;
+        EXPECT_GE(col, 0);
+        for (int k = 0; col >= 0 && k < 3; ++k)
+            shown << e.DataSheet->DisplayText(col, e.DataSheet->FixedRows() + k);
+        // The delivered cell typed over is a typed real.
+        if (col >= 0) {
+            TypeIntoCell(e.DataSheet, col, e.DataSheet->FixedRows(), QStringLiteral("63"));
+            shown << e.DataSheet->DisplayText(col, e.DataSheet->FixedRows());
+        }
+        messages().scriptAnswer(Answer::Yes);
+        e.mfCloseClick();
+        return e.result();
+    });
+    EXPECT_TRUE(ShowParticleSizeTestEditDialog(nullptr, test));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("63.0"), QStringLiteral("185.70"), QStringLiteral("14.10000"),
+                                  QStringLiteral("63.00000")}));
+}
+
 } // namespace
 } // namespace wintest

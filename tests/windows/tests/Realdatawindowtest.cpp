@@ -11,15 +11,17 @@
 #include "common/Savedentries.h"
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
+#include "grid/Advstringgrid.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
-#include "grid/Advstringgrid.h"
+#include "organize/Particlesizetest.h"
 #include "organize/Simpletest.h"
 #include "organize/Testwindowhooks.h"
 #include "organize/Uniaxialcompressiontest.h"
 #include "platform/Messageservice.h"
 #include "windows/tests/Labotestresulttablefrm.h"
 #include "windows/tests/Labotestresulttablesetupdlg.h"
+#include "windows/tests/Particlesizedlg.h"
 #include "windows/tests/Simpletestdlg.h"
 #include "windows/tests/Uniaxialcompressiondlg.h"
 
@@ -198,6 +200,66 @@ TEST_F(RealDataWindowsTest, TheClassificationListShowsASheetTheIndexListsUnderAn
         << qPrintable(shown.join(u'\n'));
     window->close();
     Settle();
+}
+
+// The grain-size sheets deliver the uniformity coefficient of T-7 as "63.0"
+// and of T-2 as "14.1": the list shows those digits, and so does the edit
+// window (a typed real there still shows five decimals).
+TEST_F(RealDataWindowsTest, TheGrainSizeWindowsShowTheDeliveredUniformityCoefficient)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, QStringLiteral("18000103101301603")));
+    auto* test = dynamic_cast<organize::TParticleSizeTest*>(AnyTest(QStringLiteral("A1204")));
+    ASSERT_NE(test, nullptr);
+    const int sample = test->FindColumn(QStringLiteral("sample_name"));
+    const int uc = test->FindColumn(QStringLiteral("uc"));
+    ASSERT_GE(sample, 0);
+    ASSERT_GE(uc, 0);
+    const std::map<QString, QString> delivered{{QStringLiteral("No.1 T-7"), QStringLiteral("63.0")},
+                                               {QStringLiteral("No.1 T-2"), QStringLiteral("14.1")},
+                                               {QStringLiteral("No.1 T-9"), QStringLiteral("185.7")}};
+
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), test));
+    TParticleSizeTestDialog* list = ParticleSizeTestDialog();
+    ASSERT_NE(list, nullptr);
+    std::map<QString, QString> listed;
+    for (size_t k = 0; k < list->DataIndices().size(); ++k) {
+        const QString name = list->DataSheet->Cells(sample + 1, static_cast<int>(k) + 1);
+        if (delivered.count(name))
+            listed[name] = list->DataSheet->DisplayText(uc + 1, static_cast<int>(k) + 1);
+    }
+    EXPECT_EQ(listed, delivered);
+    list->close();
+    Settle();
+
+    std::map<QString, QString> edited;
+    runner.script([&](QDialog& dialog) -> int {
+        auto& e = dynamic_cast<TParticleSizeTestEditDialog&>(dialog);
+        e.show();
+        e.activateWindow();
+        (void)QTest::qWaitForWindowActive(&e);
+        int sampleCol = -1;
+        int ucCol = -1;
+        for (int col = 1; col < e.DataSheet->ColCount(); ++col) {
+            const int c = e.TestColumnOfGridColumn(col);
+            sampleCol = c == sample ? col : sampleCol;
+            ucCol = c == uc ? col : ucCol;
+        }
+        EXPECT_GE(sampleCol, 0);
+        EXPECT_GE(ucCol, 0);
+        const int first = e.DataSheet->FixedRows();
+        for (int row = first; sampleCol >= 0 && ucCol >= 0 && row < first + static_cast<int>(e.DataIndices().size());
+             ++row) {
+            const QString name = e.DataSheet->Cells(sampleCol, row);
+            if (delivered.count(name))
+                edited[name] = e.DataSheet->DisplayText(ucCol, row);
+        }
+        e.mfCloseClick();
+        return e.result();
+    });
+    messages().scriptAnswer(quarn::platform::Answer::Yes);
+    ShowParticleSizeTestEditDialog(owner.get(), test);
+    EXPECT_EQ(edited, delivered);
 }
 
 } // namespace

@@ -26,8 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace wintest {
@@ -263,6 +265,56 @@ TEST_F(SimpleEditTest, TypedRowsWithoutAValueOrADepthAreDroppedAtTheWriteBack)
                     test->GetCellText(4, r);
     EXPECT_EQ(rows, (QStringList{QStringLiteral("S1 0.00 10.0"), QStringLiteral("S1 1.00 20.0"),
                                  QStringLiteral("S2 2.00 30.0")}));
+}
+
+// A code typed with blanks around it is stored without them, since a stray
+// blank would make another code; the remark beside it keeps what was typed.
+// So in the window, in the test after the write-back, and after a save and an
+// open. A pasted code is trimmed as a typed one.
+TEST_F(SimpleEditTest, ACodeTypedWithBlanksIsTrimmedAndTheRemarkKeepsThem)
+{
+    TSite* site = AddSite(QStringLiteral("S1"));
+    organize::TSimpleTest* classes = SimpleTest(QStringLiteral("B0051"));
+    ASSERT_NE(classes, nullptr);
+    AddRow(*classes, AddSample(site, QStringLiteral("T1"), QStringLiteral("1.00"), QStringLiteral("1.50")));
+    const int symbol = classes->FindColumn(QStringLiteral("classification_symbol"));
+    const int name = classes->FindColumn(QStringLiteral("ground_material_class"));
+    const int comment = classes->FindColumn(QStringLiteral("comment"));
+    ASSERT_GE(symbol, 0);
+    ASSERT_GE(name, 0);
+    ASSERT_GE(comment, 0);
+    const QString remark = QStringLiteral("  a  b");
+    messages().scriptAnswer(Answer::Yes);
+    EXPECT_TRUE(Edit(
+        [&](TSimpleTestEditDialog& e) {
+            TAdvStringGrid* grid = e.DataSheet;
+            TypeIntoCell(grid, symbol, 1, QStringLiteral("  SM "));
+            TypeIntoCell(grid, comment, 1, remark);
+            EXPECT_EQ(grid->Cells(symbol, 1), QStringLiteral("SM"));
+            EXPECT_EQ(grid->Cells(comment, 1), remark);
+            QApplication::clipboard()->setText(QStringLiteral(" 砂質土 "));
+            grid->setFocus();
+            grid->FocusCell(name, 1);
+            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(grid->Cells(name, 1), QStringLiteral("砂質土"));
+        },
+        classes->GetKind(), classes));
+    ASSERT_EQ(classes->GetDataCount(), 1);
+    EXPECT_EQ(classes->GetCellText(symbol, 0), QStringLiteral("SM"));
+    EXPECT_EQ(classes->GetCellText(name, 0), QStringLiteral("砂質土"));
+    EXPECT_EQ(classes->GetCellText(comment, 0), remark);
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("codes.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(project));
+    classes = SimpleTest(QStringLiteral("B0051"));
+    ASSERT_NE(classes, nullptr);
+    ASSERT_EQ(classes->GetDataCount(), 1);
+    EXPECT_EQ(classes->GetCellText(symbol, 0), QStringLiteral("SM"));
+    EXPECT_EQ(classes->GetCellText(name, 0), QStringLiteral("砂質土"));
+    EXPECT_EQ(classes->GetCellText(comment, 0), remark);
 }
 
 // Every edit window shows its real-number columns in five decimals, its depth

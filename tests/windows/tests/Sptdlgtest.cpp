@@ -24,16 +24,20 @@
 #include "windows/tests/Sptsetupdlg.h"
 #include "windows/tests/Testwindowutil.h"
 
-#include <QTemporaryDir>
-#include <QTest>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace wintest {
 namespace {
@@ -388,7 +392,8 @@ TEST_F(SptWindowTest, CommentsLandOnTheirOwnRow)
 
 // What is typed into the list's "備考" comes back as typed: blanks at the
 // start and between words, and a line break (Ctrl+Enter in the cell's
-// editor), in the cell, in the test, and after a save and an open.
+// editor), in the cell, in the test, on the clipboard (Ctrl+C), in the CSV
+// file, and after a save and an open.
 TEST_F(SptWindowTest, RemarksTypedIntoTheListComeBackAsTyped)
 {
     spt->AddTestData(record(spt, site->GetId(), "1.15", "1.45", {{4, 100}, {6, 100}, {8, 100}}));
@@ -437,6 +442,29 @@ TEST_F(SptWindowTest, RemarksTypedIntoTheListComeBackAsTyped)
     EXPECT_EQ(shown(list), typed);
     EXPECT_EQ(stored(), typed);
     EXPECT_TRUE(document()->IsModified());
+
+    // Ctrl+C of the two remarks: the text and the CSV keep the blanks, and
+    // quote the line break.
+    grid->setFocus();
+    grid->FocusCell(gridColumn, 1);
+    grid->SetSelection(TGridRect{gridColumn, 1, gridColumn, 2});
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), QStringLiteral("  a  b\r\n\"a\r\n  b\"\r\n"));
+    EXPECT_EQ(QString::fromUtf8(copied->data(QStringLiteral("text/csv"))),
+              QStringLiteral("\"  a  b\"\r\n\"a\r\n  b\"\r\n"));
+    // The list saved as CSV: each line ends with its remark as stored.
+    QTemporaryDir csvDir;
+    const QString csvPath = csvDir.filePath(QStringLiteral("spt.csv"));
+    messages().scriptFile(csvPath);
+    list->mfSaveAsClick();
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.contains(",\"  a  b\"\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(",\"a\r\n  b\"\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.startsWith("\"B-1\"")) << bytes.toStdString();
     list->mfCloseClick();
     Settle();
 

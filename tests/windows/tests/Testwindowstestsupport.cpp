@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QWidget>
 
 namespace wintest {
@@ -124,8 +125,19 @@ void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
         QWidget* focus = QApplication::focusWidget();
         return grid->EditMode() && focus ? focus : grid;
     };
-    for (const QChar ch : text)
-        QTest::keyClicks(target(), QString(ch));
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClicks(target(), QString(ch));
+            continue;
+        }
+        // A character no key gives (a kanji) comes as the input method
+        // commits it, into the open editor.
+        if (!grid->EditMode())
+            grid->ShowInplaceEdit();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(ch));
+        QApplication::sendEvent(target(), &commit);
+    }
     QTest::keyClick(target(), Qt::Key_Return);
     grid->HideInplaceEdit();
 }

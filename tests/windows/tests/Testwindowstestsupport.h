@@ -51,7 +51,8 @@ public:
 
 // Clicks the centre of a cell (the check box, when the cell has one).
 void ClickCell(TAdvStringGrid* grid, int col, int row);
-// Selects the cell and types the text, then Enter.
+// Selects the cell and types the text, then Enter; a character outside ASCII
+// is committed by the input method as a Japanese user's would be.
 void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text);
 // Processes posted events (deferred deletes included).
 void Settle();

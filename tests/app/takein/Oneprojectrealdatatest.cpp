@@ -1,0 +1,202 @@
+// One survey is one project: a soil-laboratory list taken in after its
+// delivery, and a delivery without an index taken in by its parts, join the
+// delivery's project and sites, although the list, the sheets and the logs
+// write the survey's name with other spaces (or the delivery names none).
+
+#include "Takeintestsupport.h"
+
+#include "app/takein/Labotestimporter.h"
+#include "common/Testsupport.h"
+#include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
+#include "document/Site.h"
+#include "organize/Basicdata.h"
+#include "organize/Basictest.h"
+#include "organize/Organizemanager.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+using namespace takeintest;
+
+namespace {
+
+class OneProject : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = quarn::platform::setMessageService(&messages);
+        takein::TLaboTestRunners runners;
+        runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+        takein::SetLaboTestRunners(runners);
+        document = GetDefaultDataManager();
+        document->Clear();
+    }
+    void TearDown() override
+    {
+        document->Clear();
+        takein::SetLaboTestRunners({});
+        quarn::platform::setMessageService(previous_);
+    }
+
+    YesAnswerService messages;
+    TDataManager* document = nullptr;
+
+private:
+    quarn::platform::MessageService* previous_ = nullptr;
+};
+
+// The named projects of the document, in order.
+QStringList projectNames(TDataManager* document)
+{
+    QStringList names;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    for (int i = 0; i < projects->GetProjectCount(); ++i) {
+        if (!projects->GetProject(i)->GetName().isEmpty())
+            names << projects->GetProject(i)->GetName();
+    }
+    return names;
+}
+
+// Every site as "project|site", in order.
+QStringList siteNames(TDataManager* document)
+{
+    QStringList names;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    for (int i = 0; i < projects->GetSiteCount(); ++i) {
+        const TSite* site = projects->GetSite(i);
+        names << (site->GetProject() ? site->GetProject()->GetName() : QStringLiteral("?")) + u'|' + site->GetName();
+    }
+    return names;
+}
+
+// The (code, sample) pairs that had rows before and have more now.
+QStringList doubledRows(const std::map<QString, int>& before, const std::map<QString, int>& after)
+{
+    QStringList doubled;
+    for (const auto& [key, count] : before) {
+        const auto found = after.find(key);
+        if (found != after.end() && found->second > count)
+            doubled << key + QStringLiteral(" %1 -> %2").arg(count).arg(found->second);
+    }
+    return doubled;
+}
+
+QStringList listsOf(const QString& folder)
+{
+    QStringList lists;
+    for (const QFileInfo& file : QDir(folder + QStringLiteral("/TEST")).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.fileName().toUpper().startsWith(u"ST") && file.suffix().toUpper() == u"XML")
+            lists << file.absoluteFilePath();
+    }
+    return lists;
+}
+
+// 18000103101301603's log writes its survey with half-width spaces, its list
+// with full-width ones; the two deliveries that name no survey have projects
+// named by their folders, their lists a survey. Each list after its folder
+// joins the delivery's project and boring: no project, no site and no row
+// more than the folder gave, and T-4 keeps its three unconfined compression
+// lines.
+TEST_F(OneProject, AListAfterItsFolderJoinsTheDeliverysProjectAndBoring)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    for (const char* id : {"18000103101301603", "18000230811902469", "18000238502000136"}) {
+        SCOPED_TRACE(id);
+        document->Clear();
+        const QString folder = base + QString::fromLatin1(id);
+        ASSERT_TRUE(takeInDelivery(document, folder));
+        const QStringList projects = projectNames(document);
+        const QStringList sites = siteNames(document);
+        ASSERT_EQ(projects.size(), 1);
+        const std::map<QString, int> before = takeintest::rowsBySample(document);
+        const QStringList lists = listsOf(folder);
+        ASSERT_EQ(lists.size(), 1);
+        ASSERT_TRUE(document->ImportSoilLaboTestLists(lists));
+        EXPECT_EQ(projectNames(document), projects);
+        EXPECT_EQ(siteNames(document), sites);
+        EXPECT_EQ(doubledRows(before, takeintest::rowsBySample(document)), QStringList());
+    }
+    // The first delivery's boring No.1 holds T-4's three lines once.
+    document->Clear();
+    const QString folder = base + QStringLiteral("18000103101301603");
+    ASSERT_TRUE(takeInDelivery(document, folder));
+    ASSERT_TRUE(document->ImportSoilLaboTestLists(listsOf(folder)));
+    // The names stay as delivered: the log's half-width spaces.
+    EXPECT_EQ(projectNames(document),
+              QStringList{QStringLiteral("平成24年度 漁港施設機能強化事業 調査設計業務 委託その1")});
+    TSite* site = siteNamed(document, QStringLiteral("No.1"));
+    ASSERT_NE(site, nullptr);
+    const TSampleId* sample =
+        document->GetSampleIdManager()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("No.1 T-4"));
+    ASSERT_NE(sample, nullptr);
+    std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1216"));
+    ASSERT_TRUE(test);
+    int lines = 0;
+    for (int r = 0; r < test->GetDataCount(); ++r)
+        lines += test->GetData(r)->GetSampleId() == sample->GetId() ? 1 : 0;
+    EXPECT_EQ(lines, 3);
+}
+
+// Deliveries without an index, taken in by their parts (the logs, each site
+// folder's sheets, then the lists): the logs write the survey with
+// full-width spaces, the sheets with half-width ones (or with other
+// characters). One project holds each boring once, under the log's name.
+TEST_F(OneProject, ADeliveryTakenInByItsPartsIsOneProject)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    struct Case {
+        const char* id;
+        QString project;
+        QStringList sites;
+    };
+    const Case cases[] = {
+        {"18000230962002517",
+         QStringLiteral("河川改修工事　地質調査業務委託　2-3-104"),
+         {QStringLiteral("BV-11"), QStringLiteral("BV-12")}},
+        {"18000230752000021",
+         QStringLiteral("道路改良工事　調査業務委託02-03-0503"),
+         {QStringLiteral("TrmBrNo.1"), QStringLiteral("TrmBrNo.2"), QStringLiteral("TrmBrNo.3")}},
+        {"18000230962004583",
+         QStringLiteral("河川改修工事　地質調査業務委託　2-13-125"),
+         {QStringLiteral("BV-16"), QStringLiteral("BV-15")}},
+        // The log ends its survey name "56 01", most sheets and the list
+        // "56_01", one sheet "5601": they lie in the folder of the log the
+        // project keeps.
+        {"18000230651904330", QStringLiteral("道路改良工事　地質調査業務委託31-04-56 01"), {QStringLiteral("BNo.1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        document->Clear();
+        const QString folder = base + QString::fromLatin1(c.id);
+        ASSERT_TRUE(deliveredFile(folder, QStringLiteral("BORING.XML")).isEmpty());
+        takeInDelivery(document, folder);
+        EXPECT_EQ(projectNames(document), QStringList{c.project});
+        QStringList expected;
+        for (const QString& site : c.sites)
+            expected << c.project + u'|' + site;
+        EXPECT_EQ(siteNames(document), expected);
+        // Taken in a second time, nothing comes twice.
+        const std::map<QString, int> before = takeintest::rowsBySample(document);
+        takeInDelivery(document, folder);
+        EXPECT_EQ(projectNames(document), QStringList{c.project});
+        EXPECT_EQ(siteNames(document), expected);
+        EXPECT_EQ(doubledRows(before, takeintest::rowsBySample(document)), QStringList());
+    }
+}
+
+} // namespace
