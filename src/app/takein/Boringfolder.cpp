@@ -1,6 +1,7 @@
 #include "app/takein/Boringfolder.h"
 
 #include "app/takein/Boringlogtakein.h"
+#include "app/takein/Deliveryplace.h"
 #include "app/takein/Skiplist.h"
 #include "app/takein/Testfolder.h"
 #include "boringlog/Bedmanagerdata.h"
@@ -104,9 +105,8 @@ bool WasTakenInBefore(TDataManager* document, const QString& projectName, const 
     const quarn::TZipFileIo* archive = document->GetArchive();
     if (!record || !archive)
         return false;
-    const QString entry = quarn::JoinArchivePath(
-        quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), QFileInfo(indexPath).fileName());
-    const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
+    const quarn::TZipFileIo::TArchiveFile* stored =
+        archive->FindEntry(DeliveredFileEntry(record, QFileInfo(indexPath).fileName()));
     return stored && stored->state != quarn::TZipFileIo::deleted;
 }
 
@@ -153,18 +153,7 @@ QByteArray indexBytes(const QString& indexPath)
 bool holdsThisIndex(TDataManager* document, const TProject* project, const QString& indexName, const QByteArray& bytes)
 {
     const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
-    quarn::TZipFileIo* archive = document->GetArchive();
-    if (bytes.isEmpty() || !record || !archive)
-        return false;
-    const QString entry =
-        quarn::JoinArchivePath(quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), indexName);
-    const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
-    if (!stored || stored->state == quarn::TZipFileIo::deleted)
-        return false;
-    // A stored entry of another size is refused before it is inflated.
-    QByteArray storedBytes;
-    bool tooLarge = false;
-    return archive->ReadEntry(entry, storedBytes, true, bytes.size(), &tooLarge) && storedBytes == bytes;
+    return record && ArchiveKeepsBytes(document->GetArchive(), DeliveredFileEntry(record, indexName), bytes);
 }
 
 } // namespace

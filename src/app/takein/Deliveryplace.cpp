@@ -42,18 +42,6 @@ QByteArray bytesOf(const QString& path)
     return bytes;
 }
 
-// Whether the archive keeps the bytes at the entry.
-bool keeps(quarn::TZipFileIo* archive, const QString& entry, const QByteArray& bytes)
-{
-    const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(entry);
-    if (bytes.isEmpty() || !stored || stored->state == quarn::TZipFileIo::deleted)
-        return false;
-    // A stored entry of another size is refused before it is inflated.
-    QByteArray storedBytes;
-    bool tooLarge = false;
-    return archive->ReadEntry(entry, storedBytes, true, bytes.size(), &tooLarge) && storedBytes == bytes;
-}
-
 original::TSite* recordOfFolder(const original::TProject* record, const QString& folderName)
 {
     const QString folder = folderName.trimmed().toUpper();
@@ -87,12 +75,27 @@ bool keepsLogOf(quarn::TZipFileIo* archive, const original::TProject* record, co
         auto found = read.find(path);
         if (found == read.end())
             found = read.insert(path, bytesOf(path));
-        return keeps(archive, boring->GetXmlEntry(), found.value());
+        return ArchiveKeepsBytes(archive, boring->GetXmlEntry(), found.value());
     }
     return false;
 }
 
 } // namespace
+
+QString DeliveredFileEntry(const original::TProject* record, const QString& path)
+{
+    return quarn::JoinArchivePath(quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), path);
+}
+
+bool ArchiveKeepsBytes(quarn::TZipFileIo* archive, const QString& entry, const QByteArray& bytes)
+{
+    const quarn::TZipFileIo::TArchiveFile* stored = archive ? archive->FindEntry(entry) : nullptr;
+    if (bytes.isEmpty() || !stored || stored->state == quarn::TZipFileIo::deleted)
+        return false;
+    QByteArray storedBytes;
+    bool tooLarge = false;
+    return archive->ReadEntry(entry, storedBytes, true, bytes.size(), &tooLarge) && storedBytes == bytes;
+}
 
 TDeliveryPlace FindDeliveryPlace(TDataManager* document, const QString& path, const QString& folderName,
                                  bool inSiteFolder)
@@ -131,9 +134,7 @@ TDeliveryPlace FindDeliveryPlace(TDataManager* document, const QString& path, co
         for (int i = 0; !bytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
             const original::TProject* record = originals->GetProject(i);
             TProject* project = projects->FindProject(record->GetProjectId());
-            const QString entry = quarn::JoinArchivePath(
-                quarn::JoinArchivePath(record->GetFolderEntry(), QStringLiteral("BORING")), one.entry);
-            if (project && keeps(archive, entry, bytes))
+            if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, one.entry), bytes))
                 return placeIn(record, project);
         }
     }

@@ -11,9 +11,17 @@
 
 #include <QString>
 
+class QByteArray;
 class TDataManager;
 class TProject;
 class TSite;
+
+namespace original {
+class TProject;
+}
+namespace quarn {
+class TZipFileIo;
+}
 
 namespace takein {
 
@@ -30,5 +38,14 @@ struct TDeliveryPlace {
 // header names ("BRG0001").
 TDeliveryPlace FindDeliveryPlace(TDataManager* document, const QString& path, const QString& folderName,
                                  bool inSiteFolder);
+
+// The entry a project record keeps a delivered file under: path is
+// relative to the delivery's "BORING" folder ("BORING.XML",
+// "TEST/GRNDTST.XML").
+QString DeliveredFileEntry(const original::TProject* record, const QString& path);
+
+// Whether the archive keeps exactly the bytes at the entry (none empty, none
+// deleted). An entry of another size is refused before it is inflated.
+bool ArchiveKeepsBytes(quarn::TZipFileIo* archive, const QString& entry, const QByteArray& bytes);
 
 } // namespace takein
