@@ -203,9 +203,9 @@ public:
     void Rebuild();
     void AfterLoad();
     void NotifyTestsAfterImport();
-    // The three find a project or site by its name with blanks folded (a
-    // name written with other spaces is the same one) and make one under
-    // the name as given otherwise.
+    // The three find a project or site by its name as names are compared
+    // (nameKey: a name written with other blanks or widths is the same one)
+    // and make one under the name as given otherwise.
     // readAgain on return: true only when the user agreed to read an
     // existing project again.
     TProject* FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain);

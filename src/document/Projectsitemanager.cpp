@@ -267,9 +267,9 @@ TProject* TProjectSiteManager::FindProjectByFoldedName(const QString& name) cons
 {
     if (TProject* exact = FindProjectByName(name))
         return exact;
-    const QString folded = quarn::platform::foldBlanks(name);
+    const QString folded = quarn::platform::nameKey(name);
     for (const auto& project : projects_) {
-        if (quarn::platform::foldBlanks(project->GetName()) == folded)
+        if (quarn::platform::nameKey(project->GetName()) == folded)
             return project.get();
     }
     return nullptr;
@@ -282,6 +282,13 @@ TProject* TProjectSiteManager::FindUnnamedProject() const
             return project.get();
     }
     return nullptr;
+}
+
+TProject* TProjectSiteManager::FindOrAddUnnamedProject()
+{
+    if (TProject* project = FindUnnamedProject())
+        return project;
+    return AddProject();
 }
 
 TSite* TProjectSiteManager::AddSite(int32_t projectId)
@@ -388,7 +395,7 @@ void TProjectSiteManager::EndSiteLookup() const
 TSite* TProjectSiteManager::FindSiteByName(int32_t projectId, const QString& name) const
 {
     SyncNameIndex();
-    const auto found = byName_.constFind(quarn::platform::foldBlanks(name));
+    const auto found = byName_.constFind(quarn::platform::nameKey(name));
     if (found == byName_.constEnd())
         return nullptr;
     for (const TSite* site : found.value()) {
@@ -402,7 +409,7 @@ TSite* TProjectSiteManager::FindSiteByFoldedName(int32_t projectId, const QStrin
 {
     if (TSite* exact = FindSiteByName(projectId, name))
         return exact;
-    const auto found = byName_.constFind(quarn::platform::foldBlanks(name));
+    const auto found = byName_.constFind(quarn::platform::nameKey(name));
     if (found == byName_.constEnd())
         return nullptr;
     for (const TSite* site : found.value()) {
@@ -415,7 +422,7 @@ TSite* TProjectSiteManager::FindSiteByFoldedName(int32_t projectId, const QStrin
 void TProjectSiteManager::SyncNameIndex() const
 {
     auto place = [this](const TSite* site, size_t position) {
-        std::vector<const TSite*>& bucket = byName_[quarn::platform::foldBlanks(site->GetName())];
+        std::vector<const TSite*>& bucket = byName_[quarn::platform::nameKey(site->GetName())];
         // Positions rise along each bucket, so the list's first of a name
         // comes first.
         auto at = std::partition_point(bucket.begin(), bucket.end(), [this, position](const TSite* other) {
@@ -445,7 +452,7 @@ void TProjectSiteManager::SyncNameIndex() const
         if (it == nameOf_.end() || it->second.name == site->GetName())
             continue;
         const size_t position = it->second.position;
-        auto bucket = byName_.find(quarn::platform::foldBlanks(it->second.name));
+        auto bucket = byName_.find(quarn::platform::nameKey(it->second.name));
         if (bucket != byName_.end()) {
             std::vector<const TSite*>& sites = bucket.value();
             sites.erase(std::remove(sites.begin(), sites.end(), site), sites.end());

@@ -74,10 +74,14 @@ public:
     // The empty name finds the first unnamed project.
     TProject* FindProjectByName(const QString& name) const;
     TProject* FindUnnamedProject() const;
+    // The first unnamed project, made as a new document makes it when there
+    // is none (a project opened again has none): what names no survey goes
+    // there.
+    TProject* FindOrAddUnnamedProject();
     // The take-ins' look-up: the project of exactly that name, else the
-    // first whose name differs from it only in blanks (foldBlanks), else
-    // none. One survey is delivered under one name written with half-width
-    // and with full-width spaces.
+    // first whose name agrees with it as names are compared (nameKey), else
+    // none. One survey is delivered under one name written with other
+    // blanks or with full-width letters, digits and brackets.
     TProject* FindProjectByFoldedName(const QString& name) const;
 
     // A new site at the end: its project id set, listed by its project (when
@@ -101,7 +105,7 @@ public:
     void BeginSiteLookup() const;
     void EndSiteLookup() const;
     TSite* FindSiteByName(int32_t projectId, const QString& name) const;
-    // The same with blanks folded, as FindProjectByFoldedName.
+    // The same compared by nameKey, as FindProjectByFoldedName.
     TSite* FindSiteByFoldedName(int32_t projectId, const QString& name) const;
     int GetSiteCount() const { return static_cast<int>(sites_.size()); }
     // index in 0 to count - 1.
@@ -139,7 +143,7 @@ private:
     mutable int lookupDepth_ = 0;
     mutable std::unordered_map<int32_t, TSite*> lookup_;
 
-    // The sites by name with blanks folded, each name's in list order, for
+    // The sites by nameKey, each name's in list order, for
     // FindSiteByName and FindSiteByFoldedName: a
     // take-in looks up every boring by name, and a walk of the list each
     // time made the take-in of n borings quadratic. Sites appended since the

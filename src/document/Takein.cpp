@@ -308,12 +308,17 @@ TSite* TDataManager::FindOrAddBoringSite(int32_t projectId, const QString& name,
     TSite* site = projectSiteManager_->FindSiteByFoldedName(projectId, name);
     original::TBoring* record = nullptr;
     if (site) {
-        if (!readAgain) {
+        record = originalManager_->FindBoring(site->GetId());
+        // Only a site whose log was read is read again: one that sheets or a
+        // list made under the boring's name takes its log without a question.
+        const quarn::TZipFileIo::TArchiveFile* log = record && !record->GetXmlFile().isEmpty() && archive_
+                                                         ? archive_->FindEntry(record->GetXmlEntry())
+                                                         : nullptr;
+        if (!readAgain && log && log->state != quarn::TZipFileIo::deleted) {
             if (!TReadAgainAnswers::Ask({true, projectId, name}, name))
                 return site;
             readAgain = true;
         }
-        record = originalManager_->FindBoring(site->GetId());
     } else {
         site = projectSiteManager_->AddSite(projectId);
         if (!site) {

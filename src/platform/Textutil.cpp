@@ -65,22 +65,19 @@ bool isNameBlank(char16_t c)
 
 }  // namespace
 
-QString foldBlanks(const QString& text)
+QString nameKey(const QString& text)
 {
-    QString folded;
-    folded.reserve(text.size());
-    bool pending = false;
+    QString key;
+    key.reserve(text.size());
     for (const QChar c : text) {
-        if (isNameBlank(c.unicode())) {
-            pending = !folded.isEmpty();
+        const char16_t u = c.unicode();
+        if (isNameBlank(u))
             continue;
-        }
-        if (pending)
-            folded.append(u' ');
-        pending = false;
-        folded.append(c);
+        // The full-width forms of the ASCII letters, digits and signs
+        // ("Ｎｏ．１", "（二州地区）") are the half-width ones.
+        key.append(u >= 0xFF01 && u <= 0xFF5E ? QChar(char16_t(u - 0xFF01 + 0x21)) : c);
     }
-    return folded;
+    return key;
 }
 
 QString trimControl(const QString& text)

@@ -18,11 +18,14 @@ QStringView trimControlView(QStringView text);
 QString trimLeftControl(const QString& text);
 QString trimRightControl(const QString& text);
 
-// The text as a name is compared: every run of blanks (half-width and
-// full-width spaces, tabs, line breaks) one half-width space, none at either
-// end. Deliveries write one survey's name with either kind of space, so
-// names that agree here name one thing; the stored name stays as delivered.
-QString foldBlanks(const QString& text);
+// The text as a name is compared: without any blank (half-width and
+// full-width spaces, tabs, line breaks) and with the full-width forms of
+// ASCII letters, digits and signs taken as the half-width ones; letter case
+// stays. Deliveries write one survey's name with either kind of space or
+// bracket, or with a blank one of them lacks ("事業八田" and "事業　八田"),
+// so names that agree here name one thing; the stored name stays as
+// delivered.
+QString nameKey(const QString& text);
 
 // Strict 32-bit integer conversion: an optional "+" or "-" then one or more
 // ASCII digits, nothing else (no blanks, no hex). Out of range is refused.

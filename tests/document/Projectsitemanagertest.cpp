@@ -181,11 +181,11 @@ TEST_F(ProjectSiteTest, LookUps)
     EXPECT_TRUE(found.empty());
 }
 
-// The take-ins' look-ups fold blanks: a name written with full-width or
-// doubled spaces, or with blanks at an end, finds the project or site of the
-// name; the exact name wins over an earlier one that only folds alike (a
-// document where an earlier build made both), the exact look-ups stay exact,
-// and a site renamed since is found by its new name.
+// The take-ins' look-ups compare names without blanks and with widths
+// folded: a name written with full-width, doubled or missing spaces, or
+// with blanks at an end, finds the project or site of the name; the exact name wins over an earlier one that only folds
+// alike (a document where an earlier build made both), the exact look-ups stay exact, and a site renamed since is found
+// by its new name.
 TEST_F(ProjectSiteTest, FoldedLookUpsFindNamesThatDifferOnlyInBlanks)
 {
     TProject* half = registry()->AddProject();
@@ -196,7 +196,10 @@ TEST_F(ProjectSiteTest, FoldedLookUpsFindNamesThatDifferOnlyInBlanks)
          {QStringLiteral("平成24年度 漁港施設 その1"), QStringLiteral("平成24年度\u3000漁港施設\u3000その1"),
           QStringLiteral(" 平成24年度  \u3000漁港施設 その1\u3000")})
         EXPECT_EQ(registry()->FindProjectByFoldedName(name), half) << name.toStdString();
-    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("平成24年度漁港施設その1")), nullptr);
+    // A blank that one name lacks, full-width digits: the same name too.
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("平成24年度漁港施設その1")), half);
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("平成２４年度　漁港施設　その１")), half);
+    EXPECT_EQ(registry()->FindProjectByFoldedName(QStringLiteral("平成24年度 漁港施設 その3")), nullptr);
     EXPECT_EQ(registry()->FindProjectByName(QStringLiteral("平成24年度\u3000漁港施設\u3000その1")), nullptr);
     // The first project stays the unnamed one's, folded or not.
     EXPECT_EQ(registry()->FindProjectByFoldedName(QString()), registry()->GetProject(0));

@@ -53,40 +53,54 @@ TEST(TrimControl, ViewFindsTheFirstKeptUnitAfterAnyRunOfBlanks)
     }
 }
 
-// Names that differ only in their blanks fold to one text; names that
-// differ in anything else stay apart.
-TEST(FoldBlanks, OneSpaceForEveryRunAndNoneAtTheEnds)
+// Names that differ only in their blanks or in full-width against
+// half-width letters, digits and brackets give one key; names that differ in
+// anything else stay apart.
+TEST(NameKey, NoBlanksAndHalfWidthForms)
 {
     struct Case {
         const char16_t* text;
-        const char16_t* folded;
+        const char16_t* key;
     };
     const Case cases[] = {
-        {u"平成24年度 漁港施設", u"平成24年度 漁港施設"},
-        {u"平成24年度\u3000漁港施設", u"平成24年度 漁港施設"},
-        {u"平成24年度 \u3000 \u3000漁港施設", u"平成24年度 漁港施設"},
+        {u"平成24年度 漁港施設", u"平成24年度漁港施設"},
+        {u"平成24年度\u3000漁港施設", u"平成24年度漁港施設"},
+        {u"平成24年度 \u3000 \u3000漁港施設", u"平成24年度漁港施設"},
         {u"\u3000 河川改修工事\u3000", u"河川改修工事"},
         {u"BV-11\n", u"BV-11"},
-        {u"a\tb\r\nc", u"a b c"},
-        {u"a\u00A0b", u"a b"},
+        {u"a\tb\r\nc", u"abc"},
+        {u"a\u00A0b", u"ab"},
         {u" \u3000 ", u""},
         {u"", u""},
         {u"No.1", u"No.1"},
+        // A blank one name lacks, full-width brackets and digits.
+        {u"事業\u3000八田", u"事業八田"},
+        {u"No. 1", u"No.1"},
+        {u"Ｎｏ．１", u"No.1"},
+        {u"第２地区（丹南地区）", u"第2地区(丹南地区)"},
+        {u"その２", u"その2"},
+        {u"ＢＶ－１１", u"BV-11"},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(foldBlanks(text), QString::fromUtf16(c.folded)) << text.toStdString();
-        // Folding twice changes nothing.
-        EXPECT_EQ(foldBlanks(foldBlanks(text)), foldBlanks(text)) << text.toStdString();
+        EXPECT_EQ(nameKey(text), QString::fromUtf16(c.key)) << text.toStdString();
+        // A key is its own key.
+        EXPECT_EQ(nameKey(nameKey(text)), nameKey(text)) << text.toStdString();
     }
-    // Other differences stay: letter case, a blank that is not there at all,
-    // full-width letters and digits, another character.
+    // Other differences stay: letter case, another character, a word more,
+    // full-width katakana against half-width ones.
     const std::pair<const char16_t*, const char16_t*> apart[] = {
-        {u"B-1", u"b-1"},        {u"No.1", u"No. 1"}, {u"No.1", u"Ｎｏ.１"}, {u"河川改修工事", u"河川改修"},
-        {u"BV-11", u"BV-11(2)"}, {u"a_b", u"a b"},
+        {u"B-1", u"b-1"},
+        {u"Ｂ-1", u"b-1"},
+        {u"河川改修工事", u"河川改修"},
+        {u"BV-11", u"BV-11(2)"},
+        {u"a_b", u"a b"},
+        {u"業務委託", u"業務委託その3"},
+        {u"ボーリング", u"ﾎﾞｰﾘﾝｸﾞ"},
+        {u"No.1", u"No.l"},
     };
     for (const auto& [a, b] : apart)
-        EXPECT_NE(foldBlanks(QString::fromUtf16(a)), foldBlanks(QString::fromUtf16(b)))
+        EXPECT_NE(nameKey(QString::fromUtf16(a)), nameKey(QString::fromUtf16(b)))
             << QString::fromUtf16(a).toStdString();
 }
 

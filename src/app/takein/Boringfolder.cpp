@@ -23,8 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
+#include <memory>
 #include <vector>
 
 namespace takein {
@@ -156,6 +158,28 @@ bool holdsThisIndex(TDataManager* document, const TProject* project, const QStri
     return record && ArchiveKeepsBytes(document->GetArchive(), DeliveredFileEntry(record, indexName), bytes);
 }
 
+// The sites of the project by the test folder their record holds, for
+// those that have no log yet: the ones a list or sheets of a boring made.
+QHash<QString, const TSite*> sitesWithoutLogByFolder(TDataManager* document, int32_t projectId)
+{
+    QHash<QString, const TSite*> sites;
+    const original::TProject* record = document->GetOriginalManager()->FindProject(projectId);
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    const auto add = [&](const original::TSite* site, bool withoutLog) {
+        const QString folder = site->GetTestFolder().toUpper();
+        if (folder.isEmpty() || sites.contains(folder))
+            return;
+        // A folder whose boring has its log is that boring's: no other log
+        // joins it.
+        sites.insert(folder, withoutLog ? projects->FindSite(site->GetSiteId()) : nullptr);
+    };
+    for (int i = 0; record && i < record->GetBoringCount(); ++i)
+        add(record->GetBoring(i), record->GetBoring(i)->GetXmlFile().isEmpty());
+    for (int i = 0; record && i < record->GetSiteCount(); ++i)
+        add(record->GetSite(i), true);
+    return sites;
+}
+
 } // namespace
 
 QString OwnProjectName(TDataManager* document, const QString& indexPath, const QString& worksName)
@@ -218,8 +242,17 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // where two such deliveries would meet and the second replace the
     // first's index, ground-test index and result tables), so that the
     // read-again question always has a name to ask about.
+    // A delivery whose lists, sheets or logs came in before it joins the
+    // project they made, whatever survey name each of them writes.
+    const TProject* known = FindDeliveryProject(document, folder);
+    // Each boring joins the site its own sheets or lists made under another
+    // name: the ground-test index gives the boring's folder.
+    const TGroundTestFolders groundTests(
+        namedBoringXml ? quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST")) : QString());
+    std::unique_ptr<TKeptLogs> keptLogs;
+    std::unique_ptr<QHash<QString, const TSite*>> sitesByFolder;
     const auto openProject = [&](const QString& surveyName) {
-        QString name = surveyName.trimmed();
+        QString name = known ? known->GetName() : surveyName.trimmed();
         if (name.isEmpty())
             name = index.InvestigationName.trimmed();
         if (name.isEmpty())
@@ -229,6 +262,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (!project || quarn::IsNoValue(project->GetId()))
             return false;
         projectId = project->GetId();
+        keptLogs = std::make_unique<TKeptLogs>(document, document->GetOriginalManager()->FindProject(projectId));
         return true;
     };
     if (!namedBoringXml && !openProject(QString()))
@@ -287,7 +321,16 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         if (!project && !openProject(log.Information.survey_name))
             return false;
         bool siteFlag = readAgain;
-        const QString siteName = entry.Name.isEmpty() ? log.Information.name : entry.Name;
+        // A log the project keeps already is its boring's, under the name
+        // that boring has (taken in alone, the log named it itself).
+        const TSite* kept = keptLogs ? keptLogs->SiteKeeping(exchange) : nullptr;
+        if (!kept && known && groundTests.IsRead()) {
+            if (!sitesByFolder)
+                sitesByFolder =
+                    std::make_unique<QHash<QString, const TSite*>>(sitesWithoutLogByFolder(document, projectId));
+            kept = sitesByFolder->value(groundTests.FolderOfLog(exchange));
+        }
+        const QString siteName = kept ? kept->GetName() : entry.Name.isEmpty() ? log.Information.name : entry.Name;
         TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);
         if (!site || !siteFlag)
             continue;

@@ -1,6 +1,7 @@
 #include "app/takein/Boringlogfile.h"
 
 #include "app/takein/Boringlogtakein.h"
+#include "app/takein/Deliveryplace.h"
 #include "boringlog/Boringlog.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -21,12 +22,19 @@ bool ImportBoringLogFile(const QString& path, TDataManager* document)
         return false;
     const QString surveyName = log.Information.survey_name.trimmed();
     bool flag = false;
-    TProject* project = surveyName.isEmpty() ? document->GetProjectSiteManager()->FindUnnamedProject()
-                                             : document->FindOrAddProject(surveyName, QString(), flag);
+    // A log of a delivery the document holds joins the project that keeps
+    // it or its neighbours, whatever survey name it writes; a log kept
+    // already is its site's, asked about as read before.
+    const TDeliveryPlace place = FindLogPlace(document, path);
+    TProject* project = place.project;
+    if (!project)
+        project = surveyName.isEmpty() ? document->GetProjectSiteManager()->FindOrAddUnnamedProject()
+                                       : document->FindOrAddProject(surveyName, QString(), flag);
     if (!project)
         return false;
     bool siteFlag = false;
-    TSite* site = document->FindOrAddBoringSite(project->GetId(), log.Information.name, path, QString(), siteFlag);
+    const QString siteName = place.site ? place.site->GetName() : log.Information.name;
+    TSite* site = document->FindOrAddBoringSite(project->GetId(), siteName, path, QString(), siteFlag);
     if (!site || !siteFlag)
         return false;
     if (!TakeInBoringLog(document, log, project->GetId(), site))

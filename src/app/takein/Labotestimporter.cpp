@@ -5,6 +5,7 @@
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
+#include "document/Originalmanager.h"
 #include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -149,9 +150,31 @@ QString childText(quarn::TXmlNode* parent, const QString& name)
     return child ? child->text : QString();
 }
 
-bool isBoringFolderName(const QString& folder)
+// The list's site folder on the site's record when it has none and no other
+// site of the project has it: the boring's folder, by which the delivery's
+// folder take-in finds the site when its index names the boring otherwise.
+void noteTestFolder(TDataManager* document, const TSite* site, const QString& folderName)
 {
-    return folder.size() == 7 && folder.left(3).toUpper() == u"BRG";
+    const QString folder = folderName.trimmed();
+    TOriginalManager* originals = document->GetOriginalManager();
+    original::TSite* record = site ? originals->FindBoring(site->GetId()) : nullptr;
+    if (!record && site)
+        record = originals->FindSiteRecord(site->GetId());
+    const original::TProject* project = site ? originals->FindProject(site->GetProjectId()) : nullptr;
+    if (!record || !project || !record->GetTestFolder().isEmpty() || !IsPlainFolderName(folder))
+        return;
+    const auto holds = [&](const original::TSite* other) {
+        return other->GetTestFolder().toUpper() == folder.toUpper();
+    };
+    for (int i = 0; i < project->GetBoringCount(); ++i) {
+        if (holds(project->GetBoring(i)))
+            return;
+    }
+    for (int i = 0; i < project->GetSiteCount(); ++i) {
+        if (holds(project->GetSite(i)))
+            return;
+    }
+    record->SetTestFolder(folder);
 }
 
 // An item's line in the message of what was not taken in: its name and
@@ -307,7 +330,7 @@ bool TLaboTestImporter::ReadHeader(const QString& path)
         site_ = projects->FindSiteByFoldedName(project_->GetId(), siteName);
         if (!site_) {
             flag = false;
-            if (isBoringFolderName(summary.folder_name))
+            if (TGroundTestFolders::OfSheet(path, false).IsBoringFolder(summary.folder_name))
                 site_ = document_->FindOrAddBoringSite(project_->GetId(), siteName, QString(), QString(), flag);
             else
                 site_ = document_->FindOrAddSite(project_->GetId(), siteName, flag);
@@ -322,6 +345,7 @@ bool TLaboTestImporter::ReadHeader(const QString& path)
         project_ = project;
         site_ = site;
     }
+    noteTestFolder(document_, site_, summary.folder_name);
     return true;
 }
 

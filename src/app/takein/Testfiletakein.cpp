@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -128,15 +129,27 @@ struct TStoredSheet {
     const quarn::TXmlNode* title = nullptr;
 };
 
-bool readStoredSheet(TDataManager* document, const QString& entry, TStoredSheet& sheet)
+// The summary, title and root of a sheet whose tree is read.
+bool findTitle(TStoredSheet& sheet)
 {
-    if (!document->ParseXmlEntry(entry, sheet.tree) || !quarn::ReadTestDataSummary(sheet.tree, sheet.summary))
+    if (!quarn::ReadTestDataSummary(sheet.tree, sheet.summary))
         return false;
     quarn::TTestDataIndex ignored;
     const quarn::TXmlNode* title = quarn::FindSummaryTitle(sheet.tree.GetRoot(), ignored);
     sheet.title = title;
     sheet.root = title ? title->GetParent() : nullptr;
     return sheet.root != nullptr;
+}
+
+bool readStoredSheet(TDataManager* document, const QString& entry, TStoredSheet& sheet)
+{
+    return document->ParseXmlEntry(entry, sheet.tree) && findTitle(sheet);
+}
+
+// A sheet file as readStoredSheet reads a stored one.
+bool readSheetFile(const QString& path, TStoredSheet& sheet)
+{
+    return quarn::LoadXmlFromFile(path, sheet.tree, 0) && findTitle(sheet);
 }
 
 // The same test data: the same sample number and depths, and every part of
@@ -167,6 +180,62 @@ bool sameTestData(const TStoredSheet& a, const TStoredSheet& b)
             return false;
     }
     return true;
+}
+
+// The first row of the test at the record's sample that no record of the
+// sample and code names and that nobody typed: a row a list made. Null when
+// there is none; the sample's records are found by index, and only the
+// test's rows are walked.
+organize::TBasicData* rowOfNoSheet(TDataManager* document, const organize::TBasicTest& test,
+                                   const original::TSite* record, const original::TTest& stored)
+{
+    const int32_t sampleId = stored.GetSampleId();
+    if (quarn::IsNoValue(sampleId))
+        return nullptr;
+    std::vector<TOriginalManager::TTestOfSample> same;
+    std::vector<TOriginalManager::TTestOfSample> withoutSample;
+    document->GetOriginalManager()->FindTestsOfSamples(record, stored.GetCode(), {sampleId}, same, withoutSample);
+    QSet<int32_t> named;
+    for (const auto* list : {&same, &withoutSample}) {
+        for (const TOriginalManager::TTestOfSample& item : *list) {
+            if (!quarn::IsNoValue(item.test->GetTestDataId()))
+                named.insert(item.test->GetTestDataId());
+        }
+    }
+    for (int r = 0; r < test.GetDataCount(); ++r) {
+        organize::TBasicData* row = test.GetData(r);
+        if (row && row->GetSampleId() == sampleId && !row->IsUserInput() && !named.contains(row->GetId()))
+            return row;
+    }
+    return nullptr;
+}
+
+// The site a single sheet belongs to by its folder and names: the site
+// whose record holds the sheet's folder, else the site of its name unless
+// that one holds another folder. Null when there is none.
+TSite* siteOfSheet(TDataManager* document, int32_t projectId, const quarn::TTestDataIndex& summary)
+{
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    const QString folder = summary.folder_name.trimmed().toUpper();
+    const original::TProject* record = document->GetOriginalManager()->FindProject(projectId);
+    if (record && IsPlainFolderName(folder)) {
+        for (int i = 0; i < record->GetBoringCount(); ++i) {
+            if (record->GetBoring(i)->GetTestFolder().toUpper() == folder)
+                return projects->FindSite(record->GetBoring(i)->GetSiteId());
+        }
+        for (int i = 0; i < record->GetSiteCount(); ++i) {
+            if (record->GetSite(i)->GetTestFolder().toUpper() == folder)
+                return projects->FindSite(record->GetSite(i)->GetSiteId());
+        }
+    }
+    TSite* byName = projects->FindSiteByFoldedName(projectId, summary.site_name);
+    if (!byName || !IsPlainFolderName(folder))
+        return byName;
+    TOriginalManager* originals = document->GetOriginalManager();
+    const original::TSite* own = originals->FindBoring(byName->GetId());
+    if (!own)
+        own = originals->FindSiteRecord(byName->GetId());
+    return !own || own->GetTestFolder().isEmpty() ? byName : nullptr;
 }
 
 } // namespace
@@ -263,12 +332,10 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code)
     return true;
 }
 
-original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
-                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge,
-                                       QSet<QString>* storedNow)
+original::TTest* FindHeldTest(const QString& path, TDataManager* document, original::TSite* record,
+                              const quarn::TTestDataIndex& summary, const QSet<QString>* storedNow,
+                              QSet<QString>* sameSampleEntries)
 {
-    if (tooLarge)
-        *tooLarge = false;
     if (!record || !document)
         return nullptr;
     const QString fileName = QFileInfo(path).fileName().toUpper();
@@ -285,11 +352,16 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
     const auto ofThisTakeIn = [storedNow](const original::TTest* stored) {
         return storedNow && storedNow->contains(stored->GetXmlEntry());
     };
+    const auto sameName = [&fileName](const original::TTest* stored) {
+        return quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName;
+    };
     if (!summary.sample_number.isEmpty()) {
-        // The first record of the code whose sample (found by its id) is the
-        // site's sample of that name, or, before it, one without a sample
-        // that stores the same test; looked up by index, not by walking every
-        // record of the site.
+        // The record of the code whose sample (found by its id) is the site's
+        // sample of that name and that stores a file of this name, else the
+        // first such record, or, before it, one without a sample that stores
+        // the same test; looked up by index, not by walking every record of
+        // the site. A sample of several tests of one code (three unconfined
+        // compression sheets) has a record of each sheet's name.
         TSampleIdManager* samples = document->GetSampleIdManager();
         std::vector<TSampleId*> named;
         samples->FindSamplesBySiteAndName(record->GetSiteId(), sampleName, named);
@@ -302,11 +374,15 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
         std::vector<TOriginalManager::TTestOfSample> withoutSample;
         document->GetOriginalManager()->FindTestsOfSamples(record, summary.test_code, ids, withSample, withoutSample);
         int first = record->GetTestCount();
+        int ofName = -1;
         for (const TOriginalManager::TTestOfSample& item : withSample) {
-            if (!ofThisTakeIn(item.test)) {
-                first = item.position;
-                break;
-            }
+            if (ofThisTakeIn(item.test))
+                continue;
+            if (sameSampleEntries)
+                sameSampleEntries->insert(item.test->GetXmlEntry());
+            first = std::min(first, item.position);
+            if (ofName < 0 && sameName(item.test))
+                ofName = item.position;
         }
         for (const TOriginalManager::TTestOfSample& item : withoutSample) {
             if (item.position > first)
@@ -316,18 +392,38 @@ original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* docume
                 break;
             }
         }
+        if (!match && ofName >= 0)
+            match = record->GetTest(ofName);
         if (!match && first < record->GetTestCount())
             match = record->GetTest(first);
     } else {
-        for (int i = 0; i < record->GetTestCount() && !match; ++i) {
+        for (int i = 0; i < record->GetTestCount() && (!match || sameSampleEntries); ++i) {
             original::TTest* stored = record->GetTest(i);
             if (stored->GetCode() != summary.test_code || ofThisTakeIn(stored))
                 continue;
-            if (quarn::ArchiveNameOf(stored->GetXmlEntry()).toUpper() == fileName ||
-                IsSameStoredTest(document, stored->GetXmlEntry(), summary))
-                match = stored;
+            if (sameName(stored) || IsSameStoredTest(document, stored->GetXmlEntry(), summary)) {
+                if (sameSampleEntries)
+                    sameSampleEntries->insert(stored->GetXmlEntry());
+                if (!match)
+                    match = stored;
+            }
         }
     }
+    if (match && sameSampleEntries)
+        sameSampleEntries->insert(match->GetXmlEntry());
+    return match;
+}
+
+original::TTest* FindOrAddOriginalTest(const QString& path, TDataManager* document, original::TSite* record,
+                                       const quarn::TTestDataIndex& summary, bool readAgain, bool* tooLarge,
+                                       QSet<QString>* storedNow)
+{
+    if (tooLarge)
+        *tooLarge = false;
+    if (!record || !document)
+        return nullptr;
+    const QString fileName = QFileInfo(path).fileName().toUpper();
+    original::TTest* match = FindHeldTest(path, document, record, summary, storedNow, nullptr);
     if (match && !readAgain)
         return match;
 
@@ -427,7 +523,11 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain, &tooLarge, storedNow);
     if (!stored)
         return tooLarge ? -3 : -1;
+    // Only a sample made before this sheet can have a row a list made.
+    bool sampleBefore = false;
     if (!summary.sample_number.isEmpty()) {
+        sampleBefore = FindSampleByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
+                                         summary.bottom_depth) != nullptr;
         TSampleId* sample = FindOrAddSampleByRange(document, record->GetSiteId(), summary.sample_number,
                                                    summary.top_depth, summary.bottom_depth);
         if (!sample)
@@ -468,7 +568,12 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
                 *repeatOf = quarn::ArchiveNameOf(same->GetXmlEntry());
             return 2;
         }
-        if (!addRow(stored))
+        // A row a list made for the sample and code (one that no sheet's
+        // record names) is this sheet's: the sheet takes it over and the row
+        // shows the sheet's values, rather than a second row coming beside it.
+        if (organize::TBasicData* listed = sampleBefore ? rowOfNoSheet(document, *test, record, *stored) : nullptr)
+            stored->SetTestDataId(listed->GetId());
+        else if (!addRow(stored))
             return -1;
     }
     // A sheet that gives several rows (a field permeability sheet of two
@@ -486,6 +591,19 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     return 1;
 }
 
+QString ReplaceSheetQuestion(const QString& file, const QString& held)
+{
+    return u'\'' + file + QStringLiteral("'は、取り込み済みの'") + held +
+           QStringLiteral(
+               "'と同じ試験の試験データですが、内容が異なります。取り込み済みの試験ファイルを置き換えますか?");
+}
+
+QString SheetKeptMessage(const QString& file, const QString& held)
+{
+    return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + held +
+           QStringLiteral("'はそのままです");
+}
+
 bool ImportTestFile(const QString& path, TDataManager* document)
 {
     if (!document)
@@ -497,23 +615,35 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     const QString surveyName = summary.survey_name.trimmed();
     bool flag = false;
     // A sheet of a delivery taken in before joins its project and site, by
-    // whatever name the sheet gives the survey; any other by its names.
+    // whatever name the sheet gives the survey; any other by its names. One
+    // that names no survey goes to the document's unnamed project, made when
+    // the document has none (a project opened again has none).
     const bool inSiteFolder = QFileInfo(path).absoluteDir().dirName().toUpper() != u"TEST";
     const TDeliveryPlace place = FindDeliveryPlace(document, path, summary.folder_name, inSiteFolder);
     TProject* project = place.project;
     if (!project)
-        project = surveyName.isEmpty() ? projects->FindUnnamedProject()
+        project = surveyName.isEmpty() ? projects->FindOrAddUnnamedProject()
                                        : document->FindOrAddProject(surveyName, QString(), flag);
-    if (!project)
+    if (!project) {
+        showMessage(u'\'' + QFileInfo(path).fileName() + QStringLiteral("'の調査件名のプロジェクトを作れませんでした"));
         return false;
+    }
     const int32_t projectId = project->GetId();
-    TSite* site = place.site ? place.site : projects->FindSiteByFoldedName(projectId, summary.site_name);
+    TSite* site = place.site ? place.site : siteOfSheet(document, projectId, summary);
     if (!site) {
-        const QString& folder = summary.folder_name;
-        if (folder.size() == 7 && folder.left(3).toUpper() == u"BRG")
-            site = document->FindOrAddBoringSite(projectId, summary.site_name, QString(), QString(), flag);
+        // A site of the name that holds another folder's tests is another
+        // site (a delivery's boring and its test site of one name): this
+        // one bears its folder's name too, as the folder's take-in names it.
+        QString name = summary.site_name;
+        if (const TSite* byName = projects->FindSiteByFoldedName(projectId, name);
+            byName && IsPlainFolderName(summary.folder_name.trimmed()))
+            name += u'(' + summary.folder_name.trimmed() + u')';
+        // A boring's folder, as the delivery's ground-test index says where
+        // there is one: the folder's take-in makes the same kind of site.
+        if (TGroundTestFolders::OfSheet(path, inSiteFolder).IsBoringFolder(summary.folder_name))
+            site = document->FindOrAddBoringSite(projectId, name, QString(), QString(), flag);
         else
-            site = document->FindOrAddSite(projectId, summary.site_name, flag);
+            site = document->FindOrAddSite(projectId, name, flag);
     }
     if (!site)
         return false;
@@ -523,20 +653,71 @@ bool ImportTestFile(const QString& path, TDataManager* document)
         record = originals->FindSiteRecord(site->GetId());
     if (record && record->GetTestFolder().isEmpty())
         record->SetTestFolder(TestFolderFor(summary.folder_name, site->GetId()));
+    const QString fileName = QFileInfo(path).fileName();
+    // A sheet of a test the site holds already is never passed over: the same
+    // test data is a repeat, named beside the held file as the folder's
+    // take-in names one; other data under the held file's name (a corrected
+    // sheet) replace it when the user says so; other data under another name
+    // are a test of their own, as the folder's take-in makes one (two
+    // sheets of one interval evaluated by two methods).
+    bool readAgain = false;
+    QSet<QString> heldEntries;
+    quarn::TTestDataIndex current = summary;
+    current.test_code = CurrentTestCode(summary.test_code);
+    const original::TTest* held = record && !current.test_code.isEmpty()
+                                      ? FindHeldTest(path, document, record, current, nullptr, &heldEntries)
+                                      : nullptr;
+    // Stored under a record of its own, as the folder's take-in keeps one:
+    // the held records are not matched then.
+    QSet<QString>* storedNow = nullptr;
+    QString repeatOfHeld;
+    if (held) {
+        const QString heldName = quarn::ArchiveNameOf(held->GetXmlEntry());
+        const bool sameName = heldName.toUpper() == fileName.toUpper();
+        TStoredSheet own;
+        TStoredSheet theirs;
+        const bool same = readSheetFile(path, own) && readStoredSheet(document, held->GetXmlEntry(), theirs) &&
+                          sameTestData(own, theirs);
+        // A held sheet whose row was deleted gives it back, as before.
+        const bool heldRow = !quarn::IsNoValue(held->GetTestDataId());
+        if (same && heldRow && sameName) {
+            // The held file itself again: taken in as before (a row of a
+            // further method block deleted since comes back), and named as
+            // a repeat when it gives no row.
+            repeatOfHeld = heldName;
+        } else if ((same && heldRow) || (!same && !sameName)) {
+            storedNow = &heldEntries;
+        } else if (!same) {
+            if (!quarn::platform::messageService().askYesNo(ReplaceSheetQuestion(fileName, heldName))) {
+                showMessage(SheetKeptMessage(fileName, heldName));
+                return false;
+            }
+            readAgain = true;
+        }
+    }
     organize::TBasicTest* test = nullptr;
     QString repeatOf;
-    const int result = ImportTestDataFile(path, document, projectId, record, summary, test, false, nullptr, &repeatOf);
+    const auto rowCount = [&] {
+        TOrganizeManager* tests = GetOrganizeManager(document);
+        const std::shared_ptr<organize::TBasicTest> ofCode = tests ? tests->GetTestByCode(current.test_code) : nullptr;
+        return ofCode ? ofCode->GetDataCount() : 0;
+    };
+    const int rowsBefore = repeatOfHeld.isEmpty() ? 0 : rowCount();
+    const int result =
+        ImportTestDataFile(path, document, projectId, record, summary, test, readAgain, storedNow, &repeatOf);
     if (result == 1) {
         if (test)
             test->TakeInFromOriginals();
+        if (!repeatOfHeld.isEmpty() && rowCount() == rowsBefore)
+            showMessage(RepeatedSheetMessage(fileName, repeatOfHeld));
         return true;
     }
     if (result == 2) {
-        showMessage(RepeatedSheetMessage(QFileInfo(path).fileName(), repeatOf));
+        showMessage(RepeatedSheetMessage(fileName, repeatOf));
         return true;
     }
     if (result == -2)
-        showMessage(u'\'' + QFileInfo(path).fileName() + QStringLiteral("'は、未対応のため読み込みできません"));
+        showMessage(u'\'' + fileName + QStringLiteral("'は、未対応のため読み込みできません"));
     return false;
 }
 

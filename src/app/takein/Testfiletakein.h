@@ -67,6 +67,22 @@ const original::TTest* FindRepeatedSheet(TDataManager* document, const original:
 // "'file'は、'other'と同じ試験データのため、行を加えませんでした".
 QString RepeatedSheetMessage(const QString& file, const QString& other);
 
+// The record of the site that holds the sheet's test already: of its code
+// and sample, the one storing a file of the sheet's name first, else the
+// first (a record of an earlier code of the test counts only under
+// summary's current code); for a sheet without a sample, one of its name or
+// of its depths. Records whose entry is in storedNow are not matched; the
+// entries of every record of the code and sample go to sameSampleEntries.
+original::TTest* FindHeldTest(const QString& path, TDataManager* document, original::TSite* record,
+                              const quarn::TTestDataIndex& summary, const QSet<QString>* storedNow,
+                              QSet<QString>* sameSampleEntries);
+
+// The single sheet's questions and messages when the site holds its test:
+// "'file'は、取り込み済みの'held'と同じ試験の試験データですが、内容が異なります。…置き換えますか?"
+// and, when the user says no, "'file'は取り込みませんでした。取り込み済みの'held'はそのままです".
+QString ReplaceSheetQuestion(const QString& file, const QString& held);
+QString SheetKeptMessage(const QString& file, const QString& held);
+
 // Null with tooLarge set when the sheet is refused for its size (above its
 // ceiling, or past the take-in's total). A record whose XML entry is in
 // storedNow holds another file of this take-in and is never matched; the

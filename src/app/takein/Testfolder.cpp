@@ -1,6 +1,7 @@
 #include "app/takein/Testfolder.h"
 
 #include "app/takein/Boringfolder.h"
+#include "app/takein/Deliveryplace.h"
 #include "app/takein/Skiplist.h"
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
@@ -58,7 +59,7 @@ original::TSite* findSiteRecordByFolder(const original::TProject* project, const
 }
 
 // A listed boring by its test folder, by its exchange file, then by name
-// (blanks folded):
+// (compared as names are, by nameKey):
 // the index's site names need not be those of "BORING.XML".
 original::TBoring* findBoringRecord(const original::TProject* project, const TGroundTestSite& entry)
 {
@@ -77,10 +78,10 @@ original::TBoring* findBoringRecord(const original::TProject* project, const TGr
                 return boring;
         }
     }
-    const QString name = quarn::platform::foldBlanks(entry.name);
+    const QString name = quarn::platform::nameKey(entry.name);
     for (int i = 0; i < project->GetBoringCount(); ++i) {
         original::TBoring* boring = project->GetBoring(i);
-        if (quarn::platform::foldBlanks(boring->GetName()) == name)
+        if (quarn::platform::nameKey(boring->GetName()) == name)
             return boring;
     }
     return nullptr;
@@ -177,19 +178,6 @@ void tellNotRead(TSkipList& skips, const QString& site, const QString& reason, c
     skips.AddUnnamed(site, unnamed);
 }
 
-// Whether a file is a soil-laboratory test list: its root element, found in
-// its head (the element names before it are ASCII in every encoding the
-// lists come in).
-bool isSoilTestList(const QFileInfo& file)
-{
-    if (!file.isFile() || file.suffix().toUpper() != u"XML")
-        return false;
-    QFile in(file.absoluteFilePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    return in.read(4096).contains("<SOILTESTLIST");
-}
-
 // The lists lying in the test folder that are not among those given: the
 // take-in does not read them (a list's take-in asks the user which samples
 // to take), so each is named with the way to take it in; one of a form that
@@ -199,7 +187,7 @@ void tellUnreadLists(TSkipList& skips, const QString& testFolder, const QSet<QSt
     QStringList lists;
     std::vector<std::pair<QString, QStringList>> refused;
     for (const QFileInfo& file : sortedEntries(testFolder, QDir::Files)) {
-        if (given.contains(file.canonicalFilePath()) || !isSoilTestList(file))
+        if (given.contains(file.canonicalFilePath()) || !IsSoilTestListFile(file))
             continue;
         const QString refusal = quarn::SoilTestListFormRefusal(file.absoluteFilePath());
         if (refusal.isEmpty()) {

@@ -6,8 +6,11 @@
 #include "Takeintestsupport.h"
 
 #include "app/takein/Labotestimporter.h"
+#include "app/takein/Testfiletakein.h"
 #include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
@@ -22,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -200,3 +204,160 @@ TEST_F(OneProject, ADeliveryTakenInByItsPartsIsOneProject)
 }
 
 } // namespace
+
+namespace {
+
+// The delivered sheet with its text replaced, written under name into a
+// folder of its own (no delivery's layout): the sheet as a user corrects or
+// copies it.
+QString changedSheet(const QString& from, const QString& folder, const QString& name, const QByteArray& before,
+                     const QByteArray& after)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = in.readAll();
+    if (!before.isEmpty()) {
+        if (!bytes.contains(before))
+            return QString();
+        bytes.replace(before, after);
+    }
+    const QString path = folder + u'/' + name;
+    writeFile(path, bytes);
+    return path;
+}
+
+// The wet density of No.1 T-1's wet density row.
+QString wetDensityOfT1(TDataManager* document)
+{
+    TSite* site = siteNamed(document, QStringLiteral("No.1"));
+    const TSampleId* sample =
+        site ? document->GetSampleIdManager()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("No.1 T-1"))
+             : nullptr;
+    std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1225"));
+    if (!sample || !test)
+        return QStringLiteral("no row");
+    QStringList texts;
+    for (int r = 0; r < test->GetDataCount(); ++r) {
+        organize::TBasicData* row = test->GetData(r);
+        if (row->GetSampleId() == sample->GetId())
+            texts << row->GetValueText(row->FindValueIndex(QStringLiteral("wet_density")));
+    }
+    return texts.join(u',');
+}
+
+} // namespace
+
+// A sheet of a test the project holds, taken in again on its own, is never
+// passed over: a corrected one replaces the held sheet when the user says
+// so (or changes nothing, and says so), the same data under another name is
+// a repeat named beside the held file, and the held file itself is named as
+// a repeat too.
+TEST_F(OneProject, ASheetTakenInAgainReplacesTheHeldOneOrIsNamedAsARepeat)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603");
+    const QString delivered = folder + QStringLiteral("/TEST/BRG0001/TS001001.XML");
+    QTemporaryDir work;
+    const QString corrected = changedSheet(delivered, work.path(), QStringLiteral("TS001001.XML"),
+                                           "<平均値ρt>1.648</平均値ρt>", "<平均値ρt>1.748</平均値ρt>");
+    ASSERT_FALSE(corrected.isEmpty());
+    const auto heldBytes = [&] {
+        const TSite* site = siteNamed(document, QStringLiteral("No.1"));
+        const original::TSite* record = document->GetOriginalManager()->FindBoring(site->GetId());
+        for (int t = 0; record && t < record->GetTestCount(); ++t) {
+            if (record->GetTest(t)->GetXmlEntry().endsWith(u"/TS001001.XML")) {
+                QByteArray bytes;
+                document->GetArchive()->ReadEntry(record->GetTest(t)->GetXmlEntry(), bytes, true);
+                return bytes;
+            }
+        }
+        return QByteArray();
+    };
+    QFile correctedFile(corrected);
+    ASSERT_TRUE(correctedFile.open(QIODevice::ReadOnly));
+    const QByteArray correctedBytes = correctedFile.readAll();
+    ASSERT_TRUE(takeInDelivery(document, folder));
+    ASSERT_EQ(wetDensityOfT1(document), QStringLiteral("1.648"));
+    const std::map<QString, int> rows = takeintest::rowsBySample(document);
+
+    // The user says no: nothing changes, and the message says so.
+    {
+        quarn::platform::RecordingMessageService answers;
+        answers.scriptAnswer(quarn::platform::Answer::No);
+        quarn::platform::MessageService* previous = quarn::platform::setMessageService(&answers);
+        EXPECT_FALSE(document->ImportTestFile(corrected));
+        quarn::platform::setMessageService(previous);
+        EXPECT_EQ(
+            answers.texts(),
+            (QStringList{takein::ReplaceSheetQuestion(QStringLiteral("TS001001.XML"), QStringLiteral("TS001001.XML")),
+                         takein::SheetKeptMessage(QStringLiteral("TS001001.XML"), QStringLiteral("TS001001.XML"))}));
+        EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.648"));
+        EXPECT_NE(heldBytes(), correctedBytes);
+    }
+    // Yes: the corrected file is held in its place and the row shows it.
+    messages.clear();
+    EXPECT_TRUE(document->ImportTestFile(corrected));
+    EXPECT_EQ(messages.texts(), QStringList{takein::ReplaceSheetQuestion(QStringLiteral("TS001001.XML"),
+                                                                         QStringLiteral("TS001001.XML"))});
+    EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.748"));
+    EXPECT_EQ(heldBytes(), correctedBytes);
+    EXPECT_EQ(takeintest::rowsBySample(document), rows);
+    // The held file again: a repeat, named; nothing changes.
+    messages.clear();
+    EXPECT_TRUE(document->ImportTestFile(corrected));
+    EXPECT_EQ(messages.texts(), QStringList{takein::RepeatedSheetMessage(QStringLiteral("TS001001.XML"),
+                                                                         QStringLiteral("TS001001.XML"))});
+    // The same data under another name: named beside the held file, kept,
+    // and no row more.
+    const QString copy = changedSheet(corrected, work.path(), QStringLiteral("TS009901.XML"), {}, {});
+    messages.clear();
+    const QStringList entries = archiveNames(document);
+    EXPECT_TRUE(document->ImportTestFile(copy));
+    EXPECT_EQ(messages.texts(), QStringList{takein::RepeatedSheetMessage(QStringLiteral("TS009901.XML"),
+                                                                         QStringLiteral("TS001001.XML"))});
+    EXPECT_EQ(takeintest::rowsBySample(document), rows);
+    EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.748"));
+    EXPECT_EQ(archiveNames(document).size(), entries.size() + 1);
+}
+
+// A sheet that names no survey (a blank name, full-width spaces only, or
+// none) taken in alone into a project that has no unnamed project (the user
+// deleted it, and the project was saved and opened again) goes to an
+// unnamed project made for it.
+TEST_F(OneProject, ASheetThatNamesNoSurveyGoesToAnUnnamedProject)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603");
+    const QString delivered = folder + QStringLiteral("/TEST/BRG0001/TS001001.XML");
+    const QByteArray survey =
+        QStringLiteral("<調査件名>平成24年度　漁港施設機能強化事業　調査設計業務　委託その1</調査件名>").toUtf8();
+    QTemporaryDir work;
+    ASSERT_TRUE(takeInDelivery(document, folder));
+    const TProject* first = document->GetProjectSiteManager()->FindUnnamedProject();
+    ASSERT_NE(first, nullptr);
+    document->GetProjectSiteManager()->DeleteProject(first->GetId());
+    const QString saved = work.filePath(QStringLiteral("p.gxr"));
+    ASSERT_TRUE(document->SaveToFile(saved));
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"blank", QStringLiteral("<調査件名> </調査件名>").toUtf8()},
+        {"full-width spaces", QStringLiteral("<調査件名>\u3000\u3000\u3000</調査件名>").toUtf8()},
+        {"empty", QByteArrayLiteral("<調査件名></調査件名>")},
+    };
+    for (const auto& [name, replaced] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(document->Open(saved));
+        ASSERT_EQ(document->GetProjectSiteManager()->FindUnnamedProject(), nullptr);
+        const QString sheet = changedSheet(delivered, work.path(), QStringLiteral("TS001001.XML"), survey, replaced);
+        ASSERT_FALSE(sheet.isEmpty());
+        messages.clear();
+        EXPECT_TRUE(document->ImportTestFile(sheet));
+        const TProject* unnamed = document->GetProjectSiteManager()->FindUnnamedProject();
+        ASSERT_NE(unnamed, nullptr);
+        std::vector<TSite*> sites;
+        document->GetProjectSiteManager()->CollectSitesOfProject(unnamed->GetId(), sites);
+        ASSERT_EQ(sites.size(), 1u);
+        EXPECT_EQ(sites.front()->GetName(), QStringLiteral("No.1"));
+        EXPECT_EQ(messages.texts(), QStringList());
+    }
+}

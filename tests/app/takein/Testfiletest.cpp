@@ -159,11 +159,21 @@ TEST_F(TestFile, SamplesOfOneNumberAtOtherDepthsStayApart)
     EXPECT_EQ(recordOf("P-1")->GetTestCount(), 2);
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
 
-    // Overlapping ranges are one sample and one test.
+    // Overlapping ranges are one sample; another sheet of its test under
+    // another name is a test of its own, as the folder's take-in makes one.
     ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.70"})));
+    pelorum::test::messages().clear();
     ASSERT_TRUE(document->ImportTestFile(sheet("d.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.90"})));
-    EXPECT_EQ(recordOf("P-2")->GetTestCount(), 1);
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList());
+    EXPECT_EQ(recordOf("P-2")->GetTestCount(), 2);
     EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), 3);
+    // The first sheet corrected under its own name replaces it when the user
+    // says so.
+    pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+    ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.80"})));
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::ReplaceSheetQuestion("c.xml", "C.XML")});
+    EXPECT_EQ(recordOf("P-2")->GetTestCount(), 2);
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 4);
 }
 
 TEST_F(TestFile, SheetsWithoutNumberAndDepthsAreToldApartByName)
@@ -340,10 +350,11 @@ TEST_F(TestFile, ANewRecordNeverTakesTheStoredFileOfAnother)
 
 namespace {
 
-// Sheets from a folder of no delivery go by their names, compared with
-// blanks folded: a survey and a site written with full-width, doubled or
-// surrounding spaces are the first sheet's, whose names stay as delivered;
-// another name is another project or site.
+// Sheets from a folder of no delivery go by their names, compared without
+// blanks and with widths folded: a survey and a site written with
+// full-width, doubled, surrounding or missing spaces, or full-width digits,
+// are the first sheet's, whose names stay as delivered; another name is
+// another project or site.
 TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
 {
     const QString survey = QStringLiteral("河川改修工事 地質調査業務委託 2-3-104");
@@ -369,10 +380,17 @@ TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
     EXPECT_EQ(document->GetProjectSiteManager()->GetProject(1)->GetName(), survey);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSite(0)->GetName(), QStringLiteral("BV-11"));
     EXPECT_EQ(recordOf("BV-11")->GetTestCount(), 4);
-    // Names that differ in more than blanks stay apart.
-    ASSERT_TRUE(document->ImportTestFile(sheet("e.xml", {"A1203", QStringLiteral("河川改修工事地質調査業務委託2-3-104"),
-                                                         "BV-11", "SIT0001", "1", "9.00", "9.50"})));
-    ASSERT_TRUE(document->ImportTestFile(sheet("f.xml", {"A1203", survey, "BV 11", "SIT0002", "1", "9.00", "9.50"})));
+    // A blank one name lacks, full-width digits and signs.
+    ASSERT_TRUE(
+        document->ImportTestFile(sheet("e.xml", {"A1203", QStringLiteral("河川改修工事地質調査業務委託２－３－１０４"),
+                                                 QStringLiteral("ＢＶ－１１"), "SIT0001", "1", "9.00", "9.50"})));
+    EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 2);
+    EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1);
+    // Names that differ in more stay apart.
+    ASSERT_TRUE(
+        document->ImportTestFile(sheet("f.xml", {"A1203", QStringLiteral("河川改修工事 地質調査業務委託 2-3-105"),
+                                                 "BV-11", "SIT0001", "1", "9.00", "9.50"})));
+    ASSERT_TRUE(document->ImportTestFile(sheet("g.xml", {"A1203", survey, "BV-12", "SIT0002", "1", "9.00", "9.50"})));
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 3);
 }

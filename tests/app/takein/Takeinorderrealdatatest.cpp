@@ -1,0 +1,274 @@
+// One delivery is one project whatever the order of its take-ins: its lists,
+// its sheets or its logs taken in before the folder, the folder taken in
+// again, or its logs or sheets after it, give as many projects, sites,
+// borings and rows as the folder alone with its lists after it, no row twice
+// and no failure message for a file that came in.
+
+#include "Takeintestsupport.h"
+
+#include "app/takein/Labotestimporter.h"
+#include "common/Testsupport.h"
+#include "document/Datamanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Site.h"
+#include "organize/Basicdata.h"
+#include "organize/Basictest.h"
+#include "organize/Organizemanager.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace takeintest;
+
+namespace {
+
+enum class Order { ListsFirst, SheetsFirst, LogsFirst, FolderTwice, LogsAfter, SheetsAfter };
+
+const char* orderName(Order order)
+{
+    switch (order) {
+    case Order::ListsFirst:
+        return "ListsFirst";
+    case Order::SheetsFirst:
+        return "SheetsFirst";
+    case Order::LogsFirst:
+        return "LogsFirst";
+    case Order::FolderTwice:
+        return "FolderTwice";
+    case Order::LogsAfter:
+        return "LogsAfter";
+    case Order::SheetsAfter:
+        return "SheetsAfter";
+    }
+    return "";
+}
+
+// What a take-in leaves: the projects and sites (by kind) that hold
+// anything, and the rows of every test by code.
+struct Shape {
+    int projects = 0;
+    int sites = 0;
+    int borings = 0;
+    std::map<QString, int> rowsByCode;
+
+    bool operator==(const Shape&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shape& shape)
+{
+    out << shape.projects << " projects, " << shape.sites << " sites, " << shape.borings << " borings;";
+    for (const auto& [code, rows] : shape.rowsByCode)
+        out << ' ' << code.toStdString() << '=' << rows;
+    return out;
+}
+
+Shape shapeOf(TDataManager* document)
+{
+    Shape shape;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    std::set<int32_t> withSites;
+    for (int i = 0; i < projects->GetSiteCount(); ++i) {
+        const TSite* site = projects->GetSite(i);
+        ++shape.sites;
+        shape.borings += site->GetType() == ecSiteType::boring ? 1 : 0;
+        withSites.insert(site->GetProjectId());
+    }
+    shape.projects = static_cast<int>(withSites.size());
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        if (test->GetDataCount() > 0)
+            shape.rowsByCode[test->GetCode()] += test->GetDataCount();
+    }
+    return shape;
+}
+
+QStringList filesIn(const QString& folder, const QString& prefix)
+{
+    QStringList files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.fileName().toUpper().startsWith(prefix) && file.suffix().toUpper() == u"XML")
+            files << file.absoluteFilePath();
+    }
+    return files;
+}
+
+QStringList listsOf(const QString& folder)
+{
+    QStringList lists;
+    for (const QString& file : filesIn(QDir(folder).filePath(QStringLiteral("TEST")), QString())) {
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly) && in.read(4096).contains("<SOILTESTLIST"))
+            lists << file;
+    }
+    return lists;
+}
+
+QStringList sheetsOf(const QString& folder)
+{
+    QStringList sheets;
+    const QString test = QDir(folder).filePath(QStringLiteral("TEST"));
+    for (const QFileInfo& site : QDir(test).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        sheets << filesIn(site.absoluteFilePath(), QString());
+    return sheets;
+}
+
+QStringList logsOf(const QString& folder)
+{
+    return filesIn(QDir(folder).filePath(QStringLiteral("DATA")), QString());
+}
+
+// The failures the take-in told, one text each.
+QStringList failuresOf(const YesAnswerService& messages)
+{
+    QStringList failures;
+    for (const QString& text : messages.texts()) {
+        if (text.contains(QStringLiteral("失敗")))
+            failures << text;
+    }
+    return failures;
+}
+
+class TakeInOrder : public ::testing::TestWithParam<Order> {
+protected:
+    void SetUp() override
+    {
+        previous_ = quarn::platform::setMessageService(&messages);
+        takein::TLaboTestRunners runners;
+        runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+        takein::SetLaboTestRunners(runners);
+        document = GetDefaultDataManager();
+        document->Clear();
+    }
+    void TearDown() override
+    {
+        document->Clear();
+        takein::SetLaboTestRunners({});
+        quarn::platform::setMessageService(previous_);
+    }
+
+    void takeInEach(const QStringList& files, bool logs)
+    {
+        for (const QString& file : files)
+            logs ? document->ImportBoringLogFile(file) : document->ImportTestFile(file);
+    }
+    void takeInLists(const QStringList& lists)
+    {
+        if (!lists.isEmpty())
+            document->ImportSoilLaboTestLists(lists);
+    }
+
+    YesAnswerService messages;
+    TDataManager* document = nullptr;
+
+private:
+    quarn::platform::MessageService* previous_ = nullptr;
+};
+
+// The folders the orders were found to differ in, always; of the others,
+// every sixth, unless PELORUM_REALDATA_ALL is set (under the sanitizers all
+// of them take minutes for each order); PELORUM_TAKEIN_ORDER_FOLDER names a
+// single folder to sweep.
+QStringList foldersToSweep(const QString& base)
+{
+    const QStringList named = {
+        QStringLiteral("18000103101301603"), QStringLiteral("18000187001690041"), QStringLiteral("18000230960905300"),
+        QStringLiteral("18000210451801649"), QStringLiteral("18000238502103820"), QStringLiteral("18000230650904360"),
+        QStringLiteral("18000230751503294"), QStringLiteral("18000210672004342"), QStringLiteral("18000231451405195"),
+        QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"), QStringLiteral("18000230750903722"),
+        QStringLiteral("18000230811902469"),
+    };
+    // One folder alone, to look into it.
+    if (const QString one = qEnvironmentVariable("PELORUM_TAKEIN_ORDER_FOLDER"); !one.isEmpty())
+        return {one};
+    const bool all = qEnvironmentVariableIsSet("PELORUM_REALDATA_ALL");
+    QStringList folders;
+    const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (int n = 0; n < names.size(); ++n) {
+        if (all || named.contains(names[n]) || n % 6 == 0)
+            folders << names[n];
+    }
+    return folders;
+}
+
+TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const Order order = GetParam();
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    int swept = 0;
+    for (const QString& id : foldersToSweep(base)) {
+        const QString folder = base + id;
+        const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+        if (index.isEmpty())
+            continue;
+        const QStringList lists = listsOf(folder);
+        const QStringList sheets = sheetsOf(folder);
+        const QStringList logs = logsOf(folder);
+        if ((order == Order::ListsFirst && lists.isEmpty()) ||
+            ((order == Order::SheetsFirst || order == Order::SheetsAfter) && sheets.isEmpty()) ||
+            ((order == Order::LogsFirst || order == Order::LogsAfter) && logs.isEmpty()))
+            continue;
+        SCOPED_TRACE(qPrintable(id));
+        ++swept;
+        document->Clear();
+        messages.clear();
+        document->ImportBoringFolder(index);
+        takeInLists(lists);
+        const Shape alone = shapeOf(document);
+        const QStringList failedAlone = failuresOf(messages);
+        const QStringList toldAlone = messages.texts();
+
+        document->Clear();
+        messages.clear();
+        switch (order) {
+        case Order::ListsFirst:
+            takeInLists(lists);
+            document->ImportBoringFolder(index);
+            break;
+        case Order::SheetsFirst:
+            takeInEach(sheets, false);
+            document->ImportBoringFolder(index);
+            break;
+        case Order::LogsFirst:
+            takeInEach(logs, true);
+            document->ImportBoringFolder(index);
+            break;
+        case Order::FolderTwice:
+            document->ImportBoringFolder(index);
+            document->ImportBoringFolder(index);
+            break;
+        case Order::LogsAfter:
+            document->ImportBoringFolder(index);
+            takeInEach(logs, true);
+            break;
+        case Order::SheetsAfter:
+            document->ImportBoringFolder(index);
+            takeInEach(sheets, false);
+            break;
+        }
+        if (order != Order::ListsFirst)
+            takeInLists(lists);
+        EXPECT_EQ(shapeOf(document), alone) << orderName(order) << "\nalone:\n"
+                                            << toldAlone.join(u'\n').toStdString() << "\nin this order:\n"
+                                            << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(failuresOf(messages), failedAlone) << orderName(order);
+    }
+    EXPECT_GT(swept, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, TakeInOrder,
+                         ::testing::Values(Order::ListsFirst, Order::SheetsFirst, Order::LogsFirst, Order::FolderTwice,
+                                           Order::LogsAfter, Order::SheetsAfter),
+                         [](const ::testing::TestParamInfo<Order>& info) {
+                             return std::string(orderName(info.param));
+                         });
+
+} // namespace
