@@ -397,17 +397,25 @@ original::TTest* FindHeldTest(const QString& path, TDataManager* document, origi
         if (!match && first < record->GetTestCount())
             match = record->GetTest(first);
     } else {
+        // The record of the file's name first, else the first of the same
+        // depths: two sheets of one interval (one method each) are two.
+        original::TTest* ofDepths = nullptr;
         for (int i = 0; i < record->GetTestCount() && (!match || sameSampleEntries); ++i) {
             original::TTest* stored = record->GetTest(i);
             if (stored->GetCode() != summary.test_code || ofThisTakeIn(stored))
                 continue;
-            if (sameName(stored) || IsSameStoredTest(document, stored->GetXmlEntry(), summary)) {
+            const bool named = sameName(stored);
+            if (named || IsSameStoredTest(document, stored->GetXmlEntry(), summary)) {
                 if (sameSampleEntries)
                     sameSampleEntries->insert(stored->GetXmlEntry());
-                if (!match)
+                if (named && !match)
                     match = stored;
+                if (!ofDepths)
+                    ofDepths = stored;
             }
         }
+        if (!match)
+            match = ofDepths;
     }
     if (match && sameSampleEntries)
         sameSampleEntries->insert(match->GetXmlEntry());
