@@ -620,7 +620,7 @@ TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
         const char* bottom;
         const char* coefficient;
         const char* level;  // as delivered: -0.855, -1.050
-        const char* method;  // each row names its block
+        const char* method; // each row names its block
     };
     struct Case {
         int boring;

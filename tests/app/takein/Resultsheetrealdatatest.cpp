@@ -355,7 +355,8 @@ TEST_F(ResultSheets, TwoSheetsOfOneIntervalNameTheirMethods)
         auto* test = GetOrganizeManager(document)->GetTestAs<organize::TPermeabilityTest>(QStringLiteral("B1314"));
         for (int i = 0; test && i < test->GetDataCount(); ++i) {
             organize::TSiteTestData* row = test->GetSiteTestData(i);
-            if (row->GetSource() == ecSiteTestSource::test && row->GetSite() && expected.count(row->GetSite()->GetName()))
+            if (row->GetSource() == ecSiteTestSource::test && row->GetSite() &&
+                expected.count(row->GetSite()->GetName()))
                 rows[row->GetSite()->GetName()][valueText(row, "permeability")] = valueText(row, "test_method");
         }
         return rows;
