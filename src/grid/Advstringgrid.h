@@ -232,6 +232,12 @@ public:
     // narrower than it is.
     void WidenColumnsToText(int first, int last, int margin);
     void AutoSizeRows(bool fixedRowsToo, int margin);
+    // Gives each of the rows first to last the height its cells' text lines
+    // need, every line whole as the painter draws it (the cell's font and
+    // inset), never less than minHeight: a row grows with a text of several
+    // lines and shrinks back once the text has fewer. Cells of merged areas
+    // over several rows are left out.
+    void FitRowsToText(int first, int last, int minHeight);
 
     // ---- merged cells ----
     // Merges colCount x rowCount cells at (col, row), clipped to the grid;
@@ -468,6 +474,8 @@ private:
         return inGrid(col, row) && col >= fixedCols_ && row >= fixedRows_;
     }
     bool askSelect(int col, int row);
+    // The height a cell's text lines need in its font, inset included.
+    int cellTextHeight(int col, int row) const;
     // AutoSizeColumnRange, or with widenOnly no column narrower than it is.
     void sizeColumnsToText(int first, int last, int margin, int minWidth, bool widenOnly);
     void setCurrentRaw(int col, int row);

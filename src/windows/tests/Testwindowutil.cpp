@@ -35,6 +35,24 @@ TEditorType EditorOfColumnKind(int32_t kind)
     }
 }
 
+void FitSheetToChangedCells(TAdvStringGrid* grid, int left, int top, int right, int bottom, int margin, bool widen)
+{
+    top = std::max(top, grid->FixedRows());
+    bottom = std::min(bottom, grid->RowCount() - 1);
+    if (top > bottom)
+        return;
+    if (widen) {
+        for (int c = std::max(left, grid->FixedCols()); c <= std::min(right, grid->ColCount() - 1); ++c) {
+            bool cut = false;
+            for (int r = top; r <= bottom && !cut; ++r)
+                cut = !grid->IsMergedCell(c, r) && grid->CellContentWidth(c, r) > grid->ColWidths(c);
+            if (cut)
+                grid->WidenColumnsToText(c, c, margin);
+        }
+    }
+    grid->FitRowsToText(top, bottom, grid->DefaultRowHeight());
+}
+
 void SetEditHints(QAction* aDelete, QAction* aCut, QAction* aCopy, QAction* aPaste, QAction* aUndo)
 {
     struct Hint {
