@@ -1155,7 +1155,7 @@ void TAdvStringGrid::AutoSizeRows(bool fixedRowsToo, int margin)
     }
 }
 
-int TAdvStringGrid::cellTextHeight(int col, int row) const
+int TAdvStringGrid::CellTextHeight(int col, int row) const
 {
     const QRect probe(0, 0, 1000, 1000);
     const int lines = int(DisplayText(col, row).count(u'\n')) + 1;
@@ -1175,7 +1175,7 @@ void TAdvStringGrid::FitRowsToText(int first, int last, int minHeight)
             // the height of them all.
             if (cell.baseCol >= 0 && (cell.baseCol != c || cell.baseRow != r || cell.spanY > 0))
                 continue;
-            height = std::max(height, cellTextHeight(c, r));
+            height = std::max(height, CellTextHeight(c, r));
         }
         if (height != rows_[size_t(r)].height)
             SetRowHeights(r, height);

@@ -437,6 +437,9 @@ public:
     // that its text lines, its check box and its button show whole; 0 for an
     // empty cell.
     int CellContentWidth(int col, int row) const;
+    // The height the cell needs so that every line of its text shows whole
+    // in its font, the inset above and below included.
+    int CellTextHeight(int col, int row) const;
     QRect ButtonRect(int col, int row, const QRect& cellRect) const;
     // The colour pop-up of the open colour editor, or null.
     QWidget* ColorPopup() const;
@@ -474,8 +477,6 @@ private:
         return inGrid(col, row) && col >= fixedCols_ && row >= fixedRows_;
     }
     bool askSelect(int col, int row);
-    // The height a cell's text lines need in its font, inset included.
-    int cellTextHeight(int col, int row) const;
     // AutoSizeColumnRange, or with widenOnly no column narrower than it is.
     void sizeColumnsToText(int first, int last, int margin, int minWidth, bool widenOnly);
     void setCurrentRaw(int col, int row);

@@ -50,7 +50,16 @@ void FitSheetToChangedCells(TAdvStringGrid* grid, int left, int top, int right, 
                 grid->WidenColumnsToText(c, c, margin);
         }
     }
-    grid->FitRowsToText(top, bottom, grid->DefaultRowHeight());
+    // Only a row that is taller than the default (it may shrink) or that a
+    // changed cell outgrew is measured again: a paste stays cheap.
+    const int floor = grid->DefaultRowHeight();
+    for (int r = top; r <= bottom; ++r) {
+        bool refit = grid->RowHeights(r) > floor;
+        for (int c = std::max(left, 0); c <= std::min(right, grid->ColCount() - 1) && !refit; ++c)
+            refit = grid->CellTextHeight(c, r) > grid->RowHeights(r);
+        if (refit)
+            grid->FitRowsToText(r, r, floor);
+    }
 }
 
 void SetEditHints(QAction* aDelete, QAction* aCut, QAction* aCopy, QAction* aPaste, QAction* aUndo)
