@@ -51,8 +51,8 @@ TTestEditDialog::TTestEditDialog(QWidget* owner, int kind) : QDialog(owner), kin
 
 TTestEditDialog::~TTestEditDialog()
 {
-    DataSheet->HideInplaceEdit();
     QObject::disconnect(DataSheet->model(), nullptr, this, nullptr);
+    DataSheet->HideInplaceEdit();
     testwindows::UnbindGrid(DataSheet);
 }
 

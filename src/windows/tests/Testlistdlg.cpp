@@ -53,8 +53,8 @@ TTestListDialog::~TTestListDialog()
 {
     quarn::platform::RemoveDocumentChangingHandler(noticeHandler_);
     // The grid's events reach into the helpers: unhook them first.
-    DataSheet->HideInplaceEdit();
     QObject::disconnect(DataSheet->model(), nullptr, this, nullptr);
+    DataSheet->HideInplaceEdit();
     testwindows::UnbindGrid(DataSheet);
 }
 
