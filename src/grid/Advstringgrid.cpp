@@ -1155,6 +1155,33 @@ void TAdvStringGrid::AutoSizeRows(bool fixedRowsToo, int margin)
     }
 }
 
+int TAdvStringGrid::CellTextHeight(int col, int row) const
+{
+    const QRect probe(0, 0, 1000, 1000);
+    const int lines = int(DisplayText(col, row).count(u'\n')) + 1;
+    const QFontMetrics fm(CellFont(col, row), viewport());
+    return lines * fm.lineSpacing() + probe.height() - CellTextRect(col, row, probe).height();
+}
+
+void TAdvStringGrid::FitRowsToText(int first, int last, int minHeight)
+{
+    first = std::max(0, first);
+    last = std::min(last, RowCount() - 1);
+    for (int r = first; r <= last; ++r) {
+        int height = minHeight;
+        for (int c = 0; c < colCount_; ++c) {
+            const Cell& cell = rows_[size_t(r)].cells[size_t(c)];
+            // A covered cell is not painted; an area over several rows has
+            // the height of them all.
+            if (cell.baseCol >= 0 && (cell.baseCol != c || cell.baseRow != r || cell.spanY > 0))
+                continue;
+            height = std::max(height, CellTextHeight(c, r));
+        }
+        if (height != rows_[size_t(r)].height)
+            SetRowHeights(r, height);
+    }
+}
+
 // ---- merges
 
 void TAdvStringGrid::clearMergeMarks()

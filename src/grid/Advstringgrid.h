@@ -232,6 +232,12 @@ public:
     // narrower than it is.
     void WidenColumnsToText(int first, int last, int margin);
     void AutoSizeRows(bool fixedRowsToo, int margin);
+    // Gives each of the rows first to last the height its cells' text lines
+    // need, every line whole as the painter draws it (the cell's font and
+    // inset), never less than minHeight: a row grows with a text of several
+    // lines and shrinks back once the text has fewer. Cells of merged areas
+    // over several rows are left out.
+    void FitRowsToText(int first, int last, int minHeight);
 
     // ---- merged cells ----
     // Merges colCount x rowCount cells at (col, row), clipped to the grid;
@@ -431,6 +437,9 @@ public:
     // that its text lines, its check box and its button show whole; 0 for an
     // empty cell.
     int CellContentWidth(int col, int row) const;
+    // The height the cell needs so that every line of its text shows whole
+    // in its font, the inset above and below included.
+    int CellTextHeight(int col, int row) const;
     QRect ButtonRect(int col, int row, const QRect& cellRect) const;
     // The colour pop-up of the open colour editor, or null.
     QWidget* ColorPopup() const;

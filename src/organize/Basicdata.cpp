@@ -11,6 +11,7 @@
 #include "document/Testdatamanager.h"
 #include "organize/Basictest.h"
 #include "organize/Deliveredvalue.h"
+#include "organize/Simpletest.h"
 
 #include <QHash>
 #include <algorithm>
@@ -286,7 +287,16 @@ void TBasicData::SetValueText(int valueIndex, const QString& text)
 
 bool TBasicData::SetDeliveredText(int valueIndex, const QString& text)
 {
-    quarn::TValiant value = GetValue(valueIndex);
+    // The digits of the value replaced, which an earlier delivery may have
+    // given, do not outlive it.
+    quarn::TValiant value = DefinedValue(valueIndex);
+    if (value.SetTextKeepingDigits(text, DeliveredDecimals(valueIndex))) {
+        SetValue(valueIndex, value);
+        return true;
+    }
+    // A text the kind refuses does to the value what it always did (a date
+    // stays, a number empties).
+    value = GetValue(valueIndex);
     const bool read = value.SetTextKeepingDigits(text, DeliveredDecimals(valueIndex));
     SetValue(valueIndex, value);
     return read;
@@ -315,6 +325,13 @@ void TBasicData::SetDeliveredNumber(int valueIndex, double number, const QString
 int TBasicData::DeliveredDecimals(int) const
 {
     return 0;
+}
+
+quarn::TValiant TBasicData::DefinedValue(int valueIndex) const
+{
+    quarn::TValiant value = GetValue(valueIndex);
+    value.SetNoValue();
+    return value;
 }
 
 void TBasicData::SetBoolValue(int valueIndex, bool flag)
@@ -685,6 +702,15 @@ bool TBasicSiteData::IsBefore(const TBasicSiteData& a, const TBasicSiteData& b)
     if (a.GetSiteId() == b.GetSiteId())
         return quarn::TFixFloat::Less(a.GetStDepth(), b.GetStDepth());
     return siteBefore(a.GetSiteId(), b.GetSiteId());
+}
+
+quarn::TValiant TSimpleData::DefinedValue(int valueIndex) const
+{
+    const auto* test = dynamic_cast<const TSimpleTest*>(owner_);
+    quarn::TValiant value;
+    if (test && test->DefinedValueOf(GetValueKey(valueIndex), value))
+        return value;
+    return TBasicData::DefinedValue(valueIndex);
 }
 
 int TSimpleData::DeliveredDecimals(int valueIndex) const

@@ -111,16 +111,22 @@ public:
     void SetValueText(int valueIndex, const QString& text);
     // A number text a sheet, a list or a log delivered: as SetValueText,
     // except that the value keeps every digit the text gives, never fewer
-    // than its own (TValiant::SetTextKeepingDigits). False where the value's
-    // kind refused the text.
+    // than the decimals the row's test defines at the index
+    // (TValiant::SetTextKeepingDigits on DefinedValue), whatever digits the
+    // value it replaces had: a list's 156.7 over a sheet's 156.77 shows
+    // 156.7, not 156.70. False where the value's kind refused the text.
     bool SetDeliveredText(int valueIndex, const QString& text);
     // The number a reader made of a delivered text: the value takes the
     // text's digits where the text reads as that number, else the number
-    // (SetNumber); the no-value real empties it.
+    // (SetNumber); the no-value real empties it. It starts from the value at
+    // the index, which a reader that wants no earlier digits resets first.
     void SetDeliveredNumber(int valueIndex, double number, const QString& text);
     // The fewest decimals a delivered real takes at the index: those of the
     // fixed-decimal column that shows it (0 without one).
     virtual int DeliveredDecimals(int valueIndex) const;
+    // The empty value of the kind and digits the row's test defines at the
+    // index; here the value at the index, emptied (kind and digits kept).
+    virtual quarn::TValiant DefinedValue(int valueIndex) const;
     // The value at the index takes the integer 1 or 0 in its own kind.
     void SetBoolValue(int valueIndex, bool flag);
     // The real (or integer) set into the value keeping its kind; the
@@ -260,6 +266,9 @@ public:
     void SetSampleId(int32_t id) override;
     void SetSiteId(int32_t id) override;
     int DeliveredDecimals(int valueIndex) const override;
+    // The owner's defined value under the key at the index (the row's own
+    // value, emptied, where the owner defines none).
+    quarn::TValiant DefinedValue(int valueIndex) const override;
 
     // The key of the first per-line value; "no_multilines" (a key no value
     // bears) for plain rows, which never get further lines.

@@ -60,11 +60,13 @@ std::vector<quarn::TXmlNode*> blocksOf(quarn::TXmlNode* test, const char16_t* co
     return blocks;
 }
 
-// The rows of a sheet of several blocks would read alike but for their
-// coefficients: their method names the block ("定常法", "直線勾配法").
+// A row's method names the block it was read from ("定常法", "直線勾配法"),
+// whether its sheet holds one block or several: the rows of two sheets of
+// one interval, one block each, would otherwise read alike but for their
+// coefficients. A row with no block of its sheet has the method alone.
 QString MethodText(const QString& method, const std::vector<quarn::TXmlNode*>& blocks, int block)
 {
-    if (blocks.size() < 2 || block < 0 || block >= static_cast<int>(blocks.size()))
+    if (block < 0 || block >= static_cast<int>(blocks.size()))
         return method;
     return method + u'(' + blocks[static_cast<size_t>(block)]->name + u')';
 }

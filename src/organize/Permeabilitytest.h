@@ -16,7 +16,9 @@
 //
 // A sheet of several method blocks gives a row for each, as two sheets of
 // one method each would: the first row reads the first block, the next row
-// (with a stored record of its own for the same file) the next.
+// (with a stored record of its own for the same file) the next. The test
+// method of a row read from a "B1314" or "B1321" block names that block
+// ("単孔を利用した透水試験(定常法)"), for a sheet of one block as of several.
 
 #include "organize/Sitetest.h"
 

@@ -56,15 +56,18 @@ bool keepsMinusOne(const TBasicTest& test, int valueIndex)
 }
 
 // The text parsed by the value's own kind into the row, a number with every
-// digit it gives (never fewer than the value's decimals); a text that is empty
-// or that the kind refuses leaves the value as it was. A number of -1 or
-// below, the sheets' way to say that there is no value, empties it.
+// digit it gives (never fewer than the decimals the test defines, whatever
+// the value it replaces held); a text that is empty or that the kind refuses
+// leaves the value as it was. A number of -1 or below, the sheets' way to say
+// that there is no value, empties it.
 void storeDeliveredText(const TBasicTest& test, TSimpleData& row, int valueIndex, const QString& text)
 {
     if (text.isEmpty())
         return;
     quarn::TValiant value = row.GetValue(valueIndex);
     const bool number = IsNumberKind(value.GetType());
+    if (number)
+        value = row.DefinedValue(valueIndex);
     const bool zeroOrBelow = number && CannotBeZero(row.GetValueKey(valueIndex)) && IsDeliveredZeroOrBelowText(text);
     if (zeroOrBelow || (number && IsDeliveredNoValueText(text) && !keepsMinusOne(test, valueIndex))) {
         value.SetNoValue();
@@ -411,6 +414,25 @@ std::vector<TValueFormat> TSimpleTest::GetValueFormats() const
         formats.push_back(format);
     }
     return formats;
+}
+
+bool TSimpleTest::DefinedValueOf(const QString& key, quarn::TValiant& value) const
+{
+    if (!formatsRead_) {
+        definedFormats_ = GetValueFormats();
+        formatsRead_ = true;
+    }
+    for (const TValueFormat& format : definedFormats_) {
+        if (format.key != key)
+            continue;
+        const auto kind = static_cast<quarn::ecValiantType>(format.kind);
+        if (kind == quarn::ecValiantType::exp)
+            value = quarn::TValiant(kind, format.digits, format.secondDigits);
+        else
+            value = quarn::TValiant(kind, kind == quarn::ecValiantType::fix_float ? format.digits : 0);
+        return true;
+    }
+    return false;
 }
 
 void TSimpleTest::AddData(const std::shared_ptr<TSimpleData>& row)

@@ -88,6 +88,10 @@ public:
     virtual bool RemoveIncompleteData();
     // The values the test's DefineValueFormats gives a row, in order.
     virtual std::vector<TValueFormat> GetValueFormats() const;
+    // The empty value DefineValueFormats gives a row under the key, of its
+    // kind and digits; false for a key it does not define. The formats are
+    // read once per test.
+    bool DefinedValueOf(const QString& key, quarn::TValiant& value) const;
 
     // The row joins the test (attached, owned).
     void AddData(const std::shared_ptr<TSimpleData>& row);
@@ -119,6 +123,8 @@ protected:
 private:
     std::vector<std::shared_ptr<TSimpleData>> rows_;
     mutable int32_t rejectValueIndex_;
+    mutable std::vector<TValueFormat> definedFormats_;
+    mutable bool formatsRead_ = false;
 };
 
 class TTempSimpleTest : public TSimpleTest {

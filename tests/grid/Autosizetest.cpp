@@ -183,4 +183,44 @@ TEST(AutoSize, MergedHeadersSpreadWhatTheyLackOverTheirColumns)
     EXPECT_EQ(r->ColWidths(4), 64);
 }
 
+// Rows fitted to their texts: one of several lines grows until each line is
+// whole in the painted text rectangle, a row of one line keeps the floor, a
+// row shrinks back once its text is shortened, and an area merged over two
+// rows leaves them alone.
+TEST(AutoSize, FittedRowsShowEveryLineAndShrinkBack)
+{
+    auto g = lookedGrid(4, 5);
+    const int floor = g->DefaultRowHeight();
+    const QFontMetrics fm(g->Font);
+    auto showsEveryLine = [&](int col, int row) {
+        const QString text = g->DisplayText(col, row);
+        const QRect needed = fm.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop, text);
+        return g->CellTextRect(col, row, g->CellRect(col, row)).height() >= needed.height();
+    };
+    g->SetCells(1, 1, QStringLiteral("one"));
+    g->SetCells(2, 2, QStringLiteral("first\r\nsecond"));
+    g->SetCells(3, 3, QStringLiteral("a\nb\nc"));
+    g->SetRowHeights(4, 60);
+    g->MergeCells(1, 3, 1, 2);
+    g->SetCells(1, 3, QStringLiteral("x\ny\nz\nw"));
+    g->FitRowsToText(1, 4, floor);
+    EXPECT_EQ(g->RowHeights(1), floor);
+    EXPECT_GE(g->RowHeights(2), 2 * fm.lineSpacing());
+    EXPECT_TRUE(showsEveryLine(2, 2)) << g->RowHeights(2);
+    EXPECT_GE(g->RowHeights(3), 3 * fm.lineSpacing());
+    EXPECT_TRUE(showsEveryLine(3, 3)) << g->RowHeights(3);
+    // The four lines of the merged area are not the rows' to show.
+    EXPECT_LT(g->RowHeights(3), 4 * fm.lineSpacing());
+    EXPECT_EQ(g->RowHeights(4), floor);
+
+    g->SetCells(2, 2, QStringLiteral("first"));
+    g->FitRowsToText(2, 2, floor);
+    EXPECT_EQ(g->RowHeights(2), floor);
+    // Rows outside the range keep their heights.
+    const int three = g->RowHeights(3);
+    g->SetCells(3, 3, QString());
+    g->FitRowsToText(1, 2, floor);
+    EXPECT_EQ(g->RowHeights(3), three);
+}
+
 } // namespace

@@ -537,6 +537,40 @@ TEST_F(ParticleSizeTest, TheSheetsResultsKeepTheirDeliveredDigits)
     EXPECT_TRUE(row->GetValue(26).IsEmpty()) << Text(row, 26).toStdString();
 }
 
+// A delivered text shows its own digits, whatever digits the value it
+// replaces had from an earlier delivery (a list's 156.7 over a sheet's
+// 156.77); a fixed-decimal column still shows at least its own decimals, and
+// a text that is no number empties the value as it always did.
+TEST_F(ParticleSizeTest, ADeliveredTextShowsItsDigitsNotThoseOfTheValueItReplaces)
+{
+    const struct {
+        int index;
+        const char* before;
+        const char* text;
+        bool read;
+        const char* shown;
+    } cases[] = {
+        {TParticleSizeTest::kUc, "156.77", "156.7", true, "156.7"},
+        {TParticleSizeTest::kUc, "834.95", "834.9", true, "834.9"},
+        {TParticleSizeTest::kUc, "65.0", "65", true, "65"},
+        {TParticleSizeTest::kUc, "2.5", "13.125", true, "13.125"},
+        {TParticleSizeTest::kD50, "0.3971", "0.40", true, "0.40"},
+        {13, "13.35", "13.3", true, "13.3"}, // silt, one decimal
+        {13, "13.35", "13", true, "13.0"},
+        {TParticleSizeTest::kMaxSize, "9.5", "19", true, "19.000"},
+        {TParticleSizeTest::kUc, "2.47", "x", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.text);
+        TParticleSizeData* row = Delivered();
+        ASSERT_TRUE(row->SetDeliveredText(c.index, QString::fromLatin1(c.before)));
+        EXPECT_EQ(row->SetDeliveredText(c.index, QString::fromLatin1(c.text)), c.read);
+        EXPECT_EQ(Text(row, c.index), QString::fromLatin1(c.shown));
+        if (!c.read)
+            EXPECT_TRUE(row->GetValue(c.index).IsEmpty());
+    }
+}
+
 TEST_F(ParticleSizeTest, TheFineFractionCellAndTheProjectFile)
 {
     TParticleSizeData* row = Delivered();

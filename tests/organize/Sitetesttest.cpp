@@ -362,12 +362,12 @@ TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
         {"B1314 without an interval keeps the title's range", "b1314",
          "<定常法><定常法_試験条件><定常法_平衡水位>2.620</定常法_平衡水位></定常法_試験条件>"
          "<定常法_試験結果><定常法_透水係数>1.31E-004</定常法_透水係数></定常法_試験結果></定常法>",
-         "2.00", "2.50", "単孔を利用した透水試験", "0.50", "2.620", "1.31E-04"},
+         "2.00", "2.50", "単孔を利用した透水試験(定常法)", "0.50", "2.620", "1.31E-04"},
         {"B1321 keeps 位置情報 without block depths", "B1321",
          "<曲線一致法><曲線一致法_試験条件><曲線一致法_試験区間内の平衡水位>-4.00</曲線一致法_試験区間内の平衡水位>"
          "</曲線一致法_試験条件><曲線一致法_試験結果><曲線一致法_透水係数>5.0E-06</曲線一致法_透水係数>"
          "</曲線一致法_試験結果></曲線一致法>",
-         "2.00", "2.50", "孔内水位回復法による岩盤の透水試験", "0.50", "4.00", "5.00E-06"},
+         "2.00", "2.50", "孔内水位回復法による岩盤の透水試験(曲線一致法)", "0.50", "4.00", "5.00E-06"},
         {"B1322", "B1322",
          "<試験条件><試験区間><試験区間_上端深度>-6.00</試験区間_上端深度><試験区間_下端深度>-7.00</試験区間_下端深度>"
          "</試験区間><試験区間の長さ>-1.00</試験区間の長さ><試験区間内の平衡水位>3.5</試験区間内の平衡水位></試験条件>"
@@ -379,7 +379,7 @@ TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
          "<定常試験_試験区間の長さ>1.00</定常試験_試験区間の長さ><定常試験_平衡水位>-0.855</定常試験_平衡水位>"
          "</定常試験_試験条件><定常試験_試験結果><定常試験_透水係数>4.23E-004</定常試験_透水係数>"
          "</定常試験_試験結果></定常試験>",
-         "3.00", "4.00", "単孔を利用した透水試験", "1.00", "0.855", "4.23E-04"},
+         "3.00", "4.00", "単孔を利用した透水試験(定常試験)", "1.00", "0.855", "4.23E-04"},
         {"B1321 names its depths P_試験区間_上端深度", "B1321",
          "<直線勾配法><直線勾配法_試験条件><直線勾配法_試験区間>"
          "<直線勾配法_試験区間_上端深度>-12.00</直線勾配法_試験区間_上端深度>"
@@ -387,7 +387,7 @@ TEST_F(SiteTestTest, PermeabilityFilesOfTheThreeFormats)
          "<直線勾配法_試験区間の長さ>1.50</直線勾配法_試験区間の長さ>"
          "<直線勾配法_試験区間内の平衡水位>-2.10</直線勾配法_試験区間内の平衡水位></直線勾配法_試験条件>"
          "<直線勾配法_試験結果><直線勾配法_透水係数>3.3E-07</直線勾配法_透水係数></直線勾配法_試験結果></直線勾配法>",
-         "12.00", "13.50", "孔内水位回復法による岩盤の透水試験", "1.50", "2.10", "3.30E-07"},
+         "12.00", "13.50", "孔内水位回復法による岩盤の透水試験(直線勾配法)", "1.50", "2.10", "3.30E-07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,9 +480,15 @@ TEST_F(SiteTestTest, EveryMethodBlockOfASheetGivesItsRow)
         EXPECT_EQ(test->GetSiteTestData(0)->GetId(), twoId);
         EXPECT_EQ(test->GetSiteTestData(2)->GetId(), alone);
         EXPECT_EQ(test->GetSiteTestData(3)->GetId(), rock);
-        // The rows of a sheet of two blocks name their block.
+        // Every row names its block, the row of a sheet of one block too.
+        EXPECT_EQ(test->GetSiteTestData(0)->GetValueText(TPermeabilityTest::kTestMethod),
+                  QStringLiteral("単孔を利用した透水試験(直線勾配法)"));
         EXPECT_EQ(test->GetSiteTestData(1)->GetValueText(TPermeabilityTest::kTestMethod),
                   QStringLiteral("単孔を利用した透水試験(定常試験)"));
+        EXPECT_EQ(test->GetSiteTestData(2)->GetValueText(TPermeabilityTest::kTestMethod),
+                  QStringLiteral("単孔を利用した透水試験(定常法)"));
+        EXPECT_EQ(test->GetSiteTestData(3)->GetValueText(TPermeabilityTest::kTestMethod),
+                  QStringLiteral("孔内水位回復法による岩盤の透水試験(直線勾配法)"));
         EXPECT_EQ(test->GetSiteTestData(4)->GetValueText(TPermeabilityTest::kTestMethod),
                   QStringLiteral("孔内水位回復法による岩盤の透水試験(曲線一致法)"));
         // Each row has its own record; the records of one sheet name its file.
@@ -543,7 +549,10 @@ TEST_F(SiteTestTest, RealPermeabilityFilesAndLogs)
     }
     TSiteTestData* first = test->GetSiteTestData(0);
     EXPECT_EQ(first->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("1.31E-04"));
-    EXPECT_EQ(first->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験"));
+    // Two sheets of one interval, one block each, name their blocks.
+    EXPECT_EQ(first->GetValueText(TPermeabilityTest::kTestMethod), QStringLiteral("単孔を利用した透水試験(定常法)"));
+    EXPECT_EQ(test->GetSiteTestData(1)->GetValueText(TPermeabilityTest::kTestMethod),
+              QStringLiteral("単孔を利用した透水試験(直線勾配法)"));
     // The steady-state block of format 02 ("定常試験") gives its coefficient.
     TSiteTestData* last = test->GetSiteTestData(3);
     EXPECT_EQ(last->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("4.23E-04"));
@@ -611,13 +620,13 @@ TEST_F(SiteTestTest, PermeabilitySheetsOfFormat02AgainstTheirDeliveredValues)
         const char* bottom;
         const char* coefficient;
         const char* level;  // as delivered: -0.855, -1.050
-        const char* method;  // a sheet of two blocks names each row's block
+        const char* method; // each row names its block
     };
     struct Case {
         int boring;
         std::vector<Block> blocks; // in the sheet's order
     };
-    const char* const single = "単孔を利用した透水試験";
+    const char* const single = "単孔を利用した透水試験(定常試験)";
     const Case cases[] = {
         {1, {{"3.00", "4.00", "4.23E-04", "0.855", single}}},
         {2, {{"5.00", "6.00", "7.64E-05", "3.160", single}}},
@@ -742,8 +751,9 @@ TEST_F(SiteTestTest, ASheetRowTakesWhatItLacksFromTheLogOfItsInterval)
         EXPECT_EQ(alone->GetValueText(TLugeonTest::kLength), QStringLiteral("5.00"));
         EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kPermeability), QStringLiteral("2.50E-05"));
         EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kWaterLevel), QStringLiteral("1.20"));
+        // The sheet's method wins over the log's.
         EXPECT_EQ(permeabilityRow->GetValueText(TPermeabilityTest::kTestMethod),
-                  QStringLiteral("単孔を利用した透水試験"));
+                  QStringLiteral("単孔を利用した透水試験(定常法)"));
     }
 }
 

@@ -526,10 +526,15 @@ void TLaboTestImporter::SetValueFromElement(organize::TBasicData* row, const QSt
     const int32_t index = row->FindValueIndex(key);
     if (quarn::IsNoValue(index) || index < 0 || !element)
         return;
-    // "-1" is the list's way to say that there is no value.
-    const QString text = element->text == u"-1" ? QString() : element->text;
-    // A number keeps every digit the list gives.
-    row->SetDeliveredText(index, text);
+    // An item the list leaves empty says nothing: what the row holds (a
+    // sheet's D50, say) stays. "-1" is the list's way to say that there is
+    // no value.
+    const QString given = element->text.trimmed();
+    if (given.isEmpty())
+        return;
+    // A number shows the digits the list gives, not those of the value it
+    // replaces.
+    row->SetDeliveredText(index, given == u"-1" ? QString() : element->text);
 }
 
 bool TLaboTestImporter::ApplyWetDensity(TLaboTestState& record)

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr int kFixedCols = 1;
+// Room beside the widest text of a column, at a fill and after an edit alike.
+constexpr int kColumnMargin = 8;
 
 QStringList valueTexts(const organize::TBasicData& row)
 {
@@ -48,6 +51,7 @@ TTestEditDialog::TTestEditDialog(QWidget* owner, int kind) : QDialog(owner), kin
 
 TTestEditDialog::~TTestEditDialog()
 {
+    QObject::disconnect(DataSheet->model(), nullptr, this, nullptr);
     DataSheet->HideInplaceEdit();
     testwindows::UnbindGrid(DataSheet);
 }
@@ -135,6 +139,14 @@ void TTestEditDialog::bindGrid()
 {
     TAdvStringGrid* grid = DataSheet;
     gridHelper_.BindGridEvents(grid);
+    // A typed, pasted or undone text may be wider than its column or hold
+    // more lines than its row shows; a fill sizes everything at its end.
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (!filling_)
+                    testwindows::FitSheetToChangedCells(DataSheet, from.column(), from.row(), to.column(), to.row(),
+                                                        kColumnMargin, true);
+            });
     grid->OnClick = [this](QObject* sender) { gridHelper_.GridClick(sender); };
     grid->OnClickCell = [this](QObject* sender, int col, int row) { gridHelper_.GridClickCell(sender, col, row); };
     grid->OnMouseMove = [this](QObject* sender, Qt::KeyboardModifiers, int x, int y) {
@@ -362,6 +374,7 @@ void TTestEditDialog::FillGrid(bool addBlankRows)
     if (!copy || currentTab_ < 0 || currentTab_ >= static_cast<int>(siteIds_.size()))
         return;
     DataSheet->HideInplaceEdit();
+    const QScopedValueRollback<bool> filling(filling_, true);
     const int32_t site = CurrentSiteId();
     sampleNames_.clear();
     dataIndices_.clear();
@@ -381,9 +394,10 @@ void TTestEditDialog::FillGrid(bool addBlankRows)
     DataSheet->SetRowCount(fixedRows_ + shown);
     if (addBlankRows && shown > static_cast<int>(dataIndices_.size()))
         AddBlankRows(DataSheet->RowCount() - 1);
-    DataSheet->AutoSizeColumns(false, 8);
+    DataSheet->AutoSizeColumns(false, kColumnMargin);
     AfterFill();
     LayoutHeader();
+    DataSheet->FitRowsToText(fixedRows_, DataSheet->RowCount() - 1, DataSheet->DefaultRowHeight());
 }
 
 void TTestEditDialog::SetHeaderRows(int rows)

@@ -181,6 +181,8 @@ private:
     int currentTab_ = -1;
     bool replaying_ = false;
     bool tabChanging_ = false;
+    // While a fill writes the sheet: it sizes columns and rows once at its end.
+    bool filling_ = false;
     // The rows this window made, by row id (an undo's copy keeps the ids),
     // with their value texts as made.
     std::map<int32_t, QStringList> madeRows_;

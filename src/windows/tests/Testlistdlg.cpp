@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -52,6 +53,7 @@ TTestListDialog::~TTestListDialog()
 {
     quarn::platform::RemoveDocumentChangingHandler(noticeHandler_);
     // The grid's events reach into the helpers: unhook them first.
+    QObject::disconnect(DataSheet->model(), nullptr, this, nullptr);
     DataSheet->HideInplaceEdit();
     testwindows::UnbindGrid(DataSheet);
 }
@@ -153,6 +155,14 @@ void TTestListDialog::bindGrid()
 {
     TAdvStringGrid* grid = DataSheet;
     gridHelper_->BindGridEvents(grid);
+    // A remark typed, pasted or undone may hold more lines than its row
+    // shows; a fill sizes the rows at its end.
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (!filling_)
+                    testwindows::FitSheetToChangedCells(DataSheet, from.column(), from.row(), to.column(), to.row(), 0,
+                                                        false);
+            });
     grid->OnClick = [this](QObject* sender) { gridHelper_->GridClick(sender); };
     grid->OnAutoAddRow = [](QObject*, int) {};
     grid->OnIsFixedCell = [this](QObject*, int col, int row, bool& isFixed) {
@@ -244,8 +254,12 @@ void TTestListDialog::LayerTabsChange()
         return;
     DataSheet->HideInplaceEdit();
     undoSet_->GetUndoRedo()->Clear();
-    FillGrid();
-    LayoutHeader();
+    {
+        const QScopedValueRollback<bool> filling(filling_, true);
+        FillGrid();
+        LayoutHeader();
+        DataSheet->FitRowsToText(fixedRows_, DataSheet->RowCount() - 1, DataSheet->DefaultRowHeight());
+    }
     undoSet_->Attach(DataSheet);
     updateEditActions(DataSheet->Col());
 }

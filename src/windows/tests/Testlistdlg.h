@@ -173,4 +173,6 @@ private:
     bool shownOnce_ = false;
     // While a command replays cells through the stores.
     bool replaying_ = false;
+    // While a fill writes the sheet: it sizes the rows once at its end.
+    bool filling_ = false;
 };

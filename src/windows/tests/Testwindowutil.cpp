@@ -35,6 +35,33 @@ TEditorType EditorOfColumnKind(int32_t kind)
     }
 }
 
+void FitSheetToChangedCells(TAdvStringGrid* grid, int left, int top, int right, int bottom, int margin, bool widen)
+{
+    top = std::max(top, grid->FixedRows());
+    bottom = std::min(bottom, grid->RowCount() - 1);
+    if (top > bottom)
+        return;
+    if (widen) {
+        for (int c = std::max(left, grid->FixedCols()); c <= std::min(right, grid->ColCount() - 1); ++c) {
+            bool cut = false;
+            for (int r = top; r <= bottom && !cut; ++r)
+                cut = !grid->IsMergedCell(c, r) && grid->CellContentWidth(c, r) > grid->ColWidths(c);
+            if (cut)
+                grid->WidenColumnsToText(c, c, margin);
+        }
+    }
+    // Only a row that is taller than the default (it may shrink) or that a
+    // changed cell outgrew is measured again: a paste stays cheap.
+    const int floor = grid->DefaultRowHeight();
+    for (int r = top; r <= bottom; ++r) {
+        bool refit = grid->RowHeights(r) > floor;
+        for (int c = std::max(left, 0); c <= std::min(right, grid->ColCount() - 1) && !refit; ++c)
+            refit = grid->CellTextHeight(c, r) > grid->RowHeights(r);
+        if (refit)
+            grid->FitRowsToText(r, r, floor);
+    }
+}
+
 void SetEditHints(QAction* aDelete, QAction* aCut, QAction* aCopy, QAction* aPaste, QAction* aUndo)
 {
     struct Hint {

@@ -33,6 +33,14 @@ void AddDetailButton(TAdvStringGrid* grid, int col, int row, const QString& capt
 void FillGridFromTest(TAdvStringGrid* grid, const organize::TBasicTest& test, const std::vector<int>& indices,
                       int firstColumn, int fixedCols, int fixedRows, const QString& detailCaption = DetailCaption());
 
+// After the cells left..right x top..bottom of a window's sheet changed:
+// with widen, a column where one of them no longer shows its text whole
+// widens to its texts plus margin pixels (none narrows, so a width dragged
+// wider stays); each changed data row takes the height its text lines need,
+// never less than the grid's default, so that a remark of several lines
+// shows every line and its row shrinks back when it is shortened.
+void FitSheetToChangedCells(TAdvStringGrid* grid, int left, int top, int right, int bottom, int margin, bool widen);
+
 // The test as it would be saved (to tell whether an action changed it).
 QString StoredFormOf(organize::TBasicTest* test);
 

@@ -17,6 +17,7 @@
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
+#include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
 
 #include <QDir>
@@ -486,6 +487,84 @@ TEST(LaboTestRealData, EveryListAfterItsFolderAddsNoProjectSiteOrRow)
     EXPECT_EQ(lists, 141);
     // The lists of format 2.10 are refused.
     EXPECT_EQ(taken, 130);
+    takein::SetLaboTestRunners({});
+    document->Clear();
+    quarn::platform::setMessageService(previous);
+}
+
+// The list of 18000210471901878 taken over its folder with the items of
+// existing rows ticked: P.1-7's grain-size row, which its sheet made (均等係数
+// 156.77, D50 0.3971, D10 0.0031), shows the list's 均等係数 as the list
+// writes it, 156.7 and not 156.70, and keeps the D50 and D10 the list leaves
+// empty; its water content takes the list's 36.14.
+TEST(LaboTestRealData, AListOverASheetsRowShowsTheListsDigitsAndClearsNothingItLeavesEmpty)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takeintest::YesAnswerService messages;
+    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&messages);
+    int ticked = 0;
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [&ticked](bool, std::vector<takein::TLaboTestState>& records) {
+        for (takein::TLaboTestState& record : records) {
+            for (auto* items : {&record.generalItems, &record.testItems}) {
+                for (takein::TLaboTestItemState& item : *items) {
+                    if (item.state == takein::LaboStateExisting) {
+                        item.takeIn = true;
+                        ++ticked;
+                    }
+                }
+            }
+        }
+        return true;
+    };
+    takein::SetLaboTestRunners(runners);
+    TDataManager* document = GetDefaultDataManager();
+    document->Clear();
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210471901878");
+    ASSERT_TRUE(takeintest::takeInDelivery(document, folder));
+    const auto rowOf = [&](const char* code) -> organize::TBasicData* {
+        organize::TSimpleTest* test = takeintest::simpleTest(document, QString::fromLatin1(code));
+        for (size_t i = 0; test && i < test->Rows().size(); ++i) {
+            organize::TBasicData* row = test->Rows()[i].get();
+            const TSampleId* sample = document->GetSampleIdManager()->FindSample(row->GetSampleId());
+            if (sample && sample->GetSampleName() == u"P.1-7")
+                return row;
+        }
+        return nullptr;
+    };
+    const auto text = [](organize::TBasicData* row, const char* key) {
+        return row->GetValueText(row->FindValueIndex(QString::fromLatin1(key)));
+    };
+    organize::TBasicData* grains = rowOf("A1204");
+    ASSERT_NE(grains, nullptr);
+    EXPECT_EQ(text(grains, "uc"), QStringLiteral("156.77"));
+    EXPECT_EQ(text(grains, "D50"), QStringLiteral("0.3971"));
+    EXPECT_EQ(text(grains, "D10"), QStringLiteral("0.0031"));
+    const auto rowsOfSample = [&] {
+        const std::map<QString, int> rows = takeintest::rowsBySample(document);
+        std::map<QString, int> ofSample;
+        for (const auto& [key, count] : rows) {
+            if (key.endsWith(u"|P.1-7"))
+                ofSample[key] = count;
+        }
+        return ofSample;
+    };
+    const std::map<QString, int> rows = rowsOfSample();
+    EXPECT_FALSE(rows.empty());
+
+    ASSERT_TRUE(document->ImportSoilLaboTestLists({folder + QStringLiteral("/TEST/STB0001.XML")}));
+    EXPECT_GT(ticked, 0);
+    grains = rowOf("A1204");
+    ASSERT_NE(grains, nullptr);
+    EXPECT_EQ(text(grains, "uc"), QStringLiteral("156.7"));
+    EXPECT_EQ(text(grains, "D50"), QStringLiteral("0.3971"));
+    EXPECT_EQ(text(grains, "D10"), QStringLiteral("0.0031"));
+    EXPECT_EQ(text(grains, "gravel"), QStringLiteral("0.6"));
+    organize::TBasicData* water = rowOf("A1203");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(text(water, "water_content"), QStringLiteral("36.14"));
+    // The list wrote into the sample's rows, not into rows of its own.
+    EXPECT_EQ(rowsOfSample(), rows);
     takein::SetLaboTestRunners({});
     document->Clear();
     quarn::platform::setMessageService(previous);

@@ -326,6 +326,78 @@ TEST_F(ResultSheets, BothMethodBlocksOfASheetAreRows)
     }
 }
 
+// B.H26-2 and B.H26-3 deliver each interval as two sheets of one method
+// block each, "定常法" and "直線勾配法": the two rows of an interval name
+// their methods, as the rows of a sheet of two blocks do. A project saved
+// when they read alike keeps its stored text when it is opened, and the next
+// take-in of the delivery reads them again, without a further row.
+TEST_F(ResultSheets, TwoSheetsOfOneIntervalNameTheirMethods)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230651401952");
+    const QString steady = QStringLiteral("単孔を利用した透水試験(定常法)");
+    const QString linear = QStringLiteral("単孔を利用した透水試験(直線勾配法)");
+    const std::map<QString, std::map<QString, QString>> expected = {
+        {QStringLiteral("B.H26-2"),
+         {{QStringLiteral("1.31E-04"), steady},
+          {QStringLiteral("2.91E-05"), linear},
+          {QStringLiteral("1.02E-04"), steady},
+          {QStringLiteral("8.51E-06"), linear}}},
+        {QStringLiteral("B.H26-3"),
+         {{QStringLiteral("3.89E-05"), steady},
+          {QStringLiteral("2.48E-06"), linear},
+          {QStringLiteral("1.89E-04"), steady},
+          {QStringLiteral("1.82E-05"), linear}}},
+    };
+    // The sheet rows of the two borings, as coefficient and method by site.
+    const auto shown = [&] {
+        std::map<QString, std::map<QString, QString>> rows;
+        auto* test = GetOrganizeManager(document)->GetTestAs<organize::TPermeabilityTest>(QStringLiteral("B1314"));
+        for (int i = 0; test && i < test->GetDataCount(); ++i) {
+            organize::TSiteTestData* row = test->GetSiteTestData(i);
+            if (row->GetSource() == ecSiteTestSource::test && row->GetSite() &&
+                expected.count(row->GetSite()->GetName()))
+                rows[row->GetSite()->GetName()][valueText(row, "permeability")] = valueText(row, "test_method");
+        }
+        return rows;
+    };
+    const auto rowCount = [&] {
+        auto* test = GetOrganizeManager(document)->GetTestAs<organize::TPermeabilityTest>(QStringLiteral("B1314"));
+        return test ? test->GetDataCount() : 0;
+    };
+    YesAnswerService yes;
+    quarn::platform::MessageService* before = quarn::platform::setMessageService(&yes);
+    ASSERT_TRUE(takeInDelivery(document, folder));
+    EXPECT_EQ(shown(), expected);
+    const int rows = rowCount();
+
+    // As a build before saved them: every sheet row with the bare method.
+    auto* test = GetOrganizeManager(document)->GetTestAs<organize::TPermeabilityTest>(QStringLiteral("B1314"));
+    ASSERT_NE(test, nullptr);
+    for (int i = 0; i < test->GetDataCount(); ++i) {
+        if (test->GetSiteTestData(i)->GetSource() == ecSiteTestSource::test)
+            test->GetSiteTestData(i)->SetValueText(organize::TPermeabilityTest::kTestMethod,
+                                                   QStringLiteral("単孔を利用した透水試験"));
+    }
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("saved.gxr"));
+    ASSERT_TRUE(document->SaveToFile(project));
+    document->Clear();
+    ASSERT_TRUE(document->Open(project));
+    std::map<QString, std::map<QString, QString>> stored = expected;
+    for (auto& [site, methods] : stored) {
+        for (auto& [coefficient, method] : methods)
+            method = QStringLiteral("単孔を利用した透水試験");
+    }
+    EXPECT_EQ(shown(), stored);
+    EXPECT_EQ(rowCount(), rows);
+
+    (void)takeInDelivery(document, folder);
+    quarn::platform::setMessageService(before);
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(rowCount(), rows);
+}
+
 // BORING.XML lists BNo.1 and BNo.2 with logs the delivery lacks: their
 // laboratory sheets reach the project under sites of those names, and the
 // warning says the log is missing and the tests were taken in.
