@@ -200,8 +200,13 @@ TGroundTestFolders::TGroundTestFolders(const QString& testFolder)
 {
     const QString index = fileIn(testFolder, QStringLiteral("GRNDTST.XML"));
     TGroundTestData data;
-    if (index.isEmpty() || !quarn::LoadGroundTestIndex(index, data))
-        return;
+    {
+        // An index that does not read is named where the take-in reads it
+        // for its tests, not here as well.
+        quarn::TRefusalGathering gathering;
+        if (index.isEmpty() || !quarn::LoadGroundTestIndex(index, data))
+            return;
+    }
     read_ = true;
     for (const TGroundTestSite& site : data.sites) {
         const QString folder = site.folder_name.trimmed().toUpper();

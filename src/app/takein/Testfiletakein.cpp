@@ -210,24 +210,14 @@ organize::TBasicData* rowOfNoSheet(TDataManager* document, const organize::TBasi
     return nullptr;
 }
 
-// The site a single sheet belongs to by its folder and names: the site
-// whose record holds the sheet's folder, else the site of its name unless
-// that one holds another folder. Null when there is none.
+// The site a single sheet belongs to by its name, unless that site holds
+// another folder's tests (a delivery's boring and its test site of one
+// name). Null when there is none. A sheet of a delivery the document holds
+// finds its site by its folder before (FindDeliveryPlace).
 TSite* siteOfSheet(TDataManager* document, int32_t projectId, const quarn::TTestDataIndex& summary)
 {
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     const QString folder = summary.folder_name.trimmed().toUpper();
-    const original::TProject* record = document->GetOriginalManager()->FindProject(projectId);
-    if (record && IsPlainFolderName(folder)) {
-        for (int i = 0; i < record->GetBoringCount(); ++i) {
-            if (record->GetBoring(i)->GetTestFolder().toUpper() == folder)
-                return projects->FindSite(record->GetBoring(i)->GetSiteId());
-        }
-        for (int i = 0; i < record->GetSiteCount(); ++i) {
-            if (record->GetSite(i)->GetTestFolder().toUpper() == folder)
-                return projects->FindSite(record->GetSite(i)->GetSiteId());
-        }
-    }
     TSite* byName = projects->FindSiteByFoldedName(projectId, summary.site_name);
     if (!byName || !IsPlainFolderName(folder))
         return byName;
@@ -235,7 +225,7 @@ TSite* siteOfSheet(TDataManager* document, int32_t projectId, const quarn::TTest
     const original::TSite* own = originals->FindBoring(byName->GetId());
     if (!own)
         own = originals->FindSiteRecord(byName->GetId());
-    return !own || own->GetTestFolder().isEmpty() ? byName : nullptr;
+    return !own || own->GetTestFolder().isEmpty() || own->GetTestFolder().toUpper() == folder ? byName : nullptr;
 }
 
 } // namespace

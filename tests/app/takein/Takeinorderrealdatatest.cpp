@@ -260,6 +260,12 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
                                             << toldAlone.join(u'\n').toStdString() << "\nin this order:\n"
                                             << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(failuresOf(messages), failedAlone) << orderName(order);
+        // Lists and sheets read no log: the folder after them asks about
+        // none read before.
+        if (order == Order::ListsFirst || order == Order::SheetsFirst) {
+            for (const QString& text : messages.texts())
+                EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+        }
     }
     EXPECT_GT(swept, 0);
 }
