@@ -50,6 +50,15 @@ QByteArray bytesOf(const QString& path)
     return bytes;
 }
 
+// The file's bytes, read once for every project they are compared with.
+const QByteArray& bytesOnce(QHash<QString, QByteArray>& read, const QString& path)
+{
+    auto found = read.find(path);
+    if (found == read.end())
+        found = read.insert(path, bytesOf(path));
+    return found.value();
+}
+
 original::TSite* recordOfFolder(const original::TProject* record, const QString& folderName)
 {
     const QString folder = folderName.trimmed().toUpper();
@@ -80,10 +89,7 @@ bool keepsLogOf(quarn::TZipFileIo* archive, const original::TProject* record, co
         const QString path = fileIn(logFolder, name);
         if (path.isEmpty())
             continue;
-        auto found = read.find(path);
-        if (found == read.end())
-            found = read.insert(path, bytesOf(path));
-        return ArchiveKeepsBytes(archive, boring->GetXmlEntry(), found.value());
+        return ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytesOnce(read, path));
     }
     return false;
 }
@@ -106,10 +112,7 @@ bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, 
             const QString path = fileIn(folder, quarn::ArchiveNameOf(test->GetXmlEntry()));
             if (path.isEmpty())
                 continue;
-            auto found = read.find(path);
-            if (found == read.end())
-                found = read.insert(path, bytesOf(path));
-            return ArchiveKeepsBytes(archive, test->GetXmlEntry(), found.value());
+            return ArchiveKeepsBytes(archive, test->GetXmlEntry(), bytesOnce(read, path));
         }
         return false;
     };

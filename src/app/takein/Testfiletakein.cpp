@@ -524,10 +524,11 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     // Only a sample made before this sheet can have a row a list made.
     bool sampleBefore = false;
     if (!summary.sample_number.isEmpty()) {
-        sampleBefore = FindSampleByRange(document, record->GetSiteId(), summary.sample_number, summary.top_depth,
-                                         summary.bottom_depth) != nullptr;
-        TSampleId* sample = FindOrAddSampleByRange(document, record->GetSiteId(), summary.sample_number,
-                                                   summary.top_depth, summary.bottom_depth);
+        TSampleIdManager* samples = document->GetSampleIdManager();
+        const QString sampleName = sampleNameByRange(document, record->GetSiteId(), summary.sample_number,
+                                                     summary.top_depth, summary.bottom_depth);
+        sampleBefore = samples->FindSampleBySiteAndName(record->GetSiteId(), sampleName) != nullptr;
+        TSampleId* sample = samples->AddSample(record->GetSiteId(), sampleName);
         if (!sample)
             return -1;
         sample->SetDepthRange(summary.top_depth, summary.bottom_depth, quarn::NoValueInt);

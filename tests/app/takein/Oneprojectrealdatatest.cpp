@@ -39,28 +39,24 @@ namespace {
 
 class OneProject : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = quarn::platform::setMessageService(&messages);
-        takein::TLaboTestRunners runners;
-        runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
-        takein::SetLaboTestRunners(runners);
-        document = GetDefaultDataManager();
-        document->Clear();
-    }
-    void TearDown() override
-    {
-        document->Clear();
-        takein::SetLaboTestRunners({});
-        quarn::platform::setMessageService(previous_);
-    }
-
-    YesAnswerService messages;
-    TDataManager* document = nullptr;
-
-private:
-    quarn::platform::MessageService* previous_ = nullptr;
+    DeliveryTakeInScope scope;
+    YesAnswerService& messages = scope.messages;
+    TDataManager* document = scope.document;
 };
+
+// The lines of the test at the site's sample of that name; -1 without the
+// sample or the test.
+int linesOfSample(TDataManager* document, const TSite* site, const QString& sampleName, const QString& code)
+{
+    const TSampleId* sample = document->GetSampleIdManager()->FindSampleBySiteAndName(site->GetId(), sampleName);
+    std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(code);
+    if (!sample || !test)
+        return -1;
+    int lines = 0;
+    for (int r = 0; r < test->GetDataCount(); ++r)
+        lines += test->GetData(r)->GetSampleId() == sample->GetId() ? 1 : 0;
+    return lines;
+}
 
 // The named projects of the document, in order.
 QStringList projectNames(TDataManager* document)
@@ -144,15 +140,7 @@ TEST_F(OneProject, AListAfterItsFolderJoinsTheDeliverysProjectAndBoring)
               QStringList{QStringLiteral("平成24年度 漁港施設機能強化事業 調査設計業務 委託その1")});
     TSite* site = siteNamed(document, QStringLiteral("No.1"));
     ASSERT_NE(site, nullptr);
-    const TSampleId* sample =
-        document->GetSampleIdManager()->FindSampleBySiteAndName(site->GetId(), QStringLiteral("No.1 T-4"));
-    ASSERT_NE(sample, nullptr);
-    std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1216"));
-    ASSERT_TRUE(test);
-    int lines = 0;
-    for (int r = 0; r < test->GetDataCount(); ++r)
-        lines += test->GetData(r)->GetSampleId() == sample->GetId() ? 1 : 0;
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(linesOfSample(document, site, QStringLiteral("No.1 T-4"), QStringLiteral("A1216")), 3);
 }
 
 // Deliveries without an index, taken in by their parts (the logs, each site
@@ -360,4 +348,23 @@ TEST_F(OneProject, ASheetThatNamesNoSurveyGoesToAnUnnamedProject)
         EXPECT_EQ(sites.front()->GetName(), QStringLiteral("No.1"));
         EXPECT_EQ(messages.texts(), QStringList());
     }
+}
+
+// The list taken in before its folder: the folder joins the list's project
+// and boring, and each sheet takes over the line the list made for its
+// sample and test, showing the sheet's values: T-4 keeps three unconfined
+// compression lines and No.1 T-1 one wet density line, the sheet's.
+TEST_F(OneProject, SheetsTakeOverTheLinesTheirListMadeBeforeTheFolder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603");
+    ASSERT_TRUE(document->ImportSoilLaboTestLists(listsOf(folder)));
+    const std::map<QString, int> listed = takeintest::rowsBySample(document);
+    ASSERT_TRUE(takeInDelivery(document, folder));
+    EXPECT_EQ(projectNames(document).size(), 1);
+    EXPECT_EQ(doubledRows(listed, takeintest::rowsBySample(document)), QStringList());
+    EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.648"));
+    TSite* site = siteNamed(document, QStringLiteral("No.1"));
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(linesOfSample(document, site, QStringLiteral("No.1 T-4"), QStringLiteral("A1216")), 3);
 }

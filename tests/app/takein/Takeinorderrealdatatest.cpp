@@ -138,22 +138,6 @@ QStringList failuresOf(const YesAnswerService& messages)
 
 class TakeInOrder : public ::testing::TestWithParam<Order> {
 protected:
-    void SetUp() override
-    {
-        previous_ = quarn::platform::setMessageService(&messages);
-        takein::TLaboTestRunners runners;
-        runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
-        takein::SetLaboTestRunners(runners);
-        document = GetDefaultDataManager();
-        document->Clear();
-    }
-    void TearDown() override
-    {
-        document->Clear();
-        takein::SetLaboTestRunners({});
-        quarn::platform::setMessageService(previous_);
-    }
-
     void takeInEach(const QStringList& files, bool logs)
     {
         for (const QString& file : files)
@@ -165,11 +149,9 @@ protected:
             document->ImportSoilLaboTestLists(lists);
     }
 
-    YesAnswerService messages;
-    TDataManager* document = nullptr;
-
-private:
-    quarn::platform::MessageService* previous_ = nullptr;
+    DeliveryTakeInScope scope;
+    YesAnswerService& messages = scope.messages;
+    TDataManager* document = scope.document;
 };
 
 // The folders the orders were found to differ in, always; of the others,
@@ -223,6 +205,13 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
         document->ImportBoringFolder(index);
         takeInLists(lists);
         const Shape alone = shapeOf(document);
+        // These were found to be two projects or more in some order; each is
+        // one.
+        if (QStringList{QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"),
+                        QStringLiteral("18000230750903722"), QStringLiteral("18000210451801649"),
+                        QStringLiteral("18000230650904360")}
+                .contains(id))
+            EXPECT_EQ(alone.projects, 1);
         const QStringList failedAlone = failuresOf(messages);
         const QStringList toldAlone = messages.texts();
 

@@ -1,5 +1,6 @@
 #include "Takeintestsupport.h"
 
+#include "app/takein/Labotestimporter.h"
 #include "app/takein/Takeininstall.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -152,6 +153,23 @@ bool YesAnswerService::askYesNo(const QString& text, const QString& caption, qua
 {
     scriptAnswer(quarn::platform::Answer::Yes);
     return RecordingMessageService::askYesNo(text, caption, icon);
+}
+
+DeliveryTakeInScope::DeliveryTakeInScope()
+{
+    previous_ = quarn::platform::setMessageService(&messages);
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [](bool, std::vector<takein::TLaboTestState>&) { return true; };
+    takein::SetLaboTestRunners(runners);
+    document = GetDefaultDataManager();
+    document->Clear();
+}
+
+DeliveryTakeInScope::~DeliveryTakeInScope()
+{
+    document->Clear();
+    takein::SetLaboTestRunners({});
+    quarn::platform::setMessageService(previous_);
 }
 
 QString deliveredFile(const QString& folder, const QString& name)

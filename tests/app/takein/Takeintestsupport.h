@@ -92,6 +92,24 @@ public:
     bool askYesNo(const QString& text, const QString& caption, quarn::platform::MessageIcon icon) override;
 };
 
+// What a take-in test of delivered folders sets up while it lives: the
+// yes-answering service, a list check that takes every list as it comes,
+// and the default document cleared; the service, the runners and an empty
+// document are put back at its end.
+class DeliveryTakeInScope {
+public:
+    DeliveryTakeInScope();
+    ~DeliveryTakeInScope();
+    DeliveryTakeInScope(const DeliveryTakeInScope&) = delete;
+    DeliveryTakeInScope& operator=(const DeliveryTakeInScope&) = delete;
+
+    YesAnswerService messages;
+    TDataManager* document = nullptr;
+
+private:
+    quarn::platform::MessageService* previous_ = nullptr;
+};
+
 // The file of folder named name in any letter case (delivered media come
 // from Windows); empty when there is none.
 QString deliveredFile(const QString& folder, const QString& name);
