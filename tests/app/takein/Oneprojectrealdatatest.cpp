@@ -368,3 +368,42 @@ TEST_F(OneProject, SheetsTakeOverTheLinesTheirListMadeBeforeTheFolder)
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(linesOfSample(document, site, QStringLiteral("No.1 T-4"), QStringLiteral("A1216")), 3);
 }
+
+// A log taken in again after its folder, byte for byte one the project
+// keeps, is asked about as a log read before under its boring's name, and
+// joins that boring, although it writes the survey otherwise than the
+// folder ("第２地区（丹南地区）" against "第2地区(丹南地区)").
+TEST_F(OneProject, ALogAgainAfterItsFolderIsAskedAboutAndJoinsItsBoring)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    for (const char* id : {"18000210672004342", "18000231451405195"}) {
+        SCOPED_TRACE(id);
+        document->Clear();
+        const QString folder = base + QString::fromLatin1(id);
+        ASSERT_TRUE(takeInDelivery(document, folder));
+        const QStringList projects = projectNames(document);
+        const QStringList sites = siteNames(document);
+        ASSERT_EQ(projects.size(), 1);
+        const std::map<QString, int> rows = takeintest::rowsBySample(document);
+        const QFileInfoList logs =
+            QDir(folder + QStringLiteral("/DATA")).entryInfoList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(logs.isEmpty());
+        for (const QFileInfo& log : logs) {
+            SCOPED_TRACE(qPrintable(log.fileName()));
+            messages.clear();
+            EXPECT_TRUE(document->ImportBoringLogFile(log.absoluteFilePath()));
+            int asked = 0;
+            for (const auto& call : messages.calls()) {
+                asked += call.kind == quarn::platform::RecordingMessageService::Kind::YesNo &&
+                                 call.text.endsWith(QStringLiteral("'はすでに読み込まれています。再度読み込みますか?"))
+                             ? 1
+                             : 0;
+            }
+            EXPECT_EQ(asked, 1) << messages.texts().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(projectNames(document), projects);
+        EXPECT_EQ(siteNames(document), sites);
+        EXPECT_EQ(takeintest::rowsBySample(document), rows);
+    }
+}
