@@ -98,18 +98,21 @@ QString NoBoringReadMessage(const QString& indexName, const QStringList& skipped
            quarn::platform::shortenedList(skipped, SkippedTestsShown);
 }
 
-bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath)
+bool KeepsAnIndex(TDataManager* document, const TProject* project, const QString& indexName)
 {
-    TProject* project = document->GetProjectSiteManager()->FindProjectByFoldedName(projectName);
-    if (!project)
-        return false;
-    const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
+    const original::TProject* record =
+        project ? document->GetOriginalManager()->FindProject(project->GetId()) : nullptr;
     const quarn::TZipFileIo* archive = document->GetArchive();
     if (!record || !archive)
         return false;
-    const quarn::TZipFileIo::TArchiveFile* stored =
-        archive->FindEntry(DeliveredFileEntry(record, QFileInfo(indexPath).fileName()));
+    const quarn::TZipFileIo::TArchiveFile* stored = archive->FindEntry(DeliveredFileEntry(record, indexName));
     return stored && stored->state != quarn::TZipFileIo::deleted;
+}
+
+bool WasTakenInBefore(TDataManager* document, const QString& projectName, const QString& indexPath)
+{
+    return KeepsAnIndex(document, document->GetProjectSiteManager()->FindProjectByFoldedName(projectName),
+                        QFileInfo(indexPath).fileName());
 }
 
 QString NestedTestFolderMessage()
@@ -216,6 +219,20 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     }
 }
 
+QString SurveyProjectName(TDataManager* document, const QString& indexPath, const QString& base)
+{
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    const QString indexName = QFileInfo(indexPath).fileName();
+    const QByteArray bytes = indexBytes(indexPath);
+    for (int number = 1;; ++number) {
+        const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
+        const TProject* project = projects->FindProjectByFoldedName(name);
+        if (!project || !KeepsAnIndex(document, project, indexName) ||
+            holdsThisIndex(document, project, indexName, bytes))
+            return name;
+    }
+}
+
 bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
 {
     if (!document)
@@ -257,6 +274,8 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             name = index.InvestigationName.trimmed();
         if (name.isEmpty())
             name = OwnProjectName(document, indexPath, index.ProjectName.trimmed());
+        else if (!known)
+            name = SurveyProjectName(document, indexPath, name);
         readAgain = WasTakenInBefore(document, name, indexPath);
         project = document->FindOrAddProject(name, indexPath, readAgain);
         if (!project || quarn::IsNoValue(project->GetId()))

@@ -280,8 +280,13 @@ TProject* FindDeliveryProject(TDataManager* document, const QString& deliveryFol
                         (withTests && keepsSheetOf(archive, record, testFolder, read))))
             return project;
     }
+    // A project that keeps another delivery's index is not this one's,
+    // whatever its name.
     for (const QString& name : listSurveyNames(withTests ? testFolder : QString())) {
-        if (TProject* project = projects->FindProjectByFoldedName(name); project && !project->GetName().isEmpty())
+        if (TProject* project = projects->FindProjectByFoldedName(name);
+            project && !project->GetName().isEmpty() &&
+            !KeepsAnIndex(document, project,
+                          index.isEmpty() ? QStringLiteral("BORING.XML") : QFileInfo(index).fileName()))
             return project;
     }
     return nullptr;

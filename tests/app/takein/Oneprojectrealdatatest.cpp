@@ -407,3 +407,57 @@ TEST_F(OneProject, ALogAgainAfterItsFolderIsAskedAboutAndJoinsItsBoring)
         EXPECT_EQ(takeintest::rowsBySample(document), rows);
     }
 }
+
+// Two deliveries of one generic survey name (written with other widths)
+// are not one: the second, whose index is another, gets a project of its
+// own ("… (2)") rather than being asked about as the first taken in again,
+// and each keeps every one of its logs byte for byte; no log of the first
+// is replaced by the second's file of the same name.
+TEST_F(OneProject, TwoDeliveriesOfOneSurveyNameKeepEachTheirOwnLogs)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"18000230751503294", "18000230961003591"},
+        {"18000230650905479", "18000230650906491"},
+    };
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(first);
+        document->Clear();
+        messages.clear();
+        ASSERT_TRUE(takeInDelivery(document, base + QString::fromLatin1(first)));
+        ASSERT_TRUE(takeInDelivery(document, base + QString::fromLatin1(second)));
+        // Every log of both deliveries is kept by one boring record, byte
+        // for byte.
+        QStringList missing;
+        for (const char* id : {first, second}) {
+            const QString folder = base + QString::fromLatin1(id);
+            for (const QFileInfo& log :
+                 QDir(folder + QStringLiteral("/DATA")).entryInfoList({QStringLiteral("*.XML")}, QDir::Files)) {
+                QFile in(log.absoluteFilePath());
+                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+                const QByteArray bytes = in.readAll();
+                bool kept = false;
+                TOriginalManager* originals = document->GetOriginalManager();
+                for (int p = 0; p < originals->GetProjectCount() && !kept; ++p) {
+                    for (int b = 0; b < originals->GetProject(p)->GetBoringCount() && !kept; ++b) {
+                        QByteArray stored;
+                        const original::TBoring* boring = originals->GetProject(p)->GetBoring(b);
+                        kept =
+                            document->GetArchive()->ReadEntry(boring->GetXmlEntry(), stored, true) && stored == bytes;
+                    }
+                }
+                if (!kept)
+                    missing << QString::fromLatin1(id) + u'/' + log.fileName();
+            }
+        }
+        EXPECT_EQ(missing, QStringList()) << messages.texts().join(u'\n').toStdString();
+        // The second is a project of its own, numbered, and nothing of the
+        // first is asked about.
+        const QStringList projects = projectNames(document);
+        ASSERT_EQ(projects.size(), 2);
+        EXPECT_TRUE(projects.last().endsWith(QStringLiteral(" (2)"))) << projects.last().toStdString();
+        for (const QString& text : messages.texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+    }
+}

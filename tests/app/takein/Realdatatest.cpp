@@ -21,6 +21,7 @@
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,14 +123,25 @@ ExpectedSite expectedOf(const QString& path, const QString& indexName)
     return site;
 }
 
+// The site of the name in the project of the survey: of that very name
+// first, else of one that names the survey alike (nameKey), numbered where
+// another delivery's project bore the name already ("… (2)").
 TSite* siteOf(TDataManager* document, const QString& project, const QString& name)
 {
     TProjectSiteManager* sites = document->GetProjectSiteManager();
-    for (int i = 0; i < sites->GetSiteCount(); ++i) {
-        TSite* site = sites->GetSite(i);
-        TProject* owner = site->GetProject();
-        if (site->GetName() == name && owner && owner->GetName() == project)
-            return site;
+    static const QRegularExpression numbered(QStringLiteral(" \\(\\d+\\)$"));
+    const auto alike = [&](const QString& owner) {
+        QString base = owner;
+        base.remove(numbered);
+        return quarn::platform::nameKey(base) == quarn::platform::nameKey(project);
+    };
+    for (const bool exact : {true, false}) {
+        for (int i = 0; i < sites->GetSiteCount(); ++i) {
+            TSite* site = sites->GetSite(i);
+            TProject* owner = site->GetProject();
+            if (site->GetName() == name && owner && (exact ? owner->GetName() == project : alike(owner->GetName())))
+                return site;
+        }
     }
     return nullptr;
 }
