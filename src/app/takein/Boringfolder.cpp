@@ -262,11 +262,12 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // A delivery whose lists, sheets or logs came in before it joins the
     // project they made, whatever survey name each of them writes.
     const TProject* known = FindDeliveryProject(document, folder);
-    // Each boring joins the site its own sheets or lists made under another
-    // name: the ground-test index gives the boring's folder.
-    const TGroundTestFolders groundTests(
-        namedBoringXml ? quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST")) : QString());
     std::unique_ptr<TKeptLogs> keptLogs;
+    // Each boring joins the site its own sheets or lists made under another
+    // name: the ground-test index gives the boring's folder. Read only for
+    // a delivery whose parts came in before (the TEST folder's take-in
+    // reads the index for its tests anyway).
+    std::unique_ptr<TGroundTestFolders> groundTests;
     std::unique_ptr<QHash<QString, const TSite*>> sitesByFolder;
     const auto openProject = [&](const QString& surveyName) {
         QString name = known ? known->GetName() : surveyName.trimmed();
@@ -343,11 +344,15 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         // A log the project keeps already is its boring's, under the name
         // that boring has (taken in alone, the log named it itself).
         const TSite* kept = keptLogs ? keptLogs->SiteKeeping(exchange) : nullptr;
-        if (!kept && known && groundTests.IsRead()) {
-            if (!sitesByFolder)
+        if (!kept && known && namedBoringXml) {
+            if (!groundTests) {
+                groundTests = std::make_unique<TGroundTestFolders>(
+                    quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST")));
                 sitesByFolder =
                     std::make_unique<QHash<QString, const TSite*>>(sitesWithoutLogByFolder(document, projectId));
-            kept = sitesByFolder->value(groundTests.FolderOfLog(exchange));
+            }
+            // No folder (no index, or none for the log) finds no site.
+            kept = sitesByFolder->value(groundTests->FolderOfLog(exchange));
         }
         const QString siteName = kept ? kept->GetName() : entry.Name.isEmpty() ? log.Information.name : entry.Name;
         TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);

@@ -59,22 +59,6 @@ const QByteArray& bytesOnce(QHash<QString, QByteArray>& read, const QString& pat
     return found.value();
 }
 
-original::TSite* recordOfFolder(const original::TProject* record, const QString& folderName)
-{
-    const QString folder = folderName.trimmed().toUpper();
-    if (!IsPlainFolderName(folder))
-        return nullptr;
-    for (int i = 0; i < record->GetBoringCount(); ++i) {
-        if (record->GetBoring(i)->GetTestFolder().toUpper() == folder)
-            return record->GetBoring(i);
-    }
-    for (int i = 0; i < record->GetSiteCount(); ++i) {
-        if (record->GetSite(i)->GetTestFolder().toUpper() == folder)
-            return record->GetSite(i);
-    }
-    return nullptr;
-}
-
 // Whether the project keeps a log of the delivery's "DATA" folder: its
 // first boring whose log has a file of that name there decides, so that a
 // sheet costs one log read per project, not one per log.
@@ -151,6 +135,22 @@ QStringList listSurveyNames(const QString& testFolder)
 }
 
 } // namespace
+
+original::TSite* FindRecordOfFolder(const original::TProject* record, const QString& folderName)
+{
+    const QString folder = folderName.trimmed().toUpper();
+    if (!IsPlainFolderName(folder))
+        return nullptr;
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        if (record->GetBoring(i)->GetTestFolder().toUpper() == folder)
+            return record->GetBoring(i);
+    }
+    for (int i = 0; i < record->GetSiteCount(); ++i) {
+        if (record->GetSite(i)->GetTestFolder().toUpper() == folder)
+            return record->GetSite(i);
+    }
+    return nullptr;
+}
 
 QString DeliveredFileEntry(const original::TProject* record, const QString& path)
 {
@@ -339,7 +339,7 @@ TDeliveryPlace FindDeliveryPlace(TDataManager* document, const QString& path, co
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     const auto placeIn = [&](const original::TProject* record, TProject* project) {
         place.project = project;
-        if (const original::TSite* site = recordOfFolder(record, folderName))
+        if (const original::TSite* site = FindRecordOfFolder(record, folderName))
             place.site = projects->FindSite(site->GetSiteId());
         return place;
     };

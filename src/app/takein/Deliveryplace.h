@@ -23,6 +23,7 @@ class TSite;
 namespace original {
 class TBoring;
 class TProject;
+class TSite;
 }
 namespace quarn {
 class TZipFileIo;
@@ -101,6 +102,11 @@ private:
 // its head (the element names before it are ASCII in every encoding the
 // lists come in).
 bool IsSoilTestListFile(const QFileInfo& file);
+
+// The project record's boring, else site, whose test folder is the folder
+// name (any letter case); null for none and for a name that is no plain
+// folder name.
+original::TSite* FindRecordOfFolder(const original::TProject* record, const QString& folderName);
 
 // The entry a project record keeps a delivered file under: path is
 // relative to the delivery's "BORING" folder ("BORING.XML",

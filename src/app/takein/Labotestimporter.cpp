@@ -161,19 +161,9 @@ void noteTestFolder(TDataManager* document, const TSite* site, const QString& fo
     if (!record && site)
         record = originals->FindSiteRecord(site->GetId());
     const original::TProject* project = site ? originals->FindProject(site->GetProjectId()) : nullptr;
-    if (!record || !project || !record->GetTestFolder().isEmpty() || !IsPlainFolderName(folder))
+    if (!record || !project || !record->GetTestFolder().isEmpty() || !IsPlainFolderName(folder) ||
+        FindRecordOfFolder(project, folder))
         return;
-    const auto holds = [&](const original::TSite* other) {
-        return other->GetTestFolder().toUpper() == folder.toUpper();
-    };
-    for (int i = 0; i < project->GetBoringCount(); ++i) {
-        if (holds(project->GetBoring(i)))
-            return;
-    }
-    for (int i = 0; i < project->GetSiteCount(); ++i) {
-        if (holds(project->GetSite(i)))
-            return;
-    }
     record->SetTestFolder(folder);
 }
 

@@ -379,17 +379,7 @@ protected:
     template <class TShow>
     bool Edit(TShow show, organize::TBasicTest* test, const std::function<void(TTestEditDialog&)>& body)
     {
-        runner.script([body](QDialog& dialog) {
-            auto& edit = dynamic_cast<TTestEditDialog&>(dialog);
-            edit.show();
-            edit.activateWindow();
-            (void)QTest::qWaitForWindowActive(&edit);
-            body(edit);
-            if (edit.isVisible())
-                edit.mfCloseClick();
-            return edit.result();
-        });
-        return show(owner.get(), test);
+        return RunModal<TTestEditDialog>([&] { return show(owner.get(), test); }, body);
     }
 };
 

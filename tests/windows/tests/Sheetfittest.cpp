@@ -119,17 +119,7 @@ protected:
 
     bool Edit(const TShow& show, organize::TBasicTest* test, const std::function<void(TTestEditDialog&)>& body)
     {
-        runner.script([body](QDialog& dialog) {
-            auto& edit = dynamic_cast<TTestEditDialog&>(dialog);
-            edit.show();
-            edit.activateWindow();
-            (void)QTest::qWaitForWindowActive(&edit);
-            body(edit);
-            if (edit.isVisible())
-                edit.mfCloseClick();
-            return edit.result();
-        });
-        return show(owner.get(), test);
+        return RunModal<TTestEditDialog>([&] { return show(owner.get(), test); }, body);
     }
 
     // A plate loading row of the site with its depths; its index.

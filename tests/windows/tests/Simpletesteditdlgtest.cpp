@@ -58,17 +58,8 @@ protected:
     bool Edit(const std::function<void(TSimpleTestEditDialog&)>& body, int kind = 3,
               organize::TBasicTest* which = nullptr)
     {
-        runner.script([body](QDialog& dialog) {
-            auto& edit = dynamic_cast<TSimpleTestEditDialog&>(dialog);
-            edit.show();
-            edit.activateWindow();
-            (void)QTest::qWaitForWindowActive(&edit);
-            body(edit);
-            if (edit.isVisible())
-                edit.mfCloseClick();
-            return edit.result();
-        });
-        return ShowSimpleTestEditDialog(nullptr, which ? which : test, kind);
+        return RunModal<TSimpleTestEditDialog>(
+            [&] { return ShowSimpleTestEditDialog(nullptr, which ? which : test, kind); }, body);
     }
 
     void Row(TSite* site, const QString& name, const QString& top, const QString& bottom, const QString& water)

@@ -9,9 +9,11 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 
+#include <QDialog>
 #include <QString>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -43,6 +45,23 @@ public:
     // The document's test of the code (made when missing).
     organize::TSimpleTest* SimpleTest(const QString& code);
     organize::TBasicTest* AnyTest(const QString& code);
+
+    // Runs body on the modal window that show opens, shown and active, and
+    // closes it when body left it open; what show returns.
+    template <class Dialog, class Show> bool RunModal(Show show, const std::function<void(Dialog&)>& body)
+    {
+        runner.script([body](QDialog& dialog) {
+            auto& window = dynamic_cast<Dialog&>(dialog);
+            window.show();
+            window.activateWindow();
+            (void)QTest::qWaitForWindowActive(&window);
+            body(window);
+            if (window.isVisible())
+                window.mfCloseClick();
+            return window.result();
+        });
+        return show();
+    }
 
     quarn::platform::ScriptedModalRunner runner;
     // The main window's stand-in: the owner of the list windows.
