@@ -202,7 +202,19 @@ public:
     bool ImportBoringLogFile(const QString& path);
     void Rebuild();
     void AfterLoad();
+    // Each organized test reads its values again from the stored files, for
+    // what the take-in brought only: the rows it made and the rows whose
+    // stored sheet or boring log it wrote with other bytes than were held
+    // (IsReadAgainAfterImport). Every other row keeps what it holds, so that
+    // a value the user typed or ticked, a remark or a reject survive a later
+    // take-in. The take-in is then over for that question: the next one
+    // starts afresh.
     void NotifyTestsAfterImport();
+    // The same for one test (a single sheet's take-in).
+    void NotifyTestAfterImport(TBasicDocumentTest* test);
+    // Outside that refresh always true. Inside it: whether a row of the id,
+    // whose own stored file is at entry (empty for none), is read again.
+    bool IsReadAgainAfterImport(int32_t rowId, const QString& entry) const;
     // The three find a project or site by its name as names are compared
     // (nameKey: a name written with other blanks or widths is the same one)
     // and make one under the name as given otherwise.
@@ -251,6 +263,14 @@ private:
     QString saveFailure_;
     // Bytes AddFileEntry stored in this document (not copied with it).
     qint64 storedFileBytes_ = 0;
+    // What the running take-in brought (not copied with the document): the
+    // entries AddFileEntry wrote new or with other bytes, and the largest id
+    // before it began (a larger one is of an object it made).
+    QSet<QString> entriesTakenIn_;
+    int32_t idsBeforeTakeIn_ = 0;
+    bool refreshingAfterTakeIn_ = false;
+    void beginTakeIn();
+    void refreshAfterImport(TBasicDocumentTest* only);
     void warnUnnamedEntries();
     void warnUnreadableBoringLogs();
     // LoadFromFile without the notice that names a refused file.

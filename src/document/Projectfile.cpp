@@ -489,13 +489,22 @@ bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, b
     }
     // An entry deleted since the last save is gone for the user: a file taken
     // in again under its name is written as a new one.
-    if (const quarn::TZipFileIo::TArchiveFile* existing = archive_->FindEntry(entry);
-        existing && existing->state == quarn::TZipFileIo::deleted)
+    const quarn::TZipFileIo::TArchiveFile* existing = archive_->FindEntry(entry);
+    if (existing && existing->state == quarn::TZipFileIo::deleted) {
         overwrite = true;
+        existing = nullptr;
+    }
+    // The bytes held before, to tell whether the file brings anything new:
+    // the same file written again leaves its rows as the user left them.
+    QByteArray before;
+    const bool held = existing && overwrite && archive_->ReadEntry(entry, before, true);
     if (!archive_->WriteEntryFile(entry, filePath, overwrite, ceiling))
         return false;
-    if (const quarn::TZipFileIo::TArchiveFile* written = archive_->FindEntry(entry))
+    if (const quarn::TZipFileIo::TArchiveFile* written = archive_->FindEntry(entry)) {
         storedFileBytes_ += written->data.size();
+        if (!held || written->data != before)
+            entriesTakenIn_.insert(entry);
+    }
     return true;
 }
 

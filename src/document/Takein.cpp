@@ -131,6 +131,7 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
     // The holder releases the copy on every way out, an exception included.
     TDataManagerHolder holder;
     TDataManager* copy = holder.MakeCopy(*this);
+    copy->beginTakeIn();
     // Every read of a stored file, by the take-in and by the refresh of the
     // tests after it, goes through one open project file: opening it again
     // for each read would read its directory of thousands of entries each
@@ -143,6 +144,7 @@ template <typename Importer> bool TDataManager::RunTakeIn(Importer&& importer)
             copy->AddLoadWarning(perFileWarning);
         copy->Rebuild();
         TakeOver(*copy);
+        beginTakeIn();
         modified_ = true;
     }
     holder.Release();
@@ -191,6 +193,8 @@ bool TDataManager::Open(const QString& path)
         // Checked: what the document holds is of the current form now, and
         // the next save marks the file so.
         storedFormat_ = ProjectFormatWritten;
+        // Nothing of the file opened counts as brought by a take-in.
+        beginTakeIn();
     }
     return ok;
 }
@@ -254,12 +258,52 @@ void TDataManager::AfterLoad()
     }
 }
 
+void TDataManager::beginTakeIn()
+{
+    entriesTakenIn_.clear();
+    idsBeforeTakeIn_ = idManager_ ? idManager_->GetMaxId() : 0;
+}
+
+void TDataManager::refreshAfterImport(TBasicDocumentTest* only)
+{
+    // Set back on every way out, an exception included: a refresh left on
+    // would keep every later read from its file.
+    struct TRefreshing {
+        explicit TRefreshing(bool& flag) : flag(flag) { flag = true; }
+        ~TRefreshing() { flag = false; }
+        bool& flag;
+    } refreshing(refreshingAfterTakeIn_);
+    if (only) {
+        only->TakeInFromOriginals();
+    } else {
+        for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
+            if (TBasicDocumentTest* test = organizeManager_->GetTest(i))
+                test->TakeInFromOriginals();
+        }
+    }
+}
+
 void TDataManager::NotifyTestsAfterImport()
 {
-    for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
-        if (TBasicDocumentTest* test = organizeManager_->GetTest(i))
-            test->TakeInFromOriginals();
-    }
+    refreshAfterImport(nullptr);
+    beginTakeIn();
+}
+
+void TDataManager::NotifyTestAfterImport(TBasicDocumentTest* test)
+{
+    if (!test)
+        return;
+    refreshAfterImport(test);
+    beginTakeIn();
+}
+
+bool TDataManager::IsReadAgainAfterImport(int32_t rowId, const QString& entry) const
+{
+    if (!refreshingAfterTakeIn_)
+        return true;
+    if (!quarn::IsNoValue(rowId) && rowId > idsBeforeTakeIn_)
+        return true;
+    return !entry.isEmpty() && entriesTakenIn_.contains(entry);
 }
 
 TProject* TDataManager::FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain)

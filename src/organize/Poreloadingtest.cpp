@@ -334,9 +334,20 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         TPoreLoadingData* row = GetPoreLoadingData(i);
         if (!row)
             continue;
+        const int32_t siteId = row->GetSiteId();
+        // A row the take-in did not bring keeps what it holds, the user's
+        // values among them; a sheet's row still stands for the log's row
+        // at its depth.
+        if (originals && !originals->ReadsAgain(siteId, row->GetId())) {
+            const original::TTest* record = originals->FindTest(siteId, row->GetId());
+            if (record && !record->GetXmlFile().isEmpty() && !row->GetTestDepth().IsNoValue()) {
+                ofSheets.insert(row);
+                sheetDepths.emplace(siteId, row->GetTestDepth().GetRawValue());
+            }
+            continue;
+        }
         if (!row->GetTestDepth().IsNoValue())
             row->SetTestDepth(row->GetTestDepth());
-        const int32_t siteId = row->GetSiteId();
         // A row of a delivered sheet has its depths from the sheet; the
         // log's record at that depth, where there is one, gives the rest.
         const bool fromSheet = ReadTestSheet(row);

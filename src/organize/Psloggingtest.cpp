@@ -717,6 +717,10 @@ bool TPSLoggingTest::TakeInFromOriginals()
         original::TProject* project = originals->GetProject(p);
         for (int b = 0; b < project->GetBoringCount(); ++b) {
             const int32_t siteId = project->GetBoring(b)->GetSiteId();
+            // A log the take-in did not bring leaves its site's rows as they
+            // are, the user's values among them.
+            if (!originals->ReadsLogAgain(siteId))
+                continue;
             const std::shared_ptr<const quarn::TBoringLog> read = project->ReadSharedBoringLog(b);
             // A log that cannot be read costs its own boring only: its site
             // keeps the rows it had.

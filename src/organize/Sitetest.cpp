@@ -516,7 +516,9 @@ bool TSiteTest::TakeInFromOriginals()
     };
     for (int i = 0; i < GetDataCount(); ++i) {
         TSiteTestData* row = GetSiteTestData(i);
-        if (!row)
+        // A row the take-in did not bring keeps what it holds, the user's
+        // values among them.
+        if (!row || (originals && !originals->ReadsAgain(row->GetSiteKey(), row->GetId())))
             continue;
         const quarn::TBoringLog* log = logOf(row->GetSiteKey());
         if (row->GetSource() != ecSiteTestSource::bed) {

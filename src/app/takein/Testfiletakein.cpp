@@ -706,7 +706,7 @@ bool ImportTestFile(const QString& path, TDataManager* document)
         ImportTestDataFile(path, document, projectId, record, summary, test, readAgain, storedNow, &repeatOf);
     if (result == 1) {
         if (test)
-            test->TakeInFromOriginals();
+            document->NotifyTestAfterImport(test);
         if (!repeatOfHeld.isEmpty() && rowCount() == rowsBefore)
             showMessage(RepeatedSheetMessage(fileName, repeatOfHeld));
         return true;
