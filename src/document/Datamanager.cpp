@@ -242,6 +242,7 @@ bool TDataManager::Clear()
     archive_->Reset();
     parsedEntries_ = std::make_shared<TParsedEntries>();
     originalManager_->EnsureFirstProject(projectSiteManager_.get());
+    beginTakeIn();
     return true;
 }
 

@@ -207,8 +207,9 @@ public:
     // stored sheet or boring log it wrote with other bytes than were held
     // (IsReadAgainAfterImport). Every other row keeps what it holds, so that
     // a value the user typed or ticked, a remark or a reject survive a later
-    // take-in. The take-in is then over for that question: the next one
-    // starts afresh.
+    // take-in. What a take-in brought is counted from the start of its
+    // transaction (a sheet the folder's take-in reads on its own refreshes
+    // its test inside it), and afresh after an open or a clear.
     void NotifyTestsAfterImport();
     // The same for one test (a single sheet's take-in).
     void NotifyTestAfterImport(TBasicDocumentTest* test);

@@ -286,15 +286,12 @@ void TDataManager::refreshAfterImport(TBasicDocumentTest* only)
 void TDataManager::NotifyTestsAfterImport()
 {
     refreshAfterImport(nullptr);
-    beginTakeIn();
 }
 
 void TDataManager::NotifyTestAfterImport(TBasicDocumentTest* test)
 {
-    if (!test)
-        return;
-    refreshAfterImport(test);
-    beginTakeIn();
+    if (test)
+        refreshAfterImport(test);
 }
 
 bool TDataManager::IsReadAgainAfterImport(int32_t rowId, const QString& entry) const

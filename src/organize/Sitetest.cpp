@@ -455,7 +455,10 @@ void TSiteTest::AddRowsOfSheets()
         std::vector<original::TTest*> records = recordsOfSheet(record);
         if (static_cast<int>(records.size()) >= MostRowsOfASheet())
             continue;
-        const std::shared_ptr<quarn::TXmlData> sheet = originals->ReadSharedTestXml(first->GetSiteKey(), id);
+        // Read whether or not the take-in brought the sheet: only a project
+        // of an earlier version lacks rows of a sheet here, and the rows
+        // made for it are new ones, read in full; the rows it has stay.
+        const std::shared_ptr<quarn::TXmlData> sheet = GetCurrentDataManager()->ParsedXmlEntry(record->GetXmlEntry());
         quarn::TXmlNode* root = sheet ? sheet->GetDocumentElement() : nullptr;
         if (!root)
             continue;

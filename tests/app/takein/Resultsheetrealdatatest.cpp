@@ -329,8 +329,10 @@ TEST_F(ResultSheets, BothMethodBlocksOfASheetAreRows)
 // B.H26-2 and B.H26-3 deliver each interval as two sheets of one method
 // block each, "定常法" and "直線勾配法": the two rows of an interval name
 // their methods, as the rows of a sheet of two blocks do. A project saved
-// when they read alike keeps its stored text when it is opened, and the next
-// take-in of the delivery reads them again, without a further row.
+// when they read alike keeps its stored text when it is opened, and also
+// through the delivery taken in again: the same files bring nothing new, and
+// a text stored in a row (typed by the user, or kept by an earlier build)
+// is never undone by a later take-in. No further row comes.
 TEST_F(ResultSheets, TwoSheetsOfOneIntervalNameTheirMethods)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -394,7 +396,7 @@ TEST_F(ResultSheets, TwoSheetsOfOneIntervalNameTheirMethods)
 
     (void)takeInDelivery(document, folder);
     quarn::platform::setMessageService(before);
-    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(shown(), stored);
     EXPECT_EQ(rowCount(), rows);
 }
 
