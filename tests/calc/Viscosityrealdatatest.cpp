@@ -226,6 +226,41 @@ TEST_F(CohesionRealData, TheMeanOfDeliveredSpecimensKeepsItsPrecision)
     EXPECT_EQ(uniaxial->GetSourceCount(), samples);
     EXPECT_NEAR(uniaxial->GetResult(), cohesion, 1e-9);
     EXPECT_EQ(uniaxial->GetValueText(), QStringLiteral("37.7"));
+
+    // A project saved before held the cut mean; it opens with its specimens
+    // as stored and the sample's mean worked out again from them.
+    ASSERT_TRUE(Save());
+    const QString name = QStringLiteral("test_data/unconfined_compression_strength_data_object.xml");
+    QString stored = QString::fromUtf8(Entry(name));
+    static const QRegularExpression mean(QStringLiteral("<type>float</type>(\\s*)<data>69.75000000</data>"));
+    ASSERT_TRUE(stored.contains(mean)) << stored.toStdString();
+    stored.replace(mean, QStringLiteral("<type>fix_float</type>\\1<data>69.8;1</data>"));
+    ASSERT_TRUE(ReplaceEntry(name, stored.toUtf8()));
+    ASSERT_TRUE(Reopen());
+    item = std::dynamic_pointer_cast<TTestDataObject>(document()->GetTestDataManager()->FindByType(
+        static_cast<int32_t>(test_data::ecTestDataType::unconfined_compression_strength)));
+    ASSERT_NE(item, nullptr);
+    t5Entry = nullptr;
+    for (int i = 0; i < item->GetTestDataCount(); ++i)
+        if (item->GetTestData(i)->GetSampleName() == u"No.1 T-5")
+            t5Entry = item->GetTestData(i);
+    ASSERT_NE(t5Entry, nullptr);
+    EXPECT_DOUBLE_EQ(t5Entry->GetResult().ToDouble(), 69.75);
+    organize::TBasicTest* reopened = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1216")).get();
+    ASSERT_NE(reopened, nullptr);
+    QStringList reopenedLines;
+    for (int i = 0; i < reopened->GetDataCount(); ++i) {
+        organize::TBasicData* data = reopened->GetData(i);
+        TSampleId* sample = GetCurrentSampleIdManager()->FindSample(data->GetSampleId());
+        if (!sample || sample->GetSampleName() != u"No.1 T-5" || !reopenedLines.isEmpty())
+            continue;
+        for (int line = 0; line < data->GetRowCount(); ++line) {
+            data->SetSubLine(line);
+            reopenedLines << data->GetValueText(strength);
+        }
+        data->SetSubLine(0);
+    }
+    EXPECT_EQ(reopenedLines, shown);
 }
 
 // Under the sanitizers every folder takes too long: every sixteenth folder

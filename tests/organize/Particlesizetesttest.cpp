@@ -212,6 +212,15 @@ TEST_F(ParticleSizeTest, OtherCurves)
     EXPECT_EQ(real->GetValue(12).GetType(), 3);
     EXPECT_EQ(Text(real, 12), QStringLiteral("20.0"));
     EXPECT_DOUBLE_EQ(real->GetValue(22).ToDouble(), 1.425);
+    // Delivered with two digits, a diameter and a coefficient show them;
+    // recomputed, they are the curve's and not cut to those digits.
+    TParticleSizeData* delivered = Curve(Reference());
+    ASSERT_TRUE(delivered->SetDeliveredText(TParticleSizeTest::kD60, QStringLiteral("1.43")));
+    ASSERT_TRUE(delivered->SetDeliveredText(TParticleSizeTest::kUcDash, QStringLiteral("0.58")));
+    EXPECT_EQ(Text(delivered, TParticleSizeTest::kUcDash), QStringLiteral("0.58"));
+    delivered->RecomputeFromCurve();
+    EXPECT_EQ(Text(delivered, TParticleSizeTest::kD60), QStringLiteral("1.425"));
+    EXPECT_DOUBLE_EQ(delivered->GetValue(TParticleSizeTest::kUcDash).ToDouble(), 0.25 * 0.25 / (0.075 * 1.425));
 }
 
 // A sample only sieved has its finest point at the 75 µm sieve (or above):
