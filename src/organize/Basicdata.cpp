@@ -351,6 +351,19 @@ void TBasicData::SetNumber(int valueIndex, double number)
     SetValue(valueIndex, value);
 }
 
+void TBasicData::SetComputedNumber(int valueIndex, double number)
+{
+    quarn::TValiant value = DefinedValue(valueIndex);
+    if (!quarn::IsNoValueDouble(number))
+        value.SetDouble(number);
+    SetValue(valueIndex, value);
+}
+
+void TBasicData::ResetValue(int valueIndex)
+{
+    SetValue(valueIndex, DefinedValue(valueIndex));
+}
+
 void TBasicData::SetIntValue(int valueIndex, int32_t number)
 {
     quarn::TValiant value = GetValue(valueIndex);

@@ -132,6 +132,14 @@ public:
     // The real (or integer) set into the value keeping its kind; the
     // no-value real (integer) empties it.
     void SetNumber(int valueIndex, double number);
+    // A number computed from other values (a diameter read off the curve, a
+    // coefficient of two diameters) into the kind and digits the row's test
+    // defines at the index, not into the digits a delivered value there
+    // had; the no-value real empties it in that form.
+    void SetComputedNumber(int valueIndex, double number);
+    // The value at the index emptied in the kind and digits the row's test
+    // defines there.
+    void ResetValue(int valueIndex);
     void SetIntValue(int valueIndex, int32_t number);
     // Written only on a change: a walk sets it for every row it reads, and
     // a store would make each row a block to write back to memory.

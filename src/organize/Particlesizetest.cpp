@@ -531,7 +531,9 @@ void TParticleSizeData::ComputeDiameterAt(int valueIndex, double percent)
 {
     if (!GetValue(valueIndex).IsEmpty())
         return;
-    SetNumber(valueIndex, diameterOfCurve(particles_, percent));
+    // At the curve's precision, whatever digits a diameter delivered here
+    // before had.
+    SetComputedNumber(valueIndex, diameterOfCurve(particles_, percent));
 }
 
 void TParticleSizeData::ComputeFractions(uint32_t undetermined)
@@ -554,23 +556,26 @@ void TParticleSizeData::ComputeFractions(uint32_t undetermined)
     const quarn::TValiant d30 = GetValue(TParticleSizeTest::kD30);
     if (open(TParticleSizeTest::kUc) && GetValue(TParticleSizeTest::kUc).IsEmpty()) {
         const bool known = !d10.IsEmpty() && d10.ToDouble() != 0.0 && !d60.IsEmpty();
-        SetNumber(TParticleSizeTest::kUc, known ? d60.ToDouble() / d10.ToDouble() : quarn::NoValueDouble);
+        SetComputedNumber(TParticleSizeTest::kUc, known ? d60.ToDouble() / d10.ToDouble() : quarn::NoValueDouble);
     }
     if (open(TParticleSizeTest::kUcDash) && GetValue(TParticleSizeTest::kUcDash).IsEmpty()) {
         // Without D30 the coefficient is unknown, not 0.
         const bool known =
             !d10.IsEmpty() && d10.ToDouble() != 0.0 && !d60.IsEmpty() && d60.ToDouble() != 0.0 && !d30.IsEmpty();
-        SetNumber(TParticleSizeTest::kUcDash,
-                  known ? d30.ToDouble() * d30.ToDouble() / (d10.ToDouble() * d60.ToDouble()) : quarn::NoValueDouble);
+        SetComputedNumber(TParticleSizeTest::kUcDash,
+                          known ? d30.ToDouble() * d30.ToDouble() / (d10.ToDouble() * d60.ToDouble())
+                                : quarn::NoValueDouble);
     }
 }
 
 void TParticleSizeData::RecomputeFromCurve()
 {
+    // Emptied in their own forms: a delivered value is held with the digits
+    // it came with (D60 0.29), which the curve's results must not take.
     for (const TFractionBounds& bounds : kFractions)
-        SetNumber(bounds.valueIndex, quarn::NoValueDouble);
+        ResetValue(bounds.valueIndex);
     for (int index = TParticleSizeTest::kUc; index <= TParticleSizeTest::kD10; ++index)
-        SetNumber(index, quarn::NoValueDouble);
+        ResetValue(index);
     ComputeFractions();
 }
 
@@ -763,9 +768,9 @@ bool TParticleSizeTest::TakeInSheetB0132(TParticleSizeData* row, quarn::TXmlNode
     // the boulders and cobbles: the others of an earlier curve must not
     // outlive it.
     for (const TFractionBounds& bounds : kFractions)
-        row->SetNumber(bounds.valueIndex, quarn::NoValueDouble);
+        row->ResetValue(bounds.valueIndex);
     for (int index = kUc; index <= kD10; ++index)
-        row->SetNumber(index, quarn::NoValueDouble);
+        row->ResetValue(index);
     uint32_t undetermined = 0;
     {
         quarn::TXmlElementReader reader(general);

@@ -13,6 +13,7 @@
 #include "organize/Basictest.h"
 #include "organize/Testdataobject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,10 +73,17 @@ bool TTestDataSource::ComputeValue(organize::TBasicData& row, quarn::TValiant& v
         rejected = firstRejected;
         return true;
     }
+    // A delivered real is held as a fixed-decimal number of the digits it
+    // came with, so that it shows them; its column stays a real, and a mean
+    // over such lines is not cut to the first line's digits.
+    const bool realColumn = isKind(first, Kind::fix_float) && isKind(row.DefinedValue(column), Kind::float_);
     int usable = 0;
     int64_t integerSum = 0;
     double realSum = 0.0;
     TGeometricMean geometric;
+    // The most mantissa decimals of the usable exponent lines: each keeps
+    // the digits it was delivered with, and the mean keeps as many.
+    int exponentDecimals = -1;
     for (int line = 0; line < lines; ++line) {
         row.SetSubLine(line);
         const quarn::TValiant v = row.GetValue(column);
@@ -88,6 +96,8 @@ bool TTestDataSource::ComputeValue(organize::TBasicData& row, quarn::TValiant& v
             if (quarn::IsNoValueDouble(x) || !(x > quarn::DoubleEpsilon()) || !std::isfinite(x))
                 continue;
             geometric.Add(x);
+            if (isKind(v, Kind::exp))
+                exponentDecimals = std::max(exponentDecimals, v.GetDecimals());
         } else if (integerKind) {
             integerSum += v.GetRaw();
         } else {
@@ -104,10 +114,14 @@ bool TTestDataSource::ComputeValue(organize::TBasicData& row, quarn::TValiant& v
     if (integerKind) {
         value.SetInt(static_cast<int32_t>(integerSum / usable));
     } else if (exponentKind) {
-        // In the first value's form: its mantissa decimals and exponent digits.
-        quarn::TExponential mean(first.GetDecimals(), first.GetExponentDigits());
+        // In the first value's exponent digits, with the mantissa decimals
+        // of the most precise line.
+        quarn::TExponential mean(exponentDecimals >= 0 ? exponentDecimals : first.GetDecimals(),
+                                 first.GetExponentDigits());
         mean.SetValue(geometric.Result());
         value = quarn::TValiant(mean);
+    } else if (realColumn) {
+        value = quarn::TValiant(realSum / usable);
     } else {
         value.SetDouble(realSum / usable);
     }

@@ -6,8 +6,11 @@
 // (specimens) gives one representative value by the kind of its value: the
 // truncated mean for integers, the mean for fixed decimals and reals, the
 // geometric mean for exponent values (zero and negative lines are not
-// usable), the first line for the other kinds. The row's current line is
-// left as it was.
+// usable), the first line for the other kinds. The mean of a fixed-decimal
+// column keeps the first line's decimals; that of a real column is a real
+// at full precision, though its delivered lines are held as fixed-decimal
+// numbers of their digits; the geometric mean keeps the mantissa decimals
+// of its most precise line. The row's current line is left as it was.
 //
 // Stored inside its item as "test_data": id, tag, result ("type", "data"),
 // sample_id, data_id, reject. sample_id and data_id are required.

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace calctest {
 namespace {
@@ -114,6 +115,152 @@ TEST_F(CohesionRealData, OneFukuiBoringWithItsLaboratoryTests)
     ASSERT_GT(count, 0);
     EXPECT_NEAR(uniaxial->GetResult(), sum / count * 0.5, 1e-9);
     ExpectFiniteValues(VSheet());
+}
+
+// 18000103101301603's No.1 T-5 has two unconfined compression specimens,
+// 73.0 and 66.5 kN/m^2, each held with the digits delivered and shown so.
+// The sample's q_u is their mean 69.75, a real, not 69.8 cut to the first
+// specimen's digits; the cohesion of the clay layer is half the mean of its
+// samples' unrounded q_u (37.74, shown 37.7, where the cut means gave 37.8).
+TEST_F(CohesionRealData, TheMeanOfDeliveredSpecimensKeepsItsPrecision)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    takein::InstallTakeIn();
+    const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603/BORING.XML");
+    for (int i = 0; i < 4; ++i)
+        messages().scriptAnswer(quarn::platform::Answer::Yes);
+    ASSERT_TRUE(document()->ImportBoringFolder(index));
+    organize::TBasicTest* unconfined = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1216")).get();
+    ASSERT_NE(unconfined, nullptr);
+    organize::TBasicData* t5 = nullptr;
+    for (int i = 0; i < unconfined->GetDataCount(); ++i) {
+        TSampleId* sample = GetCurrentSampleIdManager()->FindSample(unconfined->GetData(i)->GetSampleId());
+        if (sample && sample->GetSampleName() == u"No.1 T-5")
+            t5 = unconfined->GetData(i);
+    }
+    ASSERT_NE(t5, nullptr);
+    const int strength = t5->FindValueIndex(QStringLiteral("unconfined_compression_strength"));
+    ASSERT_GE(strength, 0);
+    TSite* site = t5->GetSite();
+    ASSERT_NE(site, nullptr);
+
+    // Two layers, as the sheet-storage test over delivered folders makes
+    // them: a clay layer to 5 m and one below it to 50 m.
+    TLayer* upper = Layer(QStringLiteral("A"));
+    TLayer* lower = Layer(QStringLiteral("B"));
+    upper->SetType(ecRockSoilType::fine_soil);
+    lower->SetType(ecRockSoilType::fine_soil);
+    quarn::TDepthIntObject a;
+    a.Value = upper->GetId();
+    a.Depth = quarn::TDepth(QStringLiteral("5.00"));
+    quarn::TDepthIntObject b;
+    b.Value = lower->GetId();
+    b.Depth = quarn::TDepth(QStringLiteral("50.00"));
+    ASSERT_TRUE(site->SetLayerDepths({a, b}));
+    GetCurrentSampleIdManager()->UpdateLayers();
+    RefreshTestData();
+
+    // The specimens show their delivered digits.
+    ASSERT_EQ(t5->GetRowCount(), 2);
+    QStringList shown;
+    for (int line = 0; line < t5->GetRowCount(); ++line) {
+        t5->SetSubLine(line);
+        shown << t5->GetValueText(strength);
+    }
+    t5->SetSubLine(0);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("73.0"), QStringLiteral("66.5")}));
+
+    auto item = std::dynamic_pointer_cast<TTestDataObject>(document()->GetTestDataManager()->FindByType(
+        static_cast<int32_t>(test_data::ecTestDataType::unconfined_compression_strength)));
+    ASSERT_NE(item, nullptr);
+    TTestData* t5Entry = nullptr;
+    for (int i = 0; i < item->GetTestDataCount(); ++i)
+        if (item->GetTestData(i)->GetSampleName() == u"No.1 T-5")
+            t5Entry = item->GetTestData(i);
+    ASSERT_NE(t5Entry, nullptr);
+    EXPECT_EQ(t5Entry->GetResult().GetType(), static_cast<int32_t>(quarn::ecValiantType::float_));
+    EXPECT_DOUBLE_EQ(t5Entry->GetResult().ToDouble(), 69.75);
+
+    // The layer's q_u worked out from the specimens themselves: the mean of
+    // each sample's usable specimens, then the mean over the samples.
+    TLayer* clay = t5Entry->GetLayer();
+    ASSERT_NE(clay, nullptr);
+    // The test lists a row once per specimen line.
+    double sum = 0.0;
+    int samples = 0;
+    std::set<const organize::TBasicData*> seen;
+    for (int i = 0; i < unconfined->GetDataCount(); ++i) {
+        organize::TBasicData* row = unconfined->GetData(i);
+        if (row->GetSite() != site || row->GetLayer() != clay || !seen.insert(row).second)
+            continue;
+        double specimens = 0.0;
+        int usable = 0;
+        for (int line = 0; line < row->GetRowCount(); ++line) {
+            row->SetSubLine(line);
+            const quarn::TValiant value = row->GetValue(strength);
+            if (!row->IsRejected() && !value.IsEmpty()) {
+                specimens += value.ToDouble();
+                ++usable;
+            }
+        }
+        row->SetSubLine(0);
+        if (usable > 0) {
+            sum += specimens / usable;
+            ++samples;
+        }
+    }
+    ASSERT_GT(samples, 1);
+    const double cohesion = sum / samples * 0.5;
+    EXPECT_NEAR(cohesion, 37.74, 0.005);
+
+    group::TGroup* alone = AddGroup(QStringLiteral("No.1"));
+    alone->AddSite(site->GetId());
+    TViscosityCalcObject* object = AddVDataSet(alone);
+    ASSERT_NE(object, nullptr);
+    object->SetMethods(true, false, false, false, false, false);
+    VSheet()->RecalculateAll();
+    TViscosityCalcData* row = VRowOf(object, clay);
+    ASSERT_NE(row, nullptr);
+    auto* uniaxial = ColumnOf<TByUniaxialCompressionColumn>(row);
+    ASSERT_NE(uniaxial, nullptr);
+    EXPECT_EQ(uniaxial->GetSourceCount(), samples);
+    EXPECT_NEAR(uniaxial->GetResult(), cohesion, 1e-9);
+    EXPECT_EQ(uniaxial->GetValueText(), QStringLiteral("37.7"));
+
+    // A project saved before held the cut mean; it opens with its specimens
+    // as stored and the sample's mean worked out again from them.
+    ASSERT_TRUE(Save());
+    const QString name = QStringLiteral("test_data/unconfined_compression_strength_data_object.xml");
+    QString stored = QString::fromUtf8(Entry(name));
+    static const QRegularExpression mean(QStringLiteral("<type>float</type>(\\s*)<data>69.75000000</data>"));
+    ASSERT_TRUE(stored.contains(mean)) << stored.toStdString();
+    stored.replace(mean, QStringLiteral("<type>fix_float</type>\\1<data>69.8;1</data>"));
+    ASSERT_TRUE(ReplaceEntry(name, stored.toUtf8()));
+    ASSERT_TRUE(Reopen());
+    item = std::dynamic_pointer_cast<TTestDataObject>(document()->GetTestDataManager()->FindByType(
+        static_cast<int32_t>(test_data::ecTestDataType::unconfined_compression_strength)));
+    ASSERT_NE(item, nullptr);
+    t5Entry = nullptr;
+    for (int i = 0; i < item->GetTestDataCount(); ++i)
+        if (item->GetTestData(i)->GetSampleName() == u"No.1 T-5")
+            t5Entry = item->GetTestData(i);
+    ASSERT_NE(t5Entry, nullptr);
+    EXPECT_DOUBLE_EQ(t5Entry->GetResult().ToDouble(), 69.75);
+    organize::TBasicTest* reopened = GetCurrentOrganizeManager()->GetTestByCode(QStringLiteral("A1216")).get();
+    ASSERT_NE(reopened, nullptr);
+    QStringList reopenedLines;
+    for (int i = 0; i < reopened->GetDataCount(); ++i) {
+        organize::TBasicData* data = reopened->GetData(i);
+        TSampleId* sample = GetCurrentSampleIdManager()->FindSample(data->GetSampleId());
+        if (!sample || sample->GetSampleName() != u"No.1 T-5" || !reopenedLines.isEmpty())
+            continue;
+        for (int line = 0; line < data->GetRowCount(); ++line) {
+            data->SetSubLine(line);
+            reopenedLines << data->GetValueText(strength);
+        }
+        data->SetSubLine(0);
+    }
+    EXPECT_EQ(reopenedLines, shown);
 }
 
 // Under the sanitizers every folder takes too long: every sixteenth folder

@@ -212,6 +212,15 @@ TEST_F(ParticleSizeTest, OtherCurves)
     EXPECT_EQ(real->GetValue(12).GetType(), 3);
     EXPECT_EQ(Text(real, 12), QStringLiteral("20.0"));
     EXPECT_DOUBLE_EQ(real->GetValue(22).ToDouble(), 1.425);
+    // Delivered with two digits, a diameter and a coefficient show them;
+    // recomputed, they are the curve's and not cut to those digits.
+    TParticleSizeData* delivered = Curve(Reference());
+    ASSERT_TRUE(delivered->SetDeliveredText(TParticleSizeTest::kD60, QStringLiteral("1.43")));
+    ASSERT_TRUE(delivered->SetDeliveredText(TParticleSizeTest::kUcDash, QStringLiteral("0.58")));
+    EXPECT_EQ(Text(delivered, TParticleSizeTest::kUcDash), QStringLiteral("0.58"));
+    delivered->RecomputeFromCurve();
+    EXPECT_EQ(Text(delivered, TParticleSizeTest::kD60), QStringLiteral("1.425"));
+    EXPECT_DOUBLE_EQ(delivered->GetValue(TParticleSizeTest::kUcDash).ToDouble(), 0.25 * 0.25 / (0.075 * 1.425));
 }
 
 // A sample only sieved has its finest point at the 75 µm sieve (or above):
@@ -535,6 +544,70 @@ TEST_F(ParticleSizeTest, TheSheetsResultsKeepTheirDeliveredDigits)
     ASSERT_TRUE(Test()->TakeInFromOriginals());
     EXPECT_EQ(Text(row, 20), QStringLiteral("63"));
     EXPECT_TRUE(row->GetValue(26).IsEmpty()) << Text(row, 26).toStdString();
+}
+
+// 18000103101404232's TS002003 delivers D60 0.29, D30 0.14, D10 0.025 and
+// Uc' 2.70, each held with those digits. The user moves a point of the
+// curve and has it recomputed: the diameters are the curve's, to its 4
+// decimals, and the coefficients those of the diameters, unrounded; none is
+// cut to the digits the sheet delivered there. A save and a reopen keep them.
+TEST_F(ParticleSizeTest, ACurveRecomputedKeepsItsPrecisionOverDeliveredDigits)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    QFile file(realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101404232/TEST/BRG0001/TS002003.XML"));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "18000103101404232 is not in shared/realdata";
+    TParticleSizeData* row = Delivered();
+    StoreSheet(row, QStringLiteral("A1204"), file.readAll());
+    ASSERT_TRUE(Test()->TakeInFromOriginals());
+    const std::pair<int, const char*> delivered[] = {
+        {TParticleSizeTest::kD60, "0.29"},  {TParticleSizeTest::kD50, "0.23"}, {TParticleSizeTest::kD30, "0.14"},
+        {TParticleSizeTest::kD10, "0.025"}, {TParticleSizeTest::kUc, "11.6"},  {TParticleSizeTest::kUcDash, "2.70"}};
+    for (const auto& [index, text] : delivered)
+        EXPECT_EQ(Text(row, index), QString::fromLatin1(text)) << index;
+
+    // The 0.250 mm sieve passes 50.0 % in place of 53.1 %.
+    std::vector<std::pair<double, double>> points;
+    bool moved = false;
+    for (int i = 0; i < row->GetParticleCount(); ++i) {
+        const double size = row->GetParticle(i)->size.GetValue();
+        const bool sieve = std::fabs(size - 0.25) < 1e-12;
+        moved = moved || sieve;
+        points.emplace_back(size, sieve ? 50.0 : row->GetParticle(i)->percent.GetValue());
+    }
+    ASSERT_TRUE(moved);
+    row->ClearParticles();
+    for (const auto& [size, percent] : points)
+        row->AddParticle(TParticle(size, percent));
+    row->SortParticles();
+    row->RecomputeFromCurve();
+
+    // Read off the curve by hand: D60 between 0.25 mm (50.0 %) and 0.425 mm
+    // (80.0 %) is 0.30833, D30 between 0.106 mm (23.3 %) and 0.25 mm is
+    // 0.14213, D10 is the 0.0251 mm point, D50 the 0.25 mm one.
+    const double d60 = 0.3083;
+    const double d30 = 0.1421;
+    const double d10 = 0.0251;
+    const std::pair<int, double> recomputed[] = {
+        {TParticleSizeTest::kD60, d60},      {TParticleSizeTest::kD50, 0.25},
+        {TParticleSizeTest::kD30, d30},      {TParticleSizeTest::kD10, d10},
+        {TParticleSizeTest::kUc, d60 / d10}, {TParticleSizeTest::kUcDash, d30 * d30 / (d10 * d60)}};
+    for (const char* when : {"recomputed", "reopened"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "reopened") {
+            ASSERT_TRUE(Save());
+            ASSERT_TRUE(Reopen());
+            row = Test()->GetRow(0);
+            ASSERT_NE(row, nullptr);
+        }
+        for (const auto& [index, value] : recomputed) {
+            EXPECT_EQ(row->GetValue(index).GetType(), static_cast<int32_t>(quarn::ecValiantType::float_)) << index;
+            EXPECT_NEAR(row->GetValue(index).ToDouble(), value, 1e-8) << index;
+        }
+        EXPECT_EQ(Text(row, TParticleSizeTest::kD60), QStringLiteral("0.3083"));
+        EXPECT_EQ(Text(row, TParticleSizeTest::kD30), QStringLiteral("0.1421"));
+        EXPECT_EQ(Text(row, TParticleSizeTest::kUcDash), QStringLiteral("2.60940151"));
+    }
 }
 
 // A delivered text shows its own digits, whatever digits the value it

@@ -17,9 +17,9 @@ namespace {
 
 using quarn::TValiant;
 
-TValiant Exp(const char* text)
+TValiant Exp(const char* text, int decimals = 1)
 {
-    return TValiant(quarn::TextToExponential(QString::fromLatin1(text), 1, 2));
+    return TValiant(quarn::TextToExponential(QString::fromLatin1(text), decimals, 2));
 }
 
 class TestDataTest : public OrganizeTest {
@@ -96,6 +96,42 @@ TEST_F(TestDataTest, SeveralLinesAreAveragedByTheKindOfTheValue)
          false},
         {"mean of reals", 4, 0, {TValiant(1.0), TValiant(2.5)}, {}, "1.75", false},
         {"geometric mean", 5, 1, {Exp("1.0E-05"), Exp("1.0E-06"), Exp("1.0E-07")}, {}, "1.0E-06", false},
+        // A delivered real is held as a fixed-decimal number of its digits;
+        // the mean of a real column is a real all the same.
+        {"delivered reals of a real column", 4, 0, {Fix("73.0", 1), Fix("66.5", 1)}, {}, "69.75", false},
+        {"delivered reals of several digits",
+         4,
+         0,
+         {Fix("1.4", 1), Fix("1.45", 2), Fix("1.45", 2)},
+         {},
+         "1.43333333",
+         false},
+        {"a real line beside a delivered one", 4, 0, {Fix("2.0", 1), TValiant(2.25)}, {}, "2.125", false},
+        // A fixed-decimal column rounds to the first line's decimals.
+        {"a fixed-decimal column", 3, 1, {Fix("73.0", 1), Fix("66.5", 1)}, {}, "69.8", false},
+        {"a fixed-decimal column, first line of more digits",
+         3,
+         1,
+         {Fix("73.04", 2), Fix("66.5", 1)},
+         {},
+         "69.77",
+         false},
+        // The mantissa keeps the decimals of the most precise line, not the
+        // first line's: sqrt(2.0E-05 * 1.234E-05) = 1.5710...E-05.
+        {"geometric mean of lines of several digits",
+         5,
+         1,
+         {Exp("2.0E-05"), Exp("1.234E-05", 3)},
+         {},
+         "1.571E-05",
+         false},
+        {"geometric mean, the precise line rejected",
+         5,
+         1,
+         {Exp("2.0E-05"), Exp("1.234E-05", 3), Exp("8.0E-05")},
+         {false, true, false},
+         "4.0E-05",
+         false},
         {"integers truncated",
          1,
          0,
