@@ -43,6 +43,11 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code);
 
 // One chosen file: project and site from its own summary.
 bool ImportTestFile(const QString& path, TDataManager* document);
+// The same for a sheet of a delivery the user agreed to read again (a TEST
+// folder without its index): a sheet under the name of one its site holds
+// is read again in its place, without a question of its own, as the folder
+// with its index reads its sheets again.
+bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool readAgain);
 
 // 1 taken in; 2 stored without a row, as a repeat of another sheet of the
 // site (FindRepeatedSheet), whose file name goes to repeatOf; 0 no test code
