@@ -66,11 +66,13 @@ QStringList sheetsOf(const QString& folder)
 TEST_F(TakeInMessages, AFolderWithoutItsIndexTakenInAgainNamesNoSheetARepeatOfItself)
 {
     PELORUM_REQUIRE_REALDATA(realData);
-    for (const char* id : {"18000230751805725", "18000210471800506"}) {
+    // The third has its index, for the same answers with it.
+    for (const char* id : {"18000230751805725", "18000210471800506", "18000210451801649"}) {
         SCOPED_TRACE(id);
         const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + QLatin1String(id);
         ASSERT_TRUE(QFileInfo(folder).isDir());
-        ASSERT_TRUE(deliveredFile(folder + QStringLiteral("/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty());
+        EXPECT_EQ(deliveredFile(folder + QStringLiteral("/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty(),
+                  QLatin1String(id) != QLatin1String("18000210451801649"));
         document->Clear();
         messages.clear();
         ASSERT_TRUE(takeInDelivery(document, folder));
@@ -110,8 +112,12 @@ TEST_F(TakeInMessages, AFolderWithoutItsIndexTakenInAgainNamesNoSheetARepeatOfIt
             EXPECT_TRUE(selfRepeats({warning}).isEmpty());
         }
         EXPECT_TRUE(selfRepeats(messages.texts()).isEmpty()) << qPrintable(selfRepeats(messages.texts()).join(u'\n'));
-        for (const QString& text : messages.texts())
+        for (const QString& text : messages.texts()) {
             EXPECT_FALSE(text.contains(QStringLiteral("と同じ試験データ"))) << qPrintable(text);
+            // A box of files not read lists none that was read.
+            if (text.startsWith(TPerFileMessages::RestHeading(TPerFileKind::NotRead)))
+                EXPECT_FALSE(text.contains(QStringLiteral("と同じ"))) << qPrintable(text);
+        }
         EXPECT_EQ(rowsBySample(document), rows);
         EXPECT_EQ(archiveNames(document), entries);
     }
