@@ -308,6 +308,23 @@ TEST_F(RealDataWindowsTest, TheUnconfinedListShowsADeliveredNumberWithItsColumns
         row->SetSubLine(0);
     }
     EXPECT_EQ(stored, (QStringList{QStringLiteral("81/2.1"), QStringLiteral("80/1.7")}));
+
+    // The result table shows them so too.
+    GetCurrentOrganizeManager()->laboTestSetting.GetItem(10).show = true;
+    TLaboTestResultTableForm form(owner.get());
+    form.FillTabs();
+    TAdvStringGrid* grid = form.DataSheet;
+    QStringList strengths;
+    for (int c = 5; c < grid->ColCount(); ++c) {
+        if (grid->Cells(c, 0) != u"T.4-1" && grid->Cells(c, 0) != u"T.1-1")
+            continue;
+        for (int r = 2; r < grid->RowCount(); ++r) {
+            if (grid->Cells(1, r) == u"一軸圧縮強さ")
+                strengths << grid->Cells(c, 0) + u' ' + grid->Cells(c, r);
+        }
+    }
+    EXPECT_EQ(strengths, (QStringList{QStringLiteral("T.1-1 41.9"), QStringLiteral("T.1-1 29.0"),
+                                      QStringLiteral("T.4-1 81.0"), QStringLiteral("T.4-1 80.0")}));
 }
 
 } // namespace
