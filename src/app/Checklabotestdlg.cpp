@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,6 +27,19 @@ constexpr int kTopCol = 2;
 constexpr int kBottomCol = 3;
 constexpr int kTakeInCol = 4;
 constexpr int kTestTakeInCol = 3;
+
+// Room beside a heading's text, as the other sheets size theirs.
+constexpr int kHeadingMargin = 4;
+
+// The grid's width that shows every column with its lines, beside the frame
+// and a vertical scroll bar for many rows.
+int widthShowingColumns(const TAdvStringGrid* grid)
+{
+    int width = 0;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        width += grid->ColWidths(c) + grid->GridLineWidth();
+    return width + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+}
 
 void setupGrid(TAdvStringGrid* grid, const QStringList& headers, const std::vector<int>& widths)
 {
@@ -45,7 +59,6 @@ void setupGrid(TAdvStringGrid* grid, const QStringList& headers, const std::vect
 TCheckLaboTestDialog::TCheckLaboTestDialog(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("試料および試験の取り込み設定"));
-    setFixedSize(812, 568);
 
     SamplePanel = new QWidget(this);
     SamplePanel->setFixedWidth(401);
@@ -91,6 +104,15 @@ TCheckLaboTestDialog::TCheckLaboTestDialog(QWidget* owner) : QDialog(owner)
               {10, 111, 107, 45});
     quarn::advstringgrid::SetStandardLook(SampleSheet, font());
     quarn::advstringgrid::SetStandardLook(TestSheet, font());
+    // Every heading shows whole in the dialog's font, and each grid is wide
+    // enough for all its columns: the margins of the group box must not cut
+    // "取込" off. The dialog keeps its size unless the font needs more.
+    for (TAdvStringGrid* grid : {SampleSheet, TestSheet}) {
+        grid->WidenColumnsToText(0, grid->ColCount() - 1, kHeadingMargin);
+        grid->setMinimumWidth(widthShowingColumns(grid));
+    }
+    SamplePanel->setFixedWidth(std::max(401, SampleSheet->minimumWidth()));
+    setFixedSize(std::max(812, layout->minimumSize().width()), 568);
 
     // Every grid event runs guarded: nothing may travel through Qt's frames.
     SampleSheet->OnKeyPress = [this](QObject* sender, QChar& key) {

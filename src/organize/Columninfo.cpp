@@ -95,8 +95,15 @@ QString TBasicColumnInfo::FormatValue(const quarn::TValiant& value) const
         }
         return quarn::IntToDisplayText(value.ToInt());
     case ColumnReal:
-        if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float))
+        // A delivered number keeps its digits, and shows at least the
+        // column's decimals as a fixed column's does (81 beside 41.9 shows
+        // 81.0); what is stored stays as delivered. A column of no decimals
+        // (-1) shows the number as it came.
+        if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float)) {
+            if (decimals >= 0 && !value.IsEmpty() && value.GetDecimals() < clampDecimals(decimals))
+                return value.ToFixFloat(clampDecimals(decimals)).GetText();
             return value.Format();
+        }
         return quarn::FormatFloatDecimals(value.ToDouble(), -1, false);
     case ColumnFixFloat:
         if (value.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float))

@@ -71,11 +71,14 @@ bool TUniaxialCompressionTest::BuildDataKeys()
 
 bool TUniaxialCompressionTest::BuildTestColumns()
 {
-    AddColumn(QStringLiteral("一軸圧縮強さ"), QStringLiteral("unconfined_compression_strength"), ColumnReal, true)
+    // The reals show at least the decimals the data sheets give them (qu
+    // 41.9 kN/m², E50 1.00 MN/m²): a sheet's 81 beside them reads 81.0.
+    AddValueColumn(QStringLiteral("一軸圧縮強さ"), QStringLiteral("unconfined_compression_strength"), ColumnReal, 1,
+                   true)
         ->SetUnitAndAxis(QStringLiteral("kN/m^2"), 0.0, 2000.0, 200.0, false, false);
     AddValueColumn(QStringLiteral("破壊ひずみ"), QStringLiteral("failure_strain"), ColumnFixFloat, 1, true)
         ->SetUnitAndAxis(QStringLiteral("%"), 0.0, 100.0, 10.0, false, false);
-    AddColumn(QStringLiteral("変形係数"), QStringLiteral("E50"), ColumnReal, true)
+    AddValueColumn(QStringLiteral("変形係数"), QStringLiteral("E50"), ColumnReal, 2, true)
         ->SetUnitAndAxis(QStringLiteral("MN/m^2"), 0.0, 100.0, 2.0, false, false);
     AddValueColumn(QStringLiteral("鋭敏比"), QStringLiteral("sensitivity_ratio"), ColumnFixFloat, 2, true)
         ->SetUnitAndAxis(QString(), 0.0, 30.0, 5.0, false, false);

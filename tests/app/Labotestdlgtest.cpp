@@ -512,3 +512,26 @@ TEST_F(Wizard, OnlySettingCreatesAnything)
 }
 
 } // namespace
+// At the default font every heading shows whole: each column is at least
+// as wide as its heading's text, and the grids' last column ("取込") lies
+// inside the visible part of its grid, beside the group box's margins.
+TEST_F(CheckDialog, EveryHeadingShowsWhole)
+{
+    ASSERT_TRUE(dialog->Setup(false, samples()));
+    dialog->show();
+    QCoreApplication::processEvents();
+    for (TAdvStringGrid* grid : {dialog->SampleSheet, dialog->TestSheet}) {
+        const int last = grid->ColCount() - 1;
+        ASSERT_EQ(grid->Cells(last, 0), QStringLiteral("取込"));
+        for (int c = 0; c <= last; ++c) {
+            const QString text = grid->Cells(c, 0);
+            EXPECT_GE(grid->ColWidths(c), grid->CellContentWidth(c, 0)) << qPrintable(text);
+            EXPECT_GE(grid->ColWidths(c), QFontMetrics(grid->CellFont(c, 0)).horizontalAdvance(text))
+                << qPrintable(text);
+        }
+        const QRect heading = grid->CellRect(last, 0);
+        EXPECT_LE(heading.right(), grid->viewport()->geometry().right());
+    }
+    EXPECT_GE(dialog->width(), 812);
+    EXPECT_EQ(dialog->height(), 568);
+}

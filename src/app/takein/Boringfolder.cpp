@@ -315,12 +315,12 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         }
         const QString canonical = QFileInfo(exchange).canonicalFilePath();
         if (read.contains(canonical)) {
-            TPerFileMessages::Show(AlreadyReadMessage(given, exchange));
+            TPerFileMessages::Show(AlreadyReadMessage(given, exchange), TPerFileKind::Repeat);
             continue;
         }
         read.insert(canonical);
         if (const QString twins = CaseTwinsMessage(given, exchange); !twins.isEmpty())
-            TPerFileMessages::Show(twins);
+            TPerFileMessages::Show(twins, TPerFileKind::Note);
         QString pdf;
         if (!entry.LogFileName.isEmpty() && quarn::platform::isContainedRelativePath(entry.LogFileName)) {
             pdf = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("LOG/") + entry.LogFileName);

@@ -284,7 +284,8 @@ bool ImportSoilLaboTestList(const QString& path, TDataManager* document)
     const bool ok = importer.Import(path);
     if (!importer.NotTakenIn().isEmpty()) {
         TPerFileMessages::Show(QFileInfo(path).fileName() + QStringLiteral("の次の試験は取り込まれませんでした\n") +
-                               importer.NotTakenIn().join(u'\n'));
+                               importer.NotTakenIn().join(u'\n'),
+                               TPerFileKind::Note);
     }
     return ok;
 }

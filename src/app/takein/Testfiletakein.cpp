@@ -41,9 +41,9 @@ namespace {
 const QString kBoringLogKind = QStringLiteral("ボーリング情報");
 
 // Said of one sheet, which a folder or index may list by the thousand.
-void showMessage(const QString& text)
+void showMessage(const QString& text, TPerFileKind kind = TPerFileKind::NotRead)
 {
-    TPerFileMessages::Show(text);
+    TPerFileMessages::Show(text, kind);
 }
 
 bool hasNoDepths(const quarn::TTestDataIndex& summary)
@@ -597,6 +597,11 @@ QString ReplaceSheetQuestion(const QString& file, const QString& held)
                "'と同じ試験の試験データですが、内容が異なります。取り込み済みの試験ファイルを置き換えますか?");
 }
 
+QString HeldSheetMessage(const QString& file)
+{
+    return u'\'' + file + QStringLiteral("'は取り込み済みのため、行を加えませんでした");
+}
+
 QString SheetKeptMessage(const QString& file, const QString& held)
 {
     return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + held +
@@ -604,6 +609,11 @@ QString SheetKeptMessage(const QString& file, const QString& held)
 }
 
 bool ImportTestFile(const QString& path, TDataManager* document)
+{
+    return ImportTestFileOfFolder(path, document, false);
+}
+
+bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool readAgain)
 {
     if (!document)
         return false;
@@ -654,12 +664,12 @@ bool ImportTestFile(const QString& path, TDataManager* document)
         record->SetTestFolder(TestFolderFor(summary.folder_name, site->GetId()));
     const QString fileName = QFileInfo(path).fileName();
     // A sheet of a test the site holds already is never passed over: the same
-    // test data is a repeat, named beside the held file as the folder's
-    // take-in names one; other data under the held file's name (a corrected
-    // sheet) replace it when the user says so; other data under another name
+    // test data under another name is a repeat, named beside the held file as
+    // the folder's take-in names one; other data under the held file's name
+    // (a corrected sheet) replace it when the user says so (or, in a delivery
+    // read again, as the folder's take-in replaces it); other data under another name
     // are a test of their own, as the folder's take-in makes one (two
     // sheets of one interval evaluated by two methods).
-    bool readAgain = false;
     QSet<QString> heldEntries;
     quarn::TTestDataIndex current = summary;
     current.test_code = CurrentTestCode(summary.test_code);
@@ -669,7 +679,9 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     // Stored under a record of its own, as the folder's take-in keeps one:
     // the held records are not matched then.
     QSet<QString>* storedNow = nullptr;
-    QString repeatOfHeld;
+    // The held file itself again outside a read-again of its delivery: said
+    // when it brings no row, so that no file chosen passes in silence.
+    bool heldItself = false;
     if (held) {
         const QString heldName = quarn::ArchiveNameOf(held->GetXmlEntry());
         const bool sameName = heldName.toUpper() == fileName.toUpper();
@@ -679,16 +691,17 @@ bool ImportTestFile(const QString& path, TDataManager* document)
                           sameTestData(own, theirs);
         // A held sheet whose row was deleted gives it back, as before.
         const bool heldRow = !quarn::IsNoValue(held->GetTestDataId());
-        if (same && heldRow && sameName) {
-            // The held file itself again: taken in as before (a row of a
-            // further method block deleted since comes back), and named as
-            // a repeat when it gives no row.
-            repeatOfHeld = heldName;
+        if (same && sameName) {
+            // The held file itself again: taken in as before (a row deleted
+            // since comes back, also one of a further method block), stored
+            // again when its delivery is read again. Nothing to ask, and it
+            // repeats no other sheet.
+            heldItself = !readAgain;
         } else if ((same && heldRow) || (!same && !sameName)) {
             storedNow = &heldEntries;
-        } else if (!same) {
+        } else if (!same && !readAgain) {
             if (!quarn::platform::messageService().askYesNo(ReplaceSheetQuestion(fileName, heldName))) {
-                showMessage(SheetKeptMessage(fileName, heldName));
+                showMessage(SheetKeptMessage(fileName, heldName), TPerFileKind::Note);
                 return false;
             }
             readAgain = true;
@@ -701,18 +714,20 @@ bool ImportTestFile(const QString& path, TDataManager* document)
         const std::shared_ptr<organize::TBasicTest> ofCode = tests ? tests->GetTestByCode(current.test_code) : nullptr;
         return ofCode ? ofCode->GetDataCount() : 0;
     };
-    const int rowsBefore = repeatOfHeld.isEmpty() ? 0 : rowCount();
+    const int rowsBefore = heldItself ? rowCount() : 0;
     const int result =
         ImportTestDataFile(path, document, projectId, record, summary, test, readAgain, storedNow, &repeatOf);
     if (result == 1) {
         if (test)
             document->NotifyTestAfterImport(test);
-        if (!repeatOfHeld.isEmpty() && rowCount() == rowsBefore)
-            showMessage(RepeatedSheetMessage(fileName, repeatOfHeld));
+        if (heldItself && rowCount() == rowsBefore)
+            showMessage(HeldSheetMessage(fileName), TPerFileKind::Repeat);
         return true;
     }
     if (result == 2) {
-        showMessage(RepeatedSheetMessage(fileName, repeatOf));
+        // Named beside the sheet it repeats, which is never itself.
+        if (repeatOf.compare(fileName, Qt::CaseInsensitive) != 0)
+            showMessage(RepeatedSheetMessage(fileName, repeatOf), TPerFileKind::Repeat);
         return true;
     }
     if (result == -2)

@@ -43,6 +43,11 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code);
 
 // One chosen file: project and site from its own summary.
 bool ImportTestFile(const QString& path, TDataManager* document);
+// The same for a sheet of a delivery the user agreed to read again (a TEST
+// folder without its index): a sheet under the name of one its site holds
+// is read again in its place, without a question of its own, as the folder
+// with its index reads its sheets again.
+bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool readAgain);
 
 // 1 taken in; 2 stored without a row, as a repeat of another sheet of the
 // site (FindRepeatedSheet), whose file name goes to repeatOf; 0 no test code
@@ -66,6 +71,9 @@ const original::TTest* FindRepeatedSheet(TDataManager* document, const original:
                                          const std::function<bool(const original::TTest*)>& hasRow);
 // "'file'は、'other'と同じ試験データのため、行を加えませんでした".
 QString RepeatedSheetMessage(const QString& file, const QString& other);
+// The held file itself taken in again outside a read-again of its delivery,
+// giving no row: "'file'は取り込み済みのため、行を加えませんでした".
+QString HeldSheetMessage(const QString& file);
 
 // The record of the site that holds the sheet's test already: of its code
 // and sample, the one storing a file of the sheet's name first, else the

@@ -411,12 +411,12 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
         // One sheet listed twice would be stored twice, under a second name.
         const QString canonical = QFileInfo(file).canonicalFilePath();
         if (read.contains(canonical)) {
-            TPerFileMessages::Show(AlreadyReadMessage(listed.exchange_file_name, file));
+            TPerFileMessages::Show(AlreadyReadMessage(listed.exchange_file_name, file), TPerFileKind::Repeat);
             continue;
         }
         read.insert(canonical);
         if (const QString twins = CaseTwinsMessage(listed.exchange_file_name, file); !twins.isEmpty())
-            TPerFileMessages::Show(twins);
+            TPerFileMessages::Show(twins, TPerFileKind::Note);
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
         const QString disagreement = takeOwnCode(summary, file, listed.exchange_file_name);
@@ -512,7 +512,7 @@ void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroun
     summary.bottom_depth = test.bottom_depth;
 }
 
-bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document)
+bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document, bool readAgain)
 {
     bool any = false;
     // With QDir::System: a pipe or a device of a sheet's name is refused
@@ -521,7 +521,7 @@ bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document)
     for (const QFileInfo& file : sortedEntries(folder, QDir::Files | QDir::System)) {
         if (file.isDir() || file.fileName().toUpper() == u"GRNDTST.XML")
             continue;
-        if (file.suffix().toUpper() == u"XML" && ImportTestFile(file.absoluteFilePath(), document))
+        if (file.suffix().toUpper() == u"XML" && ImportTestFileOfFolder(file.absoluteFilePath(), document, readAgain))
             any = true;
     }
     return any;
@@ -583,13 +583,13 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
     // message after the scan, not in one box each.
     quarn::TRefusalGathering refused;
     for (const QFileInfo& entry : sortedEntries(testFolder, QDir::Dirs)) {
-        if (ImportTestFilesOfFolder(entry.absoluteFilePath(), document))
+        if (ImportTestFilesOfFolder(entry.absoluteFilePath(), document, readAgain))
             any = true;
     }
     // The folder's own files are tried as sheets only when no site folder
     // gave one; otherwise its lists are told, not passed over unseen.
     if (!any)
-        ImportTestFilesOfFolder(testFolder, document);
+        ImportTestFilesOfFolder(testFolder, document, readAgain);
     else
         tellUnreadLists(skips, testFolder, {}, QStringLiteral("試験一覧(GRNDTST.XML)がないため、"));
     if (!refused.Gathered().isEmpty())

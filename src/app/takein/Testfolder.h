@@ -31,8 +31,9 @@ bool ImportTestFolder(TDataManager* document, const QString& testFolder, int32_t
                       TSkipList& skips);
 
 // Every file of the folder matching "*.xml" (any letter case, in name order)
-// through ImportTestFile; true when at least one was taken in.
-bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document);
+// through ImportTestFile; true when at least one was taken in. readAgain:
+// the folder's delivery is read again, as the user agreed.
+bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document, bool readAgain = false);
 
 // A delivered name that, without regard to letter case, matches several
 // files of its folder (possible only on a file system that tells case apart)

@@ -38,6 +38,9 @@ TLayerDialog* LayerDialog = nullptr;
 
 namespace {
 
+// Room beside a caption's text, as the other sheets size theirs.
+constexpr int kCaptionMargin = 4;
+
 constexpr int FixedRowCount = 2;
 constexpr int ColumnCount = 12;
 
@@ -401,14 +404,16 @@ void TLayerDialog::bindSheet()
 void TLayerDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
+    FormShow();
 }
 
 void TLayerDialog::FormShow()
 {
+    // Once: laid out again, row 1 would take the group captions of row 0
+    // ("作図の標準設定" over "線種", cut off in its narrow cell).
+    if (shown_)
+        return;
+    shown_ = true;
     for (int c = 0; c <= 3; ++c)
         Sheet->MergeCells(c, 0, 1, 2);
     for (int c = 4; c < Sheet->ColCount(); ++c)
@@ -417,6 +422,9 @@ void TLayerDialog::FormShow()
     Sheet->SetCells(4, 0, QStringLiteral("解析設定"));
     Sheet->MergeCells(8, 0, Sheet->ColCount() - 8, 1);
     Sheet->SetCells(8, 0, QStringLiteral("作図の標準設定"));
+    // Every caption shows whole in the dialog's font, a group caption over
+    // the columns it spans.
+    Sheet->WidenColumnsToText(0, Sheet->ColCount() - 1, kCaptionMargin);
 }
 
 bool TLayerDialog::Run(QWidget* owner)

@@ -105,6 +105,7 @@ private:
     QObject* activeControl() const;
     TLayer* findNewLayer(int32_t id) const;
     bool confirmEmptiedNames();
+    // The header rows are laid out (FormShow runs once).
     bool shown_ = false;
 };
 

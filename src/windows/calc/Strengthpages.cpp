@@ -42,6 +42,14 @@ void WriteHeads(TAdvStringGrid* grid, const QStringList& heads)
         grid->SetCells(c, 0, heads[c]);
 }
 
+// The columns as wide as their texts in the grid's font: a sheet with no
+// items yet (a data set without layers) shows its headings whole too, not
+// cut at the default width ("一軸圧縮強さ").
+void FitColumns(TAdvStringGrid* grid)
+{
+    grid->AutoSizeColumns(true, 4);
+}
+
 } // namespace
 
 void MarkDocumentModified()
@@ -72,6 +80,7 @@ TStrengthLayerPage::TStrengthLayerPage(TCalcFormUtilBase* util, const QString& p
     Sheet->SetEditing(static_cast<bool>(source_.setReject));
     WriteHeads(Sheet, heads_);
     ResetRows(Sheet, 0);
+    FitColumns(Sheet);
 
     auto* header = new QHBoxLayout;
     header->addWidget(RepValueLabel);
@@ -178,6 +187,7 @@ void TStrengthLayerPage::ShowLayer()
         RepValueEdit->clear();
         CommentEdit->clear();
         ResetRows(Sheet, 0);
+        FitColumns(Sheet);
         return;
     }
     ShowHeader();
@@ -199,7 +209,7 @@ void TStrengthLayerPage::ShowLayer()
         Sheet->SetCells(CommentColumn(), g, source_.itemComment ? source_.itemComment(column, i) : QString());
     }
     filling_ = false;
-    Sheet->AutoSizeColumns(true, 4);
+    FitColumns(Sheet);
 }
 
 void TStrengthLayerPage::CheckBoxChange(int col, int row, bool state)
@@ -260,6 +270,7 @@ void TStrengthLayerPage::SetHeads(const QStringList& heads)
     Sheet->SetRowCount(Sheet->FixedRows());
     WriteHeads(Sheet, heads_);
     ResetRows(Sheet, 0);
+    FitColumns(Sheet);
 }
 
 QString TStrengthLayerPage::OutputTitle(const QString& title) const
@@ -331,6 +342,7 @@ void TStrengthTablePage::Refresh()
     calc::TBasicCalcObject* object = util_->GetCurrentObject();
     if (!object) {
         ResetRows(TableSheet, 0);
+        FitColumns(TableSheet);
         return;
     }
     ResetRows(TableSheet, object->GetDataCount());
@@ -355,7 +367,7 @@ void TStrengthTablePage::Refresh()
             WriteValue(g);
         }
     }
-    TableSheet->AutoSizeColumns(true, 4);
+    FitColumns(TableSheet);
 }
 
 void TStrengthTablePage::WriteValue(int gridRow)

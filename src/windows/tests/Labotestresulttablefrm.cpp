@@ -15,6 +15,7 @@
 #include "grid/Savesheet.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
+#include "organize/Columninfo.h"
 #include "organize/Labotestsetting.h"
 #include "organize/Organizemanager.h"
 #include "organize/Simpletest.h"
@@ -191,6 +192,17 @@ public:
             const quarn::TValiant value = row.GetValue(indices_[k]);
             if (!value.IsEmpty() && value.ToDouble() == -1.0)
                 return QStringLiteral("NP");
+        }
+        // A delivered number of a real column shows at least the column's
+        // decimals, as the test's list shows it (81.0 beside 41.9).
+        const auto* simple = dynamic_cast<const organize::TSimpleData*>(&row);
+        if (const organize::TBasicTest* test = simple ? simple->GetOwner() : nullptr) {
+            const int32_t c = test->FindColumn(key);
+            const organize::TBasicColumnInfo* column = c >= 0 ? test->GetColumn(c) : nullptr;
+            const quarn::TValiant value = row.GetValue(indices_[k]);
+            if (column && column->kind == organize::ColumnReal && !value.IsEmpty() &&
+                value.GetType() == static_cast<int32_t>(quarn::ecValiantType::fix_float))
+                return column->FormatValue(value);
         }
         return row.GetValueText(indices_[k]);
     }

@@ -726,15 +726,18 @@ TEST_F(BoringFolder, MessagesAboutThousandsOfListedFilesComeInAtMostElevenBoxes)
         }
         ASSERT_EQ(calls.size(), 11u) << qPrintable(shown.mid(0, 15).join(u'|'));
         EXPECT_EQ(shown.mid(0, 10), expected.mid(0, 10));
-        QStringList rest{TPerFileMessages::RestHeading()};
+        // Named as what they are: repeats of a file read, not files that
+        // could not be read.
+        QStringList rest{TPerFileMessages::RestHeading(TPerFileKind::Repeat)};
         rest += expected.mid(10, 20);
         rest << QStringLiteral("ほか %1 件").arg(c.entries - 30);
         EXPECT_EQ(shown[10], rest.join(u'\n'));
         EXPECT_NE(siteNamed(document, "B-1"), nullptr);
         // Every message, those shown one by one included, in the warnings.
         const QStringList warnings = document->GetLoadWarnings();
-        const QString listing = TPerFileMessages::WarningHeading() + u'\n' + expected.join(u'\n');
-        EXPECT_EQ(warnings.filter(TPerFileMessages::WarningHeading()), QStringList{listing});
+        const QString heading = TPerFileMessages::WarningHeading(TPerFileKind::Repeat);
+        EXPECT_EQ(warnings.filter(heading), QStringList{heading + u'\n' + expected.join(u'\n')});
+        EXPECT_TRUE(warnings.filter(TPerFileMessages::WarningHeading(TPerFileKind::NotRead)).isEmpty());
     }
 }
 
@@ -758,10 +761,10 @@ TEST_F(BoringFolder, ASheetListedThousandsOfTimesIsToldInElevenBoxes)
     const QStringList shown = messages().messages();
     ASSERT_EQ(messages().calls().size(), 11u) << qPrintable(shown.mid(0, 15).join(u'|'));
     EXPECT_EQ(shown.mid(0, 10), QStringList(10, repeat));
-    EXPECT_EQ(shown[10], TPerFileMessages::RestHeading() + u'\n' +
+    EXPECT_EQ(shown[10], TPerFileMessages::RestHeading(TPerFileKind::Repeat) + u'\n' +
                              quarn::platform::listWithRest(QStringList(20, repeat), repeats - 30));
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
-    EXPECT_EQ(document->GetLoadWarnings().filter(TPerFileMessages::WarningHeading()).size(), 1);
+    EXPECT_EQ(document->GetLoadWarnings().filter(TPerFileMessages::WarningHeading(TPerFileKind::Repeat)).size(), 1);
 }
 
 // A TEST folder of many sheets whose PDFs carry another letter case, as

@@ -239,8 +239,8 @@ QString wetDensityOfT1(TDataManager* document)
 // A sheet of a test the project holds, taken in again on its own, is never
 // passed over: a corrected one replaces the held sheet when the user says
 // so (or changes nothing, and says so), the same data under another name is
-// a repeat named beside the held file, and the held file itself is named as
-// a repeat too.
+// a repeat named beside the held file, and the held file itself changes
+// nothing, without a word.
 TEST_F(OneProject, ASheetTakenInAgainReplacesTheHeldOneOrIsNamedAsARepeat)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -291,11 +291,13 @@ TEST_F(OneProject, ASheetTakenInAgainReplacesTheHeldOneOrIsNamedAsARepeat)
     EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.748"));
     EXPECT_EQ(heldBytes(), correctedBytes);
     EXPECT_EQ(takeintest::rowsBySample(document), rows);
-    // The held file again: a repeat, named; nothing changes.
+    // The held file again: nothing changes and nothing to ask; it is said
+    // to be held, never named a repeat of itself.
     messages.clear();
     EXPECT_TRUE(document->ImportTestFile(corrected));
-    EXPECT_EQ(messages.texts(), QStringList{takein::RepeatedSheetMessage(QStringLiteral("TS001001.XML"),
-                                                                         QStringLiteral("TS001001.XML"))});
+    EXPECT_EQ(messages.texts(), QStringList{takein::HeldSheetMessage(QStringLiteral("TS001001.XML"))});
+    EXPECT_EQ(takeintest::rowsBySample(document), rows);
+    EXPECT_EQ(heldBytes(), correctedBytes);
     // The same data under another name: named beside the held file, kept,
     // and no row more.
     const QString copy = changedSheet(corrected, work.path(), QStringLiteral("TS009901.XML"), {}, {});

@@ -586,4 +586,34 @@ TEST(StrataDialogsInstall, TheFiveRunnersAreRegistered)
     quarn::platform::ClearTabRunners();
 }
 
+// Shown on screen at the default font, the header keeps its layout: the
+// group captions stand over their columns and row 1 keeps the eight column
+// captions ("線種", not "作図の標準設定" cut off in its narrow cell); every
+// caption fits its cell or merged area.
+TEST_F(LayerDialogTest, TheHeaderShowsEveryCaptionWholeOnScreen)
+{
+    RunDialog([&](TLayerDialog& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.Sheet->Cells(4, 0), QStringLiteral("解析設定"));
+        EXPECT_EQ(d.Sheet->Cells(8, 0), QStringLiteral("作図の標準設定"));
+        const QStringList captions{u"地盤種別"_s, u"土質・岩種"_s, u"土質2"_s, u"岩種2"_s,
+                                   u"線種"_s,     u"線色"_s,       u"線幅"_s,  u"記号"_s};
+        for (int c = 4; c < 12; ++c)
+            EXPECT_EQ(d.Sheet->Cells(c, 1), captions[c - 4]) << c;
+        for (int row = 0; row < 2; ++row) {
+            for (int c = 0; c < d.Sheet->ColCount(); ++c) {
+                const QPoint base = d.Sheet->BaseCell(c, row);
+                if (base != QPoint(c, row))
+                    continue;
+                const QString text = d.Sheet->Cells(c, row);
+                const int width = d.Sheet->CellRect(c, row).width();
+                EXPECT_GE(width, d.Sheet->CellContentWidth(c, row)) << qPrintable(text);
+                EXPECT_GE(width, QFontMetrics(d.Sheet->CellFont(c, row)).horizontalAdvance(text)) << qPrintable(text);
+            }
+        }
+        return 0;
+    });
+}
+
 } // namespace

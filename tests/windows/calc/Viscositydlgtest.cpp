@@ -424,4 +424,31 @@ TEST_F(ViscosityWindowTest, ClosesWithoutTouchingASheetTheDocumentLetGo)
     }
 }
 
+
+// Every per-layer sheet shows its headings whole at the default font ("一軸
+// 圧縮強さ", "粘着力(全応力・正規圧密)"), also before it has items: a page of
+// a method the data set does not use, and a data set whose layer has no row.
+TEST_F(ViscosityWindowTest, EveryLayerSheetShowsItsHeadingsWhole)
+{
+    calc::TViscosityCalcObject* object = AddVDataSet();
+    object->SetMethods(true, false, false, true, false, true);
+    VSheet()->RecalculateAll();
+    TViscosityDialog* w = Open();
+    ASSERT_NE(w, nullptr);
+    const auto fits = [](TStrengthLayerPage* page, const char* when) {
+        TAdvStringGrid* sheet = page->Sheet;
+        for (int c = 0; c < sheet->ColCount(); ++c) {
+            const QString text = sheet->Cells(c, 0);
+            EXPECT_GE(sheet->ColWidths(c), sheet->CellContentWidth(c, 0)) << when << ' ' << qPrintable(text);
+            EXPECT_GE(sheet->ColWidths(c), QFontMetrics(sheet->CellFont(c, 0)).horizontalAdvance(text))
+                << when << ' ' << qPrintable(text);
+        }
+    };
+    EXPECT_EQ(w->CalcByUniaxialCompressionTab->Sheet->Cells(2, 0), QStringLiteral("一軸圧縮強さ"));
+    fits(w->CalcByUniaxialCompressionTab, "unused");
+    fits(w->CalcByTriaxialCompressionTab, "unused");
+    ShowPage(w, w->CalcByUniaxialCompressionTab);
+    fits(w->CalcByUniaxialCompressionTab, "shown");
+}
+
 } // namespace

@@ -262,5 +262,70 @@ TEST_F(RealDataWindowsTest, TheGrainSizeWindowsShowTheDeliveredUniformityCoeffic
     EXPECT_EQ(edited, delivered);
 }
 
+// 18000210451801649's sheets deliver qu and E50 of B.No.4 T.4-1 as "81", "80"
+// and "2.1", "1.7", those of the other samples as "41.9" and "1.00": the
+// unconfined list shows each with at least its column's decimals (81.0,
+// 2.10), the others as delivered, and the rows keep the delivered texts.
+TEST_F(RealDataWindowsTest, TheUnconfinedListShowsADeliveredNumberWithItsColumnsDecimals)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, QStringLiteral("18000210451801649")));
+    auto* unconfined = dynamic_cast<organize::TUniaxialCompressionTest*>(AnyTest(QStringLiteral("A1216")));
+    ASSERT_NE(unconfined, nullptr);
+    const int sample = unconfined->FindColumn(QStringLiteral("sample_name"));
+    const int qu = unconfined->FindColumn(QStringLiteral("unconfined_compression_strength"));
+    const int e50 = unconfined->FindColumn(QStringLiteral("E50"));
+    ASSERT_GE(sample, 0);
+    ASSERT_GE(qu, 0);
+    ASSERT_GE(e50, 0);
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), unconfined));
+    TUniaxialCompressionDialog* list = UniaxialCompressionDialog();
+    ASSERT_NE(list, nullptr);
+    std::map<QString, QStringList> shown;
+    for (size_t k = 0; k < list->DataIndices().size(); ++k) {
+        const int row = static_cast<int>(k) + 1;
+        const QString name = list->DataSheet->Cells(sample + 1, row);
+        if (name == u"T.4-1" || name == u"T.1-1")
+            shown[name] << list->DataSheet->DisplayText(qu + 1, row) + u'/' + list->DataSheet->DisplayText(e50 + 1, row);
+    }
+    const std::map<QString, QStringList> expected{
+        {QStringLiteral("T.1-1"), {QStringLiteral("41.9/1.00"), QStringLiteral("29.0/0.69")}},
+        {QStringLiteral("T.4-1"), {QStringLiteral("81.0/2.10"), QStringLiteral("80.0/1.70")}}};
+    EXPECT_EQ(shown, expected);
+    list->close();
+    Settle();
+    // What is stored stays as delivered.
+    QStringList stored;
+    for (int i = 0; i < unconfined->GetRowCount(); ++i) {
+        organize::TUniaxialCompressionData* row = unconfined->GetRow(i);
+        if (row->GetValueText(row->FindValueIndex(QStringLiteral("sample_name"))) != u"T.4-1")
+            continue;
+        for (int line = 0; line < row->GetRowCount(); ++line) {
+            row->SetSubLine(line);
+            stored << row->GetValueText(organize::TUniaxialCompressionTest::kStrength) + u'/' +
+                          row->GetValueText(organize::TUniaxialCompressionTest::kE50);
+        }
+        row->SetSubLine(0);
+    }
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("81/2.1"), QStringLiteral("80/1.7")}));
+
+    // The result table shows them so too.
+    GetCurrentOrganizeManager()->laboTestSetting.GetItem(10).show = true;
+    TLaboTestResultTableForm form(owner.get());
+    form.FillTabs();
+    TAdvStringGrid* grid = form.DataSheet;
+    QStringList strengths;
+    for (int c = 5; c < grid->ColCount(); ++c) {
+        if (grid->Cells(c, 0) != u"T.4-1" && grid->Cells(c, 0) != u"T.1-1")
+            continue;
+        for (int r = 2; r < grid->RowCount(); ++r) {
+            if (grid->Cells(1, r) == u"一軸圧縮強さ")
+                strengths << grid->Cells(c, 0) + u' ' + grid->Cells(c, r);
+        }
+    }
+    EXPECT_EQ(strengths, (QStringList{QStringLiteral("T.1-1 41.9"), QStringLiteral("T.1-1 29.0"),
+                                      QStringLiteral("T.4-1 81.0"), QStringLiteral("T.4-1 80.0")}));
+}
+
 } // namespace
 } // namespace wintest

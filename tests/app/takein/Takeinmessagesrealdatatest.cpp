@@ -1,0 +1,128 @@
+// What the take-in says of delivered sheets taken in again: a delivery whose
+// TEST folder has no ground-test index, taken in twice, reads its sheets again
+// as one with the index does, and the folder's sheets taken in one by one
+// after it change nothing; no sheet is ever named a repeat of itself, and the
+// messages held back past the first ten are headed by what they are.
+
+#include "Takeintestsupport.h"
+
+#include "app/takein/Testfiletakein.h"
+#include "common/Testsupport.h"
+#include "document/Datamanager.h"
+#include "document/Perfilemessages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace takeintest;
+
+namespace {
+
+class TakeInMessages : public ::testing::Test {
+protected:
+    DeliveryTakeInScope scope;
+    YesAnswerService& messages = scope.messages;
+    TDataManager* document = scope.document;
+};
+
+// A message that names a sheet a repeat of itself ("'X'は、'X'と同じ…").
+QStringList selfRepeats(const QStringList& texts)
+{
+    static const QRegularExpression form(QStringLiteral("'([^']+)'は、'([^']+)'と同じ"));
+    QStringList found;
+    for (const QString& text : texts) {
+        for (const QString& line : text.split(u'\n')) {
+            const QRegularExpressionMatch match = form.match(line);
+            if (match.hasMatch() && match.captured(1).compare(match.captured(2), Qt::CaseInsensitive) == 0)
+                found << line;
+        }
+    }
+    return found;
+}
+
+// The delivery's sheets, in name order of their site folders.
+QStringList sheetsOf(const QString& folder)
+{
+    QStringList sheets;
+    const QString test = folder + QStringLiteral("/TEST");
+    for (const QFileInfo& site : QDir(test).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& sheet : QDir(site.absoluteFilePath()).entryInfoList(QDir::Files, QDir::Name)) {
+            if (sheet.fileName().toUpper().startsWith(u"TS") && sheet.suffix().toUpper() == u"XML")
+                sheets << sheet.absoluteFilePath();
+        }
+    }
+    return sheets;
+}
+
+} // namespace
+
+// The two deliveries whose TEST folder has no GRNDTST.XML: the folder again
+// is asked about once and changes nothing, also when its sheets come after
+// it one by one, and no sheet is named a repeat of itself.
+TEST_F(TakeInMessages, AFolderWithoutItsIndexTakenInAgainNamesNoSheetARepeatOfItself)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    // The third has its index, for the same answers with it.
+    for (const char* id : {"18000230751805725", "18000210471800506", "18000210451801649"}) {
+        SCOPED_TRACE(id);
+        const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + QLatin1String(id);
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(deliveredFile(folder + QStringLiteral("/TEST"), QStringLiteral("GRNDTST.XML")).isEmpty(),
+                  QLatin1String(id) != QLatin1String("18000210451801649"));
+        document->Clear();
+        messages.clear();
+        ASSERT_TRUE(takeInDelivery(document, folder));
+        // What is said of the sheets the first time (those of no kind taken
+        // in) is said again; nothing more.
+        const QStringList first = messages.texts();
+        const std::map<QString, int> rows = rowsBySample(document);
+        const QStringList entries = archiveNames(document);
+        ASSERT_FALSE(rows.empty());
+
+        messages.clear();
+        ASSERT_TRUE(takeInDelivery(document, folder));
+        EXPECT_TRUE(selfRepeats(messages.texts()).isEmpty()) << qPrintable(selfRepeats(messages.texts()).join(u'\n'));
+        EXPECT_TRUE(selfRepeats(document->GetLoadWarnings()).isEmpty());
+        // The read-again question, and nothing more per sheet: each is the
+        // held file itself.
+        QStringList again;
+        for (const QString& text : messages.texts()) {
+            if (!text.endsWith(QStringLiteral("再度読み込みますか?")))
+                again << text;
+        }
+        EXPECT_EQ(again, first);
+        EXPECT_LT(again.size(), messages.texts().size());
+        EXPECT_EQ(rowsBySample(document), rows);
+        EXPECT_EQ(archiveNames(document), entries);
+
+        // Then its sheets one by one, chosen together: nothing changes, and
+        // a sheet that is the held file itself is said to be held (never a
+        // repeat of itself), among the files the same as one taken in.
+        messages.clear();
+        const QStringList sheets = sheetsOf(folder);
+        ASSERT_GT(sheets.size(), TPerFileMessages::ShownAtOnce);
+        {
+            TPerFileMessages gathering;
+            for (const QString& sheet : sheets)
+                document->ImportTestFile(sheet);
+            const QString warning = gathering.Finish();
+            EXPECT_TRUE(selfRepeats({warning}).isEmpty());
+            EXPECT_TRUE(warning.contains(TPerFileMessages::WarningHeading(TPerFileKind::Repeat))) << qPrintable(warning);
+        }
+        EXPECT_TRUE(messages.texts().contains(takein::HeldSheetMessage(QFileInfo(sheets.front()).fileName())))
+            << qPrintable(messages.texts().join(u'\n'));
+        EXPECT_TRUE(selfRepeats(messages.texts()).isEmpty()) << qPrintable(selfRepeats(messages.texts()).join(u'\n'));
+        for (const QString& text : messages.texts()) {
+            EXPECT_FALSE(text.contains(QStringLiteral("と同じ試験データ"))) << qPrintable(text);
+            // A box of files not read lists none that was read.
+            if (text.startsWith(TPerFileMessages::RestHeading(TPerFileKind::NotRead)))
+                EXPECT_FALSE(text.contains(QStringLiteral("と同じ"))) << qPrintable(text);
+        }
+        EXPECT_EQ(rowsBySample(document), rows);
+        EXPECT_EQ(archiveNames(document), entries);
+    }
+}
