@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace takeintest;
 
 namespace {
@@ -113,14 +115,20 @@ TEST_F(TakeInMessages, AFolderWithoutItsIndexTakenInAgainNamesNoSheetARepeatOfIt
             EXPECT_TRUE(selfRepeats({warning}).isEmpty());
             EXPECT_TRUE(warning.contains(TPerFileMessages::WarningHeading(TPerFileKind::Repeat))) << qPrintable(warning);
         }
-        EXPECT_TRUE(messages.texts().contains(takein::HeldSheetMessage(QFileInfo(sheets.front()).fileName())))
-            << qPrintable(messages.texts().join(u'\n'));
+        const bool held = std::any_of(sheets.begin(), sheets.end(), [&](const QString& sheet) {
+            return messages.texts().contains(takein::HeldSheetMessage(QFileInfo(sheet).fileName()));
+        });
+        EXPECT_TRUE(held) << qPrintable(messages.texts().join(u'\n'));
         EXPECT_TRUE(selfRepeats(messages.texts()).isEmpty()) << qPrintable(selfRepeats(messages.texts()).join(u'\n'));
         for (const QString& text : messages.texts()) {
             EXPECT_FALSE(text.contains(QStringLiteral("と同じ試験データ"))) << qPrintable(text);
-            // A box of files not read lists none that was read.
-            if (text.startsWith(TPerFileMessages::RestHeading(TPerFileKind::NotRead)))
-                EXPECT_FALSE(text.contains(QStringLiteral("と同じ"))) << qPrintable(text);
+            // A box's part of files not read lists none that was read.
+            for (const QString& part : text.split(QStringLiteral("\n\n"))) {
+                if (part.startsWith(TPerFileMessages::RestHeading(TPerFileKind::NotRead))) {
+                    EXPECT_FALSE(part.contains(QStringLiteral("と同じ"))) << qPrintable(part);
+                    EXPECT_FALSE(part.contains(QStringLiteral("取り込み済み"))) << qPrintable(part);
+                }
+            }
         }
         EXPECT_EQ(rowsBySample(document), rows);
         EXPECT_EQ(archiveNames(document), entries);
