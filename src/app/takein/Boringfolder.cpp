@@ -219,20 +219,6 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     }
 }
 
-QString SurveyProjectName(TDataManager* document, const QString& indexPath, const QString& base)
-{
-    TProjectSiteManager* projects = document->GetProjectSiteManager();
-    const QString indexName = QFileInfo(indexPath).fileName();
-    const QByteArray bytes = indexBytes(indexPath);
-    for (int number = 1;; ++number) {
-        const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
-        const TProject* project = projects->FindProjectByFoldedName(name);
-        if (!project || !KeepsAnIndex(document, project, indexName) ||
-            holdsThisIndex(document, project, indexName, bytes))
-            return name;
-    }
-}
-
 bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
 {
     if (!document)
@@ -261,7 +247,11 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // read-again question always has a name to ask about.
     // A delivery whose lists, sheets or logs came in before it joins the
     // project they made, whatever survey name each of them writes.
-    const TProject* known = FindDeliveryProject(document, folder);
+    TPart part;
+    part.kind = ePartKind::folder;
+    part.path = indexPath;
+    const TDeliveryPlace own = FindPartPlace(document, part);
+    const TProject* known = own.reason == ePlaceReason::ownFiles ? own.project : nullptr;
     std::unique_ptr<TKeptLogs> keptLogs;
     // Each boring joins the site its own sheets or lists made under another
     // name: the ground-test index gives the boring's folder. Read only for
@@ -275,8 +265,12 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             name = index.InvestigationName.trimmed();
         if (name.isEmpty())
             name = OwnProjectName(document, indexPath, index.ProjectName.trimmed());
-        else if (!known)
-            name = SurveyProjectName(document, indexPath, name);
+        else if (!known) {
+            // The survey name, into a project that holds nothing of another
+            // delivery, else a numbered project of its own.
+            part.surveyName = name;
+            name = FindPartPlace(document, part).projectName;
+        }
         readAgain = WasTakenInBefore(document, name, indexPath);
         project = document->FindOrAddProject(name, indexPath, readAgain);
         if (!project || quarn::IsNoValue(project->GetId()))

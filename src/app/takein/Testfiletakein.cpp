@@ -213,7 +213,7 @@ organize::TBasicData* rowOfNoSheet(TDataManager* document, const organize::TBasi
 // The site a single sheet belongs to by its name, unless that site holds
 // another folder's tests (a delivery's boring and its test site of one
 // name). Null when there is none. A sheet of a delivery the document holds
-// finds its site by its folder before (FindDeliveryPlace).
+// finds its site by its folder before (FindPartPlace).
 TSite* siteOfSheet(TDataManager* document, int32_t projectId, const quarn::TTestDataIndex& summary)
 {
     TProjectSiteManager* projects = document->GetProjectSiteManager();
@@ -597,10 +597,45 @@ QString ReplaceSheetQuestion(const QString& file, const QString& held)
                "'と同じ試験の試験データですが、内容が異なります。取り込み済みの試験ファイルを置き換えますか?");
 }
 
+QString OtherTestMessage(const QString& file, const QString& held)
+{
+    return u'\'' + file + QStringLiteral("'は、取り込み済みの'") + held +
+           QStringLiteral("'と同じ試料・試験の別の試験データのため、別の試験として取り込みました");
+}
+
 QString SheetKeptMessage(const QString& file, const QString& held)
 {
     return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + held +
            QStringLiteral("'はそのままです");
+}
+
+TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& delivered)
+{
+    TDeliveryPlace place;
+    quarn::TTestDataIndex summary = delivered;
+    summary.test_code = CurrentTestCode(delivered.test_code);
+    if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
+        return place;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    TOriginalManager* originals = document->GetOriginalManager();
+    for (int i = 0; i < projects->GetProjectCount(); ++i) {
+        TProject* project = projects->GetProject(i);
+        TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
+        original::TSite* record = site ? originals->FindBoring(site->GetId()) : nullptr;
+        if (site && !record)
+            record = originals->FindSiteRecord(site->GetId());
+        const original::TTest* held =
+            record ? FindHeldTest(path, document, record, summary, nullptr, nullptr) : nullptr;
+        if (!held)
+            continue;
+        // The held test of the sample and code (else of the depths): the
+        // sheet again, corrected, or another test of the sample, as the
+        // take-in then says.
+        place.project = project;
+        place.site = site;
+        return place;
+    }
+    return place;
 }
 
 bool ImportTestFile(const QString& path, TDataManager* document)
@@ -618,11 +653,18 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     // that names no survey goes to the document's unnamed project, made when
     // the document has none (a project opened again has none).
     const bool inSiteFolder = QFileInfo(path).absoluteDir().dirName().toUpper() != u"TEST";
-    const TDeliveryPlace place = FindDeliveryPlace(document, path, summary.folder_name, inSiteFolder);
+    TPart part;
+    part.kind = ePartKind::sheet;
+    part.path = path;
+    part.surveyName = surveyName;
+    part.folderName = summary.folder_name;
+    part.summary = &summary;
+    part.inSiteFolder = inSiteFolder;
+    const TDeliveryPlace place = FindPartPlace(document, part);
     TProject* project = place.project;
     if (!project)
-        project = surveyName.isEmpty() ? projects->FindOrAddUnnamedProject()
-                                       : document->FindOrAddProject(surveyName, QString(), flag);
+        project = place.projectName.isEmpty() ? projects->FindOrAddUnnamedProject()
+                                              : document->FindOrAddProject(place.projectName, QString(), flag);
     if (!project) {
         showMessage(u'\'' + QFileInfo(path).fileName() + QStringLiteral("'の調査件名のプロジェクトを作れませんでした"));
         return false;
@@ -670,6 +712,7 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     // the held records are not matched then.
     QSet<QString>* storedNow = nullptr;
     QString repeatOfHeld;
+    QString otherTestOf;
     if (held) {
         const QString heldName = quarn::ArchiveNameOf(held->GetXmlEntry());
         const bool sameName = heldName.toUpper() == fileName.toUpper();
@@ -684,8 +727,16 @@ bool ImportTestFile(const QString& path, TDataManager* document)
             // further method block deleted since comes back), and named as
             // a repeat when it gives no row.
             repeatOfHeld = heldName;
-        } else if ((same && heldRow) || (!same && !sameName)) {
+        } else if (same && heldRow && summary.sample_number.trimmed().isEmpty()) {
+            // A sheet without a sample at the held one's depths, under
+            // another name: the same test again, named as a repeat.
+            showMessage(RepeatedSheetMessage(fileName, heldName));
+            return true;
+        } else if (same && heldRow) {
             storedNow = &heldEntries;
+        } else if (!same && !sameName) {
+            storedNow = &heldEntries;
+            otherTestOf = heldName;
         } else if (!same) {
             if (!quarn::platform::messageService().askYesNo(ReplaceSheetQuestion(fileName, heldName))) {
                 showMessage(SheetKeptMessage(fileName, heldName));
@@ -707,6 +758,8 @@ bool ImportTestFile(const QString& path, TDataManager* document)
     if (result == 1) {
         if (test)
             test->TakeInFromOriginals();
+        if (!otherTestOf.isEmpty())
+            showMessage(OtherTestMessage(fileName, otherTestOf));
         if (!repeatOfHeld.isEmpty() && rowCount() == rowsBefore)
             showMessage(RepeatedSheetMessage(fileName, repeatOfHeld));
         return true;
