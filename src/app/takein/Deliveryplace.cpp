@@ -484,7 +484,9 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
 
     // 2. A sheet away from its delivery (a corrected copy kept elsewhere):
     // the site of its site name that holds its test.
-    if (part.kind == ePartKind::sheet && part.summary && delivery.folder.isEmpty()) {
+    // A sheet that names no survey goes to the document's unnamed project.
+    if (part.kind == ePartKind::sheet && part.summary && delivery.folder.isEmpty() &&
+        !part.surveyName.trimmed().isEmpty()) {
         if (TDeliveryPlace held = FindHeldTestPlace(document, part.path, *part.summary);
             held.project && !anotherOfProject(held.project)) {
             held.projectName = held.project->GetName();

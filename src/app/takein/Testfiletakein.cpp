@@ -618,6 +618,7 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
         return place;
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     TOriginalManager* originals = document->GetOriginalManager();
+    const QString fileName = QFileInfo(path).fileName().toUpper();
     for (int i = 0; i < projects->GetProjectCount(); ++i) {
         TProject* project = projects->GetProject(i);
         TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
@@ -626,11 +627,12 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
             record = originals->FindSiteRecord(site->GetId());
         const original::TTest* held =
             record ? FindHeldTest(path, document, record, summary, nullptr, nullptr) : nullptr;
-        if (!held)
+        // Of a sample, the held sheet of its name (another name is another
+        // test of the sample, which a project of another survey may hold);
+        // without a sample, the held one of the same depths.
+        if (!held || (!summary.sample_number.isEmpty() &&
+                      quarn::ArchiveNameOf(held->GetXmlEntry()).toUpper() != fileName))
             continue;
-        // The held test of the sample and code (else of the depths): the
-        // sheet again, corrected, or another test of the sample, as the
-        // take-in then says.
         place.project = project;
         place.site = site;
         return place;

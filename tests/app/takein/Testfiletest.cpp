@@ -160,11 +160,13 @@ TEST_F(TestFile, SamplesOfOneNumberAtOtherDepthsStayApart)
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
 
     // Overlapping ranges are one sample; another sheet of its test under
-    // another name is a test of its own, as the folder's take-in makes one.
+    // another name is a test of its own, as the folder's take-in makes one,
+    // and said to be, naming both files.
     ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.70"})));
     pelorum::test::messages().clear();
     ASSERT_TRUE(document->ImportTestFile(sheet("d.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.90"})));
-    EXPECT_EQ(pelorum::test::messages().texts(), QStringList());
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::OtherTestMessage("d.xml", "C.XML")});
+    pelorum::test::messages().clear();
     EXPECT_EQ(recordOf("P-2")->GetTestCount(), 2);
     EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), 3);
     // The first sheet corrected under its own name replaces it when the user

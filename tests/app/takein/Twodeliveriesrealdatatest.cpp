@@ -365,15 +365,16 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
         ASSERT_TRUE(elsewhere.isValid());
         const QString kept = elsewhere.filePath(QFileInfo(sheet).fileName());
         writeFile(kept, bytes);
-        const QString copyOfOriginal = elsewhere.filePath(QStringLiteral("copy_") + QFileInfo(sheet).fileName());
+        const QString copyOfOriginal = elsewhere.filePath(QStringLiteral("same/") + QFileInfo(sheet).fileName());
+        QDir().mkpath(QFileInfo(copyOfOriginal).absolutePath());
         writeFile(copyOfOriginal, original);
 
         document->Clear();
         messages.clear();
         takeIn(folder, Part::Folder);
         const QStringList before = digests(document);
-        // The delivered sheet under another name, kept elsewhere, is named
-        // as a repeat of the held one and gives no row.
+        // The delivered sheet kept elsewhere is named as a repeat of the
+        // held one and gives no row.
         messages.clear();
         document->ImportTestFile(copyOfOriginal);
         EXPECT_EQ(digests(document), before) << messages.texts().join(u'\n').toStdString();
