@@ -19,6 +19,7 @@
 #include "platform/Deliveredpath.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,7 +252,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     part.kind = ePartKind::folder;
     part.path = indexPath;
     const TDeliveryPlace own = FindPartPlace(document, part);
-    const TProject* known = own.reason == ePlaceReason::ownFiles ? own.project : nullptr;
+    TProject* known = own.reason == ePlaceReason::ownFiles ? own.project : nullptr;
     std::unique_ptr<TKeptLogs> keptLogs;
     // Each boring joins the site its own sheets or lists made under another
     // name: the ground-test index gives the boring's folder. Read only for
@@ -260,6 +261,18 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     std::unique_ptr<TGroundTestFolders> groundTests;
     std::unique_ptr<QHash<QString, const TSite*>> sitesByFolder;
     const auto openProject = [&](const QString& surveyName) {
+        // The project its parts made before it is named as the folder alone
+        // names it, when a part gave the name it bears (a name the user
+        // typed stays) and no other project bears that one.
+        QString own = surveyName.trimmed().isEmpty() ? index.InvestigationName.trimmed() : surveyName.trimmed();
+        if (own.isEmpty())
+            own = index.ProjectName.trimmed().isEmpty() ? DeliveryFolderName(indexPath) : index.ProjectName.trimmed();
+        if (known && !own.isEmpty() && own != known->GetName() &&
+            !KeepsAnIndex(document, known, indexInfo.fileName()) && BearsANamePartsGave(document, known, part)) {
+            const TProject* named = document->GetProjectSiteManager()->FindProjectByFoldedName(own);
+            if (!named || named == known)
+                known->SetName(own);
+        }
         QString name = known ? known->GetName() : surveyName.trimmed();
         if (name.isEmpty())
             name = index.InvestigationName.trimmed();
@@ -347,6 +360,17 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             }
             // No folder (no index, or none for the log) finds no site.
             kept = sitesByFolder->value(groundTests->FolderOfLog(exchange));
+        }
+        // A boring its log alone named is named by the index, as the folder
+        // alone names it; a name the user gave it stays.
+        if (kept && !entry.Name.isEmpty() && kept->GetName() != entry.Name &&
+            quarn::platform::nameKey(kept->GetName()) == quarn::platform::nameKey(log.Information.name) &&
+            !document->GetProjectSiteManager()->FindSiteByFoldedName(projectId, entry.Name)) {
+            if (TSite* renamed = document->GetProjectSiteManager()->FindSite(kept->GetId())) {
+                renamed->SetName(entry.Name);
+                if (original::TBoring* record = document->GetOriginalManager()->FindBoring(renamed->GetId()))
+                    record->SetName(entry.Name);
+            }
         }
         const QString siteName = kept ? kept->GetName() : entry.Name.isEmpty() ? log.Information.name : entry.Name;
         TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);

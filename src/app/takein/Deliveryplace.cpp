@@ -382,6 +382,35 @@ bool HoldsAnotherDelivery(TDataManager* document, const TProject* project, const
                         TDeliveryOnDisk(part), part, read);
 }
 
+bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder)
+{
+    if (!document || !project || project->GetName().isEmpty())
+        return false;
+    const QString key = quarn::platform::nameKey(project->GetName());
+    const TDeliveryOnDisk delivery(folder);
+    for (const QString& name : listSurveyNames(delivery.testFolder)) {
+        if (quarn::platform::nameKey(name) == key)
+            return true;
+    }
+    const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
+    const auto firstSheet = [&]() -> const original::TTest* {
+        for (int i = 0; record && i < record->GetBoringCount(); ++i) {
+            if (record->GetBoring(i)->GetTestCount() > 0)
+                return record->GetBoring(i)->GetTest(0);
+        }
+        for (int i = 0; record && i < record->GetSiteCount(); ++i) {
+            if (record->GetSite(i)->GetTestCount() > 0)
+                return record->GetSite(i)->GetTest(0);
+        }
+        return nullptr;
+    };
+    const original::TTest* sheet = firstSheet();
+    quarn::TXmlData tree;
+    quarn::TTestDataIndex summary;
+    return sheet && document->ParseXmlEntry(sheet->GetXmlEntry(), tree) && quarn::ReadTestDataSummary(tree, summary) &&
+           quarn::platform::nameKey(summary.survey_name.trimmed()) == key;
+}
+
 TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
 {
     TDeliveryPlace place;

@@ -97,6 +97,12 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part);
 // part lies in.
 bool HoldsAnotherDelivery(TDataManager* document, const TProject* project, const TPart& part);
 
+// Whether the project bears the name a part of the delivery gave it, not
+// one the user typed: the survey name one of the delivery's lists gives, or
+// that of a sheet the project keeps. The folder coming after its parts
+// names the project as it alone would then.
+bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder);
+
 // A sheet away from its delivery: the project and site whose held test is
 // the sheet's (Testfiletakein.cpp).
 TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary);

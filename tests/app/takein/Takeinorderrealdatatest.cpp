@@ -90,6 +90,9 @@ struct Shape {
     int sites = 0;
     int borings = 0;
     std::map<QString, int> rowsByCode;
+    // "project|site", sorted: the folder after its parts names them as it
+    // alone does.
+    QStringList names;
 
     bool operator==(const Shape&) const = default;
 };
@@ -99,6 +102,7 @@ std::ostream& operator<<(std::ostream& out, const Shape& shape)
     out << shape.projects << " projects, " << shape.sites << " sites, " << shape.borings << " borings;";
     for (const auto& [code, rows] : shape.rowsByCode)
         out << ' ' << code.toStdString() << '=' << rows;
+    out << "\n  " << shape.names.join(QStringLiteral("\n  ")).toStdString();
     return out;
 }
 
@@ -112,7 +116,9 @@ Shape shapeOf(TDataManager* document)
         ++shape.sites;
         shape.borings += site->GetType() == ecSiteType::boring ? 1 : 0;
         withSites.insert(site->GetProjectId());
+        shape.names << (site->GetProject() ? site->GetProject()->GetName() : QString()) + u'|' + site->GetName();
     }
+    shape.names.sort();
     shape.projects = static_cast<int>(withSites.size());
     TOrganizeManager* tests = GetOrganizeManager(document);
     for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
