@@ -191,6 +191,38 @@ TEST_F(OneProject, ADeliveryTakenInByItsPartsIsOneProject)
     }
 }
 
+// A delivery without an index whose lists or sheets come before its log:
+// the log joins the project and the boring they made (the ground-test index
+// pairs the log with its site folder), one project and one boring, however
+// each part writes the survey.
+TEST_F(OneProject, PartsOfADeliveryWithoutIndexBeforeItsLogAreOneProject)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230651904330");
+    QStringList sheets;
+    for (const QFileInfo& file : QDir(folder + QStringLiteral("/TEST/BRG0001"))
+                                     .entryInfoList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name))
+        sheets << file.absoluteFilePath();
+    const QStringList lists = listsOf(folder);
+    ASSERT_FALSE(sheets.isEmpty());
+    ASSERT_FALSE(lists.isEmpty());
+    for (const int order : {0, 1, 2}) {
+        SCOPED_TRACE(order == 0 ? "lists" : order == 1 ? "sheets" : "lists, sheets");
+        document->Clear();
+        messages.clear();
+        if (order != 1)
+            document->ImportSoilLaboTestLists(lists);
+        if (order != 0) {
+            for (const QString& sheet : sheets)
+                document->ImportTestFile(sheet);
+        }
+        takeInDelivery(document, folder);
+        EXPECT_EQ(projectNames(document).size(), 1) << projectNames(document).join(u'\n').toStdString();
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1)
+            << siteNames(document).join(u'\n').toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
