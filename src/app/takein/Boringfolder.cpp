@@ -361,11 +361,14 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             // No folder (no index, or none for the log) finds no site.
             kept = sitesByFolder->value(groundTests->FolderOfLog(exchange));
         }
-        // A boring its log alone named is named by the index, as the folder
-        // alone names it; a name the user gave it stays.
-        if (kept && !entry.Name.isEmpty() && kept->GetName() != entry.Name &&
-            quarn::platform::nameKey(kept->GetName()) == quarn::platform::nameKey(log.Information.name) &&
-            !document->GetProjectSiteManager()->FindSiteByFoldedName(projectId, entry.Name)) {
+        // A boring its log, lists or sheets alone named is named by the
+        // index, as the folder alone names it; a name the user gave it stays.
+        const bool renamable = kept && !entry.Name.isEmpty() && kept->GetName() != entry.Name;
+        const TSite* ofIndexName =
+            renamable ? document->GetProjectSiteManager()->FindSiteByFoldedName(projectId, entry.Name) : nullptr;
+        if (renamable && (!ofIndexName || ofIndexName == kept) &&
+            (quarn::platform::nameKey(kept->GetName()) == quarn::platform::nameKey(log.Information.name) ||
+             BearsASiteNamePartsGave(document, kept, part))) {
             if (TSite* renamed = document->GetProjectSiteManager()->FindSite(kept->GetId())) {
                 renamed->SetName(entry.Name);
                 if (original::TBoring* record = document->GetOriginalManager()->FindBoring(renamed->GetId()))

@@ -110,7 +110,15 @@ bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, 
 
 // The survey names the delivery's soil-laboratory lists give, read without a
 // word (a list that does not read is the list take-in's to name).
+QStringList listNames(const QString& testFolder, bool siteNames);
+
 QStringList listSurveyNames(const QString& testFolder)
+{
+    return listNames(testFolder, false);
+}
+
+// The survey (or site) names the delivery's soil-laboratory lists give.
+QStringList listNames(const QString& testFolder, bool siteNames)
 {
     QStringList names;
     if (testFolder.isEmpty())
@@ -125,7 +133,8 @@ QStringList listSurveyNames(const QString& testFolder)
         quarn::TTestDataIndex summary;
         quarn::TXmlData xml;
         quarn::LoadTestDataSummaryXml(file.absoluteFilePath(), summary, xml);
-        if (const QString name = summary.survey_name.trimmed(); !name.isEmpty() && !names.contains(name))
+        if (const QString name = (siteNames ? summary.site_name : summary.survey_name).trimmed();
+            !name.isEmpty() && !names.contains(name))
             names.append(name);
     }
     return names;
@@ -409,6 +418,27 @@ bool BearsANamePartsGave(TDataManager* document, const TProject* project, const 
     quarn::TTestDataIndex summary;
     return sheet && document->ParseXmlEntry(sheet->GetXmlEntry(), tree) && quarn::ReadTestDataSummary(tree, summary) &&
            quarn::platform::nameKey(summary.survey_name.trimmed()) == key;
+}
+
+bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const TPart& folder)
+{
+    if (!document || !site)
+        return false;
+    const QString key = quarn::platform::nameKey(site->GetName());
+    for (const QString& name : listNames(TDeliveryOnDisk(folder).testFolder, true)) {
+        if (quarn::platform::nameKey(name) == key)
+            return true;
+    }
+    TOriginalManager* originals = document->GetOriginalManager();
+    const original::TSite* record = originals->FindBoring(site->GetId());
+    if (!record)
+        record = originals->FindSiteRecord(site->GetId());
+    if (!record || record->GetTestCount() == 0)
+        return false;
+    quarn::TXmlData tree;
+    quarn::TTestDataIndex summary;
+    return document->ParseXmlEntry(record->GetTest(0)->GetXmlEntry(), tree) &&
+           quarn::ReadTestDataSummary(tree, summary) && quarn::platform::nameKey(summary.site_name.trimmed()) == key;
 }
 
 TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)

@@ -103,6 +103,10 @@ bool HoldsAnotherDelivery(TDataManager* document, const TProject* project, const
 // names the project as it alone would then.
 bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder);
 
+// The same of a site: the site name one of the delivery's lists gives, or
+// that of a sheet the site keeps.
+bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const TPart& folder);
+
 // A sheet away from its delivery: the project and site whose held test is
 // the sheet's (Testfiletakein.cpp).
 TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary);

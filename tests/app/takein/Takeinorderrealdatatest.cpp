@@ -206,7 +206,7 @@ QStringList foldersToSweep(const QString& base, int step)
         QStringLiteral("18000230751503294"), QStringLiteral("18000210672004342"), QStringLiteral("18000231451405195"),
         QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"), QStringLiteral("18000230750903722"),
         QStringLiteral("18000230811902469"), QStringLiteral("18000239001180010"), QStringLiteral("18000210472001005"),
-        QStringLiteral("18000210451801226"),
+        QStringLiteral("18000210451801226"), QStringLiteral("18000230651900268"),
     };
     // One folder alone, to look into it.
     if (const QString one = qEnvironmentVariable("PELORUM_TAKEIN_ORDER_FOLDER"); !one.isEmpty())
