@@ -260,6 +260,14 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // reads the index for its tests anyway).
     std::unique_ptr<TGroundTestFolders> groundTests;
     std::unique_ptr<QHash<QString, const TSite*>> sitesByFolder;
+    // The site names the delivery's lists give, read at the first boring
+    // that needs them.
+    std::unique_ptr<QStringList> listSites;
+    const auto listSiteNames = [&]() -> const QStringList& {
+        if (!listSites)
+            listSites = std::make_unique<QStringList>(DeliveryListSiteNames(part));
+        return *listSites;
+    };
     const auto openProject = [&](const QString& surveyName) {
         // The project its parts made before it is named as the folder alone
         // names it, when a part gave the name it bears (a name the user
@@ -368,7 +376,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             renamable ? document->GetProjectSiteManager()->FindSiteByFoldedName(projectId, entry.Name) : nullptr;
         if (renamable && (!ofIndexName || ofIndexName == kept) &&
             (quarn::platform::nameKey(kept->GetName()) == quarn::platform::nameKey(log.Information.name) ||
-             BearsASiteNamePartsGave(document, kept, part))) {
+             BearsASiteNamePartsGave(document, kept, listSiteNames()))) {
             if (TSite* renamed = document->GetProjectSiteManager()->FindSite(kept->GetId())) {
                 renamed->SetName(entry.Name);
                 if (original::TBoring* record = document->GetOriginalManager()->FindBoring(renamed->GetId()))

@@ -321,7 +321,8 @@ QString indexEntryOf(const original::TProject* record)
 }
 
 // Whether the record holds something of another delivery than the one on
-// disk (see HoldsAnotherDelivery).
+// disk: another index than the delivery's own, another ground-test index,
+// or other bytes under the file name of one of its logs.
 bool holdsAnother(quarn::TZipFileIo* archive, const original::TProject* record, const TDeliveryOnDisk& delivery,
                   const TPart& part, QHash<QString, QByteArray>& read)
 {
@@ -382,15 +383,6 @@ TSite* boringOfLogFolder(TDataManager* document, const original::TProject* recor
 
 } // namespace
 
-bool HoldsAnotherDelivery(TDataManager* document, const TProject* project, const TPart& part)
-{
-    if (!document || !project)
-        return false;
-    QHash<QString, QByteArray> read;
-    return holdsAnother(document->GetArchive(), document->GetOriginalManager()->FindProject(project->GetId()),
-                        TDeliveryOnDisk(part), part, read);
-}
-
 bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder)
 {
     if (!document || !project || project->GetName().isEmpty())
@@ -420,12 +412,17 @@ bool BearsANamePartsGave(TDataManager* document, const TProject* project, const 
            quarn::platform::nameKey(summary.survey_name.trimmed()) == key;
 }
 
-bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const TPart& folder)
+QStringList DeliveryListSiteNames(const TPart& folder)
+{
+    return listNames(TDeliveryOnDisk(folder).testFolder, true);
+}
+
+bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const QStringList& listSiteNames)
 {
     if (!document || !site)
         return false;
     const QString key = quarn::platform::nameKey(site->GetName());
-    for (const QString& name : listNames(TDeliveryOnDisk(folder).testFolder, true)) {
+    for (const QString& name : listSiteNames) {
         if (quarn::platform::nameKey(name) == key)
             return true;
     }

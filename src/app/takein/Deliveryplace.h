@@ -1,15 +1,14 @@
 #pragma once
-// Where a soil-laboratory list or a single test sheet belongs when it comes
-// from a delivery the document took in already: the project that keeps that
-// delivery's files and the site its index names for the file. A delivery is
-// known by what the project keeps of it byte for byte: the file itself, or
-// the ground-test index ("TEST/GRNDTST.XML"), the delivery's index
-// ("BORING.XML") or one of its logs ("DATA/BED0001.XML") beside it. Names
-// are not trusted for it: a list may name the survey with other spaces than
-// the log, or a survey the delivery's project is not named by (a delivery
-// naming none is named by its folder).
+// Where a part of a delivery belongs: every take-in (folder, log, sheet,
+// list) asks FindPartPlace which project and site, and why. A delivery is
+// known by what the document keeps of it byte for byte: the part itself,
+// or the delivery's index ("BORING.XML"), ground-test index
+// ("TEST/GRNDTST.XML"), logs ("DATA/BED0001.XML") and site folders' sheets
+// beside it on disk. Names come after files: a list may name the survey
+// with other spaces than the log, and two deliveries may name one survey.
 
 #include <QString>
+#include <QStringList>
 
 #include <QHash>
 #include <QList>
@@ -93,19 +92,17 @@ struct TDeliveryPlace {
 // the log; two deliveries may name one survey.
 TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part);
 
-// Whether the project holds something of another delivery than the one the
-// part lies in.
-bool HoldsAnotherDelivery(TDataManager* document, const TProject* project, const TPart& part);
-
 // Whether the project bears the name a part of the delivery gave it, not
 // one the user typed: the survey name one of the delivery's lists gives, or
 // that of a sheet the project keeps. The folder coming after its parts
 // names the project as it alone would then.
 bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder);
 
-// The same of a site: the site name one of the delivery's lists gives, or
-// that of a sheet the site keeps.
-bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const TPart& folder);
+// The same of a site: a site name the delivery's lists give (read once
+// for a take-in with DeliveryListSiteNames), or that of a sheet the site
+// keeps.
+QStringList DeliveryListSiteNames(const TPart& folder);
+bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const QStringList& listSiteNames);
 
 // A sheet away from its delivery: the project and site whose held test is
 // the sheet's (Testfiletakein.cpp).
