@@ -186,6 +186,24 @@ TEST_F(TestFile, SheetsWithoutNumberAndDepthsAreToldApartByName)
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
 }
 
+// A sheet without a sample number (as every in-situ sheet is) copied under
+// another name, at the held one's depths: the same test again, named as a
+// repeat and giving no row, also when it lies elsewhere under another
+// survey name; other data at those depths are a test of their own.
+TEST_F(TestFile, ASheetWithoutSampleRepeatedAtTheHeldDepthsIsNamedARepeat)
+{
+    ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "", "2.00", "2.50"})));
+    pelorum::test::messages().clear();
+    ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "", "2.00", "2.50"})));
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::RepeatedSheetMessage("b.xml", "A.XML")});
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 1);
+    pelorum::test::messages().clear();
+    ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "別の調査", "P-1", "SIT0001", "", "2.00", "2.50"})));
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::RepeatedSheetMessage("c.xml", "A.XML")});
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 1);
+    EXPECT_EQ(document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("別の調査")), nullptr);
+}
+
 // A borehole loading sheet, of the earlier code "B1421" (versions 02, 03)
 // or the current "B1531" (04), is a row of the borehole loading test with
 // the depths of its title, its measuring depth where it gives one (else the
