@@ -619,6 +619,7 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     TOriginalManager* originals = document->GetOriginalManager();
     const QString fileName = QFileInfo(path).fileName().toUpper();
+    std::unique_ptr<TStoredSheet> own;
     for (int i = 0; i < projects->GetProjectCount(); ++i) {
         TProject* project = projects->GetProject(i);
         TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
@@ -627,12 +628,22 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
             record = originals->FindSiteRecord(site->GetId());
         const original::TTest* held =
             record ? FindHeldTest(path, document, record, summary, nullptr, nullptr) : nullptr;
-        // Of a sample, the held sheet of its name (another name is another
-        // test of the sample, which a project of another survey may hold);
-        // without a sample, the held one of the same depths.
-        if (!held || (!summary.sample_number.isEmpty() &&
-                      quarn::ArchiveNameOf(held->GetXmlEntry()).toUpper() != fileName))
+        // Of a sample, the held sheet of its name, or the same test data
+        // under another (another sheet of the sample is another test, which
+        // a project of another survey may hold); without a sample, the held
+        // one of the same depths.
+        if (!held)
             continue;
+        if (!summary.sample_number.isEmpty() && quarn::ArchiveNameOf(held->GetXmlEntry()).toUpper() != fileName) {
+            if (!own) {
+                own = std::make_unique<TStoredSheet>();
+                if (!readSheetFile(path, *own))
+                    return place;
+            }
+            TStoredSheet theirs;
+            if (!readStoredSheet(document, held->GetXmlEntry(), theirs) || !sameTestData(*own, theirs))
+                continue;
+        }
         place.project = project;
         place.site = site;
         return place;

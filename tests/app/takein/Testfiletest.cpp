@@ -406,10 +406,11 @@ TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
                                                  QStringLiteral("ＢＶ－１１"), "SIT0001", "1", "9.00", "9.50"})));
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 2);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1);
-    // Names that differ in more stay apart.
+    // Names that differ in more stay apart (a copy of a held sheet under
+    // another name would be named a repeat of it, whatever its survey).
     ASSERT_TRUE(
         document->ImportTestFile(sheet("f.xml", {"A1203", QStringLiteral("河川改修工事 地質調査業務委託 2-3-105"),
-                                                 "BV-11", "SIT0001", "1", "9.00", "9.50"})));
+                                                 "BV-11", "SIT0001", "1", "9.60", "9.90"})));
     ASSERT_TRUE(document->ImportTestFile(sheet("g.xml", {"A1203", survey, "BV-12", "SIT0002", "1", "9.00", "9.50"})));
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 3);

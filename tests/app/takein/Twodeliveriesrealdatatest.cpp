@@ -380,6 +380,14 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
         EXPECT_EQ(digests(document), before) << messages.texts().join(u'\n').toStdString();
         EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("同じ試験データ")))
             << messages.texts().join(u'\n').toStdString();
+        // So is it under another name.
+        const QString renamed = elsewhere.filePath(QStringLiteral("copy_") + QFileInfo(sheet).fileName());
+        writeFile(renamed, original);
+        messages.clear();
+        document->ImportTestFile(renamed);
+        EXPECT_EQ(digests(document), before) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("同じ試験データ")))
+            << messages.texts().join(u'\n').toStdString();
         // The corrected one under its own name asks to replace the held one.
         messages.clear();
         document->ImportTestFile(kept);
