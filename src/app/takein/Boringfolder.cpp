@@ -272,14 +272,14 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         // The project its parts made before it is named as the folder alone
         // names it, when a part gave the name it bears (a name the user
         // typed stays) and no other project bears that one.
-        QString own = surveyName.trimmed().isEmpty() ? index.InvestigationName.trimmed() : surveyName.trimmed();
-        if (own.isEmpty())
-            own = index.ProjectName.trimmed().isEmpty() ? DeliveryFolderName(indexPath) : index.ProjectName.trimmed();
-        if (known && !own.isEmpty() && own != known->GetName() &&
+        QString alone = surveyName.trimmed().isEmpty() ? index.InvestigationName.trimmed() : surveyName.trimmed();
+        if (alone.isEmpty())
+            alone = index.ProjectName.trimmed().isEmpty() ? DeliveryFolderName(indexPath) : index.ProjectName.trimmed();
+        if (known && !alone.isEmpty() && alone != known->GetName() &&
             !KeepsAnIndex(document, known, indexInfo.fileName()) && BearsANamePartsGave(document, known, part)) {
-            const TProject* named = document->GetProjectSiteManager()->FindProjectByFoldedName(own);
+            const TProject* named = document->GetProjectSiteManager()->FindProjectByFoldedName(alone);
             if (!named || named == known)
-                known->SetName(own);
+                known->SetName(alone);
         }
         QString name = known ? known->GetName() : surveyName.trimmed();
         if (name.isEmpty())

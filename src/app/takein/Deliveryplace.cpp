@@ -490,10 +490,10 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
     std::vector<TKeptFile> kept;
     if (part.kind == ePartKind::sheet && !delivery.testFolder.isEmpty()) {
         const QFileInfo file(part.path);
-        const QString entry = part.inSiteFolder ? QString(QStringLiteral("TEST/") +
-                                                         QFileInfo(file.absolutePath()).fileName() + u'/' +
-                                                         file.fileName())
-                                                : QString(QStringLiteral("TEST/") + file.fileName());
+        const QString entry =
+            part.inSiteFolder
+                ? QString(QStringLiteral("TEST/") + QFileInfo(file.absolutePath()).fileName() + u'/' + file.fileName())
+                : QString(QStringLiteral("TEST/") + file.fileName());
         kept.push_back({file.absoluteFilePath(), entry});
     }
     if (!delivery.groundTestIndex.isEmpty())
@@ -506,8 +506,7 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
         for (int i = 0; archive && !bytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
             const original::TProject* record = originals->GetProject(i);
             TProject* project = projects->FindProject(record->GetProjectId());
-            if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, one.entry), bytes) &&
-                !another(record))
+            if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, one.entry), bytes) && !another(record))
                 return placeIn(record, project, nullptr);
         }
     }

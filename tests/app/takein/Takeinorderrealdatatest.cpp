@@ -227,8 +227,8 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
     const Order order = GetParam();
     const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
     int swept = 0;
-    const bool chained = order == Order::ListsSheetsLogsFirst || order == Order::SheetsLogsFirst ||
-                         order == Order::ListsLogsFirst;
+    const bool chained =
+        order == Order::ListsSheetsLogsFirst || order == Order::SheetsLogsFirst || order == Order::ListsLogsFirst;
     for (const QString& id : foldersToSweep(base, chained ? 12 : 6)) {
         const QString folder = base + id;
         const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));

@@ -348,13 +348,15 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
         sheets.sort();
         if (sheets.isEmpty())
             continue;
-        const QString sheet =
-            std::find_if(sheets.begin(), sheets.end(), [](const QString& path) {
-                return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
-            }) != sheets.end()
-                ? *std::find_if(sheets.begin(), sheets.end(),
-                                [](const QString& path) { return QFileInfo(path).fileName().toUpper() == u"TS001002.XML"; })
-                : sheets.first();
+        const QString sheet = std::find_if(sheets.begin(), sheets.end(),
+                                           [](const QString& path) {
+                                               return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
+                                           }) != sheets.end()
+                                  ? *std::find_if(sheets.begin(), sheets.end(),
+                                                  [](const QString& path) {
+                                                      return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
+                                                  })
+                                  : sheets.first();
         QFile in(sheet);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QByteArray original = in.readAll();
