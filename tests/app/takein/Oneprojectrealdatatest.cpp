@@ -339,6 +339,16 @@ TEST_F(OneProject, ASheetTakenInAgainReplacesTheHeldOneOrIsNamedAsARepeat)
     EXPECT_EQ(takeintest::rowsBySample(document), rows);
     EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.748"));
     EXPECT_EQ(archiveNames(document).size(), entries.size() + 1);
+    // The delivered 1.648 sheet under another name, after the held one was
+    // replaced by 1.748: other data of the sample and test, a test of its
+    // own in the delivery's project, and said so, naming both files.
+    const QString delivered2 = changedSheet(delivered, work.path(), QStringLiteral("TS009902.XML"), {}, {});
+    messages.clear();
+    const QStringList projectsBefore = projectNames(document);
+    EXPECT_TRUE(document->ImportTestFile(delivered2));
+    EXPECT_EQ(messages.texts(), QStringList{takein::OtherTestMessage(QStringLiteral("TS009902.XML"),
+                                                                     QStringLiteral("TS001001.XML"))});
+    EXPECT_EQ(projectNames(document), projectsBefore);
 }
 
 // A sheet that names no survey (a blank name, full-width spaces only, or
