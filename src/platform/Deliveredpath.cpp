@@ -1,5 +1,7 @@
 #include "platform/Deliveredpath.h"
 
+#include "platform/Inputfile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -39,7 +41,13 @@ struct Listing {
 
 struct Listings {
     QHash<QString, std::shared_ptr<Listing>> folders;
+    // Delivered files read whole, by absolute path, and what they hold in
+    // all: past a bound further files are read each time.
+    QHash<QString, QByteArray> bytes;
+    qint64 byteTotal = 0;
 };
+
+constexpr qint64 kScopedBytesBound = 256LL * 1024 * 1024;
 
 thread_local Listings* t_scope = nullptr;
 
@@ -113,6 +121,23 @@ DeliveredListingScope::~DeliveredListingScope()
         delete t_scope;
         t_scope = nullptr;
     }
+}
+
+QByteArray deliveredFileBytes(const QString& path, qint64 maxBytes)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (t_scope) {
+        if (const auto found = t_scope->bytes.constFind(absolute); found != t_scope->bytes.constEnd())
+            return found->size() <= maxBytes ? found.value() : QByteArray();
+    }
+    QByteArray bytes;
+    if (readInputFile(absolute, maxBytes, bytes) != InputFileStatus::ok)
+        bytes.clear();
+    if (t_scope && t_scope->byteTotal + bytes.size() <= kScopedBytesBound) {
+        t_scope->bytes.insert(absolute, bytes);
+        t_scope->byteTotal += bytes.size();
+    }
+    return bytes;
 }
 
 QStringList deliveredNameMatches(const QString& folder, const QString& name)

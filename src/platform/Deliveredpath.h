@@ -3,6 +3,7 @@
 // separator and any letter case. They are resolved against the folder on disk
 // here, and only here.
 
+#include <QByteArray>
 #include <QString>
 
 namespace quarn::platform {
@@ -53,6 +54,12 @@ private:
 // case, in the order the resolvers above choose from (the first is the one
 // taken when none matches exactly). Listed once per scope, as above.
 QStringList deliveredNameMatches(const QString& folder, const QString& name);
+
+// The bytes of a delivered file read for finding where it belongs; empty
+// when it cannot be read or is larger than maxBytes. While a listing scope
+// lives each file is read once (a command of a thousand sheets compares the
+// delivery's index beside them once, not once per sheet).
+QByteArray deliveredFileBytes(const QString& path, qint64 maxBytes);
 
 // Folder listings the resolvers have made in this process: a count of work
 // done, for tests that bound it.

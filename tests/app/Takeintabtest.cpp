@@ -9,6 +9,7 @@
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Perfilemessages.h"
+#include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Storedsizerefusals.h"
 #include "document/Takein.h"
@@ -24,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -443,6 +445,39 @@ TEST_F(TakeInTab, ATestKindKeptUnreadAtTheOpenIsRefusedWithWhy)
 
     ASSERT_TRUE(document->SaveToFile(path));
     EXPECT_EQ(entryBytes(), big);
+}
+
+} // namespace
+
+namespace {
+
+// Through the window: 18000230751503294's folder, then the logs of
+// 18000230961003591, whose survey name folds equal and whose first log has
+// the same file name, chosen together with "柱状図取り込み": two projects,
+// the second numbered, and no failure told.
+TEST_F(TakeInTab, AnotherDeliverysLogsOfOneSurveyNameAfterAFolderAreAProjectOfTheirOwn)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    messages().scriptFile(base + QStringLiteral("18000230751503294/BORING.XML"));
+    click(window().UptakeFromBoringFolderButton);
+    QStringList logs;
+    for (const QFileInfo& log : QDir(base + QStringLiteral("18000230961003591/DATA"))
+                                    .entryInfoList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name))
+        logs << log.absoluteFilePath();
+    ASSERT_FALSE(logs.isEmpty());
+    messages().scriptFiles(logs);
+    click(window().UptakeBoringLogButton);
+    TProjectSiteManager* projects = GetDefaultDataManager()->GetProjectSiteManager();
+    QStringList named;
+    for (int i = 0; i < projects->GetProjectCount(); ++i) {
+        if (!projects->GetProject(i)->GetName().isEmpty())
+            named << projects->GetProject(i)->GetName();
+    }
+    ASSERT_EQ(named.size(), 2) << named.join(u'\n').toStdString();
+    EXPECT_TRUE(named.last().endsWith(QStringLiteral(" (2)"))) << named.last().toStdString();
+    for (const QString& text : messages().texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("失敗"))) << text.toStdString();
 }
 
 } // namespace

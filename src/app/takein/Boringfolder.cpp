@@ -19,6 +19,7 @@
 #include "platform/Deliveredpath.h"
 #include "platform/Messagelist.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,20 +220,6 @@ QString OwnProjectName(TDataManager* document, const QString& indexPath, const Q
     }
 }
 
-QString SurveyProjectName(TDataManager* document, const QString& indexPath, const QString& base)
-{
-    TProjectSiteManager* projects = document->GetProjectSiteManager();
-    const QString indexName = QFileInfo(indexPath).fileName();
-    const QByteArray bytes = indexBytes(indexPath);
-    for (int number = 1;; ++number) {
-        const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
-        const TProject* project = projects->FindProjectByFoldedName(name);
-        if (!project || !KeepsAnIndex(document, project, indexName) ||
-            holdsThisIndex(document, project, indexName, bytes))
-            return name;
-    }
-}
-
 bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
 {
     if (!document)
@@ -261,7 +248,11 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // read-again question always has a name to ask about.
     // A delivery whose lists, sheets or logs came in before it joins the
     // project they made, whatever survey name each of them writes.
-    const TProject* known = FindDeliveryProject(document, folder);
+    TPart part;
+    part.kind = ePartKind::folder;
+    part.path = indexPath;
+    const TDeliveryPlace own = FindPartPlace(document, part);
+    TProject* known = own.reason == ePlaceReason::ownFiles ? own.project : nullptr;
     std::unique_ptr<TKeptLogs> keptLogs;
     // Each boring joins the site its own sheets or lists made under another
     // name: the ground-test index gives the boring's folder. Read only for
@@ -269,14 +260,38 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // reads the index for its tests anyway).
     std::unique_ptr<TGroundTestFolders> groundTests;
     std::unique_ptr<QHash<QString, const TSite*>> sitesByFolder;
+    // The site names the delivery's lists give, read at the first boring
+    // that needs them.
+    std::unique_ptr<QStringList> listSites;
+    const auto listSiteNames = [&]() -> const QStringList& {
+        if (!listSites)
+            listSites = std::make_unique<QStringList>(DeliveryListSiteNames(part));
+        return *listSites;
+    };
     const auto openProject = [&](const QString& surveyName) {
+        // The project its parts made before it is named as the folder alone
+        // names it, when a part gave the name it bears (a name the user
+        // typed stays) and no other project bears that one.
+        QString alone = surveyName.trimmed().isEmpty() ? index.InvestigationName.trimmed() : surveyName.trimmed();
+        if (alone.isEmpty())
+            alone = index.ProjectName.trimmed().isEmpty() ? DeliveryFolderName(indexPath) : index.ProjectName.trimmed();
+        if (known && !alone.isEmpty() && alone != known->GetName() &&
+            !KeepsAnIndex(document, known, indexInfo.fileName()) && BearsANamePartsGave(document, known, part)) {
+            const TProject* named = document->GetProjectSiteManager()->FindProjectByFoldedName(alone);
+            if (!named || named == known)
+                known->SetName(alone);
+        }
         QString name = known ? known->GetName() : surveyName.trimmed();
         if (name.isEmpty())
             name = index.InvestigationName.trimmed();
         if (name.isEmpty())
             name = OwnProjectName(document, indexPath, index.ProjectName.trimmed());
-        else if (!known)
-            name = SurveyProjectName(document, indexPath, name);
+        else if (!known) {
+            // The survey name, into a project that holds nothing of another
+            // delivery, else a numbered project of its own.
+            part.surveyName = name;
+            name = FindPartPlace(document, part).projectName;
+        }
         readAgain = WasTakenInBefore(document, name, indexPath);
         project = document->FindOrAddProject(name, indexPath, readAgain);
         if (!project || quarn::IsNoValue(project->GetId()))
@@ -353,6 +368,20 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             }
             // No folder (no index, or none for the log) finds no site.
             kept = sitesByFolder->value(groundTests->FolderOfLog(exchange));
+        }
+        // A boring its log, lists or sheets alone named is named by the
+        // index, as the folder alone names it; a name the user gave it stays.
+        const bool renamable = kept && !entry.Name.isEmpty() && kept->GetName() != entry.Name;
+        const TSite* ofIndexName =
+            renamable ? document->GetProjectSiteManager()->FindSiteByFoldedName(projectId, entry.Name) : nullptr;
+        if (renamable && (!ofIndexName || ofIndexName == kept) &&
+            (quarn::platform::nameKey(kept->GetName()) == quarn::platform::nameKey(log.Information.name) ||
+             BearsASiteNamePartsGave(document, kept, listSiteNames()))) {
+            if (TSite* renamed = document->GetProjectSiteManager()->FindSite(kept->GetId())) {
+                renamed->SetName(entry.Name);
+                if (original::TBoring* record = document->GetOriginalManager()->FindBoring(renamed->GetId()))
+                    record->SetName(entry.Name);
+            }
         }
         const QString siteName = kept ? kept->GetName() : entry.Name.isEmpty() ? log.Information.name : entry.Name;
         TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);

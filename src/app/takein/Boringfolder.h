@@ -58,14 +58,6 @@ QString DeliveryFolderName(const QString& indexPath);
 // "name (2)", "name (3)", ... that is free or holds this very index.
 QString OwnProjectName(TDataManager* document, const QString& indexPath, const QString& worksName);
 
-// The project name of a delivery whose survey is named base: base, unless
-// the project of that name (as names are compared) keeps another
-// delivery's index; then the first of "base (2)", "base (3)", ... that is
-// free, keeps no index or keeps this very one. Two deliveries of one
-// generic survey name each keep their own index and logs, neither replacing
-// the other's files of the same names.
-QString SurveyProjectName(TDataManager* document, const QString& indexPath, const QString& base);
-
 // Whether the project keeps, not deleted, an index of that file name.
 bool KeepsAnIndex(TDataManager* document, const TProject* project, const QString& indexName);
 

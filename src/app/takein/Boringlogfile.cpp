@@ -23,13 +23,20 @@ bool ImportBoringLogFile(const QString& path, TDataManager* document)
     const QString surveyName = log.Information.survey_name.trimmed();
     bool flag = false;
     // A log of a delivery the document holds joins the project that keeps
-    // it or its neighbours, whatever survey name it writes; a log kept
-    // already is its site's, asked about as read before.
-    const TDeliveryPlace place = FindLogPlace(document, path);
+    // it or its neighbours, whatever survey name it writes (and the boring
+    // its delivery's sheets made for it); a log kept already is its
+    // site's, asked about as read before. A log of another delivery never
+    // joins that one's project.
+    TPart part;
+    part.kind = ePartKind::log;
+    part.path = path;
+    part.surveyName = surveyName;
+    part.siteName = log.Information.name;
+    const TDeliveryPlace place = FindPartPlace(document, part);
     TProject* project = place.project;
     if (!project)
-        project = surveyName.isEmpty() ? document->GetProjectSiteManager()->FindOrAddUnnamedProject()
-                                       : document->FindOrAddProject(surveyName, QString(), flag);
+        project = place.projectName.isEmpty() ? document->GetProjectSiteManager()->FindOrAddUnnamedProject()
+                                              : document->FindOrAddProject(place.projectName, QString(), flag);
     if (!project)
         return false;
     bool siteFlag = false;

@@ -15,6 +15,7 @@
 #include "platform/Deliveredpath.h"
 #include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,11 +44,7 @@ QString fileIn(const QString& folder, const QString& name)
 
 QByteArray bytesOf(const QString& path)
 {
-    QByteArray bytes;
-    if (quarn::platform::readInputFile(path, quarn::limits::DeliveredXmlMaxBytes, bytes) !=
-        quarn::platform::InputFileStatus::ok)
-        bytes.clear();
-    return bytes;
+    return quarn::platform::deliveredFileBytes(path, quarn::limits::DeliveredXmlMaxBytes);
 }
 
 // The file's bytes, read once for every project they are compared with.
@@ -113,7 +110,15 @@ bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, 
 
 // The survey names the delivery's soil-laboratory lists give, read without a
 // word (a list that does not read is the list take-in's to name).
+QStringList listNames(const QString& testFolder, bool siteNames);
+
 QStringList listSurveyNames(const QString& testFolder)
+{
+    return listNames(testFolder, false);
+}
+
+// The survey (or site) names the delivery's soil-laboratory lists give.
+QStringList listNames(const QString& testFolder, bool siteNames)
 {
     QStringList names;
     if (testFolder.isEmpty())
@@ -128,7 +133,8 @@ QStringList listSurveyNames(const QString& testFolder)
         quarn::TTestDataIndex summary;
         quarn::TXmlData xml;
         quarn::LoadTestDataSummaryXml(file.absoluteFilePath(), summary, xml);
-        if (const QString name = summary.survey_name.trimmed(); !name.isEmpty() && !names.contains(name))
+        if (const QString name = (siteNames ? summary.site_name : summary.survey_name).trimmed();
+            !name.isEmpty() && !names.contains(name))
             names.append(name);
     }
     return names;
@@ -247,147 +253,318 @@ QString TGroundTestFolders::FolderOfLog(const QString& logPath) const
     return folderOfLog_.value(QFileInfo(logPath).fileName().toUpper());
 }
 
-TProject* FindDeliveryProject(TDataManager* document, const QString& deliveryFolder)
+namespace {
+
+// The files of the part's delivery on disk: the part lies in its "BORING"
+// folder as a delivery lays it out (a log in "DATA", a sheet in a site
+// folder of "TEST", a list in "TEST"), or alone.
+struct TDeliveryOnDisk {
+    QString folder;
+    QString index;
+    QString dataFolder;
+    QString testFolder;
+    QString groundTestIndex;
+
+    explicit TDeliveryOnDisk(const TPart& part)
+    {
+        const QFileInfo file(part.path);
+        const QString own = file.absolutePath();
+        switch (part.kind) {
+        case ePartKind::folder:
+            folder = own;
+            index = file.absoluteFilePath();
+            break;
+        case ePartKind::log:
+            if (QFileInfo(own).fileName().toUpper() == u"DATA")
+                folder = QFileInfo(own).absolutePath();
+            dataFolder = own;
+            break;
+        case ePartKind::sheet:
+        case ePartKind::list:
+            testFolder = part.kind == ePartKind::sheet && part.inSiteFolder ? QFileInfo(own).absolutePath() : own;
+            if (QFileInfo(testFolder).fileName().toUpper() == u"TEST")
+                folder = QFileInfo(testFolder).absolutePath();
+            else
+                testFolder.clear();
+            break;
+        }
+        if (folder.isEmpty())
+            return;
+        if (index.isEmpty())
+            index = fileIn(folder, QStringLiteral("BORING.XML"));
+        if (dataFolder.isEmpty()) {
+            dataFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("DATA"));
+            if (!dataFolder.isEmpty() && !QFileInfo(dataFolder).isDir())
+                dataFolder.clear();
+        }
+        if (testFolder.isEmpty()) {
+            testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));
+            if (!testFolder.isEmpty() && !QFileInfo(testFolder).isDir())
+                testFolder.clear();
+        }
+        groundTestIndex = fileIn(testFolder, QStringLiteral("GRNDTST.XML"));
+    }
+};
+
+bool keepsEntry(quarn::TZipFileIo* archive, const QString& entry)
 {
-    quarn::TZipFileIo* archive = document ? document->GetArchive() : nullptr;
-    if (!archive || deliveryFolder.isEmpty())
+    const quarn::TZipFileIo::TArchiveFile* stored = archive ? archive->FindEntry(entry) : nullptr;
+    return stored && stored->state != quarn::TZipFileIo::deleted;
+}
+
+// The entry the record keeps its delivery's index under, whatever the
+// index was named.
+QString indexEntryOf(const original::TProject* record)
+{
+    return record->GetIndexFile().isEmpty() ? DeliveredFileEntry(record, QStringLiteral("BORING.XML"))
+                                            : record->GetIndexEntry();
+}
+
+// Whether the record holds something of another delivery than the one on
+// disk: another index than the delivery's own, another ground-test index,
+// or other bytes under the file name of one of its logs.
+bool holdsAnother(quarn::TZipFileIo* archive, const original::TProject* record, const TDeliveryOnDisk& delivery,
+                  const TPart& part, QHash<QString, QByteArray>& read)
+{
+    if (!archive || !record)
+        return false;
+    // The delivery's own index decides when both have one: the same bytes
+    // are the same delivery (a file of it taken in again is asked about).
+    if (!delivery.index.isEmpty() && keepsEntry(archive, indexEntryOf(record)))
+        return !ArchiveKeepsBytes(archive, indexEntryOf(record), bytesOnce(read, delivery.index));
+    if (const QString entry = DeliveredFileEntry(record, QStringLiteral("TEST/GRNDTST.XML"));
+        !delivery.groundTestIndex.isEmpty() && keepsEntry(archive, entry) &&
+        !ArchiveKeepsBytes(archive, entry, bytesOnce(read, delivery.groundTestIndex)))
+        return true;
+    // The logs: the part's own; for a folder each of its logs, else the
+    // first other log of its folder the record keeps one of that name of.
+    const QString ownLog = part.kind == ePartKind::log ? QFileInfo(part.path).fileName().toUpper() : QString();
+    bool otherCompared = false;
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        const original::TBoring* boring = record->GetBoring(i);
+        const QString name = quarn::ArchiveNameOf(boring->GetXmlEntry());
+        if (name.isEmpty() || !keepsEntry(archive, boring->GetXmlEntry()))
+            continue;
+        const bool own = name.toUpper() == ownLog;
+        if (!own && part.kind != ePartKind::folder && otherCompared)
+            continue;
+        const QString path = own ? QFileInfo(part.path).absoluteFilePath() : fileIn(delivery.dataFolder, name);
+        if (path.isEmpty())
+            continue;
+        if (!own)
+            otherCompared = true;
+        if (ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytesOnce(read, path)))
+            continue;
+        // The log again, corrected, into the boring it names: asked about
+        // as read before.
+        if (own && !part.siteName.trimmed().isEmpty() &&
+            quarn::platform::nameKey(boring->GetName()) == quarn::platform::nameKey(part.siteName))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The delivery's boring that its ground-test index pairs the log with and
+// that has no log yet (its sheets or lists made it); null for none.
+TSite* boringOfLogFolder(TDataManager* document, const original::TProject* record, const TDeliveryOnDisk& delivery,
+                         const QString& logPath)
+{
+    if (!record || delivery.testFolder.isEmpty())
         return nullptr;
-    TOriginalManager* originals = document->GetOriginalManager();
-    TProjectSiteManager* projects = document->GetProjectSiteManager();
-    // A project that names nothing is the document's own: a delivery never
-    // joins it (two deliveries would meet there).
-    const auto named = [&](const original::TProject* record) {
-        TProject* project = projects->FindProject(record->GetProjectId());
-        return project && !project->GetName().isEmpty() ? project : nullptr;
-    };
-    const QString index = fileIn(deliveryFolder, QStringLiteral("BORING.XML"));
-    const QByteArray indexBytes = index.isEmpty() ? QByteArray() : bytesOf(index);
-    for (int i = 0; !indexBytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
-        const original::TProject* record = originals->GetProject(i);
-        TProject* project = named(record);
-        if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, QFileInfo(index).fileName()), indexBytes))
-            return project;
-    }
-    const QString logFolder = quarn::platform::resolveDeliveredPath(deliveryFolder, QStringLiteral("DATA"));
-    const bool withLogs = !logFolder.isEmpty() && QFileInfo(logFolder).isDir();
-    const QString testFolder = quarn::platform::resolveDeliveredPath(deliveryFolder, QStringLiteral("TEST"));
-    const bool withTests = !testFolder.isEmpty() && QFileInfo(testFolder).isDir();
-    QHash<QString, QByteArray> read;
-    for (int i = 0; i < originals->GetProjectCount(); ++i) {
-        const original::TProject* record = originals->GetProject(i);
-        TProject* project = named(record);
-        if (project && ((withLogs && keepsLogOf(archive, record, logFolder, read)) ||
-                        (withTests && keepsSheetOf(archive, record, testFolder, read))))
-            return project;
-    }
-    // A project that keeps another delivery's index is not this one's,
-    // whatever its name.
-    for (const QString& name : listSurveyNames(withTests ? testFolder : QString())) {
-        if (TProject* project = projects->FindProjectByFoldedName(name);
-            project && !project->GetName().isEmpty() &&
-            !KeepsAnIndex(document, project,
-                          index.isEmpty() ? QStringLiteral("BORING.XML") : QFileInfo(index).fileName()))
-            return project;
+    const QString folder = TGroundTestFolders(delivery.testFolder).FolderOfLog(logPath);
+    for (int b = 0; !folder.isEmpty() && b < record->GetBoringCount(); ++b) {
+        const original::TBoring* boring = record->GetBoring(b);
+        if (boring->GetXmlFile().isEmpty() && boring->GetTestFolder().toUpper() == folder)
+            return document->GetProjectSiteManager()->FindSite(boring->GetSiteId());
     }
     return nullptr;
 }
 
-TDeliveryPlace FindLogPlace(TDataManager* document, const QString& logPath)
+} // namespace
+
+bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder)
 {
-    TDeliveryPlace place;
-    quarn::TZipFileIo* archive = document ? document->GetArchive() : nullptr;
-    if (!archive)
-        return place;
-    TOriginalManager* originals = document->GetOriginalManager();
-    TProjectSiteManager* projects = document->GetProjectSiteManager();
-    const QFileInfo log(logPath);
-    const QString name = log.fileName().toUpper();
-    const QByteArray bytes = bytesOf(log.absoluteFilePath());
-    for (int i = 0; !bytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
-        const original::TProject* record = originals->GetProject(i);
-        TProject* project = projects->FindProject(record->GetProjectId());
-        for (int b = 0; project && b < record->GetBoringCount(); ++b) {
-            const original::TBoring* boring = record->GetBoring(b);
-            if (quarn::ArchiveNameOf(boring->GetXmlEntry()).toUpper() == name &&
-                ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytes)) {
-                place.project = project;
-                place.site = projects->FindSite(boring->GetSiteId());
-                return place;
-            }
-        }
+    if (!document || !project || project->GetName().isEmpty())
+        return false;
+    const QString key = quarn::platform::nameKey(project->GetName());
+    const TDeliveryOnDisk delivery(folder);
+    for (const QString& name : listSurveyNames(delivery.testFolder)) {
+        if (quarn::platform::nameKey(name) == key)
+            return true;
     }
-    QHash<QString, QByteArray> read;
-    for (int i = 0; i < originals->GetProjectCount(); ++i) {
-        const original::TProject* record = originals->GetProject(i);
-        TProject* project = projects->FindProject(record->GetProjectId());
-        if (project && !project->GetName().isEmpty() && keepsLogOf(archive, record, log.absolutePath(), read)) {
-            place.project = project;
-            return place;
+    const original::TProject* record = document->GetOriginalManager()->FindProject(project->GetId());
+    const auto firstSheet = [&]() -> const original::TTest* {
+        for (int i = 0; record && i < record->GetBoringCount(); ++i) {
+            if (record->GetBoring(i)->GetTestCount() > 0)
+                return record->GetBoring(i)->GetTest(0);
         }
-    }
-    return place;
+        for (int i = 0; record && i < record->GetSiteCount(); ++i) {
+            if (record->GetSite(i)->GetTestCount() > 0)
+                return record->GetSite(i)->GetTest(0);
+        }
+        return nullptr;
+    };
+    const original::TTest* sheet = firstSheet();
+    quarn::TXmlData tree;
+    quarn::TTestDataIndex summary;
+    return sheet && document->ParseXmlEntry(sheet->GetXmlEntry(), tree) && quarn::ReadTestDataSummary(tree, summary) &&
+           quarn::platform::nameKey(summary.survey_name.trimmed()) == key;
 }
 
-TDeliveryPlace FindDeliveryPlace(TDataManager* document, const QString& path, const QString& folderName,
-                                 bool inSiteFolder)
+QStringList DeliveryListSiteNames(const TPart& folder)
+{
+    return listNames(TDeliveryOnDisk(folder).testFolder, true);
+}
+
+bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const QStringList& listSiteNames)
+{
+    if (!document || !site)
+        return false;
+    const QString key = quarn::platform::nameKey(site->GetName());
+    for (const QString& name : listSiteNames) {
+        if (quarn::platform::nameKey(name) == key)
+            return true;
+    }
+    TOriginalManager* originals = document->GetOriginalManager();
+    const original::TSite* record = originals->FindBoring(site->GetId());
+    if (!record)
+        record = originals->FindSiteRecord(site->GetId());
+    if (!record || record->GetTestCount() == 0)
+        return false;
+    quarn::TXmlData tree;
+    quarn::TTestDataIndex summary;
+    return document->ParseXmlEntry(record->GetTest(0)->GetXmlEntry(), tree) &&
+           quarn::ReadTestDataSummary(tree, summary) && quarn::platform::nameKey(summary.site_name.trimmed()) == key;
+}
+
+TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
 {
     TDeliveryPlace place;
-    quarn::TZipFileIo* archive = document ? document->GetArchive() : nullptr;
-    if (!archive)
+    if (!document)
         return place;
+    quarn::TZipFileIo* archive = document->GetArchive();
     TOriginalManager* originals = document->GetOriginalManager();
     TProjectSiteManager* projects = document->GetProjectSiteManager();
-    const auto placeIn = [&](const original::TProject* record, TProject* project) {
+    const TDeliveryOnDisk delivery(part);
+    QHash<QString, QByteArray> read;
+    const auto another = [&](const original::TProject* record) {
+        return holdsAnother(archive, record, delivery, part, read);
+    };
+    const auto anotherOfProject = [&](const TProject* project) {
+        return another(originals->FindProject(project->GetId()));
+    };
+    const bool sheetOrList = part.kind == ePartKind::sheet || part.kind == ePartKind::list;
+    const auto placeIn = [&](const original::TProject* record, TProject* project, TSite* site) {
         place.project = project;
-        if (const original::TSite* site = FindRecordOfFolder(record, folderName))
-            place.site = projects->FindSite(site->GetSiteId());
+        place.projectName = project->GetName();
+        place.reason = ePlaceReason::ownFiles;
+        place.site = site;
+        if (!site && sheetOrList && record) {
+            if (const original::TSite* ofFolder = FindRecordOfFolder(record, part.folderName))
+                place.site = projects->FindSite(ofFolder->GetSiteId());
+        }
+        if (!place.site && part.kind == ePartKind::log)
+            place.site = boringOfLogFolder(document, record, delivery, part.path);
         return place;
     };
 
-    // The file itself first, then the ground-test index and the delivery's
-    // index beside it: the nearest evidence of the delivery decides. The
-    // indexes count only where the file lies as a delivery lays it out.
-    const QFileInfo file(path);
-    const QString folder = file.absolutePath();
-    const QString testFolder = inSiteFolder ? QFileInfo(folder).absolutePath() : folder;
-    const QString ownEntry =
-        inSiteFolder ? QString(QStringLiteral("TEST/") + QFileInfo(folder).fileName() + u'/' + file.fileName())
-                     : QString(QStringLiteral("TEST/") + file.fileName());
-    std::vector<TKeptFile> kept{{file.absoluteFilePath(), ownEntry}};
-    const bool laidOut = QFileInfo(testFolder).fileName().toUpper() == u"TEST";
-    const QString deliveryFolder = laidOut ? QFileInfo(testFolder).absolutePath() : QString();
-    if (const QString index = laidOut ? fileIn(testFolder, QStringLiteral("GRNDTST.XML")) : QString(); !index.isEmpty())
-        kept.push_back({index, QStringLiteral("TEST/") + QFileInfo(index).fileName()});
-    if (const QString index = fileIn(deliveryFolder, QStringLiteral("BORING.XML")); !index.isEmpty())
-        kept.push_back({index, QFileInfo(index).fileName()});
-    for (const TKeptFile& one : kept) {
-        const QByteArray bytes = bytesOf(one.path);
+    // 1. The delivery's own files kept byte for byte, the nearest first:
+    // the part itself,
+    if (archive && part.kind == ePartKind::log) {
+        const QFileInfo log(part.path);
+        const QString name = log.fileName().toUpper();
+        const QByteArray& bytes = bytesOnce(read, log.absoluteFilePath());
         for (int i = 0; !bytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
             const original::TProject* record = originals->GetProject(i);
             TProject* project = projects->FindProject(record->GetProjectId());
-            if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, one.entry), bytes))
-                return placeIn(record, project);
+            for (int b = 0; project && b < record->GetBoringCount(); ++b) {
+                const original::TBoring* boring = record->GetBoring(b);
+                if (quarn::ArchiveNameOf(boring->GetXmlEntry()).toUpper() == name &&
+                    ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytes) && !another(record))
+                    return placeIn(record, project, projects->FindSite(boring->GetSiteId()));
+            }
         }
     }
-    // A delivery without its index is taken in by its parts, its logs or
-    // its site folders' sheets first: a project that keeps one of the logs
-    // beside the file, or a sheet of another of the delivery's site folders
-    // (whose sheets may write the survey otherwise).
-    const QString logFolder = deliveryFolder.isEmpty()
-                                  ? QString()
-                                  : quarn::platform::resolveDeliveredPath(deliveryFolder, QStringLiteral("DATA"));
-    const bool withLogs = !logFolder.isEmpty() && QFileInfo(logFolder).isDir();
-    if (!withLogs && !laidOut)
-        return place;
-    QHash<QString, QByteArray> read;
-    for (int i = 0; i < originals->GetProjectCount(); ++i) {
-        const original::TProject* record = originals->GetProject(i);
-        TProject* project = projects->FindProject(record->GetProjectId());
-        if (project && ((withLogs && keepsLogOf(archive, record, logFolder, read)) ||
-                        (laidOut && keepsSheetOf(archive, record, testFolder, read))))
-            return placeIn(record, project);
+    // then the ground-test index and the delivery's index beside it,
+    std::vector<TKeptFile> kept;
+    if (part.kind == ePartKind::sheet && !delivery.testFolder.isEmpty()) {
+        const QFileInfo file(part.path);
+        const QString entry =
+            part.inSiteFolder
+                ? QString(QStringLiteral("TEST/") + QFileInfo(file.absolutePath()).fileName() + u'/' + file.fileName())
+                : QString(QStringLiteral("TEST/") + file.fileName());
+        kept.push_back({file.absoluteFilePath(), entry});
     }
-    return place;
+    if (!delivery.groundTestIndex.isEmpty())
+        kept.push_back(
+            {delivery.groundTestIndex, QStringLiteral("TEST/") + QFileInfo(delivery.groundTestIndex).fileName()});
+    if (!delivery.index.isEmpty())
+        kept.push_back({delivery.index, QFileInfo(delivery.index).fileName()});
+    for (const TKeptFile& one : kept) {
+        const QByteArray& bytes = bytesOnce(read, one.path);
+        for (int i = 0; archive && !bytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
+            const original::TProject* record = originals->GetProject(i);
+            TProject* project = projects->FindProject(record->GetProjectId());
+            if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, one.entry), bytes) && !another(record))
+                return placeIn(record, project, nullptr);
+        }
+    }
+    // then one of the logs of its "DATA" folder or a sheet of one of its
+    // site folders (the parts of a delivery taken in before its index may
+    // each write the survey otherwise), never in the document's unnamed
+    // project,
+    const auto named = [&](const original::TProject* record) {
+        TProject* project = projects->FindProject(record->GetProjectId());
+        return project && !project->GetName().isEmpty() ? project : nullptr;
+    };
+    const bool withLogs = !delivery.dataFolder.isEmpty() && (!delivery.folder.isEmpty() || part.kind == ePartKind::log);
+    const bool withTests = !delivery.testFolder.isEmpty();
+    for (int i = 0; archive && (withLogs || withTests) && i < originals->GetProjectCount(); ++i) {
+        const original::TProject* record = originals->GetProject(i);
+        TProject* project = named(record);
+        if (project &&
+            ((withLogs && keepsLogOf(archive, record, delivery.dataFolder, read)) ||
+             (withTests && keepsSheetOf(archive, record, delivery.testFolder, read))) &&
+            !another(record))
+            return placeIn(record, project, nullptr);
+    }
+    // and the project its lists made (a list is not kept: the project it
+    // made bears the survey name the list gives).
+    for (const QString& name : listSurveyNames(part.kind == ePartKind::list ? QString() : delivery.testFolder)) {
+        TProject* project = projects->FindProjectByFoldedName(name);
+        if (project && !project->GetName().isEmpty() && !anotherOfProject(project))
+            return placeIn(originals->FindProject(project->GetId()), project, nullptr);
+    }
+
+    // 2. A sheet away from its delivery (a corrected copy kept elsewhere):
+    // the site of its site name that holds its test.
+    // A sheet that names no survey goes to the document's unnamed project.
+    if (part.kind == ePartKind::sheet && part.summary && delivery.folder.isEmpty() &&
+        !part.surveyName.trimmed().isEmpty()) {
+        if (TDeliveryPlace held = FindHeldTestPlace(document, part.path, *part.summary);
+            held.project && !anotherOfProject(held.project)) {
+            held.projectName = held.project->GetName();
+            held.reason = ePlaceReason::heldTest;
+            return held;
+        }
+    }
+
+    // 3. The survey name, into a project that holds nothing of another
+    // delivery; 4. else a project of its own, numbered after the name.
+    const QString base = part.surveyName.trimmed();
+    if (base.isEmpty())
+        return place;
+    for (int number = 1;; ++number) {
+        const QString name = number == 1 ? base : base + QStringLiteral(" (%1)").arg(number);
+        TProject* project = projects->FindProjectByFoldedName(name);
+        if (!project || !anotherOfProject(project)) {
+            place.project = project;
+            place.projectName = project ? project->GetName() : name;
+            place.reason = number == 1 ? ePlaceReason::surveyName : ePlaceReason::ownProject;
+            return place;
+        }
+    }
 }
 
 } // namespace takein

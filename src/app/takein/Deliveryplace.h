@@ -1,15 +1,14 @@
 #pragma once
-// Where a soil-laboratory list or a single test sheet belongs when it comes
-// from a delivery the document took in already: the project that keeps that
-// delivery's files and the site its index names for the file. A delivery is
-// known by what the project keeps of it byte for byte: the file itself, or
-// the ground-test index ("TEST/GRNDTST.XML"), the delivery's index
-// ("BORING.XML") or one of its logs ("DATA/BED0001.XML") beside it. Names
-// are not trusted for it: a list may name the survey with other spaces than
-// the log, or a survey the delivery's project is not named by (a delivery
-// naming none is named by its folder).
+// Where a part of a delivery belongs: every take-in (folder, log, sheet,
+// list) asks FindPartPlace which project and site, and why. A delivery is
+// known by what the document keeps of it byte for byte: the part itself,
+// or the delivery's index ("BORING.XML"), ground-test index
+// ("TEST/GRNDTST.XML"), logs ("DATA/BED0001.XML") and site folders' sheets
+// beside it on disk. Names come after files: a list may name the survey
+// with other spaces than the log, and two deliveries may name one survey.
 
 #include <QString>
+#include <QStringList>
 
 #include <QHash>
 #include <QList>
@@ -26,39 +25,88 @@ class TProject;
 class TSite;
 }
 namespace quarn {
+class TTestDataIndex;
 class TZipFileIo;
 }
 
 namespace takein {
 
-struct TDeliveryPlace {
-    // Null when no project keeps the delivery.
-    TProject* project = nullptr;
-    // The site of the delivery's record whose test folder is the file's
-    // folder name; null when none is (the caller looks the site up by name).
-    TSite* site = nullptr;
+// What kind of part of a delivery is taken in.
+enum class ePartKind { folder, log, sheet, list };
+
+// Why a part belongs where it was placed.
+enum class ePlaceReason {
+    // The document keeps files of the part's delivery byte for byte.
+    ownFiles,
+    // A sheet away from its delivery: its site holds the same test.
+    heldTest,
+    // The survey name, into a project that holds nothing of another
+    // delivery.
+    surveyName,
+    // A project of its own, numbered after the survey name.
+    ownProject,
+    // The part names no survey and nothing of its delivery is held.
+    noName,
 };
 
-// path: the list (lying in the delivery's "TEST" folder) or the sheet (in
-// a site folder inside it, inSiteFolder true); folderName: the folder its
-// header names ("BRG0001").
-TDeliveryPlace FindDeliveryPlace(TDataManager* document, const QString& path, const QString& folderName,
-                                 bool inSiteFolder);
+struct TPart {
+    ePartKind kind = ePartKind::sheet;
+    // The index file, the log, the sheet or the list.
+    QString path;
+    // The survey name the part writes (for a folder: its first log's, else
+    // its index's).
+    QString surveyName;
+    // A sheet or list: the site folder its header names ("BRG0001"), the
+    // site name, sample number, code and depths of its test.
+    QString folderName;
+    const quarn::TTestDataIndex* summary = nullptr;
+    // A log: the boring name it writes.
+    QString siteName;
+    // A sheet lying in a site folder of a "TEST" folder.
+    bool inSiteFolder = false;
+};
 
-// The project that holds a part of the delivery whose "BORING" folder is
-// deliveryFolder, when the delivery's own index is taken in after its parts
-// (or again): a project that keeps the index itself, one of the logs of its
-// "DATA" or one of the sheets of its "TEST" site folders byte for byte, else
-// the project named by the survey name its own soil-laboratory lists give
-// (a list is not kept: the project it made bears that name). Null when none
-// does, and never the unnamed project.
-TProject* FindDeliveryProject(TDataManager* document, const QString& deliveryFolder);
+struct TDeliveryPlace {
+    // The project the part joins; null when a new one is made under
+    // projectName (empty: the document's unnamed project, or for a folder
+    // a name of its own).
+    TProject* project = nullptr;
+    QString projectName;
+    // The site the part's delivery keeps it under (the boring that keeps
+    // the log, the site of the sheet's folder, the boring the ground-test
+    // index pairs a log with); null when the caller goes by the name.
+    TSite* site = nullptr;
+    ePlaceReason reason = ePlaceReason::noName;
+};
 
-// Where a single boring log belongs when the document holds its delivery:
-// the project and site that keep the log byte for byte; else (site null) a
-// project that keeps another log of the same folder, whatever survey name
-// the log writes.
-TDeliveryPlace FindLogPlace(TDataManager* document, const QString& logPath);
+// Where a part of a delivery belongs, and why. Evidence in order: the
+// delivery's own files kept byte for byte (the part itself, the delivery's
+// index, ground-test index, logs, site folders' sheets and lists beside it
+// on disk); for a sheet, the held test of the same site name, sample (or
+// depths), code and file name; the survey name, into a project that holds
+// nothing of another delivery; else a project of its own numbered after
+// the name. A project holds something of another delivery when it keeps
+// another index than the part's own, another ground-test index, or other
+// bytes under the file name of one of the delivery's logs. Names are not
+// trusted before files: a list may name the survey with other spaces than
+// the log; two deliveries may name one survey.
+TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part);
+
+// Whether the project bears the name a part of the delivery gave it, not
+// one the user typed: the survey name one of the delivery's lists gives, or
+// that of a sheet the project keeps. The folder coming after its parts
+// names the project as it alone would then.
+bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder);
+
+// The same of a site: a site name the delivery's lists give (read once
+// for a take-in with DeliveryListSiteNames), or that of a sheet the site
+// keeps.
+QStringList DeliveryListSiteNames(const TPart& folder);
+bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const QStringList& listSiteNames);
+
+// A sheet away from its delivery: the project and site whose held test is
+// the sheet's (Testfiletakein.cpp).
+TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary);
 
 // The borings of one project record by their log's file name, to find the
 // site that keeps a delivered log byte for byte: a delivery's index may name

@@ -312,11 +312,16 @@ bool TLaboTestImporter::ReadHeader(const QString& path)
     // its index names, by whatever name the list gives the survey (a
     // delivery that names none has a project named by its folder); any
     // other list goes by its names.
-    const TDeliveryPlace place = FindDeliveryPlace(document_, path, summary.folder_name, false);
+    TPart part;
+    part.kind = ePartKind::list;
+    part.path = path;
+    part.surveyName = surveyName;
+    part.folderName = summary.folder_name;
+    const TDeliveryPlace place = FindPartPlace(document_, part);
     project_ = place.project;
     site_ = place.site;
-    if (!project_ && !surveyName.isEmpty())
-        project_ = document_->FindOrAddProject(surveyName, QString(), flag);
+    if (!project_ && !place.projectName.isEmpty())
+        project_ = document_->FindOrAddProject(place.projectName, QString(), flag);
     if (project_ && !site_ && !siteName.isEmpty()) {
         site_ = projects->FindSiteByFoldedName(project_->GetId(), siteName);
         if (!site_) {

@@ -213,7 +213,7 @@ organize::TBasicData* rowOfNoSheet(TDataManager* document, const organize::TBasi
 // The site a single sheet belongs to by its name, unless that site holds
 // another folder's tests (a delivery's boring and its test site of one
 // name). Null when there is none. A sheet of a delivery the document holds
-// finds its site by its folder before (FindDeliveryPlace).
+// finds its site by its folder before (FindPartPlace).
 TSite* siteOfSheet(TDataManager* document, int32_t projectId, const quarn::TTestDataIndex& summary)
 {
     TProjectSiteManager* projects = document->GetProjectSiteManager();
@@ -602,10 +602,58 @@ QString HeldSheetMessage(const QString& file)
     return u'\'' + file + QStringLiteral("'は取り込み済みのため、行を加えませんでした");
 }
 
+QString OtherTestMessage(const QString& file, const QString& held)
+{
+    return u'\'' + file + QStringLiteral("'は、取り込み済みの'") + held +
+           QStringLiteral("'と同じ試料・試験の別の試験データのため、別の試験として取り込みました");
+}
+
 QString SheetKeptMessage(const QString& file, const QString& held)
 {
     return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + held +
            QStringLiteral("'はそのままです");
+}
+
+TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& delivered)
+{
+    TDeliveryPlace place;
+    quarn::TTestDataIndex summary = delivered;
+    summary.test_code = CurrentTestCode(delivered.test_code);
+    if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
+        return place;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    TOriginalManager* originals = document->GetOriginalManager();
+    const QString fileName = QFileInfo(path).fileName().toUpper();
+    std::unique_ptr<TStoredSheet> own;
+    for (int i = 0; i < projects->GetProjectCount(); ++i) {
+        TProject* project = projects->GetProject(i);
+        TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
+        original::TSite* record = site ? originals->FindBoring(site->GetId()) : nullptr;
+        if (site && !record)
+            record = originals->FindSiteRecord(site->GetId());
+        const original::TTest* held =
+            record ? FindHeldTest(path, document, record, summary, nullptr, nullptr) : nullptr;
+        // Of a sample, the held sheet of its name, or the same test data
+        // under another (another sheet of the sample is another test, which
+        // a project of another survey may hold); without a sample, the held
+        // one of the same depths.
+        if (!held)
+            continue;
+        if (!summary.sample_number.isEmpty() && quarn::ArchiveNameOf(held->GetXmlEntry()).toUpper() != fileName) {
+            if (!own) {
+                own = std::make_unique<TStoredSheet>();
+                if (!readSheetFile(path, *own))
+                    return place;
+            }
+            TStoredSheet theirs;
+            if (!readStoredSheet(document, held->GetXmlEntry(), theirs) || !sameTestData(*own, theirs))
+                continue;
+        }
+        place.project = project;
+        place.site = site;
+        return place;
+    }
+    return place;
 }
 
 bool ImportTestFile(const QString& path, TDataManager* document)
@@ -628,11 +676,18 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
     // that names no survey goes to the document's unnamed project, made when
     // the document has none (a project opened again has none).
     const bool inSiteFolder = QFileInfo(path).absoluteDir().dirName().toUpper() != u"TEST";
-    const TDeliveryPlace place = FindDeliveryPlace(document, path, summary.folder_name, inSiteFolder);
+    TPart part;
+    part.kind = ePartKind::sheet;
+    part.path = path;
+    part.surveyName = surveyName;
+    part.folderName = summary.folder_name;
+    part.summary = &summary;
+    part.inSiteFolder = inSiteFolder;
+    const TDeliveryPlace place = FindPartPlace(document, part);
     TProject* project = place.project;
     if (!project)
-        project = surveyName.isEmpty() ? projects->FindOrAddUnnamedProject()
-                                       : document->FindOrAddProject(surveyName, QString(), flag);
+        project = place.projectName.isEmpty() ? projects->FindOrAddUnnamedProject()
+                                              : document->FindOrAddProject(place.projectName, QString(), flag);
     if (!project) {
         showMessage(u'\'' + QFileInfo(path).fileName() + QStringLiteral("'の調査件名のプロジェクトを作れませんでした"));
         return false;
@@ -682,6 +737,7 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
     // The held file itself again outside a read-again of its delivery: said
     // when it brings no row, so that no file chosen passes in silence.
     bool heldItself = false;
+    QString otherTestOf;
     if (held) {
         const QString heldName = quarn::ArchiveNameOf(held->GetXmlEntry());
         const bool sameName = heldName.toUpper() == fileName.toUpper();
@@ -697,8 +753,16 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
             // again when its delivery is read again. Nothing to ask, and it
             // repeats no other sheet.
             heldItself = !readAgain;
-        } else if ((same && heldRow) || (!same && !sameName)) {
+        } else if (same && heldRow && summary.sample_number.trimmed().isEmpty()) {
+            // A sheet without a sample at the held one's depths, under
+            // another name: the same test again, named as a repeat.
+            showMessage(RepeatedSheetMessage(fileName, heldName), TPerFileKind::Repeat);
+            return true;
+        } else if (same && heldRow) {
             storedNow = &heldEntries;
+        } else if (!same && !sameName) {
+            storedNow = &heldEntries;
+            otherTestOf = heldName;
         } else if (!same && !readAgain) {
             if (!quarn::platform::messageService().askYesNo(ReplaceSheetQuestion(fileName, heldName))) {
                 showMessage(SheetKeptMessage(fileName, heldName), TPerFileKind::Note);
@@ -720,6 +784,8 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
     if (result == 1) {
         if (test)
             document->NotifyTestAfterImport(test);
+        if (!otherTestOf.isEmpty())
+            showMessage(OtherTestMessage(fileName, otherTestOf), TPerFileKind::Note);
         if (heldItself && rowCount() == rowsBefore)
             showMessage(HeldSheetMessage(fileName), TPerFileKind::Repeat);
         return true;

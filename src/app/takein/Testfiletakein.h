@@ -89,6 +89,9 @@ original::TTest* FindHeldTest(const QString& path, TDataManager* document, origi
 // "'file'は、取り込み済みの'held'と同じ試験の試験データですが、内容が異なります。…置き換えますか?"
 // and, when the user says no, "'file'は取り込みませんでした。取り込み済みの'held'はそのままです".
 QString ReplaceSheetQuestion(const QString& file, const QString& held);
+// A sheet of other data for a sample and code held under another file name:
+// taken in as a test of its own, and said so.
+QString OtherTestMessage(const QString& file, const QString& held);
 QString SheetKeptMessage(const QString& file, const QString& held);
 
 // Null with tooLarge set when the sheet is refused for its size (above its

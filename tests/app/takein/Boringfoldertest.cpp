@@ -971,11 +971,10 @@ TEST_F(BoringFolder, ThousandsOfBoringsEachGetTheirOwnSiteTagAndRecords)
 
 // A sheet of the same name from another delivery of the same site is stored
 // under the first free numbered name, as before, also among thousands.
-TEST_F(BoringFolder, SheetsOfAnotherDeliveryWithTheSameNamesGetNumberedNames)
+TEST_F(BoringFolder, SheetsOfOtherSamplesUnderTheHeldNamesGetNumberedNames)
 {
     writeDelivery();
-    // The second delivery of B-1's survey: the same sheet names, other
-    // samples.
+    // B-1's delivery again: the same sheet names, other samples.
     // The delivery's own sheet of B-1, which this index does not list,
     // would be taken in as an unlisted sheet.
     QFile::remove(root + QStringLiteral("/TEST/BRG0001/") + sheetName(1));
@@ -1002,7 +1001,9 @@ TEST_F(BoringFolder, SheetsOfAnotherDeliveryWithTheSameNamesGetNumberedNames)
     ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
     QDir().mkpath(second + QStringLiteral("/DATA"));
     ASSERT_TRUE(QFile::copy(root + QStringLiteral("/DATA/BED0001.XML"), second + QStringLiteral("/DATA/BED0001.XML")));
-    writeFile(second + QStringLiteral("/BORING.XML"), boringIndexXml({{QStringLiteral("B-1"), "BED0001.XML", ""}}));
+    // The same delivery again (its index the same bytes), with sheets of
+    // other samples under the same names.
+    ASSERT_TRUE(QFile::copy(root + QStringLiteral("/BORING.XML"), second + QStringLiteral("/BORING.XML")));
     writeSheets(second, QStringLiteral("Q-"));
     messages().scriptAnswer(Answer::Yes);
     ASSERT_TRUE(document->ImportBoringFolder(second + QStringLiteral("/BORING.XML")));

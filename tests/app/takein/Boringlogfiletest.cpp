@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <vector>
+
 using namespace takeintest;
 using quarn::platform::Answer;
 
@@ -123,6 +127,89 @@ TEST_F(BoringLogFile, StoredLogsReadBackByTheirExtension)
     quarn::TBoringLog stored;
     ASSERT_TRUE(document->GetOriginalManager()->ReadBoringLog(site->GetId(), stored));
     EXPECT_EQ(stored.Information.name, QStringLiteral("B-1"));
+}
+
+} // namespace
+
+namespace {
+
+// Two deliveries of one survey name (written with other blanks) whose logs
+// share their file names, each with its own index; in the third the second
+// delivery carries the first's log byte for byte. By folder or by logs, in
+// either order, they are two projects: each boring keeps its own
+// delivery's log, and no failure is told.
+TEST_F(BoringLogFile, TwoDeliveriesOfOneSurveyNameNeverMerge)
+{
+    const QString first = dir.path() + QStringLiteral("/A");
+    const QString second = dir.path() + QStringLiteral("/B");
+    const QByteArray firstLog = bedXml(QStringLiteral("調査X"), QStringLiteral("B-1"), sptGroup("1.00", 10, 300));
+    writeFile(first + QStringLiteral("/BORING.XML"), boringIndexXml({{QStringLiteral("B-1"), "BED0001.XML", ""}}));
+    writeFile(first + QStringLiteral("/DATA/BED0001.XML"), firstLog);
+    writeFile(second + QStringLiteral("/BORING.XML"), boringIndexXml({{QStringLiteral("BNO.1"), "BED0001.XML", ""},
+                                                                      {QStringLiteral("BNO.2"), "BED0002.XML", ""}}));
+    writeFile(second + QStringLiteral("/DATA/BED0002.XML"),
+              bedXml(QStringLiteral("調査　X"), QStringLiteral("BNO.2"), sptGroup("3.00", 30, 300)));
+    const auto folder = [&](const QString& root) { return document->ImportBoringFolder(root + "/BORING.XML"); };
+    const auto logs = [&](const QString& root) {
+        bool ok = document->ImportBoringLogFile(root + QStringLiteral("/DATA/BED0001.XML"));
+        if (root == second)
+            ok = document->ImportBoringLogFile(root + QStringLiteral("/DATA/BED0002.XML")) && ok;
+        return ok;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> one;
+        std::function<bool()> other;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"folder, then the other's logs", [&] { return folder(first); }, [&] { return logs(second); }, false},
+        {"logs, then the other's folder", [&] { return logs(second); }, [&] { return folder(first); }, false},
+        {"folder, then the other's folder", [&] { return folder(first); }, [&] { return folder(second); }, false},
+        {"a copied log, folder then folder", [&] { return folder(first); }, [&] { return folder(second); }, true},
+        {"a copied log, folder then logs", [&] { return folder(first); }, [&] { return logs(second); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(second + QStringLiteral("/DATA/BED0001.XML"),
+                  c.copied ? firstLog
+                           : bedXml(QStringLiteral("調査　X"), QStringLiteral("BNO.1"), sptGroup("2.00", 20, 300)));
+        document->Clear();
+        pelorum::test::messages().clear();
+        for (int i = 0; i < 6; ++i)
+            pelorum::test::messages().scriptAnswer(Answer::No); // layers
+        EXPECT_TRUE(c.one());
+        EXPECT_TRUE(c.other());
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        std::set<int32_t> withSites;
+        for (int i = 0; i < projects->GetSiteCount(); ++i)
+            withSites.insert(projects->GetSite(i)->GetProjectId());
+        EXPECT_EQ(withSites.size(), 2u);
+        for (const QString& text : pelorum::test::messages().texts()) {
+            EXPECT_FALSE(text.contains(QStringLiteral("失敗"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+        }
+        // The first delivery's project keeps its boring alone.
+        const TSite* own = siteNamed(document, "B-1");
+        ASSERT_NE(own, nullptr);
+        std::vector<TSite*> sites;
+        projects->CollectSitesOfProject(own->GetProjectId(), sites);
+        EXPECT_EQ(sites.size(), 1u);
+        // Every boring keeps its own delivery's log, byte for byte.
+        const QString files[][2] = {{QStringLiteral("B-1"), first + QStringLiteral("/DATA/BED0001.XML")},
+                                    {QStringLiteral("BNO.2"), second + QStringLiteral("/DATA/BED0002.XML")}};
+        for (const auto& [name, file] : files) {
+            const TSite* site = siteNamed(document, name);
+            ASSERT_NE(site, nullptr) << name.toStdString();
+            const original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId());
+            ASSERT_NE(record, nullptr);
+            QByteArray stored;
+            ASSERT_TRUE(document->GetArchive()->ReadEntry(record->GetXmlEntry(), stored, true));
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored, in.readAll()) << name.toStdString();
+        }
+    }
 }
 
 } // namespace

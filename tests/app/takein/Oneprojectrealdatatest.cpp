@@ -191,6 +191,38 @@ TEST_F(OneProject, ADeliveryTakenInByItsPartsIsOneProject)
     }
 }
 
+// A delivery without an index whose lists or sheets come before its log:
+// the log joins the project and the boring they made (the ground-test index
+// pairs the log with its site folder), one project and one boring, however
+// each part writes the survey.
+TEST_F(OneProject, PartsOfADeliveryWithoutIndexBeforeItsLogAreOneProject)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230651904330");
+    QStringList sheets;
+    for (const QFileInfo& file : QDir(folder + QStringLiteral("/TEST/BRG0001"))
+                                     .entryInfoList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name))
+        sheets << file.absoluteFilePath();
+    const QStringList lists = listsOf(folder);
+    ASSERT_FALSE(sheets.isEmpty());
+    ASSERT_FALSE(lists.isEmpty());
+    for (const int order : {0, 1, 2}) {
+        SCOPED_TRACE(order == 0 ? "lists" : order == 1 ? "sheets" : "lists, sheets");
+        document->Clear();
+        messages.clear();
+        if (order != 1)
+            document->ImportSoilLaboTestLists(lists);
+        if (order != 0) {
+            for (const QString& sheet : sheets)
+                document->ImportTestFile(sheet);
+        }
+        takeInDelivery(document, folder);
+        EXPECT_EQ(projectNames(document).size(), 1) << projectNames(document).join(u'\n').toStdString();
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1)
+            << siteNames(document).join(u'\n').toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -309,6 +341,16 @@ TEST_F(OneProject, ASheetTakenInAgainReplacesTheHeldOneOrIsNamedAsARepeat)
     EXPECT_EQ(takeintest::rowsBySample(document), rows);
     EXPECT_EQ(wetDensityOfT1(document), QStringLiteral("1.748"));
     EXPECT_EQ(archiveNames(document).size(), entries.size() + 1);
+    // The delivered 1.648 sheet under another name, after the held one was
+    // replaced by 1.748: other data of the sample and test, a test of its
+    // own in the delivery's project, and said so, naming both files.
+    const QString delivered2 = changedSheet(delivered, work.path(), QStringLiteral("TS009902.XML"), {}, {});
+    messages.clear();
+    const QStringList projectsBefore = projectNames(document);
+    EXPECT_TRUE(document->ImportTestFile(delivered2));
+    EXPECT_EQ(messages.texts(), QStringList{takein::OtherTestMessage(QStringLiteral("TS009902.XML"),
+                                                                     QStringLiteral("TS001001.XML"))});
+    EXPECT_EQ(projectNames(document), projectsBefore);
 }
 
 // A sheet that names no survey (a blank name, full-width spaces only, or

@@ -29,7 +29,34 @@ using namespace takeintest;
 
 namespace {
 
-enum class Order { ListsFirst, SheetsFirst, LogsFirst, FolderTwice, LogsAfter, SheetsAfter };
+enum class Order {
+    ListsFirst,
+    SheetsFirst,
+    LogsFirst,
+    FolderTwice,
+    LogsAfter,
+    SheetsAfter,
+    // Chained: each kind of part in turn, then the folder.
+    ListsSheetsLogsFirst,
+    SheetsLogsFirst,
+    ListsLogsFirst,
+};
+
+bool listsBefore(Order order)
+{
+    return order == Order::ListsFirst || order == Order::ListsSheetsLogsFirst || order == Order::ListsLogsFirst;
+}
+
+bool sheetsBefore(Order order)
+{
+    return order == Order::SheetsFirst || order == Order::ListsSheetsLogsFirst || order == Order::SheetsLogsFirst;
+}
+
+bool logsBefore(Order order)
+{
+    return order == Order::LogsFirst || order == Order::ListsSheetsLogsFirst || order == Order::SheetsLogsFirst ||
+           order == Order::ListsLogsFirst;
+}
 
 const char* orderName(Order order)
 {
@@ -46,6 +73,12 @@ const char* orderName(Order order)
         return "LogsAfter";
     case Order::SheetsAfter:
         return "SheetsAfter";
+    case Order::ListsSheetsLogsFirst:
+        return "ListsSheetsLogsFirst";
+    case Order::SheetsLogsFirst:
+        return "SheetsLogsFirst";
+    case Order::ListsLogsFirst:
+        return "ListsLogsFirst";
     }
     return "";
 }
@@ -57,6 +90,9 @@ struct Shape {
     int sites = 0;
     int borings = 0;
     std::map<QString, int> rowsByCode;
+    // "project|site", sorted: the folder after its parts names them as it
+    // alone does.
+    QStringList names;
 
     bool operator==(const Shape&) const = default;
 };
@@ -66,6 +102,7 @@ std::ostream& operator<<(std::ostream& out, const Shape& shape)
     out << shape.projects << " projects, " << shape.sites << " sites, " << shape.borings << " borings;";
     for (const auto& [code, rows] : shape.rowsByCode)
         out << ' ' << code.toStdString() << '=' << rows;
+    out << "\n  " << shape.names.join(QStringLiteral("\n  ")).toStdString();
     return out;
 }
 
@@ -79,7 +116,9 @@ Shape shapeOf(TDataManager* document)
         ++shape.sites;
         shape.borings += site->GetType() == ecSiteType::boring ? 1 : 0;
         withSites.insert(site->GetProjectId());
+        shape.names << (site->GetProject() ? site->GetProject()->GetName() : QString()) + u'|' + site->GetName();
     }
+    shape.names.sort();
     shape.projects = static_cast<int>(withSites.size());
     TOrganizeManager* tests = GetOrganizeManager(document);
     for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
@@ -155,17 +194,19 @@ protected:
 };
 
 // The folders the orders were found to differ in, always; of the others,
-// every sixth, unless PELORUM_REALDATA_ALL is set (under the sanitizers all
+// every sixth (every twelfth for the chained orders), unless
+// PELORUM_REALDATA_ALL is set (under the sanitizers all
 // of them take minutes for each order); PELORUM_TAKEIN_ORDER_FOLDER names a
 // single folder to sweep.
-QStringList foldersToSweep(const QString& base)
+QStringList foldersToSweep(const QString& base, int step)
 {
     const QStringList named = {
         QStringLiteral("18000103101301603"), QStringLiteral("18000187001690041"), QStringLiteral("18000230960905300"),
         QStringLiteral("18000210451801649"), QStringLiteral("18000238502103820"), QStringLiteral("18000230650904360"),
         QStringLiteral("18000230751503294"), QStringLiteral("18000210672004342"), QStringLiteral("18000231451405195"),
         QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"), QStringLiteral("18000230750903722"),
-        QStringLiteral("18000230811902469"),
+        QStringLiteral("18000230811902469"), QStringLiteral("18000239001180010"), QStringLiteral("18000210472001005"),
+        QStringLiteral("18000210451801226"), QStringLiteral("18000230651900268"),
     };
     // One folder alone, to look into it.
     if (const QString one = qEnvironmentVariable("PELORUM_TAKEIN_ORDER_FOLDER"); !one.isEmpty())
@@ -174,7 +215,7 @@ QStringList foldersToSweep(const QString& base)
     QStringList folders;
     const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (int n = 0; n < names.size(); ++n) {
-        if (all || named.contains(names[n]) || n % 6 == 0)
+        if (all || named.contains(names[n]) || n % step == 0)
             folders << names[n];
     }
     return folders;
@@ -186,7 +227,9 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
     const Order order = GetParam();
     const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
     int swept = 0;
-    for (const QString& id : foldersToSweep(base)) {
+    const bool chained =
+        order == Order::ListsSheetsLogsFirst || order == Order::SheetsLogsFirst || order == Order::ListsLogsFirst;
+    for (const QString& id : foldersToSweep(base, chained ? 12 : 6)) {
         const QString folder = base + id;
         const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
         if (index.isEmpty())
@@ -194,9 +237,9 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
         const QStringList lists = listsOf(folder);
         const QStringList sheets = sheetsOf(folder);
         const QStringList logs = logsOf(folder);
-        if ((order == Order::ListsFirst && lists.isEmpty()) ||
-            ((order == Order::SheetsFirst || order == Order::SheetsAfter) && sheets.isEmpty()) ||
-            ((order == Order::LogsFirst || order == Order::LogsAfter) && logs.isEmpty()))
+        if ((listsBefore(order) && lists.isEmpty()) ||
+            ((sheetsBefore(order) || order == Order::SheetsAfter) && sheets.isEmpty()) ||
+            ((logsBefore(order) || order == Order::LogsAfter) && logs.isEmpty()))
             continue;
         SCOPED_TRACE(qPrintable(id));
         ++swept;
@@ -242,8 +285,18 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
             document->ImportBoringFolder(index);
             takeInEach(sheets, false);
             break;
+        case Order::ListsSheetsLogsFirst:
+        case Order::SheetsLogsFirst:
+        case Order::ListsLogsFirst:
+            if (listsBefore(order))
+                takeInLists(lists);
+            if (sheetsBefore(order))
+                takeInEach(sheets, false);
+            takeInEach(logs, true);
+            document->ImportBoringFolder(index);
+            break;
         }
-        if (order != Order::ListsFirst)
+        if (!listsBefore(order))
             takeInLists(lists);
         EXPECT_EQ(shapeOf(document), alone) << orderName(order) << "\nalone:\n"
                                             << toldAlone.join(u'\n').toStdString() << "\nin this order:\n"
@@ -261,7 +314,8 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, TakeInOrder,
                          ::testing::Values(Order::ListsFirst, Order::SheetsFirst, Order::LogsFirst, Order::FolderTwice,
-                                           Order::LogsAfter, Order::SheetsAfter),
+                                           Order::LogsAfter, Order::SheetsAfter, Order::ListsSheetsLogsFirst,
+                                           Order::SheetsLogsFirst, Order::ListsLogsFirst),
                          [](const ::testing::TestParamInfo<Order>& info) {
                              return std::string(orderName(info.param));
                          });

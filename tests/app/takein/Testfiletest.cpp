@@ -160,11 +160,13 @@ TEST_F(TestFile, SamplesOfOneNumberAtOtherDepthsStayApart)
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
 
     // Overlapping ranges are one sample; another sheet of its test under
-    // another name is a test of its own, as the folder's take-in makes one.
+    // another name is a test of its own, as the folder's take-in makes one,
+    // and said to be, naming both files.
     ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.70"})));
     pelorum::test::messages().clear();
     ASSERT_TRUE(document->ImportTestFile(sheet("d.xml", {"A1203", "調査", "P-2", "SIT0002", "No.1", "1.00", "1.90"})));
-    EXPECT_EQ(pelorum::test::messages().texts(), QStringList());
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::OtherTestMessage("d.xml", "C.XML")});
+    pelorum::test::messages().clear();
     EXPECT_EQ(recordOf("P-2")->GetTestCount(), 2);
     EXPECT_EQ(document->GetSampleIdManager()->GetSampleCount(), 3);
     // The first sheet corrected under its own name replaces it when the user
@@ -182,6 +184,24 @@ TEST_F(TestFile, SheetsWithoutNumberAndDepthsAreToldApartByName)
     ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "", "", ""})));
     EXPECT_EQ(recordOf("P-1")->GetTestCount(), 2);
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 2);
+}
+
+// A sheet without a sample number (as every in-situ sheet is) copied under
+// another name, at the held one's depths: the same test again, named as a
+// repeat and giving no row, also when it lies elsewhere under another
+// survey name; other data at those depths are a test of their own.
+TEST_F(TestFile, ASheetWithoutSampleRepeatedAtTheHeldDepthsIsNamedARepeat)
+{
+    ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "", "2.00", "2.50"})));
+    pelorum::test::messages().clear();
+    ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "", "2.00", "2.50"})));
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::RepeatedSheetMessage("b.xml", "A.XML")});
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 1);
+    pelorum::test::messages().clear();
+    ASSERT_TRUE(document->ImportTestFile(sheet("c.xml", {"A1203", "別の調査", "P-1", "SIT0001", "", "2.00", "2.50"})));
+    EXPECT_EQ(pelorum::test::messages().texts(), QStringList{takein::RepeatedSheetMessage("c.xml", "A.XML")});
+    EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 1);
+    EXPECT_EQ(document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("別の調査")), nullptr);
 }
 
 // A borehole loading sheet, of the earlier code "B1421" (versions 02, 03)
@@ -386,10 +406,11 @@ TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
                                                  QStringLiteral("ＢＶ－１１"), "SIT0001", "1", "9.00", "9.50"})));
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 2);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1);
-    // Names that differ in more stay apart.
+    // Names that differ in more stay apart (a copy of a held sheet under
+    // another name would be named a repeat of it, whatever its survey).
     ASSERT_TRUE(
         document->ImportTestFile(sheet("f.xml", {"A1203", QStringLiteral("河川改修工事 地質調査業務委託 2-3-105"),
-                                                 "BV-11", "SIT0001", "1", "9.00", "9.50"})));
+                                                 "BV-11", "SIT0001", "1", "9.60", "9.90"})));
     ASSERT_TRUE(document->ImportTestFile(sheet("g.xml", {"A1203", survey, "BV-12", "SIT0002", "1", "9.00", "9.50"})));
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 3);

@@ -1,0 +1,403 @@
+// Two deliveries in one document never merge: in either order, by their
+// folders or their logs, each gives the project it gives alone, no file of
+// one replaces the other's, no boring keeps another delivery's file, and no
+// failure is told for a file that came in. A delivery carrying one file of
+// another byte for byte is still its own; a sheet of a delivery kept
+// elsewhere and corrected is asked about as the held one's replacement.
+
+#include "Takeintestsupport.h"
+
+#include "app/takein/Testfiletakein.h"
+#include "common/Testsupport.h"
+#include "dataio/Zipfileio.h"
+#include "document/Datamanager.h"
+#include "document/Originalmanager.h"
+#include "document/Project.h"
+#include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Site.h"
+#include "organize/Basicdata.h"
+#include "organize/Basictest.h"
+#include "organize/Organizemanager.h"
+#include "platform/Messageservice.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace takeintest;
+
+namespace {
+
+enum class Part { Folder, Logs };
+
+// What one project holds: its sites by kind, and the rows of every test by
+// site, sample and code. Project names are left out: a second delivery of
+// one survey name is numbered.
+QString digestOf(TDataManager* document, int32_t projectId)
+{
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    QStringList lines;
+    for (int i = 0; i < projects->GetSiteCount(); ++i) {
+        const TSite* site = projects->GetSite(i);
+        if (site->GetProjectId() == projectId)
+            lines << (site->GetType() == ecSiteType::boring ? QStringLiteral("boring ") : QStringLiteral("site ")) +
+                         site->GetName();
+    }
+    std::map<QString, int> rows;
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        for (int r = 0; r < test->GetDataCount(); ++r) {
+            const organize::TBasicData* row = test->GetData(r);
+            const TSampleId* sample = row->GetSample();
+            const TSite* site = projects->FindSite(sample ? sample->GetSiteId() : row->GetSiteId());
+            if (site && site->GetProjectId() == projectId)
+                ++rows[test->GetCode() + u' ' + site->GetName() + u' ' +
+                       (sample ? sample->GetSampleName() : QStringLiteral("-"))];
+        }
+    }
+    for (const auto& [key, count] : rows)
+        lines << key + QStringLiteral(" x%1").arg(count);
+    lines.sort();
+    return lines.join(u'\n');
+}
+
+// The digests of the document's projects that hold a site, sorted.
+QStringList digests(TDataManager* document)
+{
+    QStringList all;
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    for (int i = 0; i < projects->GetProjectCount(); ++i) {
+        const QString digest = digestOf(document, projects->GetProject(i)->GetId());
+        if (!digest.isEmpty())
+            all << digest;
+    }
+    all.sort();
+    return all;
+}
+
+QStringList failuresOf(const YesAnswerService& messages)
+{
+    QStringList failures;
+    for (const QString& text : messages.texts()) {
+        if (text.contains(QStringLiteral("失敗")))
+            failures << text;
+    }
+    return failures;
+}
+
+QStringList logsOf(const QString& folder)
+{
+    QStringList logs;
+    for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.suffix().toUpper() == u"XML")
+            logs << file.absoluteFilePath();
+    }
+    return logs;
+}
+
+class TwoDeliveries : public ::testing::Test {
+protected:
+    void takeIn(const QString& folder, Part part)
+    {
+        if (part == Part::Folder) {
+            document->ImportBoringFolder(deliveredFile(folder, QStringLiteral("BORING.XML")));
+            return;
+        }
+        for (const QString& log : logsOf(folder))
+            document->ImportBoringLogFile(log);
+    }
+
+    // The part alone in an empty document.
+    QStringList alone(const QString& folder, Part part)
+    {
+        document->Clear();
+        messages.clear();
+        takeIn(folder, part);
+        return digests(document);
+    }
+
+    // Every project's delivered files are its own delivery's bytes: the
+    // project that keeps a folder's index, or else one of its logs, is
+    // compared with that folder.
+    void expectEachKeepsItsOwn(const QStringList& folders)
+    {
+        TOriginalManager* originals = document->GetOriginalManager();
+        for (int p = 0; p < originals->GetProjectCount(); ++p) {
+            const original::TProject* record = originals->GetProject(p);
+            QStringList best;
+            bool matched = false;
+            for (const QString& folder : folders) {
+                QStringList faults;
+                const QStringList kept = keptDeliveredFiles(document, record->GetProjectId(), folder, faults);
+                if (kept.isEmpty())
+                    continue;
+                if (faults.isEmpty()) {
+                    matched = true;
+                    break;
+                }
+                if (best.isEmpty() || faults.size() < best.size())
+                    best = faults;
+            }
+            if (!matched && !best.isEmpty())
+                ADD_FAILURE() << "project " << record->GetProjectId() << " keeps another delivery's files:\n"
+                              << best.join(u'\n').toStdString();
+        }
+    }
+
+    DeliveryTakeInScope scope;
+    YesAnswerService& messages = scope.messages;
+    TDataManager* document = scope.document;
+};
+
+const char* partName(Part part)
+{
+    return part == Part::Folder ? "folder" : "logs";
+}
+
+// Two deliveries whose survey names fold equal and whose logs share their
+// file names: in both orders, each by its folder or its logs, each is the
+// project it is alone.
+TEST_F(TwoDeliveries, OfOneSurveyNameByFoldersOrLogsNeverMerge)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"18000230751503294", "18000230961003591"},
+        {"18000230650905479", "18000230650906491"},
+    };
+    for (const auto& [a, b] : pairs) {
+        for (const bool swapped : {false, true}) {
+            const QString first = base + QString::fromLatin1(swapped ? b : a);
+            const QString second = base + QString::fromLatin1(swapped ? a : b);
+            for (const Part firstPart : {Part::Folder, Part::Logs}) {
+                for (const Part secondPart : {Part::Folder, Part::Logs}) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2, then %3 %4")
+                                     .arg(QFileInfo(first).fileName(), QString::fromLatin1(partName(firstPart)),
+                                          QFileInfo(second).fileName(), QString::fromLatin1(partName(secondPart)))
+                                     .toStdString());
+                    QStringList expected = alone(first, firstPart) + alone(second, secondPart);
+                    expected.sort();
+                    document->Clear();
+                    messages.clear();
+                    takeIn(first, firstPart);
+                    takeIn(second, secondPart);
+                    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
+                    EXPECT_EQ(failuresOf(messages), QStringList());
+                    for (const QString& text : messages.texts())
+                        EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+                    expectEachKeepsItsOwn({first, second});
+                }
+            }
+        }
+    }
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator walk(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString target = to + path.mid(from.size());
+        if (walk.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+// The file of that relative path in the folder, in any letter case.
+QString pathIn(const QString& folder, const QString& relative)
+{
+    QString at = folder;
+    for (const QString& part : relative.split(u'/')) {
+        const QStringList found = QDir(at).entryList({part}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        if (found.isEmpty())
+            return QString();
+        at = QDir(at).filePath(found.first());
+    }
+    return at;
+}
+
+// A copy of 18000210451801649 that carries one file of 18000103101301603
+// byte for byte, under that file's name: a log, or a sheet. Either order,
+// and the copy's logs alone after the other's folder, give each delivery's
+// project as it is alone; nothing of the other is asked about or replaced.
+TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const QString other = base + QStringLiteral("18000103101301603");
+    const QString own = base + QStringLiteral("18000210451801649");
+    for (const QString& shared : {QStringLiteral("DATA/BED0001.XML"), QStringLiteral("TEST/BRG0001/TS001001.XML")}) {
+        SCOPED_TRACE(shared.toStdString());
+        const QString from = pathIn(other, shared);
+        const QString into = pathIn(own, shared);
+        ASSERT_FALSE(from.isEmpty());
+        ASSERT_FALSE(into.isEmpty());
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString copy = temp.filePath(QStringLiteral("18000210451801649"));
+        copyTree(own, copy);
+        const QString target = copy + into.mid(own.size());
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QFile::copy(from, target));
+
+        const QStringList otherAlone = alone(other, Part::Folder);
+        const QStringList copyAlone = alone(copy, Part::Folder);
+        const QStringList copyLogsAlone = alone(copy, Part::Logs);
+        const struct {
+            QString first;
+            QString second;
+            Part secondPart;
+            QStringList expected;
+        } orders[] = {
+            {other, copy, Part::Folder, otherAlone + copyAlone},
+            {copy, other, Part::Folder, copyAlone + otherAlone},
+            {other, copy, Part::Logs, otherAlone + copyLogsAlone},
+        };
+        for (const auto& order : orders) {
+            SCOPED_TRACE(QStringLiteral("%1 then %2 %3")
+                             .arg(order.first == other ? QStringLiteral("other") : QStringLiteral("copy"),
+                                  order.second == other ? QStringLiteral("other") : QStringLiteral("copy"),
+                                  QString::fromLatin1(partName(order.secondPart)))
+                             .toStdString());
+            QStringList expected = order.expected;
+            expected.sort();
+            document->Clear();
+            messages.clear();
+            takeIn(order.first, Part::Folder);
+            takeIn(order.second, order.secondPart);
+            EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
+            EXPECT_EQ(failuresOf(messages), QStringList());
+            for (const QString& text : messages.texts())
+                EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+            expectEachKeepsItsOwn({other, copy});
+        }
+    }
+}
+
+// The sheet's bytes with the last decimal value of its data changed by one
+// in its last digit.
+QByteArray corrected(const QByteArray& sheet)
+{
+    static const QRegularExpression value(QStringLiteral(">(\\d+\\.\\d*[0-8])<"));
+    const QString text = QString::fromLatin1(sheet);
+    QRegularExpressionMatch last;
+    for (auto it = value.globalMatch(text); it.hasNext();)
+        last = it.next();
+    if (!last.hasMatch())
+        return QByteArray();
+    QByteArray bytes = sheet;
+    const qsizetype at = last.capturedEnd(1) - 1;
+    bytes[at] = static_cast<char>(bytes[at] + 1);
+    return bytes;
+}
+
+// A corrected delivery of the same survey taken in again after the first
+// (its index the same, one sheet corrected) is asked about as read before
+// and stays one project; a corrected sheet kept elsewhere, whose survey
+// name differs from the delivery's, is asked about as the held sheet's
+// replacement and gives no project or row more.
+TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    {
+        SCOPED_TRACE("re-delivery");
+        const QString first = base + QStringLiteral("18000103101301603");
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString copy = temp.filePath(QStringLiteral("18000103101301603"));
+        copyTree(first, copy);
+        const QString sheet = pathIn(copy, QStringLiteral("TEST/BRG0001/TS001001.XML"));
+        ASSERT_FALSE(sheet.isEmpty());
+        QFile in(sheet);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = corrected(in.readAll());
+        in.close();
+        ASSERT_FALSE(bytes.isEmpty());
+        writeFile(sheet, bytes);
+        const QStringList copyAlone = alone(copy, Part::Folder);
+        document->Clear();
+        messages.clear();
+        takeIn(first, Part::Folder);
+        takeIn(copy, Part::Folder);
+        EXPECT_EQ(digests(document), copyAlone);
+        EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("すでに読み込まれています")));
+        EXPECT_EQ(failuresOf(messages), QStringList());
+    }
+    for (const char* id : {"18000210472001005", "18000230650900268"}) {
+        SCOPED_TRACE(id);
+        const QString folder = base + QString::fromLatin1(id);
+        QStringList sheets;
+        QDirIterator walk(folder + QStringLiteral("/TEST"), {QStringLiteral("TS*.XML")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            sheets << walk.next();
+        sheets.sort();
+        if (sheets.isEmpty())
+            continue;
+        const QString sheet = std::find_if(sheets.begin(), sheets.end(),
+                                           [](const QString& path) {
+                                               return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
+                                           }) != sheets.end()
+                                  ? *std::find_if(sheets.begin(), sheets.end(),
+                                                  [](const QString& path) {
+                                                      return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
+                                                  })
+                                  : sheets.first();
+        QFile in(sheet);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray original = in.readAll();
+        const QByteArray bytes = corrected(original);
+        if (bytes.isEmpty())
+            continue;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        const QString kept = elsewhere.filePath(QFileInfo(sheet).fileName());
+        writeFile(kept, bytes);
+        const QString copyOfOriginal = elsewhere.filePath(QStringLiteral("same/") + QFileInfo(sheet).fileName());
+        QDir().mkpath(QFileInfo(copyOfOriginal).absolutePath());
+        writeFile(copyOfOriginal, original);
+
+        document->Clear();
+        messages.clear();
+        takeIn(folder, Part::Folder);
+        const QStringList before = digests(document);
+        // The delivered sheet kept elsewhere is named as a repeat of the
+        // held one and gives no row.
+        messages.clear();
+        document->ImportTestFile(copyOfOriginal);
+        EXPECT_EQ(digests(document), before) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("同じ試験データ")))
+            << messages.texts().join(u'\n').toStdString();
+        // So is it under another name.
+        const QString renamed = elsewhere.filePath(QStringLiteral("copy_") + QFileInfo(sheet).fileName());
+        writeFile(renamed, original);
+        messages.clear();
+        document->ImportTestFile(renamed);
+        EXPECT_EQ(digests(document), before) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("同じ試験データ")))
+            << messages.texts().join(u'\n').toStdString();
+        // The corrected one under its own name asks to replace the held one.
+        messages.clear();
+        document->ImportTestFile(kept);
+        EXPECT_EQ(digests(document), before);
+        EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("置き換えますか")))
+            << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(failuresOf(messages), QStringList());
+    }
+}
+
+} // namespace
