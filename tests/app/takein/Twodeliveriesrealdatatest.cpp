@@ -375,12 +375,12 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
         messages.clear();
         takeIn(folder, Part::Folder);
         const QStringList before = digests(document);
-        // The delivered sheet kept elsewhere is named as a repeat of the
-        // held one and gives no row.
+        // The delivered sheet kept elsewhere is the held file itself: said
+        // to be held, never named a repeat of itself, and gives no row.
         messages.clear();
         document->ImportTestFile(copyOfOriginal);
         EXPECT_EQ(digests(document), before) << messages.texts().join(u'\n').toStdString();
-        EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("同じ試験データ")))
+        EXPECT_EQ(messages.texts(), QStringList{takein::HeldSheetMessage(QFileInfo(sheet).fileName())})
             << messages.texts().join(u'\n').toStdString();
         // So is it under another name.
         const QString renamed = elsewhere.filePath(QStringLiteral("copy_") + QFileInfo(sheet).fileName());
