@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace wintest {
@@ -325,6 +326,63 @@ TEST_F(RealDataWindowsTest, TheUnconfinedListShowsADeliveredNumberWithItsColumns
     }
     EXPECT_EQ(strengths, (QStringList{QStringLiteral("T.1-1 41.9"), QStringLiteral("T.1-1 29.0"),
                                       QStringLiteral("T.4-1 81.0"), QStringLiteral("T.4-1 80.0")}));
+}
+
+// A remark typed into No.1 T-1's line of the wet density list, then another
+// delivery taken in: the line keeps the remark, also after a save and
+// reopen, and the other delivery's lines are there.
+TEST_F(RealDataWindowsTest, ARemarkTypedIntoAListSurvivesTheNextDeliverysTakeIn)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    ASSERT_TRUE(Import(realData, QStringLiteral("18000103101301603")));
+    const auto rowOfT1 = [&] {
+        organize::TSimpleTest* test = SimpleTest(QStringLiteral("A1225"));
+        for (int r = 0; test && r < test->GetDataCount(); ++r) {
+            const TSampleId* sample = document()->GetSampleIdManager()->FindSample(test->GetData(r)->GetSampleId());
+            if (sample && sample->GetSampleName() == u"No.1 T-1")
+                return r;
+        }
+        return -1;
+    };
+    organize::TSimpleTest* wet = SimpleTest(QStringLiteral("A1225"));
+    ASSERT_NE(wet, nullptr);
+    const int comment = wet->FindColumn(QStringLiteral("comment"));
+    const int density = wet->FindColumn(QStringLiteral("wet_density"));
+    ASSERT_GE(comment, 0);
+    const auto cell = [&](int column) {
+        organize::TSimpleTest* test = SimpleTest(QStringLiteral("A1225"));
+        const int row = rowOfT1();
+        return test && row >= 0 ? test->GetCellText(column, row) : QStringLiteral("no row");
+    };
+    ASSERT_EQ(cell(density), QStringLiteral("1.648"));
+    const int rowsBefore = wet->GetDataCount();
+
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), wet));
+    TSimpleTestDialog* window = nullptr;
+    for (int kind = 1; kind <= 40 && !window; ++kind)
+        window = SimpleTestDialogOfKind(kind);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    const std::vector<int>& indices = window->DataIndices();
+    const auto at = std::find(indices.begin(), indices.end(), rowOfT1());
+    ASSERT_NE(at, indices.end());
+    TypeIntoCell(window->DataSheet, comment + 1, static_cast<int>(at - indices.begin()) + 1,
+                 QStringLiteral("要確認"));
+    window->mfCloseClick();
+    Settle();
+    ASSERT_EQ(cell(comment), QStringLiteral("要確認"));
+
+    ASSERT_TRUE(Import(realData, QStringLiteral("18000210542031650")));
+    EXPECT_EQ(cell(comment), QStringLiteral("要確認"));
+    EXPECT_EQ(cell(density), QStringLiteral("1.648"));
+    EXPECT_GT(SimpleTest(QStringLiteral("A1225"))->GetDataCount(), rowsBefore);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("remark.gxr"));
+    ASSERT_TRUE(document()->SaveToFile(project));
+    document()->Clear();
+    ASSERT_TRUE(document()->Open(project));
+    EXPECT_EQ(cell(comment), QStringLiteral("要確認"));
 }
 
 } // namespace
