@@ -11,6 +11,8 @@
 #include "document/Datamanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
@@ -129,6 +131,61 @@ Shape shapeOf(TDataManager* document)
     return shape;
 }
 
+// Every sample as "project|site|sample|top|bottom" and every row of every
+// test as "code|site|sample|values...", each sorted: the cells the folder
+// alone with its lists after it gives, whatever came before.
+struct Cells {
+    QStringList samples;
+    QStringList rows;
+};
+
+Cells cellsOf(TDataManager* document)
+{
+    Cells cells;
+    TSampleIdManager* samples = document->GetSampleIdManager();
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    for (int i = 0; i < samples->GetSampleCount(); ++i) {
+        const TSampleId* sample = samples->GetSample(i);
+        const TSite* site = projects->FindSite(sample->GetSiteId());
+        cells.samples << QStringList{site && site->GetProject() ? site->GetProject()->GetName() : QString(),
+                                     site ? site->GetName() : QString(), sample->GetSampleName(),
+                                     sample->GetStDepth().GetText(), sample->GetEdDepth().GetText()}
+                             .join(u'|');
+    }
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        for (int r = 0; r < test->GetDataCount(); ++r) {
+            organize::TBasicData* row = test->GetData(r);
+            const TSampleId* sample = samples->FindSample(row->GetSampleId());
+            const TSite* site = row->GetSite();
+            QStringList line{test->GetCode(), site ? site->GetName() : QString(),
+                             sample ? sample->GetSampleName() : QString()};
+            for (int v = 0; v < row->GetValueCount(); ++v)
+                line << row->GetValueKey(v) + u'=' + row->GetValueText(v);
+            cells.rows << line.join(u'|');
+        }
+    }
+    cells.samples.sort();
+    cells.rows.sort();
+    return cells;
+}
+
+// The lines of one list not in the other, a few of each.
+std::string differences(const QStringList& got, const QStringList& wanted)
+{
+    QStringList lines;
+    for (const QString& line : got) {
+        if (!wanted.contains(line) && lines.size() < 6)
+            lines << QStringLiteral("  got:    ") + line;
+    }
+    for (const QString& line : wanted) {
+        if (!got.contains(line) && lines.size() < 12)
+            lines << QStringLiteral("  wanted: ") + line;
+    }
+    return lines.join(u'\n').toStdString();
+}
+
 QStringList filesIn(const QString& folder, const QString& prefix)
 {
     QStringList files;
@@ -206,7 +263,8 @@ QStringList foldersToSweep(const QString& base, int step)
         QStringLiteral("18000230751503294"), QStringLiteral("18000210672004342"), QStringLiteral("18000231451405195"),
         QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"), QStringLiteral("18000230750903722"),
         QStringLiteral("18000230811902469"), QStringLiteral("18000239001180010"), QStringLiteral("18000210472001005"),
-        QStringLiteral("18000210451801226"), QStringLiteral("18000230651900268"),
+        QStringLiteral("18000210451801226"), QStringLiteral("18000230651900268"), QStringLiteral("18000238101901956"),
+        QStringLiteral("18000238502000136"), QStringLiteral("18000210451704803"),
     };
     // One folder alone, to look into it.
     if (const QString one = qEnvironmentVariable("PELORUM_TAKEIN_ORDER_FOLDER"); !one.isEmpty())
@@ -248,6 +306,7 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
         document->ImportBoringFolder(index);
         takeInLists(lists);
         const Shape alone = shapeOf(document);
+        const Cells cellsAlone = cellsOf(document);
         // These were found to be two projects or more in some order; each is
         // one.
         if (QStringList{QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"),
@@ -302,6 +361,15 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
                                             << toldAlone.join(u'\n').toStdString() << "\nin this order:\n"
                                             << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(failuresOf(messages), failedAlone) << orderName(order);
+        // Parts before the folder leave its samples and cells as the folder
+        // alone makes them, the lists after it acting as they do after it.
+        if (listsBefore(order) || sheetsBefore(order) || logsBefore(order)) {
+            const Cells cells = cellsOf(document);
+            EXPECT_TRUE(cells.samples == cellsAlone.samples)
+                << orderName(order) << " samples:\n" << differences(cells.samples, cellsAlone.samples);
+            EXPECT_TRUE(cells.rows == cellsAlone.rows)
+                << orderName(order) << " cells:\n" << differences(cells.rows, cellsAlone.rows);
+        }
         // Lists and sheets read no log: the folder after them asks about
         // none read before.
         if (order == Order::ListsFirst || order == Order::SheetsFirst) {
