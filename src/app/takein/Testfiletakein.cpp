@@ -391,18 +391,30 @@ void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std:
         sample->SetSampleName(target);
         renamed.insert(sample->GetId(), target);
     }
-    // The rows show their sample's name.
-    TOrganizeManager* tests = GetOrganizeManager(document);
-    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+    RefreshRowNames(document, {}, renamed);
+}
+
+void RefreshRowNames(TDataManager* document, const QSet<int32_t>& sites, const QHash<int32_t, QString>& samples)
+{
+    TOrganizeManager* tests = document ? GetOrganizeManager(document) : nullptr;
+    if (!tests || (sites.isEmpty() && samples.isEmpty()))
+        return;
+    for (int t = 0; t < tests->GetTestCount(); ++t) {
         organize::TBasicTest* test = tests->GetTest(t);
         for (int r = 0; test && r < test->GetDataCount(); ++r) {
             organize::TBasicData* row = test->GetData(r);
-            const auto name = row ? renamed.constFind(row->GetSampleId()) : renamed.constEnd();
-            if (name == renamed.constEnd())
+            if (!row)
                 continue;
-            const int32_t index = row->FindValueIndex(QStringLiteral("sample_name"));
-            if (!quarn::IsNoValue(index) && index >= 0)
-                row->SetValueText(index, *name);
+            if (const auto name = samples.constFind(row->GetSampleId()); name != samples.constEnd()) {
+                const int32_t index = row->FindValueIndex(QStringLiteral("sample_name"));
+                if (!quarn::IsNoValue(index) && index >= 0)
+                    row->SetValueText(index, *name);
+            }
+            const TSite* site = sites.isEmpty() ? nullptr : row->GetSite();
+            if (site && sites.contains(site->GetId())) {
+                if (auto* simple = dynamic_cast<organize::TSimpleData*>(row))
+                    simple->RefreshSiteValue();
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 
 #include "values/Numeric.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -134,6 +135,9 @@ struct TSheetSample {
 // by its lists gives, so that the order of the take-ins does not name a
 // sample. A name another sample keeps stays; rows show the new names.
 void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std::vector<TSheetSample>& sheets);
+// The rows of the sites show their site's name again, and the rows of the
+// samples (by id) the names given: after a take-in renamed them.
+void RefreshRowNames(TDataManager* document, const QSet<int32_t>& sites, const QHash<int32_t, QString>& samples);
 
 // A folder name is used as a test folder only when it is one plain
 // component; otherwise the site's own "_<site id>_".

@@ -389,3 +389,144 @@ INSTANTIATE_TEST_SUITE_P(EveryOrder, TakeInOrder,
                          });
 
 } // namespace
+
+namespace {
+
+// The three ways the order once named a sample or filled a cell, each in
+// both orders.
+class TakeInOrderCase : public ::testing::Test {
+protected:
+    QString folderOf(const QString& realData, const char* id) const
+    {
+        return realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + QString::fromLatin1(id);
+    }
+    // The texts of the key in the rows of the code at the sample.
+    QStringList textsAt(const QString& code, const QString& sampleName, const QString& key) const
+    {
+        QStringList texts;
+        std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(code);
+        for (int r = 0; test && r < test->GetDataCount(); ++r) {
+            organize::TBasicData* row = test->GetData(r);
+            const TSampleId* sample = document->GetSampleIdManager()->FindSample(row->GetSampleId());
+            if (sample && sample->GetSampleName() == sampleName)
+                texts << row->GetValueText(row->FindValueIndex(key));
+        }
+        return texts;
+    }
+    QString sampleAt(const QString& siteName, const char* top) const
+    {
+        TSampleIdManager* samples = document->GetSampleIdManager();
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        for (int i = 0; i < samples->GetSampleCount(); ++i) {
+            const TSampleId* sample = samples->GetSample(i);
+            const TSite* site = projects->FindSite(sample->GetSiteId());
+            if (site && site->GetName() == siteName && sample->GetStDepth().GetText() == QString::fromLatin1(top))
+                return sample->GetSampleName();
+        }
+        return QStringLiteral("no sample");
+    }
+
+    DeliveryTakeInScope scope;
+    TDataManager* document = scope.document;
+};
+
+// 18000238101901956's list names BNO-2 at 3.00 first; its folder's sheets
+// begin at 10.00 (the index lists a sheet at 3.00 that the delivery lacks).
+// The list before the folder or after it, the sample at 10.00 is "BNO-2"
+// and the one at 3.00 bears its depths, with the sheet's row under it.
+TEST_F(TakeInOrderCase, ASecondSampleOfANumberIsNamedAsTheFolderAloneNamesIt)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = folderOf(realData, "18000238101901956");
+    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+    const QStringList lists = listsOf(folder);
+    ASSERT_FALSE(lists.isEmpty());
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
+        document->Clear();
+        if (listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        ASSERT_TRUE(document->ImportBoringFolder(index));
+        if (!listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "10.00"), QStringLiteral("BNO-2"));
+        EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "3.00"), QStringLiteral("BNO-2(3.00～3.25)"));
+        EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "13.00"), QStringLiteral("BNO-2(13.00～13.45)"));
+        EXPECT_EQ(textsAt(QStringLiteral("A1223"), QStringLiteral("BNO-2"), QStringLiteral("sample_name")),
+                  QStringList{QStringLiteral("BNO-2")});
+        EXPECT_TRUE(textsAt(QStringLiteral("A1223"), QStringLiteral("BNO-2(10.00～10.45)"),
+                            QStringLiteral("sample_name"))
+                        .isEmpty());
+    }
+}
+
+// 18000210451704803's T.4-1 has a liquid and plastic limit in its list and
+// no sheet of them: its row names the test's method whether the folder
+// comes before the list or after it.
+TEST_F(TakeInOrderCase, AListsLiquidLimitRowNamesItsMethodInEitherOrder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = folderOf(realData, "18000210451704803");
+    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+    const QStringList lists = listsOf(folder);
+    ASSERT_FALSE(lists.isEmpty());
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
+        document->Clear();
+        if (listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        ASSERT_TRUE(document->ImportBoringFolder(index));
+        if (!listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        EXPECT_EQ(textsAt(QStringLiteral("A1205"), QStringLiteral("T.4-1"), QStringLiteral("test_method")),
+                  QStringList{QStringLiteral("土の液性限界・塑性限界試験")});
+        EXPECT_EQ(textsAt(QStringLiteral("A1205"), QStringLiteral("T.4-1"), QStringLiteral("liquid_limit")),
+                  QStringList{QStringLiteral("39.5")});
+    }
+}
+
+// 18000210451801226's wet density sheet of S-2池底泥土 gives no water
+// content; its list gives 55.20. After the sheet the list offers the wet
+// density as held and the water content as readable, and takes it: the
+// row is the one the list before the sheet leaves.
+TEST_F(TakeInOrderCase, AGeneralValueIsOfferedAsHeldOnlyWhereTheRowHoldsIt)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = folderOf(realData, "18000210451801226");
+    const QString sheet = folder + QStringLiteral("/TEST/SIT0001/TS001001.XML");
+    const QString list = folder + QStringLiteral("/TEST/STS0001.XML");
+    ASSERT_TRUE(QFileInfo(sheet).isFile());
+    ASSERT_TRUE(QFileInfo(list).isFile());
+    std::map<int32_t, int32_t> offered;
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [&offered](bool, std::vector<takein::TLaboTestState>& records) {
+        for (const takein::TLaboTestState& record : records) {
+            if (record.sampleNumber != u"S-2池底泥土")
+                continue;
+            for (const takein::TLaboTestItemState& item : record.generalItems)
+                offered[item.kind] = item.state;
+        }
+        return true;
+    };
+    takein::SetLaboTestRunners(runners);
+    QStringList rows[2];
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the sheet first");
+        document->Clear();
+        offered.clear();
+        if (listFirst)
+            ASSERT_TRUE(document->ImportSoilLaboTestLists({list}));
+        ASSERT_TRUE(document->ImportTestFile(sheet));
+        if (!listFirst) {
+            ASSERT_TRUE(document->ImportSoilLaboTestLists({list}));
+            EXPECT_EQ(offered[takein::LaboItemWetDensity], takein::LaboStateExisting);
+            EXPECT_EQ(offered[takein::LaboItemWaterContent], takein::LaboStateReadable);
+        }
+        EXPECT_EQ(textsAt(QStringLiteral("A1225"), QStringLiteral("S-2池底泥土"), QStringLiteral("water_content")),
+                  QStringList{QStringLiteral("55.20")});
+        rows[listFirst ? 1 : 0] = cellsOf(document).rows;
+    }
+    EXPECT_EQ(rows[0], rows[1]) << differences(rows[1], rows[0]);
+}
+
+} // namespace
