@@ -311,7 +311,8 @@ void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std:
     // Only a site that holds a sample of one of the sheets' numbers can
     // hold one named otherwise.
     const bool held = std::any_of(sheets.begin(), sheets.end(), [&](const TSheetSample& sheet) {
-        return !sheet.number.isEmpty() && samples->FindSampleBySiteAndName(siteId, sheet.number);
+        const TSampleId* sample = sheet.number.isEmpty() ? nullptr : samples->FindSampleBySiteAndName(siteId, sheet.number);
+        return sample && !document->IsMadeByThisTakeIn(sample->GetId());
     });
     if (!held)
         return;
@@ -343,6 +344,12 @@ void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std:
         if (!sample)
             continue;
         const QString& name = sample->GetSampleName();
+        // What this take-in named (another index entry of the site) is
+        // named as the folder alone names it already.
+        if (document->IsMadeByThisTakeIn(id)) {
+            staying.insert(name);
+            continue;
+        }
         QString target;
         for (auto it = plain.constBegin(); it != plain.constEnd() && target.isEmpty(); ++it) {
             const QString& number = it.key();
