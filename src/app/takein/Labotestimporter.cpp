@@ -500,7 +500,8 @@ int32_t TLaboTestImporter::GetValueState(const TSampleId* sample, const QString&
 {
     if (GetTestState(sample, code) != LaboStateExisting)
         return LaboStateReadable;
-    const organize::TBasicData* row = GetOrganizeManager(document_)->GetTestByCode(code)->FindDataOfSample(sample->GetId());
+    const organize::TBasicData* row =
+        GetOrganizeManager(document_)->GetTestByCode(code)->FindDataOfSample(sample->GetId());
     const int32_t index = row->FindValueIndex(key);
     // A value the row has no column for, or one the list says is none,
     // would change nothing.

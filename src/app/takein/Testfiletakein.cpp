@@ -110,7 +110,8 @@ QString sampleNameByRange(TDataManager* document, int32_t siteId, const QString&
     // a wave dash) is the same sample.
     if (!samples->FindSampleBySiteAndName(siteId, ranged)) {
         for (const QChar tilde : {QChar(u'~'), QChar(u'\u301C'), QChar(u'\u2053')}) {
-            if (const TSampleId* other = samples->FindSampleBySiteAndName(siteId, withRange(number, top, bottom, tilde)))
+            if (const TSampleId* other =
+                    samples->FindSampleBySiteAndName(siteId, withRange(number, top, bottom, tilde)))
                 return other->GetSampleName();
         }
     }
@@ -311,7 +312,8 @@ void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std:
     // Only a site that holds a sample of one of the sheets' numbers can
     // hold one named otherwise.
     const bool held = std::any_of(sheets.begin(), sheets.end(), [&](const TSheetSample& sheet) {
-        const TSampleId* sample = sheet.number.isEmpty() ? nullptr : samples->FindSampleBySiteAndName(siteId, sheet.number);
+        const TSampleId* sample =
+            sheet.number.isEmpty() ? nullptr : samples->FindSampleBySiteAndName(siteId, sheet.number);
         return sample && !document->IsMadeByThisTakeIn(sample->GetId());
     });
     if (!held)
@@ -325,9 +327,8 @@ void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std:
         if (sheet.number.isEmpty())
             continue;
         const auto found = plain.constFind(sheet.number);
-        const bool isPlain = found == plain.constEnd()
-                                 ? true
-                                 : isPlainAt(sheet.top, sheet.bottom, &found->first, &found->second);
+        const bool isPlain =
+            found == plain.constEnd() ? true : isPlainAt(sheet.top, sheet.bottom, &found->first, &found->second);
         names[i] = isPlain ? sheet.number : withRange(sheet.number, sheet.top, sheet.bottom);
         if (isPlain)
             plain.insert(sheet.number, {sheet.top, sheet.bottom});
@@ -354,20 +355,18 @@ void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std:
         for (auto it = plain.constBegin(); it != plain.constEnd() && target.isEmpty(); ++it) {
             const QString& number = it.key();
             const bool ofNumber =
-                name == number || (!isEmptyRange(sample->GetStDepth(), sample->GetEdDepth()) &&
-                                   quarn::platform::nameKey(name) ==
-                                       quarn::platform::nameKey(withRange(number, sample->GetStDepth(),
-                                                                          sample->GetEdDepth())));
+                name == number ||
+                (!isEmptyRange(sample->GetStDepth(), sample->GetEdDepth()) &&
+                 quarn::platform::nameKey(name) ==
+                     quarn::platform::nameKey(withRange(number, sample->GetStDepth(), sample->GetEdDepth())));
             if (!ofNumber)
                 continue;
             for (size_t i = 0; i < sheets.size() && target.isEmpty(); ++i) {
-                if (sheets[i].number == number &&
-                    sheets[i].top.GetRawValue() == sample->GetStDepth().GetRawValue() &&
+                if (sheets[i].number == number && sheets[i].top.GetRawValue() == sample->GetStDepth().GetRawValue() &&
                     sheets[i].bottom.GetRawValue() == sample->GetEdDepth().GetRawValue())
                     target = names[i];
             }
-            if (target.isEmpty() &&
-                !isPlainAt(sample->GetStDepth(), sample->GetEdDepth(), &it->first, &it->second))
+            if (target.isEmpty() && !isPlainAt(sample->GetStDepth(), sample->GetEdDepth(), &it->first, &it->second))
                 target = withRange(number, sample->GetStDepth(), sample->GetEdDepth());
         }
         if (target.isEmpty() || target == name)

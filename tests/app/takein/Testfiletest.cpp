@@ -187,7 +187,8 @@ TEST_F(TestFile, ASampleWhoseRangeIsWrittenOtherwiseIsTheSameSample)
     } cases[] = {{u"~"}, {u"\u301C"}};
     for (const auto& c : cases) {
         document->Clear();
-        ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "3.00", "3.70"})));
+        ASSERT_TRUE(
+            document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "3.00", "3.70"})));
         TSite* site = siteNamed(document, "P-1");
         ASSERT_NE(site, nullptr);
         TSampleIdManager* samples = document->GetSampleIdManager();
@@ -196,7 +197,8 @@ TEST_F(TestFile, ASampleWhoseRangeIsWrittenOtherwiseIsTheSameSample)
         ASSERT_NE(other, nullptr);
         other->SetDepthRange(quarn::TDepth(QStringLiteral("5.00")), quarn::TDepth(QStringLiteral("5.70")),
                              quarn::NoValueInt);
-        ASSERT_TRUE(document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "5.00", "5.70"})));
+        ASSERT_TRUE(
+            document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "5.00", "5.70"})));
         samples = document->GetSampleIdManager();
         site = siteNamed(document, "P-1");
         ASSERT_NE(site, nullptr);
