@@ -216,6 +216,8 @@ public:
     // Outside that refresh always true. Inside it: whether a row of the id,
     // whose own stored file is at entry (empty for none), is read again.
     bool IsReadAgainAfterImport(int32_t rowId, const QString& entry) const;
+    // Whether the object of the id was made by the running take-in.
+    bool IsMadeByThisTakeIn(int32_t id) const { return id > idsBeforeTakeIn_; }
     // The three find a project or site by its name as names are compared
     // (nameKey: a name written with other blanks or widths is the same one)
     // and make one under the name as given otherwise.

@@ -338,23 +338,31 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         // A row the take-in did not bring keeps what it holds, the user's
         // values among them; a sheet's row still stands for the log's row
         // at its depth.
+        bool fromSheet = false;
         if (originals && !originals->ReadsAgain(siteId, row->GetId())) {
             const original::TTest* record = originals->FindTest(siteId, row->GetId());
-            if (record && !record->GetXmlFile().isEmpty() && !row->GetTestDepth().IsNoValue()) {
+            const bool ofSheet = record && !record->GetXmlFile().isEmpty() && !row->GetTestDepth().IsNoValue();
+            if (ofSheet) {
                 ofSheets.insert(row);
                 sheetDepths.emplace(siteId, row->GetTestDepth().GetRawValue());
             }
-            continue;
-        }
-        if (!row->GetTestDepth().IsNoValue())
-            row->SetTestDepth(row->GetTestDepth());
-        // A row of a delivered sheet has its depths from the sheet; the
-        // log's record at that depth, where there is one, gives the rest.
-        const bool fromSheet = ReadTestSheet(row);
-        if (fromSheet) {
-            ofSheets.insert(row);
+            // A sheet taken in before its boring's log has only its depths:
+            // the log this take-in brought gives the rest, as it does when
+            // both come together.
+            if (!ofSheet || !originals->ReadsLogAgain(siteId))
+                continue;
+            fromSheet = true;
+        } else {
             if (!row->GetTestDepth().IsNoValue())
-                sheetDepths.emplace(siteId, row->GetTestDepth().GetRawValue());
+                row->SetTestDepth(row->GetTestDepth());
+            // A row of a delivered sheet has its depths from the sheet; the
+            // log's record at that depth, where there is one, gives the rest.
+            fromSheet = ReadTestSheet(row);
+            if (fromSheet) {
+                ofSheets.insert(row);
+                if (!row->GetTestDepth().IsNoValue())
+                    sheetDepths.emplace(siteId, row->GetTestDepth().GetRawValue());
+            }
         }
         if (unreadable.count(siteId)) {
             result = result && fromSheet;

@@ -3,6 +3,7 @@
 #include "app/takein/Boringlogtakein.h"
 #include "app/takein/Deliveryplace.h"
 #include "app/takein/Skiplist.h"
+#include "app/takein/Testfiletakein.h"
 #include "app/takein/Testfolder.h"
 #include "boringlog/Bedmanagerdata.h"
 #include "boringlog/Boringlog.h"
@@ -311,6 +312,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
     // warnings: a box per missing log and one more for the tests would tell
     // it twice, and neither would say what went with a skipped boring.
     TSkipList skips;
+    QSet<int32_t> renamedSites;
     QStringList boringNames;
     for (int i = 0; i < index.GetBoringCount(); ++i)
         boringNames.append(index.GetBoring(i).Name);
@@ -381,6 +383,8 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
                 renamed->SetName(entry.Name);
                 if (original::TBoring* record = document->GetOriginalManager()->FindBoring(renamed->GetId()))
                     record->SetName(entry.Name);
+                // Rows the take-in does not read again show the new name too.
+                renamedSites.insert(renamed->GetId());
             }
         }
         const QString siteName = kept ? kept->GetName() : entry.Name.isEmpty() ? log.Information.name : entry.Name;
@@ -392,6 +396,7 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             return false;
         }
     }
+    RefreshRowNames(document, renamedSites, {});
 
     if (namedBoringXml) {
         QString testFolder = quarn::platform::resolveDeliveredPath(folder, QStringLiteral("TEST"));

@@ -85,6 +85,20 @@ const std::vector<TItemKey>& itemKeys()
     return table;
 }
 
+// The column of a general value in the row of the general test's code.
+QString generalKey(const QString& code, int32_t kind)
+{
+    if (code == u"A1202")
+        return QStringLiteral("density");
+    if (code == u"A1203")
+        return QStringLiteral("water_content");
+    for (const TLaboGeneralItemDef& def : LaboGeneralItemDefs()) {
+        if (def.kind == kind)
+            return QString::fromUtf16(def.wetDensityKey);
+    }
+    return QString();
+}
+
 // Whether the test is of the class the code's rows belong to. The stand-in
 // of a kind whose class is not installed takes the rows as well.
 bool isOfClass(const QString& code, organize::TBasicTest* test)
@@ -407,12 +421,14 @@ void TLaboTestImporter::ReadItems(quarn::TXmlNode* testElement, TLaboTestState& 
                 record.AddGeneralItem(QString::fromUtf16(def.name), def.kind, LaboStateNotCovered, item);
         }
         record.DecideGeneralTest();
+        // Each general value is offered as held only where the row holds a
+        // value there: a sheet's row without the water content takes the
+        // list's, as the list before the sheet would have given it.
         const auto give = [&](int32_t kind, const QString& code) {
-            const int32_t state = GetTestState(record.sample, code);
             for (TLaboTestItemState& item : record.generalItems) {
                 if (kind == 0 || item.kind == kind) {
-                    item.state = state;
-                    item.takeIn = state == LaboStateReadable;
+                    item.state = GetValueState(record.sample, code, generalKey(code, item.kind), item.element);
+                    item.takeIn = item.state == LaboStateReadable;
                 }
             }
         };
@@ -479,6 +495,22 @@ int32_t TLaboTestImporter::GetTestState(const TSampleId* sample, const QString& 
     return test->FindDataOfSample(sample->GetId()) ? LaboStateExisting : LaboStateReadable;
 }
 
+int32_t TLaboTestImporter::GetValueState(const TSampleId* sample, const QString& code, const QString& key,
+                                         const quarn::TXmlNode* element) const
+{
+    if (GetTestState(sample, code) != LaboStateExisting)
+        return LaboStateReadable;
+    const organize::TBasicData* row =
+        GetOrganizeManager(document_)->GetTestByCode(code)->FindDataOfSample(sample->GetId());
+    const int32_t index = row->FindValueIndex(key);
+    // A value the row has no column for, or one the list says is none,
+    // would change nothing.
+    const QString given = element ? element->text.trimmed() : QString();
+    if (quarn::IsNoValue(index) || index < 0 || given.isEmpty() || given == u"-1")
+        return LaboStateExisting;
+    return row->GetValue(index).IsEmpty() ? LaboStateReadable : LaboStateExisting;
+}
+
 bool TLaboTestImporter::BindNewSample(TLaboTestState& record)
 {
     if (record.sample)
@@ -510,6 +542,15 @@ organize::TBasicData* TLaboTestImporter::GetRowForSample(const QString& code, TS
         row->SetCode(code);
         row->SetSampleId(sample->GetId());
         row->RefreshFromSample();
+        // Every row of the test names its method after a take-in, also one
+        // no sheet stands behind; a list's row names it when it is made, so
+        // that it reads the same whether the folder's take-in comes before
+        // the list or after it.
+        if (dynamic_cast<organize::TLiquidPlasticLimitTest*>(found)) {
+            const int32_t method = row->FindValueIndex(QStringLiteral("test_method"));
+            if (!quarn::IsNoValue(method) && method >= 0)
+                row->SetValueText(method, organize::TLiquidPlasticLimitTest::MethodOfCode(code));
+        }
     }
     row->SetUserInput(false);
     test = found;
@@ -536,17 +577,24 @@ void TLaboTestImporter::SetValueFromElement(organize::TBasicData* row, const QSt
 bool TLaboTestImporter::ApplyWetDensity(TLaboTestState& record)
 {
     const TLaboTestItemState* item = record.FindGeneralItem(1);
-    if (!item || !item->takeIn)
+    // The line unticked where it could be read: nothing.
+    if (!item || (!item->takeIn && item->state != LaboStateExisting))
+        return true;
+    // Ticked over a held wet density, the user chose to overwrite: every
+    // value the list gives. Otherwise the values the row does not hold yet.
+    const bool overwrite = item->takeIn && item->state == LaboStateExisting;
+    const bool any = std::any_of(record.generalItems.begin(), record.generalItems.end(),
+                                 [&](const TLaboTestItemState& general) { return overwrite || general.takeIn; });
+    if (!any)
         return true;
     organize::TBasicTest* test = nullptr;
     organize::TBasicData* row = GetRowForSample(QStringLiteral("A1225"), record.sample, test);
     if (!row)
         return false;
     for (const TLaboTestItemState& general : record.generalItems) {
-        for (const TLaboGeneralItemDef& def : LaboGeneralItemDefs()) {
-            if (def.kind == general.kind)
-                SetValueFromElement(row, QString::fromUtf16(def.wetDensityKey), general.element);
-        }
+        if (!overwrite && !general.takeIn)
+            continue;
+        SetValueFromElement(row, generalKey(QStringLiteral("A1225"), general.kind), general.element);
     }
     return true;
 }

@@ -73,6 +73,11 @@ public:
     bool ReadSampleInfo(quarn::TXmlNode* testElement, TLaboTestState& record);
     void ReadItems(quarn::TXmlNode* testElement, TLaboTestState& record);
     int32_t GetTestState(const TSampleId* sample, const QString& code) const;
+    // The state of one value: held (existing) only where the sample's row
+    // of the code holds a value at the key, or where the list's element
+    // would change nothing there; otherwise readable.
+    int32_t GetValueState(const TSampleId* sample, const QString& code, const QString& key,
+                          const quarn::TXmlNode* element) const;
 
     TProject* GetProject() const { return project_; }
     TSite* GetSite() const { return site_; }

@@ -24,6 +24,7 @@
 #include "platform/Inputfile.h"
 #include "platform/Inputlimits.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,15 +83,39 @@ void setFreeName(TDataManager* document, original::TTest* test, const QString& n
         (test->*set)(numberedName(name, number));
 }
 
+QString withRange(const QString& number, const quarn::TDepth& top, const quarn::TDepth& bottom, QChar tilde = u'～')
+{
+    return number + u'(' + top.GetText() + tilde + bottom.GetText() + u')';
+}
+
+// Whether a sample of the plain number at this range is the plain-named
+// one: no plain sample yet, a range missing, or the ranges overlap.
+bool isPlainAt(const quarn::TDepth& top, const quarn::TDepth& bottom, const quarn::TDepth* plainTop,
+               const quarn::TDepth* plainBottom)
+{
+    return !plainTop || isEmptyRange(top, bottom) || isEmptyRange(*plainTop, *plainBottom) ||
+           organize::TBasicTest::DepthRangesOverlap(top, bottom, *plainTop, *plainBottom);
+}
+
 // The name the sample rule gives, without making anything.
 QString sampleNameByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,
                           const quarn::TDepth& bottom)
 {
-    const TSampleId* sample = document->GetSampleIdManager()->FindSampleBySiteAndName(siteId, number);
-    if (!sample || isEmptyRange(top, bottom) || isEmptyRange(sample->GetStDepth(), sample->GetEdDepth()) ||
-        organize::TBasicTest::DepthRangesOverlap(top, bottom, sample->GetStDepth(), sample->GetEdDepth()))
+    TSampleIdManager* samples = document->GetSampleIdManager();
+    const TSampleId* sample = samples->FindSampleBySiteAndName(siteId, number);
+    if (!sample || isPlainAt(top, bottom, &sample->GetStDepth(), &sample->GetEdDepth()))
         return number;
-    return number + u'(' + top.GetText() + u'～' + bottom.GetText() + u')';
+    const QString ranged = withRange(number, top, bottom);
+    // A sample named with the range written otherwise (a half-width tilde,
+    // a wave dash) is the same sample.
+    if (!samples->FindSampleBySiteAndName(siteId, ranged)) {
+        for (const QChar tilde : {QChar(u'~'), QChar(u'\u301C'), QChar(u'\u2053')}) {
+            if (const TSampleId* other =
+                    samples->FindSampleBySiteAndName(siteId, withRange(number, top, bottom, tilde)))
+                return other->GetSampleName();
+        }
+    }
+    return ranged;
 }
 
 // The record an index entry names, or null when the site record does not
@@ -277,6 +302,127 @@ TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const 
                                   const quarn::TDepth& top, const quarn::TDepth& bottom)
 {
     return document->GetSampleIdManager()->AddSample(siteId, sampleNameByRange(document, siteId, number, top, bottom));
+}
+
+void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std::vector<TSheetSample>& sheets)
+{
+    if (!document || sheets.empty())
+        return;
+    TSampleIdManager* samples = document->GetSampleIdManager();
+    // Only a site that holds a sample of one of the sheets' numbers can
+    // hold one named otherwise.
+    const bool held = std::any_of(sheets.begin(), sheets.end(), [&](const TSheetSample& sheet) {
+        const TSampleId* sample =
+            sheet.number.isEmpty() ? nullptr : samples->FindSampleBySiteAndName(siteId, sheet.number);
+        return sample && !document->IsMadeByThisTakeIn(sample->GetId());
+    });
+    if (!held)
+        return;
+    // The names the sheets alone give, in their order, and the range the
+    // plain-named sample of each number ends with.
+    QHash<QString, std::pair<quarn::TDepth, quarn::TDepth>> plain;
+    std::vector<QString> names(sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const TSheetSample& sheet = sheets[i];
+        if (sheet.number.isEmpty())
+            continue;
+        const auto found = plain.constFind(sheet.number);
+        const bool isPlain =
+            found == plain.constEnd() ? true : isPlainAt(sheet.top, sheet.bottom, &found->first, &found->second);
+        names[i] = isPlain ? sheet.number : withRange(sheet.number, sheet.top, sheet.bottom);
+        if (isPlain)
+            plain.insert(sheet.number, {sheet.top, sheet.bottom});
+    }
+    // Each sample of the site of a sheet's number takes the name the sheet
+    // of its range gives; one of no sheet's range the name a list after
+    // the sheets would give it.
+    std::vector<int32_t> ids;
+    samples->CollectSamplesOfSite(siteId, ids);
+    std::vector<std::pair<TSampleId*, QString>> moves;
+    QSet<QString> staying;
+    for (const int32_t id : ids) {
+        TSampleId* sample = samples->FindSample(id);
+        if (!sample)
+            continue;
+        const QString& name = sample->GetSampleName();
+        // What this take-in named (another index entry of the site) is
+        // named as the folder alone names it already.
+        if (document->IsMadeByThisTakeIn(id)) {
+            staying.insert(name);
+            continue;
+        }
+        QString target;
+        for (auto it = plain.constBegin(); it != plain.constEnd() && target.isEmpty(); ++it) {
+            const QString& number = it.key();
+            const bool ofNumber =
+                name == number ||
+                (!isEmptyRange(sample->GetStDepth(), sample->GetEdDepth()) &&
+                 quarn::platform::nameKey(name) ==
+                     quarn::platform::nameKey(withRange(number, sample->GetStDepth(), sample->GetEdDepth())));
+            if (!ofNumber)
+                continue;
+            for (size_t i = 0; i < sheets.size() && target.isEmpty(); ++i) {
+                if (sheets[i].number == number && sheets[i].top.GetRawValue() == sample->GetStDepth().GetRawValue() &&
+                    sheets[i].bottom.GetRawValue() == sample->GetEdDepth().GetRawValue())
+                    target = names[i];
+            }
+            if (target.isEmpty() && !isPlainAt(sample->GetStDepth(), sample->GetEdDepth(), &it->first, &it->second))
+                target = withRange(number, sample->GetStDepth(), sample->GetEdDepth());
+        }
+        if (target.isEmpty() || target == name)
+            staying.insert(name);
+        else
+            moves.emplace_back(sample, target);
+    }
+    if (moves.empty())
+        return;
+    // A name another sample keeps, or two samples would take, stays as it
+    // is: two samples never become one.
+    QHash<QString, int> taken;
+    for (const auto& move : moves)
+        ++taken[move.second];
+    std::vector<std::pair<TSampleId*, QString>> done;
+    for (const auto& move : moves) {
+        if (!staying.contains(move.second) && taken.value(move.second) == 1)
+            done.push_back(move);
+        else
+            staying.insert(move.first->GetSampleName());
+    }
+    // A sample renamed onto a name one that stays holds is left too.
+    std::erase_if(done, [&](const auto& move) { return staying.contains(move.second); });
+    if (done.empty())
+        return;
+    QHash<int32_t, QString> renamed;
+    for (const auto& [sample, target] : done) {
+        sample->SetSampleName(target);
+        renamed.insert(sample->GetId(), target);
+    }
+    RefreshRowNames(document, {}, renamed);
+}
+
+void RefreshRowNames(TDataManager* document, const QSet<int32_t>& sites, const QHash<int32_t, QString>& samples)
+{
+    TOrganizeManager* tests = document ? GetOrganizeManager(document) : nullptr;
+    if (!tests || (sites.isEmpty() && samples.isEmpty()))
+        return;
+    for (int t = 0; t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        for (int r = 0; test && r < test->GetDataCount(); ++r) {
+            organize::TBasicData* row = test->GetData(r);
+            if (!row)
+                continue;
+            if (const auto name = samples.constFind(row->GetSampleId()); name != samples.constEnd()) {
+                const int32_t index = row->FindValueIndex(QStringLiteral("sample_name"));
+                if (!quarn::IsNoValue(index) && index >= 0)
+                    row->SetValueText(index, *name);
+            }
+            const TSite* site = sites.isEmpty() ? nullptr : row->GetSite();
+            if (site && sites.contains(site->GetId())) {
+                if (auto* simple = dynamic_cast<organize::TSimpleData*>(row))
+                    simple->RefreshSiteValue();
+            }
+        }
+    }
 }
 
 TSampleId* FindSampleByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,

@@ -11,10 +11,14 @@
 // deliveries that give every sample the boring's name keep their samples
 // apart.
 
+#include "values/Numeric.h"
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TDataManager;
 class TSampleId;
@@ -118,6 +122,22 @@ TSampleId* FindOrAddSampleByRange(TDataManager* document, int32_t siteId, const 
 // nothing.
 TSampleId* FindSampleByRange(TDataManager* document, int32_t siteId, const QString& number, const quarn::TDepth& top,
                              const quarn::TDepth& bottom);
+
+// A sheet's sample as its folder lists it.
+struct TSheetSample {
+    QString number;
+    quarn::TDepth top;
+    quarn::TDepth bottom;
+};
+// Before a folder's sheets of one site come in, in their order: the
+// site's samples of their numbers that parts taken in before (a list, in
+// its own order) named otherwise take the names the folder alone followed
+// by its lists gives, so that the order of the take-ins does not name a
+// sample. A name another sample keeps stays; rows show the new names.
+void NameSamplesAsFolderAlone(TDataManager* document, int32_t siteId, const std::vector<TSheetSample>& sheets);
+// The rows of the sites show their site's name again, and the rows of the
+// samples (by id) the names given: after a take-in renamed them.
+void RefreshRowNames(TDataManager* document, const QSet<int32_t>& sites, const QHash<int32_t, QString>& samples);
 
 // A folder name is used as a test folder only when it is one plain
 // component; otherwise the site's own "_<site id>_".

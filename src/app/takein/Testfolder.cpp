@@ -390,6 +390,19 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     QStringList disagreeing;
     QStringList repeats;
     int unnamed = 0;
+    // The samples parts taken in before named are named as these sheets,
+    // in this order, name them.
+    std::vector<TSheetSample> sheetSamples;
+    for (const TGroundTestRecord& listed : entry.tests) {
+        // Only the sheets there come in and name a sample.
+        if (listed.exchange_file_name.isEmpty() || !QFileInfo(listedFile(siteFolder, listed)).isFile())
+            continue;
+        quarn::TTestDataIndex summary;
+        TestSummaryFromGroundTestEntry(summary, entry, listed);
+        if (!summary.sample_number.isEmpty())
+            sheetSamples.push_back({summary.sample_number, summary.top_depth, summary.bottom_depth});
+    }
+    NameSamplesAsFolderAlone(document, record->GetSiteId(), sheetSamples);
     for (const TGroundTestRecord& listed : entry.tests) {
         if (listed.exchange_file_name.isEmpty()) {
             ++unnamed;

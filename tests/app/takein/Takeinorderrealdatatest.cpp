@@ -11,6 +11,8 @@
 #include "document/Datamanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Site.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
@@ -129,6 +131,61 @@ Shape shapeOf(TDataManager* document)
     return shape;
 }
 
+// Every sample as "project|site|sample|top|bottom" and every row of every
+// test as "code|site|sample|values...", each sorted: the cells the folder
+// alone with its lists after it gives, whatever came before.
+struct Cells {
+    QStringList samples;
+    QStringList rows;
+};
+
+Cells cellsOf(TDataManager* document)
+{
+    Cells cells;
+    TSampleIdManager* samples = document->GetSampleIdManager();
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    for (int i = 0; i < samples->GetSampleCount(); ++i) {
+        const TSampleId* sample = samples->GetSample(i);
+        const TSite* site = projects->FindSite(sample->GetSiteId());
+        cells.samples << QStringList{site && site->GetProject() ? site->GetProject()->GetName() : QString(),
+                                     site ? site->GetName() : QString(), sample->GetSampleName(),
+                                     sample->GetStDepth().GetText(), sample->GetEdDepth().GetText()}
+                             .join(u'|');
+    }
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        organize::TBasicTest* test = tests->GetTest(t);
+        for (int r = 0; r < test->GetDataCount(); ++r) {
+            organize::TBasicData* row = test->GetData(r);
+            const TSampleId* sample = samples->FindSample(row->GetSampleId());
+            const TSite* site = row->GetSite();
+            QStringList line{test->GetCode(), site ? site->GetName() : QString(),
+                             sample ? sample->GetSampleName() : QString()};
+            for (int v = 0; v < row->GetValueCount(); ++v)
+                line << row->GetValueKey(v) + u'=' + row->GetValueText(v);
+            cells.rows << line.join(u'|');
+        }
+    }
+    cells.samples.sort();
+    cells.rows.sort();
+    return cells;
+}
+
+// The lines of one list not in the other, a few of each.
+std::string differences(const QStringList& got, const QStringList& wanted)
+{
+    QStringList lines;
+    for (const QString& line : got) {
+        if (!wanted.contains(line) && lines.size() < 6)
+            lines << QStringLiteral("  got:    ") + line;
+    }
+    for (const QString& line : wanted) {
+        if (!got.contains(line) && lines.size() < 12)
+            lines << QStringLiteral("  wanted: ") + line;
+    }
+    return lines.join(u'\n').toStdString();
+}
+
 QStringList filesIn(const QString& folder, const QString& prefix)
 {
     QStringList files;
@@ -206,7 +263,8 @@ QStringList foldersToSweep(const QString& base, int step)
         QStringLiteral("18000230751503294"), QStringLiteral("18000210672004342"), QStringLiteral("18000231451405195"),
         QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"), QStringLiteral("18000230750903722"),
         QStringLiteral("18000230811902469"), QStringLiteral("18000239001180010"), QStringLiteral("18000210472001005"),
-        QStringLiteral("18000210451801226"), QStringLiteral("18000230651900268"),
+        QStringLiteral("18000210451801226"), QStringLiteral("18000230651900268"), QStringLiteral("18000238101901956"),
+        QStringLiteral("18000238502000136"), QStringLiteral("18000210451704803"),
     };
     // One folder alone, to look into it.
     if (const QString one = qEnvironmentVariable("PELORUM_TAKEIN_ORDER_FOLDER"); !one.isEmpty())
@@ -248,6 +306,7 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
         document->ImportBoringFolder(index);
         takeInLists(lists);
         const Shape alone = shapeOf(document);
+        const Cells cellsAlone = cellsOf(document);
         // These were found to be two projects or more in some order; each is
         // one.
         if (QStringList{QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"),
@@ -302,6 +361,15 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
                                             << toldAlone.join(u'\n').toStdString() << "\nin this order:\n"
                                             << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(failuresOf(messages), failedAlone) << orderName(order);
+        // Parts before the folder leave its samples and cells as the folder
+        // alone makes them, the lists after it acting as they do after it.
+        if (listsBefore(order) || sheetsBefore(order) || logsBefore(order)) {
+            const Cells cells = cellsOf(document);
+            EXPECT_TRUE(cells.samples == cellsAlone.samples)
+                << orderName(order) << " samples:\n" << differences(cells.samples, cellsAlone.samples);
+            EXPECT_TRUE(cells.rows == cellsAlone.rows)
+                << orderName(order) << " cells:\n" << differences(cells.rows, cellsAlone.rows);
+        }
         // Lists and sheets read no log: the folder after them asks about
         // none read before.
         if (order == Order::ListsFirst || order == Order::SheetsFirst) {
@@ -319,5 +387,146 @@ INSTANTIATE_TEST_SUITE_P(EveryOrder, TakeInOrder,
                          [](const ::testing::TestParamInfo<Order>& info) {
                              return std::string(orderName(info.param));
                          });
+
+} // namespace
+
+namespace {
+
+// The three ways the order once named a sample or filled a cell, each in
+// both orders.
+class TakeInOrderCase : public ::testing::Test {
+protected:
+    QString folderOf(const QString& realData, const char* id) const
+    {
+        return realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + QString::fromLatin1(id);
+    }
+    // The texts of the key in the rows of the code at the sample.
+    QStringList textsAt(const QString& code, const QString& sampleName, const QString& key) const
+    {
+        QStringList texts;
+        std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode(code);
+        for (int r = 0; test && r < test->GetDataCount(); ++r) {
+            organize::TBasicData* row = test->GetData(r);
+            const TSampleId* sample = document->GetSampleIdManager()->FindSample(row->GetSampleId());
+            if (sample && sample->GetSampleName() == sampleName)
+                texts << row->GetValueText(row->FindValueIndex(key));
+        }
+        return texts;
+    }
+    QString sampleAt(const QString& siteName, const char* top) const
+    {
+        TSampleIdManager* samples = document->GetSampleIdManager();
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        for (int i = 0; i < samples->GetSampleCount(); ++i) {
+            const TSampleId* sample = samples->GetSample(i);
+            const TSite* site = projects->FindSite(sample->GetSiteId());
+            if (site && site->GetName() == siteName && sample->GetStDepth().GetText() == QString::fromLatin1(top))
+                return sample->GetSampleName();
+        }
+        return QStringLiteral("no sample");
+    }
+
+    DeliveryTakeInScope scope;
+    TDataManager* document = scope.document;
+};
+
+// 18000238101901956's list names BNO-2 at 3.00 first; its folder's sheets
+// begin at 10.00 (the index lists a sheet at 3.00 that the delivery lacks).
+// The list before the folder or after it, the sample at 10.00 is "BNO-2"
+// and the one at 3.00 bears its depths, with the sheet's row under it.
+TEST_F(TakeInOrderCase, ASecondSampleOfANumberIsNamedAsTheFolderAloneNamesIt)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = folderOf(realData, "18000238101901956");
+    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+    const QStringList lists = listsOf(folder);
+    ASSERT_FALSE(lists.isEmpty());
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
+        document->Clear();
+        if (listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        ASSERT_TRUE(document->ImportBoringFolder(index));
+        if (!listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "10.00"), QStringLiteral("BNO-2"));
+        EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "3.00"), QStringLiteral("BNO-2(3.00～3.25)"));
+        EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "13.00"), QStringLiteral("BNO-2(13.00～13.45)"));
+        EXPECT_EQ(textsAt(QStringLiteral("A1223"), QStringLiteral("BNO-2"), QStringLiteral("sample_name")),
+                  QStringList{QStringLiteral("BNO-2")});
+        EXPECT_TRUE(textsAt(QStringLiteral("A1223"), QStringLiteral("BNO-2(10.00～10.45)"),
+                            QStringLiteral("sample_name"))
+                        .isEmpty());
+    }
+}
+
+// 18000210451704803's T.4-1 has a liquid and plastic limit in its list and
+// no sheet of them: its row names the test's method whether the folder
+// comes before the list or after it.
+TEST_F(TakeInOrderCase, AListsLiquidLimitRowNamesItsMethodInEitherOrder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = folderOf(realData, "18000210451704803");
+    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+    const QStringList lists = listsOf(folder);
+    ASSERT_FALSE(lists.isEmpty());
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
+        document->Clear();
+        if (listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        ASSERT_TRUE(document->ImportBoringFolder(index));
+        if (!listFirst)
+            document->ImportSoilLaboTestLists(lists);
+        EXPECT_EQ(textsAt(QStringLiteral("A1205"), QStringLiteral("T.4-1"), QStringLiteral("test_method")),
+                  QStringList{QStringLiteral("土の液性限界・塑性限界試験")});
+        EXPECT_EQ(textsAt(QStringLiteral("A1205"), QStringLiteral("T.4-1"), QStringLiteral("liquid_limit")),
+                  QStringList{QStringLiteral("39.5")});
+    }
+}
+
+// 18000210451801226's wet density sheet of S-2池底泥土 gives no water
+// content; its list gives 55.20. After the sheet the list offers the wet
+// density as held and the water content as readable, and takes it: the
+// row is the one the list before the sheet leaves.
+TEST_F(TakeInOrderCase, AGeneralValueIsOfferedAsHeldOnlyWhereTheRowHoldsIt)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = folderOf(realData, "18000210451801226");
+    const QString sheet = folder + QStringLiteral("/TEST/SIT0001/TS001001.XML");
+    const QString list = folder + QStringLiteral("/TEST/STS0001.XML");
+    ASSERT_TRUE(QFileInfo(sheet).isFile());
+    ASSERT_TRUE(QFileInfo(list).isFile());
+    std::map<int32_t, int32_t> offered;
+    takein::TLaboTestRunners runners;
+    runners.CheckLaboTest = [&offered](bool, std::vector<takein::TLaboTestState>& records) {
+        for (const takein::TLaboTestState& record : records) {
+            if (record.sampleNumber != u"S-2池底泥土")
+                continue;
+            for (const takein::TLaboTestItemState& item : record.generalItems)
+                offered[item.kind] = item.state;
+        }
+        return true;
+    };
+    takein::SetLaboTestRunners(runners);
+    QStringList rows[2];
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the sheet first");
+        document->Clear();
+        offered.clear();
+        if (listFirst)
+            ASSERT_TRUE(document->ImportSoilLaboTestLists({list}));
+        ASSERT_TRUE(document->ImportTestFile(sheet));
+        if (!listFirst) {
+            ASSERT_TRUE(document->ImportSoilLaboTestLists({list}));
+            EXPECT_EQ(offered[takein::LaboItemWetDensity], takein::LaboStateExisting);
+            EXPECT_EQ(offered[takein::LaboItemWaterContent], takein::LaboStateReadable);
+        }
+        EXPECT_EQ(textsAt(QStringLiteral("A1225"), QStringLiteral("S-2池底泥土"), QStringLiteral("water_content")),
+                  QStringList{QStringLiteral("55.20")});
+        rows[listFirst ? 1 : 0] = cellsOf(document).rows;
+    }
+    EXPECT_EQ(rows[0], rows[1]) << differences(rows[1], rows[0]);
+}
 
 } // namespace

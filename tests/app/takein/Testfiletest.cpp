@@ -178,6 +178,42 @@ TEST_F(TestFile, SamplesOfOneNumberAtOtherDepthsStayApart)
     EXPECT_EQ(simpleTest(document, "A1203")->GetDataCount(), 4);
 }
 
+// A second sample of a number held under its range written with a
+// half-width tilde or a wave dash is the one a sheet of that range finds.
+TEST_F(TestFile, ASampleWhoseRangeIsWrittenOtherwiseIsTheSameSample)
+{
+    const struct {
+        const char16_t* tilde;
+    } cases[] = {{u"~"}, {u"\u301C"}};
+    for (const auto& c : cases) {
+        document->Clear();
+        ASSERT_TRUE(
+            document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "3.00", "3.70"})));
+        TSite* site = siteNamed(document, "P-1");
+        ASSERT_NE(site, nullptr);
+        TSampleIdManager* samples = document->GetSampleIdManager();
+        const QString held = QStringLiteral("No.1(5.00") + QString::fromUtf16(c.tilde) + QStringLiteral("5.70)");
+        TSampleId* other = samples->AddSample(site->GetId(), held);
+        ASSERT_NE(other, nullptr);
+        other->SetDepthRange(quarn::TDepth(QStringLiteral("5.00")), quarn::TDepth(QStringLiteral("5.70")),
+                             quarn::NoValueInt);
+        ASSERT_TRUE(
+            document->ImportTestFile(sheet("b.xml", {"A1203", "調査", "P-1", "SIT0001", "No.1", "5.00", "5.70"})));
+        samples = document->GetSampleIdManager();
+        site = siteNamed(document, "P-1");
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(samples->GetSampleCount(), 2) << held.toStdString();
+        EXPECT_EQ(samples->FindSampleBySiteAndName(site->GetId(), QStringLiteral("No.1(5.00～5.70)")), nullptr);
+        const std::shared_ptr<organize::TBasicTest> test = GetOrganizeManager(document)->GetTestByCode("A1203");
+        ASSERT_NE(test, nullptr);
+        QStringList names;
+        for (int r = 0; r < test->GetDataCount(); ++r)
+            names << test->GetData(r)->GetValueText(test->GetData(r)->FindValueIndex(QStringLiteral("sample_name")));
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("No.1"), held}));
+    }
+}
+
 TEST_F(TestFile, SheetsWithoutNumberAndDepthsAreToldApartByName)
 {
     ASSERT_TRUE(document->ImportTestFile(sheet("a.xml", {"A1203", "調査", "P-1", "SIT0001", "", "", ""})));
