@@ -221,17 +221,6 @@ QStringList logsOf(const QString& folder)
     return filesIn(QDir(folder).filePath(QStringLiteral("DATA")), QString());
 }
 
-// The failures the take-in told, one text each.
-QStringList failuresOf(const YesAnswerService& messages)
-{
-    QStringList failures;
-    for (const QString& text : messages.texts()) {
-        if (text.contains(QStringLiteral("失敗")))
-            failures << text;
-    }
-    return failures;
-}
-
 class TakeInOrder : public ::testing::TestWithParam<Order> {
 protected:
     void takeInEach(const QStringList& files, bool logs)

@@ -172,6 +172,16 @@ DeliveryTakeInScope::~DeliveryTakeInScope()
     quarn::platform::setMessageService(previous_);
 }
 
+QStringList failuresOf(const YesAnswerService& messages)
+{
+    QStringList failures;
+    for (const QString& text : messages.texts()) {
+        if (text.contains(QStringLiteral("失敗")))
+            failures << text;
+    }
+    return failures;
+}
+
 QString deliveredFile(const QString& folder, const QString& name)
 {
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {

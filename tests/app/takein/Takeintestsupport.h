@@ -110,6 +110,9 @@ private:
     quarn::platform::MessageService* previous_ = nullptr;
 };
 
+// The failures the take-in told (texts naming 失敗), one text each.
+QStringList failuresOf(const YesAnswerService& messages);
+
 // The file of folder named name in any letter case (delivered media come
 // from Windows); empty when there is none.
 QString deliveredFile(const QString& folder, const QString& name);

@@ -85,16 +85,6 @@ QStringList digests(TDataManager* document)
     return all;
 }
 
-QStringList failuresOf(const YesAnswerService& messages)
-{
-    QStringList failures;
-    for (const QString& text : messages.texts()) {
-        if (text.contains(QStringLiteral("失敗")))
-            failures << text;
-    }
-    return failures;
-}
-
 QStringList logsOf(const QString& folder)
 {
     QStringList logs;
