@@ -23,11 +23,13 @@
 #include "windows/tests/Labotestresulttablesetupdlg.h"
 #include "windows/tests/Particlesizedlg.h"
 #include "windows/tests/Simpletestdlg.h"
+#include "windows/tests/Simpletesteditdlg.h"
 #include "windows/tests/Uniaxialcompressiondlg.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -52,7 +54,8 @@ protected:
     // The delivery taken in, every question answered Yes.
     bool Import(const QString& realData, const QString& folder = QStringLiteral("18000230811504428"))
     {
-        const QString index = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + folder + QStringLiteral("/BORING.XML");
+        const QString index =
+            realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + folder + QStringLiteral("/BORING.XML");
         YesService yes;
         quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
         const bool imported = document()->ImportBoringFolder(index);
@@ -287,7 +290,8 @@ TEST_F(RealDataWindowsTest, TheUnconfinedListShowsADeliveredNumberWithItsColumns
         const int row = static_cast<int>(k) + 1;
         const QString name = list->DataSheet->Cells(sample + 1, row);
         if (name == u"T.4-1" || name == u"T.1-1")
-            shown[name] << list->DataSheet->DisplayText(qu + 1, row) + u'/' + list->DataSheet->DisplayText(e50 + 1, row);
+            shown[name] << list->DataSheet->DisplayText(qu + 1, row) + u'/' +
+                               list->DataSheet->DisplayText(e50 + 1, row);
     }
     const std::map<QString, QStringList> expected{
         {QStringLiteral("T.1-1"), {QStringLiteral("41.9/1.00"), QStringLiteral("29.0/0.69")}},
@@ -328,10 +332,11 @@ TEST_F(RealDataWindowsTest, TheUnconfinedListShowsADeliveredNumberWithItsColumns
                                       QStringLiteral("T.4-1 81.0"), QStringLiteral("T.4-1 80.0")}));
 }
 
-// A remark typed into No.1 T-1's line of the wet density list, then another
-// delivery taken in: the line keeps the remark, also after a save and
-// reopen, and the other delivery's lines are there.
-TEST_F(RealDataWindowsTest, ARemarkTypedIntoAListSurvivesTheNextDeliverysTakeIn)
+// A remark typed into No.1 T-1's line of the wet density list and 1.700
+// typed over its delivered 1.648 in the edit window, then another delivery
+// taken in: the line keeps both, also after a save and reopen, and the
+// other delivery's lines are there.
+TEST_F(RealDataWindowsTest, WhatIsTypedIntoAListSurvivesTheNextDeliverysTakeIn)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     ASSERT_TRUE(Import(realData, QStringLiteral("18000103101301603")));
@@ -364,18 +369,58 @@ TEST_F(RealDataWindowsTest, ARemarkTypedIntoAListSurvivesTheNextDeliverysTakeIn)
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     (void)QTest::qWaitForWindowActive(window);
+    // 1.700 typed over the delivered 1.648 in the edit window the list
+    // opens, on the tab of No.1 and the first line of T-1.
+    QAction* edit = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == u"編集画面を表示(&E)")
+            edit = action;
+    }
+    ASSERT_NE(edit, nullptr);
+    const bool edited = RunModal<TSimpleTestEditDialog>(
+        [&] {
+            edit->trigger();
+            return true;
+        },
+        [&](TSimpleTestEditDialog& e) {
+            for (int t = 0; t < e.SiteTabs->count(); ++t) {
+                if (e.SiteTabs->tabText(t) == u"No.1" && e.SiteTabs->currentIndex() != t)
+                    QTest::mouseClick(e.SiteTabs, Qt::LeftButton, {}, e.SiteTabs->tabRect(t).center());
+            }
+            const std::vector<int>& lines = e.DataIndices();
+            int line = -1;
+            for (size_t i = 0; i < lines.size() && line < 0; ++i) {
+                const organize::TBasicData* row = lines[i] >= 0 ? e.Copy()->GetData(lines[i]) : nullptr;
+                const TSampleId* sample =
+                    row ? document()->GetSampleIdManager()->FindSample(row->GetSampleId()) : nullptr;
+                if (sample && sample->GetSampleName() == u"No.1 T-1")
+                    line = static_cast<int>(i) + 1;
+            }
+            ASSERT_GT(line, 0);
+            int gridColumn = -1;
+            for (int g = 0; g < e.DataSheet->ColCount(); ++g) {
+                if (e.TestColumnOfGridColumn(g) == density)
+                    gridColumn = g;
+            }
+            ASSERT_GE(gridColumn, 0);
+            ASSERT_EQ(e.DataSheet->Cells(gridColumn, line), QStringLiteral("1.648"));
+            TypeIntoCell(e.DataSheet, gridColumn, line, QStringLiteral("1.700"));
+            EXPECT_EQ(e.DataSheet->Cells(gridColumn, line), QStringLiteral("1.700"));
+        });
+    EXPECT_TRUE(edited);
+    Settle();
     const std::vector<int>& indices = window->DataIndices();
     const auto at = std::find(indices.begin(), indices.end(), rowOfT1());
     ASSERT_NE(at, indices.end());
-    TypeIntoCell(window->DataSheet, comment + 1, static_cast<int>(at - indices.begin()) + 1,
-                 QStringLiteral("要確認"));
+    TypeIntoCell(window->DataSheet, comment + 1, static_cast<int>(at - indices.begin()) + 1, QStringLiteral("要確認"));
     window->mfCloseClick();
     Settle();
     ASSERT_EQ(cell(comment), QStringLiteral("要確認"));
+    ASSERT_EQ(cell(density), QStringLiteral("1.700"));
 
     ASSERT_TRUE(Import(realData, QStringLiteral("18000210542031650")));
     EXPECT_EQ(cell(comment), QStringLiteral("要確認"));
-    EXPECT_EQ(cell(density), QStringLiteral("1.648"));
+    EXPECT_EQ(cell(density), QStringLiteral("1.700"));
     EXPECT_GT(SimpleTest(QStringLiteral("A1225"))->GetDataCount(), rowsBefore);
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("remark.gxr"));
@@ -383,6 +428,7 @@ TEST_F(RealDataWindowsTest, ARemarkTypedIntoAListSurvivesTheNextDeliverysTakeIn)
     document()->Clear();
     ASSERT_TRUE(document()->Open(project));
     EXPECT_EQ(cell(comment), QStringLiteral("要確認"));
+    EXPECT_EQ(cell(density), QStringLiteral("1.700"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "organize/Testwindowhooks.h"
 #include "platform/Documentchanging.h"
 #include "windows/tests/Simpletestdlg.h"
+#include "windows/tests/Simpletesteditdlg.h"
 #include "windows/tests/Testwindowutil.h"
 
 #include <QAction>
@@ -315,6 +316,63 @@ TEST_F(SimpleListTest, TheDocumentNoticeClosesEveryListWindow)
         SimpleTestDialogOfKind(3)->close();
         Settle();
     }
+}
+
+// The edit window the list opens sits over the list window, which is active:
+// 1.700 typed over a delivered 1.648 takes every key, and the list, active
+// again when the edit window is gone, shows it and takes a remark typed next.
+TEST_F(SimpleListTest, ANumberTypedInTheEditWindowOverTheListTakesEveryKey)
+{
+    organize::TSimpleTest* wet = SimpleTest(QStringLiteral("A1225"));
+    ASSERT_NE(wet, nullptr);
+    const int density = wet->FindColumn(QStringLiteral("wet_density"));
+    const int comment = wet->FindColumn(QStringLiteral("comment"));
+    ASSERT_GE(density, 0);
+    ASSERT_GE(comment, 0);
+    organize::TSimpleData* row =
+        AddRow(*wet, AddSample(site, QStringLiteral("T-1"), QStringLiteral("1.00"), QStringLiteral("1.50")));
+    ASSERT_TRUE(row->SetDeliveredText(wet->GetColumn(density)->GetSourceIndex(0), QStringLiteral("1.648")));
+    ASSERT_EQ(wet->GetCellText(density, 0), QStringLiteral("1.648"));
+
+    ASSERT_TRUE(organize::ShowTestListWindow(owner.get(), wet));
+    TSimpleTestDialog* window = SimpleTestDialogOfKind(12);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    QAction* edit = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == u"編集画面を表示(&E)")
+            edit = action;
+    }
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(RunModal<TSimpleTestEditDialog>(
+        [&] {
+            edit->trigger();
+            return true;
+        },
+        [&](TSimpleTestEditDialog& e) {
+            // The row, then the blank row kept for typing.
+            ASSERT_FALSE(e.DataIndices().empty());
+            ASSERT_EQ(e.DataIndices()[0], 0);
+            int gridColumn = -1;
+            for (int g = 0; g < e.DataSheet->ColCount(); ++g) {
+                if (e.TestColumnOfGridColumn(g) == density)
+                    gridColumn = g;
+            }
+            ASSERT_GE(gridColumn, 0);
+            ASSERT_EQ(e.DataSheet->Cells(gridColumn, 1), QStringLiteral("1.648"));
+            TypeIntoCell(e.DataSheet, gridColumn, 1, QStringLiteral("1.700"));
+            EXPECT_EQ(e.DataSheet->Cells(gridColumn, 1), QStringLiteral("1.700"));
+        }));
+    Settle();
+    EXPECT_EQ(wet->GetCellText(density, 0), QStringLiteral("1.700"));
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    ASSERT_EQ(window->DataIndices(), (std::vector<int>{0}));
+    EXPECT_EQ(window->DataSheet->Cells(density + 1, 1), QStringLiteral("1.700"));
+    TypeIntoCell(window->DataSheet, comment + 1, 1, QStringLiteral("要確認"));
+    EXPECT_EQ(wet->GetCellText(comment, 0), QStringLiteral("要確認"));
+    window->close();
+    Settle();
 }
 
 } // namespace

@@ -119,11 +119,15 @@ void ClickCell(TAdvStringGrid* grid, int col, int row)
 
 void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
 {
+    // Keys go to the active window only; typing into another would send
+    // them to whatever holds the focus there.
+    if (QApplication::activeWindow() != grid->window())
+        ADD_FAILURE() << "keys typed into a grid whose window is not active";
     grid->setFocus();
     grid->FocusCell(col, row);
     auto target = [grid]() -> QWidget* {
         QWidget* focus = QApplication::focusWidget();
-        return grid->EditMode() && focus ? focus : grid;
+        return grid->EditMode() && focus && grid->isAncestorOf(focus) ? focus : grid;
     };
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80) {

@@ -9,7 +9,9 @@
 #include "platform/Messageservice.h"
 #include "platform/widgets/Modaldialog.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -52,12 +54,22 @@ public:
     {
         runner.script([body](QDialog& dialog) {
             auto& window = dynamic_cast<Dialog&>(dialog);
+            const QPointer<QWidget> owner = QApplication::activeWindow();
             window.show();
             window.activateWindow();
-            (void)QTest::qWaitForWindowActive(&window);
+            // Qt takes a window over an active owner for active at once
+            // (qWaitForWindowActive returns before the activation is
+            // done), while the owner still holds the focus: wait until the
+            // window is the one keys go to, as it is when exec() shows it.
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; });
             body(window);
             if (window.isVisible())
                 window.mfCloseClick();
+            // The desktop gives the activation back to the window under it.
+            if (owner && owner->isVisible() && owner != &window) {
+                owner->activateWindow();
+                (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == owner; });
+            }
             return window.result();
         });
         return show();
