@@ -7,6 +7,8 @@
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
+#include "document/Sampleid.h"
+#include "document/Sampleidmanager.h"
 #include "document/Originalmanager.h"
 #include "document/Perfilemessages.h"
 #include "document/Projectsitemanager.h"
@@ -392,17 +394,36 @@ int importTestFolderFile(TDataManager* document, const TGroundTestSite& entry, o
     int unnamed = 0;
     // The samples parts taken in before named are named as these sheets,
     // in this order, name them.
+    // Only a site holding a sample of one of the listed numbers that an
+    // earlier take-in made can hold one named otherwise: the sheets on disk
+    // are looked at only then, not at every folder's take-in.
+    TSampleIdManager* samples = document->GetSampleIdManager();
     std::vector<TSheetSample> sheetSamples;
+    std::vector<const TGroundTestRecord*> sheetRecords;
+    bool earlier = false;
     for (const TGroundTestRecord& listed : entry.tests) {
-        // Only the sheets there come in and name a sample.
-        if (listed.exchange_file_name.isEmpty() || !QFileInfo(listedFile(siteFolder, listed)).isFile())
+        if (listed.exchange_file_name.isEmpty())
             continue;
         quarn::TTestDataIndex summary;
         TestSummaryFromGroundTestEntry(summary, entry, listed);
-        if (!summary.sample_number.isEmpty())
-            sheetSamples.push_back({summary.sample_number, summary.top_depth, summary.bottom_depth});
+        if (summary.sample_number.isEmpty())
+            continue;
+        if (!earlier) {
+            const TSampleId* sample = samples->FindSampleBySiteAndName(record->GetSiteId(), summary.sample_number);
+            earlier = sample && !document->IsMadeByThisTakeIn(sample->GetId());
+        }
+        sheetSamples.push_back({summary.sample_number, summary.top_depth, summary.bottom_depth});
+        sheetRecords.push_back(&listed);
     }
-    NameSamplesAsFolderAlone(document, record->GetSiteId(), sheetSamples);
+    if (earlier) {
+        // Only the sheets there come in and name a sample.
+        std::vector<TSheetSample> present;
+        for (size_t i = 0; i < sheetSamples.size(); ++i) {
+            if (QFileInfo(listedFile(siteFolder, *sheetRecords[i])).isFile())
+                present.push_back(sheetSamples[i]);
+        }
+        NameSamplesAsFolderAlone(document, record->GetSiteId(), present);
+    }
     for (const TGroundTestRecord& listed : entry.tests) {
         if (listed.exchange_file_name.isEmpty()) {
             ++unnamed;
