@@ -73,28 +73,31 @@ void TPerFileMessages::Show(const QString& text, TPerFileKind kind)
     all.append({kind, text});
 }
 
-QString TPerFileMessages::RestHeading(TPerFileKind kind)
+namespace {
+
+// What a heading says of the files of its kind; the box and the warning
+// each put their own lead before it.
+QString headingOf(TPerFileKind kind)
 {
     switch (kind) {
     case TPerFileKind::Repeat:
-        return QStringLiteral("ほかにも次のファイルは、取り込み済みのものと同じでした");
+        return QStringLiteral("次のファイルは、取り込み済みのものと同じでした");
     case TPerFileKind::Note:
-        return QStringLiteral("ほかにも次のファイルについて確認してください");
+        return QStringLiteral("次のファイルについて確認してください");
     case TPerFileKind::NotRead:
         break;
     }
-    return QStringLiteral("ほかにも次のファイルを読み込めませんでした");
+    return QStringLiteral("次のファイルを読み込めませんでした");
+}
+
+} // namespace
+
+QString TPerFileMessages::RestHeading(TPerFileKind kind)
+{
+    return QStringLiteral("ほかにも") + headingOf(kind);
 }
 
 QString TPerFileMessages::WarningHeading(TPerFileKind kind)
 {
-    switch (kind) {
-    case TPerFileKind::Repeat:
-        return QStringLiteral("この取り込みで次のファイルは、取り込み済みのものと同じでした");
-    case TPerFileKind::Note:
-        return QStringLiteral("この取り込みで次のファイルについて確認してください");
-    case TPerFileKind::NotRead:
-        break;
-    }
-    return QStringLiteral("この取り込みで次のファイルを読み込めませんでした");
+    return QStringLiteral("この取り込みで") + headingOf(kind);
 }

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <map>
 #include <memory>
@@ -268,11 +269,7 @@ void TDataManager::refreshAfterImport(TBasicDocumentTest* only)
 {
     // Set back on every way out, an exception included: a refresh left on
     // would keep every later read from its file.
-    struct TRefreshing {
-        explicit TRefreshing(bool& flag) : flag(flag) { flag = true; }
-        ~TRefreshing() { flag = false; }
-        bool& flag;
-    } refreshing(refreshingAfterTakeIn_);
+    const QScopedValueRollback<bool> refreshing(refreshingAfterTakeIn_, true);
     if (only) {
         only->TakeInFromOriginals();
     } else {
@@ -298,7 +295,7 @@ bool TDataManager::IsReadAgainAfterImport(int32_t rowId, const QString& entry) c
 {
     if (!refreshingAfterTakeIn_)
         return true;
-    if (!quarn::IsNoValue(rowId) && rowId > idsBeforeTakeIn_)
+    if (!quarn::IsNoValue(rowId) && IsMadeByThisTakeIn(rowId))
         return true;
     return !entry.isEmpty() && entriesTakenIn_.contains(entry);
 }

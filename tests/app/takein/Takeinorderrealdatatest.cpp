@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -415,6 +416,25 @@ protected:
         return QStringLiteral("no sample");
     }
 
+    // The folder's index and its lists taken in both ways round, check
+    // after each.
+    void inBothOrders(const QString& folder, const std::function<void()>& check)
+    {
+        const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
+        const QStringList lists = listsOf(folder);
+        ASSERT_FALSE(lists.isEmpty());
+        for (const bool listFirst : {false, true}) {
+            SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
+            document->Clear();
+            if (listFirst)
+                document->ImportSoilLaboTestLists(lists);
+            ASSERT_TRUE(document->ImportBoringFolder(index));
+            if (!listFirst)
+                document->ImportSoilLaboTestLists(lists);
+            check();
+        }
+    }
+
     DeliveryTakeInScope scope;
     TDataManager* document = scope.document;
 };
@@ -427,17 +447,7 @@ TEST_F(TakeInOrderCase, ASecondSampleOfANumberIsNamedAsTheFolderAloneNamesIt)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     const QString folder = folderOf(realData, "18000238101901956");
-    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
-    const QStringList lists = listsOf(folder);
-    ASSERT_FALSE(lists.isEmpty());
-    for (const bool listFirst : {false, true}) {
-        SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
-        document->Clear();
-        if (listFirst)
-            document->ImportSoilLaboTestLists(lists);
-        ASSERT_TRUE(document->ImportBoringFolder(index));
-        if (!listFirst)
-            document->ImportSoilLaboTestLists(lists);
+    inBothOrders(folder, [&] {
         EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "10.00"), QStringLiteral("BNO-2"));
         EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "3.00"), QStringLiteral("BNO-2(3.00～3.25)"));
         EXPECT_EQ(sampleAt(QStringLiteral("BNO-2"), "13.00"), QStringLiteral("BNO-2(13.00～13.45)"));
@@ -446,7 +456,7 @@ TEST_F(TakeInOrderCase, ASecondSampleOfANumberIsNamedAsTheFolderAloneNamesIt)
         EXPECT_TRUE(textsAt(QStringLiteral("A1223"), QStringLiteral("BNO-2(10.00～10.45)"),
                             QStringLiteral("sample_name"))
                         .isEmpty());
-    }
+    });
 }
 
 // 18000210451704803's T.4-1 has a liquid and plastic limit in its list and
@@ -456,22 +466,12 @@ TEST_F(TakeInOrderCase, AListsLiquidLimitRowNamesItsMethodInEitherOrder)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     const QString folder = folderOf(realData, "18000210451704803");
-    const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));
-    const QStringList lists = listsOf(folder);
-    ASSERT_FALSE(lists.isEmpty());
-    for (const bool listFirst : {false, true}) {
-        SCOPED_TRACE(listFirst ? "the list first" : "the folder first");
-        document->Clear();
-        if (listFirst)
-            document->ImportSoilLaboTestLists(lists);
-        ASSERT_TRUE(document->ImportBoringFolder(index));
-        if (!listFirst)
-            document->ImportSoilLaboTestLists(lists);
+    inBothOrders(folder, [&] {
         EXPECT_EQ(textsAt(QStringLiteral("A1205"), QStringLiteral("T.4-1"), QStringLiteral("test_method")),
                   QStringList{QStringLiteral("土の液性限界・塑性限界試験")});
         EXPECT_EQ(textsAt(QStringLiteral("A1205"), QStringLiteral("T.4-1"), QStringLiteral("liquid_limit")),
                   QStringList{QStringLiteral("39.5")});
-    }
+    });
 }
 
 // 18000210451801226's wet density sheet of S-2池底泥土 gives no water

@@ -371,11 +371,7 @@ TEST_F(RealDataWindowsTest, WhatIsTypedIntoAListSurvivesTheNextDeliverysTakeIn)
     (void)QTest::qWaitForWindowActive(window);
     // 1.700 typed over the delivered 1.648 in the edit window the list
     // opens, on the tab of No.1 and the first line of T-1.
-    QAction* edit = nullptr;
-    for (QAction* action : window->findChildren<QAction*>()) {
-        if (action->text() == u"編集画面を表示(&E)")
-            edit = action;
-    }
+    QAction* edit = ActionOf(window, QStringLiteral("編集画面を表示(&E)"));
     ASSERT_NE(edit, nullptr);
     const bool edited = RunModal<TSimpleTestEditDialog>(
         [&] {

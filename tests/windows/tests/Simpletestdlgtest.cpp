@@ -339,11 +339,7 @@ TEST_F(SimpleListTest, ANumberTypedInTheEditWindowOverTheListTakesEveryKey)
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     (void)QTest::qWaitForWindowActive(window);
-    QAction* edit = nullptr;
-    for (QAction* action : window->findChildren<QAction*>()) {
-        if (action->text() == u"編集画面を表示(&E)")
-            edit = action;
-    }
+    QAction* edit = ActionOf(window, QStringLiteral("編集画面を表示(&E)"));
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(RunModal<TSimpleTestEditDialog>(
         [&] {

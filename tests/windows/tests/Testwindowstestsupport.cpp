@@ -17,6 +17,7 @@
 #include "values/Numeric.h"
 #include "windows/tests/Testwindowsinstall.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -144,6 +145,15 @@ void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text)
     }
     QTest::keyClick(target(), Qt::Key_Return);
     grid->HideInplaceEdit();
+}
+
+QAction* ActionOf(QWidget* window, const QString& text)
+{
+    for (QAction* action : window ? window->findChildren<QAction*>() : QList<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
 }
 
 void Settle()

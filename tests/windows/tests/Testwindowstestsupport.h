@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QAction;
 class TAdvStringGrid;
 class TSampleId;
 class TSite;
@@ -85,6 +86,8 @@ void ClickCell(TAdvStringGrid* grid, int col, int row);
 // Selects the cell and types the text, then Enter; a character outside ASCII
 // is committed by the input method as a Japanese user's would be.
 void TypeIntoCell(TAdvStringGrid* grid, int col, int row, const QString& text);
+// The window's action of the menu text (with its "&" mark), or null.
+QAction* ActionOf(QWidget* window, const QString& text);
 // Processes posted events (deferred deletes included).
 void Settle();
 
