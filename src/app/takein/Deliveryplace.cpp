@@ -20,7 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <optional>
 #include <vector>
 
 namespace takein {
@@ -320,9 +323,76 @@ QString indexEntryOf(const original::TProject* record)
                                             : record->GetIndexEntry();
 }
 
+// The stored name a sheet came with: a second record's sheet of a held name
+// is kept as "TS001001_2.XML" (setFreeName), which the delivery calls
+// "TS001001.XML".
+QString deliveredNameOfEntry(const QString& entry)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.*)_[0-9]+(\\.[^.]*)?$"));
+    const QString name = quarn::ArchiveNameOf(entry).toUpper();
+    const QRegularExpressionMatch match = numbered.match(name);
+    return match.hasMatch() ? match.captured(1) + match.captured(2) : name;
+}
+
+// Whether the record keeps a log or sheet the delivery on disk does not
+// have: a project its parts made without their index is then another
+// delivery's, though it keeps one of this delivery's files byte for byte
+// (a copied log or sheet), and this delivery's folder or sheets stay out of
+// it. Only for a part lying in a delivery's layout: a file alone has no
+// delivery to compare with.
+bool keepsWhatTheDeliveryLacks(quarn::TZipFileIo* archive, const original::TProject* record,
+                               const TDeliveryOnDisk& delivery)
+{
+    if (delivery.folder.isEmpty())
+        return false;
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        const QString entry = record->GetBoring(i)->GetXmlEntry();
+        if (!entry.isEmpty() && keepsEntry(archive, entry) &&
+            fileIn(delivery.dataFolder, quarn::ArchiveNameOf(entry)).isEmpty())
+            return true;
+    }
+    // The sheets by name, in any of the delivery's site folders: a sheet's
+    // own header names the folder it is kept under, which need not be the
+    // one it lay in.
+    std::optional<QSet<QString>> delivered;
+    const auto lacks = [&](const original::TSite* site) {
+        for (int t = 0; t < site->GetTestCount(); ++t) {
+            const QString entry = site->GetTest(t)->GetXmlEntry();
+            if (entry.isEmpty() || !keepsEntry(archive, entry))
+                continue;
+            if (!delivered) {
+                delivered.emplace();
+                const QDir test(delivery.testFolder);
+                const auto add = [&](const QDir& folder) {
+                    for (const QString& name : folder.entryList({QStringLiteral("*")}, QDir::Files))
+                        delivered->insert(name.toUpper());
+                };
+                if (!delivery.testFolder.isEmpty()) {
+                    add(test);
+                    for (const QString& folder : test.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                        add(QDir(test.filePath(folder)));
+                }
+            }
+            if (!delivered->contains(deliveredNameOfEntry(entry)))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        if (lacks(record->GetBoring(i)))
+            return true;
+    }
+    for (int i = 0; i < record->GetSiteCount(); ++i) {
+        if (lacks(record->GetSite(i)))
+            return true;
+    }
+    return false;
+}
+
 // Whether the record holds something of another delivery than the one on
 // disk: another index than the delivery's own, another ground-test index,
-// or other bytes under the file name of one of its logs.
+// a log or sheet the delivery does not have, or other bytes under the file
+// name of one of its logs.
 bool holdsAnother(quarn::TZipFileIo* archive, const original::TProject* record, const TDeliveryOnDisk& delivery,
                   const TPart& part, QHash<QString, QByteArray>& read)
 {
@@ -335,6 +405,8 @@ bool holdsAnother(quarn::TZipFileIo* archive, const original::TProject* record, 
     if (const QString entry = DeliveredFileEntry(record, QStringLiteral("TEST/GRNDTST.XML"));
         !delivery.groundTestIndex.isEmpty() && keepsEntry(archive, entry) &&
         !ArchiveKeepsBytes(archive, entry, bytesOnce(read, delivery.groundTestIndex)))
+        return true;
+    if (keepsWhatTheDeliveryLacks(archive, record, delivery))
         return true;
     // The logs: the part's own; for a folder each of its logs, else the
     // first other log of its folder the record keeps one of that name of.

@@ -168,6 +168,10 @@ TEST_F(BoringLogFile, TwoDeliveriesOfOneSurveyNameNeverMerge)
         {"folder, then the other's folder", [&] { return folder(first); }, [&] { return folder(second); }, false},
         {"a copied log, folder then folder", [&] { return folder(first); }, [&] { return folder(second); }, true},
         {"a copied log, folder then logs", [&] { return folder(first); }, [&] { return logs(second); }, true},
+        // The copy's logs, one of them the first's, make a project without
+        // an index: the first's folder is still a project of its own.
+        {"a copied log, logs then the other's folder", [&] { return logs(second); }, [&] { return folder(first); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,12 +193,21 @@ TEST_F(BoringLogFile, TwoDeliveriesOfOneSurveyNameNeverMerge)
             EXPECT_FALSE(text.contains(QStringLiteral("失敗"))) << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
         }
-        // The first delivery's project keeps its boring alone.
-        const TSite* own = siteNamed(document, "B-1");
-        ASSERT_NE(own, nullptr);
-        std::vector<TSite*> sites;
-        projects->CollectSitesOfProject(own->GetProjectId(), sites);
-        EXPECT_EQ(sites.size(), 1u);
+        // The first delivery's project (the one keeping its index) keeps its
+        // boring alone; the other keeps nothing of the first but the copy.
+        int firsts = 0;
+        for (const int32_t projectId : withSites) {
+            QStringList faults;
+            const QStringList kept = keptDeliveredFiles(document, projectId, first, faults);
+            if (!kept.contains(QStringLiteral("BORING.XML")) || !faults.isEmpty())
+                continue;
+            ++firsts;
+            std::vector<TSite*> sites;
+            projects->CollectSitesOfProject(projectId, sites);
+            ASSERT_EQ(sites.size(), 1u);
+            EXPECT_EQ(sites.front()->GetName(), QStringLiteral("B-1"));
+        }
+        EXPECT_EQ(firsts, 1);
         // Every boring keeps its own delivery's log, byte for byte.
         const QString files[][2] = {{QStringLiteral("B-1"), first + QStringLiteral("/DATA/BED0001.XML")},
                                     {QStringLiteral("BNO.2"), second + QStringLiteral("/DATA/BED0002.XML")}};

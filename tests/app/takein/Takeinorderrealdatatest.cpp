@@ -208,20 +208,6 @@ QStringList listsOf(const QString& folder)
     return lists;
 }
 
-QStringList sheetsOf(const QString& folder)
-{
-    QStringList sheets;
-    const QString test = QDir(folder).filePath(QStringLiteral("TEST"));
-    for (const QFileInfo& site : QDir(test).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        sheets << filesIn(site.absoluteFilePath(), QString());
-    return sheets;
-}
-
-QStringList logsOf(const QString& folder)
-{
-    return filesIn(QDir(folder).filePath(QStringLiteral("DATA")), QString());
-}
-
 class TakeInOrder : public ::testing::TestWithParam<Order> {
 protected:
     void takeInEach(const QStringList& files, bool logs)
@@ -283,8 +269,8 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
         if (index.isEmpty())
             continue;
         const QStringList lists = listsOf(folder);
-        const QStringList sheets = sheetsOf(folder);
-        const QStringList logs = logsOf(folder);
+        const QStringList sheets = deliverySheets(folder);
+        const QStringList logs = deliveryLogs(folder);
         if ((listsBefore(order) && lists.isEmpty()) ||
             ((sheetsBefore(order) || order == Order::SheetsAfter) && sheets.isEmpty()) ||
             ((logsBefore(order) || order == Order::LogsAfter) && logs.isEmpty()))

@@ -191,6 +191,34 @@ QString deliveredFile(const QString& folder, const QString& name)
     return QString();
 }
 
+namespace {
+
+QStringList xmlFilesIn(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.suffix().toUpper() == u"XML")
+            files << file.absoluteFilePath();
+    }
+    return files;
+}
+
+} // namespace
+
+QStringList deliveryLogs(const QString& folder)
+{
+    return xmlFilesIn(QDir(folder).filePath(QStringLiteral("DATA")));
+}
+
+QStringList deliverySheets(const QString& folder)
+{
+    QStringList sheets;
+    const QString test = QDir(folder).filePath(QStringLiteral("TEST"));
+    for (const QFileInfo& site : QDir(test).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        sheets << xmlFilesIn(site.absoluteFilePath());
+    return sheets;
+}
+
 bool takeInDelivery(TDataManager* document, const QString& folder)
 {
     const QString index = deliveredFile(folder, QStringLiteral("BORING.XML"));

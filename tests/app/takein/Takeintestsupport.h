@@ -116,6 +116,10 @@ QStringList failuresOf(const YesAnswerService& messages);
 // The file of folder named name in any letter case (delivered media come
 // from Windows); empty when there is none.
 QString deliveredFile(const QString& folder, const QString& name);
+// The boring logs of the delivery's "DATA" and the sheets of its "TEST"
+// site folders (every .XML), in name order.
+QStringList deliveryLogs(const QString& folder);
+QStringList deliverySheets(const QString& folder);
 // A delivered folder's take-in as the user starts it: its BORING.XML where
 // there is one, else each boring log of its "DATA" on its own.
 bool takeInDelivery(TDataManager* document, const QString& folder);

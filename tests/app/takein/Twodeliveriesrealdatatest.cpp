@@ -37,7 +37,7 @@ using namespace takeintest;
 
 namespace {
 
-enum class Part { Folder, Logs };
+enum class Part { Folder, Logs, Sheets };
 
 // What one project holds: its sites by kind, and the rows of every test by
 // site, sample and code. Project names are left out: a second delivery of
@@ -85,16 +85,6 @@ QStringList digests(TDataManager* document)
     return all;
 }
 
-QStringList logsOf(const QString& folder)
-{
-    QStringList logs;
-    for (const QFileInfo& file : QDir(folder + QStringLiteral("/DATA")).entryInfoList(QDir::Files, QDir::Name)) {
-        if (file.suffix().toUpper() == u"XML")
-            logs << file.absoluteFilePath();
-    }
-    return logs;
-}
-
 class TwoDeliveries : public ::testing::Test {
 protected:
     void takeIn(const QString& folder, Part part)
@@ -103,8 +93,13 @@ protected:
             document->ImportBoringFolder(deliveredFile(folder, QStringLiteral("BORING.XML")));
             return;
         }
-        for (const QString& log : logsOf(folder))
-            document->ImportBoringLogFile(log);
+        if (part == Part::Logs) {
+            for (const QString& log : deliveryLogs(folder))
+                document->ImportBoringLogFile(log);
+            return;
+        }
+        for (const QString& sheet : deliverySheets(folder))
+            document->ImportTestFile(sheet);
     }
 
     // The part alone in an empty document.
@@ -151,7 +146,7 @@ protected:
 
 const char* partName(Part part)
 {
-    return part == Part::Folder ? "folder" : "logs";
+    return part == Part::Folder ? "folder" : part == Part::Logs ? "logs" : "sheets";
 }
 
 // Two deliveries whose survey names fold equal and whose logs share their
@@ -244,21 +239,30 @@ TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
         ASSERT_TRUE(QFile::copy(from, target));
 
         const QStringList otherAlone = alone(other, Part::Folder);
+        const QStringList otherSheetsAlone = alone(other, Part::Sheets);
         const QStringList copyAlone = alone(copy, Part::Folder);
         const QStringList copyLogsAlone = alone(copy, Part::Logs);
+        const QStringList copySheetsAlone = alone(copy, Part::Sheets);
         const struct {
             QString first;
+            Part firstPart;
             QString second;
             Part secondPart;
             QStringList expected;
         } orders[] = {
-            {other, copy, Part::Folder, otherAlone + copyAlone},
-            {copy, other, Part::Folder, copyAlone + otherAlone},
-            {other, copy, Part::Logs, otherAlone + copyLogsAlone},
+            {other, Part::Folder, copy, Part::Folder, otherAlone + copyAlone},
+            {copy, Part::Folder, other, Part::Folder, copyAlone + otherAlone},
+            {other, Part::Folder, copy, Part::Logs, otherAlone + copyLogsAlone},
+            // The copy's parts before the other's folder or sheets: the one
+            // file they share does not make the other's delivery theirs.
+            {copy, Part::Logs, other, Part::Folder, copyLogsAlone + otherAlone},
+            {copy, Part::Sheets, other, Part::Folder, copySheetsAlone + otherAlone},
+            {copy, Part::Sheets, other, Part::Sheets, copySheetsAlone + otherSheetsAlone},
         };
         for (const auto& order : orders) {
-            SCOPED_TRACE(QStringLiteral("%1 then %2 %3")
+            SCOPED_TRACE(QStringLiteral("%1 %2 then %3 %4")
                              .arg(order.first == other ? QStringLiteral("other") : QStringLiteral("copy"),
+                                  QString::fromLatin1(partName(order.firstPart)),
                                   order.second == other ? QStringLiteral("other") : QStringLiteral("copy"),
                                   QString::fromLatin1(partName(order.secondPart)))
                              .toStdString());
@@ -266,7 +270,7 @@ TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
             expected.sort();
             document->Clear();
             messages.clear();
-            takeIn(order.first, Part::Folder);
+            takeIn(order.first, order.firstPart);
             takeIn(order.second, order.secondPart);
             EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
             EXPECT_EQ(failuresOf(messages), QStringList());
