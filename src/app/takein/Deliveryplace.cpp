@@ -334,15 +334,49 @@ QString deliveredNameOfEntry(const QString& entry)
     return match.hasMatch() ? match.captured(1) + match.captured(2) : name;
 }
 
+// Whether a kept sheet the delivery lacks by name is one of the delivery's
+// own tests kept elsewhere (a corrected copy the user took in first): the
+// delivery's site folder of the sheet's folder name holds a sheet of the
+// same code and sample, or without a sample of the same depths.
+bool isCopyOfADeliveredTest(TDataManager* document, const QString& entry, const TDeliveryOnDisk& delivery)
+{
+    quarn::TRefusalGathering gathering;
+    quarn::TXmlData tree;
+    quarn::TTestDataIndex kept;
+    if (delivery.testFolder.isEmpty() || !document->ParseXmlEntry(entry, tree) ||
+        !quarn::ReadTestDataSummary(tree, kept) || !IsPlainFolderName(kept.folder_name.trimmed()))
+        return false;
+    const QString folder = quarn::platform::resolveDeliveredPath(delivery.testFolder, kept.folder_name.trimmed());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const QString code = CurrentTestCode(kept.test_code);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        quarn::TTestDataIndex sheet;
+        if (file.suffix().toUpper() != u"XML" || !quarn::LoadTestDataSummary(file.absoluteFilePath(), sheet) ||
+            CurrentTestCode(sheet.test_code) != code)
+            continue;
+        const bool same = kept.sample_number.trimmed().isEmpty()
+                              ? sheet.sample_number.trimmed().isEmpty() &&
+                                    sheet.top_depth.GetText() == kept.top_depth.GetText() &&
+                                    sheet.bottom_depth.GetText() == kept.bottom_depth.GetText()
+                              : sheet.sample_number.trimmed() == kept.sample_number.trimmed();
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 // Whether the record keeps a log or sheet the delivery on disk does not
 // have: a project its parts made without their index is then another
 // delivery's, though it keeps one of this delivery's files byte for byte
 // (a copied log or sheet), and this delivery's folder or sheets stay out of
-// it. Only for a part lying in a delivery's layout: a file alone has no
-// delivery to compare with.
-bool keepsWhatTheDeliveryLacks(quarn::TZipFileIo* archive, const original::TProject* record,
+// it. A corrected copy of one of the delivery's own sheets is the
+// delivery's. Only for a part lying in a delivery's layout: a file alone
+// has no delivery to compare with.
+bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject* record,
                                const TDeliveryOnDisk& delivery)
 {
+    quarn::TZipFileIo* archive = document->GetArchive();
     if (delivery.folder.isEmpty())
         return false;
     for (int i = 0; i < record->GetBoringCount(); ++i) {
@@ -373,7 +407,7 @@ bool keepsWhatTheDeliveryLacks(quarn::TZipFileIo* archive, const original::TProj
                         add(QDir(test.filePath(folder)));
                 }
             }
-            if (!delivered->contains(deliveredNameOfEntry(entry)))
+            if (!delivered->contains(deliveredNameOfEntry(entry)) && !isCopyOfADeliveredTest(document, entry, delivery))
                 return true;
         }
         return false;
@@ -393,9 +427,10 @@ bool keepsWhatTheDeliveryLacks(quarn::TZipFileIo* archive, const original::TProj
 // disk: another index than the delivery's own, another ground-test index,
 // a log or sheet the delivery does not have, or other bytes under the file
 // name of one of its logs.
-bool holdsAnother(quarn::TZipFileIo* archive, const original::TProject* record, const TDeliveryOnDisk& delivery,
+bool holdsAnother(TDataManager* document, const original::TProject* record, const TDeliveryOnDisk& delivery,
                   const TPart& part, QHash<QString, QByteArray>& read)
 {
+    quarn::TZipFileIo* archive = document->GetArchive();
     if (!archive || !record)
         return false;
     // The delivery's own index decides when both have one: the same bytes
@@ -406,7 +441,7 @@ bool holdsAnother(quarn::TZipFileIo* archive, const original::TProject* record, 
         !delivery.groundTestIndex.isEmpty() && keepsEntry(archive, entry) &&
         !ArchiveKeepsBytes(archive, entry, bytesOnce(read, delivery.groundTestIndex)))
         return true;
-    if (keepsWhatTheDeliveryLacks(archive, record, delivery))
+    if (keepsWhatTheDeliveryLacks(document, record, delivery))
         return true;
     // The logs: the part's own; for a folder each of its logs, else the
     // first other log of its folder the record keeps one of that name of.
@@ -521,7 +556,7 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
     const TDeliveryOnDisk delivery(part);
     QHash<QString, QByteArray> read;
     const auto another = [&](const original::TProject* record) {
-        return holdsAnother(archive, record, delivery, part, read);
+        return holdsAnother(document, record, delivery, part, read);
     };
     const auto anotherOfProject = [&](const TProject* project) {
         return another(originals->FindProject(project->GetId()));

@@ -86,8 +86,10 @@ struct TDeliveryPlace {
 // depths), code and file name; the survey name, into a project that holds
 // nothing of another delivery; else a project of its own numbered after
 // the name. A project holds something of another delivery when it keeps
-// another index than the part's own, another ground-test index, or other
-// bytes under the file name of one of the delivery's logs. Names are not
+// another index than the part's own, another ground-test index, other
+// bytes under the file name of one of the delivery's logs, or (for a part
+// lying in its delivery's folders) a log or sheet the delivery lacks that
+// is no copy of one of its tests. Names are not
 // trusted before files: a list may name the survey with other spaces than
 // the log; two deliveries may name one survey.
 TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part);

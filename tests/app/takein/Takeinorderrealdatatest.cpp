@@ -288,8 +288,9 @@ TEST_P(TakeInOrder, GivesWhatTheFolderAloneGives)
         if (QStringList{QStringLiteral("18000210672000513"), QStringLiteral("18000134652001719"),
                         QStringLiteral("18000230750903722"), QStringLiteral("18000210451801649"),
                         QStringLiteral("18000230650904360")}
-                .contains(id))
+                .contains(id)) {
             EXPECT_EQ(alone.projects, 1);
+        }
         const QStringList failedAlone = failuresOf(messages);
         const QStringList toldAlone = messages.texts();
 
@@ -489,8 +490,9 @@ TEST_F(TakeInOrderCase, AGeneralValueIsOfferedAsHeldOnlyWhereTheRowHoldsIt)
         SCOPED_TRACE(listFirst ? "the list first" : "the sheet first");
         document->Clear();
         offered.clear();
-        if (listFirst)
+        if (listFirst) {
             ASSERT_TRUE(document->ImportSoilLaboTestLists({list}));
+        }
         ASSERT_TRUE(document->ImportTestFile(sheet));
         if (!listFirst) {
             ASSERT_TRUE(document->ImportSoilLaboTestLists({list}));

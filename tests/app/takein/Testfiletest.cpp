@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace takeintest;
 
 namespace {
@@ -450,6 +452,54 @@ TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
     ASSERT_TRUE(document->ImportTestFile(sheet("g.xml", {"A1203", survey, "BV-12", "SIT0002", "1", "9.00", "9.50"})));
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3);
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 3);
+}
+
+// Two deliveries of one survey name; the second carries the first's sheet
+// byte for byte beside one of its own. The second's sheets taken in first
+// keep the first's folder out of their project; a corrected copy of the
+// first's sheet kept elsewhere and taken in first does not.
+TEST_F(TestFile, ACopiedSheetDrawsNoOtherDeliveryIntoItsProject)
+{
+    const QString survey = QStringLiteral("調査X");
+    const QByteArray shared = dataSheetXml({"A1203", survey, "B-1", "BRG0001", "T-1", "1.00", "1.50"});
+    const QString first = dir.path() + QStringLiteral("/A");
+    writeFile(first + QStringLiteral("/BORING.XML"), boringIndexXml({{QStringLiteral("B-1"), "BED0001.XML", ""}}));
+    writeFile(first + QStringLiteral("/DATA/BED0001.XML"),
+              bedXml(survey, QStringLiteral("B-1"), sptGroup("1.00", 10, 300)));
+    writeFile(first + QStringLiteral("/TEST/BRG0001/TS001001.XML"), shared);
+    const QString second = dir.path() + QStringLiteral("/B/TEST/BRG0001/");
+    writeFile(second + QStringLiteral("TS001001.XML"), shared);
+    writeFile(second + QStringLiteral("TS001002.XML"),
+              dataSheetXml({"A1203", survey, "B-1", "BRG0001", "T-2", "3.00", "3.50"}));
+    QByteArray corrected = shared;
+    corrected.replace("<試験者>試験者</試験者>", "<試験者>試験者2</試験者>");
+    const QString elsewhere = write(QStringLiteral("TS001001修正.XML"), corrected);
+
+    const auto projectsWithSites = [&] {
+        std::set<int32_t> ids;
+        for (int i = 0; i < document->GetProjectSiteManager()->GetSiteCount(); ++i)
+            ids.insert(document->GetProjectSiteManager()->GetSite(i)->GetProjectId());
+        return ids.size();
+    };
+    const struct {
+        const char* name;
+        QStringList firstSheets;
+        size_t projects;
+    } cases[] = {
+        {"the copy's sheets, then the folder", {second + "TS001001.XML", second + "TS001002.XML"}, 2},
+        {"a corrected sheet kept elsewhere, then the folder", {elsewhere}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->Clear();
+        pelorum::test::messages().clear();
+        for (const QString& sheetPath : c.firstSheets)
+            ASSERT_TRUE(document->ImportTestFile(sheetPath));
+        ASSERT_TRUE(document->ImportBoringFolder(first + QStringLiteral("/BORING.XML")));
+        EXPECT_EQ(projectsWithSites(), c.projects);
+        for (const QString& text : pelorum::test::messages().texts())
+            EXPECT_FALSE(text.contains(QStringLiteral("失敗"))) << text.toStdString();
+    }
 }
 
 } // namespace

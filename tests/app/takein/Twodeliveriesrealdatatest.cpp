@@ -216,7 +216,8 @@ QString pathIn(const QString& folder, const QString& relative)
 
 // A copy of 18000210451801649 that carries one file of 18000103101301603
 // byte for byte, under that file's name: a log, or a sheet. Either order,
-// and the copy's logs alone after the other's folder, give each delivery's
+// the copy's logs alone after the other's folder, and the copy's logs or
+// sheets alone before the other's folder or sheets, give each delivery's
 // project as it is alone; nothing of the other is asked about or replaced.
 TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
 {
@@ -330,6 +331,21 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
         EXPECT_EQ(digests(document), copyAlone);
         EXPECT_TRUE(messages.texts().join(u'\n').contains(QStringLiteral("すでに読み込まれています")));
         EXPECT_EQ(failuresOf(messages), QStringList());
+
+        // The corrected sheet kept elsewhere under another name, taken in
+        // before the delivery: a sheet the delivery lacks by name, but a
+        // test of its own, so the folder still joins its project.
+        SCOPED_TRACE("corrected sheet elsewhere, then the folder");
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        writeFile(elsewhere.filePath(QStringLiteral("TS001001修正.XML")), bytes);
+        const QStringList firstAlone = alone(first, Part::Folder);
+        document->Clear();
+        messages.clear();
+        document->ImportTestFile(elsewhere.filePath(QStringLiteral("TS001001修正.XML")));
+        takeIn(first, Part::Folder);
+        EXPECT_EQ(digests(document).size(), firstAlone.size()) << digests(document).join(u'\n').toStdString();
+        EXPECT_EQ(failuresOf(messages), QStringList());
     }
     for (const char* id : {"18000210472001005", "18000230650900268"}) {
         SCOPED_TRACE(id);
@@ -342,15 +358,10 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
         sheets.sort();
         if (sheets.isEmpty())
             continue;
-        const QString sheet = std::find_if(sheets.begin(), sheets.end(),
-                                           [](const QString& path) {
-                                               return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
-                                           }) != sheets.end()
-                                  ? *std::find_if(sheets.begin(), sheets.end(),
-                                                  [](const QString& path) {
-                                                      return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
-                                                  })
-                                  : sheets.first();
+        const auto second = std::find_if(sheets.begin(), sheets.end(), [](const QString& path) {
+            return QFileInfo(path).fileName().toUpper() == u"TS001002.XML";
+        });
+        const QString sheet = second != sheets.end() ? *second : sheets.first();
         QFile in(sheet);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QByteArray original = in.readAll();
