@@ -240,6 +240,7 @@ TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
         ASSERT_TRUE(QFile::copy(from, target));
 
         const QStringList otherAlone = alone(other, Part::Folder);
+        const QStringList otherLogsAlone = alone(other, Part::Logs);
         const QStringList otherSheetsAlone = alone(other, Part::Sheets);
         const QStringList copyAlone = alone(copy, Part::Folder);
         const QStringList copyLogsAlone = alone(copy, Part::Logs);
@@ -259,6 +260,8 @@ TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
             {copy, Part::Logs, other, Part::Folder, copyLogsAlone + otherAlone},
             {copy, Part::Sheets, other, Part::Folder, copySheetsAlone + otherAlone},
             {copy, Part::Sheets, other, Part::Sheets, copySheetsAlone + otherSheetsAlone},
+            {copy, Part::Logs, other, Part::Logs, copyLogsAlone + otherLogsAlone},
+            {copy, Part::Folder, other, Part::Logs, copyAlone + otherLogsAlone},
         };
         for (const auto& order : orders) {
             SCOPED_TRACE(QStringLiteral("%1 %2 then %3 %4")
