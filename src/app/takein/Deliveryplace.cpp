@@ -59,6 +59,21 @@ const QByteArray& bytesOnce(QHash<QString, QByteArray>& read, const QString& pat
     return found.value();
 }
 
+// Whether any boring or other site of the record satisfies the predicate,
+// the borings first.
+template <typename Predicate> bool anySiteOf(const original::TProject* record, Predicate&& predicate)
+{
+    for (int i = 0; i < record->GetBoringCount(); ++i) {
+        if (predicate(record->GetBoring(i)))
+            return true;
+    }
+    for (int i = 0; i < record->GetSiteCount(); ++i) {
+        if (predicate(record->GetSite(i)))
+            return true;
+    }
+    return false;
+}
+
 // Whether the project keeps a log of the delivery's "DATA" folder: its
 // first boring whose log has a file of that name there decides, so that a
 // sheet costs one log read per project, not one per log.
@@ -100,15 +115,7 @@ bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, 
         }
         return false;
     };
-    for (int i = 0; i < record->GetBoringCount(); ++i) {
-        if (keepsOne(record->GetBoring(i)))
-            return true;
-    }
-    for (int i = 0; i < record->GetSiteCount(); ++i) {
-        if (keepsOne(record->GetSite(i)))
-            return true;
-    }
-    return false;
+    return anySiteOf(record, keepsOne);
 }
 
 // The survey names the delivery's soil-laboratory lists give, read without a
@@ -412,15 +419,7 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
         }
         return false;
     };
-    for (int i = 0; i < record->GetBoringCount(); ++i) {
-        if (lacks(record->GetBoring(i)))
-            return true;
-    }
-    for (int i = 0; i < record->GetSiteCount(); ++i) {
-        if (lacks(record->GetSite(i)))
-            return true;
-    }
-    return false;
+    return anySiteOf(record, lacks);
 }
 
 // Whether the record holds something of another delivery than the one on
