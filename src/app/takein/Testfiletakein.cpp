@@ -770,7 +770,12 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     TOriginalManager* originals = document->GetOriginalManager();
     const QString fileName = QFileInfo(path).fileName().toUpper();
+    const QString surveyKey = quarn::platform::nameKey(summary.survey_name.trimmed());
     std::unique_ptr<TStoredSheet> own;
+    // Two deliveries may hold a test of one site name, sample, code and file
+    // name ("B-1", "T-1", "TS001001.XML"): the sheet's own is the one whose
+    // held sheet names the same survey, else the first.
+    TDeliveryPlace first;
     for (int i = 0; i < projects->GetProjectCount(); ++i) {
         TProject* project = projects->GetProject(i);
         TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
@@ -797,9 +802,14 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
         }
         place.project = project;
         place.site = site;
-        return place;
+        TStoredSheet theirs;
+        if (readStoredSheet(document, held->GetXmlEntry(), theirs) &&
+            quarn::platform::nameKey(theirs.summary.survey_name.trimmed()) == surveyKey)
+            return place;
+        if (!first.project)
+            first = place;
     }
-    return place;
+    return first;
 }
 
 bool ImportTestFile(const QString& path, TDataManager* document)

@@ -454,6 +454,59 @@ TEST_F(TestFile, NamesThatDifferOnlyInBlanksAreOneProjectAndSite)
     EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 3);
 }
 
+// Two deliveries of other surveys, each with boring B-1 whose sample T-1
+// has its water-content sheet TS001001.XML. A corrected copy of the second's
+// sheet kept elsewhere is asked about as the second's, whichever came first:
+// yes replaces the second's sheet and leaves the first's as delivered.
+TEST_F(TestFile, ACorrectedSheetKeptElsewhereReplacesItsOwnDeliverysSheet)
+{
+    const auto writeDelivery = [&](const QString& root, const QString& survey) {
+        // Two indexes of other bytes, as two deliveries' are.
+        writeFile(root + QStringLiteral("/BORING.XML"),
+                  boringIndexXml({{QStringLiteral("B-1"), "BED0001.XML", ""}}) + "<!-- " + survey.toUtf8() + " -->");
+        writeFile(root + QStringLiteral("/DATA/BED0001.XML"),
+                  bedXml(survey, QStringLiteral("B-1"), sptGroup("1.00", 10, 300)));
+        writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"),
+                  dataSheetXml({"A1203", survey, "B-1", "BRG0001", "T-1", "1.00", "1.50"}));
+    };
+    const QString first = dir.path() + QStringLiteral("/A");
+    const QString second = dir.path() + QStringLiteral("/B");
+    writeDelivery(first, QStringLiteral("調査X"));
+    writeDelivery(second, QStringLiteral("調査Y"));
+    QByteArray corrected = dataSheetXml({"A1203", QStringLiteral("調査Y"), "B-1", "BRG0001", "T-1", "1.00", "1.50"});
+    corrected.replace("<試験情報></試験情報>", "<試験情報><備考>訂正</備考></試験情報>");
+    const QString elsewhere = write(QStringLiteral("kept/TS001001.XML"), corrected);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "the second's folder first" : "the first's folder first");
+        document->Clear();
+        ASSERT_TRUE(document->ImportBoringFolder((swapped ? second : first) + QStringLiteral("/BORING.XML")));
+        ASSERT_TRUE(document->ImportBoringFolder((swapped ? first : second) + QStringLiteral("/BORING.XML")))
+            << pelorum::test::messages().texts().join(u'|').toStdString();
+        pelorum::test::messages().clear();
+        pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+        EXPECT_TRUE(document->ImportTestFile(elsewhere));
+        const QString question =
+            takein::ReplaceSheetQuestion(QStringLiteral("TS001001.XML"), QStringLiteral("TS001001.XML"));
+        EXPECT_EQ(pelorum::test::messages().texts().join(u'\n').toStdString(), question.toStdString());
+        // The first's project keeps its delivery as delivered; the second's
+        // keeps the corrected sheet in place of its own.
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        int deliveries = 0;
+        for (int i = 0; i < projects->GetProjectCount(); ++i) {
+            const int32_t projectId = projects->GetProject(i)->GetId();
+            for (const QString& root : {first, second}) {
+                QStringList faults;
+                if (!keptDeliveredFiles(document, projectId, root, faults).contains(QStringLiteral("BORING.XML")) ||
+                    faults.join(u'\n').contains(QStringLiteral("BORING.XML")))
+                    continue;
+                ++deliveries;
+                EXPECT_EQ(faults.size(), root == first ? 0 : 1) << faults.join(u'\n').toStdString();
+            }
+        }
+        EXPECT_EQ(deliveries, 2);
+    }
+}
+
 // Two deliveries of one survey name; the second carries the first's sheet
 // byte for byte beside one of its own. The second's sheets taken in first
 // keep the first's folder out of their project; a corrected copy of the
