@@ -137,7 +137,11 @@ QStringList keptDeliveredFiles(TDataManager* document, int32_t projectId, const 
             continue;
         const QString relative = name.mid(prefix.size());
         kept << relative.toUpper();
-        const QString path = deliveredPath(deliveryFolder, relative);
+        QString path = deliveredPath(deliveryFolder, relative);
+        // A delivery whose ground-test index lies in a TEST folder inside
+        // TEST is kept as if it lay in TEST.
+        if (path.isEmpty() && relative.startsWith(u"TEST/", Qt::CaseInsensitive))
+            path = deliveredPath(deliveryFolder, QStringLiteral("TEST/") + relative);
         QFile file(path);
         QByteArray stored;
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))

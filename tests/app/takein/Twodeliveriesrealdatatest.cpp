@@ -187,6 +187,48 @@ TEST_F(TwoDeliveries, OfOneSurveyNameByFoldersOrLogsNeverMerge)
     }
 }
 
+// Neighbouring public deliveries (their logs and sheets share the standard
+// file names, BED0001.XML and BRG0001/TS001001.XML), each by its folder, its
+// logs or its sheets, in both orders: each is the project it is alone. A
+// sample of the pairs, all of them with PELORUM_REALDATA_ALL.
+TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    QStringList folders;
+    for (const QString& id : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!deliveredFile(base + id, QStringLiteral("BORING.XML")).isEmpty())
+            folders << base + id;
+    }
+    const bool all = qEnvironmentVariableIsSet("PELORUM_REALDATA_ALL");
+    const int step = all ? 1 : 16;
+    for (int i = 0; i + 1 < folders.size(); i += step) {
+        for (const bool swapped : {false, true}) {
+            const QString first = folders[swapped ? i + 1 : i];
+            const QString second = folders[swapped ? i : i + 1];
+            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
+                const QStringList firstAlone = alone(first, firstPart);
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets}) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2, then %3 %4")
+                                     .arg(QFileInfo(first).fileName(), QString::fromLatin1(partName(firstPart)),
+                                          QFileInfo(second).fileName(), QString::fromLatin1(partName(secondPart)))
+                                     .toStdString());
+                    QStringList expected = firstAlone + alone(second, secondPart);
+                    expected.sort();
+                    document->Clear();
+                    messages.clear();
+                    takeIn(first, firstPart);
+                    takeIn(second, secondPart);
+                    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
+                    for (const QString& text : messages.texts())
+                        EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+                    expectEachKeepsItsOwn({first, second});
+                }
+            }
+        }
+    }
+}
+
 void copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -262,6 +304,8 @@ TEST_F(TwoDeliveries, ACopyCarryingOneFileOfAnotherIsItsOwnDelivery)
             {copy, Part::Sheets, other, Part::Sheets, copySheetsAlone + otherSheetsAlone},
             {copy, Part::Logs, other, Part::Logs, copyLogsAlone + otherLogsAlone},
             {copy, Part::Folder, other, Part::Logs, copyAlone + otherLogsAlone},
+            {copy, Part::Sheets, other, Part::Logs, copySheetsAlone + otherLogsAlone},
+            {copy, Part::Logs, other, Part::Sheets, copyLogsAlone + otherSheetsAlone},
         };
         for (const auto& order : orders) {
             SCOPED_TRACE(QStringLiteral("%1 %2 then %3 %4")
