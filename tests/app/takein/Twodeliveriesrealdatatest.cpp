@@ -139,6 +139,11 @@ protected:
         }
     }
 
+    // The first's part, then the second's, in one document: each is the
+    // project it is alone, keeps only its own delivery's files, tells no
+    // failure it does not tell alone and is not asked about as read before.
+    void expectApart(const QString& first, Part firstPart, const QString& second, Part secondPart);
+
     DeliveryTakeInScope scope;
     YesAnswerService& messages = scope.messages;
     TDataManager* document = scope.document;
@@ -147,6 +152,31 @@ protected:
 const char* partName(Part part)
 {
     return part == Part::Folder ? "folder" : part == Part::Logs ? "logs" : "sheets";
+}
+
+void TwoDeliveries::expectApart(const QString& first, Part firstPart, const QString& second, Part secondPart)
+{
+    SCOPED_TRACE(QStringLiteral("%1 %2, then %3 %4")
+                     .arg(QFileInfo(first).fileName(), QString::fromLatin1(partName(firstPart)),
+                          QFileInfo(second).fileName(), QString::fromLatin1(partName(secondPart)))
+                     .toStdString());
+    QStringList expected = alone(first, firstPart);
+    QStringList failures = failuresOf(messages);
+    expected += alone(second, secondPart);
+    failures += failuresOf(messages);
+    expected.sort();
+    failures.sort();
+    document->Clear();
+    messages.clear();
+    takeIn(first, firstPart);
+    takeIn(second, secondPart);
+    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
+    QStringList told = failuresOf(messages);
+    told.sort();
+    EXPECT_EQ(told, failures);
+    for (const QString& text : messages.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
+    expectEachKeepsItsOwn({first, second});
 }
 
 // Two deliveries whose survey names fold equal and whose logs share their
@@ -165,23 +195,8 @@ TEST_F(TwoDeliveries, OfOneSurveyNameByFoldersOrLogsNeverMerge)
             const QString first = base + QString::fromLatin1(swapped ? b : a);
             const QString second = base + QString::fromLatin1(swapped ? a : b);
             for (const Part firstPart : {Part::Folder, Part::Logs}) {
-                for (const Part secondPart : {Part::Folder, Part::Logs}) {
-                    SCOPED_TRACE(QStringLiteral("%1 %2, then %3 %4")
-                                     .arg(QFileInfo(first).fileName(), QString::fromLatin1(partName(firstPart)),
-                                          QFileInfo(second).fileName(), QString::fromLatin1(partName(secondPart)))
-                                     .toStdString());
-                    QStringList expected = alone(first, firstPart) + alone(second, secondPart);
-                    expected.sort();
-                    document->Clear();
-                    messages.clear();
-                    takeIn(first, firstPart);
-                    takeIn(second, secondPart);
-                    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
-                    EXPECT_EQ(failuresOf(messages), QStringList());
-                    for (const QString& text : messages.texts())
-                        EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
-                    expectEachKeepsItsOwn({first, second});
-                }
+                for (const Part secondPart : {Part::Folder, Part::Logs})
+                    expectApart(first, firstPart, second, secondPart);
             }
         }
     }
@@ -207,23 +222,8 @@ TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
             const QString first = folders[swapped ? i + 1 : i];
             const QString second = folders[swapped ? i : i + 1];
             for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
-                const QStringList firstAlone = alone(first, firstPart);
-                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets}) {
-                    SCOPED_TRACE(QStringLiteral("%1 %2, then %3 %4")
-                                     .arg(QFileInfo(first).fileName(), QString::fromLatin1(partName(firstPart)),
-                                          QFileInfo(second).fileName(), QString::fromLatin1(partName(secondPart)))
-                                     .toStdString());
-                    QStringList expected = firstAlone + alone(second, secondPart);
-                    expected.sort();
-                    document->Clear();
-                    messages.clear();
-                    takeIn(first, firstPart);
-                    takeIn(second, secondPart);
-                    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
-                    for (const QString& text : messages.texts())
-                        EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
-                    expectEachKeepsItsOwn({first, second});
-                }
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets})
+                    expectApart(first, firstPart, second, secondPart);
             }
         }
     }
