@@ -11,6 +11,7 @@
 #include "organize/Basictest.h"
 #include "organize/Organizemanager.h"
 #include "organize/Testwindowhooks.h"
+#include "platform/Deliveredpath.h"
 #include "platform/Messageservice.h"
 #include "platform/widgets/Pelorumapplication.h"
 #include "platform/widgets/Takeintabhooks.h"
@@ -61,6 +62,9 @@ public:
 // messages about single files past the first few.
 template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn takeIn, QStringList& warnings)
 {
+    // The delivery beside the files is listed and read once for them all, not
+    // once per file: a thousand sheets of one site folder compare it once.
+    quarn::platform::DeliveredListingScope listings;
     TStoredSizeRefusals refusals;
     TPerFileMessages perFile;
     bool any = false;

@@ -20,9 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -118,16 +117,8 @@ bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, 
     return anySiteOf(record, keepsOne);
 }
 
-// The survey names the delivery's soil-laboratory lists give, read without a
-// word (a list that does not read is the list take-in's to name).
-QStringList listNames(const QString& testFolder, bool siteNames);
-
-QStringList listSurveyNames(const QString& testFolder)
-{
-    return listNames(testFolder, false);
-}
-
-// The survey (or site) names the delivery's soil-laboratory lists give.
+// The survey (or site) names the delivery's soil-laboratory lists give, read
+// without a word (a list that does not read is the list take-in's to name).
 QStringList listNames(const QString& testFolder, bool siteNames)
 {
     QStringList names;
@@ -148,6 +139,11 @@ QStringList listNames(const QString& testFolder, bool siteNames)
             names.append(name);
     }
     return names;
+}
+
+QStringList listSurveyNames(const QString& testFolder)
+{
+    return listNames(testFolder, false);
 }
 
 } // namespace
@@ -330,17 +326,6 @@ QString indexEntryOf(const original::TProject* record)
                                             : record->GetIndexEntry();
 }
 
-// The stored name a sheet came with: a second record's sheet of a held name
-// is kept as "TS001001_2.XML" (setFreeName), which the delivery calls
-// "TS001001.XML".
-QString deliveredNameOfEntry(const QString& entry)
-{
-    static const QRegularExpression numbered(QStringLiteral("^(.*)_[0-9]+(\\.[^.]*)?$"));
-    const QString name = quarn::ArchiveNameOf(entry).toUpper();
-    const QRegularExpressionMatch match = numbered.match(name);
-    return match.hasMatch() ? match.captured(1) + match.captured(2) : name;
-}
-
 // Whether a kept sheet the delivery lacks by name is one of the delivery's
 // own tests kept elsewhere (a corrected copy the user took in first): the
 // delivery's site folder of the sheet's folder name holds a sheet of the
@@ -394,27 +379,28 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
     }
     // The sheets by name, in any of the delivery's site folders: a sheet's
     // own header names the folder it is kept under, which need not be the
-    // one it lay in.
-    std::optional<QSet<QString>> delivered;
+    // one it lay in. The folders are listed once per take-in.
+    std::optional<QStringList> sheetFolders;
+    const auto delivered = [&](const QString& name) {
+        if (!sheetFolders) {
+            sheetFolders.emplace();
+            if (!delivery.testFolder.isEmpty()) {
+                const QDir test(delivery.testFolder);
+                sheetFolders->append(delivery.testFolder);
+                for (const QString& folder : test.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    sheetFolders->append(test.filePath(folder));
+            }
+        }
+        return std::any_of(sheetFolders->begin(), sheetFolders->end(), [&](const QString& folder) {
+            return !quarn::platform::deliveredNameMatches(folder, name).isEmpty();
+        });
+    };
     const auto lacks = [&](const original::TSite* site) {
         for (int t = 0; t < site->GetTestCount(); ++t) {
             const QString entry = site->GetTest(t)->GetXmlEntry();
-            if (entry.isEmpty() || !keepsEntry(archive, entry))
-                continue;
-            if (!delivered) {
-                delivered.emplace();
-                const QDir test(delivery.testFolder);
-                const auto add = [&](const QDir& folder) {
-                    for (const QString& name : folder.entryList({QStringLiteral("*")}, QDir::Files))
-                        delivered->insert(name.toUpper());
-                };
-                if (!delivery.testFolder.isEmpty()) {
-                    add(test);
-                    for (const QString& folder : test.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                        add(QDir(test.filePath(folder)));
-                }
-            }
-            if (!delivered->contains(deliveredNameOfEntry(entry)) && !isCopyOfADeliveredTest(document, entry, delivery))
+            if (!entry.isEmpty() && keepsEntry(archive, entry) &&
+                !delivered(DeliveredSheetName(quarn::ArchiveNameOf(entry))) &&
+                !isCopyOfADeliveredTest(document, entry, delivery))
                 return true;
         }
         return false;

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -72,9 +73,21 @@ QString numberedName(const QString& name, int number)
     return name.left(dot) + suffix + name.mid(dot);
 }
 
+} // namespace
+
+QString DeliveredSheetName(const QString& storedName)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.*)_[0-9]+(\\.[^.]*)?$"));
+    const QRegularExpressionMatch match = numbered.match(storedName);
+    return match.hasMatch() ? match.captured(1) + match.captured(2) : storedName;
+}
+
+namespace {
+
 // A new record does not take over the stored file of another record (a
 // second delivery with a sheet of the same name): it gets the first free
-// name with "_2", "_3", ... before the extension.
+// name with "_2", "_3", ... before the extension (DeliveredSheetName undoes
+// it).
 template <typename Set, typename Get>
 void setFreeName(TDataManager* document, original::TTest* test, const QString& name, Set set, Get get)
 {
@@ -775,7 +788,6 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
     // Two deliveries may hold a test of one site name, sample, code and file
     // name ("B-1", "T-1", "TS001001.XML"): the sheet's own is the one whose
     // held sheet names the same survey, else the first.
-    TDeliveryPlace first;
     for (int i = 0; i < projects->GetProjectCount(); ++i) {
         TProject* project = projects->GetProject(i);
         TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
@@ -790,26 +802,26 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
         // one of the same depths.
         if (!held)
             continue;
+        TStoredSheet theirs;
+        const bool readTheirs = readStoredSheet(document, held->GetXmlEntry(), theirs);
         if (!summary.sample_number.isEmpty() && quarn::ArchiveNameOf(held->GetXmlEntry()).toUpper() != fileName) {
             if (!own) {
                 own = std::make_unique<TStoredSheet>();
                 if (!readSheetFile(path, *own))
-                    return place;
+                    return TDeliveryPlace();
             }
-            TStoredSheet theirs;
-            if (!readStoredSheet(document, held->GetXmlEntry(), theirs) || !sameTestData(*own, theirs))
+            if (!readTheirs || !sameTestData(*own, theirs))
                 continue;
         }
-        place.project = project;
-        place.site = site;
-        TStoredSheet theirs;
-        if (readStoredSheet(document, held->GetXmlEntry(), theirs) &&
-            quarn::platform::nameKey(theirs.summary.survey_name.trimmed()) == surveyKey)
-            return place;
-        if (!first.project)
-            first = place;
+        TDeliveryPlace found;
+        found.project = project;
+        found.site = site;
+        if (readTheirs && quarn::platform::nameKey(theirs.summary.survey_name.trimmed()) == surveyKey)
+            return found;
+        if (!place.project)
+            place = found;
     }
-    return first;
+    return place;
 }
 
 bool ImportTestFile(const QString& path, TDataManager* document)

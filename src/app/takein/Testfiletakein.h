@@ -141,6 +141,9 @@ void RefreshRowNames(TDataManager* document, const QSet<int32_t>& sites, const Q
 
 // A folder name is used as a test folder only when it is one plain
 // component; otherwise the site's own "_<site id>_".
+// The name a sheet was delivered under, of the name it is stored under: a
+// second record's sheet of a held name is stored as "TS001001_2.XML".
+QString DeliveredSheetName(const QString& storedName);
 bool IsPlainFolderName(const QString& name);
 QString TestFolderFor(const QString& folderName, int32_t siteId);
 
