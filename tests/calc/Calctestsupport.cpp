@@ -11,6 +11,7 @@
 #include "document/Sampleid.h"
 #include "document/Sampleidmanager.h"
 #include "document/Site.h"
+#include "values/Depthrecord.h"
 #include "document/Valueformat.h"
 #include "organize/Basicdata.h"
 #include "organize/Basictest.h"
@@ -586,6 +587,18 @@ TTestCalc* CalcTest::Sheet(int32_t kind)
 TLayer* CalcTest::Layer(const QString& name)
 {
     return document()->GetStrataRegistry()->FindOrAddLayerByName(name);
+}
+
+bool CalcTest::SetLayerDepths(TSite* site, const std::vector<std::pair<TLayer*, QString>>& layers)
+{
+    std::vector<quarn::TDepthIntObject> depths;
+    for (const auto& [layer, bottom] : layers) {
+        quarn::TDepthIntObject depth;
+        depth.Value = layer->GetId();
+        depth.Depth = quarn::TDepth(bottom);
+        depths.push_back(depth);
+    }
+    return site->SetLayerDepths(depths);
 }
 
 group::TGroup* CalcTest::AddGroup(const QString& name)

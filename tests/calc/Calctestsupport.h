@@ -214,6 +214,8 @@ protected:
     // A test sheet of the kind, appended to the registry.
     TTestCalc* Sheet(int32_t kind);
     TLayer* Layer(const QString& name);
+    // The site's layers, each down to its bottom depth ("5.00"), top first.
+    static bool SetLayerDepths(TSite* site, const std::vector<std::pair<TLayer*, QString>>& layers);
     group::TGroup* AddGroup(const QString& name);
     group::TGroup* WholeGroup() const;
     TSite* AddSite(const QString& name);

@@ -84,13 +84,7 @@ protected:
         TProjectSiteManager* sites = document()->GetProjectSiteManager();
         for (int i = 0; i < sites->GetSiteCount(); ++i) {
             TSite* site = sites->GetSite(i);
-            quarn::TDepthIntObject a;
-            a.Value = upper->GetId();
-            a.Depth = quarn::TDepth(QStringLiteral("5.00"));
-            quarn::TDepthIntObject b;
-            b.Value = lower->GetId();
-            b.Depth = quarn::TDepth(QStringLiteral("50.00"));
-            site->SetLayerDepths({a, b});
+            SetLayerDepths(site, {{upper, QStringLiteral("5.00")}, {lower, QStringLiteral("50.00")}});
             if (!WholeGroup()->ContainsSite(site->GetId()))
                 WholeGroup()->AddSite(site->GetId());
         }

@@ -150,13 +150,7 @@ TEST_F(CohesionRealData, TheMeanOfDeliveredSpecimensKeepsItsPrecision)
     TLayer* lower = Layer(QStringLiteral("B"));
     upper->SetType(ecRockSoilType::fine_soil);
     lower->SetType(ecRockSoilType::fine_soil);
-    quarn::TDepthIntObject a;
-    a.Value = upper->GetId();
-    a.Depth = quarn::TDepth(QStringLiteral("5.00"));
-    quarn::TDepthIntObject b;
-    b.Value = lower->GetId();
-    b.Depth = quarn::TDepth(QStringLiteral("50.00"));
-    ASSERT_TRUE(site->SetLayerDepths({a, b}));
+    ASSERT_TRUE(SetLayerDepths(site, {{upper, QStringLiteral("5.00")}, {lower, QStringLiteral("50.00")}}));
     GetCurrentSampleIdManager()->UpdateLayers();
     RefreshTestData();
 
