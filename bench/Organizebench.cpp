@@ -63,7 +63,7 @@ public:
         return true;
     }
     std::shared_ptr<organize::TBasicTest> Clone() const override { return std::make_shared<OneValueTest>(*this); }
-    bool TakeInFromOriginals() override { return true; }
+    bool TakeInRows(const TTakeInBrought& brought) override { return true; }
 
 private:
     QString key_;

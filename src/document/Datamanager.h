@@ -22,7 +22,10 @@
 #include "document/Documentoptions.h"
 #include "document/Projectformat.h"
 #include "foundation/Idmanager.h"
+#include "document/Takeinbrought.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -203,19 +206,24 @@ public:
     void Rebuild();
     void AfterLoad();
     // Each organized test reads its values again from the stored files, for
-    // what the take-in brought only: the rows it made and the rows whose
-    // stored sheet or boring log it wrote with other bytes than were held
-    // (IsReadAgainAfterImport). Every other row keeps what it holds, so that
-    // a value the user typed or ticked, a remark or a reject survive a later
-    // take-in. What a take-in brought is counted from the start of its
-    // transaction (a sheet the folder's take-in reads on its own refreshes
-    // its test inside it), and afresh after an open or a clear.
+    // what the take-in brought only (TakeInBrought, handed to each test's
+    // refresh): the rows it made and the rows whose stored sheet or boring
+    // log it wrote with other bytes than were held. Every other row keeps
+    // what it holds, so that a value the user typed or ticked, a remark or a
+    // reject survive a later take-in. What a take-in brought is counted from
+    // the start of its transaction (a sheet the folder's take-in reads on its
+    // own refreshes its test inside it), and afresh after an open or a clear.
     void NotifyTestsAfterImport();
     // The same for one test (a single sheet's take-in).
     void NotifyTestAfterImport(TBasicDocumentTest* test);
-    // Outside that refresh always true. Inside it: whether a row of the id,
-    // whose own stored file is at entry (empty for none), is read again.
-    bool IsReadAgainAfterImport(int32_t rowId, const QString& entry) const;
+    // What the running take-in brought so far.
+    TTakeInBrought TakeInBrought() const;
+    // The bytes the entry held before the running take-in replaced them;
+    // empty for an entry it did not replace.
+    QByteArray HeldBeforeTakeIn(const QString& entry) const { return heldBeforeTakeIn_.value(entry); }
+    // The entry's bytes as they are (state kept), for a refresh that reads
+    // a replaced file as it was and puts the new one back.
+    bool PutEntryBytes(const QString& entry, const QByteArray& bytes);
     // Whether the object of the id was made by the running take-in.
     bool IsMadeByThisTakeIn(int32_t id) const { return id > idsBeforeTakeIn_; }
     // The three find a project or site by its name as names are compared
@@ -267,11 +275,12 @@ private:
     // Bytes AddFileEntry stored in this document (not copied with it).
     qint64 storedFileBytes_ = 0;
     // What the running take-in brought (not copied with the document): the
-    // entries AddFileEntry wrote new or with other bytes, and the largest id
+    // entries AddFileEntry wrote new or with other bytes, of those the
+    // replaced ones with the bytes they held before, and the largest id
     // before it began (a larger one is of an object it made).
     QSet<QString> entriesTakenIn_;
+    QHash<QString, QByteArray> heldBeforeTakeIn_;
     int32_t idsBeforeTakeIn_ = 0;
-    bool refreshingAfterTakeIn_ = false;
     void beginTakeIn();
     void refreshAfterImport(TBasicDocumentTest* only);
     void warnUnnamedEntries();

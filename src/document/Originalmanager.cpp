@@ -1048,37 +1048,6 @@ original::TTest* TOriginalManager::FindTest(int32_t siteId, int32_t testDataId) 
     return test;
 }
 
-bool TOriginalManager::ReadsAgain(int32_t siteId, int32_t testDataId) const
-{
-    const TDataManager* document = GetCurrentDataManager();
-    if (document->IsReadAgainAfterImport(testDataId, QString()))
-        return true;
-    const original::TTest* test = FindTest(siteId, testDataId);
-    if (test && !test->GetXmlFile().isEmpty())
-        return document->IsReadAgainAfterImport(testDataId, test->GetXmlEntry());
-    return ReadsLogAgain(siteId);
-}
-
-bool TOriginalManager::ReadsLogAgain(int32_t siteId) const
-{
-    const TDataManager* document = GetCurrentDataManager();
-    if (document->IsReadAgainAfterImport(quarn::NoValueInt, QString()))
-        return true;
-    const original::TBoring* boring = FindBoring(siteId);
-    return boring && !boring->GetXmlFile().isEmpty() &&
-           document->IsReadAgainAfterImport(quarn::NoValueInt, boring->GetXmlEntry());
-}
-
-namespace {
-
-// Whether the record's sheet is read now (see TOriginalManager::ReadsAgain).
-bool readsTestAgain(const original::TTest* test)
-{
-    return GetCurrentDataManager()->IsReadAgainAfterImport(test->GetTestDataId(), test->GetXmlEntry());
-}
-
-} // namespace
-
 bool TOriginalManager::ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) const
 {
     const original::TBoring* boring = FindBoring(siteId);
@@ -1109,7 +1078,7 @@ bool TOriginalManager::ExtractBoringPdf(int32_t siteId, QString& path) const
 bool TOriginalManager::ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TXmlData& document) const
 {
     const original::TTest* test = FindTest(siteId, testDataId);
-    if (!test || !readsTestAgain(test))
+    if (!test)
         return false;
     TStoredSheetRead read(test);
     return read.Finish(GetCurrentDataManager()->ParseXmlEntry(test->GetXmlEntry(), document));
@@ -1118,7 +1087,7 @@ bool TOriginalManager::ReadTestXml(int32_t siteId, int32_t testDataId, quarn::TX
 std::shared_ptr<quarn::TXmlData> TOriginalManager::ReadSharedTestXml(int32_t siteId, int32_t testDataId) const
 {
     const original::TTest* test = FindTest(siteId, testDataId);
-    if (!test || !readsTestAgain(test))
+    if (!test)
         return nullptr;
     TStoredSheetRead read(test);
     std::shared_ptr<quarn::TXmlData> sheet = GetCurrentDataManager()->ParsedXmlEntry(test->GetXmlEntry());
@@ -1131,8 +1100,6 @@ bool TOriginalManager::ReadTestElementText(const original::TTest* test, const QS
     text.clear();
     if (!test)
         return true;
-    if (!readsTestAgain(test))
-        return false;
     TStoredSheetRead read(test);
     QStringList texts;
     if (read.Finish(GetCurrentDataManager()->ReadEntryList(test->GetXmlEntry(), QStringList{elementName}, texts)))
@@ -1144,7 +1111,7 @@ bool TOriginalManager::ReadTestList(const original::TTest* test, const QStringLi
                                     QStringList& texts) const
 {
     texts.clear();
-    if (!test || !readsTestAgain(test))
+    if (!test)
         return false;
     TStoredSheetRead read(test);
     return read.Finish(GetCurrentDataManager()->ReadEntryList(test->GetXmlEntry(), elementNames, texts));

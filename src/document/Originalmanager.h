@@ -294,16 +294,6 @@ public:
     // Searches every boring and then every site record of the site id.
     original::TTest* FindTest(int32_t siteId, int32_t testDataId) const;
 
-    // While the tests are refreshed after a take-in
-    // (TDataManager::NotifyTestsAfterImport): whether the row of the site,
-    // by its id, is read again: one the take-in made, one whose stored sheet
-    // it wrote anew, or one without a sheet of its own whose boring's log it
-    // wrote anew. Always true outside that refresh. The reads of test files
-    // below give nothing for a row that is not read again.
-    bool ReadsAgain(int32_t siteId, int32_t testDataId) const;
-    // The same for the rows a boring's log gives (by site).
-    bool ReadsLogAgain(int32_t siteId) const;
-
     bool ReadBoringLog(int32_t siteId, quarn::TBoringLog& log) const;
     // The same log, shared with later reads of the unchanged file: read it,
     // never change it. Null where ReadBoringLog gives false.

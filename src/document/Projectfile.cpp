@@ -502,10 +502,22 @@ bool TDataManager::AddFileEntry(const QString& entry, const QString& filePath, b
         return false;
     if (const quarn::TZipFileIo::TArchiveFile* written = archive_->FindEntry(entry)) {
         storedFileBytes_ += written->data.size();
-        if (!held || written->data != before)
+        if (!held || written->data != before) {
+            // The bytes held when the take-in began are what the user's rows
+            // were read from: a file written twice in one take-in is compared
+            // with those, and one it wrote first is new, not replaced.
+            if (held && !entriesTakenIn_.contains(entry))
+                heldBeforeTakeIn_.insert(entry, before);
             entriesTakenIn_.insert(entry);
+        }
     }
     return true;
+}
+
+bool TDataManager::PutEntryBytes(const QString& entry, const QByteArray& bytes)
+{
+    const quarn::TZipFileIo::TArchiveFile* existing = archive_ ? archive_->FindEntry(entry) : nullptr;
+    return existing && existing->state != quarn::TZipFileIo::deleted && archive_->WriteEntry(entry, bytes, true);
 }
 
 bool TDataManager::ExtractEntryToTemp(const QString& entry, QString& path)

@@ -1,5 +1,7 @@
 #include "document/Registryseam.h"
 
+#include "document/Takeinbrought.h"
+
 // The stand-ins, made until their subsystems install factories. A subsystem
 // that brings its real registry replaces its stand-in unit and the default
 // below by its own factory.
@@ -13,6 +15,16 @@
 TBasicDocumentTest::~TBasicDocumentTest() = default;
 
 void TBasicDocumentTest::OnProjectLoaded() {}
+
+bool TBasicDocumentTest::TakeInFromOriginals(const TTakeInBrought& brought)
+{
+    return TakeInRows(brought);
+}
+
+bool TBasicDocumentTest::TakeInFromOriginals()
+{
+    return TakeInFromOriginals(TTakeInBrought::Everything());
+}
 
 TBasicDocumentRow::~TBasicDocumentRow() = default;
 TOrganizeRegistry::~TOrganizeRegistry() = default;

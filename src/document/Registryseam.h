@@ -24,6 +24,7 @@
 class TDataManager;
 class TLayer;
 class TLayerManager;
+class TTakeInBrought;
 
 // What the document calls on one organized test. The organized-test base
 // class derives from it.
@@ -33,8 +34,14 @@ public:
     // Run on every test after a project file was read and at the end of a
     // BORING-folder take-in; nothing by default.
     virtual void OnProjectLoaded();
-    // Run on every test after boring logs were taken in.
-    virtual bool TakeInFromOriginals() = 0;
+    // The test's values read again from the stored files: after a take-in
+    // the rows it brought (TTakeInBrought), and without one every row.
+    // TakeInRows does the reading; a test base may wrap it (the organized
+    // tests keep what the user set over items a replaced file does not
+    // change).
+    virtual bool TakeInFromOriginals(const TTakeInBrought& brought);
+    bool TakeInFromOriginals();
+    virtual bool TakeInRows(const TTakeInBrought& brought) = 0;
 };
 
 // What the document calls on one organized-test row (an id object of the

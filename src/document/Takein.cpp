@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopedValueRollback>
 
 #include <map>
 #include <memory>
@@ -262,20 +261,24 @@ void TDataManager::AfterLoad()
 void TDataManager::beginTakeIn()
 {
     entriesTakenIn_.clear();
+    heldBeforeTakeIn_.clear();
     idsBeforeTakeIn_ = idManager_ ? idManager_->GetMaxId() : 0;
+}
+
+TTakeInBrought TDataManager::TakeInBrought() const
+{
+    return TTakeInBrought(originalManager_.get(), idsBeforeTakeIn_, entriesTakenIn_, heldBeforeTakeIn_);
 }
 
 void TDataManager::refreshAfterImport(TBasicDocumentTest* only)
 {
-    // Set back on every way out, an exception included: a refresh left on
-    // would keep every later read from its file.
-    const QScopedValueRollback<bool> refreshing(refreshingAfterTakeIn_, true);
+    const TTakeInBrought brought = TakeInBrought();
     if (only) {
-        only->TakeInFromOriginals();
+        only->TakeInFromOriginals(brought);
     } else {
         for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
             if (TBasicDocumentTest* test = organizeManager_->GetTest(i))
-                test->TakeInFromOriginals();
+                test->TakeInFromOriginals(brought);
         }
     }
 }
@@ -289,15 +292,6 @@ void TDataManager::NotifyTestAfterImport(TBasicDocumentTest* test)
 {
     if (test)
         refreshAfterImport(test);
-}
-
-bool TDataManager::IsReadAgainAfterImport(int32_t rowId, const QString& entry) const
-{
-    if (!refreshingAfterTakeIn_)
-        return true;
-    if (!quarn::IsNoValue(rowId) && IsMadeByThisTakeIn(rowId))
-        return true;
-    return !entry.isEmpty() && entriesTakenIn_.contains(entry);
 }
 
 TProject* TDataManager::FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain)

@@ -1,11 +1,13 @@
 #include "organize/Basictest.h"
 
 #include "dataio/Xmldocument.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Groupmanager.h"
 #include "document/Originalmanager.h"
 #include "document/Projectsitemanager.h"
 #include "document/Sampleid.h"
+#include "document/Takeinbrought.h"
 #include "organize/Basicdata.h"
 #include "organize/Organizemanager.h"
 #include "organize/Testcodes.h"
@@ -14,6 +16,8 @@
 #include "values/Numtext.h"
 
 #include <array>
+#include <cmath>
+#include <utility>
 
 namespace quarn::param {
 
@@ -417,6 +421,131 @@ std::shared_ptr<quarn::TXmlData> TBasicTest::LoadOriginalOfData(const TBasicData
     if (!sample || !originals || quarn::IsNoValue(sample->GetSiteId()))
         return nullptr;
     return originals->ReadSharedTestXml(sample->GetSiteId(), row->GetId());
+}
+
+std::shared_ptr<quarn::TXmlData> TBasicTest::SheetToReadAgain(const TBasicData* row,
+                                                               const TTakeInBrought& brought) const
+{
+    return row && ReadsAgain(*row, brought) ? LoadOriginalOfData(row) : nullptr;
+}
+
+int32_t TBasicTest::FilesSiteOf(const TBasicData& row) const
+{
+    const TSampleId* sample = row.GetSample();
+    return sample && !quarn::IsNoValue(sample->GetSiteId()) ? sample->GetSiteId() : row.GetSiteId();
+}
+
+bool TBasicTest::ReadsAgain(const TBasicData& row, const TTakeInBrought& brought) const
+{
+    return brought.ReadsRow(FilesSiteOf(row), row.GetId());
+}
+
+namespace {
+
+// Every value of every line of a row, as it stands.
+using TRowValues = std::vector<std::vector<quarn::TValiant>>;
+
+TRowValues valuesOf(TBasicData& row)
+{
+    TRowValues lines;
+    const int line = row.GetSubLine();
+    for (int l = 0; l < row.GetRowCount(); ++l) {
+        row.SetSubLine(l);
+        std::vector<quarn::TValiant>& values = lines.emplace_back();
+        values.reserve(static_cast<size_t>(row.GetValueCount()));
+        for (int i = 0; i < row.GetValueCount(); ++i)
+            values.push_back(row.GetValue(i));
+    }
+    row.SetSubLine(line);
+    return lines;
+}
+
+// The same value in the same form: a file that gives 136.60 where it gave
+// 136.6 changed what it delivers.
+bool sameValue(const quarn::TValiant& a, const quarn::TValiant& b)
+{
+    return a.GetType() == b.GetType() && a.GetRaw() == b.GetRaw() && a.GetExponent() == b.GetExponent() &&
+           a.GetDecimals() == b.GetDecimals() && a.GetExponentDigits() == b.GetExponentDigits() &&
+           (a.GetReal() == b.GetReal() || (std::isnan(a.GetReal()) && std::isnan(b.GetReal()))) &&
+           a.GetTextValue() == b.GetTextValue();
+}
+
+// While it lives, the archive holds each file the take-in replaced as it was
+// before, so that a refresh reads what the user's rows were read from; the
+// new files are put back on every way out.
+class TReplacedFilesAsBefore {
+public:
+    explicit TReplacedFilesAsBefore(const TTakeInBrought& brought) : document_(GetCurrentDataManager())
+    {
+        quarn::TZipFileIo* archive = document_ ? document_->GetArchive() : nullptr;
+        for (auto it = brought.Replaced().constBegin(); archive && it != brought.Replaced().constEnd(); ++it) {
+            QByteArray now;
+            if (archive->ReadEntry(it.key(), now, true) && document_->PutEntryBytes(it.key(), it.value()))
+                put_.emplace_back(it.key(), std::move(now));
+        }
+    }
+    ~TReplacedFilesAsBefore()
+    {
+        for (const auto& [entry, bytes] : put_)
+            document_->PutEntryBytes(entry, bytes);
+    }
+    TReplacedFilesAsBefore(const TReplacedFilesAsBefore&) = delete;
+    TReplacedFilesAsBefore& operator=(const TReplacedFilesAsBefore&) = delete;
+
+private:
+    TDataManager* document_;
+    std::vector<std::pair<QString, QByteArray>> put_;
+};
+
+} // namespace
+
+bool TBasicTest::TakeInFromOriginals(const TTakeInBrought& brought)
+{
+    // The rows a replaced file reaches, as the user left them.
+    std::unordered_map<int32_t, TRowValues> asLeft;
+    if (ReadsRowsFromFiles() && !brought.Replaced().isEmpty()) {
+        for (int i = 0; i < GetDataCount(); ++i) {
+            TBasicData* row = GetData(i);
+            if (row && brought.ReplacesFilesOf(FilesSiteOf(*row), row->GetId()))
+                asLeft.emplace(row->GetId(), valuesOf(*row));
+        }
+    }
+    if (asLeft.empty())
+        return TakeInRows(brought);
+    // What the old files give, then what the new ones give: an item both
+    // give alike was not corrected, and keeps what the user set over it.
+    std::unordered_map<int32_t, TRowValues> asDelivered;
+    {
+        const TReplacedFilesAsBefore before(brought);
+        TakeInRows(brought);
+        for (const auto& [id, values] : asLeft) {
+            if (TBasicData* row = FindData(id))
+                asDelivered.emplace(id, valuesOf(*row));
+        }
+    }
+    const bool read = TakeInRows(brought);
+    for (const auto& [id, left] : asLeft) {
+        TBasicData* row = FindData(id);
+        const auto old = asDelivered.find(id);
+        if (!row || old == asDelivered.end())
+            continue;
+        const TRowValues now = valuesOf(*row);
+        // A file that gives the row other lines is taken as it is.
+        if (now.size() != left.size() || old->second.size() != left.size())
+            continue;
+        const int line = row->GetSubLine();
+        for (size_t l = 0; l < now.size(); ++l) {
+            if (now[l].size() != left[l].size() || old->second[l].size() != left[l].size())
+                continue;
+            row->SetSubLine(static_cast<int>(l));
+            for (size_t i = 0; i < now[l].size(); ++i) {
+                if (sameValue(old->second[l][i], now[l][i]) && !sameValue(left[l][i], now[l][i]))
+                    row->SetValue(static_cast<int>(i), left[l][i]);
+            }
+        }
+        row->SetSubLine(line);
+    }
+    return read;
 }
 
 bool TBasicTest::SelectRow(int rowIndex, bool withoutRejected) const

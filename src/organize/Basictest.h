@@ -139,8 +139,19 @@ public:
     virtual void ClearData();
     // BuildColumns, then BuildDataKeys; true whatever they give.
     virtual bool Initialize();
-    // Refreshes values from the delivered files kept in the project.
-    bool TakeInFromOriginals() override = 0;
+    // Refreshes values from the delivered files kept in the project, for the
+    // rows brought names (every row outside a take-in).
+    bool TakeInRows(const TTakeInBrought& brought) override = 0;
+    // TakeInRows; where the take-in replaced a file rows were read from, a
+    // row takes the new file's values only where they differ from what the
+    // old file gave: a value the user typed over an item the new file
+    // delivers unchanged stays, and so do a remark and a reject tick.
+    using TBasicDocumentTest::TakeInFromOriginals;
+    bool TakeInFromOriginals(const TTakeInBrought& brought) override;
+    // Whether TakeInRows reads its rows' values from the stored files; a
+    // test that builds them from records of its own (the SPT) keeps what
+    // the user set there itself.
+    virtual bool ReadsRowsFromFiles() const { return true; }
     virtual TBasicData* NewData() = 0;
     virtual TBasicData* FindData(int32_t rowId) const = 0;
     virtual TBasicData* FindDataOfSample(int32_t sampleId) const;
@@ -169,6 +180,14 @@ public:
     // the sheet does not parse. The tree is shared with later reads of the
     // same unchanged sheet: read it, never change it.
     std::shared_ptr<quarn::TXmlData> LoadOriginalOfData(const TBasicData* row) const;
+    // The same for a refresh: null for a row that brought does not read
+    // again, which keeps what it holds.
+    std::shared_ptr<quarn::TXmlData> SheetToReadAgain(const TBasicData* row, const TTakeInBrought& brought) const;
+    // Whether the refresh reads the row again, by the site its files are
+    // kept under.
+    bool ReadsAgain(const TBasicData& row, const TTakeInBrought& brought) const;
+    // That site: its sample's, else its own.
+    virtual int32_t FilesSiteOf(const TBasicData& row) const;
     // The document's test data rebuilds the items drawing on this test.
     void NotifyChanged();
 

@@ -185,14 +185,14 @@ std::shared_ptr<TBasicTest> TCompactionTest::Clone() const
     return std::make_shared<TCompactionTest>(*this);
 }
 
-bool TCompactionTest::TakeInFromOriginals()
+bool TCompactionTest::TakeInRows(const TTakeInBrought& brought)
 {
     bool allRead = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TCompactionData* row = GetRow(i);
         if (!row || row->IsUserInput())
             continue;
-        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        const std::shared_ptr<quarn::TXmlData> sheet = SheetToReadAgain(row, brought);
         if (!sheet)
             continue;
         quarn::TXmlNode* element = sheet->GetDocumentElement();

@@ -81,7 +81,7 @@ public:
     // Rows from delivered files re-read from their stored sheets. A sheet
     // without "試験情報" or "試験結果" fails its row (false at the end); the
     // other rows are read all the same.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
 
     // The sheet (its document element) into the row; false without
     // "試験情報" (the row unchanged) or without "試験結果" (method and curve

@@ -140,14 +140,14 @@ std::shared_ptr<TBasicTest> TConsolidationTest::Clone() const
     return std::make_shared<TConsolidationTest>(*this);
 }
 
-bool TConsolidationTest::TakeInFromOriginals()
+bool TConsolidationTest::TakeInRows(const TTakeInBrought& brought)
 {
     bool allRead = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TConsolidationData* row = GetRow(i);
         if (!row)
             continue;
-        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        const std::shared_ptr<quarn::TXmlData> sheet = SheetToReadAgain(row, brought);
         if (!sheet)
             continue;
         quarn::TXmlNode* element = sheet->GetDocumentElement();

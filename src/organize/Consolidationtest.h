@@ -78,7 +78,7 @@ public:
     // Every row with a stored sheet re-read from it. A sheet without
     // "試験情報" or "試験結果" fails its row (false at the end); the other
     // rows are read all the same.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
 
     // Results and stages; false without "試験情報" (the row unchanged) or
     // "試験結果".

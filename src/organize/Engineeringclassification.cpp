@@ -85,13 +85,13 @@ bool TEngineeringClassification::BuildTestColumns()
     return true;
 }
 
-bool TEngineeringClassification::TakeInFromOriginals()
+bool TEngineeringClassification::TakeInRows(const TTakeInBrought& brought)
 {
-    const bool read = TakeInItemsOfTable(*this, kKeys);
+    const bool read = TakeInItemsOfTable(*this, kKeys, brought);
     // Sheets of format version 02 name the class "分類/地盤材料の分類",
     // later ones "地盤材料の分類名"; a sheet holds one of the two, and the
     // one it lacks gives no text, which leaves the value as read.
-    return TakeInValueFromOriginals(QStringLiteral("地盤材料の分類"), FirstTestValueIndex + static_cast<int>(kClassRow)) &&
+    return TakeInValueFromOriginals(QStringLiteral("地盤材料の分類"), FirstTestValueIndex + static_cast<int>(kClassRow), brought) &&
            read;
 }
 

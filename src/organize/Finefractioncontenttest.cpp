@@ -59,9 +59,9 @@ bool TFineFractionContentTest::BuildTestColumns()
     return true;
 }
 
-bool TFineFractionContentTest::TakeInFromOriginals()
+bool TFineFractionContentTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateFineFractionContentTest()

@@ -58,9 +58,9 @@ bool TIgnitionLossTest::BuildTestColumns()
     return true;
 }
 
-bool TIgnitionLossTest::TakeInFromOriginals()
+bool TIgnitionLossTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateIgnitionLossTest()

@@ -72,7 +72,7 @@ QString TLiquidPlasticLimitTest::MethodOfCode(const QString& code)
                                         : QStringLiteral("土の液性限界・塑性限界試験");
 }
 
-bool TLiquidPlasticLimitTest::TakeInFromOriginals()
+bool TLiquidPlasticLimitTest::TakeInRows(const TTakeInBrought& brought)
 {
     for (int i = 0; i < GetDataCount(); ++i) {
         TSimpleData* row = GetSimpleData(i);
@@ -83,7 +83,7 @@ bool TLiquidPlasticLimitTest::TakeInFromOriginals()
         else if (row->GetValue(FirstTestValueIndex).IsEmpty())
             row->SetValueText(FirstTestValueIndex, MethodOfCode(QString()));
     }
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateLiquidPlasticLimitTest()

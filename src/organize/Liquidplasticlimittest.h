@@ -19,7 +19,7 @@ public:
     bool BuildDataKeys() override;
     bool DefineValueFormats(TSimpleData* row) override;
     std::shared_ptr<TBasicTest> Clone() const override;
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     bool BuildTestColumns() override;
 
     static QString MethodOfCode(const QString& code);

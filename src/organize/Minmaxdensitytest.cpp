@@ -73,9 +73,9 @@ bool TMinMaxDensityTest::BuildTestColumns()
     return true;
 }
 
-bool TMinMaxDensityTest::TakeInFromOriginals()
+bool TMinMaxDensityTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateMinMaxDensityTest()

@@ -65,9 +65,9 @@ bool TOrganicCarbonContentTest::BuildTestColumns()
     return true;
 }
 
-bool TOrganicCarbonContentTest::TakeInFromOriginals()
+bool TOrganicCarbonContentTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateOrganicCarbonContentTest()

@@ -58,9 +58,9 @@ bool TParticleDensityTest::BuildTestColumns()
     return true;
 }
 
-bool TParticleDensityTest::TakeInFromOriginals()
+bool TParticleDensityTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateParticleDensityTest()

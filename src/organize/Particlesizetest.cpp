@@ -692,14 +692,14 @@ bool TParticleSizeTest::SetCellText(int cellIndex, int rowIndex, QString& text)
     return true;
 }
 
-bool TParticleSizeTest::TakeInFromOriginals()
+bool TParticleSizeTest::TakeInRows(const TTakeInBrought& brought)
 {
     bool allRead = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TParticleSizeData* row = GetRow(i);
         if (!row)
             continue;
-        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        const std::shared_ptr<quarn::TXmlData> sheet = SheetToReadAgain(row, brought);
         if (!sheet)
             continue;
         quarn::TXmlNode* element = sheet->GetDocumentElement();

@@ -114,7 +114,7 @@ public:
     // Every row with a stored sheet re-read from it by its layout; a sheet
     // without its groups fails its row (false at the end), the other rows
     // are read all the same.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     // Builds before this one stored the fractions recomputed from the curve
     // over those the sheet delivers, shares and diameters (with the
     // coefficients from them) made up below a curve that ends at 0.075 mm

@@ -65,9 +65,9 @@ bool TPhAndElectricalConductivityTest::BuildTestColumns()
     return true;
 }
 
-bool TPhAndElectricalConductivityTest::TakeInFromOriginals()
+bool TPhAndElectricalConductivityTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreatePhAndElectricalConductivityTest()

@@ -509,7 +509,7 @@ bool TPlateLoadingTest::Initialize()
     return TBasicTest::Initialize();
 }
 
-bool TPlateLoadingTest::TakeInFromOriginals()
+bool TPlateLoadingTest::TakeInRows(const TTakeInBrought& brought)
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     if (!originals)
@@ -519,7 +519,7 @@ bool TPlateLoadingTest::TakeInFromOriginals()
                             QStringLiteral("極限支持力")};
     for (const auto& row : rows_) {
         const original::TTest* record = originals->FindTest(row->GetSiteId(), row->GetId());
-        if (!record)
+        if (!record || !brought.ReadsRow(row->GetSiteId(), row->GetId()))
             continue;
         QStringList texts;
         if (!originals->ReadTestList(record, names, texts) || texts.size() < names.size())

@@ -113,7 +113,7 @@ public:
     void OnSiteChanged(int changeKind, int32_t siteId) override;
     std::shared_ptr<TBasicTest> Clone() const override;
     bool Initialize() override;
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     // Not attached: the row's test reference stays empty.
     TBasicData* NewData() override;
     TBasicData* FindData(int32_t rowId) const override;

@@ -321,7 +321,7 @@ TPoreLoadingData* TPoreLoadingTest::AddTakenInData(int32_t siteId, const quarn::
     return row;
 }
 
-bool TPoreLoadingTest::TakeInFromOriginals()
+bool TPoreLoadingTest::TakeInRows(const TTakeInBrought& brought)
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     std::map<int32_t, std::shared_ptr<const quarn::TBoringLog>> logs;
@@ -339,7 +339,7 @@ bool TPoreLoadingTest::TakeInFromOriginals()
         // values among them; a sheet's row still stands for the log's row
         // at its depth.
         bool fromSheet = false;
-        if (originals && !originals->ReadsAgain(siteId, row->GetId())) {
+        if (originals && !brought.ReadsRow(siteId, row->GetId())) {
             const original::TTest* record = originals->FindTest(siteId, row->GetId());
             const bool ofSheet = record && !record->GetXmlFile().isEmpty() && !row->GetTestDepth().IsNoValue();
             if (ofSheet) {
@@ -349,7 +349,7 @@ bool TPoreLoadingTest::TakeInFromOriginals()
             // A sheet taken in before its boring's log has only its depths:
             // the log this take-in brought gives the rest, as it does when
             // both come together.
-            if (!ofSheet || !originals->ReadsLogAgain(siteId))
+            if (!ofSheet || !brought.ReadsLogOf(siteId))
                 continue;
             fromSheet = true;
         } else {

@@ -81,7 +81,7 @@ public:
     // log record at a sheet row's site and depth, the same test, is dropped.
     // A row without a sheet whose log cannot be read is skipped: false at
     // the end.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     TBasicData* NewData() override;
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
     void AfterLoad() override;

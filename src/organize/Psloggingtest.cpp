@@ -703,7 +703,7 @@ void TPSLoggingTest::DivideType(const TSite* site, const std::vector<TPSLoggingD
     }
 }
 
-bool TPSLoggingTest::TakeInFromOriginals()
+bool TPSLoggingTest::TakeInRows(const TTakeInBrought& brought)
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     if (!originals) {
@@ -719,7 +719,7 @@ bool TPSLoggingTest::TakeInFromOriginals()
             const int32_t siteId = project->GetBoring(b)->GetSiteId();
             // A log the take-in did not bring leaves its site's rows as they
             // are, the user's values among them.
-            if (!originals->ReadsLogAgain(siteId))
+            if (!brought.ReadsLogOf(siteId))
                 continue;
             const std::shared_ptr<const quarn::TBoringLog> read = project->ReadSharedBoringLog(b);
             // A log that cannot be read costs its own boring only: its site

@@ -101,7 +101,7 @@ public:
     void OnSiteChanged(int changeKind, int32_t siteId) override;
     std::shared_ptr<TBasicTest> Clone() const override;
     bool Initialize() override;
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     TBasicData* NewData() override;
     TBasicData* FindData(int32_t rowId) const override;
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;

@@ -97,12 +97,12 @@ QString givenText(quarn::TXmlNode* parent, const QString& name)
 
 } // namespace
 
-bool TRoomCBRTest::TakeInFromOriginals()
+bool TRoomCBRTest::TakeInRows(const TTakeInBrought& brought)
 {
     bool allRead = true;
     for (int i = 0; i < GetDataCount(); ++i) {
         TSimpleData* row = GetSimpleData(i);
-        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        const std::shared_ptr<quarn::TXmlData> sheet = SheetToReadAgain(row, brought);
         if (!sheet)
             continue;
         quarn::TXmlNode* element = sheet->GetDocumentElement();

@@ -23,7 +23,7 @@ public:
     bool BuildDataKeys() override;
     bool DefineValueFormats(TSimpleData* row) override;
     std::shared_ptr<TBasicTest> Clone() const override;
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     bool BuildTestColumns() override;
 
     // The CBR sheet (its document element) into the row; false when

@@ -66,9 +66,9 @@ bool TRoomCornIndexTest::BuildTestColumns()
     return true;
 }
 
-bool TRoomCornIndexTest::TakeInFromOriginals()
+bool TRoomCornIndexTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateRoomCornIndexTest()

@@ -58,9 +58,9 @@ bool TRoomPermeabilityTest::BuildTestColumns()
     return true;
 }
 
-bool TRoomPermeabilityTest::TakeInFromOriginals()
+bool TRoomPermeabilityTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateRoomPermeabilityTest()

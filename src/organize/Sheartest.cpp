@@ -80,9 +80,9 @@ bool TShearTest::BuildTestColumns()
     return true;
 }
 
-bool TShearTest::TakeInFromOriginals()
+bool TShearTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 QString TShearTest::MethodOfCode(const QString& code)

@@ -62,9 +62,9 @@ bool TShrinkageConstantTest::BuildTestColumns()
     return true;
 }
 
-bool TShrinkageConstantTest::TakeInFromOriginals()
+bool TShrinkageConstantTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateShrinkageConstantTest()

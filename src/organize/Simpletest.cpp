@@ -494,14 +494,14 @@ bool TSimpleTest::CopyDataTo(TSimpleTest& other) const
     return true;
 }
 
-bool TSimpleTest::TakeInValueFromOriginals(const QString& itemName, int valueIndex)
+bool TSimpleTest::TakeInValueFromOriginals(const QString& itemName, int valueIndex, const TTakeInBrought& brought)
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     if (!originals)
         return true;
     for (const auto& row : rows_) {
         const original::TTest* record = originalTestOf(*row);
-        if (!record)
+        if (!record || !ReadsAgain(*row, brought))
             continue;
         QString text;
         // An element or file that gives no text must not blank the value.
@@ -511,14 +511,15 @@ bool TSimpleTest::TakeInValueFromOriginals(const QString& itemName, int valueInd
     return true;
 }
 
-bool TSimpleTest::TakeInValuesFromOriginals(const QStringList& itemNames, int firstValueIndex)
+bool TSimpleTest::TakeInValuesFromOriginals(const QStringList& itemNames, int firstValueIndex,
+                                            const TTakeInBrought& brought)
 {
     TOriginalManager* originals = GetCurrentOriginalManager();
     if (!originals)
         return true;
     for (const auto& row : rows_) {
         const original::TTest* record = originalTestOf(*row);
-        if (!record)
+        if (!record || !ReadsAgain(*row, brought))
             continue;
         QStringList texts;
         if (!originals->ReadTestList(record, itemNames, texts))
@@ -552,7 +553,7 @@ bool TTempSimpleTest::BuildTestColumns()
     throw quarn::EQuarnError(QStringLiteral("TTempSimpleTest::BuildTestColumns"));
 }
 
-bool TTempSimpleTest::TakeInFromOriginals()
+bool TTempSimpleTest::TakeInRows(const TTakeInBrought& brought)
 {
     throw quarn::EQuarnError(QStringLiteral("TTempSimpleTest::TakeInFromOriginals"));
 }

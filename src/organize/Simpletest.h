@@ -101,11 +101,11 @@ public:
     // Every row is registered again under its id.
     void ReattachData();
     bool CopyDataTo(TSimpleTest& other) const;
-    // The item of the row's delivered test file into the value at the index;
-    // rows without a delivered file, and items that give no text, keep their
-    // value.
-    bool TakeInValueFromOriginals(const QString& itemName, int valueIndex);
-    bool TakeInValuesFromOriginals(const QStringList& itemNames, int firstValueIndex);
+    // The item of the row's delivered test file into the value at the index,
+    // for the rows brought reads again; rows without a delivered file, and
+    // items that give no text, keep their value.
+    bool TakeInValueFromOriginals(const QString& itemName, int valueIndex, const TTakeInBrought& brought);
+    bool TakeInValuesFromOriginals(const QStringList& itemNames, int firstValueIndex, const TTakeInBrought& brought);
 
     TSimpleData* GetSimpleData(int rowIndex) const;
     const std::vector<std::shared_ptr<TSimpleData>>& Rows() const { return rows_; }
@@ -138,7 +138,7 @@ public:
     // A working copy is never built or taken in: these throw EQuarnError.
     bool BuildDataKeys() override;
     bool BuildTestColumns() override;
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
     bool DefineValueFormats(TSimpleData* row) override;
     std::vector<TValueFormat> GetValueFormats() const override { return formats_; }
 

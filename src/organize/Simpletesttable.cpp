@@ -72,15 +72,15 @@ QStringList ItemsOfTable(TSimpleTestTable table, int& firstValueIndex)
     return items;
 }
 
-bool TakeInItemsOfTable(TSimpleTest& test, TSimpleTestTable table)
+bool TakeInItemsOfTable(TSimpleTest& test, TSimpleTestTable table, const TTakeInBrought& brought)
 {
     int first = FirstTestValueIndex;
     const QStringList items = ItemsOfTable(table, first);
     if (items.isEmpty())
         return true;
     if (items.size() == 1)
-        return test.TakeInValueFromOriginals(items.first(), first);
-    return test.TakeInValuesFromOriginals(items, first);
+        return test.TakeInValueFromOriginals(items.first(), first, brought);
+    return test.TakeInValuesFromOriginals(items, first, brought);
 }
 
 QString UpperAscii(const QString& source)

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <span>
 
+class TTakeInBrought;
+
 namespace organize {
 
 class TBasicTest;
@@ -56,7 +58,7 @@ void DefineValueFormatsFromTable(TSimpleData* row, TSimpleTestTable table);
 // The items of the table from its first row with an item on, in order.
 QStringList ItemsOfTable(TSimpleTestTable table, int& firstValueIndex);
 // One item through the single-item take-in, several through the list one.
-bool TakeInItemsOfTable(TSimpleTest& test, TSimpleTestTable table);
+bool TakeInItemsOfTable(TSimpleTest& test, TSimpleTestTable table, const TTakeInBrought& brought);
 
 // ASCII letters upper-cased, nothing else changed (test codes).
 QString UpperAscii(const QString& text);

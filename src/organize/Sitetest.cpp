@@ -455,9 +455,9 @@ void TSiteTest::AddRowsOfSheets()
         std::vector<original::TTest*> records = recordsOfSheet(record);
         if (static_cast<int>(records.size()) >= MostRowsOfASheet())
             continue;
-        // Read whether or not the take-in brought the sheet: only a project
-        // of an earlier version lacks rows of a sheet here, and the rows
-        // made for it are new ones, read in full; the rows it has stay.
+        // Whatever the take-in brought: only a project of an earlier version
+        // lacks rows of a sheet here, and the rows made for it are new ones,
+        // read in full; the rows it has stay.
         const std::shared_ptr<quarn::TXmlData> sheet = GetCurrentDataManager()->ParsedXmlEntry(record->GetXmlEntry());
         quarn::TXmlNode* root = sheet ? sheet->GetDocumentElement() : nullptr;
         if (!root)
@@ -495,7 +495,7 @@ void TSiteTest::AddRowsOfSheets()
     }
 }
 
-bool TSiteTest::TakeInFromOriginals()
+bool TSiteTest::TakeInRows(const TTakeInBrought& brought)
 {
     // A sheet of several rows has them all before the rows are read.
     AddRowsOfSheets();
@@ -521,7 +521,7 @@ bool TSiteTest::TakeInFromOriginals()
         TSiteTestData* row = GetSiteTestData(i);
         // A row the take-in did not bring keeps what it holds, the user's
         // values among them.
-        if (!row || (originals && !originals->ReadsAgain(row->GetSiteKey(), row->GetId())))
+        if (!row || (originals && !brought.ReadsRow(row->GetSiteKey(), row->GetId())))
             continue;
         const quarn::TBoringLog* log = logOf(row->GetSiteKey());
         if (row->GetSource() != ecSiteTestSource::bed) {
@@ -564,6 +564,12 @@ bool TSiteTest::TakeInFromOriginals()
     if (kept.size() < Rows().size())
         MutableRows().swap(kept);
     return true;
+}
+
+int32_t TSiteTest::FilesSiteOf(const TBasicData& row) const
+{
+    const auto* own = dynamic_cast<const TSiteTestData*>(&row);
+    return own ? own->GetSiteKey() : TBasicTest::FilesSiteOf(row);
 }
 
 bool TSiteTest::Assign(const TSiteTest& other)

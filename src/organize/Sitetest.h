@@ -120,7 +120,9 @@ public:
     // missing values from the log's record of its interval, then the
     // boring-log rows that repeat a ground-test row of the same site and
     // range dropped.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
+    // A row's files are kept under its own site, sample or not.
+    int32_t FilesSiteOf(const TBasicData& row) const override;
 
     // A new row of the source, code set, joined to the test; no values until
     // it is refreshed.

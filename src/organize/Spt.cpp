@@ -152,6 +152,22 @@ bool sameSteps(const std::vector<TSptDetail>& a, const std::vector<TSptDetail>& 
     return true;
 }
 
+// The new steps, each that keeps the count and length of the old step at
+// its place keeping that step's reject and comment: what the user marked on
+// a step the correction does not touch stays.
+std::vector<TSptDetail> stepsKeepingMarks(const std::vector<TSptDetail>& old, const std::vector<TSptDetail>& fresh)
+{
+    std::vector<TSptDetail> steps = fresh;
+    for (size_t i = 0; i < steps.size() && i < old.size(); ++i) {
+        if (steps[i].count.GetValue() == old[i].count.GetValue() &&
+            steps[i].length.GetValue() == old[i].length.GetValue()) {
+            steps[i].reject = old[i].reject.GetValue();
+            steps[i].comment = old[i].comment.GetValue();
+        }
+    }
+    return steps;
+}
+
 // The content of one record from the log's SPT record and its detail.
 void fillFromLog(TSptTestData& record, const quarn::TSPT& spt, const std::vector<quarn::TSPTDetail>& details)
 {
@@ -755,7 +771,7 @@ bool TSpt::MayHaveRecordsOfSite(int32_t siteId) const
     return false;
 }
 
-void TSpt::ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log)
+void TSpt::ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log, const quarn::TBoringLog* before)
 {
     std::vector<std::shared_ptr<TSptTestData>> old;
     if (MayHaveRecordsOfSite(siteId)) {
@@ -800,16 +816,30 @@ void TSpt::ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log)
             fresh.push_back(made);
             continue;
         }
-        const bool unchanged = sameDepth(kept->GetEdDepth(), made->GetEdDepth()) &&
-                               sameSteps(kept->details, made->details) &&
-                               sameSteps(kept->detailsPer10cm, made->detailsPer10cm);
-        if (!unchanged) {
-            kept->SetEdDepth(made->GetEdDepth());
-            kept->SetTotalCount(made->GetTotalCount());
-            kept->SetTotalLength(made->GetTotalLength());
-            kept->details = made->details;
-            kept->detailsPer10cm = made->detailsPer10cm;
+        // What the record was read from: the replaced log's record of the
+        // same top, else the record itself.
+        std::shared_ptr<TSptTestData> was;
+        if (before) {
+            for (const quarn::TSPT& earlier : before->Records.Spts) {
+                if (!earlier.TopDepth.IsNoValue() && !earlier.Depth.IsNoValue() &&
+                    sameDepth(earlier.TopDepth, spt.TopDepth)) {
+                    was = std::make_shared<TSptTestData>(this);
+                    fillFromLog(*was, earlier, before->Records.SptDetails);
+                    break;
+                }
+            }
         }
+        const TSptTestData& reference = was ? *was : *kept;
+        if (!sameDepth(reference.GetEdDepth(), made->GetEdDepth()))
+            kept->SetEdDepth(made->GetEdDepth());
+        if (reference.GetTotalCount() != made->GetTotalCount())
+            kept->SetTotalCount(made->GetTotalCount());
+        if (reference.GetTotalLength() != made->GetTotalLength())
+            kept->SetTotalLength(made->GetTotalLength());
+        if (!sameSteps(reference.details, made->details))
+            kept->details = stepsKeepingMarks(kept->details, made->details);
+        if (!sameSteps(reference.detailsPer10cm, made->detailsPer10cm))
+            kept->detailsPer10cm = stepsKeepingMarks(kept->detailsPer10cm, made->detailsPer10cm);
         fresh.push_back(kept);
     }
     std::vector<std::shared_ptr<TSptTestData>> records;
@@ -939,7 +969,7 @@ std::shared_ptr<TSptData> TSpt::NewDataFromSource(const TSptRowSource& source)
     return row;
 }
 
-bool TSpt::TakeInFromOriginals()
+bool TSpt::TakeInRows(const TTakeInBrought& brought)
 {
     std::vector<TSptRowSource> segments;
     {

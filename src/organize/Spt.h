@@ -81,7 +81,10 @@ public:
     // Empties the rows (the records stay), then columns and keys.
     bool Initialize() override;
     // Rebuilds every row from the records.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
+    // The rows follow the records, which keep what the user set when a
+    // replaced log is taken in (ReplaceTestDataOfSite).
+    bool ReadsRowsFromFiles() const override { return false; }
     TBasicData* NewData() override;
     TBasicData* FindData(int32_t rowId) const override;
     TBasicData* FindDataInRange(int32_t siteId, const quarn::TDepth& top, const quarn::TDepth& bottom) const override;
@@ -95,9 +98,14 @@ public:
     // The site's records become those of the log's SPT table that have both
     // depths, in table order, in the place of its old ones. An old record of
     // the same top depth keeps its object and id (each serves one new record)
-    // and stays untouched while its bottom and its steps' counts and lengths
-    // equal the new ones. The rows are not rebuilt here.
-    void ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log);
+    // and takes each item of the new one that changed: its bottom, its
+    // totals, its steps. A step that keeps its count and length keeps its
+    // reject and comment. With before (the log the records were read from,
+    // which this one replaces) an item changed when the two logs give it
+    // otherwise; without, when the record holds it otherwise. The rows are
+    // not rebuilt here.
+    void ReplaceTestDataOfSite(int32_t siteId, const quarn::TBoringLog& log,
+                               const quarn::TBoringLog* before = nullptr);
     // False only when no SPT record refers to the site (asked of the
     // registry, without a walk of the records).
     bool MayHaveRecordsOfSite(int32_t siteId) const;

@@ -43,7 +43,7 @@ public:
     bool BuildDataKeys() override;
     bool BuildTestColumns() override { return true; }
     bool DefineValueFormats(TSimpleData* row) override;
-    bool TakeInFromOriginals() override { return true; }
+    bool TakeInRows(const TTakeInBrought& brought) override { return true; }
     void DeleteDataOfSite(TSite* site) override;
 
     // Whether the entry read is kept for writing back.

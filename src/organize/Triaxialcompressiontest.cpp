@@ -224,7 +224,7 @@ QString TTriaxialCompressionTest::MethodOfCode(const QString& code)
     return standard ? QString::fromUtf16(standard->method) : QString();
 }
 
-bool TTriaxialCompressionTest::TakeInFromOriginals()
+bool TTriaxialCompressionTest::TakeInRows(const TTakeInBrought& brought)
 {
     bool allRead = true;
     for (int i = 0; i < GetRowCount(); ++i) {
@@ -235,7 +235,7 @@ bool TTriaxialCompressionTest::TakeInFromOriginals()
         const TStandard* standard = standardOf(row->GetCode());
         if (!standard)
             continue;
-        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        const std::shared_ptr<quarn::TXmlData> sheet = SheetToReadAgain(row, brought);
         if (!sheet)
             continue;
         quarn::TXmlNode* root = sheet->GetDocumentElement();

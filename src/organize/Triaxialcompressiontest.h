@@ -37,7 +37,7 @@ public:
     // sheet without "試験情報" or "強度定数" fails its row (false at the
     // end); the other rows are read all the same. A row of an unknown code,
     // or whose sheet lacks "試験情報", keeps its specimens.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
 
     // B0521 to B0524: specimens and constants.
     bool ReadSpecimenSheet(TTriaxialCompressionData* row, quarn::TXmlNode* root);

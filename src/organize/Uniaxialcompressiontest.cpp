@@ -116,14 +116,14 @@ TUniaxialCompressionData* TUniaxialCompressionTest::AppendDataForSite(int32_t si
     return row;
 }
 
-bool TUniaxialCompressionTest::TakeInFromOriginals()
+bool TUniaxialCompressionTest::TakeInRows(const TTakeInBrought& brought)
 {
     bool allRead = true;
     for (int i = 0; i < GetRowCount(); ++i) {
         TUniaxialCompressionData* row = GetRow(i);
         if (!row)
             continue;
-        const std::shared_ptr<quarn::TXmlData> sheet = LoadOriginalOfData(row);
+        const std::shared_ptr<quarn::TXmlData> sheet = SheetToReadAgain(row, brought);
         if (!sheet)
             continue;
         quarn::TXmlNode* root = sheet->GetDocumentElement();

@@ -33,7 +33,7 @@ public:
     // Every row with a stored sheet re-read from it. A sheet without
     // "試験情報", or with a specimen without "試験結果", fails its row (false
     // at the end); the other rows are read all the same.
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
 
     // One line and one curve per "供試体", specimen s on line s; lines beyond
     // the specimens go. A sheet without "供試体" leaves the values (and

@@ -58,9 +58,9 @@ bool TWaterContentTest::BuildTestColumns()
     return true;
 }
 
-bool TWaterContentTest::TakeInFromOriginals()
+bool TWaterContentTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateWaterContentTest()

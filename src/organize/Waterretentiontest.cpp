@@ -64,9 +64,9 @@ bool TWaterRetentionTest::BuildTestColumns()
     return true;
 }
 
-bool TWaterRetentionTest::TakeInFromOriginals()
+bool TWaterRetentionTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateWaterRetentionTest()

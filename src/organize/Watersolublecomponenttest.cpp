@@ -71,9 +71,9 @@ bool TWaterSolubleComponentTest::BuildTestColumns()
     return true;
 }
 
-bool TWaterSolubleComponentTest::TakeInFromOriginals()
+bool TWaterSolubleComponentTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateWaterSolubleComponentTest()

@@ -68,9 +68,9 @@ bool TWetDensityTest::BuildTestColumns()
     return true;
 }
 
-bool TWetDensityTest::TakeInFromOriginals()
+bool TWetDensityTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInItemsOfTable(*this, kKeys);
+    return TakeInItemsOfTable(*this, kKeys, brought);
 }
 
 std::shared_ptr<TBasicTest> CreateWetDensityTest()

@@ -33,7 +33,7 @@ class FakeTest : public TBasicDocumentTest {
 public:
     explicit FakeTest(std::string name) : name_(std::move(name)) {}
     void OnProjectLoaded() override { calls().push_back(name_ + ".OnProjectLoaded"); }
-    bool TakeInFromOriginals() override
+    bool TakeInRows(const TTakeInBrought& brought) override
     {
         calls().push_back(name_ + ".TakeInFromOriginals");
         return true;

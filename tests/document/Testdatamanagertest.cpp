@@ -53,7 +53,7 @@ std::shared_ptr<TableTestData> made(int32_t code, int values)
 
 class FakeSourceTest : public TBasicDocumentTest {
 public:
-    bool TakeInFromOriginals() override { return true; }
+    bool TakeInRows(const TTakeInBrought& brought) override { return true; }
 };
 
 } // namespace

@@ -55,7 +55,7 @@ public:
         return true;
     }
     std::shared_ptr<organize::TBasicTest> Clone() const override { return std::make_shared<KindsTest>(*this); }
-    bool TakeInFromOriginals() override { return true; }
+    bool TakeInRows(const TTakeInBrought& brought) override { return true; }
 
     bool failColumns = false;
 };

@@ -52,9 +52,9 @@ std::shared_ptr<organize::TBasicTest> WaterShapeTest::Clone() const
     return std::make_shared<WaterShapeTest>(*this);
 }
 
-bool WaterShapeTest::TakeInFromOriginals()
+bool WaterShapeTest::TakeInRows(const TTakeInBrought& brought)
 {
-    return TakeInValueFromOriginals(QStringLiteral("平均値w"), kWater);
+    return TakeInValueFromOriginals(QStringLiteral("平均値w"), kWater, brought);
 }
 
 // ---------------------------------------------------------------------------

@@ -37,7 +37,7 @@ public:
     bool BuildDataKeys() override;
     bool DefineValueFormats(organize::TSimpleData* row) override;
     std::shared_ptr<organize::TBasicTest> Clone() const override;
-    bool TakeInFromOriginals() override;
+    bool TakeInRows(const TTakeInBrought& brought) override;
 
     // Value positions of its rows.
     static constexpr int kWater = 5;
@@ -72,7 +72,7 @@ public:
     bool BuildDataKeys() override;
     bool DefineValueFormats(organize::TSimpleData* row) override;
     std::shared_ptr<organize::TBasicTest> Clone() const override;
-    bool TakeInFromOriginals() override { return true; }
+    bool TakeInRows(const TTakeInBrought& brought) override { return true; }
 
     static constexpr int kValue = 5;
     static constexpr int kLineReject = 6;
@@ -96,7 +96,7 @@ public:
     bool BuildDataKeys() override;
     bool DefineValueFormats(organize::TSimpleData* row) override;
     std::shared_ptr<organize::TBasicTest> Clone() const override;
-    bool TakeInFromOriginals() override { return true; }
+    bool TakeInRows(const TTakeInBrought& brought) override { return true; }
 
     // The factory of such a test.
     static TTestFactory Factory(const QString& code, const QString& element, const QStringList& keys);

@@ -245,7 +245,8 @@ TEST_F(SimpleTestTest, ValuesFromTheDeliveredFiles)
     EXPECT_EQ(loose->GetValueText(WaterShapeTest::kWater), QStringLiteral("9.9"));
 
     ASSERT_TRUE(
-        test.TakeInValuesFromOriginals({QStringLiteral("含水比"), QStringLiteral("なし")}, WaterShapeTest::kWater));
+        test.TakeInValuesFromOriginals({QStringLiteral("含水比"), QStringLiteral("なし")}, WaterShapeTest::kWater,
+                                       TTakeInBrought::Everything()));
     EXPECT_EQ(blank->GetValueText(WaterShapeTest::kWater), QStringLiteral("1.0"));
     EXPECT_EQ(read->GetValueText(WaterShapeTest::kWater), QStringLiteral("23.4"));
 }

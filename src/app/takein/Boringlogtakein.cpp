@@ -1,9 +1,12 @@
 #include "app/takein/Boringlogtakein.h"
 
+#include "app/takein/Boringlogfile.h"
 #include "app/takein/Insiturows.h"
 #include "boringlog/Boringlog.h"
+#include "dataio/Errorlist.h"
 #include "document/Datamanager.h"
 #include "document/Layer.h"
+#include "document/Originalmanager.h"
 #include "document/Registryseam.h"
 #include "document/Site.h"
 #include "organize/Organizemanager.h"
@@ -345,12 +348,22 @@ bool TakeInBoringLog(TDataManager* document, quarn::TBoringLog& log, int32_t pro
     if (!tests)
         return true;
     const quarn::TBoringLogRecords& records = log.Records;
+    // The log this one replaces, when the take-in replaced the site's
+    // stored log: a record item the two give alike keeps what it holds.
+    quarn::TBoringLog replaced;
+    const quarn::TBoringLog* before = nullptr;
+    if (const original::TBoring* boring = document->GetOriginalManager()->FindBoring(site->GetId())) {
+        const QByteArray held = document->HeldBeforeTakeIn(boring->GetXmlEntry());
+        quarn::TRefusalGathering quiet;
+        if (!held.isEmpty() && ReadBoringLogBytes(boring->GetXmlEntry(), held, replaced))
+            before = &replaced;
+    }
     // A log without SPT records still empties the site's records of a test
     // that exists; it creates no test.
     if (HasRecords(records.Spts)) {
-        ReplaceSptRecords(tests->GetOrCreateTest(QStringLiteral("A1219")), site, log);
+        ReplaceSptRecords(tests->GetOrCreateTest(QStringLiteral("A1219")), site, log, before);
     } else if (organize::TBasicTest* spt = tests->GetTestByCode(QStringLiteral("A1219")).get()) {
-        ReplaceSptRecords(spt, site, log);
+        ReplaceSptRecords(spt, site, log, before);
     }
     if (HasRecords(records.PWaves) || HasRecords(records.SWaves))
         tests->GetOrCreateTest(QStringLiteral("B1122"));

@@ -58,12 +58,13 @@ void addRangeRows(organize::TBasicTest* test, TSite* site, const std::vector<Rec
 
 } // namespace
 
-void ReplaceSptRecords(organize::TBasicTest* test, TSite* site, const quarn::TBoringLog& log)
+void ReplaceSptRecords(organize::TBasicTest* test, TSite* site, const quarn::TBoringLog& log,
+                       const quarn::TBoringLog* before)
 {
     auto* spt = dynamic_cast<organize::TSpt*>(test);
     if (!spt || !site)
         return;
-    spt->ReplaceTestDataOfSite(site->GetId(), log);
+    spt->ReplaceTestDataOfSite(site->GetId(), log, before);
 }
 
 void AddLugeonRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TLugeon>& records)

@@ -20,8 +20,11 @@ class TPoreLoading;
 
 namespace takein {
 
-// The site's SPT records become the log's records that have both depths.
-void ReplaceSptRecords(organize::TBasicTest* test, TSite* site, const quarn::TBoringLog& log);
+// The site's SPT records become the log's records that have both depths;
+// before, when given, is the log the take-in replaced (an item the two give
+// alike keeps what the record holds).
+void ReplaceSptRecords(organize::TBasicTest* test, TSite* site, const quarn::TBoringLog& log,
+                       const quarn::TBoringLog* before = nullptr);
 // A record is not added again when the site already has a row from a log
 // with the same top and bottom depth (Lugeon, permeability) or a row at the
 // same test depth (borehole loading). A test of another class gets nothing.
