@@ -18,6 +18,7 @@
 #include "strata/Stratainstall.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -268,6 +269,48 @@ std::map<QString, int> rowsBySample(TDataManager* document)
         }
     }
     return rows;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator walk(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString target = to + path.mid(from.size());
+        if (walk.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+QString pathIn(const QString& folder, const QString& relative)
+{
+    QString at = folder;
+    for (const QString& part : relative.split(u'/')) {
+        const QStringList found = QDir(at).entryList({part}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        if (found.isEmpty())
+            return QString();
+        at = QDir(at).filePath(found.first());
+    }
+    return at;
+}
+
+QByteArray withElementText(const QByteArray& bytes, const QString& name, const QString& text)
+{
+    // The delivered files here are UTF-8 or Shift_JIS; the element names
+    // and the numbers replaced are the same bytes in both only for UTF-8,
+    // which the files these tests correct are.
+    const QByteArray open = (u'<' + name + u'>').toUtf8();
+    const QByteArray close = (QStringLiteral("</") + name + u'>').toUtf8();
+    const qsizetype start = bytes.indexOf(open);
+    const qsizetype end = start < 0 ? -1 : bytes.indexOf(close, start);
+    if (end < 0)
+        return QByteArray();
+    QByteArray changed = bytes;
+    changed.replace(start + open.size(), end - start - open.size(), text.toUtf8());
+    return changed;
 }
 
 } // namespace takeintest

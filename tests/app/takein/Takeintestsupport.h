@@ -120,6 +120,14 @@ QString deliveredFile(const QString& folder, const QString& name);
 // site folders (every .XML), in name order.
 QStringList deliveryLogs(const QString& folder);
 QStringList deliverySheets(const QString& folder);
+// The folder and everything below it copied to the path (made).
+void copyTree(const QString& from, const QString& to);
+// The file of that relative path ("TEST/BRG0001/TS001001.XML") in the
+// folder, in any letter case; empty when there is none.
+QString pathIn(const QString& folder, const QString& relative);
+// The file's bytes with the text of the first element of that name (its
+// first occurrence "<name>text</name>") replaced; empty when it has none.
+QByteArray withElementText(const QByteArray& bytes, const QString& name, const QString& text);
 // A delivered folder's take-in as the user starts it: its BORING.XML where
 // there is one, else each boring log of its "DATA" on its own.
 bool takeInDelivery(TDataManager* document, const QString& folder);

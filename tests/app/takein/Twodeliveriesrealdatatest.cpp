@@ -229,33 +229,6 @@ TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
     }
 }
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator walk(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QString target = to + path.mid(from.size());
-        if (walk.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
-// The file of that relative path in the folder, in any letter case.
-QString pathIn(const QString& folder, const QString& relative)
-{
-    QString at = folder;
-    for (const QString& part : relative.split(u'/')) {
-        const QStringList found = QDir(at).entryList({part}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        if (found.isEmpty())
-            return QString();
-        at = QDir(at).filePath(found.first());
-    }
-    return at;
-}
-
 // A copy of 18000210451801649 that carries one file of 18000103101301603
 // byte for byte, under that file's name: a log, or a sheet. Either order,
 // the copy's logs alone after the other's folder, and the copy's logs or
