@@ -368,11 +368,14 @@ bool TakeInBoringLog(TDataManager* document, quarn::TBoringLog& log, int32_t pro
     if (HasRecords(records.PWaves) || HasRecords(records.SWaves))
         tests->GetOrCreateTest(QStringLiteral("B1122"));
     if (HasRecords(records.Lugeons))
-        AddLugeonRows(tests->GetOrCreateTest(QStringLiteral("B1323")), site, records.Lugeons);
+        AddLugeonRows(tests->GetOrCreateTest(QStringLiteral("B1323")), site, records.Lugeons,
+                      before ? &before->Records.Lugeons : nullptr);
     if (HasRecords(records.PoreLoadings))
-        AddPoreLoadingRows(tests->GetOrCreateTest(QStringLiteral("B1531")), site, records.PoreLoadings);
+        AddPoreLoadingRows(tests->GetOrCreateTest(QStringLiteral("B1531")), site, records.PoreLoadings,
+                           before ? &before->Records.PoreLoadings : nullptr);
     if (HasRecords(records.Permeabilities))
-        AddPermeabilityRows(tests->GetOrCreateTest(QStringLiteral("B1314")), site, records.Permeabilities);
+        AddPermeabilityRows(tests->GetOrCreateTest(QStringLiteral("B1314")), site, records.Permeabilities,
+                            before ? &before->Records.Permeabilities : nullptr);
     return true;
 }
 

@@ -28,8 +28,14 @@ void ReplaceSptRecords(organize::TBasicTest* test, TSite* site, const quarn::TBo
 // A record is not added again when the site already has a row from a log
 // with the same top and bottom depth (Lugeon, permeability) or a row at the
 // same test depth (borehole loading). A test of another class gets nothing.
-void AddLugeonRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TLugeon>& records);
-void AddPermeabilityRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TPermeability>& records);
-void AddPoreLoadingRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TPoreLoading>& records);
+// before, when given, is the table of the log the take-in replaced: where it
+// has as many records and one at the same place had other depths, that
+// record's row moves to the new depths instead of a second row being added.
+void AddLugeonRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TLugeon>& records,
+                   const std::vector<quarn::TLugeon>* before = nullptr);
+void AddPermeabilityRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TPermeability>& records,
+                         const std::vector<quarn::TPermeability>* before = nullptr);
+void AddPoreLoadingRows(organize::TBasicTest* test, TSite* site, const std::vector<quarn::TPoreLoading>& records,
+                        const std::vector<quarn::TPoreLoading>* before = nullptr);
 
 } // namespace takein

@@ -21,12 +21,12 @@ namespace {
 
 // A log of one boring with a borehole loading test at 4.50 m and an SPT
 // record at 1.15 m.
-QByteArray loggedTests(const QString& yieldPressure, int blows)
+QByteArray loggedTests(const QString& yieldPressure, int blows, const QString& depth = QStringLiteral("4.50"))
 {
     return bedXml(QStringLiteral("直す調査"), QStringLiteral("B-1"),
                   sptGroup(QStringLiteral("1.15"), blows, 300) +
                       takeintest::group(QStringLiteral("孔内載荷試験"),
-                            {{QStringLiteral("試験深度"), QStringLiteral("4.50")},
+                            {{QStringLiteral("試験深度"), depth},
                              {QStringLiteral("試験方法コード"), QStringLiteral("01")},
                              {QStringLiteral("載荷パターン"), QStringLiteral("単調載荷")},
                              {QStringLiteral("初期圧"), QStringLiteral("136.6")},
@@ -84,4 +84,25 @@ TEST(ReplacedLog, RowsTakeWhatTheCorrectionChangedAndKeepWhatTheUserSet)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(std::get<2>(records.front()), 12);
     }
+}
+
+// A correction that moves the loading test (4.50 m to 5.00 m) moves its row,
+// with the remark on it: one row, at the new depth.
+TEST(ReplacedLog, AMovedTestKeepsItsOneRow)
+{
+    DeliveryTakeInScope scope;
+    TDataManager* document = scope.document;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString log = work.filePath(QStringLiteral("BED0001.XML"));
+    writeFile(log, loggedTests(QStringLiteral("647.3"), 10));
+    ASSERT_TRUE(document->ImportBoringLogFile(log));
+    organize::TBasicData* row = loadingRow(document);
+    ASSERT_NE(row, nullptr);
+    row->SetValueText(row->FindValueIndex(QStringLiteral("comment")), QStringLiteral("再確認"));
+    writeFile(log, loggedTests(QStringLiteral("647.3"), 10, QStringLiteral("5.00")));
+    ASSERT_TRUE(document->ImportBoringLogFile(log));
+    EXPECT_EQ(textOf(document, "depth"), QStringLiteral("5.00000"));
+    EXPECT_EQ(textOf(document, "comment"), QStringLiteral("再確認"));
+    EXPECT_EQ(textOf(document, "initial_pressure"), QStringLiteral("136.6"));
 }
