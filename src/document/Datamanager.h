@@ -221,6 +221,7 @@ public:
     // The bytes the entry held before the running take-in replaced them;
     // empty for an entry it did not replace.
     QByteArray HeldBeforeTakeIn(const QString& entry) const { return heldBeforeTakeIn_.value(entry); }
+    bool ReplacedAnyEntry() const { return !heldBeforeTakeIn_.isEmpty(); }
     // The entry's bytes as they are (state kept), for a refresh that reads
     // a replaced file as it was and puts the new one back.
     bool PutEntryBytes(const QString& entry, const QByteArray& bytes);

@@ -13,6 +13,7 @@
 #include "platform/Messageservice.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace takein {
 
@@ -350,14 +351,16 @@ bool TakeInBoringLog(TDataManager* document, quarn::TBoringLog& log, int32_t pro
     const quarn::TBoringLogRecords& records = log.Records;
     // The log this one replaces, when the take-in replaced the site's
     // stored log: a record item the two give alike keeps what it holds.
-    quarn::TBoringLog replaced;
-    const quarn::TBoringLog* before = nullptr;
-    if (const original::TBoring* boring = document->GetOriginalManager()->FindBoring(site->GetId())) {
+    std::optional<quarn::TBoringLog> replaced;
+    // (Most take-ins replace nothing: the boring is not looked up then.)
+    if (const original::TBoring* boring =
+            document->ReplacedAnyEntry() ? document->GetOriginalManager()->FindBoring(site->GetId()) : nullptr) {
         const QByteArray held = document->HeldBeforeTakeIn(boring->GetXmlEntry());
         quarn::TRefusalGathering quiet;
-        if (!held.isEmpty() && ReadBoringLogBytes(boring->GetXmlEntry(), held, replaced))
-            before = &replaced;
+        if (!held.isEmpty() && !ReadBoringLogBytes(boring->GetXmlEntry(), held, replaced.emplace()))
+            replaced.reset();
     }
+    const quarn::TBoringLog* before = replaced ? &*replaced : nullptr;
     // A log without SPT records still empties the site's records of a test
     // that exists; it creates no test.
     if (HasRecords(records.Spts)) {
