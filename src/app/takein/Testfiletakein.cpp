@@ -248,6 +248,51 @@ organize::TBasicData* rowOfNoSheet(TDataManager* document, const organize::TBasi
     return nullptr;
 }
 
+// The other records of the test's site, sample and code, in the record's
+// order: those storing the test's own file (further rows of one sheet) are
+// left out. Empty for a test without a sample.
+std::vector<original::TTest*> otherRecordsOfSample(TDataManager* document, original::TSite* record,
+                                                   const original::TTest* test)
+{
+    std::vector<original::TTest*> others;
+    if (quarn::IsNoValue(test->GetSampleId()))
+        return others;
+    std::vector<TOriginalManager::TTestOfSample> same;
+    std::vector<TOriginalManager::TTestOfSample> withoutSample;
+    document->GetOriginalManager()->FindTestsOfSamples(record, test->GetCode(), {test->GetSampleId()}, same,
+                                                       withoutSample);
+    for (const TOriginalManager::TTestOfSample& item : same) {
+        original::TTest* other = recordAt(record, item);
+        if (other && other != test && other->GetXmlEntry() != test->GetXmlEntry())
+            others.push_back(other);
+    }
+    return others;
+}
+
+// Each record goes behind every other record of the site, as it is: a row
+// named by several records reads the first of them.
+void moveBehind(original::TSite* record, const std::vector<original::TTest*>& tests)
+{
+    for (original::TTest* test : tests) {
+        original::TTest* moved = record->AddTest(test->GetCode(), test->GetName());
+        moved->SetSampleId(test->GetSampleId());
+        moved->SetTestDataId(test->GetTestDataId());
+        moved->SetXmlFile(test->GetXmlFile());
+        moved->SetPdfFile(test->GetPdfFile());
+        record->RemoveTest(test);
+    }
+}
+
+// The test a held sheet stands for, found before a read-again replaces its
+// stored file: the row it shares with the other records of one test (the
+// same sheet delivered under other names), and those records.
+struct TSharedTest {
+    original::TTest* held = nullptr;
+    int32_t rowId = quarn::NoValueInt;
+    std::vector<original::TTest*> others;
+    QByteArray before;
+};
+
 // The site a single sheet belongs to by its name, unless that site holds
 // another folder's tests (a delivery's boring and its test site of one
 // name). Null when there is none. A sheet of a delivery the document holds
@@ -646,6 +691,59 @@ QString CurrentTestCode(const QString& code)
     return current.isEmpty() ? upper : current;
 }
 
+namespace {
+
+// Before a read-again stores a sheet of a sample anew: the record it is
+// stored under and, when other records of its sample and code stand for the
+// same test, that test's row and those records. A record with a row stands
+// for its row; one without (a repeat, kept without a row) for the row of the
+// sheet it repeats. The test's other records are those naming its row and
+// those without a row that hold the held file's test data. Nothing when the
+// record is alone: no sheet is read for it.
+TSharedTest findSharedTest(const QString& path, TDataManager* document, original::TSite* record,
+                           const quarn::TTestDataIndex& summary, QSet<QString>* storedNow,
+                           const std::function<bool(const original::TTest*)>& hasRow)
+{
+    TSharedTest shared;
+    if (summary.sample_number.isEmpty() || !document->GetArchive())
+        return shared;
+    original::TTest* held = FindHeldTest(path, document, record, summary, storedNow, nullptr);
+    if (!held || held->GetXmlFile().isEmpty())
+        return shared;
+    const std::vector<original::TTest*> others = otherRecordsOfSample(document, record, held);
+    if (others.empty())
+        return shared;
+    int32_t rowId = quarn::NoValueInt;
+    if (hasRow(held))
+        rowId = held->GetTestDataId();
+    else if (const original::TTest* repeated = FindRepeatedSheet(document, held, hasRow))
+        rowId = repeated->GetTestDataId();
+    if (quarn::IsNoValue(rowId))
+        return shared;
+    std::unique_ptr<TStoredSheet> own;
+    for (original::TTest* other : others) {
+        bool ofTest = other->GetTestDataId() == rowId;
+        if (!ofTest && !hasRow(other)) {
+            if (!own) {
+                own = std::make_unique<TStoredSheet>();
+                if (!readStoredSheet(document, held->GetXmlEntry(), *own))
+                    return TSharedTest();
+            }
+            TStoredSheet theirs;
+            ofTest = readStoredSheet(document, other->GetXmlEntry(), theirs) && sameTestData(*own, theirs);
+        }
+        if (ofTest)
+            shared.others.push_back(other);
+    }
+    if (shared.others.empty() || !document->GetArchive()->ReadEntry(held->GetXmlEntry(), shared.before, true))
+        return TSharedTest();
+    shared.held = held;
+    shared.rowId = rowId;
+    return shared;
+}
+
+} // namespace
+
 int ImportTestDataFile(const QString& path, TDataManager* document, int32_t projectId, original::TSite* record,
                        const quarn::TTestDataIndex& delivered, organize::TBasicTest*& test, bool readAgain,
                        QSet<QString>* storedNow, QString* repeatOf)
@@ -676,6 +774,17 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     // would be saved over it); the user is told why once.
     if (!tests->HasTest(code) && tests->TellKeptRefusal(code))
         return -4;
+    // A held sheet read again may be one of several files of one test (the
+    // delivery repeats it under another name): found before its file is
+    // replaced, while the held files still show which test it is.
+    TSharedTest shared;
+    if (readAgain) {
+        if (const std::shared_ptr<organize::TBasicTest> existing = tests->GetTestByCode(code)) {
+            shared = findSharedTest(path, document, record, summary, storedNow, [&existing](const original::TTest* t) {
+                return !quarn::IsNoValue(t->GetTestDataId()) && existing->FindData(t->GetTestDataId());
+            });
+        }
+    }
     bool tooLarge = false;
     original::TTest* stored = FindOrAddOriginalTest(path, document, record, summary, readAgain, &tooLarge, storedNow);
     if (!stored)
@@ -718,7 +827,35 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
         row->RefreshFromSample();
         return true;
     };
+    // The held file of a test of several files replaced by other bytes: the
+    // test keeps its one row, which every file of it names (a repeat kept
+    // without a row so far among them), and the row reads the file given
+    // last. That file is the user's word on the test (a corrected sheet
+    // answered yes to, or the delivery read again), while the others stay
+    // as delivered; the row reads the first record naming it, so the others
+    // go behind. A file that now holds another's test data again is named
+    // as its repeat, as when the delivery first came.
+    if (shared.held && shared.held == stored) {
+        QByteArray after;
+        if (document->GetArchive()->ReadEntry(stored->GetXmlEntry(), after, true) && after != shared.before) {
+            stored->SetTestDataId(shared.rowId);
+            TStoredSheet own;
+            const bool readable = readStoredSheet(document, stored->GetXmlEntry(), own);
+            QString sameAs;
+            for (original::TTest* other : shared.others) {
+                other->SetTestDataId(shared.rowId);
+                TStoredSheet theirs;
+                if (readable && sameAs.isEmpty() && readStoredSheet(document, other->GetXmlEntry(), theirs) &&
+                    sameTestData(own, theirs))
+                    sameAs = quarn::ArchiveNameOf(other->GetXmlEntry());
+            }
+            moveBehind(record, shared.others);
+            if (repeatOf)
+                *repeatOf = sameAs;
+        }
+    }
     if (!hasRow(stored)) {
+        const int32_t deletedRow = stored->GetTestDataId();
         // A sheet delivered twice (the same test data of the same sample and
         // code under another file) is kept, but gives no second row.
         if (const original::TTest* same = FindRepeatedSheet(document, stored, hasRow)) {
@@ -733,6 +870,18 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
             stored->SetTestDataId(listed->GetId());
         else if (!addRow(stored))
             return -1;
+        // The other files of a test whose row was deleted (the same sheet
+        // under other names) name the row it gets again, read from this one.
+        if (!quarn::IsNoValue(deletedRow)) {
+            std::vector<original::TTest*> ofTest;
+            for (original::TTest* other : otherRecordsOfSample(document, record, stored)) {
+                if (other->GetTestDataId() == deletedRow) {
+                    other->SetTestDataId(stored->GetTestDataId());
+                    ofTest.push_back(other);
+                }
+            }
+            moveBehind(record, ofTest);
+        }
     }
     // A sheet that gives several rows (a field permeability sheet of two
     // method blocks) has a record for each further row, naming the same
@@ -746,7 +895,7 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
             !addRow(further))
             return -1;
     }
-    return 1;
+    return repeatOf && !repeatOf->isEmpty() ? 2 : 1;
 }
 
 QString ReplaceSheetQuestion(const QString& file, const QString& held)
@@ -959,6 +1108,9 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
         return true;
     }
     if (result == 2) {
+        // A file of a test that names its row may have brought other bytes.
+        if (test)
+            document->NotifyTestAfterImport(test);
         // Named beside the sheet it repeats, which is never itself.
         if (repeatOf.compare(fileName, Qt::CaseInsensitive) != 0)
             showMessage(RepeatedSheetMessage(fileName, repeatOf), TPerFileKind::Repeat);

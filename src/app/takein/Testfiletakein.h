@@ -54,7 +54,10 @@ bool ImportTestFile(const QString& path, TDataManager* document);
 bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool readAgain);
 
 // 1 taken in; 2 stored without a row, as a repeat of another sheet of the
-// site (FindRepeatedSheet), whose file name goes to repeatOf; 0 no test code
+// site (FindRepeatedSheet), whose file name goes to repeatOf, or, read again
+// with other bytes, a file of a test of several files that holds another's
+// test data again (the test keeps its one row, which the file given last
+// is read for); 0 no test code
 // (message shown); -1 no record, the file could not be stored or no sample;
 // -2 no organized test for the code; -3 the file is refused for its size
 // (named in the take-in's message of those): skipped, nothing made; -4 the

@@ -5,6 +5,7 @@
 
 #include "Takeintestsupport.h"
 
+#include "app/takein/Testfiletakein.h"
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -22,7 +23,10 @@
 #include "organize/Sitetest.h"
 #include "platform/Messageservice.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -523,6 +527,98 @@ TEST_F(ResultSheets, ATestSiteNamedLikeABoringComesInUnderASiteOfItsOwn)
     const auto permeability = sampleRows("A1218", own, QStringLiteral("BNO-2"));
     ASSERT_EQ(permeability.size(), 1u);
     EXPECT_EQ(valueText(permeability[0], "permeability"), QStringLiteral("1.84E-05"));
+}
+
+// 18000210672000513's BRG0002 delivers TS002002.XML as a repeat of
+// TS001002.XML: the density 2.625 of sample BNO-2, one row. A corrected copy
+// of either (2.626), taken in alone or in a copy of the delivery read again,
+// answered yes, leaves that one row showing 2.626, also after a save and a
+// reopen, and either file taken in again after it adds no row; no to the
+// question changes nothing and says so.
+TEST_F(ResultSheets, ACorrectedFileOfASheetDeliveredTwiceLeavesOneRow)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString delivery = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210672000513");
+    const QString sheets = delivery + QStringLiteral("/TEST/BRG0002/");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto writeBytes = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto densities = [&] {
+        QStringList texts;
+        for (organize::TBasicData* row : sampleRows("A1202", siteOfTestFolder(QStringLiteral("BRG0002")),
+                                                    QStringLiteral("BNO-2")))
+            texts << valueText(row, "density");
+        return texts.join(u',').toStdString();
+    };
+    const QString project = work.filePath(QStringLiteral("p.gxr"));
+    for (const char* corrected : {"TS002002.XML", "TS001002.XML"}) {
+        const QString name = QString::fromLatin1(corrected);
+        QByteArray bytes = bytesOf(sheets + name);
+        ASSERT_TRUE(bytes.contains("<土粒子密度の平均値>2.625</土粒子密度の平均値>"));
+        bytes.replace("<土粒子密度の平均値>2.625</土粒子密度の平均値>", "<土粒子密度の平均値>2.626</土粒子密度の平均値>");
+        const QString alone = work.filePath(QStringLiteral("alone/") + name);
+        writeBytes(alone, bytes);
+        // A copy of the delivery with the corrected file in its place.
+        const QString copy = work.filePath(QStringLiteral("copy-") + name);
+        QDirIterator walk(delivery, QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString path = walk.next();
+            writeBytes(copy + path.mid(delivery.size()), bytesOf(path));
+        }
+        writeBytes(copy + QStringLiteral("/TEST/BRG0002/") + name, bytes);
+        for (const bool inCopy : {false, true}) {
+            for (const bool reopen : {false, true}) {
+                SCOPED_TRACE(name.toStdString() + (inCopy ? ", in a copy of the delivery" : ", alone") +
+                             (reopen ? ", saved and reopened first" : ""));
+                document->Clear();
+                ASSERT_TRUE(takeIn(realData, "18000210672000513"));
+                ASSERT_EQ(densities(), "2.625");
+                if (reopen) {
+                    ASSERT_TRUE(document->SaveToFile(project));
+                    ASSERT_TRUE(document->Open(project));
+                }
+                if (!inCopy) {
+                    messages.clear();
+                    messages.scriptAnswer(quarn::platform::Answer::No);
+                    EXPECT_FALSE(document->ImportTestFile(alone));
+                    EXPECT_EQ(messages.texts(), (QStringList{takein::ReplaceSheetQuestion(name, name),
+                                                             takein::SheetKeptMessage(name, name)}));
+                    EXPECT_EQ(densities(), "2.625");
+                }
+                YesAnswerService yes;
+                quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
+                if (inCopy) {
+                    EXPECT_TRUE(document->ImportBoringFolder(copy + QStringLiteral("/BORING.XML")));
+                } else {
+                    EXPECT_TRUE(document->ImportTestFile(alone));
+                    EXPECT_EQ(yes.texts(), QStringList{takein::ReplaceSheetQuestion(name, name)});
+                }
+                EXPECT_EQ(failuresOf(yes), QStringList());
+                EXPECT_EQ(densities(), "2.626");
+                ASSERT_TRUE(document->SaveToFile(project));
+                ASSERT_TRUE(document->Open(project));
+                EXPECT_EQ(densities(), "2.626") << "reopened";
+                // Either file again, the delivered one and the corrected one.
+                for (const QString& again : QStringList{sheets + QStringLiteral("TS001002.XML"),
+                                                        sheets + QStringLiteral("TS002002.XML"), alone}) {
+                    if (QFileInfo(again).fileName() == name && again != alone)
+                        continue;
+                    EXPECT_TRUE(document->ImportTestFile(again));
+                    EXPECT_EQ(densities(), "2.626") << again.toStdString();
+                }
+                quarn::platform::setMessageService(previous);
+            }
+        }
+    }
 }
 
 } // namespace

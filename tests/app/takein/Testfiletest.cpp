@@ -242,6 +242,121 @@ TEST_F(TestFile, ASheetWithoutSampleRepeatedAtTheHeldDepthsIsNamedARepeat)
     EXPECT_EQ(document->GetProjectSiteManager()->FindProjectByName(QStringLiteral("別の調査")), nullptr);
 }
 
+// A delivery whose boring B-1 holds the water content of sample T-1 twice,
+// TS001001.XML and TS002001.XML with the same test data (the second is kept
+// as a repeat, without a row). A corrected copy of either (30.2 made 30.3),
+// taken in alone or in a copy of the whole delivery read again, replaces
+// its file and leaves the test one row showing 30.3, also after a save and
+// a reopen; taking in any of the two files again after that adds no row.
+// No to the question changes nothing and says so.
+TEST_F(TestFile, ACorrectedFileOfASheetDeliveredTwiceLeavesOneRow)
+{
+    const QString survey = QStringLiteral("調査");
+    const auto sheetBytes = [&](const char* value) {
+        QByteArray bytes = dataSheetXml({"A1203", survey, "B-1", "BRG0001", "T-1", "1.00", "1.50"});
+        bytes.replace("<試験情報></試験情報>", QByteArray("<試験情報><平均値w>").append(value).append("</平均値w></試験情報>"));
+        return bytes;
+    };
+    const auto writeDelivery = [&](const QString& root, const QByteArray& first, const QByteArray& second) {
+        writeFile(root + QStringLiteral("/BORING.XML"), boringIndexXml({{QStringLiteral("B-1"), "BED0001.XML", ""}}));
+        writeFile(root + QStringLiteral("/DATA/BED0001.XML"), bedXml(survey, QStringLiteral("B-1"), sptGroup("1.00", 10, 300)));
+        writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"), first);
+        writeFile(root + QStringLiteral("/TEST/BRG0001/TS002001.XML"), second);
+    };
+    const QString delivery = dir.path() + QStringLiteral("/delivery");
+    writeDelivery(delivery, sheetBytes("30.2"), sheetBytes("30.2"));
+    const auto waterContents = [&] {
+        QStringList texts;
+        const TSite* site = siteNamed(document, QStringLiteral("B-1"));
+        organize::TSimpleTest* water = simpleTest(document, "A1203");
+        for (int r = 0; site && water && r < water->GetDataCount(); ++r) {
+            organize::TBasicData* row = water->GetData(r);
+            if (row->GetSite() == site)
+                texts << row->GetValueText(row->FindValueIndex(QStringLiteral("water_content")));
+        }
+        return texts.join(u',').toStdString();
+    };
+    const auto storedBytes = [&](const QString& name) {
+        const TSite* site = siteNamed(document, QStringLiteral("B-1"));
+        const original::TSite* record = site ? document->GetOriginalManager()->FindBoring(site->GetId()) : nullptr;
+        QByteArray bytes;
+        for (int t = 0; record && t < record->GetTestCount(); ++t) {
+            if (record->GetTest(t)->GetXmlFile() == name)
+                document->GetArchive()->ReadEntry(record->GetTest(t)->GetXmlEntry(), bytes, true);
+        }
+        return bytes;
+    };
+    const auto askedAndTold = [](const quarn::platform::RecordingMessageService& service) {
+        return service.texts().join(u'\n').toStdString();
+    };
+    const QString project = dir.filePath(QStringLiteral("p.gxr"));
+    for (const char* corrected : {"TS002001.XML", "TS001001.XML"}) {
+        const QString name = QString::fromLatin1(corrected);
+        const QString other = name == u"TS002001.XML" ? QStringLiteral("TS001001.XML") : QStringLiteral("TS002001.XML");
+        // The corrected file alone, in a folder of its own, and in a copy of
+        // the delivery.
+        const QString alone = write(QStringLiteral("alone/") + name, sheetBytes("30.3"));
+        const QString copy = dir.path() + QStringLiteral("/copy-") + name;
+        writeDelivery(copy, name == u"TS001001.XML" ? sheetBytes("30.3") : sheetBytes("30.2"),
+                      name == u"TS002001.XML" ? sheetBytes("30.3") : sheetBytes("30.2"));
+        for (const bool inCopy : {false, true}) {
+            for (const bool reopen : {false, true}) {
+                SCOPED_TRACE(name.toStdString() + (inCopy ? ", in a copy of the delivery" : ", alone") +
+                             (reopen ? ", saved and reopened" : ""));
+                document->Clear();
+                {
+                    YesAnswerService yes;
+                    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
+                    ASSERT_TRUE(document->ImportBoringFolder(delivery + QStringLiteral("/BORING.XML")));
+                    quarn::platform::setMessageService(previous);
+                }
+                ASSERT_EQ(waterContents(), "30.2");
+                if (reopen) {
+                    ASSERT_TRUE(document->SaveToFile(project));
+                    ASSERT_TRUE(document->Open(project));
+                }
+                if (!inCopy) {
+                    // No: nothing changes, and it is said.
+                    quarn::platform::RecordingMessageService answers;
+                    answers.scriptAnswer(quarn::platform::Answer::No);
+                    quarn::platform::MessageService* previous = quarn::platform::setMessageService(&answers);
+                    EXPECT_FALSE(document->ImportTestFile(alone));
+                    quarn::platform::setMessageService(previous);
+                    EXPECT_EQ(askedAndTold(answers),
+                              QString(takein::ReplaceSheetQuestion(name, name) + u'\n' +
+                                      takein::SheetKeptMessage(name, name))
+                                  .toStdString());
+                    EXPECT_EQ(waterContents(), "30.2");
+                    EXPECT_EQ(storedBytes(name), sheetBytes("30.2"));
+                }
+                // Yes, to the sheet's question or to the delivery's.
+                YesAnswerService yes;
+                quarn::platform::MessageService* previous = quarn::platform::setMessageService(&yes);
+                if (inCopy) {
+                    EXPECT_TRUE(document->ImportBoringFolder(copy + QStringLiteral("/BORING.XML")));
+                } else {
+                    EXPECT_TRUE(document->ImportTestFile(alone));
+                    EXPECT_EQ(askedAndTold(yes), takein::ReplaceSheetQuestion(name, name).toStdString());
+                }
+                EXPECT_EQ(failuresOf(yes), QStringList());
+                EXPECT_EQ(waterContents(), "30.3");
+                EXPECT_EQ(storedBytes(name), sheetBytes("30.3"));
+                EXPECT_EQ(storedBytes(other), sheetBytes("30.2"));
+                ASSERT_TRUE(document->SaveToFile(project));
+                ASSERT_TRUE(document->Open(project));
+                EXPECT_EQ(waterContents(), "30.3") << "reopened";
+                // Either file again as it is held: no row more.
+                for (const QString& again : {other, name}) {
+                    const QString held = write(QStringLiteral("again/") + again, storedBytes(again));
+                    EXPECT_TRUE(document->ImportTestFile(held));
+                    EXPECT_EQ(waterContents(), "30.3") << again.toStdString();
+                }
+                quarn::platform::setMessageService(previous);
+            }
+        }
+    }
+}
+
 // A borehole loading sheet, of the earlier code "B1421" (versions 02, 03)
 // or the current "B1531" (04), is a row of the borehole loading test with
 // the depths of its title, its measuring depth where it gives one (else the
