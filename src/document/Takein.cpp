@@ -39,6 +39,11 @@ QString ReadAgainQuestion(const QString& name)
     return u'\'' + name + QStringLiteral("'はすでに読み込まれています。再度読み込みますか?");
 }
 
+QString ReadAgainQuestion(const QString& project, const QString& name)
+{
+    return ReadAgainQuestion(project + QStringLiteral("'の'") + name);
+}
+
 QString ProjectFailedMessage()
 {
     return QStringLiteral("取り込みに失敗しました");

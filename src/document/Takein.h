@@ -18,6 +18,9 @@ namespace takein {
 QString UnknownKindMessage(const QString& path);
 // "'" + name + "'はすでに読み込まれています。再度読み込みますか?"
 QString ReadAgainQuestion(const QString& name);
+// The same of a boring that the document has in more than one project:
+// "'" + project + "'の'" + name + "'はすでに読み込まれています。再度読み込みますか?"
+QString ReadAgainQuestion(const QString& project, const QString& name);
 // "取り込みに失敗しました"
 QString ProjectFailedMessage();
 // "柱状図の取り込みに失敗しました"

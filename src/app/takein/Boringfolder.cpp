@@ -294,7 +294,12 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
             name = FindPartPlace(document, part).projectName;
         }
         readAgain = WasTakenInBefore(document, name, indexPath);
+        const bool asked = readAgain;
         project = document->FindOrAddProject(name, indexPath, readAgain);
+        // Declined, the project stays as it was: said, so that the chosen
+        // folder does not pass in silence.
+        if (!project && asked && !readAgain)
+            TPerFileMessages::Show(DeliveryKeptMessage(indexInfo.fileName(), name), TPerFileKind::Note);
         if (!project || quarn::IsNoValue(project->GetId()))
             return false;
         projectId = project->GetId();

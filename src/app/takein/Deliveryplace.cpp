@@ -2,6 +2,7 @@
 
 #include "app/takein/Boringfolder.h"
 #include "app/takein/Testfiletakein.h"
+#include "boringlog/Boringlog.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
 #include "dataio/Xmldocument.h"
@@ -10,6 +11,7 @@
 #include "document/Originalmanager.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Site.h"
 #include "exchange/Groundtestreader.h"
 #include "exchange/Testdatasummary.h"
 #include "platform/Deliveredpath.h"
@@ -147,6 +149,24 @@ QStringList listSurveyNames(const QString& testFolder)
 }
 
 } // namespace
+
+QString LogKeptMessage(const QString& file, const QString& boring)
+{
+    return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + boring +
+           QStringLiteral("'の柱状図はそのままです");
+}
+
+QString OwnProjectMessage(const QString& file, const QString& name, const QString& numbered)
+{
+    return u'\'' + file + QStringLiteral("'は、取り込み済みの'") + name + QStringLiteral("'とは別の納品のため、'") +
+           numbered + QStringLiteral("'として取り込みました");
+}
+
+QString DeliveryKeptMessage(const QString& file, const QString& project)
+{
+    return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + project +
+           QStringLiteral("'はそのままです");
+}
 
 original::TSite* FindRecordOfFolder(const original::TProject* record, const QString& folderName)
 {
@@ -473,6 +493,99 @@ TSite* boringOfLogFolder(TDataManager* document, const original::TProject* recor
     return nullptr;
 }
 
+// Whether two coordinates of logs are one: their values where both read,
+// else their delivered texts.
+bool sameCoordinate(const quarn::TCoodinate& a, const quarn::TCoodinate& b)
+{
+    if (!a.IsNoValue() && !b.IsNoValue())
+        return a.value == b.value;
+    return a.degree_text.trimmed() == b.degree_text.trimmed() && a.minute_text.trimmed() == b.minute_text.trimmed() &&
+           a.second_text.trimmed() == b.second_text.trimmed();
+}
+
+bool hasCoordinate(const quarn::TCoodinate& c)
+{
+    return !c.IsNoValue() || !c.degree_text.trimmed().isEmpty();
+}
+
+// Whether the header says where the boring lies: a position or a collar
+// elevation. Without either no log is known by its place.
+bool givesPlace(const quarn::TBoringInfo& header)
+{
+    const bool position = !header.lat_longs.empty() && (hasCoordinate(header.lat_longs.front().longitude) ||
+                                                        hasCoordinate(header.lat_longs.front().latitude));
+    return position || !header.collar_elevation.IsNoValue();
+}
+
+// Whether two headers give one place: the same position and the same
+// collar elevation.
+bool samePlace(const quarn::TBoringInfo& a, const quarn::TBoringInfo& b)
+{
+    if (a.lat_longs.empty() != b.lat_longs.empty())
+        return false;
+    if (!a.lat_longs.empty() && (!sameCoordinate(a.lat_longs.front().longitude, b.lat_longs.front().longitude) ||
+                                 !sameCoordinate(a.lat_longs.front().latitude, b.lat_longs.front().latitude)))
+        return false;
+    return a.collar_elevation.GetRawValue() == b.collar_elevation.GetRawValue();
+}
+
+// The boring whose held log the log corrects: a held log of the log's file
+// name with other bytes, whose header names the same survey and boring
+// (folded) and gives the same place. The first such boring, in project
+// order; none when the log gives no place or names no boring.
+TDeliveryPlace correctedLogPlace(TDataManager* document, const TPart& part, const QByteArray& bytes)
+{
+    TDeliveryPlace place;
+    quarn::TZipFileIo* archive = document->GetArchive();
+    if (!archive || !part.header || bytes.isEmpty() || !givesPlace(*part.header))
+        return place;
+    const QString boringKey = quarn::platform::nameKey(part.header->name.trimmed());
+    if (boringKey.isEmpty())
+        return place;
+    const QString surveyKey = quarn::platform::nameKey(part.header->survey_name.trimmed());
+    const QString name = QFileInfo(part.path).fileName().toUpper();
+    TOriginalManager* originals = document->GetOriginalManager();
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    int holding = 0;
+    for (int i = 0; i < originals->GetProjectCount(); ++i) {
+        const original::TProject* record = originals->GetProject(i);
+        for (int b = 0; b < record->GetBoringCount(); ++b) {
+            const original::TBoring* boring = record->GetBoring(b);
+            const QString entry = boring->GetXmlEntry();
+            if (entry.isEmpty() || quarn::ArchiveNameOf(entry).toUpper() != name || !keepsEntry(archive, entry) ||
+                ArchiveKeepsBytes(archive, entry, bytes))
+                continue;
+            TSite* site = projects->FindSite(boring->GetSiteId());
+            TProject* project = site ? projects->FindProject(site->GetProjectId()) : nullptr;
+            if (!project)
+                continue;
+            const std::shared_ptr<const quarn::TBoringLog> held = document->ReadSharedBoringLogEntry(entry);
+            if (!held || quarn::platform::nameKey(held->Information.name.trimmed()) != boringKey ||
+                quarn::platform::nameKey(held->Information.survey_name.trimmed()) != surveyKey ||
+                !samePlace(held->Information, *part.header))
+                continue;
+            if (++holding == 1) {
+                place.project = project;
+                place.site = site;
+            }
+        }
+    }
+    if (!place.project)
+        return place;
+    place.projectName = place.project->GetName();
+    place.reason = ePlaceReason::correctedLog;
+    // The user knows a boring by its site's name: where another project has
+    // a site of that name too, that name alone does not say which is meant.
+    place.nameProject = holding > 1;
+    const QString siteKey = quarn::platform::nameKey(place.site->GetName());
+    for (int i = 0; !place.nameProject && i < projects->GetSiteCount(); ++i) {
+        const TSite* other = projects->GetSite(i);
+        place.nameProject =
+            other->GetProjectId() != place.project->GetId() && quarn::platform::nameKey(other->GetName()) == siteKey;
+    }
+    return place;
+}
+
 } // namespace
 
 bool BearsANamePartsGave(TDataManager* document, const TProject* project, const TPart& folder)
@@ -577,6 +690,16 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
                     return placeIn(record, project, projects->FindSite(boring->GetSiteId()));
             }
         }
+    }
+    // then a held log corrected: other bytes under its file name, of its
+    // survey and boring at its place. Where the copy lies does not count: a
+    // work folder's "DATA" lacks the delivery's other logs, and a copy of
+    // the whole delivery keeps its index.
+    if (archive && part.kind == ePartKind::log) {
+        if (TDeliveryPlace corrected =
+                correctedLogPlace(document, part, bytesOnce(read, QFileInfo(part.path).absoluteFilePath()));
+            corrected.project)
+            return corrected;
     }
     // then the ground-test index and the delivery's index beside it,
     std::vector<TKeptFile> kept;

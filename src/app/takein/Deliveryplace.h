@@ -25,6 +25,7 @@ class TProject;
 class TSite;
 }
 namespace quarn {
+class TBoringInfo;
 class TTestDataIndex;
 class TZipFileIo;
 }
@@ -47,6 +48,10 @@ enum class ePlaceReason {
     ownProject,
     // The part names no survey and nothing of its delivery is held.
     noName,
+    // A log with other bytes than the held log of its survey, boring and
+    // file name, of the same place: that boring's log corrected, wherever
+    // it lies.
+    correctedLog,
 };
 
 struct TPart {
@@ -60,8 +65,10 @@ struct TPart {
     // site name, sample number, code and depths of its test.
     QString folderName;
     const quarn::TTestDataIndex* summary = nullptr;
-    // A log: the boring name it writes.
+    // A log: the boring name it writes, and its header (survey, boring,
+    // position and elevation), to know it for a held log corrected.
     QString siteName;
+    const quarn::TBoringInfo* header = nullptr;
     // A sheet lying in a site folder of a "TEST" folder.
     bool inSiteFolder = false;
 };
@@ -77,6 +84,10 @@ struct TDeliveryPlace {
     // index pairs a log with); null when the caller goes by the name.
     TSite* site = nullptr;
     ePlaceReason reason = ePlaceReason::noName;
+    // A corrected log: the boring's name alone does not say which it is
+    // (another project has a site of that name, or holds the log too), so
+    // the question names the project as well.
+    bool nameProject = false;
 };
 
 // Where a part of a delivery belongs, and why. Evidence in order: the
@@ -85,7 +96,11 @@ struct TDeliveryPlace {
 // on disk); for a sheet, the held test of the same site name, sample (or
 // depths), code and file name; the survey name, into a project that holds
 // nothing of another delivery; else a project of its own numbered after
-// the name. A project holds something of another delivery when it keeps
+// the name. A log with other bytes than a held log of the same file name,
+// survey and boring, lying at the same place (position and collar
+// elevation), is that boring's log corrected: it goes to that boring, also
+// where it lies away from its delivery or beside a part of it only. A
+// project holds something of another delivery when it keeps
 // another index than the part's own, another ground-test index, other
 // bytes under the file name of one of the delivery's logs, or (for a part
 // lying in its delivery's folders) a log or sheet the delivery lacks that
@@ -109,6 +124,16 @@ bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const QS
 // A sheet away from its delivery: the project and site whose held test is
 // the sheet's (Testfiletakein.cpp).
 TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary);
+
+// What the log take-in says where it leaves a held log as it was, or takes
+// a part into a numbered project of its own:
+// "'file'は取り込みませんでした。取り込み済みの'boring'の柱状図はそのままです",
+// "'file'は、取り込み済みの'name'とは別の納品のため、'numbered'として取り込みました".
+QString LogKeptMessage(const QString& file, const QString& boring);
+QString OwnProjectMessage(const QString& file, const QString& name, const QString& numbered);
+// The folder take-in's word where the user keeps the project as it was:
+// "'file'は取り込みませんでした。取り込み済みの'project'はそのままです".
+QString DeliveryKeptMessage(const QString& file, const QString& project);
 
 // The borings of one project record by their log's file name, to find the
 // site that keeps a delivered log byte for byte: a delivery's index may name

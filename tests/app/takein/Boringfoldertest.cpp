@@ -6,6 +6,7 @@
 
 #include "app/takein/Boringfolder.h"
 #include "app/takein/Boringlogtakein.h"
+#include "app/takein/Deliveryplace.h"
 #include "common/Boundedchild.h"
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
@@ -1080,7 +1081,9 @@ TEST_F(BoringFolder, ADeliveryTakenInAgainReplacesInsteadOfDoubling)
         messages().clear();
         messages().scriptAnswer(Answer::No);
         EXPECT_FALSE(document->ImportBoringFolder(index));
-        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("'調査A'はすでに読み込まれています。再度読み込みますか?")});
+        // Kept as it was, and said so.
+        EXPECT_EQ(messages().texts(), (QStringList{QStringLiteral("'調査A'はすでに読み込まれています。再度読み込みますか?"),
+                                                   QStringLiteral("'BORING.XML'は取り込みませんでした。取り込み済みの'調査A'はそのままです")}));
         EXPECT_EQ(snapshot(document), reopened);
 
         messages().clear();
@@ -1607,7 +1610,9 @@ TEST_F(BoringFolder, UnnamedDeliveriesUnderFoldersOfOneNameStayApart)
         messages().clear();
         messages().scriptAnswer(Answer::No);
         EXPECT_FALSE(document->ImportBoringFolder(index));
-        EXPECT_EQ(messages().texts(), QStringList{readAgainText(QString::fromLatin1(name))});
+        EXPECT_EQ(messages().texts(),
+                  (QStringList{readAgainText(QString::fromLatin1(name)),
+                               takein::DeliveryKeptMessage(QStringLiteral("BORING.XML"), QString::fromLatin1(name))}));
     }
     EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), 3); // with the document's unnamed one
 }
