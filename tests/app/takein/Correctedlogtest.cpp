@@ -61,26 +61,6 @@ public:
     bool yes = false;
 };
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator walk(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QString target = to + path.mid(from.size());
-        if (walk.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
 // What a take-in may change: the projects with their sites, the archive's
 // entries with their bytes, and the SPT records.
 struct Snapshot {
@@ -392,7 +372,7 @@ TEST_F(CorrectedLogFixture, ABoringNamedInTwoProjectsIsAskedAboutWithItsProject)
         const TProject* theirs = projects->FindProjectByName(QStringLiteral("調査D"));
         ASSERT_NE(theirs, nullptr);
         EXPECT_EQ(storedLogOf(document, projects->FindSiteByFoldedName(theirs->GetId(), QStringLiteral("B1"))),
-                  bytesOf(other + QStringLiteral("/DATA/BED0001.XML")));
+                  fileBytes(other + QStringLiteral("/DATA/BED0001.XML")));
     }
 }
 
@@ -443,7 +423,7 @@ TEST_F(CorrectedLog, TheNValueCorrectedIn18000103101301603)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     const QString delivery = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000103101301603");
-    const QByteArray original = bytesOf(deliveredFile(delivery + QStringLiteral("/DATA"), "BED0001.XML"));
+    const QByteArray original = fileBytes(deliveredFile(delivery + QStringLiteral("/DATA"), "BED0001.XML"));
     ASSERT_FALSE(original.isEmpty());
     // The second 10 cm took 2 blows, not 1: the total is 3.
     QByteArray corrected = original;
@@ -474,7 +454,7 @@ TEST_F(CorrectedLog, ALogWhoseIndexNamesItOtherwiseIsAskedByTheIndexName)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     const QString delivery = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230650904360");
-    const QByteArray original = bytesOf(deliveredFile(delivery + QStringLiteral("/DATA"), "BED0001.XML"));
+    const QByteArray original = fileBytes(deliveredFile(delivery + QStringLiteral("/DATA"), "BED0001.XML"));
     ASSERT_FALSE(original.isEmpty());
     QByteArray corrected = original;
     const QByteArray from = "<標準貫入試験_合計打撃回数>";

@@ -30,12 +30,6 @@ namespace {
 
 const QString kData = QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
 // The row of the test of the code whose sample is named so, or (a site's
 // row) whose depth is at the metres given; null for none.
 organize::TBasicData* rowWith(TDataManager* document, const QString& code, const QString& sampleName,
@@ -92,7 +86,7 @@ protected:
         copyTree(folder, copy);
         const QString file = pathIn(copy, relative);
         EXPECT_FALSE(file.isEmpty()) << relative.toStdString();
-        const QByteArray bytes = change(bytesOf(file));
+        const QByteArray bytes = change(fileBytes(file));
         EXPECT_FALSE(bytes.isEmpty()) << relative.toStdString();
         writeFile(file, bytes);
         return copy;
@@ -187,7 +181,7 @@ TEST_F(ReplacedFile, ACorrectedSheetKeepsTheValuesTypedOverItemsItLeaves)
     const QString folder = realData + kData + QStringLiteral("18000103101301603");
     const QString sheet = pathIn(folder, QStringLiteral("TEST/BRG0001/TS001001.XML"));
     ASSERT_FALSE(sheet.isEmpty());
-    const QByteArray bytes = withElementText(bytesOf(sheet), QStringLiteral("平均値ρd"), QStringLiteral("1.262"));
+    const QByteArray bytes = withElementText(fileBytes(sheet), QStringLiteral("平均値ρd"), QStringLiteral("1.262"));
     ASSERT_FALSE(bytes.isEmpty());
     const QString kept = work.filePath(QStringLiteral("TS001001.XML"));
     writeFile(kept, bytes);

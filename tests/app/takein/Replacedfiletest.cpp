@@ -46,17 +46,26 @@ QString textOf(TDataManager* document, const char* key)
     return row ? row->GetValueText(row->FindValueIndex(QString::fromLatin1(key))) : QStringLiteral("no single row");
 }
 
-} // namespace
+// The log taken in alone from a work folder, as delivered.
+class ReplacedLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        writeFile(log, loggedTests(QStringLiteral("647.3"), 10));
+        ASSERT_TRUE(document->ImportBoringLogFile(log));
+    }
 
-TEST(ReplacedLog, RowsTakeWhatTheCorrectionChangedAndKeepWhatTheUserSet)
-{
     DeliveryTakeInScope scope;
     TDataManager* document = scope.document;
     QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
     const QString log = work.filePath(QStringLiteral("BED0001.XML"));
-    writeFile(log, loggedTests(QStringLiteral("647.3"), 10));
-    ASSERT_TRUE(document->ImportBoringLogFile(log));
+};
+
+} // namespace
+
+TEST_F(ReplacedLog, RowsTakeWhatTheCorrectionChangedAndKeepWhatTheUserSet)
+{
     ASSERT_EQ(textOf(document, "initial_pressure"), QStringLiteral("136.6"));
     organize::TBasicData* row = loadingRow(document);
     row->SetValueText(row->FindValueIndex(QStringLiteral("initial_pressure")), QStringLiteral("137.6"));
@@ -88,15 +97,8 @@ TEST(ReplacedLog, RowsTakeWhatTheCorrectionChangedAndKeepWhatTheUserSet)
 
 // A correction that moves the loading test (4.50 m to 5.00 m) moves its row,
 // with the remark on it: one row, at the new depth.
-TEST(ReplacedLog, AMovedTestKeepsItsOneRow)
+TEST_F(ReplacedLog, AMovedTestKeepsItsOneRow)
 {
-    DeliveryTakeInScope scope;
-    TDataManager* document = scope.document;
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString log = work.filePath(QStringLiteral("BED0001.XML"));
-    writeFile(log, loggedTests(QStringLiteral("647.3"), 10));
-    ASSERT_TRUE(document->ImportBoringLogFile(log));
     organize::TBasicData* row = loadingRow(document);
     ASSERT_NE(row, nullptr);
     row->SetValueText(row->FindValueIndex(QStringLiteral("comment")), QStringLiteral("再確認"));

@@ -271,6 +271,12 @@ std::map<QString, int> rowsBySample(TDataManager* document)
     return rows;
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 void copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);

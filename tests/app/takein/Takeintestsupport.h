@@ -120,6 +120,8 @@ QString deliveredFile(const QString& folder, const QString& name);
 // site folders (every .XML), in name order.
 QStringList deliveryLogs(const QString& folder);
 QStringList deliverySheets(const QString& folder);
+// The file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 // The folder and everything below it copied to the path (made).
 void copyTree(const QString& from, const QString& to);
 // The file of that relative path ("TEST/BRG0001/TS001001.XML") in the
