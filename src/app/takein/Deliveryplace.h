@@ -122,7 +122,8 @@ QStringList DeliveryListSiteNames(const TPart& folder);
 bool BearsASiteNamePartsGave(TDataManager* document, const TSite* site, const QStringList& listSiteNames);
 
 // A sheet away from its delivery: the project and site whose held test is
-// the sheet's (Testfiletakein.cpp).
+// the sheet's; of several, the one whose held sheet is closest to it
+// (Testfiletakein.cpp).
 TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary);
 
 // What the log take-in says where it leaves a held log as it was, or takes

@@ -29,11 +29,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace takein {
@@ -898,11 +902,24 @@ int ImportTestDataFile(const QString& path, TDataManager* document, int32_t proj
     return repeatOf && !repeatOf->isEmpty() ? 2 : 1;
 }
 
-QString ReplaceSheetQuestion(const QString& file, const QString& held)
+namespace {
+
+// "取り込み済みの'held'", or "取り込み済みの'project'の'held'" where the
+// document has more than one project holding the test.
+QString heldOf(const QString& held, const QString& project)
 {
-    return u'\'' + file + QStringLiteral("'は、取り込み済みの'") + held +
+    return project.isEmpty()
+               ? QString(QStringLiteral("取り込み済みの'") + held + u'\'')
+               : QString(QStringLiteral("取り込み済みの'") + project + QStringLiteral("'の'") + held + u'\'');
+}
+
+} // namespace
+
+QString ReplaceSheetQuestion(const QString& file, const QString& held, const QString& project)
+{
+    return u'\'' + file + QStringLiteral("'は、") + heldOf(held, project) +
            QStringLiteral(
-               "'と同じ試験の試験データですが、内容が異なります。取り込み済みの試験ファイルを置き換えますか?");
+               "と同じ試験の試験データですが、内容が異なります。取り込み済みの試験ファイルを置き換えますか?");
 }
 
 QString HeldSheetMessage(const QString& file)
@@ -916,27 +933,92 @@ QString OtherTestMessage(const QString& file, const QString& held)
            QStringLiteral("'と同じ試料・試験の別の試験データのため、別の試験として取り込みました");
 }
 
-QString SheetKeptMessage(const QString& file, const QString& held)
+QString SheetKeptMessage(const QString& file, const QString& held, const QString& project)
 {
-    return u'\'' + file + QStringLiteral("'は取り込みませんでした。取り込み済みの'") + held +
-           QStringLiteral("'はそのままです");
+    return u'\'' + file + QStringLiteral("'は取り込みませんでした。") + heldOf(held, project) +
+           QStringLiteral("はそのままです");
 }
 
-TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& delivered)
+namespace {
+
+// The leaf elements below an element as "path=text", counted: two sheets
+// are compared element by element, whatever the order of their blocks.
+// Walked with a list, not by recursion: a delivered tree may be deep.
+QHash<QString, int> leavesOf(const quarn::TXmlNode* top, const quarn::TXmlNode* except)
 {
-    TDeliveryPlace place;
-    quarn::TTestDataIndex summary = delivered;
-    summary.test_code = CurrentTestCode(delivered.test_code);
-    if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
-        return place;
+    QHash<QString, int> leaves;
+    std::vector<std::pair<const quarn::TXmlNode*, QString>> pending;
+    for (int i = top ? top->GetCount() - 1 : -1; i >= 0; --i) {
+        const quarn::TXmlNode* child = top->GetChild(i);
+        if (child != except && child->kind == quarn::XmlKindElement)
+            pending.emplace_back(child, child->name);
+    }
+    while (!pending.empty()) {
+        const auto [node, path] = pending.back();
+        pending.pop_back();
+        int elements = 0;
+        for (int i = node->GetCount() - 1; i >= 0; --i) {
+            const quarn::TXmlNode* child = node->GetChild(i);
+            if (child->kind == quarn::XmlKindElement) {
+                pending.emplace_back(child, path + u'/' + child->name);
+                ++elements;
+            }
+        }
+        if (elements == 0)
+            ++leaves[path + u'=' + node->text.trimmed()];
+    }
+    return leaves;
+}
+
+// The leaves one of two counts has and the other lacks.
+int leavesApart(const QHash<QString, int>& a, const QHash<QString, int>& b)
+{
+    int apart = 0;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        apart += std::abs(it.value() - b.value(it.key()));
+    for (auto it = b.cbegin(); it != b.cend(); ++it) {
+        if (!a.contains(it.key()))
+            apart += it.value();
+    }
+    return apart;
+}
+
+// A project whose site of the sheet's site name holds the sheet's test.
+struct THeldOfProject {
+    TProject* project = nullptr;
+    TSite* site = nullptr;
+    // The held sheet writes a survey that folds as the sheet's; and the
+    // leaves of its header and of the rest that the two do not share (an
+    // unread sheet shares none).
+    bool surveyFolds = false;
+    int titleApart = std::numeric_limits<int>::max();
+    int restApart = std::numeric_limits<int>::max();
+};
+
+// Every project whose site of the sheet's site name holds its test, in
+// the document's order, and how close each held sheet is to the sheet:
+// of a sample, the held sheet of its name, or the same test data under
+// another (another sheet of the sample is another test, which a project of
+// another survey may hold); without a sample, the held one of the same
+// depths. The sheet itself is read only when a held sheet needs it.
+// False when the sheet cannot be read where it has to be.
+bool projectsHoldingTest(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary,
+                         std::vector<THeldOfProject>& holding)
+{
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     TOriginalManager* originals = document->GetOriginalManager();
     const QString fileName = QFileInfo(path).fileName().toUpper();
     const QString surveyKey = quarn::platform::nameKey(summary.survey_name.trimmed());
     std::unique_ptr<TStoredSheet> own;
-    // Two deliveries may hold a test of one site name, sample, code and file
-    // name ("B-1", "T-1", "TS001001.XML"): the sheet's own is the one whose
-    // held sheet names the same survey, else the first.
+    const auto readOwn = [&] {
+        if (!own) {
+            own = std::make_unique<TStoredSheet>();
+            if (!readSheetFile(path, *own))
+                own->root = nullptr;
+        }
+        return own->root != nullptr;
+    };
+    std::vector<std::unique_ptr<TStoredSheet>> theirs;
     for (int i = 0; i < projects->GetProjectCount(); ++i) {
         TProject* project = projects->GetProject(i);
         TSite* site = projects->FindSiteByFoldedName(project->GetId(), summary.site_name);
@@ -945,32 +1027,84 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
             record = originals->FindSiteRecord(site->GetId());
         const original::TTest* held =
             record ? FindHeldTest(path, document, record, summary, nullptr, nullptr) : nullptr;
-        // Of a sample, the held sheet of its name, or the same test data
-        // under another (another sheet of the sample is another test, which
-        // a project of another survey may hold); without a sample, the held
-        // one of the same depths.
         if (!held)
             continue;
-        TStoredSheet theirs;
-        const bool readTheirs = readStoredSheet(document, held->GetXmlEntry(), theirs);
+        auto stored = std::make_unique<TStoredSheet>();
+        if (!readStoredSheet(document, held->GetXmlEntry(), *stored))
+            stored->root = nullptr;
         if (!summary.sample_number.isEmpty() && quarn::ArchiveNameOf(held->GetXmlEntry()).toUpper() != fileName) {
-            if (!own) {
-                own = std::make_unique<TStoredSheet>();
-                if (!readSheetFile(path, *own))
-                    return TDeliveryPlace();
-            }
-            if (!readTheirs || !sameTestData(*own, theirs))
+            if (!readOwn())
+                return false;
+            if (!stored->root || !sameTestData(*own, *stored))
                 continue;
         }
-        TDeliveryPlace found;
-        found.project = project;
-        found.site = site;
-        if (readTheirs && quarn::platform::nameKey(theirs.summary.survey_name.trimmed()) == surveyKey)
-            return found;
-        if (!place.project)
-            place = found;
+        THeldOfProject one;
+        one.project = project;
+        one.site = site;
+        one.surveyFolds = stored->root && quarn::platform::nameKey(stored->summary.survey_name.trimmed()) == surveyKey;
+        holding.push_back(one);
+        theirs.push_back(std::move(stored));
     }
+    if (holding.size() < 2 || !readOwn())
+        return true;
+    // Two deliveries of alike-named surveys may each hold a sheet of one
+    // site, sample, code and file name: a corrected sheet differs from its
+    // own delivery's in the values corrected only, while another delivery's
+    // differs in its header too (the survey as written, the organisation,
+    // the dates and tester, the position, the sample's serial) and mostly in
+    // its data. So the header's elements are weighed first, then the rest.
+    const QHash<QString, int> ownTitle = leavesOf(own->title, nullptr);
+    const QHash<QString, int> ownRest = leavesOf(own->root, own->title);
+    for (size_t i = 0; i < holding.size(); ++i) {
+        if (!theirs[i]->root)
+            continue;
+        holding[i].titleApart = leavesApart(ownTitle, leavesOf(theirs[i]->title, nullptr));
+        holding[i].restApart = leavesApart(ownRest, leavesOf(theirs[i]->root, theirs[i]->title));
+    }
+    return true;
+}
+
+// Whether a is the closer of two held sheets: a held sheet writing the
+// same survey first, then by the header, then by the rest.
+bool isCloser(const THeldOfProject& a, const THeldOfProject& b)
+{
+    return std::tuple(!a.surveyFolds, a.titleApart, a.restApart) <
+           std::tuple(!b.surveyFolds, b.titleApart, b.restApart);
+}
+
+} // namespace
+
+TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, const quarn::TTestDataIndex& delivered)
+{
+    TDeliveryPlace place;
+    quarn::TTestDataIndex summary = delivered;
+    summary.test_code = CurrentTestCode(delivered.test_code);
+    if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
+        return place;
+    std::vector<THeldOfProject> holding;
+    if (!projectsHoldingTest(document, path, summary, holding) || holding.empty())
+        return place;
+    // The closest held sheet's; of equally close ones (nothing decides), the
+    // first, and the question names its project.
+    const THeldOfProject* closest = &holding.front();
+    for (const THeldOfProject& one : holding) {
+        if (isCloser(one, *closest))
+            closest = &one;
+    }
+    place.project = closest->project;
+    place.site = closest->site;
     return place;
+}
+
+int ProjectsHoldingTest(TDataManager* document, const QString& path, const quarn::TTestDataIndex& delivered)
+{
+    quarn::TTestDataIndex summary = delivered;
+    summary.test_code = CurrentTestCode(delivered.test_code);
+    if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
+        return 0;
+    std::vector<THeldOfProject> holding;
+    projectsHoldingTest(document, path, summary, holding);
+    return static_cast<int>(holding.size());
 }
 
 bool ImportTestFile(const QString& path, TDataManager* document)
@@ -1081,8 +1215,12 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
             storedNow = &heldEntries;
             otherTestOf = heldName;
         } else if (!same && !readAgain) {
-            if (!quarn::platform::messageService().askYesNo(ReplaceSheetQuestion(fileName, heldName))) {
-                showMessage(SheetKeptMessage(fileName, heldName), TPerFileKind::Note);
+            // Where another project holds the test too, the question says
+            // whose sheet it replaces.
+            const QString projectName =
+                ProjectsHoldingTest(document, path, current) > 1 ? project->GetName() : QString();
+            if (!quarn::platform::messageService().askYesNo(ReplaceSheetQuestion(fileName, heldName, projectName))) {
+                showMessage(SheetKeptMessage(fileName, heldName, projectName), TPerFileKind::Note);
                 return false;
             }
             readAgain = true;

@@ -95,11 +95,17 @@ original::TTest* FindHeldTest(const QString& path, TDataManager* document, origi
 // The single sheet's questions and messages when the site holds its test:
 // "'file'は、取り込み済みの'held'と同じ試験の試験データですが、内容が異なります。…置き換えますか?"
 // and, when the user says no, "'file'は取り込みませんでした。取り込み済みの'held'はそのままです".
-QString ReplaceSheetQuestion(const QString& file, const QString& held);
+// Where more than one project holds the test, project names the one whose
+// sheet is meant: "取り込み済みの'project'の'held'".
+QString ReplaceSheetQuestion(const QString& file, const QString& held, const QString& project = QString());
 // A sheet of other data for a sample and code held under another file name:
 // taken in as a test of its own, and said so.
 QString OtherTestMessage(const QString& file, const QString& held);
-QString SheetKeptMessage(const QString& file, const QString& held);
+QString SheetKeptMessage(const QString& file, const QString& held, const QString& project = QString());
+
+// How many projects hold the sheet's test at a site of its site name (as
+// FindHeldTestPlace looks for it).
+int ProjectsHoldingTest(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary);
 
 // Null with tooLarge set when the sheet is refused for its size (above its
 // ceiling, or past the take-in's total). A record whose XML entry is in

@@ -18,6 +18,7 @@
 #include "organize/Poreloadingtest.h"
 #include "organize/Simpletest.h"
 #include "platform/Messageservice.h"
+#include "platform/Textutil.h"
 
 #include <QTemporaryDir>
 
@@ -600,8 +601,9 @@ TEST_F(TestFile, ACorrectedSheetKeptElsewhereReplacesItsOwnDeliverysSheet)
         pelorum::test::messages().clear();
         pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
         EXPECT_TRUE(document->ImportTestFile(elsewhere));
-        const QString question =
-            takein::ReplaceSheetQuestion(QStringLiteral("TS001001.XML"), QStringLiteral("TS001001.XML"));
+        // Both projects hold the test: the question names the one it means.
+        const QString question = takein::ReplaceSheetQuestion(QStringLiteral("TS001001.XML"),
+                                                              QStringLiteral("TS001001.XML"), QStringLiteral("調査Y"));
         EXPECT_EQ(pelorum::test::messages().texts().join(u'\n').toStdString(), question.toStdString());
         // The first's project keeps its delivery as delivered; the second's
         // keeps the corrected sheet in place of its own.
@@ -619,6 +621,224 @@ TEST_F(TestFile, ACorrectedSheetKeptElsewhereReplacesItsOwnDeliverysSheet)
             }
         }
         EXPECT_EQ(deliveries, 2);
+    }
+}
+
+// Two deliveries of surveys whose names fold equal, each with boring B.No.2
+// whose sample T.2-1 has its water-content sheet TS001001.XML, delivered by
+// other companies on other days with other values. Nothing of the names
+// tells the two apart.
+class AlikeDeliveries : public TestFile {
+protected:
+    struct Delivery {
+        QString root;
+        QString survey;
+        QByteArray sheet;
+        QString corrected; // the sheet corrected, kept in a folder of its own
+        QString correctedWater;
+    };
+
+    static QByteArray waterSheet(const QString& survey, const QString& company, const QString& day,
+                                 const QString& tester, const QStringList& water)
+    {
+        QByteArray bytes = dataSheetXml({"A1203", survey, "B.No.2", "BRG0002", "T.2-1", "5.00", "5.80"});
+        bytes = withElementText(bytes, QStringLiteral("調査業者名"), company);
+        bytes = withElementText(bytes, QStringLiteral("試験開始年月日"), day);
+        bytes = withElementText(bytes, QStringLiteral("試験終了年月日"), day);
+        bytes = withElementText(bytes, QStringLiteral("試験者"), tester);
+        QString data;
+        for (int i = 0; i + 1 < water.size(); ++i)
+            data += QStringLiteral("<サンプル><容器No>%1</容器No><w>%2</w></サンプル>").arg(i + 1).arg(water[i]);
+        data += element(QStringLiteral("平均値w"), water.back());
+        bytes.replace("<試験情報></試験情報>", ("<試験情報>" + data + "</試験情報>").toUtf8());
+        return bytes;
+    }
+
+    Delivery writeDelivery(const QString& name, const QString& survey, const QByteArray& sheet,
+                           const QString& correctedWater)
+    {
+        Delivery delivery{dir.path() + u'/' + name, survey, sheet, {}, correctedWater};
+        writeFile(delivery.root + QStringLiteral("/BORING.XML"),
+                  boringIndexXml({{QStringLiteral("B.No.2"), "BED0001.XML", ""}}) + "<!-- " + name.toUtf8() + " -->");
+        writeFile(delivery.root + QStringLiteral("/DATA/BED0001.XML"),
+                  bedXml(survey, QStringLiteral("B.No.2"), sptGroup("1.00", name == u"A" ? 10 : 12, 300)));
+        writeFile(delivery.root + QStringLiteral("/TEST/BRG0002/TS001001.XML"), sheet);
+        // The corrected sheet differs from its delivery's in the mean only.
+        const QByteArray corrected = withElementText(sheet, QStringLiteral("平均値w"), correctedWater);
+        delivery.corrected = write(QStringLiteral("kept%1/TS001001.XML").arg(name), corrected);
+        return delivery;
+    }
+
+    // The id of the project that keeps the delivery's index as delivered,
+    // or -1. Ids, not objects: a take-in that keeps nothing puts the
+    // document back as it was.
+    int32_t projectOf(const Delivery& delivery)
+    {
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        for (int i = 0; i < projects->GetProjectCount(); ++i) {
+            QStringList faults;
+            if (keptDeliveredFiles(document, projects->GetProject(i)->GetId(), delivery.root, faults)
+                    .contains(QStringLiteral("BORING.XML")) &&
+                !faults.join(u'\n').contains(QStringLiteral("BORING.XML")))
+                return projects->GetProject(i)->GetId();
+        }
+        return -1;
+    }
+    QString nameOf(int32_t project) const
+    {
+        const TProject* found = document->GetProjectSiteManager()->FindProject(project);
+        return found ? found->GetName() : QStringLiteral("(none)");
+    }
+    // The delivered files the project keeps with other bytes.
+    QStringList changedFiles(int32_t project, const Delivery& delivery)
+    {
+        QStringList faults;
+        keptDeliveredFiles(document, project, delivery.root, faults);
+        return faults;
+    }
+    // The water content of the project's T.2-1 row(s).
+    QString waterOf(int32_t project)
+    {
+        QStringList texts;
+        organize::TSimpleTest* water = simpleTest(document, "A1203");
+        for (int r = 0; water && r < water->GetDataCount(); ++r) {
+            organize::TBasicData* row = water->GetData(r);
+            const TSampleId* sample = document->GetSampleIdManager()->FindSample(row->GetSampleId());
+            const TSite* site = sample ? document->GetProjectSiteManager()->FindSite(sample->GetSiteId()) : nullptr;
+            if (site && site->GetProjectId() == project)
+                texts << row->GetValueText(row->FindValueIndex(QStringLiteral("water_content")));
+        }
+        return texts.join(u',');
+    }
+    // Both deliveries by their folders in the order given, and the document
+    // saved and opened again where asked.
+    void takeIn(const Delivery& first, const Delivery& second, bool reopen)
+    {
+        document->Clear();
+        pelorum::test::messages().clear();
+        ASSERT_TRUE(document->ImportBoringFolder(first.root + QStringLiteral("/BORING.XML")));
+        ASSERT_TRUE(document->ImportBoringFolder(second.root + QStringLiteral("/BORING.XML")))
+            << pelorum::test::messages().texts().join(u'|').toStdString();
+        if (reopen) {
+            const QString file = dir.path() + QStringLiteral("/alike.gxr");
+            ASSERT_TRUE(document->SaveToFile(file));
+            document->Clear();
+            ASSERT_TRUE(document->Open(file));
+        }
+        pelorum::test::messages().clear();
+    }
+
+    const QString file = QStringLiteral("TS001001.XML");
+};
+
+// The corrected sheet of either delivery, whichever was taken in first, and
+// also after a save and reopen: the question names its own delivery's
+// project (two hold the test), no keeps both as delivered, and yes replaces
+// only its own delivery's sheet and row.
+TEST_F(AlikeDeliveries, ACorrectedSheetReplacesOnlyItsOwnDeliverysSheet)
+{
+    const QString surveyA = QStringLiteral("道路改良工事\u3000地質調査業務委託");
+    const QString surveyB = QStringLiteral("道路改良工事 地質調査業務委託");
+    ASSERT_EQ(quarn::platform::nameKey(surveyA), quarn::platform::nameKey(surveyB));
+    const Delivery a = writeDelivery(
+        QStringLiteral("A"), surveyA,
+        waterSheet(surveyA, QStringLiteral("甲地質"), QStringLiteral("2016-04-06"), QStringLiteral("山田"),
+                   {QStringLiteral("30.1"), QStringLiteral("30.5"), QStringLiteral("30.3")}),
+        QStringLiteral("31.3"));
+    const Delivery b = writeDelivery(
+        QStringLiteral("B"), surveyB,
+        waterSheet(surveyB, QStringLiteral("乙調査"), QStringLiteral("2017-11-20"), QStringLiteral("田中"),
+                   {QStringLiteral("42.0"), QStringLiteral("42.4"), QStringLiteral("42.2")}),
+        QStringLiteral("43.2"));
+    for (const bool reopen : {false, true}) {
+        for (const bool aFirst : {true, false}) {
+            for (const Delivery* own : {&a, &b}) {
+                const Delivery* other = own == &a ? &b : &a;
+                SCOPED_TRACE(QStringLiteral("%1 first, the corrected sheet of %2%3")
+                                 .arg(aFirst ? QStringLiteral("A") : QStringLiteral("B"),
+                                      own == &a ? QStringLiteral("A") : QStringLiteral("B"),
+                                      reopen ? QStringLiteral(", after a save and reopen") : QString())
+                                 .toStdString());
+                takeIn(aFirst ? a : b, aFirst ? b : a, reopen);
+                const int32_t ownProject = projectOf(*own);
+                const int32_t otherProject = projectOf(*other);
+                ASSERT_NE(ownProject, -1);
+                ASSERT_NE(otherProject, -1);
+                ASSERT_NE(ownProject, otherProject);
+                const QString ownWater = waterOf(ownProject);
+                const QString otherWater = waterOf(otherProject);
+                ASSERT_FALSE(ownWater.isEmpty());
+                ASSERT_FALSE(otherWater.isEmpty());
+                const QString question = takein::ReplaceSheetQuestion(file, file, nameOf(ownProject));
+                // No: both stay as delivered, and the message names the same project.
+                pelorum::test::messages().scriptAnswer(quarn::platform::Answer::No);
+                EXPECT_FALSE(document->ImportTestFile(own->corrected));
+                EXPECT_EQ(pelorum::test::messages().texts(),
+                          (QStringList{question, takein::SheetKeptMessage(file, file, nameOf(ownProject))}));
+                EXPECT_EQ(changedFiles(ownProject, *own), QStringList());
+                EXPECT_EQ(changedFiles(otherProject, *other), QStringList());
+                // Yes: its own delivery's sheet and row only.
+                pelorum::test::messages().clear();
+                pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+                EXPECT_TRUE(document->ImportTestFile(own->corrected));
+                EXPECT_EQ(pelorum::test::messages().texts(), QStringList{question});
+                EXPECT_EQ(changedFiles(ownProject, *own).size(), 1)
+                    << changedFiles(ownProject, *own).join(u'\n').toStdString();
+                EXPECT_EQ(changedFiles(otherProject, *other), QStringList());
+                EXPECT_EQ(waterOf(ownProject), own->correctedWater);
+                EXPECT_EQ(waterOf(otherProject), otherWater);
+                std::set<int32_t> withSites;
+                for (int i = 0; i < document->GetProjectSiteManager()->GetSiteCount(); ++i)
+                    withSites.insert(document->GetProjectSiteManager()->GetSite(i)->GetProjectId());
+                EXPECT_EQ(withSites, (std::set<int32_t>{ownProject, otherProject}));
+            }
+        }
+    }
+}
+
+// Where the held sheets are equally close to the sheet (it differs from each
+// in the same number of elements, header and data alike), nothing decides:
+// the question names the project whose sheet it replaces, and yes replaces
+// that one only.
+TEST_F(AlikeDeliveries, ATieIsAskedWithTheProjectsName)
+{
+    const QString surveyA = QStringLiteral("道路改良工事\u3000地質調査業務委託");
+    const QString surveyB = QStringLiteral("道路改良工事 地質調査業務委託");
+    const QStringList water{QStringLiteral("30.1"), QStringLiteral("30.5"), QStringLiteral("30.3")};
+    const Delivery a = writeDelivery(
+        QStringLiteral("A"), surveyA,
+        waterSheet(surveyA, QStringLiteral("甲地質"), QStringLiteral("2016-04-06"), QStringLiteral("山田"), water),
+        QStringLiteral("31.3"));
+    const Delivery b = writeDelivery(
+        QStringLiteral("B"), surveyB,
+        waterSheet(surveyB, QStringLiteral("甲地質"), QStringLiteral("2016-04-06"), QStringLiteral("田中"), water),
+        QStringLiteral("31.3"));
+    // Written with a third spacing and a third tester: one leaf of the
+    // header apart from each, the same mean apart from each.
+    const QString surveyC = QStringLiteral("道路改良工事地質調査業務委託");
+    QByteArray between =
+        waterSheet(surveyC, QStringLiteral("甲地質"), QStringLiteral("2016-04-06"), QStringLiteral("鈴木"), water);
+    between = withElementText(between, QStringLiteral("平均値w"), QStringLiteral("31.3"));
+    ASSERT_EQ(quarn::platform::nameKey(surveyC), quarn::platform::nameKey(surveyA));
+    const QString tie = write(QStringLiteral("keptC/TS001001.XML"), between);
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A first" : "B first");
+        takeIn(aFirst ? a : b, aFirst ? b : a, false);
+        const int32_t projectA = projectOf(a);
+        const int32_t projectB = projectOf(b);
+        ASSERT_NE(projectA, -1);
+        ASSERT_NE(projectB, -1);
+        pelorum::test::messages().scriptAnswer(quarn::platform::Answer::Yes);
+        EXPECT_TRUE(document->ImportTestFile(tie));
+        const QStringList changedA = changedFiles(projectA, a);
+        const QStringList changedB = changedFiles(projectB, b);
+        // One sheet replaced, and the question named its project.
+        ASSERT_EQ(changedA.size() + changedB.size(), 1) << (changedA + changedB).join(u'\n').toStdString();
+        const int32_t replaced = changedA.isEmpty() ? projectB : projectA;
+        EXPECT_EQ(pelorum::test::messages().texts(),
+                  QStringList{takein::ReplaceSheetQuestion(file, file, nameOf(replaced))});
+        EXPECT_NE(nameOf(projectA), nameOf(projectB));
+        EXPECT_EQ(waterOf(replaced), QStringLiteral("31.3"));
     }
 }
 

@@ -425,4 +425,123 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
     }
 }
 
+// No two public deliveries of alike-named surveys hold a sheet of one site,
+// sample, code and file name: 18000210451702365 (B.No.2 / T.2-1 / A1202 /
+// TS001001.XML) and a copy of it as another delivery would bring it (its
+// survey written with a blank, another company, other densities, and none
+// of its files byte for byte the original's). The corrected sheet of each,
+// kept in a folder of its own, in both orders of the folders and after a
+// save and reopen: the question names its own delivery's project, and yes
+// replaces that delivery's sheet only.
+TEST_F(TwoDeliveries, ACorrectedSheetOfAlikeNamedDeliveriesReplacesItsOwn)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString real = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000210451702365");
+    const QString sheetPath = QStringLiteral("TEST/BRG0002/TS001001.XML");
+    if (pathIn(real, sheetPath).isEmpty())
+        GTEST_SKIP() << "18000210451702365 has no " << sheetPath.toStdString() << " here";
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString copy = temp.filePath(QStringLiteral("18000210451702365copy"));
+    copyTree(real, copy);
+    const QByteArray survey =
+        QStringLiteral("平成29年度農村地域防災減災事業福井第2地区(福井地区)業務委託第1号").toUtf8();
+    const QByteArray surveyOfCopy =
+        QStringLiteral("平成29年度　農村地域防災減災事業福井第2地区(福井地区)業務委託第1号").toUtf8();
+    QDirIterator walk(copy, {QStringLiteral("*.XML"), QStringLiteral("*.xml")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        in.close();
+        bytes.replace(survey, surveyOfCopy);
+        bytes.replace(QStringLiteral("株式会社田中地質コンサルタント").toUtf8(),
+                      QStringLiteral("株式会社北陸土質").toUtf8());
+        bytes += "<!-- another delivery -->\n";
+        writeFile(path, bytes);
+    }
+    const auto bytesOf = [](const QString& path) {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QString copySheet = pathIn(copy, sheetPath);
+    QByteArray copyBytes = bytesOf(copySheet);
+    copyBytes.replace("<土粒子の密度>2.723</土粒子の密度>", "<土粒子の密度>2.701</土粒子の密度>");
+    copyBytes = withElementText(copyBytes, QStringLiteral("土粒子密度の平均値"), QStringLiteral("2.713"));
+    ASSERT_FALSE(copyBytes.isEmpty());
+    writeFile(copySheet, copyBytes);
+    struct Delivery {
+        QString folder;
+        QString corrected;
+    };
+    Delivery deliveries[2] = {{real, {}}, {copy, {}}};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray corrected = withElementText(bytesOf(pathIn(deliveries[i].folder, sheetPath)),
+                                                     QStringLiteral("土粒子密度の平均値"), QStringLiteral("2.800"));
+        ASSERT_FALSE(corrected.isEmpty());
+        deliveries[i].corrected = temp.filePath(QStringLiteral("kept%1/TS001001.XML").arg(i));
+        writeFile(deliveries[i].corrected, corrected);
+    }
+    // Projects by id: a take-in may put the document back as it was.
+    const auto projectOf = [&](const Delivery& delivery) -> int32_t {
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        for (int i = 0; i < projects->GetProjectCount(); ++i) {
+            QStringList faults;
+            if (keptDeliveredFiles(document, projects->GetProject(i)->GetId(), delivery.folder, faults)
+                    .contains(QStringLiteral("BORING.XML")) &&
+                !faults.join(u'\n').contains(QStringLiteral("BORING.XML")))
+                return projects->GetProject(i)->GetId();
+        }
+        return -1;
+    };
+    const auto nameOf = [&](int32_t project) {
+        const TProject* found = document->GetProjectSiteManager()->FindProject(project);
+        return found ? found->GetName() : QStringLiteral("(none)");
+    };
+    const auto changed = [&](int32_t project, const Delivery& delivery) {
+        QStringList faults;
+        keptDeliveredFiles(document, project, delivery.folder, faults);
+        return faults;
+    };
+    const QString file = QStringLiteral("TS001001.XML");
+    const QString saved = temp.filePath(QStringLiteral("alike.gxr"));
+    for (const bool reopen : {false, true}) {
+        for (const int first : {0, 1}) {
+            for (const int own : {0, 1}) {
+                SCOPED_TRACE(QStringLiteral("%1 first, the corrected sheet of %2%3")
+                                 .arg(first == 0 ? QStringLiteral("the delivery") : QStringLiteral("the copy"),
+                                      own == 0 ? QStringLiteral("the delivery") : QStringLiteral("the copy"),
+                                      reopen ? QStringLiteral(", after a save and reopen") : QString())
+                                 .toStdString());
+                document->Clear();
+                messages.clear();
+                takeIn(deliveries[first].folder, Part::Folder);
+                takeIn(deliveries[1 - first].folder, Part::Folder);
+                if (reopen) {
+                    ASSERT_TRUE(document->SaveToFile(saved));
+                    document->Clear();
+                    ASSERT_TRUE(document->Open(saved));
+                }
+                const int32_t ownProject = projectOf(deliveries[own]);
+                const int32_t otherProject = projectOf(deliveries[1 - own]);
+                ASSERT_NE(ownProject, -1) << messages.texts().join(u'\n').toStdString();
+                ASSERT_NE(otherProject, -1) << messages.texts().join(u'\n').toStdString();
+                ASSERT_NE(ownProject, otherProject);
+                ASSERT_EQ(changed(ownProject, deliveries[own]), QStringList());
+                ASSERT_EQ(changed(otherProject, deliveries[1 - own]), QStringList());
+                messages.clear();
+                document->ImportTestFile(deliveries[own].corrected);
+                EXPECT_EQ(messages.texts(), QStringList{takein::ReplaceSheetQuestion(file, file, nameOf(ownProject))});
+                const QStringList replaced = changed(ownProject, deliveries[own]);
+                EXPECT_EQ(replaced.size(), 1) << replaced.join(u'\n').toStdString();
+                EXPECT_TRUE(replaced.join(u'\n').contains(sheetPath)) << replaced.join(u'\n').toStdString();
+                EXPECT_EQ(changed(otherProject, deliveries[1 - own]), QStringList());
+                EXPECT_EQ(failuresOf(messages), QStringList());
+            }
+        }
+    }
+}
+
 } // namespace
