@@ -5,6 +5,7 @@
 #include "app/Buttongroup.h"
 #include "app/Pelorummainfrm.h"
 #include "app/Projectdocument.h"
+#include "app/takein/Testfiletakein.h"
 #include "document/Datamanager.h"
 #include "document/Perfilemessages.h"
 #include "document/Storedsizerefusals.h"
@@ -65,6 +66,8 @@ template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn take
     // The delivery beside the files is listed and read once for them all, not
     // once per file: a thousand sheets of one site folder compare it once.
     quarn::platform::DeliveredListingScope listings;
+    // Nor is a sheet of them held for another of them.
+    takein::TSheetsChosenTogether together;
     TStoredSizeRefusals refusals;
     TPerFileMessages perFile;
     bool any = false;

@@ -33,6 +33,14 @@ bool isIndented(const QString& line)
     return !line.isEmpty() && line.front().isSpace();
 }
 
+// A heading over lines that each name what they tell of ("B-1: ..."),
+// as a list of several headings has them: itself no such line.
+bool headsNamedLines(const QString& line, const QString& next)
+{
+    static const QString named = QStringLiteral(": ");
+    return !line.contains(named) && next.contains(named);
+}
+
 } // namespace
 
 QString shortenedText(const QString& text, int shown)
@@ -52,7 +60,8 @@ QString shortenedText(const QString& text, int shown)
         }
         // The user reads "ほか N 件" as N more of the names above: a heading
         // left out with its names is not one of them.
-        const bool heading = !isIndented(lines[i]) && i + 1 < lines.size() && isIndented(lines[i + 1]);
+        const bool heading = !isIndented(lines[i]) && i + 1 < lines.size() &&
+                             (isIndented(lines[i + 1]) || headsNamedLines(lines[i], lines[i + 1]));
         if (!heading)
             ++rest;
     }

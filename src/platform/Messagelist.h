@@ -17,8 +17,9 @@ QString listWithRest(const QStringList& items, qsizetype rest);
 // "ほか N 件" that counts every line not shown together with the items a
 // shortened list among them had already left out (their own "ほか M 件"
 // lines): one count, never a second "ほか" line after the first. A line not
-// shown that heads the indented lines after it (a boring over its files) is
-// a heading, not an item, and is not counted. The text itself when it has
+// shown that heads the indented lines after it (a boring over its files),
+// or lines that each name what they tell of ("B-1: ...") when it names
+// none itself, is a heading, not an item, and is not counted. The text itself when it has
 // no more lines than shown.
 QString shortenedText(const QString& text, int shown);
 

@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <map>
 #include <vector>
 
 using namespace apptest;
@@ -273,15 +274,18 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
             lines << QStringLiteral("  ") + file + QStringLiteral(".XML");
         return lines;
     };
+    // What was not read under its heading, the sheets of the borings
+    // without logs, taken in as sites, under theirs.
     QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした")};
     lines += group(QStringLiteral("B.No.2: 試験ファイル 1 件が見つかりません"), {"TS002003"});
-    lines += group(
-        QStringLiteral("B.No.3: 柱状図(BED0003.XML)がありません。試験 2 件は柱状図のない地点として取り込みました"), {});
     lines += group(QStringLiteral("B.No.3: 試験ファイル 1 件が見つかりません"), {"TS001001"});
     lines += group(QStringLiteral("B.No.4: 試験ファイル 3 件が見つかりません"), {"TS001002", "TS001003", "TS001005"});
+    lines += group(QStringLiteral("B.No.5: 試験ファイル 3 件が見つかりません"), {"TS001001", "TS001006", "TS001008"});
+    lines << QStringLiteral("BORINGフォルダーの取り込みで次のものは取り込み方を変えて取り込みました");
+    lines += group(
+        QStringLiteral("B.No.3: 柱状図(BED0003.XML)がありません。試験 2 件は柱状図のない地点として取り込みました"), {});
     lines += group(
         QStringLiteral("B.No.5: 柱状図(BED0005.XML)がありません。試験 5 件は柱状図のない地点として取り込みました"), {});
-    lines += group(QStringLiteral("B.No.5: 試験ファイル 3 件が見つかりません"), {"TS001001", "TS001006", "TS001008"});
     EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
     EXPECT_EQ(GetCurrentProjectDocument().GetLoadWarnings(), QStringList{lines.join(u'\n')});
     // The four borings whose logs are there, and the two sites that hold
@@ -290,17 +294,21 @@ TEST_F(TakeInTab, ARealDeliverysSkipListIsShownOnceAfterTheTakeIn)
 }
 
 // Two real deliveries whose skip lists outgrow the box: its "ほか N 件"
-// counts the files it leaves out, not the boring lines heading them (the
-// box once said 40 for 37 files, 122 for 117, before the sheets of borings
-// without their logs came to be taken in).
+// counts the files it leaves out and the lines that stand alone, not the
+// boring lines heading files nor the headings (the box once said 40 for 37
+// files, 122 for 117, before the sheets of borings without their logs came
+// to be taken in).
 TEST_F(TakeInTab, TheBoxOfALongSkipListCountsTheFilesItDoesNotShow)
 {
     PELORUM_REQUIRE_REALDATA(realData);
     struct Case {
         const char* delivery;
         int filesLeftOut;
+        // Lines left out that head no files: the borings without logs, whose
+        // sheets were taken in, told last under their own heading.
+        int linesLeftOut;
     };
-    for (const Case& c : {Case{"18000230752003839", 3}, Case{"18000210472001005", 36}}) {
+    for (const Case& c : {Case{"18000230752003839", 2, 1}, Case{"18000210472001005", 34, 2}}) {
         SCOPED_TRACE(c.delivery);
         GetDefaultDataManager()->Clear();
         messages().clear();
@@ -314,17 +322,26 @@ TEST_F(TakeInTab, TheBoxOfALongSkipListCountsTheFilesItDoesNotShow)
             quarn::platform::shortenedText(all.join(u'\n'), quarn::platform::MessageBoxLines).split(u'\n');
         ASSERT_EQ(shown.size(), quarn::platform::MessageBoxLines + 1);
         EXPECT_EQ(shown.mid(0, quarn::platform::MessageBoxLines), all.mid(0, quarn::platform::MessageBoxLines));
-        // Every line the box leaves out is a file under its boring, or a
-        // boring's line over its files.
+        // Every line the box leaves out is a file under its boring, a
+        // boring's line (over its files, or alone), or the heading of what
+        // was taken in another way; the headings are not counted.
+        const QString takenIn =
+            QStringLiteral("BORINGフォルダーの取り込みで次のものは取り込み方を変えて取り込みました");
+        const QStringList out = all.mid(quarn::platform::MessageBoxLines);
         int files = 0;
-        for (const QString& line : all.mid(quarn::platform::MessageBoxLines)) {
-            if (line.startsWith(QStringLiteral("  ")))
+        int lines = 0;
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (out[i].startsWith(QStringLiteral("  "))) {
                 ++files;
-            else
-                EXPECT_TRUE(line.contains(QStringLiteral(" 件"))) << line.toStdString();
+            } else if (out[i] != takenIn) {
+                EXPECT_TRUE(out[i].contains(QStringLiteral(" 件"))) << out[i].toStdString();
+                if (i + 1 == out.size() || !out[i + 1].startsWith(QStringLiteral("  ")))
+                    ++lines;
+            }
         }
         EXPECT_EQ(files, c.filesLeftOut);
-        EXPECT_EQ(shown.last(), QStringLiteral("ほか %1 件").arg(c.filesLeftOut));
+        EXPECT_EQ(lines, c.linesLeftOut);
+        EXPECT_EQ(shown.last(), QStringLiteral("ほか %1 件").arg(c.filesLeftOut + c.linesLeftOut));
     }
 }
 
@@ -478,6 +495,67 @@ TEST_F(TakeInTab, AnotherDeliverysLogsOfOneSurveyNameAfterAFolderAreAProjectOfTh
     EXPECT_TRUE(named.last().endsWith(QStringLiteral(" (2)"))) << named.last().toStdString();
     for (const QString& text : messages().texts())
         EXPECT_FALSE(text.contains(QStringLiteral("失敗"))) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The rows of each organized test, by code.
+std::map<QString, int> rowsByCode(TDataManager* document)
+{
+    std::map<QString, int> rows;
+    TOrganizeManager* tests = GetOrganizeManager(document);
+    for (int t = 0; tests && t < tests->GetTestCount(); ++t) {
+        if (const int count = tests->GetTest(t)->GetDataCount(); count > 0)
+            rows[tests->GetTest(t)->GetCode()] = count;
+    }
+    return rows;
+}
+
+// 18000230651401952's sheets chosen together with "個別試験結果取り込み": each
+// is a take-in of its own, but none counts as held for another of them, as
+// none does in the folder's take-in: nothing is said to be another test of a
+// sheet chosen with it, and the sheets give the rows the folder gives.
+TEST_F(TakeInTab, SheetsChosenTogetherAreNeverHeldForEachOther)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230651401952");
+    TDataManager* document = GetDefaultDataManager();
+    ASSERT_TRUE(document->ImportBoringFolder(folder + QStringLiteral("/BORING.XML")));
+    // A log gives a pore loading test's row of its own (B1531), beside the
+    // sheets'; the logs' other rows are those the sheets join. (The lists
+    // give tests no sheet gives.)
+    const auto ofALog = [](const auto& row) { return row.first == u"B1531"; };
+    std::map<QString, int> ofFolder = rowsByCode(document);
+    std::erase_if(ofFolder, ofALog);
+    document->Clear();
+    messages().clear();
+
+    QStringList sheets;
+    for (const QFileInfo& site :
+         QDir(folder + QStringLiteral("/TEST")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& sheet :
+             QDir(site.absoluteFilePath()).entryInfoList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name))
+            sheets << sheet.absoluteFilePath();
+    }
+    ASSERT_GT(sheets.size(), 100);
+    messages().scriptFiles(sheets);
+    click(window().UptakeTestButton);
+    ASSERT_EQ(takeInRefreshes(), 1);
+    for (const QString& text : messages().texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("別の試験として取り込みました"))) << text.toStdString();
+    // Every test the sheets give has the rows the folder gives it.
+    std::map<QString, int> ofSheets = rowsByCode(document);
+    std::erase_if(ofSheets, ofALog);
+    ASSERT_FALSE(ofSheets.empty());
+    QStringList differing;
+    for (const auto& [key, count] : ofSheets) {
+        const auto found = ofFolder.find(key);
+        if (found == ofFolder.end() || found->second != count)
+            differing << key + QStringLiteral(" %1 / %2").arg(count).arg(found == ofFolder.end() ? 0 : found->second);
+    }
+    EXPECT_EQ(differing, QStringList());
 }
 
 } // namespace

@@ -381,21 +381,23 @@ bool ImportBoringFolder(const QString& indexPath, TDataManager* document)
         const bool renamable = kept && !entry.Name.isEmpty() && kept->GetName() != entry.Name;
         const TSite* ofIndexName =
             renamable ? document->GetProjectSiteManager()->FindSiteByFoldedName(projectId, entry.Name) : nullptr;
-        if (renamable && (!ofIndexName || ofIndexName == kept) &&
+        const bool rename =
+            renamable && (!ofIndexName || ofIndexName == kept) &&
             (quarn::platform::nameKey(kept->GetName()) == quarn::platform::nameKey(log.Information.name) ||
-             BearsASiteNamePartsGave(document, kept, listSiteNames()))) {
-            if (TSite* renamed = document->GetProjectSiteManager()->FindSite(kept->GetId())) {
-                renamed->SetName(entry.Name);
-                if (original::TBoring* record = document->GetOriginalManager()->FindBoring(renamed->GetId()))
-                    record->SetName(entry.Name);
-                // Rows the take-in does not read again show the new name too.
-                renamedSites.insert(renamed->GetId());
-            }
-        }
+             BearsASiteNamePartsGave(document, kept, listSiteNames()));
+        // Asked about (its log read again) by the name the user knows it by;
+        // renamed only once it is taken in: declined, it stays as it was.
         const QString siteName = kept ? kept->GetName() : entry.Name.isEmpty() ? log.Information.name : entry.Name;
         TSite* site = document->FindOrAddBoringSite(projectId, siteName, exchange, pdf, siteFlag);
         if (!site || !siteFlag)
             continue;
+        if (rename && site->GetId() == kept->GetId()) {
+            site->SetName(entry.Name);
+            if (original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId()))
+                record->SetName(entry.Name);
+            // Rows the take-in does not read again show the new name too.
+            renamedSites.insert(site->GetId());
+        }
         if (!TakeInBoringLog(document, log, projectId, site)) {
             showMessage(given + QStringLiteral("の取り込みに失敗しました"));
             return false;

@@ -1,10 +1,13 @@
 #include "app/takein/Boringlogfile.h"
 
+#include "app/takein/Boringfolder.h"
 #include "app/takein/Boringlogtakein.h"
 #include "app/takein/Deliveryplace.h"
+#include "app/takein/Testfiletakein.h"
 #include "boringlog/Boringlog.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
+#include "document/Originalmanager.h"
 #include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
@@ -16,10 +19,45 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <limits>
 
 namespace takein {
+
+namespace {
+
+// A log joining the project and boring its delivery's lists or sheets made
+// names them as it does (site: one without a log before, or null).
+void nameAsTheLogDoes(TDataManager* document, const TPart& log, TProject* project, TSite* site, QSet<int32_t>& renamed)
+{
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    // The project bears the name a list or sheet of the delivery gave it (a
+    // name the user typed stays, and so does the name the delivery's index
+    // gave it), and no other project bears the log's.
+    const QString survey = log.surveyName;
+    if (!survey.isEmpty() && project->GetName() != survey &&
+        !KeepsAnIndex(document, project, QStringLiteral("BORING.XML")) && BearsANamePartsGave(document, project, log)) {
+        const TProject* named = projects->FindProjectByFoldedName(survey);
+        if (!named || named == project)
+            project->SetName(survey);
+    }
+    const QString boring = log.siteName.trimmed();
+    if (!site || boring.isEmpty() || site->GetName() == boring)
+        return;
+    const TSite* named = projects->FindSiteByFoldedName(project->GetId(), boring);
+    if ((named && named != site) || !BearsASiteNamePartsGave(document, site, DeliveryListSiteNames(log)))
+        return;
+    site->SetName(boring);
+    if (original::TBoring* record = document->GetOriginalManager()->FindBoring(site->GetId()))
+        record->SetName(boring);
+    if (original::TSite* record = document->GetOriginalManager()->FindSiteRecord(site->GetId()))
+        record->SetName(boring);
+    // Rows the take-in does not read again show the new name too.
+    renamed.insert(site->GetId());
+}
+
+} // namespace
 
 bool ImportBoringLogFile(const QString& path, TDataManager* document)
 {
@@ -82,11 +120,20 @@ bool ImportBoringLogFile(const QString& path, TDataManager* document)
         }
         siteFlag = true;
     }
+    // A boring that lists or sheets made before its log: its log names it,
+    // as the folder's index would.
+    const original::TBoring* boringBefore =
+        place.site ? document->GetOriginalManager()->FindBoring(place.site->GetId()) : nullptr;
+    const bool withoutLog = place.site && (!boringBefore || boringBefore->GetXmlFile().isEmpty());
     TSite* site = document->FindOrAddBoringSite(project->GetId(), siteName, path, QString(), siteFlag);
     if (!site || !siteFlag)
         return false;
+    QSet<int32_t> renamed;
+    if (place.project && place.reason != ePlaceReason::correctedLog)
+        nameAsTheLogDoes(document, part, project, withoutLog && site == place.site ? site : nullptr, renamed);
     if (!TakeInBoringLog(document, log, project->GetId(), site))
         return false;
+    RefreshRowNames(document, renamed, {});
     document->NotifyTestsAfterImport();
     // A project of its own beside one of the survey's name is said to be.
     if (place.reason == ePlaceReason::ownProject)

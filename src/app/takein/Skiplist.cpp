@@ -32,7 +32,8 @@ void TSkipList::SetBoringOrder(const QStringList& names)
 
 TSkipList::TGroup& TSkipList::add(const QString& site, const QString& line, const QStringList& files)
 {
-    groups_.push_back(TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString(), QString(), false});
+    groups_.push_back(
+        TGroup{site, site + QStringLiteral(": ") + line, files, QString(), QString(), QString(), false, false});
     return groups_.back();
 }
 
@@ -79,10 +80,11 @@ void TSkipList::AddTakenInWithoutLog(const QString& boring, const QString& excha
     for (TGroup& group : groups_) {
         if (group.site == boring && !group.missingLogReason.isEmpty() && group.files.isEmpty()) {
             group.line = line(group.logNotRegular);
+            group.takenIn = true;
             return;
         }
     }
-    groups_.push_back(TGroup{boring, line(logNotRegular), {}, QString(), QString(), exchange, false});
+    groups_.push_back(TGroup{boring, line(logNotRegular), {}, QString(), QString(), exchange, false, true});
 }
 
 const TSkipList::TGroup* TSkipList::findMissingLog(const QString& siteName, const QString& exchange) const
@@ -160,7 +162,8 @@ void TSkipList::AddCodeDisagreements(const QString& site, const QStringList& fil
             QStringLiteral(
                 "試験一覧(GRNDTST.XML)と試験コードが異なる試験 %1 件は、ファイルの試験コードで取り込みました")
                 .arg(files.size()),
-            files);
+            files)
+            .takenIn = true;
 }
 
 void TSkipList::AddRepeats(const QString& site, const QStringList& files)
@@ -170,7 +173,8 @@ void TSkipList::AddRepeats(const QString& site, const QStringList& files)
             QStringLiteral(
                 "ほかの試験ファイルと同じ試験データの試験 %1 件は、ファイルを保存しましたが、行を加えませんでした")
                 .arg(files.size()),
-            files);
+            files)
+            .takenIn = true;
 }
 
 void TSkipList::AddUnreadLists(const QString& reason, const QStringList& files)
@@ -191,11 +195,19 @@ void TSkipList::AddUnreadableLists(const QString& refusal, const QStringList& fi
 
 QStringList TSkipList::Lines() const
 {
+    return lines(nullptr);
+}
+
+// The lines of the groups that tell of files taken in (or not), or of all.
+QStringList TSkipList::lines(const bool* takenIn) const
+{
     // Borings in index order, other sites after them; within one, in the
     // order the groups were made.
     std::vector<std::pair<qsizetype, const TGroup*>> sorted;
     sorted.reserve(groups_.size());
     for (size_t i = 0; i < groups_.size(); ++i) {
+        if (takenIn && groups_[i].takenIn != *takenIn)
+            continue;
         const qsizetype at = order_.indexOf(groups_[i].site);
         sorted.emplace_back(at < 0 ? order_.size() : at, &groups_[i]);
     }
@@ -211,12 +223,24 @@ QStringList TSkipList::Lines() const
 
 QString TSkipList::Warning() const
 {
-    return Heading() + u'\n' + Lines().join(u'\n');
+    // Each heading over its own lines only: a file taken in is never listed
+    // under the words that say it was not read.
+    QStringList parts;
+    for (const bool takenIn : {false, true}) {
+        if (const QStringList of = lines(&takenIn); !of.isEmpty())
+            parts.append((takenIn ? TakenInHeading() : Heading()) + u'\n' + of.join(u'\n'));
+    }
+    return parts.join(u'\n');
 }
 
 QString TSkipList::Heading()
 {
     return QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした");
+}
+
+QString TSkipList::TakenInHeading()
+{
+    return QStringLiteral("BORINGフォルダーの取り込みで次のものは取り込み方を変えて取り込みました");
 }
 
 QString TSkipList::FileIndent()

@@ -11,7 +11,10 @@
 //     TS001005.XML
 //
 // Groups are listed in the order of the borings in the index, test sites
-// after them in the order they were met.
+// after them in the order they were met. The lines of what was not read
+// stand under one heading, those of files taken in another way than their
+// delivery asks (by the sheet's own test code, stored without a row, as a
+// site without its log) under another.
 
 #include <QString>
 #include <QStringList>
@@ -81,10 +84,13 @@ public:
     bool IsEmpty() const { return groups_.empty(); }
     // The lines of the list, groups in order.
     QStringList Lines() const;
-    // Heading and every line: the load warning.
+    // Each heading and its lines: the load warning.
     QString Warning() const;
 
+    // Over the lines of what was not read.
     static QString Heading();
+    // Over the lines of files taken in another way.
+    static QString TakenInHeading();
     // Indent of the file lines under their boring's line.
     static QString FileIndent();
 
@@ -100,7 +106,10 @@ private:
         QString exchange;
         // The log is there but no regular file.
         bool logNotRegular = false;
+        // The line tells of files taken in, not of files left out.
+        bool takenIn = false;
     };
+    QStringList lines(const bool* takenIn) const;
     void addLogLeftOut(const QString& boring, const QString& exchange, const QString& reason, bool notRegular);
     TGroup& add(const QString& site, const QString& line, const QStringList& files);
     const TGroup* findMissingLog(const QString& siteName, const QString& exchange) const;

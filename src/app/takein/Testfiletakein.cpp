@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1107,6 +1108,33 @@ int ProjectsHoldingTest(TDataManager* document, const QString& path, const quarn
     return static_cast<int>(holding.size());
 }
 
+namespace {
+
+std::unique_ptr<QSet<QString>>& chosenTogether()
+{
+    static std::unique_ptr<QSet<QString>> stored;
+    return stored;
+}
+
+} // namespace
+
+TSheetsChosenTogether::TSheetsChosenTogether() : owner_(!chosenTogether())
+{
+    if (owner_)
+        chosenTogether() = std::make_unique<QSet<QString>>();
+}
+
+TSheetsChosenTogether::~TSheetsChosenTogether()
+{
+    if (owner_)
+        chosenTogether().reset();
+}
+
+QSet<QString>* TSheetsChosenTogether::Stored()
+{
+    return chosenTogether().get();
+}
+
 bool ImportTestFile(const QString& path, TDataManager* document)
 {
     return ImportTestFileOfFolder(path, document, false);
@@ -1176,11 +1204,14 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
     // read again, as the folder's take-in replaces it); other data under another name
     // are a test of their own, as the folder's take-in makes one (two
     // sheets of one interval evaluated by two methods).
+    // A sheet of this command is held for none of the others, as in a
+    // folder's take-in.
+    QSet<QString>* const chosen = TSheetsChosenTogether::Stored();
     QSet<QString> heldEntries;
     quarn::TTestDataIndex current = summary;
     current.test_code = CurrentTestCode(summary.test_code);
     const original::TTest* held = record && !current.test_code.isEmpty()
-                                      ? FindHeldTest(path, document, record, current, nullptr, &heldEntries)
+                                      ? FindHeldTest(path, document, record, current, chosen, &heldEntries)
                                       : nullptr;
     // Stored under a record of its own, as the folder's take-in keeps one:
     // the held records are not matched then.
@@ -1234,6 +1265,23 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
         return ofCode ? ofCode->GetDataCount() : 0;
     };
     const int rowsBefore = heldItself ? rowCount() : 0;
+    // In a command the held records not to match join its own for this
+    // file only; the entry stored stays the command's.
+    QStringList lent;
+    if (chosen && storedNow) {
+        for (const QString& entry : std::as_const(*storedNow)) {
+            if (!chosen->contains(entry)) {
+                chosen->insert(entry);
+                lent.append(entry);
+            }
+        }
+    }
+    if (chosen)
+        storedNow = chosen;
+    const auto giveBack = qScopeGuard([&] {
+        for (const QString& entry : std::as_const(lent))
+            chosen->remove(entry);
+    });
     const int result =
         ImportTestDataFile(path, document, projectId, record, summary, test, readAgain, storedNow, &repeatOf);
     if (result == 1) {

@@ -47,6 +47,24 @@ bool ClassifyImportFile(const QString& path, QString& kind, QString& code);
 
 // One chosen file: project and site from its own summary.
 bool ImportTestFile(const QString& path, TDataManager* document);
+
+// While one lives (the sheets the user chose together, a TEST folder
+// without its index), the sheets the test take-in stores are one command's:
+// a sheet is never held for another of the same command, as the folder's
+// take-in holds none of its sheets for another. Each file stays a take-in
+// of its own. Scopes nest; the outermost one holds the entries.
+class TSheetsChosenTogether {
+public:
+    TSheetsChosenTogether();
+    ~TSheetsChosenTogether();
+    TSheetsChosenTogether(const TSheetsChosenTogether&) = delete;
+    TSheetsChosenTogether& operator=(const TSheetsChosenTogether&) = delete;
+    // The XML entries stored so far by the command; null outside one.
+    static QSet<QString>* Stored();
+
+private:
+    bool owner_ = false;
+};
 // The same for a sheet of a delivery the user agreed to read again (a TEST
 // folder without its index): a sheet under the name of one its site holds
 // is read again in its place, without a question of its own, as the folder

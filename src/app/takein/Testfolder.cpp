@@ -549,6 +549,8 @@ void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroun
 bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document, bool readAgain)
 {
     bool any = false;
+    // The folder's sheets are one command: none is held for another.
+    TSheetsChosenTogether together;
     // With QDir::System: a pipe or a device of a sheet's name is refused
     // with its message by the reader rather than passed over unseen. The
     // ground-test index lying beside the sheets is no sheet.

@@ -74,6 +74,15 @@ QString skipWarning(const QStringList& lines)
     return QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした\n") + lines.join(u'\n');
 }
 
+// The same of files taken in another way than their delivery asks: under a
+// heading of their own, after what was left out (none: takenIn alone).
+QString skipWarning(const QStringList& lines, const QStringList& takenIn)
+{
+    const QString heading = QStringLiteral("BORINGフォルダーの取り込みで次のものは取り込み方を変えて取り込みました\n") +
+                            takenIn.join(u'\n');
+    return lines.isEmpty() ? heading : skipWarning(lines) + u'\n' + heading;
+}
+
 QString boringBody(int index)
 {
     return sptGroup(QStringLiteral("%1.00").arg(index), 10 + index, 300) +
@@ -379,14 +388,14 @@ TEST_F(BoringFolder, TestsThatCannotBeFoundAreSkippedAndNamed)
     // Nothing during the take-in; after it, each left-out test under its
     // boring or site with the reason, borings in index order.
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-    EXPECT_EQ(
-        document->GetLoadWarnings(),
-        QStringList{skipWarning(
-            {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
-             QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
-             QStringLiteral("B-3: 柱状図(BED0003.XML)がありません。試験 1 件は柱状図のない地点として取り込みました"),
-             QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
-             QStringLiteral("  TS009001.XML")})});
+    EXPECT_EQ(document->GetLoadWarnings(),
+              QStringList{skipWarning(
+                  {QStringLiteral("B-2: 試験ファイル 1 件が見つかりません"), QStringLiteral("  TS00X.XML"),
+                   QStringLiteral("B-2: 対応していない種類の試験 1 件を読みません"), QStringLiteral("  TS002002.XML"),
+                   QStringLiteral("B-9: フォルダー(BRG0009)がないため、試験 1 件を読みません"),
+                   QStringLiteral("  TS009001.XML")},
+                  {QStringLiteral(
+                      "B-3: 柱状図(BED0003.XML)がありません。試験 1 件は柱状図のない地点として取り込みました")})});
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-1")), 1);
     EXPECT_EQ(rowsOfSite(document, "A1203", siteNamed(document, "B-2")), 1);
     TSite* withoutLog = siteNamed(document, "B-3");
@@ -1436,7 +1445,7 @@ TEST_F(BoringFolder, ALogThatIsNoRegularFileIsNamedOnceAsSuch)
                                  ? QStringLiteral("B-2: 柱状図(BED0002.XML)が通常のファイルではありません。試験 1 "
                                                   "件は柱状図のない地点として取り込みました")
                                  : QStringLiteral("B-2: 柱状図(BED0002.XML)が通常のファイルではないため読みません");
-        EXPECT_EQ(document->GetLoadWarnings(), QStringList{skipWarning({line})});
+        EXPECT_EQ(document->GetLoadWarnings(), QStringList{withTests ? skipWarning({}, {line}) : skipWarning({line})});
         TSite* site = siteNamed(document, "B-2");
         if (withTests) {
             ASSERT_NE(site, nullptr);
@@ -1464,9 +1473,10 @@ TEST_F(BoringFolder, ALogOnlyTheTestIndexListsThatIsNoRegularFileIsNamedAsSuch)
               groundTestXml({{"B-4", "BRG0004", "BED0004.XML", "", "", {sheet}, {"TS004001.XML"}}}));
     ASSERT_TRUE(document->ImportBoringFolder(root + QStringLiteral("/BORING.XML")));
     EXPECT_TRUE(messages().messages().isEmpty()) << qPrintable(messages().messages().join(u'|'));
-    EXPECT_EQ(document->GetLoadWarnings(),
-              QStringList{skipWarning({QStringLiteral("B-4: 柱状図(BED0004.XML)が通常のファイルではありません。試験 1 "
-                                                      "件は柱状図のない地点として取り込みました")})})
+    EXPECT_EQ(
+        document->GetLoadWarnings(),
+        QStringList{skipWarning({}, {QStringLiteral("B-4: 柱状図(BED0004.XML)が通常のファイルではありません。試験 1 "
+                                                    "件は柱状図のない地点として取り込みました")})})
         << qPrintable(document->GetLoadWarnings().join(u'|'));
     TSite* site = siteNamed(document, "B-4");
     ASSERT_NE(site, nullptr);

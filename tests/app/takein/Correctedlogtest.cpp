@@ -522,3 +522,60 @@ TEST_F(CorrectedLog, AlikeNamedSurveysByTheirLogsStayTwoProjects)
 }
 
 } // namespace
+
+namespace {
+
+// The delivery's logs first, then its folder, whose index names the first
+// boring B1 for the log's B21-1: the folder asks about the boring by the
+// name the user sees (B21-1). Yes reads it again under the index's name, as
+// the folder alone names it; no leaves the boring as it was, its name too.
+TEST_F(CorrectedLogFixture, TheFolderAfterItsLogsAsksByTheNameTheUserSees)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        document->Clear();
+        service.clear();
+        service.yes = true;
+        for (const QString& log : deliveryLogs(delivery))
+            ASSERT_TRUE(document->ImportBoringLogFile(log));
+        ASSERT_NE(siteNamed(document, "B21-1"), nullptr);
+        service.clear();
+        service.yes = yes;
+        document->ImportBoringFolder(delivery + QStringLiteral("/BORING.XML"));
+        EXPECT_EQ(service.questions(), (QStringList{takein::ReadAgainQuestion(QStringLiteral("B21-1")),
+                                                    takein::ReadAgainQuestion(QStringLiteral("B21-2"))}))
+            << service.texts().join(u'\n').toStdString();
+        EXPECT_EQ(siteNamed(document, "B1") != nullptr, yes);
+        EXPECT_EQ(siteNamed(document, "B21-1") != nullptr, !yes);
+    }
+}
+
+// 18000230751503294 and 18000230650904360 by their logs, then by their
+// folders: every question names a boring as the document showed it before
+// the folder, never by a name only the index gives.
+TEST_F(CorrectedLog, TheFolderAfterItsLogsAsksByTheShownNames)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    for (const char* id : {"18000230751503294", "18000230650904360"}) {
+        SCOPED_TRACE(id);
+        const QString folder = base + QString::fromLatin1(id);
+        document->Clear();
+        service.clear();
+        service.yes = true;
+        for (const QString& log : deliveryLogs(folder))
+            ASSERT_TRUE(document->ImportBoringLogFile(log));
+        QStringList shown;
+        TProjectSiteManager* projects = document->GetProjectSiteManager();
+        for (int i = 0; i < projects->GetSiteCount(); ++i)
+            shown << takein::ReadAgainQuestion(projects->GetSite(i)->GetName());
+        service.clear();
+        ASSERT_TRUE(document->ImportBoringFolder(deliveredFile(folder, QStringLiteral("BORING.XML"))));
+        ASSERT_FALSE(service.questions().isEmpty());
+        for (const QString& question : service.questions())
+            EXPECT_TRUE(shown.contains(question)) << question.toStdString() << "\n" << shown.join(u'\n').toStdString();
+        EXPECT_FALSE(service.questions().contains(takein::ReadAgainQuestion(QStringLiteral("B1"))));
+    }
+}
+
+} // namespace

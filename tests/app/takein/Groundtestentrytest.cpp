@@ -5,6 +5,8 @@
 
 #include "Takeintestsupport.h"
 
+#include "app/takein/Testfiletakein.h"
+
 #include "common/Testsupport.h"
 #include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
@@ -22,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,15 @@ QByteArray readFile(const QString& path)
 QString skipWarning(const QStringList& lines)
 {
     return QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした\n") + lines.join(u'\n');
+}
+
+// The same of files taken in another way than their delivery asks: under a
+// heading of their own, after what was left out (none: takenIn alone).
+QString skipWarning(const QStringList& lines, const QStringList& takenIn)
+{
+    const QString heading = QStringLiteral("BORINGフォルダーの取り込みで次のものは取り込み方を変えて取り込みました\n") +
+                            takenIn.join(u'\n');
+    return lines.isEmpty() ? heading : skipWarning(lines) + u'\n' + heading;
 }
 
 class GroundTestEntry : public ::testing::Test {
@@ -180,10 +193,11 @@ TEST_F(GroundTestEntry, ASheetIsTakenInByItsOwnCodeAndNeverAsAnotherFilesRecord)
                                        {"A1203", "TS001003.XML", "T-2"},
                                        {"A1203", "TS001004.XML", "T-3"},
                                        {"A1203", "TS001005.XML", "T-3"}};
-    const QString warning = skipWarning({QStringLiteral("B-1: 試験一覧(GRNDTST.XML)と試験コードが異なる試験 2 件は、"
-                                                        "ファイルの試験コードで取り込みました"),
-                                         QStringLiteral("  TS001002.XML(一覧 A1205、ファイル A1203)"),
-                                         QStringLiteral("  TS001003.XML(一覧 A1204、ファイル A1203)")});
+    const QString warning =
+        skipWarning({}, {QStringLiteral("B-1: 試験一覧(GRNDTST.XML)と試験コードが異なる試験 2 件は、"
+                                        "ファイルの試験コードで取り込みました"),
+                         QStringLiteral("  TS001002.XML(一覧 A1205、ファイル A1203)"),
+                         QStringLiteral("  TS001003.XML(一覧 A1204、ファイル A1203)")});
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         messages().clear();
@@ -234,11 +248,11 @@ TEST_F(GroundTestEntry, ASheetDeliveredTwiceIsKeptButGivesOneRow)
                               "",
                               {first, first, other, other, deeper},
                               {"TS001001.XML", "TS001002.XML", "TS001003.XML", "TS002003.XML", "TS001004.XML"}}}));
-    const QString warning =
-        skipWarning({QStringLiteral("B-1: ほかの試験ファイルと同じ試験データの試験 2 件は、ファイルを保存しましたが、"
-                                    "行を加えませんでした"),
-                     QStringLiteral("  TS002003.XML(TS001003.XMLと同じ試験データ)"),
-                     QStringLiteral("  TS002001.XML(TS001001.XMLと同じ試験データ)")});
+    const QString warning = skipWarning(
+        {}, {QStringLiteral("B-1: ほかの試験ファイルと同じ試験データの試験 2 件は、ファイルを保存しましたが、"
+                            "行を加えませんでした"),
+             QStringLiteral("  TS002003.XML(TS001003.XMLと同じ試験データ)"),
+             QStringLiteral("  TS002001.XML(TS001001.XMLと同じ試験データ)")});
     const QStringList all{"TS001001.XML", "TS001002.XML", "TS001003.XML",
                           "TS001004.XML", "TS002001.XML", "TS002003.XML"};
     const QString project = dir.path() + QStringLiteral("/repeats.gxr");
@@ -430,3 +444,43 @@ TEST_F(GroundTestEntry, ATestFolderCopiedIntoItselfIsReadWhereTheIndexIs)
     EXPECT_EQ(storedSheet(boring, QStringLiteral("TS001001.XML")),
               readFile(root + QStringLiteral("/TEST/TEST/BRG0001/TS001001.XML")));
 }
+
+namespace {
+
+// Two sheets of one sample and code with other data (a test made twice),
+// chosen together: the second is no held test for the first, as in the
+// folder's take-in, so each keeps its row and nothing is said; chosen one
+// after the other (two commands) the second is told to be another test.
+TEST_F(GroundTestEntry, SheetsChosenTogetherAreNeverHeldForEachOther)
+{
+    const QString folder = QStringLiteral("BRG0001");
+    const SheetFields sheet{"A1203", "調査A", "B-1", folder, "T-1", "1.00", "1.50"};
+    writeSheetWithData(folder, "TS001001.XML", sheet, "52.375");
+    writeSheetWithData(folder, "TS001002.XML", sheet, "61.840");
+    const QStringList files{root + QStringLiteral("/TEST/BRG0001/TS001001.XML"),
+                            root + QStringLiteral("/TEST/BRG0001/TS001002.XML")};
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "together" : "one after the other");
+        document->Clear();
+        messages().clear();
+        {
+            std::optional<takein::TSheetsChosenTogether> command;
+            for (const QString& file : files) {
+                if (!command || !together)
+                    command.emplace();
+                ASSERT_TRUE(document->ImportTestFile(file));
+            }
+        }
+        TSite* site = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), site), 2);
+        const QStringList told = messages().messages();
+        EXPECT_EQ(told.size(), together ? 0 : 1) << qPrintable(told.join(u'\n'));
+        if (!together) {
+            EXPECT_EQ(told.value(0),
+                      takein::OtherTestMessage(QStringLiteral("TS001002.XML"), QStringLiteral("TS001001.XML")));
+        }
+    }
+}
+
+} // namespace

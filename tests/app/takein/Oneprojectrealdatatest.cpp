@@ -505,3 +505,103 @@ TEST_F(OneProject, TwoDeliveriesOfOneSurveyNameKeepEachTheirOwnLogs)
             EXPECT_FALSE(text.contains(QStringLiteral("すでに読み込まれています"))) << text.toStdString();
     }
 }
+
+namespace {
+
+QStringList sortedSiteNames(TDataManager* document)
+{
+    QStringList names = siteNames(document);
+    names.sort();
+    return names;
+}
+
+// Deliveries without an index whose lists spell the survey or boring
+// otherwise than the log ("…56_01" for "…56　01", "B.No.1" for
+// "B.No.1(H30)"): the lists first, then the delivery by its parts, give the
+// names the delivery alone gives, the log's.
+TEST_F(OneProject, ListsBeforeTheLogTakeTheLogsNames)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    for (const char* id : {"18000230651904330", "18000210451801226"}) {
+        SCOPED_TRACE(id);
+        const QString folder = base + QString::fromLatin1(id);
+        const QStringList lists = listsOf(folder);
+        ASSERT_FALSE(lists.isEmpty());
+        document->Clear();
+        takeInDelivery(document, folder);
+        const QStringList projects = projectNames(document);
+        const QStringList sites = sortedSiteNames(document);
+        ASSERT_EQ(projects.size(), 1);
+
+        document->Clear();
+        ASSERT_TRUE(document->ImportSoilLaboTestLists(lists));
+        const QStringList byLists = projectNames(document);
+        ASSERT_EQ(byLists.size(), 1);
+        takeInDelivery(document, folder);
+        EXPECT_EQ(projectNames(document), projects) << "the lists named it " << byLists.first().toStdString();
+        EXPECT_EQ(sortedSiteNames(document), sites);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A delivery without an index whose sheet names the survey "調査 A" and the
+// boring "B-1", its log "調査　A" and "B-1(H30)", and whose ground-test index
+// pairs the log with the sheet's folder. The sheet first, then the log: the
+// log names the project and boring, as it does taken in first; a name the
+// user typed over either stays.
+class LogAfterItsSheet : public OneProject {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.filePath(QStringLiteral("delivery"));
+        const SheetFields sheet{"A1203", "調査 A", "B-1", "BRG0001", "T-1", "1.00", "1.50"};
+        writeFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML"), dataSheetXml(sheet));
+        writeFile(root + QStringLiteral("/TEST/GRNDTST.XML"),
+                  groundTestXml({{"B-1", "BRG0001", "BED0001.XML", "", "", {sheet}, {"TS001001.XML"}}}));
+        writeFile(
+            root + QStringLiteral("/DATA/BED0001.XML"),
+            bedXml(QStringLiteral("調査　A"), QStringLiteral("B-1(H30)"), sptGroup(QStringLiteral("1.00"), 10, 300)));
+    }
+    QTemporaryDir dir;
+    QString root;
+};
+
+TEST_F(LogAfterItsSheet, TheLogNamesTheProjectAndBoringUnlessTheUserRenamedThem)
+{
+    struct Case {
+        const char* what;
+        QString userProject;
+        QString userSite;
+        QString project;
+        QString site;
+    };
+    const Case cases[] = {
+        {"as the sheet named them", {}, {}, QStringLiteral("調査　A"), QStringLiteral("B-1(H30)")},
+        {"renamed by the user", QStringLiteral("わたしの件名"), QStringLiteral("わたしの孔"),
+         QStringLiteral("わたしの件名"), QStringLiteral("わたしの孔")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->Clear();
+        ASSERT_TRUE(document->ImportTestFile(root + QStringLiteral("/TEST/BRG0001/TS001001.XML")));
+        ASSERT_EQ(projectNames(document), QStringList{QStringLiteral("調査 A")});
+        TSite* site = siteNamed(document, QStringLiteral("B-1"));
+        ASSERT_NE(site, nullptr);
+        if (!c.userProject.isEmpty())
+            document->GetProjectSiteManager()->FindProject(site->GetProjectId())->SetName(c.userProject);
+        if (!c.userSite.isEmpty())
+            site->SetName(c.userSite);
+        ASSERT_TRUE(document->ImportBoringLogFile(root + QStringLiteral("/DATA/BED0001.XML")));
+        EXPECT_EQ(projectNames(document), QStringList{c.project});
+        EXPECT_EQ(siteNames(document), QStringList{c.project + u'|' + c.site});
+        // The sheet's row stays on the one boring.
+        EXPECT_EQ(rowsOfSite(document, QStringLiteral("A1203"), siteNamed(document, c.site)), 1);
+    }
+}
+
+} // namespace

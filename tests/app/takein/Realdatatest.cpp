@@ -340,10 +340,9 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     QStringList lines{QStringLiteral("BORINGフォルダーの取り込みで次のものを読み込みませんでした"),
                       QStringLiteral("R2B-10: 試験ファイル 8 件が見つかりません")};
     lines += names("001002 002001 003003 004002 004004 006003 006005 007004");
-    // Of its 40 sheets 37 are taken in; three specimen set-up sheets (B0520)
+    // Of its 40 sheets 37 are taken in (told under the heading of what was
+    // taken in, after what was not); three specimen set-up sheets (B0520)
     // are of a kind no organized test takes.
-    lines << QStringLiteral(
-        "R2B-11: 柱状図(BED0002.XML)がありません。試験 37 件は柱状図のない地点として取り込みました");
     lines << QStringLiteral("R2B-11: 試験ファイル 14 件が見つかりません");
     lines += names("001001 001003 001005 001009 002002 003003 004001 004005 005003 005004 008002 008004 008008 "
                    "009005");
@@ -354,6 +353,9 @@ TEST_F(RealData, ASkippedBoringIsNamedWithItsTestsAndEverySheetStandsUnderItsBor
     // Two specimen set-up sheets (B0520) of a kind no organized test takes.
     lines << QStringLiteral("R2B-12: 対応していない種類の試験 2 件を読みません");
     lines += names("001008 005007");
+    lines << QStringLiteral("BORINGフォルダーの取り込みで次のものは取り込み方を変えて取り込みました");
+    lines << QStringLiteral(
+        "R2B-11: 柱状図(BED0002.XML)がありません。試験 37 件は柱状図のない地点として取り込みました");
     EXPECT_EQ(document->GetLoadWarnings().join(u'|').toStdString(), lines.join(u'\n').toStdString());
 
     // R2B-11 is a site without a log, holding its 37 sheets; the other two

@@ -6,6 +6,7 @@
 
 #include "Takeintestsupport.h"
 
+#include "app/takein/Skiplist.h"
 #include "app/takein/Testfiletakein.h"
 #include "common/Testsupport.h"
 #include "document/Datamanager.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace takeintest;
 
@@ -132,5 +134,78 @@ TEST_F(TakeInMessages, AFolderWithoutItsIndexTakenInAgainNamesNoSheetARepeatOfIt
         }
         EXPECT_EQ(rowsBySample(document), rows);
         EXPECT_EQ(archiveNames(document), entries);
+    }
+}
+
+namespace {
+
+// The sections of a folder take-in's load warning: each heading with the
+// lines under it.
+std::map<QString, QStringList> sectionsOf(const QStringList& warnings)
+{
+    const QStringList headings{takein::TSkipList::Heading(), takein::TSkipList::TakenInHeading()};
+    std::map<QString, QStringList> sections;
+    for (const QString& warning : warnings) {
+        QString heading;
+        for (const QString& line : warning.split(u'\n')) {
+            if (headings.contains(line))
+                heading = line;
+            else if (!heading.isEmpty())
+                sections[heading] << line;
+        }
+    }
+    return sections;
+}
+
+} // namespace
+
+// A folder's load warning heads each line by what it says: the files that
+// were not read under 「…読み込みませんでした」, those taken in another way
+// than the delivery asks (by the sheet's own code, stored without a row, as
+// a site without its log) under a heading of their own, never the other.
+TEST_F(TakeInMessages, EachHeadingOfAFoldersWarningSaysWhatItsLinesAre)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    struct Case {
+        const char* id;
+        QString takenIn;
+    };
+    const Case cases[] = {
+        {"18000210471901878", QStringLiteral("、ファイルの試験コードで取り込みました")},
+        {"18000210672000513", QStringLiteral("、ファイルを保存しましたが、行を加えませんでした")},
+        {"18000210451801649", QStringLiteral("件は柱状図のない地点として取り込みました")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/") + QLatin1String(c.id);
+        document->Clear();
+        messages.clear();
+        ASSERT_TRUE(document->ImportBoringFolder(deliveredFile(folder, QStringLiteral("BORING.XML"))));
+        const QStringList warnings = document->GetLoadWarnings();
+        std::map<QString, QStringList> sections = sectionsOf(warnings);
+        const QStringList& takenIn = sections[takein::TSkipList::TakenInHeading()];
+        const QStringList& notRead = sections[takein::TSkipList::Heading()];
+        const auto tellsOfTakingIn = [](const QString& line) {
+            return line.contains(QStringLiteral("取り込みました")) ||
+                   line.contains(QStringLiteral("行を加えませんでした"));
+        };
+        ASSERT_FALSE(takenIn.isEmpty()) << qPrintable(warnings.join(u'\n'));
+        EXPECT_TRUE(std::any_of(takenIn.begin(), takenIn.end(), [&](const QString& line) {
+            return line.contains(c.takenIn);
+        })) << qPrintable(warnings.join(u'\n'));
+        for (const QString& line : takenIn) {
+            if (!line.startsWith(takein::TSkipList::FileIndent())) {
+                EXPECT_TRUE(tellsOfTakingIn(line)) << line.toStdString();
+            }
+        }
+        for (const QString& line : notRead)
+            EXPECT_FALSE(tellsOfTakingIn(line)) << line.toStdString();
+        // Each heading at most once, what was not read first.
+        const QString all = warnings.join(u'\n');
+        EXPECT_EQ(all.count(takein::TSkipList::TakenInHeading()), 1);
+        EXPECT_LE(all.count(takein::TSkipList::Heading()), 1);
+        if (!notRead.isEmpty()) {
+            EXPECT_LT(all.indexOf(takein::TSkipList::Heading()), all.indexOf(takein::TSkipList::TakenInHeading()));
+        }
     }
 }
