@@ -37,7 +37,22 @@ using namespace takeintest;
 
 namespace {
 
-enum class Part { Folder, Logs, Sheets };
+enum class Part { Folder, Logs, Sheets, Lists };
+
+// The soil-laboratory lists of the delivery's "TEST" folder, in name order.
+QStringList deliveryLists(const QString& folder)
+{
+    QStringList lists;
+    const QString test = pathIn(folder, QStringLiteral("TEST"));
+    if (test.isEmpty())
+        return lists;
+    for (const QFileInfo& file : QDir(test).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        QFile in(file.absoluteFilePath());
+        if (file.suffix().toUpper() == u"XML" && in.open(QIODevice::ReadOnly) && in.read(4096).contains("<SOILTESTLIST"))
+            lists << file.absoluteFilePath();
+    }
+    return lists;
+}
 
 // What one project holds: its sites by kind, and the rows of every test by
 // site, sample and code. Project names are left out: a second delivery of
@@ -98,6 +113,11 @@ protected:
                 document->ImportBoringLogFile(log);
             return;
         }
+        if (part == Part::Lists) {
+            if (const QStringList lists = deliveryLists(folder); !lists.isEmpty())
+                document->ImportSoilLaboTestLists(lists);
+            return;
+        }
         for (const QString& sheet : deliverySheets(folder))
             document->ImportTestFile(sheet);
     }
@@ -151,7 +171,10 @@ protected:
 
 const char* partName(Part part)
 {
-    return part == Part::Folder ? "folder" : part == Part::Logs ? "logs" : "sheets";
+    return part == Part::Folder  ? "folder"
+           : part == Part::Logs  ? "logs"
+           : part == Part::Lists ? "lists"
+                                 : "sheets";
 }
 
 void TwoDeliveries::expectApart(const QString& first, Part firstPart, const QString& second, Part secondPart)
@@ -204,8 +227,8 @@ TEST_F(TwoDeliveries, OfOneSurveyNameByFoldersOrLogsNeverMerge)
 
 // Neighbouring public deliveries (their logs and sheets share the standard
 // file names, BED0001.XML and BRG0001/TS001001.XML), each by its folder, its
-// logs or its sheets, in both orders: each is the project it is alone. A
-// sample of the pairs, all of them with PELORUM_REALDATA_ALL.
+// logs, its sheets or its lists, in both orders: each is the project it is
+// alone. A sample of the pairs, all of them with PELORUM_REALDATA_ALL.
 TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -221,11 +244,75 @@ TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
         for (const bool swapped : {false, true}) {
             const QString first = folders[swapped ? i + 1 : i];
             const QString second = folders[swapped ? i : i + 1];
-            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
-                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets})
+            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists}) {
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists})
                     expectApart(first, firstPart, second, secondPart);
             }
         }
+    }
+}
+
+// A copy of one delivery carrying one file of another byte for byte, where
+// that file is the first of its kind the other's project keeps (its first
+// sheet, or its first log): the one shared file makes neither delivery the
+// other's, whichever part of either comes first.
+TEST_F(TwoDeliveries, ACopyCarryingTheFirstFileOfAnotherStaysApartInEveryOrder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const struct {
+        const char* other;
+        const char* copied;
+        const char* shared;
+    } cases[] = {
+        {"18000210451702365", "18000210451704803", "TEST/BRG0002/TS001001.XML"},
+        {"18000134652001719", "18000187001690041", "TEST/BRG0001/TS001001.XML"},
+        {"18000187001690041", "18000187002320082", "DATA/BED0001.XML"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.copied);
+        const QString other = base + QString::fromLatin1(one.other);
+        const QString own = base + QString::fromLatin1(one.copied);
+        const QString shared = QString::fromLatin1(one.shared);
+        const QString from = pathIn(other, shared);
+        ASSERT_FALSE(from.isEmpty());
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString copy = temp.filePath(QString::fromLatin1(one.copied));
+        copyTree(own, copy);
+        const QString into = pathIn(copy, shared);
+        const QString target = into.isEmpty() ? copy + u'/' + shared : into;
+        if (!into.isEmpty())
+            ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QFile::copy(from, target));
+        for (const bool copyFirst : {false, true}) {
+            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets})
+                    expectApart(copyFirst ? copy : other, firstPart, copyFirst ? other : copy, secondPart);
+            }
+        }
+    }
+}
+
+// 18000230651900268 by its logs, then its lists or its sheets: the list's
+// rows of B.No.1 and its sheet TS001001 go to the boring No.1(別孔) that
+// the ground-test index pairs their folder BRG0002 with, as in the folder
+// alone, not to a site No.1 of their own without a log.
+TEST_F(TwoDeliveries, ListsAndSheetsAfterTheLogsGoToTheBoringTheirFolderPairs)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230651900268");
+    for (const Part after : {Part::Lists, Part::Sheets}) {
+        SCOPED_TRACE(partName(after));
+        document->Clear();
+        messages.clear();
+        takeIn(folder, Part::Logs);
+        takeIn(folder, after);
+        TSite* boring = siteNamed(document, QStringLiteral("No.1(別孔)"));
+        ASSERT_NE(boring, nullptr);
+        EXPECT_GT(rowsOfSite(document, QStringLiteral("A1216"), boring), 0);
+        EXPECT_EQ(siteNamed(document, QStringLiteral("No.1")), nullptr) << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1);
     }
 }
 
