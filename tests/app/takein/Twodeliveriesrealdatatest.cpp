@@ -282,8 +282,9 @@ TEST_F(TwoDeliveries, ACopyCarryingTheFirstFileOfAnotherStaysApartInEveryOrder)
         copyTree(own, copy);
         const QString into = pathIn(copy, shared);
         const QString target = into.isEmpty() ? copy + u'/' + shared : into;
-        if (!into.isEmpty())
+        if (!into.isEmpty()) {
             ASSERT_TRUE(QFile::remove(target));
+        }
         ASSERT_TRUE(QFile::copy(from, target));
         for (const bool copyFirst : {false, true}) {
             for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
@@ -513,3 +514,99 @@ TEST_F(TwoDeliveries, ACorrectedReDeliveryOrSheetIsAskedAboutAsTheHeldOne)
 }
 
 } // namespace
+
+namespace {
+
+// Every exchange file of the folder (any depth) with the survey name of its
+// title set to name: "調査名" of logs and lists, "調査件名" of sheets.
+void renameSurvey(const QString& folder, const QString& name)
+{
+    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (QFileInfo(path).suffix().toUpper() != u"XML")
+            continue;
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        in.close();
+        QByteArray changed = withElementText(bytes, QStringLiteral("調査名"), name);
+        if (changed.isEmpty())
+            changed = withElementText(bytes, QStringLiteral("調査件名"), name);
+        if (!changed.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(path));
+            writeFile(path, changed);
+        }
+    }
+}
+
+} // namespace
+
+// A delivery's lists, then the logs of another whose survey name folds
+// equal to the lists', then the first delivery's folder: the lists' project
+// is known by the lists it keeps, so the logs make a project of their own
+// and the folder joins its lists' project. Each is the project its parts
+// give without the other,
+// also for a copy of 18000210451702365 named as 18000230961003591's survey:
+// its list rows of B.No.2 and B.No.3 stay in its own project.
+TEST_F(TwoDeliveries, AProjectListsMadeIsKnownByItsLists)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const QString logs = base + QStringLiteral("18000230961003591");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString renamed = temp.filePath(QStringLiteral("18000210451702365"));
+    copyTree(base + QStringLiteral("18000210451702365"), renamed);
+    renameSurvey(renamed, QStringLiteral("(県単）道路改良工事 測量・調査・設計業務委託"));
+    for (const QString& lists : QStringList{base + QStringLiteral("18000230751503294"), renamed}) {
+        SCOPED_TRACE(lists.toStdString());
+        ASSERT_FALSE(deliveryLists(lists).isEmpty());
+        // The lists and the folder alone, and the logs alone.
+        alone(lists, Part::Lists);
+        takeIn(lists, Part::Folder);
+        QStringList expected = digests(document);
+        expected += alone(logs, Part::Logs);
+        expected.sort();
+        document->Clear();
+        messages.clear();
+        takeIn(lists, Part::Lists);
+        takeIn(logs, Part::Logs);
+        takeIn(lists, Part::Folder);
+        // Joined, so that a fault shows which rows went where.
+        EXPECT_EQ(digests(document).join(QStringLiteral("\n--\n")).toStdString(),
+                  expected.join(QStringLiteral("\n--\n")).toStdString())
+            << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(failuresOf(messages), QStringList());
+        expectEachKeepsItsOwn({lists, logs});
+    }
+}
+
+// A project file saved before lists were kept holds no list of a project
+// lists made: it opens without a word, and the delivery's folder after it
+// joins the project by the survey name its list gives, as before.
+TEST_F(TwoDeliveries, AListsProjectOfAnOlderFileStillJoinsItsFolder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230751503294");
+    const QStringList expected = alone(folder, Part::Folder);
+    document->Clear();
+    messages.clear();
+    takeIn(folder, Part::Lists);
+    // As an older build leaves it: the lists' entries dropped.
+    for (const QString& name : archiveNames(document)) {
+        if (name.contains(QStringLiteral("/BORING/TEST/")) && name.count(u'/') == 4) {
+            ASSERT_TRUE(document->GetArchive()->DeleteEntry(name));
+        }
+    }
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("older.gxr"));
+    ASSERT_TRUE(document->SaveToFile(file));
+    document->Clear();
+    messages.clear();
+    ASSERT_TRUE(document->Open(file));
+    EXPECT_EQ(messages.texts(), QStringList());
+    takeIn(folder, Part::Folder);
+    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
+}
