@@ -1,10 +1,14 @@
-// The take-in of 1,000 and 10,000 data sheets of one site folder chosen
-// together (each its own transaction, as the sheet take-in runs them), in a
+// The take-in of 100 and 1,000 data sheets of one site folder chosen
+// together (each its own transaction, as the take-in tab runs them), in a
 // document that holds a corrected copy of the first sheet taken in from a
-// folder of its own. Reported as a "target" line: the larger over the
-// smaller, at most 11 in instructions (the placement of each sheet looks its
-// delivery up once, not every sheet of the folder on disk for each project
-// that holds the copy).
+// folder of its own under another name (no sheet of the delivery's folder
+// bears it, so each placement asks whether it is one of the delivery's
+// tests kept elsewhere). Reported as "target" lines: the larger over the
+// smaller in instructions (at most 11), and the 1,000 beside the corrected
+// sheet over the same without it in time (at most 1.5: the placement of a
+// sheet does not read the folder's sheets again for the copy held). Each
+// transaction copies the document, so the growth line counts that copy
+// too; at 10,000 sheets it would run for hours under callgrind.
 // Counted under callgrind: BM_SheetsChosenTogetherBesideACorrectedSheet
 
 #include "Instructioncount.h"
@@ -73,7 +77,7 @@ QStringList writeSheets(const QString& root, int sheets)
         writeFile(path, sheetXml(i, QStringLiteral("試験者")));
         paths << path;
     }
-    writeFile(root + QStringLiteral("/corrected/TS000000.XML"), sheetXml(0, QStringLiteral("試験者 訂正")));
+    writeFile(root + QStringLiteral("/corrected/TS000000_2.XML"), sheetXml(0, QStringLiteral("試験者 訂正")));
     return paths;
 }
 
@@ -94,11 +98,12 @@ void install()
 // take-in tab runs them: one listing scope and one gathering of messages
 // for all, each sheet its own transaction. Only the chosen sheets are
 // timed and counted.
-double takeInChosen(const QString& root, const QStringList& sheets, const char* label)
+double takeInChosen(const QString& root, const QStringList& sheets, const char* label, bool corrected = true)
 {
     TDataManager* document = GetDefaultDataManager();
     document->Clear();
-    document->ImportTestFile(root + QStringLiteral("/corrected/TS000000.XML"));
+    if (corrected)
+        document->ImportTestFile(root + QStringLiteral("/corrected/TS000000_2.XML"));
     const auto start = std::chrono::steady_clock::now();
     bench::Counted(label, [&] {
         quarn::platform::DeliveredListingScope listings;
@@ -117,24 +122,34 @@ double takeInChosen(const QString& root, const QStringList& sheets, const char* 
     return seconds;
 }
 
+void printTarget(const char* label, double figure, double bound)
+{
+    std::printf("target %s: %.2f (at most %.2f) %s\n", label, figure, bound, figure <= bound ? "ok" : "over");
+}
+
 void BM_SheetsChosenTogetherBesideACorrectedSheet(benchmark::State& state)
 {
     install();
     QTemporaryDir dir;
-    const QStringList small = writeSheets(dir.path() + QStringLiteral("/small"), 1000);
-    const QStringList large = writeSheets(dir.path() + QStringLiteral("/large"), 10000);
+    const QStringList small = writeSheets(dir.path() + QStringLiteral("/small"), 100);
+    const QStringList large = writeSheets(dir.path() + QStringLiteral("/large"), 1000);
     double smallSeconds = 0;
     double largeSeconds = 0;
+    double without = 0;
     for (auto _ : state) {
-        smallSeconds = takeInChosen(dir.path() + QStringLiteral("/small"), small, "chosen 1000");
-        largeSeconds = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 10000");
+        smallSeconds = takeInChosen(dir.path() + QStringLiteral("/small"), small, "chosen 100");
+        largeSeconds = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000");
+        if (!bench::CountingInstructions())
+            without = takeInChosen(dir.path() + QStringLiteral("/large"), large, "", false);
     }
-    bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 1000",
-                             "chosen 10000", 11.0);
-    state.counters["1000 sheets s"] = smallSeconds;
-    state.counters["10000 sheets s"] = largeSeconds;
-    std::printf("sheets chosen together beside a sheet kept elsewhere: %.2f s / %.2f s\n", largeSeconds,
-                smallSeconds);
+    bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 100",
+                             "chosen 1000", 11.0);
+    state.counters["100 sheets s"] = smallSeconds;
+    state.counters["1000 sheets s"] = largeSeconds;
+    state.counters["1000 without s"] = without;
+    if (!bench::CountingInstructions())
+        printTarget("take-in of 1,000 sheets chosen together beside a sheet kept elsewhere / without it",
+                    without > 0 ? largeSeconds / without : 0, 1.5);
 }
 BENCHMARK(BM_SheetsChosenTogetherBesideACorrectedSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
