@@ -610,3 +610,49 @@ TEST_F(TwoDeliveries, AListsProjectOfAnOlderFileStillJoinsItsFolder)
     takeIn(folder, Part::Folder);
     EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
 }
+
+// A list that cannot be read, beside its delivery's folder taken in before:
+// one message names it with its cause, and the project stays as it was.
+TEST_F(TwoDeliveries, AListThatDoesNotReadIsToldOnceAndChangesNothing)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString own = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230751503294");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString copy = temp.filePath(QStringLiteral("18000230751503294"));
+    copyTree(own, copy);
+    const QStringList lists = deliveryLists(copy);
+    ASSERT_FALSE(lists.isEmpty());
+    QFile in(lists.front());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const struct {
+        const char* what;
+        QByteArray broken;
+    } cases[] = {
+        {"cut short", bytes.left(bytes.size() / 2)},
+        {"no tests", withElementText(bytes, QStringLiteral("SOILTESTLIST"), QString()).isEmpty()
+                         ? bytes.left(bytes.indexOf("<試験情報>")) + "</SOILTESTLIST>\r\n"
+                         : QByteArray()},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        ASSERT_FALSE(one.broken.isEmpty());
+        document->Clear();
+        messages.clear();
+        takeIn(own, Part::Folder);
+        const QStringList before = digests(document);
+        const int projects = document->GetProjectSiteManager()->GetProjectCount();
+        const QString broken = temp.filePath(QStringLiteral("broken/TEST/") + QFileInfo(lists.front()).fileName());
+        QFile::remove(broken);
+        writeFile(broken, one.broken);
+        messages.clear();
+        document->ImportSoilLaboTestLists({broken});
+        EXPECT_EQ(digests(document), before);
+        EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), projects);
+        const QStringList told = messages.texts();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.front().contains(QFileInfo(broken).fileName())) << told.front().toStdString();
+    }
+}
