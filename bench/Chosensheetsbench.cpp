@@ -3,10 +3,10 @@
 // document that holds a corrected copy of the first sheet taken in from a
 // folder of its own under another name (no sheet of the delivery's folder
 // bears it, so each placement asks whether it is one of the delivery's
-// tests kept elsewhere). Reported as "target" lines: the larger over the
-// smaller in instructions (at most 11), and the 1,000 beside the corrected
-// sheet over the same without it in time (at most 1.5: the placement of a
-// sheet does not read the folder's sheets again for the copy held). Each
+// tests kept elsewhere). Reported as "target" lines in instructions: the
+// larger over the smaller (at most 11), and the 1,000 beside the corrected
+// sheet over the same without it (at most 1.2: the placement of a sheet
+// does not read the folder's sheets again for the copy held). Each
 // transaction copies the document, so the growth line counts that copy
 // too; at 10,000 sheets it would run for hours under callgrind.
 // Counted under callgrind: BM_SheetsChosenTogetherBesideACorrectedSheet
@@ -122,11 +122,6 @@ double takeInChosen(const QString& root, const QStringList& sheets, const char* 
     return seconds;
 }
 
-void printTarget(const char* label, double figure, double bound)
-{
-    std::printf("target %s: %.2f (at most %.2f) %s\n", label, figure, bound, figure <= bound ? "ok" : "over");
-}
-
 void BM_SheetsChosenTogetherBesideACorrectedSheet(benchmark::State& state)
 {
     install();
@@ -139,17 +134,15 @@ void BM_SheetsChosenTogetherBesideACorrectedSheet(benchmark::State& state)
     for (auto _ : state) {
         smallSeconds = takeInChosen(dir.path() + QStringLiteral("/small"), small, "chosen 100");
         largeSeconds = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000");
-        if (!bench::CountingInstructions())
-            without = takeInChosen(dir.path() + QStringLiteral("/large"), large, "", false);
+        without = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000 alone", false);
     }
     bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 100",
                              "chosen 1000", 11.0);
+    bench::InstructionTarget("take-in of 1,000 sheets chosen together beside a sheet kept elsewhere / without it",
+                             "chosen 1000 alone", "chosen 1000", 1.2);
     state.counters["100 sheets s"] = smallSeconds;
     state.counters["1000 sheets s"] = largeSeconds;
     state.counters["1000 without s"] = without;
-    if (!bench::CountingInstructions())
-        printTarget("take-in of 1,000 sheets chosen together beside a sheet kept elsewhere / without it",
-                    without > 0 ? largeSeconds / without : 0, 1.5);
 }
 BENCHMARK(BM_SheetsChosenTogetherBesideACorrectedSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

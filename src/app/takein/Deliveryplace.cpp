@@ -152,10 +152,10 @@ bool keptSame(quarn::TZipFileIo* archive, const QString& entry, const QString& p
         return false;
     TCommandIdentities& ids = identities();
     const QString key = entry + u'\n' + path;
-    if (const auto found = ids.kept.constFind(key); found != ids.kept.constEnd() &&
-                                                    found->heldEntry == stored->held &&
-                                                    (!stored->held || (found->held.constData() == stored->data.constData() &&
-                                                                       found->held.size() == stored->data.size())))
+    if (const auto found = ids.kept.constFind(key);
+        found != ids.kept.constEnd() && found->heldEntry == stored->held &&
+        (!stored->held ||
+         (found->held.constData() == stored->data.constData() && found->held.size() == stored->data.size())))
         return found->same;
     const bool same = ArchiveKeepsBytes(archive, entry, bytesOf(path));
     if (ids.serial)
@@ -510,9 +510,8 @@ bool isCopyOfADeliveredTest(TDataManager* document, const QString& entry, const 
     return std::any_of(tests.begin(), tests.end(), [&](const TSheetKey& sheet) {
         if (sheet.code != kept.code || sheet.site != kept.site)
             return false;
-        return kept.sample.isEmpty()
-                   ? sheet.sample.isEmpty() && sheet.top == kept.top && sheet.bottom == kept.bottom
-                   : sheet.sample == kept.sample;
+        return kept.sample.isEmpty() ? sheet.sample.isEmpty() && sheet.top == kept.top && sheet.bottom == kept.bottom
+                                     : sheet.sample == kept.sample;
     });
 }
 
@@ -561,9 +560,8 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
         const QString name = DeliveredSheetName(quarn::ArchiveNameOf(entry));
         return std::any_of(sheetFolders->begin(), sheetFolders->end(), [&](const QString& folder) {
             const QStringList matches = quarn::platform::deliveredNameMatches(folder, name);
-            return std::any_of(matches.begin(), matches.end(), [&](const QString& match) {
-                return keptSame(archive, entry, folder + u'/' + match);
-            });
+            return std::any_of(matches.begin(), matches.end(),
+                               [&](const QString& match) { return keptSame(archive, entry, folder + u'/' + match); });
         });
     };
     const auto lacks = [&](const original::TSite* site) {
@@ -875,7 +873,8 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
         kept.push_back({file.absoluteFilePath(), entry});
     }
     if (part.kind == ePartKind::list)
-        kept.push_back({QFileInfo(part.path).absoluteFilePath(), QStringLiteral("TEST/") + QFileInfo(part.path).fileName()});
+        kept.push_back(
+            {QFileInfo(part.path).absoluteFilePath(), QStringLiteral("TEST/") + QFileInfo(part.path).fileName()});
     if (!delivery.groundTestIndex.isEmpty())
         kept.push_back(
             {delivery.groundTestIndex, QStringLiteral("TEST/") + QFileInfo(delivery.groundTestIndex).fileName()});

@@ -319,7 +319,8 @@ void keepList(TDataManager* document, const TSite* site, const QString& path)
     if (!project || name.isEmpty() || name.contains(u'/'))
         return;
     const QString entry = DeliveredFileEntry(project, QStringLiteral("TEST/") + name);
-    const quarn::TZipFileIo::TArchiveFile* held = document->GetArchive() ? document->GetArchive()->FindEntry(entry) : nullptr;
+    const quarn::TZipFileIo::TArchiveFile* held =
+        document->GetArchive() ? document->GetArchive()->FindEntry(entry) : nullptr;
     if (held && held->state != quarn::TZipFileIo::deleted)
         return;
     if (!document->AddFileEntry(entry, path, true))

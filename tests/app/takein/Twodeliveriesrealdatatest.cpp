@@ -48,7 +48,8 @@ QStringList deliveryLists(const QString& folder)
         return lists;
     for (const QFileInfo& file : QDir(test).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         QFile in(file.absoluteFilePath());
-        if (file.suffix().toUpper() == u"XML" && in.open(QIODevice::ReadOnly) && in.read(4096).contains("<SOILTESTLIST"))
+        if (file.suffix().toUpper() == u"XML" && in.open(QIODevice::ReadOnly) &&
+            in.read(4096).contains("<SOILTESTLIST"))
             lists << file.absoluteFilePath();
     }
     return lists;
@@ -171,10 +172,7 @@ protected:
 
 const char* partName(Part part)
 {
-    return part == Part::Folder  ? "folder"
-           : part == Part::Logs  ? "logs"
-           : part == Part::Lists ? "lists"
-                                 : "sheets";
+    return part == Part::Folder ? "folder" : part == Part::Logs ? "logs" : part == Part::Lists ? "lists" : "sheets";
 }
 
 void TwoDeliveries::expectApart(const QString& first, Part firstPart, const QString& second, Part secondPart)
