@@ -253,7 +253,7 @@ TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
 // A copy of one delivery carrying one file of another byte for byte, where
 // that file is the first of its kind the other's project keeps (its first
 // sheet, or its first log): the one shared file makes neither delivery the
-// other's, whichever part of either comes first.
+// other's, whichever part of either (its lists included) comes first.
 TEST_F(TwoDeliveries, ACopyCarryingTheFirstFileOfAnotherStaysApartInEveryOrder)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -285,8 +285,8 @@ TEST_F(TwoDeliveries, ACopyCarryingTheFirstFileOfAnotherStaysApartInEveryOrder)
         }
         ASSERT_TRUE(QFile::copy(from, target));
         for (const bool copyFirst : {false, true}) {
-            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
-                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets})
+            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists}) {
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists})
                     expectApart(copyFirst ? copy : other, firstPart, copyFirst ? other : copy, secondPart);
             }
         }
