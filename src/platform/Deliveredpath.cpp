@@ -50,6 +50,7 @@ struct Listings {
 constexpr qint64 kScopedBytesBound = 256LL * 1024 * 1024;
 
 thread_local Listings* t_scope = nullptr;
+thread_local quint64 t_scopeSerial = 0;
 
 const Listing* listingOf(const QString& folder)
 {
@@ -111,6 +112,7 @@ DeliveredListingScope::DeliveredListingScope()
 {
     if (!t_scope) {
         t_scope = new Listings;
+        ++t_scopeSerial;
         owner_ = true;
     }
 }
@@ -121,6 +123,11 @@ DeliveredListingScope::~DeliveredListingScope()
         delete t_scope;
         t_scope = nullptr;
     }
+}
+
+quint64 deliveredListingScopeSerial()
+{
+    return t_scope ? t_scopeSerial : 0;
 }
 
 QByteArray deliveredFileBytes(const QString& path, qint64 maxBytes)

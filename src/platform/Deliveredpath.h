@@ -50,6 +50,11 @@ private:
     bool owner_ = false;
 };
 
+// The outermost living scope's number, one more for each scope opened; 0
+// while none lives. What is worked out from delivered files once per take-in
+// is kept under it, and is dropped when the number changes.
+quint64 deliveredListingScopeSerial();
+
 // The entries of folder whose names equal name without regard to letter
 // case, in the order the resolvers above choose from (the first is the one
 // taken when none matches exactly). Listed once per scope, as above.

@@ -75,31 +75,166 @@ template <typename Predicate> bool anySiteOf(const original::TProject* record, P
     return false;
 }
 
-// Whether the project keeps a log of the delivery's "DATA" folder: its
-// first boring whose log has a file of that name there decides, so that a
-// sheet costs one log read per project, not one per log.
-bool keepsLogOf(quarn::TZipFileIo* archive, const original::TProject* record, const QString& logFolder,
-                QHash<QString, QByteArray>& read)
+// What a take-in works out once, however many parts and projects it
+// compares: whether a kept entry holds a delivered file's bytes (by entry
+// and path), and the tests of each delivered site folder. Kept while the
+// outermost listing scope lives (a take-in, or the files chosen together);
+// the delivered files do not change meanwhile, and a kept entry written
+// since is told by its held bytes.
+struct TSheetKey {
+    QString code;
+    QString sample;
+    QString top;
+    QString bottom;
+    QString site;
+};
+
+struct TKeptComparison {
+    QByteArray held;
+    bool heldEntry = false;
+    bool same = false;
+};
+
+struct TCommandIdentities {
+    quint64 serial = 0;
+    QHash<QString, TKeptComparison> kept;
+    QHash<QString, QList<TSheetKey>> folderTests;
+    // The lists each project folder keeps ("original/_1_" to the entries of
+    // its "BORING/TEST" folder other than the ground-test index), from the
+    // archive's entries up to listedEntries; entries are only appended
+    // during a take-in.
+    const quarn::TZipFileIo* listedArchive = nullptr;
+    size_t listedEntries = 0;
+    QHash<QString, QStringList> keptLists;
+};
+
+TCommandIdentities& identities()
+{
+    static TCommandIdentities state;
+    const quint64 serial = quarn::platform::deliveredListingScopeSerial();
+    if (serial == 0 || serial != state.serial) {
+        state = TCommandIdentities();
+        state.serial = serial;
+    }
+    return state;
+}
+
+TSheetKey sheetKeyOf(const quarn::TTestDataIndex& summary)
+{
+    return {CurrentTestCode(summary.test_code), summary.sample_number.trimmed(), summary.top_depth.GetText(),
+            summary.bottom_depth.GetText(), quarn::platform::nameKey(summary.site_name.trimmed())};
+}
+
+// The tests of the delivered site folder, each read once per take-in.
+QList<TSheetKey> testsOfFolder(const QString& folder)
+{
+    TCommandIdentities& ids = identities();
+    if (const auto found = ids.folderTests.constFind(folder); found != ids.folderTests.constEnd())
+        return found.value();
+    QList<TSheetKey> tests;
+    quarn::TRefusalGathering gathering;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        quarn::TTestDataIndex sheet;
+        if (file.suffix().toUpper() == u"XML" && quarn::LoadTestDataSummary(file.absoluteFilePath(), sheet))
+            tests.append(sheetKeyOf(sheet));
+    }
+    if (ids.serial)
+        ids.folderTests.insert(folder, tests);
+    return tests;
+}
+
+// Whether the archive keeps the delivered file's bytes at the entry: each
+// pair compared once per take-in while the entry holds the same bytes.
+bool keptSame(quarn::TZipFileIo* archive, const QString& entry, const QString& path)
+{
+    const quarn::TZipFileIo::TArchiveFile* stored = archive && !entry.isEmpty() ? archive->FindEntry(entry) : nullptr;
+    if (path.isEmpty() || !stored || stored->state == quarn::TZipFileIo::deleted)
+        return false;
+    TCommandIdentities& ids = identities();
+    const QString key = entry + u'\n' + path;
+    if (const auto found = ids.kept.constFind(key);
+        found != ids.kept.constEnd() && found->heldEntry == stored->held &&
+        (!stored->held ||
+         (found->held.constData() == stored->data.constData() && found->held.size() == stored->data.size())))
+        return found->same;
+    const bool same = ArchiveKeepsBytes(archive, entry, bytesOf(path));
+    if (ids.serial)
+        ids.kept.insert(key, {stored->held ? stored->data : QByteArray(), stored->held, same});
+    return same;
+}
+
+// The soil-laboratory lists the project keeps (their entries), as the
+// list and the folder take-ins store them: "BORING/TEST/<name>.XML" of
+// its folder, the ground-test index aside. A project file of an older
+// build keeps none where only lists made the project.
+QStringList keptListsOf(quarn::TZipFileIo* archive, const original::TProject* record)
+{
+    if (!archive || !record)
+        return {};
+    TCommandIdentities& ids = identities();
+    const auto& entries = archive->Entries();
+    if (ids.listedArchive != archive || entries.size() < ids.listedEntries) {
+        // Another document's archive (each take-in works on a copy of the
+        // same entries, in the same order), or fewer entries: listed anew.
+        if (ids.listedArchive && entries.size() < ids.listedEntries) {
+            ids.keptLists.clear();
+            ids.listedEntries = 0;
+        }
+        ids.listedArchive = archive;
+    }
+    static const QString test = QStringLiteral("/BORING/TEST/");
+    for (size_t i = ids.listedEntries; i < entries.size(); ++i) {
+        const QString& name = entries[i]->name;
+        const qsizetype at = name.indexOf(test);
+        if (at <= 0 || !name.startsWith(original::RootFolder()) || !name.endsWith(u".XML", Qt::CaseInsensitive))
+            continue;
+        const QString file = name.mid(at + test.size());
+        if (file.contains(u'/') || file.compare(u"GRNDTST.XML", Qt::CaseInsensitive) == 0)
+            continue;
+        QStringList& lists = ids.keptLists[name.left(at)];
+        if (!lists.contains(name))
+            lists.append(name);
+    }
+    ids.listedEntries = entries.size();
+    const QStringList lists = ids.keptLists.value(record->GetFolderEntry());
+    if (!ids.serial) {
+        ids.keptLists.clear();
+        ids.listedEntries = 0;
+        ids.listedArchive = nullptr;
+    }
+    return lists;
+}
+
+// Whether the project keeps one of the lists of the delivery's "TEST"
+// folder byte for byte.
+bool keepsListOf(quarn::TZipFileIo* archive, const original::TProject* record, const QString& testFolder)
+{
+    for (const QString& entry : keptListsOf(archive, record)) {
+        if (keptSame(archive, entry, fileIn(testFolder, quarn::ArchiveNameOf(entry))))
+            return true;
+    }
+    return false;
+}
+
+// Whether the project keeps a log of the delivery's "DATA" folder byte for
+// byte: any of its borings' logs counts, not only the first found there.
+bool keepsLogOf(quarn::TZipFileIo* archive, const original::TProject* record, const QString& logFolder)
 {
     for (int i = 0; !logFolder.isEmpty() && i < record->GetBoringCount(); ++i) {
         const original::TBoring* boring = record->GetBoring(i);
         const QString name = boring->GetXmlFile();
         if (name.isEmpty() || name.contains(u'/'))
             continue;
-        const QString path = fileIn(logFolder, name);
-        if (path.isEmpty())
-            continue;
-        return ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytesOnce(read, path));
+        if (keptSame(archive, boring->GetXmlEntry(), fileIn(logFolder, name)))
+            return true;
     }
     return false;
 }
 
-// Whether the project keeps a sheet of one of the delivery's site folders:
-// for each of its sites whose test folder the delivery has, the first of its
-// sheets that lies there decides, so that a project costs one sheet read per
-// site, not one per sheet.
-bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, const QString& testFolder,
-                  QHash<QString, QByteArray>& read)
+// Whether the project keeps a sheet of one of the delivery's site folders
+// byte for byte: any sheet of any of its sites whose test folder the
+// delivery has.
+bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, const QString& testFolder)
 {
     const auto keepsOne = [&](const original::TSite* site) {
         if (!IsPlainFolderName(site->GetTestFolder()))
@@ -109,10 +244,8 @@ bool keepsSheetOf(quarn::TZipFileIo* archive, const original::TProject* record, 
             return false;
         for (int t = 0; t < site->GetTestCount(); ++t) {
             const original::TTest* test = site->GetTest(t);
-            const QString path = fileIn(folder, quarn::ArchiveNameOf(test->GetXmlEntry()));
-            if (path.isEmpty())
-                continue;
-            return ArchiveKeepsBytes(archive, test->GetXmlEntry(), bytesOnce(read, path));
+            if (keptSame(archive, test->GetXmlEntry(), fileIn(folder, quarn::ArchiveNameOf(test->GetXmlEntry()))))
+                return true;
         }
         return false;
     };
@@ -253,8 +386,12 @@ TGroundTestFolders::TGroundTestFolders(const QString& testFolder)
                             !ResolveExchangeFile(QFileInfo(testFolder).absolutePath(), site.boring_file_name).isEmpty();
         boringFolder_.insert(folder, boring);
         if (const QString log = quarn::platform::deliveredFileName(site.boring_file_name).toUpper();
-            boring && !log.isEmpty() && !folderOfLog_.contains(log))
-            folderOfLog_.insert(log, folder);
+            boring && !log.isEmpty()) {
+            if (!folderOfLog_.contains(log))
+                folderOfLog_.insert(log, folder);
+            if (!logOfFolder_.contains(folder))
+                logOfFolder_.insert(folder, log);
+        }
     }
 }
 
@@ -277,6 +414,11 @@ bool TGroundTestFolders::IsBoringFolder(const QString& folderName) const
 QString TGroundTestFolders::FolderOfLog(const QString& logPath) const
 {
     return folderOfLog_.value(QFileInfo(logPath).fileName().toUpper());
+}
+
+QString TGroundTestFolders::LogOfFolder(const QString& folderName) const
+{
+    return logOfFolder_.value(folderName.trimmed().toUpper());
 }
 
 namespace {
@@ -354,28 +496,23 @@ bool isCopyOfADeliveredTest(TDataManager* document, const QString& entry, const 
 {
     quarn::TRefusalGathering gathering;
     quarn::TXmlData tree;
-    quarn::TTestDataIndex kept;
+    quarn::TTestDataIndex summary;
     if (delivery.testFolder.isEmpty() || !document->ParseXmlEntry(entry, tree) ||
-        !quarn::ReadTestDataSummary(tree, kept) || !IsPlainFolderName(kept.folder_name.trimmed()))
+        !quarn::ReadTestDataSummary(tree, summary) || !IsPlainFolderName(summary.folder_name.trimmed()))
         return false;
-    const QString folder = quarn::platform::resolveDeliveredPath(delivery.testFolder, kept.folder_name.trimmed());
+    const QString folder = quarn::platform::resolveDeliveredPath(delivery.testFolder, summary.folder_name.trimmed());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    const QString code = CurrentTestCode(kept.test_code);
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        quarn::TTestDataIndex sheet;
-        if (file.suffix().toUpper() != u"XML" || !quarn::LoadTestDataSummary(file.absoluteFilePath(), sheet) ||
-            CurrentTestCode(sheet.test_code) != code)
-            continue;
-        const bool same = kept.sample_number.trimmed().isEmpty()
-                              ? sheet.sample_number.trimmed().isEmpty() &&
-                                    sheet.top_depth.GetText() == kept.top_depth.GetText() &&
-                                    sheet.bottom_depth.GetText() == kept.bottom_depth.GetText()
-                              : sheet.sample_number.trimmed() == kept.sample_number.trimmed();
-        if (same)
-            return true;
-    }
-    return false;
+    // Of the same site too: two deliveries' folders of one name hold tests
+    // of one code and sample number ("T-1") at other sites.
+    const TSheetKey kept = sheetKeyOf(summary);
+    const QList<TSheetKey> tests = testsOfFolder(folder);
+    return std::any_of(tests.begin(), tests.end(), [&](const TSheetKey& sheet) {
+        if (sheet.code != kept.code || sheet.site != kept.site)
+            return false;
+        return kept.sample.isEmpty() ? sheet.sample.isEmpty() && sheet.top == kept.top && sheet.bottom == kept.bottom
+                                     : sheet.sample == kept.sample;
+    });
 }
 
 // Whether the record keeps a log or sheet the delivery on disk does not
@@ -397,11 +534,20 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
             fileIn(delivery.dataFolder, quarn::ArchiveNameOf(entry)).isEmpty())
             return true;
     }
-    // The sheets by name, in any of the delivery's site folders: a sheet's
+    // A list is the delivery's when its "TEST" folder holds its bytes: a
+    // project another delivery's list made is that delivery's, whatever
+    // survey name the list gives.
+    for (const QString& entry : keptListsOf(archive, record)) {
+        if (keepsEntry(archive, entry) &&
+            !keptSame(archive, entry, fileIn(delivery.testFolder, quarn::ArchiveNameOf(entry))))
+            return true;
+    }
+    // The sheets by bytes, in any of the delivery's site folders: a sheet's
     // own header names the folder it is kept under, which need not be the
-    // one it lay in. The folders are listed once per take-in.
+    // one it lay in, and a name alone (TS001002.XML is in nearly every
+    // delivery) is no evidence. The folders are listed once per take-in.
     std::optional<QStringList> sheetFolders;
-    const auto delivered = [&](const QString& name) {
+    const auto delivered = [&](const QString& entry) {
         if (!sheetFolders) {
             sheetFolders.emplace();
             if (!delivery.testFolder.isEmpty()) {
@@ -411,15 +557,17 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
                     sheetFolders->append(test.filePath(folder));
             }
         }
+        const QString name = DeliveredSheetName(quarn::ArchiveNameOf(entry));
         return std::any_of(sheetFolders->begin(), sheetFolders->end(), [&](const QString& folder) {
-            return !quarn::platform::deliveredNameMatches(folder, name).isEmpty();
+            const QStringList matches = quarn::platform::deliveredNameMatches(folder, name);
+            return std::any_of(matches.begin(), matches.end(),
+                               [&](const QString& match) { return keptSame(archive, entry, folder + u'/' + match); });
         });
     };
     const auto lacks = [&](const original::TSite* site) {
         for (int t = 0; t < site->GetTestCount(); ++t) {
             const QString entry = site->GetTest(t)->GetXmlEntry();
-            if (!entry.isEmpty() && keepsEntry(archive, entry) &&
-                !delivered(DeliveredSheetName(quarn::ArchiveNameOf(entry))) &&
+            if (!entry.isEmpty() && keepsEntry(archive, entry) && !delivered(entry) &&
                 !isCopyOfADeliveredTest(document, entry, delivery))
                 return true;
         }
@@ -433,7 +581,7 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
 // a log or sheet the delivery does not have, or other bytes under the file
 // name of one of its logs.
 bool holdsAnother(TDataManager* document, const original::TProject* record, const TDeliveryOnDisk& delivery,
-                  const TPart& part, QHash<QString, QByteArray>& read)
+                  const TPart& part)
 {
     quarn::TZipFileIo* archive = document->GetArchive();
     if (!archive || !record)
@@ -441,31 +589,24 @@ bool holdsAnother(TDataManager* document, const original::TProject* record, cons
     // The delivery's own index decides when both have one: the same bytes
     // are the same delivery (a file of it taken in again is asked about).
     if (!delivery.index.isEmpty() && keepsEntry(archive, indexEntryOf(record)))
-        return !ArchiveKeepsBytes(archive, indexEntryOf(record), bytesOnce(read, delivery.index));
+        return !keptSame(archive, indexEntryOf(record), delivery.index);
     if (const QString entry = DeliveredFileEntry(record, QStringLiteral("TEST/GRNDTST.XML"));
         !delivery.groundTestIndex.isEmpty() && keepsEntry(archive, entry) &&
-        !ArchiveKeepsBytes(archive, entry, bytesOnce(read, delivery.groundTestIndex)))
+        !keptSame(archive, entry, delivery.groundTestIndex))
         return true;
     if (keepsWhatTheDeliveryLacks(document, record, delivery))
         return true;
-    // The logs: the part's own; for a folder each of its logs, else the
-    // first other log of its folder the record keeps one of that name of.
+    // The logs, every one the record keeps under the name of a log of the
+    // delivery: the part's own, and each other of its "DATA" folder.
     const QString ownLog = part.kind == ePartKind::log ? QFileInfo(part.path).fileName().toUpper() : QString();
-    bool otherCompared = false;
     for (int i = 0; i < record->GetBoringCount(); ++i) {
         const original::TBoring* boring = record->GetBoring(i);
         const QString name = quarn::ArchiveNameOf(boring->GetXmlEntry());
         if (name.isEmpty() || !keepsEntry(archive, boring->GetXmlEntry()))
             continue;
         const bool own = name.toUpper() == ownLog;
-        if (!own && part.kind != ePartKind::folder && otherCompared)
-            continue;
         const QString path = own ? QFileInfo(part.path).absoluteFilePath() : fileIn(delivery.dataFolder, name);
-        if (path.isEmpty())
-            continue;
-        if (!own)
-            otherCompared = true;
-        if (ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytesOnce(read, path)))
+        if (path.isEmpty() || keptSame(archive, boring->GetXmlEntry(), path))
             continue;
         // The log again, corrected, into the boring it names: asked about
         // as read before.
@@ -488,6 +629,24 @@ TSite* boringOfLogFolder(TDataManager* document, const original::TProject* recor
     for (int b = 0; !folder.isEmpty() && b < record->GetBoringCount(); ++b) {
         const original::TBoring* boring = record->GetBoring(b);
         if (boring->GetXmlFile().isEmpty() && boring->GetTestFolder().toUpper() == folder)
+            return document->GetProjectSiteManager()->FindSite(boring->GetSiteId());
+    }
+    return nullptr;
+}
+
+// The delivery's boring whose log its ground-test index pairs the site
+// folder with, that keeps no test folder yet (its log alone made it); null
+// for none. A list or sheet after the logs goes there, as in the folder's
+// take-in, not to a site of its own by the name it gives.
+TSite* boringOfTestFolder(TDataManager* document, const original::TProject* record, const TDeliveryOnDisk& delivery,
+                          const QString& folderName)
+{
+    if (!record || delivery.testFolder.isEmpty() || !IsPlainFolderName(folderName.trimmed()))
+        return nullptr;
+    const QString log = TGroundTestFolders(delivery.testFolder).LogOfFolder(folderName);
+    for (int b = 0; !log.isEmpty() && b < record->GetBoringCount(); ++b) {
+        const original::TBoring* boring = record->GetBoring(b);
+        if (boring->GetTestFolder().isEmpty() && quarn::ArchiveNameOf(boring->GetXmlEntry()).toUpper() == log)
             return document->GetProjectSiteManager()->FindSite(boring->GetSiteId());
     }
     return nullptr;
@@ -654,7 +813,7 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
     const TDeliveryOnDisk delivery(part);
     QHash<QString, QByteArray> read;
     const auto another = [&](const original::TProject* record) {
-        return holdsAnother(document, record, delivery, part, read);
+        return holdsAnother(document, record, delivery, part);
     };
     const auto anotherOfProject = [&](const TProject* project) {
         return another(originals->FindProject(project->GetId()));
@@ -668,6 +827,8 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
         if (!site && sheetOrList && record) {
             if (const original::TSite* ofFolder = FindRecordOfFolder(record, part.folderName))
                 place.site = projects->FindSite(ofFolder->GetSiteId());
+            else
+                place.site = boringOfTestFolder(document, record, delivery, part.folderName);
         }
         if (!place.site && part.kind == ePartKind::log)
             place.site = boringOfLogFolder(document, record, delivery, part.path);
@@ -686,7 +847,7 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
             for (int b = 0; project && b < record->GetBoringCount(); ++b) {
                 const original::TBoring* boring = record->GetBoring(b);
                 if (quarn::ArchiveNameOf(boring->GetXmlEntry()).toUpper() == name &&
-                    ArchiveKeepsBytes(archive, boring->GetXmlEntry(), bytes) && !another(record))
+                    keptSame(archive, boring->GetXmlEntry(), log.absoluteFilePath()) && !another(record))
                     return placeIn(record, project, projects->FindSite(boring->GetSiteId()));
             }
         }
@@ -711,17 +872,19 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
                 : QString(QStringLiteral("TEST/") + file.fileName());
         kept.push_back({file.absoluteFilePath(), entry});
     }
+    if (part.kind == ePartKind::list)
+        kept.push_back(
+            {QFileInfo(part.path).absoluteFilePath(), QStringLiteral("TEST/") + QFileInfo(part.path).fileName()});
     if (!delivery.groundTestIndex.isEmpty())
         kept.push_back(
             {delivery.groundTestIndex, QStringLiteral("TEST/") + QFileInfo(delivery.groundTestIndex).fileName()});
     if (!delivery.index.isEmpty())
         kept.push_back({delivery.index, QFileInfo(delivery.index).fileName()});
     for (const TKeptFile& one : kept) {
-        const QByteArray& bytes = bytesOnce(read, one.path);
-        for (int i = 0; archive && !bytes.isEmpty() && i < originals->GetProjectCount(); ++i) {
+        for (int i = 0; archive && i < originals->GetProjectCount(); ++i) {
             const original::TProject* record = originals->GetProject(i);
             TProject* project = projects->FindProject(record->GetProjectId());
-            if (project && ArchiveKeepsBytes(archive, DeliveredFileEntry(record, one.entry), bytes) && !another(record))
+            if (project && keptSame(archive, DeliveredFileEntry(record, one.entry), one.path) && !another(record))
                 return placeIn(record, project, nullptr);
         }
     }
@@ -739,8 +902,9 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
         const original::TProject* record = originals->GetProject(i);
         TProject* project = named(record);
         if (project &&
-            ((withLogs && keepsLogOf(archive, record, delivery.dataFolder, read)) ||
-             (withTests && keepsSheetOf(archive, record, delivery.testFolder, read))) &&
+            ((withLogs && keepsLogOf(archive, record, delivery.dataFolder)) ||
+             (withTests && (keepsSheetOf(archive, record, delivery.testFolder) ||
+                            keepsListOf(archive, record, delivery.testFolder)))) &&
             !another(record))
             return placeIn(record, project, nullptr);
     }

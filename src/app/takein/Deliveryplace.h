@@ -167,11 +167,14 @@ public:
     bool IsBoringFolder(const QString& folderName) const;
     // Upper case; empty when the index names no folder for the log.
     QString FolderOfLog(const QString& logPath) const;
+    // Upper case; empty when the index names no log for the folder.
+    QString LogOfFolder(const QString& folderName) const;
 
 private:
     bool read_ = false;
     QHash<QString, bool> boringFolder_;
     QHash<QString, QString> folderOfLog_;
+    QHash<QString, QString> logOfFolder_;
 };
 
 // Whether a file is a soil-laboratory test list: its root element, found in

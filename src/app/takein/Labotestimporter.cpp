@@ -4,6 +4,7 @@
 #include "app/takein/Testfiletakein.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
+#include "dataio/Zipfileio.h"
 #include "document/Datamanager.h"
 #include "document/Originalmanager.h"
 #include "document/Perfilemessages.h"
@@ -306,9 +307,39 @@ bool ImportSoilLaboTestList(const QString& path, TDataManager* document)
 
 TLaboTestImporter::TLaboTestImporter(TDataManager* document) : document_(document) {}
 
+// The list into the archive beside its project's other delivered files, as
+// the folder's take-in keeps it ("BORING/TEST/<name>"): what identifies the
+// delivery of a project that lists alone made. A held list of that name
+// stays as it is (a list of another delivery joined by the survey name).
+void keepList(TDataManager* document, const TSite* site, const QString& path)
+{
+    TOriginalManager* originals = document->GetOriginalManager();
+    original::TProject* project = site ? originals->FindProject(site->GetProjectId()) : nullptr;
+    const QString name = QFileInfo(path).fileName();
+    if (!project || name.isEmpty() || name.contains(u'/'))
+        return;
+    const QString entry = DeliveredFileEntry(project, QStringLiteral("TEST/") + name);
+    const quarn::TZipFileIo::TArchiveFile* held =
+        document->GetArchive() ? document->GetArchive()->FindEntry(entry) : nullptr;
+    if (held && held->state != quarn::TZipFileIo::deleted)
+        return;
+    if (!document->AddFileEntry(entry, path, true))
+        return;
+    // Deleted with its site while the record knows it, as a result table
+    // the folder's take-in stored.
+    original::TSite* record = originals->FindBoring(site->GetId());
+    if (!record)
+        record = originals->FindSiteRecord(site->GetId());
+    if (record && record->GetResultTableXml().isEmpty())
+        record->SetResultTableXml(name);
+}
+
 bool TLaboTestImporter::Import(const QString& path)
 {
-    return Load(path) && Apply();
+    if (!Load(path) || !Apply())
+        return false;
+    keepList(document_, site_, path);
+    return true;
 }
 
 bool TLaboTestImporter::ReadHeader(const QString& path)

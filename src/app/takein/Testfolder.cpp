@@ -100,7 +100,10 @@ void storeResultTable(TDataManager* document, original::TSite* record, const QSt
         return;
     }
     (record->*set)(QFileInfo(path).fileName());
-    if (!document->AddFileEntry((record->*get)(), path, readAgain))
+    // The list take-in before the folder keeps the same list there already.
+    if (!document->AddFileEntry((record->*get)(), path, readAgain) &&
+        !ArchiveKeepsBytes(document->GetArchive(), (record->*get)(),
+                           quarn::platform::deliveredFileBytes(path, quarn::limits::DeliveredXmlMaxBytes)))
         (record->*set)(QString());
 }
 

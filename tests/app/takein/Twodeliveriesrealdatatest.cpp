@@ -37,7 +37,23 @@ using namespace takeintest;
 
 namespace {
 
-enum class Part { Folder, Logs, Sheets };
+enum class Part { Folder, Logs, Sheets, Lists };
+
+// The soil-laboratory lists of the delivery's "TEST" folder, in name order.
+QStringList deliveryLists(const QString& folder)
+{
+    QStringList lists;
+    const QString test = pathIn(folder, QStringLiteral("TEST"));
+    if (test.isEmpty())
+        return lists;
+    for (const QFileInfo& file : QDir(test).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        QFile in(file.absoluteFilePath());
+        if (file.suffix().toUpper() == u"XML" && in.open(QIODevice::ReadOnly) &&
+            in.read(4096).contains("<SOILTESTLIST"))
+            lists << file.absoluteFilePath();
+    }
+    return lists;
+}
 
 // What one project holds: its sites by kind, and the rows of every test by
 // site, sample and code. Project names are left out: a second delivery of
@@ -98,6 +114,11 @@ protected:
                 document->ImportBoringLogFile(log);
             return;
         }
+        if (part == Part::Lists) {
+            if (const QStringList lists = deliveryLists(folder); !lists.isEmpty())
+                document->ImportSoilLaboTestLists(lists);
+            return;
+        }
         for (const QString& sheet : deliverySheets(folder))
             document->ImportTestFile(sheet);
     }
@@ -151,7 +172,7 @@ protected:
 
 const char* partName(Part part)
 {
-    return part == Part::Folder ? "folder" : part == Part::Logs ? "logs" : "sheets";
+    return part == Part::Folder ? "folder" : part == Part::Logs ? "logs" : part == Part::Lists ? "lists" : "sheets";
 }
 
 void TwoDeliveries::expectApart(const QString& first, Part firstPart, const QString& second, Part secondPart)
@@ -204,8 +225,8 @@ TEST_F(TwoDeliveries, OfOneSurveyNameByFoldersOrLogsNeverMerge)
 
 // Neighbouring public deliveries (their logs and sheets share the standard
 // file names, BED0001.XML and BRG0001/TS001001.XML), each by its folder, its
-// logs or its sheets, in both orders: each is the project it is alone. A
-// sample of the pairs, all of them with PELORUM_REALDATA_ALL.
+// logs, its sheets or its lists, in both orders: each is the project it is
+// alone. A sample of the pairs, all of them with PELORUM_REALDATA_ALL.
 TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
 {
     PELORUM_REQUIRE_REALDATA(realData);
@@ -221,11 +242,76 @@ TEST_F(TwoDeliveries, NeighbouringDeliveriesByAnyPartNeverMerge)
         for (const bool swapped : {false, true}) {
             const QString first = folders[swapped ? i + 1 : i];
             const QString second = folders[swapped ? i : i + 1];
-            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets}) {
-                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets})
+            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists}) {
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists})
                     expectApart(first, firstPart, second, secondPart);
             }
         }
+    }
+}
+
+// A copy of one delivery carrying one file of another byte for byte, where
+// that file is the first of its kind the other's project keeps (its first
+// sheet, or its first log): the one shared file makes neither delivery the
+// other's, whichever part of either (its lists included) comes first.
+TEST_F(TwoDeliveries, ACopyCarryingTheFirstFileOfAnotherStaysApartInEveryOrder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const struct {
+        const char* other;
+        const char* copied;
+        const char* shared;
+    } cases[] = {
+        {"18000210451702365", "18000210451704803", "TEST/BRG0002/TS001001.XML"},
+        {"18000134652001719", "18000187001690041", "TEST/BRG0001/TS001001.XML"},
+        {"18000187001690041", "18000187002320082", "DATA/BED0001.XML"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.copied);
+        const QString other = base + QString::fromLatin1(one.other);
+        const QString own = base + QString::fromLatin1(one.copied);
+        const QString shared = QString::fromLatin1(one.shared);
+        const QString from = pathIn(other, shared);
+        ASSERT_FALSE(from.isEmpty());
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString copy = temp.filePath(QString::fromLatin1(one.copied));
+        copyTree(own, copy);
+        const QString into = pathIn(copy, shared);
+        const QString target = into.isEmpty() ? copy + u'/' + shared : into;
+        if (!into.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(target));
+        }
+        ASSERT_TRUE(QFile::copy(from, target));
+        for (const bool copyFirst : {false, true}) {
+            for (const Part firstPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists}) {
+                for (const Part secondPart : {Part::Folder, Part::Logs, Part::Sheets, Part::Lists})
+                    expectApart(copyFirst ? copy : other, firstPart, copyFirst ? other : copy, secondPart);
+            }
+        }
+    }
+}
+
+// 18000230651900268 by its logs, then its lists or its sheets: the list's
+// rows of B.No.1 and its sheet TS001001 go to the boring No.1(別孔) that
+// the ground-test index pairs their folder BRG0002 with, as in the folder
+// alone, not to a site No.1 of their own without a log.
+TEST_F(TwoDeliveries, ListsAndSheetsAfterTheLogsGoToTheBoringTheirFolderPairs)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230651900268");
+    for (const Part after : {Part::Lists, Part::Sheets}) {
+        SCOPED_TRACE(partName(after));
+        document->Clear();
+        messages.clear();
+        takeIn(folder, Part::Logs);
+        takeIn(folder, after);
+        TSite* boring = siteNamed(document, QStringLiteral("No.1(別孔)"));
+        ASSERT_NE(boring, nullptr);
+        EXPECT_GT(rowsOfSite(document, QStringLiteral("A1216"), boring), 0);
+        EXPECT_EQ(siteNamed(document, QStringLiteral("No.1")), nullptr) << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(document->GetProjectSiteManager()->GetSiteCount(), 1);
     }
 }
 
@@ -545,3 +631,145 @@ TEST_F(TwoDeliveries, ACorrectedSheetOfAlikeNamedDeliveriesReplacesItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// Every exchange file of the folder (any depth) with the survey name of its
+// title set to name: "調査名" of logs and lists, "調査件名" of sheets.
+void renameSurvey(const QString& folder, const QString& name)
+{
+    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (QFileInfo(path).suffix().toUpper() != u"XML")
+            continue;
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        in.close();
+        QByteArray changed = withElementText(bytes, QStringLiteral("調査名"), name);
+        if (changed.isEmpty())
+            changed = withElementText(bytes, QStringLiteral("調査件名"), name);
+        if (!changed.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(path));
+            writeFile(path, changed);
+        }
+    }
+}
+
+} // namespace
+
+// A delivery's lists, then the logs of another whose survey name folds
+// equal to the lists', then the first delivery's folder: the lists' project
+// is known by the lists it keeps, so the logs make a project of their own
+// and the folder joins its lists' project. Each is the project its parts
+// give without the other,
+// also for a copy of 18000210451702365 named as 18000230961003591's survey:
+// its list rows of B.No.2 and B.No.3 stay in its own project.
+TEST_F(TwoDeliveries, AProjectListsMadeIsKnownByItsLists)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString base = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/");
+    const QString logs = base + QStringLiteral("18000230961003591");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString renamed = temp.filePath(QStringLiteral("18000210451702365"));
+    copyTree(base + QStringLiteral("18000210451702365"), renamed);
+    renameSurvey(renamed, QStringLiteral("(県単）道路改良工事 測量・調査・設計業務委託"));
+    for (const QString& lists : QStringList{base + QStringLiteral("18000230751503294"), renamed}) {
+        SCOPED_TRACE(lists.toStdString());
+        ASSERT_FALSE(deliveryLists(lists).isEmpty());
+        // The lists and the folder alone, and the logs alone.
+        alone(lists, Part::Lists);
+        takeIn(lists, Part::Folder);
+        QStringList expected = digests(document);
+        expected += alone(logs, Part::Logs);
+        expected.sort();
+        document->Clear();
+        messages.clear();
+        takeIn(lists, Part::Lists);
+        takeIn(logs, Part::Logs);
+        takeIn(lists, Part::Folder);
+        // Joined, so that a fault shows which rows went where.
+        EXPECT_EQ(digests(document).join(QStringLiteral("\n--\n")).toStdString(),
+                  expected.join(QStringLiteral("\n--\n")).toStdString())
+            << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(failuresOf(messages), QStringList());
+        expectEachKeepsItsOwn({lists, logs});
+    }
+}
+
+// A project file saved before lists were kept holds no list of a project
+// lists made: it opens without a word, and the delivery's folder after it
+// joins the project by the survey name its list gives, as before.
+TEST_F(TwoDeliveries, AListsProjectOfAnOlderFileStillJoinsItsFolder)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString folder = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230751503294");
+    const QStringList expected = alone(folder, Part::Folder);
+    document->Clear();
+    messages.clear();
+    takeIn(folder, Part::Lists);
+    // As an older build leaves it: the lists' entries dropped.
+    for (const QString& name : archiveNames(document)) {
+        if (name.contains(QStringLiteral("/BORING/TEST/")) && name.count(u'/') == 4) {
+            ASSERT_TRUE(document->GetArchive()->DeleteEntry(name));
+        }
+    }
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("older.gxr"));
+    ASSERT_TRUE(document->SaveToFile(file));
+    document->Clear();
+    messages.clear();
+    ASSERT_TRUE(document->Open(file));
+    EXPECT_EQ(messages.texts(), QStringList());
+    takeIn(folder, Part::Folder);
+    EXPECT_EQ(digests(document), expected) << messages.texts().join(u'\n').toStdString();
+}
+
+// A list that cannot be read, beside its delivery's folder taken in before:
+// one message names it with its cause, and the project stays as it was.
+TEST_F(TwoDeliveries, AListThatDoesNotReadIsToldOnceAndChangesNothing)
+{
+    PELORUM_REQUIRE_REALDATA(realData);
+    const QString own = realData + QStringLiteral("/GeoFUKUI_jiban-opendata/data/18000230751503294");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString copy = temp.filePath(QStringLiteral("18000230751503294"));
+    copyTree(own, copy);
+    const QStringList lists = deliveryLists(copy);
+    ASSERT_FALSE(lists.isEmpty());
+    QFile in(lists.front());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const struct {
+        const char* what;
+        QByteArray broken;
+    } cases[] = {
+        {"cut short", bytes.left(bytes.size() / 2)},
+        {"no tests", withElementText(bytes, QStringLiteral("SOILTESTLIST"), QString()).isEmpty()
+                         ? bytes.left(bytes.indexOf("<試験情報>")) + "</SOILTESTLIST>\r\n"
+                         : QByteArray()},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        ASSERT_FALSE(one.broken.isEmpty());
+        document->Clear();
+        messages.clear();
+        takeIn(own, Part::Folder);
+        const QStringList before = digests(document);
+        const int projects = document->GetProjectSiteManager()->GetProjectCount();
+        const QString broken = temp.filePath(QStringLiteral("broken/TEST/") + QFileInfo(lists.front()).fileName());
+        QFile::remove(broken);
+        writeFile(broken, one.broken);
+        messages.clear();
+        document->ImportSoilLaboTestLists({broken});
+        EXPECT_EQ(digests(document), before);
+        EXPECT_EQ(document->GetProjectSiteManager()->GetProjectCount(), projects);
+        const QStringList told = messages.texts();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.front().contains(QFileInfo(broken).fileName())) << told.front().toStdString();
+    }
+}

@@ -1,0 +1,149 @@
+// The take-in of 100 and 1,000 data sheets of one site folder chosen
+// together (each its own transaction, as the take-in tab runs them), in a
+// document that holds a corrected copy of the first sheet taken in from a
+// folder of its own under another name (no sheet of the delivery's folder
+// bears it, so each placement asks whether it is one of the delivery's
+// tests kept elsewhere). Reported as "target" lines in instructions: the
+// larger over the smaller (at most 11), and the 1,000 beside the corrected
+// sheet over the same without it (at most 1.2: the placement of a sheet
+// does not read the folder's sheets again for the copy held). Each
+// transaction copies the document, so the growth line counts that copy
+// too; at 10,000 sheets it would run for hours under callgrind.
+// Counted under callgrind: BM_SheetsChosenTogetherBesideACorrectedSheet
+
+#include "Instructioncount.h"
+#include "app/takein/Takeininstall.h"
+#include "document/Datamanager.h"
+#include "document/Perfilemessages.h"
+#include "document/Storedsizerefusals.h"
+#include "organize/Organizeinstall.h"
+#include "platform/Deliveredpath.h"
+#include "platform/Messageservice.h"
+#include "strata/Stratainstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+// A water-content sheet with the fields its reader requires; tester gives a
+// corrected copy other bytes of the same test.
+QByteArray sheetXml(int index, const QString& tester)
+{
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                       "<!DOCTYPE 含水比試験データシート情報 SYSTEM \"A1203_03.DTD\">\r\n"
+                       "<含水比試験データシート情報 DTD_version=\"03\"><標題情報 DTD_version=\"03\">"
+                       "<試験コード>A1203</試験コード><試験名称>含水比試験</試験名称><調査件名>調査C</調査件名>"
+                       "<試験開始年月日>2016-04-06</試験開始年月日><試験終了年月日>2016-04-06</試験終了年月日>") +
+        QStringLiteral("<試験者>%1</試験者>").arg(tester) +
+        QStringLiteral("<調査業者名>業者</調査業者名><発注機関名称>発注者</発注機関名称>"
+                       "<位置情報><地点名>B-1</地点名><フォルダ名>BRG0001</フォルダ名>"
+                       "<経度><経度_度>136</経度_度><経度_分>28</経度_分><経度_秒>49.4000</経度_秒></経度>"
+                       "<緯度><緯度_度>35</緯度_度><緯度_分>59</緯度_分><緯度_秒>12.2000</緯度_秒></緯度>"
+                       "<経緯度取得方法><経緯度取得方法_コード>02</経緯度取得方法_コード>"
+                       "<経緯度取得方法_説明></経緯度取得方法_説明></経緯度取得方法>"
+                       "<経緯度読取精度>1</経緯度読取精度><測地系>1</測地系><標高>10.00</標高>"
+                       "<ローカル座標><座標定義></座標定義><座標></座標></ローカル座標>") +
+        QStringLiteral("<試料番号>T-%1</試料番号>").arg(index) +
+        QStringLiteral("<上端深度>%1.00</上端深度><下端深度>%1.50</下端深度>").arg(index + 1) +
+        QStringLiteral("</位置情報></標題情報><試験情報></試験情報></含水比試験データシート情報>\r\n");
+    return text.toUtf8();
+}
+
+// A delivery's site folder of sheets (its "TEST/BRG0001"), and beside it a
+// folder of its own holding a corrected copy of the first sheet.
+QStringList writeSheets(const QString& root, int sheets)
+{
+    QStringList paths;
+    for (int i = 0; i < sheets; ++i) {
+        const QString path = root + QStringLiteral("/BORING/TEST/BRG0001/TS%1.XML").arg(i, 6, 10, QLatin1Char('0'));
+        writeFile(path, sheetXml(i, QStringLiteral("試験者")));
+        paths << path;
+    }
+    writeFile(root + QStringLiteral("/corrected/TS000000_2.XML"), sheetXml(0, QStringLiteral("試験者 訂正")));
+    return paths;
+}
+
+void install()
+{
+    static bool done = false;
+    if (done)
+        return;
+    static quarn::platform::SilentMessageService silent;
+    quarn::platform::setMessageService(&silent);
+    organize::InstallOrganizeFramework();
+    stratagraphy::InstallStrataFramework();
+    takein::InstallTakeIn();
+    done = true;
+}
+
+// The corrected sheet taken in, then the sheets chosen together, as the
+// take-in tab runs them: one listing scope and one gathering of messages
+// for all, each sheet its own transaction. Only the chosen sheets are
+// timed and counted.
+double takeInChosen(const QString& root, const QStringList& sheets, const char* label, bool corrected = true)
+{
+    TDataManager* document = GetDefaultDataManager();
+    document->Clear();
+    if (corrected)
+        document->ImportTestFile(root + QStringLiteral("/corrected/TS000000_2.XML"));
+    const auto start = std::chrono::steady_clock::now();
+    bench::Counted(label, [&] {
+        quarn::platform::DeliveredListingScope listings;
+        TStoredSizeRefusals refusals;
+        TPerFileMessages perFile;
+        int taken = 0;
+        for (const QString& sheet : sheets)
+            taken += document->ImportTestFile(sheet) ? 1 : 0;
+        perFile.Finish();
+        refusals.Finish();
+        if (taken + 1 < sheets.size())
+            std::printf("%s: only %d of %d sheets taken in\n", label, taken, int(sheets.size()));
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    document->Clear();
+    return seconds;
+}
+
+void BM_SheetsChosenTogetherBesideACorrectedSheet(benchmark::State& state)
+{
+    install();
+    QTemporaryDir dir;
+    const QStringList small = writeSheets(dir.path() + QStringLiteral("/small"), 100);
+    const QStringList large = writeSheets(dir.path() + QStringLiteral("/large"), 1000);
+    double smallSeconds = 0;
+    double largeSeconds = 0;
+    double without = 0;
+    for (auto _ : state) {
+        smallSeconds = takeInChosen(dir.path() + QStringLiteral("/small"), small, "chosen 100");
+        largeSeconds = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000");
+        without = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000 alone", false);
+    }
+    bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 100",
+                             "chosen 1000", 11.0);
+    bench::InstructionTarget("take-in of 1,000 sheets chosen together beside a sheet kept elsewhere / without it",
+                             "chosen 1000 alone", "chosen 1000", 1.2);
+    state.counters["100 sheets s"] = smallSeconds;
+    state.counters["1000 sheets s"] = largeSeconds;
+    state.counters["1000 without s"] = without;
+}
+BENCHMARK(BM_SheetsChosenTogetherBesideACorrectedSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
