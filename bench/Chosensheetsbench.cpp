@@ -12,6 +12,7 @@
 // Counted under callgrind: BM_SheetsChosenTogetherBesideACorrectedSheet
 
 #include "Instructioncount.h"
+#include "Takeinbenchsetup.h"
 #include "app/takein/Takeininstall.h"
 #include "document/Datamanager.h"
 #include "document/Perfilemessages.h"
@@ -83,15 +84,7 @@ QStringList writeSheets(const QString& root, int sheets)
 
 void install()
 {
-    static bool done = false;
-    if (done)
-        return;
-    static quarn::platform::SilentMessageService silent;
-    quarn::platform::setMessageService(&silent);
-    organize::InstallOrganizeFramework();
-    stratagraphy::InstallStrataFramework();
-    takein::InstallTakeIn();
-    done = true;
+    takeinbench::installTakeInOnce();
 }
 
 // The corrected sheet taken in, then the sheets chosen together, as the

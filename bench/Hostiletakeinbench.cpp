@@ -10,6 +10,7 @@
 // Counted under callgrind: BM_TestFolderOfManySheets|BM_BoringFolderOfManyBorings
 
 #include "Instructioncount.h"
+#include "Takeinbenchsetup.h"
 #include "app/takein/Takeininstall.h"
 #include "document/Datamanager.h"
 #include "organize/Organizeinstall.h"
@@ -171,15 +172,7 @@ void writeBoringDelivery(const QString& root, int borings)
 
 void install()
 {
-    static bool done = false;
-    if (done)
-        return;
-    static quarn::platform::SilentMessageService silent;
-    quarn::platform::setMessageService(&silent);
-    organize::InstallOrganizeFramework();
-    stratagraphy::InstallStrataFramework();
-    takein::InstallTakeIn();
-    done = true;
+    takeinbench::installTakeInOnce();
 }
 
 // The best time of the take-in of the folder into an empty document; under
