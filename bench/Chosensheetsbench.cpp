@@ -1,14 +1,12 @@
-// The take-in of 100 and 1,000 data sheets of one site folder chosen
-// together (each its own transaction, as the take-in tab runs them), in a
+// The take-in of 1,000 and 10,000 data sheets of one site folder chosen
+// together (one transaction, as the take-in tab runs them), in a
 // document that holds a corrected copy of the first sheet taken in from a
 // folder of its own under another name (no sheet of the delivery's folder
 // bears it, so each placement asks whether it is one of the delivery's
 // tests kept elsewhere). Reported as "target" lines in instructions: the
 // larger over the smaller (at most 11), and the 1,000 beside the corrected
 // sheet over the same without it (at most 1.2: the placement of a sheet
-// does not read the folder's sheets again for the copy held). Each
-// transaction copies the document, so the growth line counts that copy
-// too; at 10,000 sheets it would run for hours under callgrind.
+// does not read the folder's sheets again for the copy held).
 // Counted under callgrind: BM_SheetsChosenTogetherBesideACorrectedSheet
 
 #include "Instructioncount.h"
@@ -89,8 +87,7 @@ void install()
 
 // The corrected sheet taken in, then the sheets chosen together, as the
 // take-in tab runs them: one listing scope and one gathering of messages
-// for all, each sheet its own transaction. Only the chosen sheets are
-// timed and counted.
+// for all, one transaction. Only the chosen sheets are timed and counted.
 double takeInChosen(const QString& root, const QStringList& sheets, const char* label, bool corrected = true)
 {
     TDataManager* document = GetDefaultDataManager();
@@ -102,13 +99,10 @@ double takeInChosen(const QString& root, const QStringList& sheets, const char* 
         quarn::platform::DeliveredListingScope listings;
         TStoredSizeRefusals refusals;
         TPerFileMessages perFile;
-        int taken = 0;
-        for (const QString& sheet : sheets)
-            taken += document->ImportTestFile(sheet) ? 1 : 0;
+        if (!document->ImportTestFiles(sheets))
+            std::printf("%s: no sheet taken in\n", label);
         perFile.Finish();
         refusals.Finish();
-        if (taken + 1 < sheets.size())
-            std::printf("%s: only %d of %d sheets taken in\n", label, taken, int(sheets.size()));
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     document->Clear();
@@ -119,23 +113,23 @@ void BM_SheetsChosenTogetherBesideACorrectedSheet(benchmark::State& state)
 {
     install();
     QTemporaryDir dir;
-    const QStringList small = writeSheets(dir.path() + QStringLiteral("/small"), 100);
-    const QStringList large = writeSheets(dir.path() + QStringLiteral("/large"), 1000);
+    const QStringList small = writeSheets(dir.path() + QStringLiteral("/small"), 1000);
+    const QStringList large = writeSheets(dir.path() + QStringLiteral("/large"), 10000);
     double smallSeconds = 0;
     double largeSeconds = 0;
     double without = 0;
     for (auto _ : state) {
-        smallSeconds = takeInChosen(dir.path() + QStringLiteral("/small"), small, "chosen 100");
-        largeSeconds = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000");
-        without = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 1000 alone", false);
+        smallSeconds = takeInChosen(dir.path() + QStringLiteral("/small"), small, "chosen 1000");
+        largeSeconds = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 10000");
+        without = takeInChosen(dir.path() + QStringLiteral("/large"), large, "chosen 10000 alone", false);
     }
-    bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 100",
-                             "chosen 1000", 11.0);
-    bench::InstructionTarget("take-in of 1,000 sheets chosen together beside a sheet kept elsewhere / without it",
-                             "chosen 1000 alone", "chosen 1000", 1.2);
-    state.counters["100 sheets s"] = smallSeconds;
-    state.counters["1000 sheets s"] = largeSeconds;
-    state.counters["1000 without s"] = without;
+    bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 1000",
+                             "chosen 10000", 11.0);
+    bench::InstructionTarget("take-in of 10,000 sheets chosen together beside a sheet kept elsewhere / without it",
+                             "chosen 10000 alone", "chosen 10000", 1.2);
+    state.counters["1000 sheets s"] = smallSeconds;
+    state.counters["10000 sheets s"] = largeSeconds;
+    state.counters["10000 without s"] = without;
 }
 BENCHMARK(BM_SheetsChosenTogetherBesideACorrectedSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -56,12 +56,14 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-// Each file in its own transaction; true when at least one succeeded. The
-// files chosen together are one take-in for the user: the load warnings of
-// every transaction that succeeded are gathered in warnings, and the files
+// The files chosen together are one take-in for the user, whether they run
+// as one transaction or each in its own: the load warnings of every
+// transaction that succeeded are gathered in warnings, and the files
 // refused for their size are told in one message at the end, as are the
-// messages about single files past the first few.
-template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn takeIn, QStringList& warnings)
+// messages about single files past the first few. takeIn runs the
+// transactions and gathers the warnings of those that succeeded; true when
+// one did.
+template <typename TakeIn> bool takeInChosen(TakeIn takeIn, QStringList& warnings)
 {
     // The delivery beside the files is listed and read once for them all, not
     // once per file: a thousand sheets of one site folder compare it once.
@@ -70,18 +72,29 @@ template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn take
     takein::TSheetsChosenTogether together;
     TStoredSizeRefusals refusals;
     TPerFileMessages perFile;
-    bool any = false;
-    for (const QString& file : files) {
-        TWaitCursor wait;
-        if (takeIn(GetCurrentDataManager(), file)) {
-            any = true;
-            warnings += GetCurrentProjectDocument().GetLoadWarnings();
-        }
-    }
+    const bool any = takeIn();
     if (const QString warning = perFile.Finish(); !warning.isEmpty())
         warnings += warning;
     refusals.Finish();
     return any;
+}
+
+// Each file in its own transaction (a boring log asks its own questions).
+template <typename TakeIn> bool takeInEach(const QStringList& files, TakeIn takeIn, QStringList& warnings)
+{
+    return takeInChosen(
+        [&] {
+            bool any = false;
+            for (const QString& file : files) {
+                TWaitCursor wait;
+                if (takeIn(GetCurrentDataManager(), file)) {
+                    any = true;
+                    warnings += GetCurrentProjectDocument().GetLoadWarnings();
+                }
+            }
+            return any;
+        },
+        warnings);
 }
 
 } // namespace
@@ -231,8 +244,16 @@ void TPelorumMainForm::UptakeTestButtonClick()
                                                             quarn::platform::FileDialogKind::Delivered))
         return;
     QStringList warnings;
-    if (takeInEach(
-            files, [](TDataManager* document, const QString& file) { return document->ImportTestFile(file); },
+    // The sheets chosen together are one transaction: a copy of the
+    // document per sheet would cost the square of what it holds.
+    if (takeInChosen(
+            [&] {
+                TWaitCursor wait;
+                if (!GetCurrentDataManager()->ImportTestFiles(files))
+                    return false;
+                warnings += GetCurrentProjectDocument().GetLoadWarnings();
+                return true;
+            },
             warnings)) {
         RefreshTakeInTab();
         ShowLoadWarnings(warnings);

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <libdeflate.h>
@@ -658,6 +659,9 @@ TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
 
 void TZipFileIo::setEntries(std::vector<std::shared_ptr<TArchiveFile>> list)
 {
+    static std::atomic<quint64> journals{0};
+    journalId = ++journals;
+    changes.clear();
     entries = std::move(list);
     byName.clear();
     byName.reserve(qsizetype(entries.size()));
@@ -832,6 +836,11 @@ bool TZipFileIo::ReadEntry(const QString& name, QByteArray& out, bool noCache, q
 
 bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool overwrite)
 {
+    return writeEntry(name, content, overwrite, QString());
+}
+
+bool TZipFileIo::writeEntry(const QString& name, const QByteArray& content, bool overwrite, const QString& source)
+{
     if (!validEntryName(name) || content.size() > MaxEntrySize)
         return false;
     if (TArchiveFile* entry = findEntry(name)) {
@@ -840,6 +849,7 @@ bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool
         entry->data = content;
         entry->held = true;
         entry->state = changed;
+        changes.push_back({name, source});
         return true;
     }
     auto entry = std::make_shared<TArchiveFile>();
@@ -848,6 +858,7 @@ bool TZipFileIo::WriteEntry(const QString& name, const QByteArray& content, bool
     entry->data = content;
     entry->held = true;
     appendEntry(std::move(entry));
+    changes.push_back({name, source});
     return true;
 }
 
@@ -870,7 +881,7 @@ bool TZipFileIo::WriteEntryFile(const QString& name, const QString& filePath, bo
     QByteArray content;
     if (!platform::readInputFileOrTell(filePath, std::min(maxBytes, MaxEntrySize), content))
         return false;
-    return WriteEntry(name, content, overwrite);
+    return writeEntry(name, content, overwrite, QFileInfo(filePath).absoluteFilePath());
 }
 
 bool TZipFileIo::DeleteEntry(const QString& name)
@@ -881,6 +892,7 @@ bool TZipFileIo::DeleteEntry(const QString& name)
     entry->state = deleted;
     entry->data.clear();
     entry->held = false;
+    changes.push_back({name, QString()});
     return true;
 }
 

@@ -181,6 +181,17 @@ public:
     // KeptContentBudget).
     qint64 KeptContentBytes() const;
     const std::vector<std::shared_ptr<TArchiveFile>>& Entries() const { return entries; }
+    // Every write and deletion since the entries were last set as a whole
+    // (an open, a copy, a reset), in order: what a take-in has stored so far
+    // is then told without walking every entry. source is the disk file a
+    // write took its bytes from, empty for other bytes and a deletion.
+    // JournalId is another whenever the journal begins anew, in any archive.
+    struct TChange {
+        QString entry;
+        QString source;
+    };
+    quint64 JournalId() const { return journalId; }
+    const std::vector<TChange>& Changes() const { return changes; }
     // The first entry of that name, or none.
     const TArchiveFile* FindEntry(const QString& name) const;
 
@@ -191,6 +202,7 @@ private:
     // entries with the index of their names made again.
     void setEntries(std::vector<std::shared_ptr<TArchiveFile>> list);
     void appendEntry(std::shared_ptr<TArchiveFile> entry);
+    bool writeEntry(const QString& name, const QByteArray& content, bool overwrite, const QString& source);
     bool OpenArchiveFile(const QString& path);
     void CloseArchiveFile();
     void ListEntries();
@@ -206,6 +218,8 @@ private:
     bool holdOpen = false;
     QString uncopyableEntry;
     QString saveFailure;
+    quint64 journalId = 0;
+    std::vector<TChange> changes;
 };
 
 // Entry paths use "/" as separator.

@@ -200,6 +200,11 @@ public:
     bool Open(const QString& path);
     bool ImportBoringFolder(const QString& indexPath);
     bool ImportTestFile(const QString& path);
+    // The sheets the user chose together, as one take-in: each checked as
+    // ImportTestFile checks it, then all in one transaction, taken over when
+    // at least one was taken in. A sheet that fails leaves no project or
+    // site it made and nothing hangs on.
+    bool ImportTestFiles(const QStringList& paths);
     // One transaction for all files: taken over when at least one succeeded.
     bool ImportSoilLaboTestLists(const QStringList& paths);
     bool ImportBoringLogFile(const QString& path);
@@ -283,7 +288,15 @@ private:
     QHash<QString, QByteArray> heldBeforeTakeIn_;
     int32_t idsBeforeTakeIn_ = 0;
     void beginTakeIn();
+    // Sites and projects made after the id given that hold nothing go again.
+    void dropEmptyMadeAfter(int32_t lastIdBefore);
     void refreshAfterImport(TBasicDocumentTest* only);
+    // While set (the sheets chosen together), NotifyTestAfterImport only
+    // notes its test; each noted test is refreshed once when they are all
+    // in (refreshDeferredTests).
+    bool deferTestRefresh_ = false;
+    QSet<TBasicDocumentTest*> testsToRefresh_;
+    void refreshDeferredTests();
     void warnUnnamedEntries();
     void warnUnreadableBoringLogs();
     // LoadFromFile without the notice that names a refused file.

@@ -21,10 +21,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace takein {
@@ -222,6 +225,86 @@ bool TDataManager::ImportTestFile(const QString& path)
     return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportTestFile(path, copy); });
 }
 
+bool TDataManager::ImportTestFiles(const QStringList& paths)
+{
+    // What ImportTestFile refuses before its transaction is refused here
+    // before this one, each file told on its own.
+    QStringList known;
+    for (const QString& path : paths) {
+        QString kind;
+        QString code;
+        if (!GetImportHooks().ClassifyImportFile(path, kind, code))
+            continue;
+        if (!organizeManager_->IsKnownCode(code)) {
+            TPerFileMessages::Show(takein::UnknownKindMessage(path));
+            continue;
+        }
+        known.append(path);
+    }
+    if (known.isEmpty())
+        return false;
+    // One copy of the document for them all: a copy per sheet would make
+    // the command grow with the square of what the document holds.
+    return RunTakeIn([&](TDataManager* copy) {
+        // Each test is read again once, for all its sheets: every row the
+        // command made counts as brought, so a refresh per sheet would read
+        // them all each time.
+        copy->deferTestRefresh_ = true;
+        const auto refresh = qScopeGuard([copy] {
+            copy->deferTestRefresh_ = false;
+            copy->testsToRefresh_.clear();
+        });
+        bool any = false;
+        for (const QString& path : known) {
+            const int32_t lastIdBefore = copy->idManager_ ? copy->idManager_->GetMaxId() : 0;
+            if (GetImportHooks().ImportTestFile(path, copy))
+                any = true;
+            else
+                // As when the sheet was its own take-in: what it made for
+                // itself does not stay behind.
+                copy->dropEmptyMadeAfter(lastIdBefore);
+        }
+        copy->refreshDeferredTests();
+        return any;
+    });
+}
+
+void TDataManager::dropEmptyMadeAfter(int32_t lastIdBefore)
+{
+    // Nothing made, nothing to look at: a refused sheet costs no walk.
+    if (!projectSiteManager_ || !originalManager_ || !sampleIdManager_ || !idManager_ ||
+        idManager_->GetMaxId() <= lastIdBefore)
+        return;
+    std::vector<int32_t> sites;
+    for (int i = 0; i < projectSiteManager_->GetSiteCount(); ++i) {
+        const TSite* site = projectSiteManager_->GetSite(i);
+        const int32_t id = site->GetId();
+        if (id <= lastIdBefore)
+            continue;
+        std::vector<int32_t> samples;
+        if (sampleIdManager_->CollectSamplesOfSite(id, samples) && !samples.empty())
+            continue;
+        const original::TBoring* boring = originalManager_->FindBoring(id);
+        const original::TSite* record = boring ? boring : originalManager_->FindSiteRecord(id);
+        if ((boring && !boring->GetXmlEntry().isEmpty()) || (record && record->GetTestCount() > 0))
+            continue;
+        sites.push_back(id);
+    }
+    for (const int32_t id : sites)
+        projectSiteManager_->DeleteSite(id);
+    std::unordered_set<int32_t> holdingSites;
+    for (int i = 0; i < projectSiteManager_->GetSiteCount(); ++i)
+        holdingSites.insert(projectSiteManager_->GetSite(i)->GetProjectId());
+    std::vector<int32_t> projects;
+    for (int i = 0; i < projectSiteManager_->GetProjectCount(); ++i) {
+        const int32_t id = projectSiteManager_->GetProject(i)->GetId();
+        if (id > lastIdBefore && !holdingSites.count(id))
+            projects.push_back(id);
+    }
+    for (const int32_t id : projects)
+        projectSiteManager_->DeleteProject(id);
+}
+
 bool TDataManager::ImportSoilLaboTestLists(const QStringList& paths)
 {
     if (paths.isEmpty())
@@ -295,8 +378,23 @@ void TDataManager::NotifyTestsAfterImport()
 
 void TDataManager::NotifyTestAfterImport(TBasicDocumentTest* test)
 {
-    if (test)
+    if (test && deferTestRefresh_)
+        testsToRefresh_.insert(test);
+    else if (test)
         refreshAfterImport(test);
+}
+
+void TDataManager::refreshDeferredTests()
+{
+    deferTestRefresh_ = false;
+    if (testsToRefresh_.isEmpty())
+        return;
+    // In the registry's order, and only tests it still holds.
+    const QSet<TBasicDocumentTest*> noted = std::exchange(testsToRefresh_, {});
+    for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
+        if (TBasicDocumentTest* test = organizeManager_->GetTest(i); test && noted.contains(test))
+            refreshAfterImport(test);
+    }
 }
 
 TProject* TDataManager::FindOrAddProject(const QString& name, const QString& indexPath, bool& readAgain)

@@ -11,6 +11,7 @@
 #include "document/Perfilemessages.h"
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
+#include "document/Site.h"
 #include "document/Storedsizerefusals.h"
 #include "document/Takein.h"
 #include "organize/Basictest.h"
@@ -366,6 +367,43 @@ TEST_F(TakeInTab, PdfsTooLargeAmongFilesChosenTogetherAreToldInOneBox)
     EXPECT_EQ(takeInRefreshes(), 1);
     EXPECT_EQ(messages().messages(), QStringList{lines.join(u'\n')});
     EXPECT_EQ(GetOrganizeManager(GetDefaultDataManager())->GetTestByCode(QStringLiteral("A1203"))->GetDataCount(), 3);
+}
+
+// The sheets chosen together are one transaction, yet a sheet that fails
+// after its project and site were made for it leaves neither behind, as when
+// each was its own take-in; the others are taken in, before it and after it.
+TEST_F(TakeInTab, ASheetThatFailsAmongSheetsChosenTogetherLeavesNothingItMade)
+{
+    const QByteArray first = sheetXml(QStringLiteral("A1203"), QStringLiteral("P-1"));
+    QByteArray large = sheetXml(QStringLiteral("A1203"), QStringLiteral("Q-1"));
+    large.replace("<調査件名>調査<", "<調査件名>別の調査<");
+    const QByteArray tester = QByteArray("<試験者>") + QByteArray(4096, 'x') + QByteArray("<");
+    large.replace("<試験者>試験者<", tester);
+    QByteArray last = sheetXml(QStringLiteral("A1203"), QStringLiteral("P-2"));
+    const QStringList sheets{makeFile(QStringLiteral("s1.xml"), first), makeFile(QStringLiteral("s2.xml"), large),
+                             makeFile(QStringLiteral("s3.xml"), last)};
+    // Room for the two small sheets only: the large one is refused when it
+    // is stored, after its survey's project and its site were made.
+    struct Budget {
+        explicit Budget(qint64 bytes) { TDataManager::SetStoredFileBudget(bytes); }
+        ~Budget() { TDataManager::SetStoredFileBudget(quarn::limits::TakeInStoredMaxBytes); }
+    } budget(first.size() + last.size() + 100);
+    messages().scriptFiles(sheets);
+    click(window().UptakeTestButton);
+    EXPECT_EQ(takeInRefreshes(), 1);
+    TDataManager* document = GetDefaultDataManager();
+    TProjectSiteManager* projects = document->GetProjectSiteManager();
+    EXPECT_EQ(projects->FindProjectByFoldedName(QStringLiteral("別の調査")), nullptr);
+    QStringList sites;
+    for (int i = 0; i < projects->GetSiteCount(); ++i)
+        sites << projects->GetSite(i)->GetName();
+    EXPECT_EQ(sites, (QStringList{QStringLiteral("P-1"), QStringLiteral("P-2")}));
+    EXPECT_EQ(GetOrganizeManager(document)->GetTestByCode(QStringLiteral("A1203"))->GetDataCount(), 2);
+    // The refusal is told, naming the file.
+    bool told = false;
+    for (const QString& text : messages().messages())
+        told = told || text.contains(QDir::toNativeSeparators(sheets[1]));
+    EXPECT_TRUE(told) << qPrintable(messages().messages().join(u'|'));
 }
 
 // Files chosen together are one take-in: the messages about single files

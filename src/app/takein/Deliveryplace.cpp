@@ -106,6 +106,16 @@ struct TCommandIdentities {
     const quarn::TZipFileIo* listedArchive = nullptr;
     size_t listedEntries = 0;
     QHash<QString, QStringList> keptLists;
+    // Whether a project keeps a sheet the delivery on disk lacks, by project
+    // folder and delivery: worked out once, and looked at again only for
+    // what the archive was given since (keepsWhatTheDeliveryLacks).
+    struct TSheetsLack {
+        quint64 journal = 0;
+        size_t seen = 0;
+        bool lacks = false;
+        QString lacking;
+    };
+    QHash<QString, TSheetsLack> sheetsLack;
 };
 
 TCommandIdentities& identities()
@@ -564,16 +574,50 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
                                [&](const QString& match) { return keptSame(archive, entry, folder + u'/' + match); });
         });
     };
+    QString lacking;
     const auto lacks = [&](const original::TSite* site) {
         for (int t = 0; t < site->GetTestCount(); ++t) {
             const QString entry = site->GetTest(t)->GetXmlEntry();
             if (!entry.isEmpty() && keepsEntry(archive, entry) && !delivered(entry) &&
-                !isCopyOfADeliveredTest(document, entry, delivery))
+                !isCopyOfADeliveredTest(document, entry, delivery)) {
+                lacking = entry;
                 return true;
+            }
         }
         return false;
     };
-    return anySiteOf(record, lacks);
+    // Every part of a command asks this of every project it weighs: the
+    // answer is kept while what the archive was given since came from the
+    // delivery's own site folders (its sheets, stored as they lie, are never
+    // what it lacks) and left the sheet found lacking as it was. Anything else (a
+    // file from elsewhere, bytes given otherwise, a deletion) works it out
+    // anew.
+    TCommandIdentities& ids = identities();
+    const QString key = record->GetFolderEntry() + u'\n' + delivery.folder + u'\n' + delivery.testFolder;
+    const QString testRoot = delivery.testFolder.isEmpty() ? QString() : QDir(delivery.testFolder).absolutePath();
+    const auto fromItsSheets = [&](const QString& source) {
+        if (source.isEmpty() || testRoot.isEmpty())
+            return false;
+        const QString folder = QFileInfo(source).absolutePath();
+        return folder == testRoot || QFileInfo(folder).absolutePath() == testRoot;
+    };
+    const auto& changes = archive->Changes();
+    if (ids.serial) {
+        if (const auto found = ids.sheetsLack.find(key);
+            found != ids.sheetsLack.end() && found->journal == archive->JournalId() && found->seen <= changes.size()) {
+            bool holds = true;
+            for (size_t i = found->seen; holds && i < changes.size(); ++i)
+                holds = fromItsSheets(changes[i].source) && changes[i].entry != found->lacking;
+            if (holds) {
+                found->seen = changes.size();
+                return found->lacks;
+            }
+        }
+    }
+    const bool result = anySiteOf(record, lacks);
+    if (ids.serial)
+        ids.sheetsLack.insert(key, {archive->JournalId(), changes.size(), result, lacking});
+    return result;
 }
 
 // Whether the record holds something of another delivery than the one on
