@@ -4,9 +4,11 @@
 // folder of its own under another name (no sheet of the delivery's folder
 // bears it, so each placement asks whether it is one of the delivery's
 // tests kept elsewhere). Reported as "target" lines in instructions: the
-// larger over the smaller (at most 11), and the 1,000 beside the corrected
-// sheet over the same without it (at most 1.2: the placement of a sheet
-// does not read the folder's sheets again for the copy held).
+// larger over the smaller (at most 11), and the 10,000 beside the corrected
+// sheet over the same without it (at most 1.3: the folder's sheets are read
+// once in the command to know the copy held for one of its tests, about a
+// quarter of taking them in; read again for each sheet placed it would be
+// thousands of times that).
 // Counted under callgrind: BM_SheetsChosenTogetherBesideACorrectedSheet
 
 #include "Instructioncount.h"
@@ -126,7 +128,7 @@ void BM_SheetsChosenTogetherBesideACorrectedSheet(benchmark::State& state)
     bench::InstructionTarget("take-in of sheets chosen together beside a sheet kept elsewhere", "chosen 1000",
                              "chosen 10000", 11.0);
     bench::InstructionTarget("take-in of 10,000 sheets chosen together beside a sheet kept elsewhere / without it",
-                             "chosen 10000 alone", "chosen 10000", 1.2);
+                             "chosen 10000 alone", "chosen 10000", 1.3);
     state.counters["1000 sheets s"] = smallSeconds;
     state.counters["10000 sheets s"] = largeSeconds;
     state.counters["10000 without s"] = without;

@@ -533,7 +533,19 @@ bool TZipFileIo::TArchiveFile::SaveToStream(QByteArray& out) const
     return true;
 }
 
-TZipFileIo::TZipFileIo() : zipFile(std::make_shared<TZipHandle>()) {}
+namespace {
+
+// Unique over every archive of the process: a journal is never taken for
+// another's, also where one archive takes the place of another in memory.
+quint64 nextJournalId()
+{
+    static std::atomic<quint64> journals{0};
+    return ++journals;
+}
+
+} // namespace
+
+TZipFileIo::TZipFileIo() : zipFile(std::make_shared<TZipHandle>()), journalId(nextJournalId()) {}
 
 TZipFileIo::~TZipFileIo()
 {
@@ -659,8 +671,7 @@ TZipFileIo::TArchiveFile* TZipFileIo::findEntry(const QString& name) const
 
 void TZipFileIo::setEntries(std::vector<std::shared_ptr<TArchiveFile>> list)
 {
-    static std::atomic<quint64> journals{0};
-    journalId = ++journals;
+    journalId = nextJournalId();
     changes.clear();
     entries = std::move(list);
     byName.clear();

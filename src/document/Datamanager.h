@@ -291,12 +291,11 @@ private:
     // Sites and projects made after the id given that hold nothing go again.
     void dropEmptyMadeAfter(int32_t lastIdBefore);
     void refreshAfterImport(TBasicDocumentTest* only);
-    // While set (the sheets chosen together), NotifyTestAfterImport only
-    // notes its test; each noted test is refreshed once when they are all
-    // in (refreshDeferredTests).
-    bool deferTestRefresh_ = false;
+    // While a TTestRefreshDeferral lives, NotifyTestAfterImport only notes
+    // its test.
+    int deferTestRefresh_ = 0;
     QSet<TBasicDocumentTest*> testsToRefresh_;
-    void refreshDeferredTests();
+    friend class TTestRefreshDeferral;
     void warnUnnamedEntries();
     void warnUnreadableBoringLogs();
     // LoadFromFile without the notice that names a refused file.
@@ -324,6 +323,26 @@ private:
 };
 
 // The default document or a temporary one of a transaction.
+// Sheets taken in one after another (chosen together, a site folder's)
+// each refresh their test: every row the take-in made counts as brought, so
+// a refresh per sheet would read all of them again each time. While the
+// outermost deferral lives, NotifyTestAfterImport only notes its test;
+// Finish refreshes each noted test once, in the registry's order. Gone
+// without Finish (an exception), it refreshes nothing and forgets the
+// noted tests.
+class TTestRefreshDeferral {
+public:
+    explicit TTestRefreshDeferral(TDataManager* document);
+    ~TTestRefreshDeferral();
+    TTestRefreshDeferral(const TTestRefreshDeferral&) = delete;
+    TTestRefreshDeferral& operator=(const TTestRefreshDeferral&) = delete;
+    void Finish();
+
+private:
+    TDataManager* document_;
+    bool finished_ = false;
+};
+
 class TDataManagerHolder {
 public:
     TDataManagerHolder() = default;

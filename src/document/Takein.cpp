@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <map>
 #include <memory>
@@ -246,14 +245,8 @@ bool TDataManager::ImportTestFiles(const QStringList& paths)
     // One copy of the document for them all: a copy per sheet would make
     // the command grow with the square of what the document holds.
     return RunTakeIn([&](TDataManager* copy) {
-        // Each test is read again once, for all its sheets: every row the
-        // command made counts as brought, so a refresh per sheet would read
-        // them all each time.
-        copy->deferTestRefresh_ = true;
-        const auto refresh = qScopeGuard([copy] {
-            copy->deferTestRefresh_ = false;
-            copy->testsToRefresh_.clear();
-        });
+        // Each test is read again once, for all its sheets.
+        TTestRefreshDeferral deferral(copy);
         bool any = false;
         for (const QString& path : known) {
             const int32_t lastIdBefore = copy->idManager_ ? copy->idManager_->GetMaxId() : 0;
@@ -264,7 +257,7 @@ bool TDataManager::ImportTestFiles(const QStringList& paths)
                 // itself does not stay behind.
                 copy->dropEmptyMadeAfter(lastIdBefore);
         }
-        copy->refreshDeferredTests();
+        deferral.Finish();
         return any;
     });
 }
@@ -384,16 +377,35 @@ void TDataManager::NotifyTestAfterImport(TBasicDocumentTest* test)
         refreshAfterImport(test);
 }
 
-void TDataManager::refreshDeferredTests()
+TTestRefreshDeferral::TTestRefreshDeferral(TDataManager* document) : document_(document)
 {
-    deferTestRefresh_ = false;
-    if (testsToRefresh_.isEmpty())
+    if (document_)
+        ++document_->deferTestRefresh_;
+}
+
+TTestRefreshDeferral::~TTestRefreshDeferral()
+{
+    if (!document_ || finished_)
         return;
-    // In the registry's order, and only tests it still holds.
-    const QSet<TBasicDocumentTest*> noted = std::exchange(testsToRefresh_, {});
-    for (int i = 0; i < organizeManager_->GetTestCount(); ++i) {
-        if (TBasicDocumentTest* test = organizeManager_->GetTest(i); test && noted.contains(test))
-            refreshAfterImport(test);
+    if (--document_->deferTestRefresh_ == 0)
+        document_->testsToRefresh_.clear();
+}
+
+void TTestRefreshDeferral::Finish()
+{
+    if (!document_ || finished_)
+        return;
+    finished_ = true;
+    if (--document_->deferTestRefresh_ > 0)
+        return;
+    const QSet<TBasicDocumentTest*> noted = std::exchange(document_->testsToRefresh_, {});
+    if (noted.isEmpty())
+        return;
+    // Only tests the registry still holds.
+    TOrganizeRegistry* tests = document_->organizeManager_.get();
+    for (int i = 0; tests && i < tests->GetTestCount(); ++i) {
+        if (TBasicDocumentTest* test = tests->GetTest(i); test && noted.contains(test))
+            document_->refreshAfterImport(test);
     }
 }
 

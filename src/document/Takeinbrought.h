@@ -28,13 +28,11 @@ public:
     TTakeInBrought(const TOriginalManager* originals, int32_t idsBefore, QSet<QString> written,
                    QHash<QString, QByteArray> heldBefore);
 
-    bool IsEverything() const { return everything_; }
     bool IsMade(int32_t id) const;
     // Whether the take-in stored the entry new or with other bytes.
     bool Wrote(const QString& entry) const;
-    // The bytes the entry held before the take-in replaced them; empty for an
-    // entry it did not replace (kept as it was, or new).
-    QByteArray HeldBefore(const QString& entry) const { return heldBefore_.value(entry); }
+    // The entries the take-in replaced, with the bytes they held before (an
+    // entry kept as it was, or new, is not among them).
     const QHash<QString, QByteArray>& Replaced() const { return heldBefore_; }
 
     // Whether the row of the site, by its id, is read again: one the take-in

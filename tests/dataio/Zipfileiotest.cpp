@@ -447,6 +447,39 @@ TEST_F(ZipFileIo, WriteEntryFromDevicesAndFiles)
     EXPECT_EQ(read(back, QString()), "unnamed");
 }
 
+// What a take-in stored is told by the journal, in order, with the file
+// each write came from; a failed write is not in it, and a copy or a reset
+// begins another.
+TEST_F(ZipFileIo, TheJournalTellsEveryChangeInOrderWithItsSource)
+{
+    TZipFileIo zip;
+    const quint64 first = zip.JournalId();
+    ASSERT_TRUE(writeFileBytes(path("sheet.XML"), "sheet"));
+    ASSERT_TRUE(zip.WriteEntryFile(QStringLiteral("original/sheet.XML"), path("sheet.XML"), false));
+    ASSERT_TRUE(zip.WriteEntry(QStringLiteral("options.xml"), QByteArray("o"), false));
+    EXPECT_FALSE(zip.WriteEntry(QStringLiteral("options.xml"), QByteArray("again"), false));
+    EXPECT_FALSE(zip.WriteEntryFile(QStringLiteral("x"), path("missing.XML"), false));
+    ASSERT_TRUE(zip.WriteEntryFile(QStringLiteral("original/sheet.XML"), path("sheet.XML"), true));
+    ASSERT_TRUE(zip.DeleteEntry(QStringLiteral("options.xml")));
+    std::vector<std::pair<QString, QString>> changes;
+    for (const TZipFileIo::TChange& change : zip.Changes())
+        changes.emplace_back(change.entry, change.source);
+    const QString source = QFileInfo(path("sheet.XML")).absoluteFilePath();
+    const std::vector<std::pair<QString, QString>> expected{{QStringLiteral("original/sheet.XML"), source},
+                                                            {QStringLiteral("options.xml"), QString()},
+                                                            {QStringLiteral("original/sheet.XML"), source},
+                                                            {QStringLiteral("options.xml"), QString()}};
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(zip.JournalId(), first);
+
+    TZipFileIo copy(zip);
+    EXPECT_NE(copy.JournalId(), zip.JournalId());
+    EXPECT_TRUE(copy.Changes().empty());
+    zip.Reset();
+    EXPECT_NE(zip.JournalId(), first);
+    EXPECT_TRUE(zip.Changes().empty());
+}
+
 TEST_F(ZipFileIo, OverwriteWithAnUnreadableFileKeepsTheEntry)
 {
     TZipFileIo zip;

@@ -552,8 +552,10 @@ void TestSummaryFromGroundTestEntry(quarn::TTestDataIndex& summary, const TGroun
 bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document, bool readAgain)
 {
     bool any = false;
-    // The folder's sheets are one command: none is held for another.
+    // The folder's sheets are one command: none is held for another, and
+    // each test is read again once for all of them.
     TSheetsChosenTogether together;
+    TTestRefreshDeferral deferral(document);
     // With QDir::System: a pipe or a device of a sheet's name is refused
     // with its message by the reader rather than passed over unseen. The
     // ground-test index lying beside the sheets is no sheet.
@@ -563,6 +565,7 @@ bool ImportTestFilesOfFolder(const QString& folder, TDataManager* document, bool
         if (file.suffix().toUpper() == u"XML" && ImportTestFileOfFolder(file.absoluteFilePath(), document, readAgain))
             any = true;
     }
+    deferral.Finish();
     return any;
 }
 
