@@ -2,6 +2,7 @@
 
 #include "app/takein/Boringfolder.h"
 #include "app/takein/Testfiletakein.h"
+#include "boringlog/Bedmanagerdata.h"
 #include "boringlog/Boringlog.h"
 #include "boringlog/Groundtestindex.h"
 #include "dataio/Errorlist.h"
@@ -12,6 +13,7 @@
 #include "document/Project.h"
 #include "document/Projectsitemanager.h"
 #include "document/Site.h"
+#include "exchange/Boringxml.h"
 #include "exchange/Groundtestreader.h"
 #include "exchange/Testdatasummary.h"
 #include "platform/Deliveredpath.h"
@@ -116,6 +118,8 @@ struct TCommandIdentities {
         QString lacking;
     };
     QHash<QString, TSheetsLack> sheetsLack;
+    // The delivery's index on disk: the log file of each boring name.
+    QHash<QString, QHash<QString, QString>> indexLogs;
 };
 
 TCommandIdentities& identities()
@@ -682,15 +686,70 @@ TSite* boringOfLogFolder(TDataManager* document, const original::TProject* recor
 // folder with, that keeps no test folder yet (its log alone made it); null
 // for none. A list or sheet after the logs goes there, as in the folder's
 // take-in, not to a site of its own by the name it gives.
-TSite* boringOfTestFolder(TDataManager* document, const original::TProject* record, const TDeliveryOnDisk& delivery,
-                          const QString& folderName)
+TSite* boringOfTestFolder(TDataManager* document, const original::TProject* record,
+                          const TGroundTestFolders& groundTests, const QString& folderName)
 {
-    if (!record || delivery.testFolder.isEmpty() || !IsPlainFolderName(folderName.trimmed()))
+    if (!record || !groundTests.IsRead() || !IsPlainFolderName(folderName.trimmed()))
         return nullptr;
-    const QString log = TGroundTestFolders(delivery.testFolder).LogOfFolder(folderName);
+    const QString log = groundTests.LogOfFolder(folderName);
     for (int b = 0; !log.isEmpty() && b < record->GetBoringCount(); ++b) {
         const original::TBoring* boring = record->GetBoring(b);
         if (boring->GetTestFolder().isEmpty() && quarn::ArchiveNameOf(boring->GetXmlEntry()).toUpper() == log)
+            return document->GetProjectSiteManager()->FindSite(boring->GetSiteId());
+    }
+    return nullptr;
+}
+
+// The log file names the delivery's index ("BORING.XML" on disk) gives
+// its borings, by their folded names; read once per take-in.
+QHash<QString, QString> indexLogsByName(const QString& indexPath)
+{
+    TCommandIdentities& ids = identities();
+    if (const auto found = ids.indexLogs.constFind(indexPath); found != ids.indexLogs.constEnd())
+        return found.value();
+    QHash<QString, QString> logs;
+    quarn::TBedManagerSubData index;
+    {
+        // An index that does not read is named where the folder's take-in
+        // reads it, not here.
+        quarn::TRefusalGathering gathering;
+        if (!indexPath.isEmpty() && quarn::LoadBoringXml(indexPath, index, false)) {
+            for (int i = 0; i < index.GetBoringCount(); ++i) {
+                const quarn::TBedManagerData& entry = index.GetBoring(i);
+                const QString key = quarn::platform::nameKey(entry.Name.trimmed());
+                const QString given = entry.FileName.isEmpty() ? entry.ExchangeFileName : entry.FileName;
+                const QString log = quarn::platform::deliveredFileName(given).toUpper();
+                if (!key.isEmpty() && !log.isEmpty() && !logs.contains(key))
+                    logs.insert(key, log);
+            }
+        }
+    }
+    if (ids.serial)
+        ids.indexLogs.insert(indexPath, logs);
+    return logs;
+}
+
+// The delivery's boring that the list or sheet names as its site, where
+// the ground-test index does not pair its folder with a log: the boring
+// whose log the delivery's index gives that name (the folder alone names
+// the boring so, and its parts find it by that name), else, where the
+// index gives no such name, the one whose own name (its log's, as it was
+// taken in) is that name. Only a boring with its log and no test folder
+// yet, for a boring's folder; a site the user renamed since is found all
+// the same and keeps its name. Null for none.
+TSite* boringOfSiteName(TDataManager* document, const original::TProject* record, const TDeliveryOnDisk& delivery,
+                        const TGroundTestFolders& groundTests, const TPart& part)
+{
+    const QString key = quarn::platform::nameKey(part.siteName.trimmed());
+    if (!record || key.isEmpty() || !groundTests.IsBoringFolder(part.folderName) ||
+        !groundTests.LogOfFolder(part.folderName).isEmpty())
+        return nullptr;
+    const QString log = indexLogsByName(delivery.index).value(key);
+    for (int b = 0; b < record->GetBoringCount(); ++b) {
+        const original::TBoring* boring = record->GetBoring(b);
+        if (boring->GetTestFolder().isEmpty() && !boring->GetXmlFile().isEmpty() &&
+            (log.isEmpty() ? quarn::platform::nameKey(boring->GetName()) == key
+                           : boring->GetXmlFile().toUpper() == log))
             return document->GetProjectSiteManager()->FindSite(boring->GetSiteId());
     }
     return nullptr;
@@ -869,10 +928,14 @@ TDeliveryPlace FindPartPlace(TDataManager* document, const TPart& part)
         place.reason = ePlaceReason::ownFiles;
         place.site = site;
         if (!site && sheetOrList && record) {
-            if (const original::TSite* ofFolder = FindRecordOfFolder(record, part.folderName))
+            if (const original::TSite* ofFolder = FindRecordOfFolder(record, part.folderName)) {
                 place.site = projects->FindSite(ofFolder->GetSiteId());
-            else
-                place.site = boringOfTestFolder(document, record, delivery, part.folderName);
+            } else {
+                const TGroundTestFolders groundTests(delivery.testFolder);
+                place.site = boringOfTestFolder(document, record, groundTests, part.folderName);
+                if (!place.site)
+                    place.site = boringOfSiteName(document, record, delivery, groundTests, part);
+            }
         }
         if (!place.site && part.kind == ePartKind::log)
             place.site = boringOfLogFolder(document, record, delivery, part.path);

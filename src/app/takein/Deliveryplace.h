@@ -66,7 +66,9 @@ struct TPart {
     QString folderName;
     const quarn::TTestDataIndex* summary = nullptr;
     // A log: the boring name it writes, and its header (survey, boring,
-    // position and elevation), to know it for a held log corrected.
+    // position and elevation), to know it for a held log corrected. A
+    // sheet or list: the site name it writes, to find the boring its
+    // delivery names so.
     QString siteName;
     const quarn::TBoringInfo* header = nullptr;
     // A sheet lying in a site folder of a "TEST" folder.
@@ -96,7 +98,12 @@ struct TDeliveryPlace {
 // on disk); for a sheet, the held test of the same site name, sample (or
 // depths), code and file name; the survey name, into a project that holds
 // nothing of another delivery; else a project of its own numbered after
-// the name. A log with other bytes than a held log of the same file name,
+// the name. A list or sheet joining a project of its delivery goes to the
+// site of its folder, else to the boring the ground-test index pairs its
+// folder with, else (a boring's folder the index pairs with no log) to the
+// boring its delivery names as it names its site: by the log the
+// delivery's index gives that name, or by the boring's own name. A log with
+// other bytes than a held log of the same file name,
 // survey and boring, lying at the same place (position and collar
 // elevation), is that boring's log corrected: it goes to that boring, also
 // where it lies away from its delivery or beside a part of it only. A

@@ -362,6 +362,7 @@ bool TLaboTestImporter::ReadHeader(const QString& path)
     part.path = path;
     part.surveyName = surveyName;
     part.folderName = summary.folder_name;
+    part.siteName = siteName;
     const TDeliveryPlace place = FindPartPlace(document_, part);
     project_ = place.project;
     site_ = place.site;

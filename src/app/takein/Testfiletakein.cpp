@@ -1160,6 +1160,7 @@ bool ImportTestFileOfFolder(const QString& path, TDataManager* document, bool re
     part.path = path;
     part.surveyName = surveyName;
     part.folderName = summary.folder_name;
+    part.siteName = summary.site_name;
     part.summary = &summary;
     part.inSiteFolder = inSiteFolder;
     const TDeliveryPlace place = FindPartPlace(document, part);
