@@ -180,28 +180,36 @@ TEST_F(ReplacedFile, ACorrectedSheetKeepsTheValuesTypedOverItemsItLeaves)
     PELORUM_REQUIRE_REALDATA(realData);
     const QString folder = realData + kData + QStringLiteral("18000103101301603");
     const QString sheet = pathIn(folder, QStringLiteral("TEST/BRG0001/TS001001.XML"));
+    const QString held = pathIn(folder, QStringLiteral("TEST/BRG0001/TS001002.XML"));
     ASSERT_FALSE(sheet.isEmpty());
+    ASSERT_FALSE(held.isEmpty());
     const QByteArray bytes = withElementText(fileBytes(sheet), QStringLiteral("平均値ρd"), QStringLiteral("1.262"));
     ASSERT_FALSE(bytes.isEmpty());
     const QString kept = work.filePath(QStringLiteral("TS001001.XML"));
     writeFile(kept, bytes);
-    ASSERT_TRUE(takeInDelivery(document, folder));
-    const auto row = [&] { return rowWith(document, QStringLiteral("A1225"), QStringLiteral("No.1 T-1")); };
-    ASSERT_EQ(textOf(row(), "wet_density"), QStringLiteral("1.648"));
-    ASSERT_EQ(textOf(row(), "dry_density"), QStringLiteral("1.261"));
-    type(row(), "wet_density", QStringLiteral("1.700"));
-    type(row(), "dry_density", QStringLiteral("1.300"));
-    const int rows = rowCount(document, QStringLiteral("A1225"));
-    scope.messages.clear();
-    ASSERT_TRUE(document->ImportTestFile(kept));
-    EXPECT_FALSE(scope.messages.texts().isEmpty());
-    for (const bool reopened : {false, true}) {
-        SCOPED_TRACE(reopened ? "after a save and reopen" : "straight after");
-        if (reopened)
-            saveAndReopen();
-        EXPECT_EQ(textOf(row(), "wet_density"), QStringLiteral("1.700"));
-        EXPECT_EQ(textOf(row(), "dry_density"), QStringLiteral("1.262"));
-        EXPECT_EQ(textOf(row(), "water_content"), QStringLiteral("30.7"));
-        EXPECT_EQ(rowCount(document, QStringLiteral("A1225")), rows);
+    // Alone, and chosen together with a sheet the project holds (one take-in
+    // for both, each test read again once at its end).
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "chosen together" : "alone");
+        document->Clear();
+        ASSERT_TRUE(takeInDelivery(document, folder));
+        const auto row = [&] { return rowWith(document, QStringLiteral("A1225"), QStringLiteral("No.1 T-1")); };
+        ASSERT_EQ(textOf(row(), "wet_density"), QStringLiteral("1.648"));
+        ASSERT_EQ(textOf(row(), "dry_density"), QStringLiteral("1.261"));
+        type(row(), "wet_density", QStringLiteral("1.700"));
+        type(row(), "dry_density", QStringLiteral("1.300"));
+        const int rows = rowCount(document, QStringLiteral("A1225"));
+        scope.messages.clear();
+        ASSERT_TRUE(together ? document->ImportTestFiles({held, kept}) : document->ImportTestFile(kept));
+        EXPECT_FALSE(scope.messages.texts().isEmpty());
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "after a save and reopen" : "straight after");
+            if (reopened)
+                saveAndReopen();
+            EXPECT_EQ(textOf(row(), "wet_density"), QStringLiteral("1.700"));
+            EXPECT_EQ(textOf(row(), "dry_density"), QStringLiteral("1.262"));
+            EXPECT_EQ(textOf(row(), "water_content"), QStringLiteral("30.7"));
+            EXPECT_EQ(rowCount(document, QStringLiteral("A1225")), rows);
+        }
     }
 }
