@@ -35,38 +35,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-}
-
-// A water-content sheet with the fields its reader requires; tester gives a
-// corrected copy other bytes of the same test.
-QByteArray sheetXml(int index, const QString& tester)
-{
-    const QString text =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                       "<!DOCTYPE 含水比試験データシート情報 SYSTEM \"A1203_03.DTD\">\r\n"
-                       "<含水比試験データシート情報 DTD_version=\"03\"><標題情報 DTD_version=\"03\">"
-                       "<試験コード>A1203</試験コード><試験名称>含水比試験</試験名称><調査件名>調査C</調査件名>"
-                       "<試験開始年月日>2016-04-06</試験開始年月日><試験終了年月日>2016-04-06</試験終了年月日>") +
-        QStringLiteral("<試験者>%1</試験者>").arg(tester) +
-        QStringLiteral("<調査業者名>業者</調査業者名><発注機関名称>発注者</発注機関名称>"
-                       "<位置情報><地点名>B-1</地点名><フォルダ名>BRG0001</フォルダ名>"
-                       "<経度><経度_度>136</経度_度><経度_分>28</経度_分><経度_秒>49.4000</経度_秒></経度>"
-                       "<緯度><緯度_度>35</緯度_度><緯度_分>59</緯度_分><緯度_秒>12.2000</緯度_秒></緯度>"
-                       "<経緯度取得方法><経緯度取得方法_コード>02</経緯度取得方法_コード>"
-                       "<経緯度取得方法_説明></経緯度取得方法_説明></経緯度取得方法>"
-                       "<経緯度読取精度>1</経緯度読取精度><測地系>1</測地系><標高>10.00</標高>"
-                       "<ローカル座標><座標定義></座標定義><座標></座標></ローカル座標>") +
-        QStringLiteral("<試料番号>T-%1</試料番号>").arg(index) +
-        QStringLiteral("<上端深度>%1.00</上端深度><下端深度>%1.50</下端深度>").arg(index + 1) +
-        QStringLiteral("</位置情報></標題情報><試験情報></試験情報></含水比試験データシート情報>\r\n");
-    return text.toUtf8();
-}
+using takeinbench::writeFile;
 
 // A delivery's site folder of sheets (its "TEST/BRG0001"), and beside it a
 // folder of its own holding a corrected copy of the first sheet.
@@ -75,10 +44,11 @@ QStringList writeSheets(const QString& root, int sheets)
     QStringList paths;
     for (int i = 0; i < sheets; ++i) {
         const QString path = root + QStringLiteral("/BORING/TEST/BRG0001/TS%1.XML").arg(i, 6, 10, QLatin1Char('0'));
-        writeFile(path, sheetXml(i, QStringLiteral("試験者")));
+        writeFile(path, takeinbench::waterContentSheet(i, QStringLiteral("調査C"), QStringLiteral("試験者")));
         paths << path;
     }
-    writeFile(root + QStringLiteral("/corrected/TS000000_2.XML"), sheetXml(0, QStringLiteral("試験者 訂正")));
+    writeFile(root + QStringLiteral("/corrected/TS000000_2.XML"),
+              takeinbench::waterContentSheet(0, QStringLiteral("調査C"), QStringLiteral("試験者 訂正")));
     return paths;
 }
 

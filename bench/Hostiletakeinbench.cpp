@@ -37,13 +37,7 @@ QString element(const QString& name, const QString& text)
     return QStringLiteral("<%1>%2</%1>").arg(name, text);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-}
+using takeinbench::writeFile;
 
 // A boring log of format 4.00 with the title block its reader requires and
 // one SPT.
@@ -103,29 +97,6 @@ QByteArray boringIndexXml(int count)
     return (text + QStringLiteral("</BORING>\r\n")).toUtf8();
 }
 
-// A water-content sheet with the fields its reader requires.
-QByteArray sheetXml(int index)
-{
-    const QString text =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                       "<!DOCTYPE 含水比試験データシート情報 SYSTEM \"A1203_03.DTD\">\r\n"
-                       "<含水比試験データシート情報 DTD_version=\"03\"><標題情報 DTD_version=\"03\">"
-                       "<試験コード>A1203</試験コード><試験名称>含水比試験</試験名称><調査件名>調査B</調査件名>"
-                       "<試験開始年月日>2016-04-06</試験開始年月日><試験終了年月日>2016-04-06</試験終了年月日>"
-                       "<試験者>試験者</試験者><調査業者名>業者</調査業者名><発注機関名称>発注者</発注機関名称>"
-                       "<位置情報><地点名>B-1</地点名><フォルダ名>BRG0001</フォルダ名>"
-                       "<経度><経度_度>136</経度_度><経度_分>28</経度_分><経度_秒>49.4000</経度_秒></経度>"
-                       "<緯度><緯度_度>35</緯度_度><緯度_分>59</緯度_分><緯度_秒>12.2000</緯度_秒></緯度>"
-                       "<経緯度取得方法><経緯度取得方法_コード>02</経緯度取得方法_コード>"
-                       "<経緯度取得方法_説明></経緯度取得方法_説明></経緯度取得方法>"
-                       "<経緯度読取精度>1</経緯度読取精度><測地系>1</測地系><標高>10.00</標高>"
-                       "<ローカル座標><座標定義></座標定義><座標></座標></ローカル座標>") +
-        element(QStringLiteral("試料番号"), QStringLiteral("T-%1").arg(index)) +
-        QStringLiteral("<上端深度>%1.00</上端深度><下端深度>%1.50</下端深度>").arg(index + 1) +
-        QStringLiteral("</位置情報></標題情報><試験情報></試験情報></含水比試験データシート情報>\r\n");
-    return text.toUtf8();
-}
-
 QString sheetName(int index)
 {
     return QStringLiteral("TS%1").arg(index, 6, 10, QLatin1Char('0'));
@@ -149,7 +120,8 @@ void writeTestDelivery(const QString& root, int sheets, const QString& pdfExtens
                                    "</緯度><測地系>1</測地系><標高>10.00</標高></位置情報>");
     for (int i = 0; i < sheets; ++i) {
         const QString name = sheetName(i);
-        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML"), sheetXml(i));
+        writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + QStringLiteral(".XML"),
+                  takeinbench::waterContentSheet(i, QStringLiteral("調査B"), QStringLiteral("試験者")));
         writeFile(root + QStringLiteral("/TEST/BRG0001/") + name + pdfExtension, "%PDF-1.4\n");
         index += QStringLiteral("<各種試験情報>") +
                  element(QStringLiteral("データシート交換用データファイル名"), name + QStringLiteral(".XML")) +

@@ -7,11 +7,9 @@
 // repository; without them the benchmark is skipped with a message.
 
 #include "Realdatabench.h"
-#include "app/takein/Takeininstall.h"
+#include "Takeinbenchsetup.h"
 #include "document/Datamanager.h"
-#include "organize/Organizeinstall.h"
 #include "platform/Messageservice.h"
-#include "strata/Stratainstall.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -28,11 +26,7 @@ void BM_BoringFolderTakeIn(benchmark::State& state)
         state.SkipWithError("shared/realdata not found beside the repository; set PELORUM_REALDATA");
         return;
     }
-    static quarn::platform::SilentMessageService silent;
-    quarn::platform::setMessageService(&silent);
-    organize::InstallOrganizeFramework();
-    stratagraphy::InstallStrataFramework();
-    takein::InstallTakeIn();
+    takeinbench::installTakeInOnce();
     double reading = 0;
     double taking = 0;
     for (auto _ : state) {

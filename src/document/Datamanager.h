@@ -288,6 +288,10 @@ private:
     QHash<QString, QByteArray> heldBeforeTakeIn_;
     int32_t idsBeforeTakeIn_ = 0;
     void beginTakeIn();
+    // Whether a chosen sheet may be taken in: a file ClassifyImportFile
+    // refuses is passed over without a word, one of a test kind the organize
+    // registry does not know is named.
+    bool acceptsTestFile(const QString& path) const;
     // Sites and projects made after the id given that hold nothing go again.
     void dropEmptyMadeAfter(int32_t lastIdBefore);
     void refreshAfterImport(TBasicDocumentTest* only);

@@ -211,7 +211,7 @@ bool TDataManager::ImportBoringFolder(const QString& indexPath)
     return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportBoringFolder(indexPath, copy); });
 }
 
-bool TDataManager::ImportTestFile(const QString& path)
+bool TDataManager::acceptsTestFile(const QString& path) const
 {
     QString kind;
     QString code;
@@ -221,6 +221,13 @@ bool TDataManager::ImportTestFile(const QString& path)
         TPerFileMessages::Show(takein::UnknownKindMessage(path));
         return false;
     }
+    return true;
+}
+
+bool TDataManager::ImportTestFile(const QString& path)
+{
+    if (!acceptsTestFile(path))
+        return false;
     return RunTakeIn([&](TDataManager* copy) { return GetImportHooks().ImportTestFile(path, copy); });
 }
 
@@ -230,15 +237,8 @@ bool TDataManager::ImportTestFiles(const QStringList& paths)
     // before this one, each file told on its own.
     QStringList known;
     for (const QString& path : paths) {
-        QString kind;
-        QString code;
-        if (!GetImportHooks().ClassifyImportFile(path, kind, code))
-            continue;
-        if (!organizeManager_->IsKnownCode(code)) {
-            TPerFileMessages::Show(takein::UnknownKindMessage(path));
-            continue;
-        }
-        known.append(path);
+        if (acceptsTestFile(path))
+            known.append(path);
     }
     if (known.isEmpty())
         return false;

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -120,6 +121,8 @@ struct TCommandIdentities {
     QHash<QString, TSheetsLack> sheetsLack;
     // The delivery's index on disk: the log file of each boring name.
     QHash<QString, QHash<QString, QString>> indexLogs;
+    // The ground-test index of each delivered "TEST" folder.
+    QHash<QString, std::shared_ptr<const TGroundTestFolders>> groundTests;
 };
 
 TCommandIdentities& identities()
@@ -380,6 +383,22 @@ TSite* TKeptLogs::SiteKeeping(const QString& logPath) const
 
 TGroundTestFolders::TGroundTestFolders(const QString& testFolder)
 {
+    // Every part of a command asks of its delivery's index: it is read once
+    // per command (the delivered files do not change meanwhile).
+    TCommandIdentities& ids = identities();
+    if (ids.serial && !testFolder.isEmpty()) {
+        if (const auto found = ids.groundTests.constFind(testFolder); found != ids.groundTests.constEnd()) {
+            *this = *found.value();
+            return;
+        }
+    }
+    read(testFolder);
+    if (ids.serial && !testFolder.isEmpty())
+        ids.groundTests.insert(testFolder, std::make_shared<const TGroundTestFolders>(*this));
+}
+
+void TGroundTestFolders::read(const QString& testFolder)
+{
     const QString index = fileIn(testFolder, QStringLiteral("GRNDTST.XML"));
     TGroundTestData data;
     {
@@ -593,9 +612,9 @@ bool keepsWhatTheDeliveryLacks(TDataManager* document, const original::TProject*
     // Every part of a command asks this of every project it weighs: the
     // answer is kept while what the archive was given since came from the
     // delivery's own site folders (its sheets, stored as they lie, are never
-    // what it lacks) and left the sheet found lacking as it was. Anything else (a
-    // file from elsewhere, bytes given otherwise, a deletion) works it out
-    // anew.
+    // what it lacks) and left the sheet found lacking as it was. Anything
+    // else (a file from elsewhere, bytes given otherwise, a deletion) works
+    // it out anew.
     TCommandIdentities& ids = identities();
     const QString key = record->GetFolderEntry() + u'\n' + delivery.folder + u'\n' + delivery.testFolder;
     const QString testRoot = delivery.testFolder.isEmpty() ? QString() : QDir(delivery.testFolder).absolutePath();

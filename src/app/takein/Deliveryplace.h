@@ -166,6 +166,7 @@ private:
 // boring's, as the sheets' own folder names say.
 class TGroundTestFolders {
 public:
+    // The folder's "GRNDTST.XML", read once per command.
     explicit TGroundTestFolders(const QString& testFolder);
     // Of the delivery the sheet (or list, inSiteFolder false) lies in, when
     // it lies in a "TEST" folder.
@@ -178,6 +179,7 @@ public:
     QString LogOfFolder(const QString& folderName) const;
 
 private:
+    void read(const QString& testFolder);
     bool read_ = false;
     QHash<QString, bool> boringFolder_;
     QHash<QString, QString> folderOfLog_;

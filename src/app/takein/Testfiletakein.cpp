@@ -1001,10 +1001,11 @@ struct THeldOfProject {
 // of a sample, the held sheet of its name, or the same test data under
 // another (another sheet of the sample is another test, which a project of
 // another survey may hold); without a sample, the held one of the same
-// depths. The sheet itself is read only when a held sheet needs it.
-// False when the sheet cannot be read where it has to be.
+// depths. The sheet itself is read only when a held sheet needs it; with
+// weigh false (only the projects are asked for) the held sheets of several
+// are not weighed. False when the sheet cannot be read where it has to be.
 bool projectsHoldingTest(TDataManager* document, const QString& path, const quarn::TTestDataIndex& summary,
-                         std::vector<THeldOfProject>& holding)
+                         std::vector<THeldOfProject>& holding, bool weigh)
 {
     TProjectSiteManager* projects = document->GetProjectSiteManager();
     TOriginalManager* originals = document->GetOriginalManager();
@@ -1046,7 +1047,7 @@ bool projectsHoldingTest(TDataManager* document, const QString& path, const quar
         holding.push_back(one);
         theirs.push_back(std::move(stored));
     }
-    if (holding.size() < 2 || !readOwn())
+    if (!weigh || holding.size() < 2 || !readOwn())
         return true;
     // Two deliveries of alike-named surveys may each hold a sheet of one
     // site, sample, code and file name: a corrected sheet differs from its
@@ -1083,7 +1084,7 @@ TDeliveryPlace FindHeldTestPlace(TDataManager* document, const QString& path, co
     if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
         return place;
     std::vector<THeldOfProject> holding;
-    if (!projectsHoldingTest(document, path, summary, holding) || holding.empty())
+    if (!projectsHoldingTest(document, path, summary, holding, true) || holding.empty())
         return place;
     // The closest held sheet's; of equally close ones (nothing decides), the
     // first, and the question names its project.
@@ -1104,7 +1105,7 @@ int ProjectsHoldingTest(TDataManager* document, const QString& path, const quarn
     if (!document || summary.test_code.isEmpty() || summary.site_name.trimmed().isEmpty())
         return 0;
     std::vector<THeldOfProject> holding;
-    projectsHoldingTest(document, path, summary, holding);
+    projectsHoldingTest(document, path, summary, holding, false);
     return static_cast<int>(holding.size());
 }
 
